@@ -108,6 +108,36 @@ TEST_F(Form124, ExpensesWithoutAdministratorsMerge) {
     EXPECT_FALSE(report->save_click().done);
 }
 
+// Subtotals are made anew at every totals pass, and only those with a whole code are saved; without the option they
+// are gone.
+TEST_F(Form124, ExpenseSubtotalsAreMadeAnewAndNotSaved) {
+    // A subtotal of the section that an earlier pass left behind, with an amount that is no longer true.
+    store(u"mras_124", school, expense + Columns{col::calc_mark},
+          {"901|0104|0110100001|121|100|80|30|2000001|F", "901|0104|||50|0|0|2000001|T"});
+    const RowTest partly_coded = [](ConstRow row) { return row[col::cst].isEmpty() && !row[col::rasd].isEmpty(); };
+    EXPECT_FALSE(open("0503124_r")->rows().any(partly_coded));
+
+    set_option(u"templ24", voc_itog, true);
+    const auto report = open("0503124_r");
+    ASSERT_TRUE(report->rows().any(partly_coded));
+    const Table shown = report->rows();
+    ASSERT_TRUE(report->save_click().done);
+    // Those of a kind have the whole code, as have the total and the result; those of a section or an article not.
+    EXPECT_THAT(lines_of(stored(u"mras_124").sorted_by({col::str_num, col::vid}),
+                         {col::str_num, col::cst, col::vid, col::calc_mark, c[4]}),
+                ElementsAre("2000000|||T|100", "2000001|0110100001|100|T|100", "2000001|0110100001|120|T|100",
+                            "2000001|0110100001|121|F|100", "4500000|||T|-100"));
+    EXPECT_EQ(open("0503124_r")->rows().without({col::klient}), shown.without({col::klient}));
+}
+
+// Криста sends an expense without a kind with no code at all.
+TEST_F(Form124, KristaExpensesWithoutAKindHaveNoCode) {
+    const auto expenses = open("0503124_r", school, Caller::importing);
+    const Table read = from_krista(*expenses, rows_of(stored(u"mras_124").structure(), expense,
+                                                      {"91|104|110100001||5", "91|104|110100001|244|6"}));
+    EXPECT_THAT(lines_of(read, expense_code_parts + Columns{c[4]}), ElementsAre("||||5", "091|0104|0110100001|244|6"));
+}
+
 TEST_F(Form124, TheResultOfCashOperationsMustCancelTheSources) {
     store(u"mdoh_124", school, income, {services + "|0|300", "90111301995100000130|0|0"});
     store(u"mras_124", school, expense,

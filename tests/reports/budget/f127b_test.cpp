@@ -102,6 +102,16 @@ TEST_F(Form127b, ExpensesLeaveWithoutAssignmentsUnderTheChiefAdministrator) {
                             "200|901|9600|0000000000|000|0|380|0", "450|901|7900|0000000000|000|0|0|0"));
 }
 
+// "Свод" makes the total of expenses from the members' codes, whatever total their saved reports hold.
+TEST_F(Form127b, TheConsolidatedTotalOfExpensesIsMadeFromTheCodes) {
+    set_option(u"templ27", voc_itog, false);
+    store(u"bras_127", school, expense + Columns{col::calc_mark},
+          {"901|0104|0110100001|121|400|380|170|2000001|F", "||||999|999|0|2000000|T"});
+    store(u"bras_127", library, expense, {"901|0104|0110100001|244|40.05|30|17|2000001"});
+    EXPECT_THAT(lines_of(consolidated("0503127b_r").rows.filter(equals(col::str_num, vvsras)), {col::plan, limit}),
+                ElementsAre("440.05|410"));
+}
+
 TEST_F(Form127b, SourcesWithoutAPlanAreEmptiedButNotBeforeItCanBeEntered) {
     store(u"bist_127", school, coded, {loan + "|0|70"});
     EXPECT_TRUE(open("0503127b_i")->rows().empty());
