@@ -138,6 +138,34 @@ TEST_F(Form124, KristaExpensesWithoutAKindHaveNoCode) {
     EXPECT_THAT(lines_of(read, expense_code_parts + Columns{c[4]}), ElementsAre("||||5", "091|0104|0110100001|244|6"));
 }
 
+// Without the table of admitted sections and kinds the totals are made all the same, and no pair is marked wrong.
+TEST_F(Form124, ExpensesAreTotalledButNotCheckedWithoutTheTableOfPairs) {
+    const std::pair<bool, const char*> tables[] = {
+        {true,
+         "Внимание!: В \"НСИ\" выполните обновление классификатора \"Таблица соответствия разделов, подразделов и "
+         "видов расходов\""},
+        {false, "Внимание!: Выполните в Сервисе Корректировку структуры БД"}};
+    const std::tuple<const char*, const char16_t*, AmountColumn> forms[] = {{"0503124_r", u"mras_124", c[4]},
+                                                                            {"0503127b_r", u"bras_127", col::plan}};
+    for (const auto& [is_there, message] : tables) {
+        if (is_there) {
+            put(u"pril6", {col::rasd, col::vid}, {});
+        } else {
+            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
+        }
+        for (const auto& [form, table, assigned] : forms) {
+            store(table, school, expense_code_parts + Columns{assigned, col::str_num},
+                  {"901|0104|0110100001|611|5|2000001"});
+            dialogs.messages.clear();
+            const auto report = open(form);
+            EXPECT_THAT(dialogs.messages, testing::Contains(message)) << form;
+            EXPECT_THAT(lines_of(report->rows(), {col::vid, assigned, col::id}), testing::Contains("611|5|0")) << form;
+            EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, vvsras)), {assigned}), ElementsAre("5"))
+                << form;
+        }
+    }
+}
+
 TEST_F(Form124, TheResultOfCashOperationsMustCancelTheSources) {
     store(u"mdoh_124", school, income, {services + "|0|300", "90111301995100000130|0|0"});
     store(u"mras_124", school, expense,
