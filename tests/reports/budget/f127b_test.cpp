@@ -1,5 +1,6 @@
 #include "app/codes.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "reports/engine/cell_rules.h"
@@ -58,6 +59,37 @@ TEST_F(Form127b, IncomesOfAFinancialBodyAreCheckedForTheirLevel) {
     EXPECT_THAT(red, ElementsAre(false, false, false, false, false, true));
     EXPECT_TRUE(report->save_click().done);
     EXPECT_EQ(stored(u"bdoh_127").count(is_detail), 6u);
+}
+
+// Sources must be of the budget's own level: the federal and regional levels, which incomes share, do not pass here.
+// One code with a plan lays out every line of the scheme's sources.
+TEST_F(Form127b, SourcesLayOutTheSchemeAndAreOfTheBudgetsOwnLevel) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    put(u"org_sv", {col::id, ColumnName(u"zna")}, {"4|04"});
+    const std::string federal = "00001020000010000710";
+    folder().transact([&](Transaction& change) {
+        change.append(u"ist_fin", rows_of(folder().structure(u"ist_fin"),
+                                          {col::kod, col::kod_ot, col::str_num, col::str428, col::itog[0], col::k_name},
+                                          {federal + "|" + federal + "|5200045|520|5200040|Федеральные кредиты"}));
+    });
+    store(u"bist_127", school, coded,
+          {"90101020000040000710|50", "90101020000050000710|20", "901" + federal.substr(3) + "|5"});
+    const Table rows = open("0503127b_i")->rows();
+    EXPECT_THAT(lines_of(rows.filter(is_detail).filter([](ConstRow row) { return !row[col::kod].isEmpty(); }),
+                         {col::kod, col::id}),
+                testing::IsSupersetOf<std::vector<std::string>>(
+                    {"901" + federal.substr(3) + "|1", "90101020000040000710|0", "90101020000050000710|1"}));
+
+    // The control line masks the plan, so with no execution it has nothing and goes.
+    const Table lines = folder().read(u"templ27").filter([](ConstRow line) {
+        return line[col::rasdel] == 3 && line[col::str_num] != vvs999;
+    });
+    EXPECT_FALSE(rows.any(equals(col::str_num, vvs999)));
+    for (ConstRow line : lines) {
+        EXPECT_TRUE(rows.any(equals(col::str_num, line[col::str_num]))) << line[col::str_num];
+    }
+    EXPECT_THAT(lines_of(rows.filter(equals(col::str_num, vvsist45)), {col::plan}), ElementsAre("75"));
+    EXPECT_THAT(lines_of(rows.filter(equals(col::str_num, vvsis812)), {col::plan, col::fact}), ElementsAre("0|0"));
 }
 
 TEST_F(Form127b, ItHasItsOwnMasksAndHeading) {
