@@ -48,6 +48,124 @@ TEST_F(Form124, TheBudgetSumsTheOthersByTheRuleOfEachSection) {
     }
 }
 
+// The cells of a row that show red, by field.
+std::string red_cells(const creport& report, ConstRow row) {
+    std::string red;
+    for (const ReportColumn& column : report.description().columns) {
+        if (cell_tint(report.description(), column, row) == Tint::error) red += column.field.name().toStdString() + " ";
+    }
+    return red;
+}
+
+// Each stored row is a fault that the totals find or mend.
+TEST_F(Form124, ExpensesAreTotalledAndTheirFaultsMarked) {
+    store(u"mras_124", school, expense + Columns{c[5]},
+          {"901|0104|0110100001|121|100|80|30|2000001|7",  // above its assignment; column 5 is made anew
+           "901|0104|0110100001|122|0|80|30|2000001|0",    // the same without an assignment
+           "901|0104|0110100001|611|1|0|0|2000001|0",      // a kind that 0104 does not admit
+           "901|0108|0110100001|611|2|0|0|2000001|0",      // 0108 has no pairs, so admits any kind
+           "901|0104|0110100|244|3|0|0|2000001|0",         // a target article of seven characters
+           "|0104|0110100001|244|4|0|0|2000001|0"});       // no administrator
+    const auto report = open("0503124_r");
+    ASSERT_EQ(dialogs.listings.size(), 1u) << "the row without an administrator is named as it leaves";
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, {col::vid, c[4]}), ElementsAre("244|4"));
+    const Outcome totalled = report->total();
+    // Incomes have no split of their execution, so the result has none either.
+    const Table& rows = report->rows();
+    EXPECT_THAT(lines_of(rows, {col::schem_str, col::ved, col::rasd, col::vid, c[4], c[5], c[6], c[7], col::id}),
+                ElementsAre("200||||106|220|160|60|0", "|901|0104|244|3|0|0|0|0", "|901|0104|121|100|110|80|30|0",
+                            "|901|0104|122|0|110|80|30|0", "|901|0104|611|1|0|0|0|1", "|901|0108|611|2|0|0|0|0",
+                            "450||||-106|-220|0|0|0"));
+    std::vector<std::string> red;
+    for (ConstRow row : rows) red.push_back(red_cells(*report, row));
+    EXPECT_THAT(red, ElementsAre("", "cst ", "c4 ", "", "rasd vid ", "", ""));
+    EXPECT_EQ(totalled.focus, 1u);
+
+    const Outcome refused = report->save_click();
+    EXPECT_FALSE(refused.done);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Длина целевой статьи не соответствует 10 знакам");
+    EXPECT_EQ(refused.messages[0].title, "Запись не может быть осуществлена");
+    EXPECT_EQ(stored(u"mras_124").size(), 6u);
+
+    report->edit(1, col::cst, "0110100002");
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(
+        lines_of(stored(u"mras_124").sorted_by({col::str_num, col::rasd, col::vid}), {col::str_num, col::cst, c[5]}),
+        ElementsAre("2000000||220", "2000001|0110100001|110", "2000001|0110100001|110", "2000001|0110100002|0",
+                    "2000001|0110100001|0", "2000001|0110100001|0", "4500000||-220"));
+}
+
+// Without administrators two chapters' rows of one code are one; an empty target article is as short as any.
+TEST_F(Form124, ExpensesWithoutAdministratorsMerge) {
+    set_option(u"templ24", voc_adm, false);
+    store(u"mras_124", school, expense,
+          {"901|0104|0110100001|121|100|80|30|2000001", "902|0104|0110100001|121|50|0|0.01|2000001",
+           "901|0104||244|1|0|0|2000001"});
+    const auto report = open("0503124_r");
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::vid, c[4], c[5]}),
+                ElementsAre("000|244|1|0", "000|121|150|110.01"));
+    EXPECT_FALSE(report->save_click().done);
+}
+
+// Subtotals are made anew at every totals pass, and only those with a whole code are saved; without the option they
+// are gone.
+TEST_F(Form124, ExpenseSubtotalsAreMadeAnewAndNotSaved) {
+    // A subtotal of the section that an earlier pass left behind, with an amount that is no longer true.
+    store(u"mras_124", school, expense + Columns{col::calc_mark},
+          {"901|0104|0110100001|121|100|80|30|2000001|F", "901|0104|||50|0|0|2000001|T"});
+    const RowTest partly_coded = [](ConstRow row) { return row[col::cst].isEmpty() && !row[col::rasd].isEmpty(); };
+    EXPECT_FALSE(open("0503124_r")->rows().any(partly_coded));
+
+    set_option(u"templ24", voc_itog, true);
+    const auto report = open("0503124_r");
+    ASSERT_TRUE(report->rows().any(partly_coded));
+    const Table shown = report->rows();
+    ASSERT_TRUE(report->save_click().done);
+    // Those of a kind have the whole code, as have the total and the result; those of a section or an article not.
+    EXPECT_THAT(lines_of(stored(u"mras_124").sorted_by({col::str_num, col::vid}),
+                         {col::str_num, col::cst, col::vid, col::calc_mark, c[4]}),
+                ElementsAre("2000000|||T|100", "2000001|0110100001|100|T|100", "2000001|0110100001|120|T|100",
+                            "2000001|0110100001|121|F|100", "4500000|||T|-100"));
+    EXPECT_EQ(open("0503124_r")->rows().without({col::klient}), shown.without({col::klient}));
+}
+
+// Криста sends an expense without a kind with no code at all.
+TEST_F(Form124, KristaExpensesWithoutAKindHaveNoCode) {
+    const auto expenses = open("0503124_r", school, Caller::importing);
+    const Table read = from_krista(*expenses, rows_of(stored(u"mras_124").structure(), expense,
+                                                      {"91|104|110100001||5", "91|104|110100001|244|6"}));
+    EXPECT_THAT(lines_of(read, expense_code_parts + Columns{c[4]}), ElementsAre("||||5", "091|0104|0110100001|244|6"));
+}
+
+// Without the table of admitted sections and kinds the totals are made all the same, and no pair is marked wrong.
+TEST_F(Form124, ExpensesAreTotalledButNotCheckedWithoutTheTableOfPairs) {
+    const std::pair<bool, const char*> tables[] = {
+        {true,
+         "Внимание!: В \"НСИ\" выполните обновление классификатора \"Таблица соответствия разделов, подразделов и "
+         "видов расходов\""},
+        {false, "Внимание!: Выполните в Сервисе Корректировку структуры БД"}};
+    const std::tuple<const char*, const char16_t*, AmountColumn> forms[] = {{"0503124_r", u"mras_124", c[4]},
+                                                                            {"0503127b_r", u"bras_127", col::plan}};
+    for (const auto& [is_there, message] : tables) {
+        if (is_there) {
+            put(u"pril6", {col::rasd, col::vid}, {});
+        } else {
+            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
+        }
+        for (const auto& [form, table, assigned] : forms) {
+            store(table, school, expense_code_parts + Columns{assigned, col::str_num},
+                  {"901|0104|0110100001|611|5|2000001"});
+            dialogs.messages.clear();
+            const auto report = open(form);
+            EXPECT_THAT(dialogs.messages, testing::Contains(message)) << form;
+            EXPECT_THAT(lines_of(report->rows(), {col::vid, assigned, col::id}), testing::Contains("611|5|0")) << form;
+            EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, vvsras)), {assigned}), ElementsAre("5"))
+                << form;
+        }
+    }
+}
+
 TEST_F(Form124, TheResultOfCashOperationsMustCancelTheSources) {
     store(u"mdoh_124", school, income, {services + "|0|300", "90111301995100000130|0|0"});
     store(u"mras_124", school, expense,
@@ -69,6 +187,22 @@ TEST_F(Form124, TheResultOfCashOperationsMustCancelTheSources) {
     };
     EXPECT_THAT(scheme_lines("100"), ElementsAre("500|150", "520|110", "700|40", "825|0"));
     EXPECT_THAT(scheme_lines("100.01"), ElementsAre("500|150.01", "520|110.01", "700|40", "825|0", "999|0.01"));
+}
+
+// A code takes its line from the dictionary, or leaves; one of another budget's level is marked.
+TEST_F(Form124, SourceCodesAreKeyedByTheDictionaryAndTheBudgetsLevel) {
+    set_scheme_options(u"templ24", {}, "voc_adm voc_kodp");
+    store(u"mist_124", school, source,
+          {"90201020000050000710|10|1|0", "90101020000050001710|7|0|0.5", "90101020000040000710|5|0|0",
+           "99999999999999999999|3|3|3", "|2|0|0"});
+    const auto report = open("0503124_i");
+    const Table entered = report->rows().filter([](ConstRow row) { return is_detail(row) && row[c[4]] != 0; });
+    EXPECT_THAT(lines_of(entered, {col::str_num, col::kod, c[4], c[5], col::id}),
+                ElementsAre("0||2|0|0", "5200050|00001020000040000710|5|0|1", "5200060|00001020000050000710|17|1.5|0"));
+    EXPECT_EQ(red_cells(*report, entered[1]), "kod ");
+    // The lines of internal balances are there to be entered.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 8250000)), {col::calc_mark, c[4]}),
+                ElementsAre("F|0"));
 }
 
 TEST_F(Form124, KeysystemsGetsPrintedLinesAndKindTotals) {

@@ -188,6 +188,53 @@ TEST_F(Form127, SourcesThatAreDueAreProposedOnOpening) {
     EXPECT_FALSE(in_batch->load().pending);
 }
 
+// What is left to execute: the plan less the execution, and nothing where there was no plan unless the deviation is
+// asked for.
+TEST_F(Form127, SourcesShowWhatIsLeftOfTheirPlan) {
+    const std::tuple<const char*, bool, const char*> cases[] = {
+        {"100|30|20|0", false, "100|50|50"}, {"0|30|20|0", false, "0|50|0"}, {"0|30|20|0", true, "0|50|-50"}};
+    for (const auto& [amounts, deviation, shown] : cases) {
+        set_option(u"templ27", voc_otkl, deviation);
+        store(u"kist_127", school, coded + Columns{col::n_fact}, {"90101020000050000710|" + std::string(amounts)});
+        EXPECT_THAT(lines_of(open("0503127_i")->rows().filter(equals(col::kod, "90101020000050000710")),
+                             {col::plan, col::fact, col::saldo}),
+                    ElementsAre(shown))
+            << amounts << (deviation ? " with the deviation" : "");
+    }
+}
+
+// Executing more than the plan is marked where the chief administrator answers for it: in its own codes, or in all
+// of its consolidated report.
+TEST_F(Form127, SourcesExecutedAbovePlanAreMarked) {
+    const Lines stored{"90101020000050000710|10|20", "90201020000050000810|-10|-20", "90101050201050000510|-5|5"};
+    const Columns shown{col::kod, col::id};
+    store(u"kist_127", school, coded, stored);
+    const auto report = open("0503127_i");
+    const Table details = report->rows().filter([](ConstRow row) { return is_detail(row) && row[col::fact] != 0; });
+    EXPECT_THAT(lines_of(details, shown),
+                ElementsAre("90101020000050000710|9", "90201020000050000810|0", "90101050201050000510|0"));
+    EXPECT_EQ(cell_tint(report->description(), report->description().columns[3], details[0]), Tint::warning);
+
+    store(u"kist_127", chief, coded, stored);
+    EXPECT_THAT(lines_of(open("0503127_i", chief)->rows().filter([](ConstRow row) {
+                    return is_detail(row) && row[col::fact] != 0;
+                }),
+                         shown),
+                ElementsAre("90101020000050000710|9", "90201020000050000810|9", "90101050201050000510|0"));
+}
+
+// A settlement of the organisation in 0503125 whose correspondent account ends as the source code does is shown
+// beside that code's execution, as the amount of its turnover.
+TEST_F(Form127, SourcesShowTheirSettlementsOf0503125) {
+    put(u"templ25", {col::chet, col::rasdel, col::str_num, col::calc_mark}, {"130271000|3|10", "|0|530|T"});
+    store(u"m_125", school, {ColumnName(u"f_chet"), col::kod, ColumnName(u"korrch"), col::c[6], col::c[7]},
+          {"130271000|90101020000050000710|130271710|10|25", "130271000|90101020000050000710|130271810|4|0"});
+    store(u"kist_127", school, coded, {"90101020000050000710|50|20"});
+    EXPECT_THAT(
+        lines_of(open("0503127_i")->rows().filter(equals(col::kod, "90101020000050000710")), {col::fact, col::gsum1}),
+        ElementsAre("20|15"));
+}
+
 TEST_F(Form127, SourceCodesRollUpThroughTheirClassifierAndMasksHold) {
     store(u"kist_127", school, coded + Columns{col::str_num},
           {"90101020000050000710|50|20", "90101020000050000810|-10|-5", "90101050201050000610|7|0|3"});

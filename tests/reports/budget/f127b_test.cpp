@@ -1,7 +1,9 @@
 #include "app/codes.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -10,7 +12,7 @@ namespace {
 using namespace scheme_col;
 
 const std::string services = "11301995050000130", loan = "90101020000050000710", paid_out = "90101050201050000610";
-const AmountColumn limit{u"limit"};
+const AmountColumn limit{u"limit"}, p_saldo{u"p_saldo"};
 const Columns coded{col::kod, col::plan, col::k_fact};
 const Columns expense = expense_code_parts + Columns{col::plan, limit, col::k_fact, col::str_num};
 
@@ -38,6 +40,58 @@ TEST_F(Form127b, TheChiefAdministratorSumsEverybodysPlanAndNoExecution) {
     EXPECT_THAT(lines_of(consolidated("0503127b_d").rows.filter(is_detail), {col::plan}), ElementsAre("100"));
 }
 
+// A financial body's incomes must be of its budget's level, or of the federal and regional ones that are shared;
+// transfers to other budgets (group 208) show red while they have a plan, which is no error.
+TEST_F(Form127b, IncomesOfAFinancialBodyAreCheckedForTheirLevel) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    put(u"org_sv", {col::id, ColumnName(u"zna")}, {"4|04"});
+    store(u"bdoh_127", school, coded,
+          {"90111301994040000130|100", "90110102010010000110|50", "90111301995050000130|30", "90111301995100000130|20",
+           "90120805000050000150|5", "90120804000040000150|0|1"});
+    const auto report = open("0503127b_d");
+    const Table details = report->rows().filter(is_detail);
+    EXPECT_THAT(lines_of(details, {col::kod, col::id}),
+                ElementsAre("90110102010010000110|0", "90111301994040000130|0", "90111301995050000130|1",
+                            "90111301995100000130|1", "90120804000040000150|0", "90120805000050000150|1"));
+    const ReportColumn& plan = report->description().columns[3];
+    std::vector<bool> red;
+    for (ConstRow row : details) red.push_back(cell_tint(report->description(), plan, row) == Tint::error);
+    EXPECT_THAT(red, ElementsAre(false, false, false, false, false, true));
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_EQ(stored(u"bdoh_127").count(is_detail), 6u);
+}
+
+// Sources must be of the budget's own level: the federal and regional levels, which incomes share, do not pass here.
+// One code with a plan lays out every line of the scheme's sources.
+TEST_F(Form127b, SourcesLayOutTheSchemeAndAreOfTheBudgetsOwnLevel) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    put(u"org_sv", {col::id, ColumnName(u"zna")}, {"4|04"});
+    const std::string federal = "00001020000010000710";
+    folder().transact([&](Transaction& change) {
+        change.append(u"ist_fin", rows_of(folder().structure(u"ist_fin"),
+                                          {col::kod, col::kod_ot, col::str_num, col::str428, col::itog[0], col::k_name},
+                                          {federal + "|" + federal + "|5200045|520|5200040|Федеральные кредиты"}));
+    });
+    store(u"bist_127", school, coded,
+          {"90101020000040000710|50", "90101020000050000710|20", "901" + federal.substr(3) + "|5"});
+    const Table rows = open("0503127b_i")->rows();
+    EXPECT_THAT(lines_of(rows.filter(is_detail).filter([](ConstRow row) { return !row[col::kod].isEmpty(); }),
+                         {col::kod, col::id}),
+                testing::IsSupersetOf<std::vector<std::string>>(
+                    {"901" + federal.substr(3) + "|1", "90101020000040000710|0", "90101020000050000710|1"}));
+
+    // The control line masks the plan, so with no execution it has nothing and goes.
+    const Table lines = folder().read(u"templ27").filter([](ConstRow line) {
+        return line[col::rasdel] == 3 && line[col::str_num] != vvs999;
+    });
+    EXPECT_FALSE(rows.any(equals(col::str_num, vvs999)));
+    for (ConstRow line : lines) {
+        EXPECT_TRUE(rows.any(equals(col::str_num, line[col::str_num]))) << line[col::str_num];
+    }
+    EXPECT_THAT(lines_of(rows.filter(equals(col::str_num, vvsist45)), {col::plan}), ElementsAre("75"));
+    EXPECT_THAT(lines_of(rows.filter(equals(col::str_num, vvsis812)), {col::plan, col::fact}), ElementsAre("0|0"));
+}
+
 TEST_F(Form127b, ItHasItsOwnMasksAndHeading) {
     set_option(u"templ27", maska1, "9x", equals(str_voc, 200));
     set_option(u"templ27", maska1, "x", equals(str_voc, 720));
@@ -59,6 +113,35 @@ TEST_F(Form127b, ItHasItsOwnMasksAndHeading) {
     dialogs.will_answer("Изменить схему отчета?", Answer::yes);
     report->add_codes(report->rows().find(equals(col::kod, sources.front()[col::kod]))->index());
     EXPECT_EQ(report->rows().first(col::maska, is_repayment), "x");
+}
+
+// Unless column 4 is to be kept, the assignments leave as zeros while the report keeps them; with the chief
+// administrator's code asked for, every line leaves under it. The result of execution has no limits: incomes have none.
+TEST_F(Form127b, ExpensesLeaveWithoutAssignmentsUnderTheChiefAdministrator) {
+    set_option(u"templ27", voc_pol4, false);
+    set_option(u"templ27", voc_itog, false);
+    store(u"bras_127", school, expense + Columns{p_saldo}, {"902|0104|0110100001|244|400|380|170|2000001|230"});
+    const auto expenses = open("0503127b_r");
+    EXPECT_THAT(lines_of(details_of(*expenses), {col::plan, p_saldo}), ElementsAre("400|230"));
+    const Table printed = expenses->print_proc(expenses->rows()).tables.at(0);
+    EXPECT_THAT(lines_of(printed.filter(is_detail), {col::plan, limit, p_saldo}), ElementsAre("0|380|0"));
+
+    KeysystemsExport run{{.vvv_adm = true, .vvv_adm1 = true, .vvv_itog = true}};
+    EXPECT_THAT(lines_of(keysystems_layout(*expenses, export_table(*expenses), run),
+                         Columns{col::str_num} + expense_code_parts + Columns{col::plan, limit, p_saldo}),
+                ElementsAre("200|901|0104|0110100001|000|0|380|0", "200|901|0104|0110100001|200|0|380|0",
+                            "200|901|0104|0110100001|240|0|380|0", "200|901|0104|0110100001|244|0|380|0",
+                            "200|901|9600|0000000000|000|0|380|0", "450|901|7900|0000000000|000|0|0|0"));
+}
+
+// "Свод" makes the total of expenses from the members' codes, whatever total their saved reports hold.
+TEST_F(Form127b, TheConsolidatedTotalOfExpensesIsMadeFromTheCodes) {
+    set_option(u"templ27", voc_itog, false);
+    store(u"bras_127", school, expense + Columns{col::calc_mark},
+          {"901|0104|0110100001|121|400|380|170|2000001|F", "||||999|999|0|2000000|T"});
+    store(u"bras_127", library, expense, {"901|0104|0110100001|244|40.05|30|17|2000001"});
+    EXPECT_THAT(lines_of(consolidated("0503127b_r").rows.filter(equals(col::str_num, vvsras)), {col::plan, limit}),
+                ElementsAre("440.05|410"));
 }
 
 TEST_F(Form127b, SourcesWithoutAPlanAreEmptiedButNotBeforeItCanBeEntered) {
