@@ -65,6 +65,47 @@ TEST_F(Form364, TheLinesShortOfTheQuartersThresholdAreListedWithTheTotalsOf05033
                             "Увеличение задолженности||"));
 }
 
+// Which incomes are listed, by the scheme's options. Of 10,000 planned, lines 102 to 106 executed 94.99 %, 95.00 %,
+// 105.00 %, 105.01 % and 50 %; line 101 had no plan. With all lines asked for, the band of 5 % lists what lies
+// outside 95.00 to 105.00, and without a band the lines without a plan and those above 100 % when that is asked for;
+// otherwise a threshold lists what lies below it and not at it, and a threshold of 0 every planned line, unless the
+// plans add up to nothing (line 107 plans -50,000 and executes it): then only what lies above 100 %.
+TEST_F(Form364, TheIncomesListedFollowTheBandTheThresholdAndTheOptionToShowAll) {
+    struct Case {
+        const char* options;  // voc_all | sumst | proc_1 | voc_bole
+        bool balanced;
+        Lines listed;
+    };
+    for (const Case& one : {
+             Case{"T|5|0|F", false, {"101", "102", "105", "106"}},
+             Case{"T|0|0|F", false, {"101"}},
+             Case{"T|0|0|T", false, {"101", "104", "105"}},
+             Case{"T|0|96|F", false, {"101", "102", "103", "106"}},
+             Case{"F|5|0|F", false, {"102", "103", "104", "105", "106"}},
+             Case{"F|0|96|F", false, {"102", "103", "106"}},
+             Case{"F|0|95|T", false, {"102", "104", "105", "106"}},
+             Case{"F|0|0|T", true, {"104", "105"}},
+             Case{"F|0|0|F", true, {}},
+         }) {
+        SCOPED_TRACE(one.options);
+        put(u"templ364",
+            {col::rasdel, col::str_num, col::maska, IntColumn(u"kol_zn"), FlagColumn(u"voc_all"),
+             AmountColumn(u"sumst"), IntColumn(u"proc_1"), FlagColumn(u"voc_bole")},
+            {std::string("1|10|9999999|14|") + one.options});
+        Lines incomes{"00010100000000000110|10|1||||10|",         "00010200000000000110|10|2||10000||9499|",
+                      "00010300000000000110|10|3||10000||9500|",  "00010400000000000110|10|4||10000||10500|",
+                      "00010500000000000110|10|5||10000||10501|", "00010600000000000110|10|6||10000||5000|"};
+        if (one.balanced) incomes.push_back("00010700000000000110|10|7||-50000||-50000|");
+        store(u"kdoh_317", school, lines317, incomes);
+        const auto report = open("0503364");
+        report->calculate();
+        Lines listed;
+        for (ConstRow row : report->rows().filter(equals(col::rasdel, 1)))
+            listed.push_back(slice(row[col::kod], 4, 3).toStdString());
+        EXPECT_EQ(listed, one.listed);
+    }
+}
+
 TEST_F(Form364, TheResultAndTheSourcesAreComparedColumnByColumn) {
     store(u"kist_317", school, lines317, {"|500|5200010|T|300||200|"});
     const auto report = open("0503364");
