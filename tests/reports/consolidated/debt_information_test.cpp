@@ -69,6 +69,59 @@ TEST_F(Form372, ADocumentsExclusionIsTakenOncePerMemberAndAccountAndSection3Agre
                             "Всего||360|260|0|0|23"));
 }
 
+// What one settlement of the school takes off its balances, form by form. A correspondent account of zeros is one
+// in section 1 (a turnover: 10 - 30 raises the opening balance by 20) and none in section 2 (a balance: the closing
+// part 10 - 30 raises both by 20). Without the budget's own territory nothing is excluded. In section 3 a closing
+// part lowers the balances by its size whatever its sign, and an account that both columns of the mapping name
+// counts twice.
+TEST_F(Form372, EachSettlementLowersTheBalancesBySectionAndCorrespondent) {
+    struct Case {
+        const char* form;
+        std::string settlement;
+        const char* okato_bud = "12345000";
+        bool mapped_twice = false;
+        std::string expected;
+    };
+    store(u"g_172", school, {rasdeln, col::rasdel, col::chet, c[2], c[3]},
+          {"1|3|120711000|500|400", "2|3|130111000|1000|900"});
+    store(u"g3_172", school, {rasdeln, col::rasdel, col::chet, col::kod, kind_of_debt, document, c[5], c[6]},
+          {"3|2|120711000|00001060502050000540|Кредит|1|300|200"});
+    for (const Case& one : {
+             Case{.form = "0503372_1",
+            .settlement = "120711000|120711540|000000000|10|12345|30|10",
+            .expected = "120711000|520|400|20|0"},
+             Case{.form = "0503372_2",
+             .settlement = "130111000|130111710|000000000|10|12345|30|10",
+             .expected = "130111000|1020|920|20|20"},
+             Case{.form = "0503372_1",
+             .settlement = "120711000|120711540||10|12345|100|0",
+             .okato_bud = "",
+             .expected = "120711000|500|400|0|0"},
+             Case{.form = "0503372_3",
+             .settlement = "120711000|120711540||10|12345|0|30",
+             .expected = "120711000|270|170|-30|-30"},
+             Case{.form = "0503372_3",
+             .settlement = "120711000|120711540||10|12345|30|0",
+             .expected = "120711000|270|170|-30|-30"},
+             Case{.form = "0503372_3",
+             .settlement = "120711000|120711540||10|12345|30|0",
+             .mapped_twice = true,
+             .expected = "120711000|240|140|-60|-60"},
+         }) {
+        SCOPED_TRACE(std::string(one.form) + " " + one.settlement);
+        context.settings.qmembud.okato_bud = one.okato_bud;
+        if (one.mapped_twice)
+            put(u"templ25", {col::str_num, col::chet, col::rasdel, z_3721, z_372},
+                {"190|120711000|3|120711000|120711000"});
+        store(u"m_125", school, settlement, {one.settlement});
+        const auto report = open(one.form, chief);
+        report->calculate();
+        const bool documents = QString(one.form).endsWith(u'3');
+        const Columns shown{col::chet, documents ? c[5] : c[2], documents ? c[6] : c[3], f_1250, f_125};
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), shown), ElementsAre(one.expected));
+    }
+}
+
 TEST_F(Form372, EachGuaranteeOfTheMembersIsItsOwnLine) {
     const Columns guarantee{rasdeln, principal, principal_code, c[3], c[4], col::calc_mark};
     store(u"g4_172", school, guarantee,
