@@ -106,6 +106,44 @@ TEST_F(Form364, TheIncomesListedFollowTheBandTheThresholdAndTheOptionToShowAll) 
     }
 }
 
+// Which expenses are listed, by section. Section 0102 executed 300 of 1000, 0104 all of its 500, 0113 none of its
+// 100, booked without a target article; 0701 was only communicated to a member, 800 with no plan. Below 50 % are
+// 0102 and 0113, unless the scheme of 0503317 leaves out what has no target article; all lines are every section; a
+// bound lists what fell short of the plan by that much or more, so a negative one lists every line as well.
+TEST_F(Form364, TheExpensesListedFollowTheThresholdTheBoundAndTheTargetArticles) {
+    struct Case {
+        const char* options;  // voc_all | sumst, of section 2
+        const char* voc_cst;
+        Lines listed;
+    };
+    store(u"kras_317", school, lines317,
+          {"00001029900000000121|200|1||1000||300|", "00001049900000000244|200|2||500||500|",
+           "00001130000000000244|200|3||100|||"});
+    store(u"g_164", library, {col::rasdel, col::kod, col::str_num, col::calc_mark, c[4]},
+          {"2|00007010000000000000|200||800", "2||200|T|800"});
+    for (const Case& one : {
+             Case{"F|0", "F", {"0102", "0113"}},
+             Case{"F|0", "T", {"0102"}},
+             Case{"T|0", "F", {"0102", "0104", "0113", "0701"}},
+             Case{"F|-1", "F", {"0102", "0104", "0113", "0701"}},
+             Case{"F|100", "F", {"0102", "0113"}},
+             Case{"F|200", "F", {"0102"}},
+         }) {
+        SCOPED_TRACE(std::string(one.options) + " " + one.voc_cst);
+        put(u"templ364",
+            {col::rasdel, col::str_num, col::maska, IntColumn(u"proc_1"), IntColumn(u"kol_zn"), FlagColumn(u"voc_all"),
+             AmountColumn(u"sumst")},
+            {std::string("2|200|9999999|50|4|") + one.options});
+        put(u"templ317", {FlagColumn(u"voc_cst")}, {one.voc_cst});
+        const auto report = open("0503364");
+        report->calculate();
+        Lines listed;
+        for (ConstRow row : details_of(*report).filter(equals(col::rasdel, 2)))
+            listed.push_back(slice(row[col::kod], 4, 4).toStdString());
+        EXPECT_EQ(listed, one.listed);
+    }
+}
+
 TEST_F(Form364, TheResultAndTheSourcesAreComparedColumnByColumn) {
     store(u"kist_317", school, lines317, {"|500|5200010|T|300||200|"});
     const auto report = open("0503364");
