@@ -122,6 +122,32 @@ TEST_F(Form372, EachSettlementLowersTheBalancesBySectionAndCorrespondent) {
     }
 }
 
+// Section 3 against the saved sections 1 and 2: the documents of an account against its balances there, the total
+// against the sum of both sections' totals. A kopeck more at the start of the year marks every row of the account
+// and the total with 2; at the end of the period with 3.
+TEST_F(Form372, Section3AgreesWithTheSavedSectionsToTheKopeck) {
+    struct Case {
+        Lines saved;
+        Lines ids;
+    };
+    store(
+        u"g3_172", school, {rasdeln, col::rasdel, col::chet, col::kod, kind_of_debt, document, c[5], c[6]},
+        {"3|2|120711000|00001060502050000540|Кредит|1|300|200", "3|2|120711000|00001060502050000540|Кредит|2|100|100"});
+    for (const Case& one : {
+             Case{{"1|120711000|400|300", "1|Всего|400|300"}, {"0", "0", "0"}},
+             Case{{"1|120711000|400|300", "1|Всего|100|100", "2|Всего|300|200"}, {"0", "0", "0"}},
+             Case{{"1|120711000|400.01|300", "1|Всего|400.01|300"}, {"2", "2", "2"}},
+             Case{{"2|120711000|400|300.01", "2|Всего|400|300.01"}, {"3", "3", "3"}},
+         }) {
+        SCOPED_TRACE(one.saved.front());
+        store(u"g_372", chief, {rasdeln, col::chet, c[2], c[3]}, one.saved);
+        const auto report = open("0503372_3", chief);
+        report->calculate();
+        report->total();
+        EXPECT_EQ(lines_of(report->rows(), {col::id}), one.ids);
+    }
+}
+
 TEST_F(Form372, EachGuaranteeOfTheMembersIsItsOwnLine) {
     const Columns guarantee{rasdeln, principal, principal_code, c[3], c[4], col::calc_mark};
     store(u"g4_172", school, guarantee,
