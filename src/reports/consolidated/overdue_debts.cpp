@@ -49,6 +49,15 @@ private:
         form.prints = {print};
         return form;
     }
+    // A budget that is its own chief administrator keeps its debts without codes.
+    Calculation from_members() override {
+        Calculation summed = f_1692::from_members();
+        if (organisation().inn.trimmed() == context().kppp()) {
+            summed.rows.fill(rasdell, 0);
+            summed.rows.fill(kodbk, QString());
+        }
+        return summed;
+    }
     // Nobody else sums the members' debts, and it has no postings of its own.
     Calculation from_postings() override { return {}; }
     void new_templ() override { take(calculateform()); }

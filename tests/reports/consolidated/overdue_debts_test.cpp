@@ -82,5 +82,22 @@ TEST_F(Form3692, OneTotalAndEachDebtsDatesAreCheckedBeforeItIsSaved) {
     EXPECT_TRUE(report->save_click().done);
 }
 
+// With four characters of the expense codes and without the administrator, a member's code keeps its section and
+// subsection: "000", "0113" and thirteen "0". The codes go where the budget is its own chief administrator.
+TEST_F(Form3692, TheMembersCodesAreCutByTheSchemeOrGoWithTheChiefAdministrator) {
+    const auto expense_codes = [](ConstRow line) { return line[rasdeln] == 2 && line[col::rasdel] == 2; };
+    set_option(u"templ369", FlagColumn(u"voc_bk"), true, expense_codes);
+    set_option(u"templ369", IntColumn(u"kol_zn"), 4, expense_codes);
+    store(u"g2_169", school, member, {"д|2|120621244|99201130000000000244|2|30|012025|062025|7700000055|01|F"});
+    for (const char* chief_administrator : {"", "901"}) {
+        SCOPED_TRACE(chief_administrator);
+        context.settings.qmembud.ved_bud = chief_administrator;
+        const auto report = open_overdue(chief);
+        report->create();
+        EXPECT_EQ(lines_of(details_of(*report), {kodbk, rasdell}),
+                  Lines{*chief_administrator ? "|0" : "00001130000000000000|2"});
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
