@@ -52,6 +52,18 @@ TEST_F(Form372, TheCreditsAndTheDebtLessWhatTheMembersLentAndOweEachOther) {
     EXPECT_THAT(lines_of(debt->rows(), balances), ElementsAre("130111000|915|795|-85|-105|0", "Всего|915|795|0|0|0"));
 }
 
+// The debt that a member keeps in two sections of its own, posted and entered, is one debt: what it owes the other
+// budgets on the account lowers the first of its lines, and the total by as much.
+TEST_F(Form372, ADebtsExclusionIsTakenOnceWhateverSectionsTheMembersKeepItIn) {
+    store(u"g_172", school, {rasdeln, col::rasdel, col::chet, c[2], c[3], col::calc_mark},
+          {"2|2|130111000|100|100|F", "2|3|130111000|1000|900|F"});
+    store(u"m_125", school, settlement, {"130111000|130111710||10|12345|0|100"});
+    const auto debt = open("0503372_2", chief);
+    debt->calculate();
+    EXPECT_THAT(lines_of(debt->rows(), Columns{col::rasdel} + balances),
+                ElementsAre("2|130111000|0|0|-100|-100|0", "3|130111000|1000|900|0|0|0", "9|Всего|1000|900|0|0|0"));
+}
+
 TEST_F(Form372, ADocumentsExclusionIsTakenOncePerMemberAndAccountAndSection3AgreesWithTheOthers) {
     const Columns member{rasdeln, col::rasdel, col::chet, col::kod, kind_of_debt, document, c[5], c[6], col::calc_mark};
     store(u"g3_172", school, member,
