@@ -1,6 +1,6 @@
 // 0503369 part 2, the overdue receivables or payables of the consolidated budget: the members' overdue debts of the
-// side, by synthetic account, code, dates and debtor, shown and checked as each member's own are. Only the budget's
-// consolidating organisation has it, and "Создать отчет" calculates it.
+// side, by synthetic account, code, dates and debtor, shown as each member's own are but under one total, and saved
+// only with both dates. Only the budget's consolidating organisation has it, and "Создать отчет" calculates it.
 
 #include "app/row_terms.h"
 #include "reports/budget/f169/overdue.h"
