@@ -174,15 +174,17 @@ Calculation DebtBalances<section>::from_members() {
     if (section == 1) lines.fill(col::rasdel, data_line);
     lines = lines.sum_by({col::rasdel, col::chet}, {at_start, at_end});
 
+    // An account's exclusion lowers its balances once, on the first of its lines: the debt that the members keep
+    // apart by its section is one debt to the other budgets.
     const Table settlements = debt_settlements(*this, {section == 1 ? z_3721 : z_372});
     for (const Table& of_account : settlements.group_by({col::chet})) {
         const Parts parts = parts_of(of_account, sign, section == 2);
         const QString account = of_account.front()[col::chet].trimmed();
-        for (Row line : lines) {
-            if (line[col::chet].trimmed() != account) continue;
-            line[end_change] = -parts.closing;
-            line[start_change] = -parts.opening;
-        }
+        const auto first = lines.find([&](ConstRow line) { return line[col::chet].trimmed() == account; });
+        if (!first) continue;
+        Row line = lines[first->index()];
+        line[end_change] = -parts.closing;
+        line[start_change] = -parts.opening;
     }
     for (Row line : lines) {
         line[at_end] += line[end_change];

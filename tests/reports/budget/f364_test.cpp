@@ -65,6 +65,85 @@ TEST_F(Form364, TheLinesShortOfTheQuartersThresholdAreListedWithTheTotalsOf05033
                             "Увеличение задолженности||"));
 }
 
+// Which incomes are listed, by the scheme's options. Of 10,000 planned, lines 102 to 106 executed 94.99 %, 95.00 %,
+// 105.00 %, 105.01 % and 50 %; line 101 had no plan. With all lines asked for, the band of 5 % lists what lies
+// outside 95.00 to 105.00, and without a band the lines without a plan and those above 100 % when that is asked for;
+// otherwise a threshold lists what lies below it and not at it, and a threshold of 0 every planned line, unless the
+// plans add up to nothing (line 107 plans -50,000 and executes it): then only what lies above 100 %.
+TEST_F(Form364, TheIncomesListedFollowTheBandTheThresholdAndTheOptionToShowAll) {
+    struct Case {
+        const char* options;  // voc_all | sumst | proc_1 | voc_bole
+        bool balanced;
+        Lines listed;
+    };
+    for (const Case& one : {
+             Case{"T|5|0|F", false, {"101", "102", "105", "106"}},
+             Case{"T|0|0|F", false, {"101"}},
+             Case{"T|0|0|T", false, {"101", "104", "105"}},
+             Case{"T|0|96|F", false, {"101", "102", "103", "106"}},
+             Case{"F|5|0|F", false, {"102", "103", "104", "105", "106"}},
+             Case{"F|0|96|F", false, {"102", "103", "106"}},
+             Case{"F|0|95|T", false, {"102", "104", "105", "106"}},
+             Case{"F|0|0|T", true, {"104", "105"}},
+             Case{"F|0|0|F", true, {}},
+         }) {
+        SCOPED_TRACE(one.options);
+        put(u"templ364",
+            {col::rasdel, col::str_num, col::maska, IntColumn(u"kol_zn"), FlagColumn(u"voc_all"),
+             AmountColumn(u"sumst"), IntColumn(u"proc_1"), FlagColumn(u"voc_bole")},
+            {std::string("1|10|9999999|14|") + one.options});
+        Lines incomes{"00010100000000000110|10|1||||10|",         "00010200000000000110|10|2||10000||9499|",
+                      "00010300000000000110|10|3||10000||9500|",  "00010400000000000110|10|4||10000||10500|",
+                      "00010500000000000110|10|5||10000||10501|", "00010600000000000110|10|6||10000||5000|"};
+        if (one.balanced) incomes.push_back("00010700000000000110|10|7||-50000||-50000|");
+        store(u"kdoh_317", school, lines317, incomes);
+        const auto report = open("0503364");
+        report->calculate();
+        Lines listed;
+        for (ConstRow row : report->rows().filter(equals(col::rasdel, 1)))
+            listed.push_back(slice(row[col::kod], 4, 3).toStdString());
+        EXPECT_EQ(listed, one.listed);
+    }
+}
+
+// Which expenses are listed, by section. Section 0102 executed 300 of 1000, 0104 all of its 500, 0113 none of its
+// 100, booked without a target article; 0701 was only communicated to a member, 800 with no plan. Below 50 % are
+// 0102 and 0113, unless the scheme of 0503317 leaves out what has no target article; all lines are every section; a
+// bound lists what fell short of the plan by that much or more, so a negative one lists every line as well.
+TEST_F(Form364, TheExpensesListedFollowTheThresholdTheBoundAndTheTargetArticles) {
+    struct Case {
+        const char* options;  // voc_all | sumst, of section 2
+        const char* voc_cst;
+        Lines listed;
+    };
+    store(u"kras_317", school, lines317,
+          {"00001029900000000121|200|1||1000||300|", "00001049900000000244|200|2||500||500|",
+           "00001130000000000244|200|3||100|||"});
+    store(u"g_164", library, {col::rasdel, col::kod, col::str_num, col::calc_mark, c[4]},
+          {"2|00007010000000000000|200||800", "2||200|T|800"});
+    for (const Case& one : {
+             Case{"F|0", "F", {"0102", "0113"}},
+             Case{"F|0", "T", {"0102"}},
+             Case{"T|0", "F", {"0102", "0104", "0113", "0701"}},
+             Case{"F|-1", "F", {"0102", "0104", "0113", "0701"}},
+             Case{"F|100", "F", {"0102", "0113"}},
+             Case{"F|200", "F", {"0102"}},
+         }) {
+        SCOPED_TRACE(std::string(one.options) + " " + one.voc_cst);
+        put(u"templ364",
+            {col::rasdel, col::str_num, col::maska, IntColumn(u"proc_1"), IntColumn(u"kol_zn"), FlagColumn(u"voc_all"),
+             AmountColumn(u"sumst")},
+            {std::string("2|200|9999999|50|4|") + one.options});
+        put(u"templ317", {FlagColumn(u"voc_cst")}, {one.voc_cst});
+        const auto report = open("0503364");
+        report->calculate();
+        Lines listed;
+        for (ConstRow row : details_of(*report).filter(equals(col::rasdel, 2)))
+            listed.push_back(slice(row[col::kod], 4, 4).toStdString());
+        EXPECT_EQ(listed, one.listed);
+    }
+}
+
 TEST_F(Form364, TheResultAndTheSourcesAreComparedColumnByColumn) {
     store(u"kist_317", school, lines317, {"|500|5200010|T|300||200|"});
     const auto report = open("0503364");

@@ -57,6 +57,28 @@ TEST_F(Form368, TheLocalColumnsAreTheMembersListedLinesLessWhatTheyHandedEachOth
     EXPECT_THAT(lines_of(details_of(*report), {c[3], c[5], c[7], c[8], c[15], c[22]}).front(), "150|0|0|30|10|170");
 }
 
+// A calculation builds every line anew: what was typed for the subject's budget goes, and only the members of the
+// budget's kind of support count. Line 999 lists the members' line 11 as well, but 0503168 has no line 999, so
+// nothing is excluded on it: the school's credit of 20 on the dwellings is excluded on line 11 alone.
+TEST_F(Form368, ACalculationRebuildsEveryLineFromTheMembersOfTheBudgetsKind) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|БД|", "2|7700000002|БД|", "3|7700000003|БД|0", "4|901|БД|0", "5|7700000005|ПД|"});
+    put(u"templ368", {col::rasdel, prasd, col::str_num, col::calc_mark, col::maska, col::itog[0], itog268, col::k_name},
+        {"1|1|11|F|999999999999||011|Жилые помещения", "1|1|999|F|999999999999||011|Жилые помещения, всего"});
+    store(u"g_268", school, movement, {"1|1|11|100|30|10|120|F"});
+    store(u"g_268", 5, movement, {"1|1|11|1000|1000|1000|1000|F"});
+    put(u"templ25", {col::str_num, col::chet, z_368}, {"30|140110189|140110189"});
+    store(u"m_125", school, {f_chet, col::chet, korrch, vidb, okato, debit, credit, i168},
+          {"140110189|140110189|110131310|05|12345|0|20|F"});
+
+    const auto report = open("0503368", chief);
+    report->calculate();
+    report->edit(0, c[5], Decimal(999));
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[4], c[5], c[6], c[13], c[20], ckor4, ckor14}),
+                ElementsAre("11|100|0|100|30|10|-20|0", "999|100|0|100|30|10|0|0"));
+}
+
 TEST_F(Form368, OnlyTheBudgetOfAFinancialBodyOrOfBudgetsConsolidates) {
     store(u"g_268", school, movement, {"1|1|11|100|30|10|120|F"});
     const auto own = open("0503368", school);

@@ -226,5 +226,62 @@ TEST_F(Form323, DisposalsAreComparedWithTheSavedCashFlows) {
     EXPECT_EQ(lines_of(report->rows(), shown), before);
 }
 
+// The exclusions of the analytics of disposals, each row of 0503125 on a КОСГУ, section and kind of its own. A
+// mapping with "-" enters the district's correction negated (its 100 - 30 on the result of execution counts as 70),
+// which raises the sums to exclude and lowers the consolidated budget; one without "-" does the opposite. A payment
+// booked against the payments from budgets, and an account that does not begin with "1", count as nothing. Excluding
+// more than the districts and settlements have on a row marks it.
+TEST_F(Form323, DisposalsExcludeTheSettlementsByTheSignOfTheirMapping) {
+    put(u"templ25", {col::str_num, col::chet, ColumnName(u"z_3232"), ColumnName(u"v_chet")},
+        {"150|120651560|-130405251|", "160|120611560|130405251|", "170|120651000|121002150|",
+         "180|220611000|130405251|", "530|||subs(korrch,2,5)$'21002,30405'"});
+    put(u"m_125",
+        {col::org_id, col::month_n, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
+         ColumnName(u"okato"), col::kod, c[6], c[7]},
+        {"2|12|120651560|120651560|130405251|10|98601410|99201049900000000121|100|30",
+         "4|12|120611560|120611560|130405251|05|98601000|99201139900000000244|100|30",
+         "3|12|120651000|120651000|121002150|05|98601000|99205029900000000540|50|0",
+         "2|12|220611000|220611000|130405251|10|98601410|99207019900000000611|100|0"});
+    store(u"m2_123", district, {ColumnName(u"str_voc"), col::eco_st, col::rasd, col::vid, c[5]},
+          {"900|251|0104|121|100"}, 12);
+
+    const auto report = open("0503323_4", budget);
+    report->calculate();
+    const Columns shown{col::eco_st,        col::rasd,          col::vid,          c[7], c[8], c[14], c[15], c[16],
+                        ColumnName(u"c54"), ColumnName(u"c55"), ColumnName(u"c56")};
+    const Table spent = report->rows().filter(equals(TextColumn(u"str_voc"), QString("900")));
+    EXPECT_THAT(lines_of(spent, shown), ElementsAre("|||100|0|100|0|0|-70|70|0", "251|0104|121|30|70|100|0|0|-70|0|0",
+                                                    "251|0113|244|70|-70|0|0|0|0|70|0"));
+    EXPECT_FALSE(cell_marks(spent[1]).contains(u'8'));
+    EXPECT_TRUE(cell_marks(spent[2]).contains(u'8'));
+}
+
+// Before September 2018 the КОСГУ of the other expenses were one, 290: the rows of 291 and 296 of one line,
+// section and kind become one, which the pairs of kinds and КОСГУ do not test. From September they stay apart, and
+// 296 is no КОСГУ of the kind 851.
+TEST_F(Form323, DisposalsJoinTheOtherExpensesUnderTheirOldКОСГУBeforeSeptember2018) {
+    context.settings.qmembase.god_bas = 2018;
+    struct Case {
+        int month;
+        Lines rows;
+        std::vector<QString> marks;
+    };
+    for (const Case& one : {Case{8, {"290|30|20"}, {""}}, Case{9, {"291|0|20", "296|30|0"}, {"", "1"}}}) {
+        SCOPED_TRACE(one.month);
+        context.settings.qmembase.month_bas = one.month;
+        const Columns codes{ColumnName(u"str_voc"), col::eco_st, col::rasd, col::vid, c[5]};
+        store(u"m2_123", urban, codes, {"900|296|0113|851|30"}, one.month);
+        store(u"m2_123", rural, codes, {"900|291|0113|851|20"}, one.month);
+        const auto report = open("0503323_4", budget);
+        report->calculate();
+        const Table spent = report->rows().filter(
+            [](ConstRow row) { return row[TextColumn(u"str_voc")] == u"900" && !row[col::calc_mark]; });
+        EXPECT_EQ(lines_of(spent, {col::eco_st, c[15], c[16]}), one.rows);
+        std::vector<QString> marks;
+        for (ConstRow row : spent) marks.push_back(cell_marks(row));
+        EXPECT_EQ(marks, one.marks);
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

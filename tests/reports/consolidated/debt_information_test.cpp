@@ -52,6 +52,18 @@ TEST_F(Form372, TheCreditsAndTheDebtLessWhatTheMembersLentAndOweEachOther) {
     EXPECT_THAT(lines_of(debt->rows(), balances), ElementsAre("130111000|915|795|-85|-105|0", "Всего|915|795|0|0|0"));
 }
 
+// The debt that a member keeps in two sections of its own, posted and entered, is one debt: what it owes the other
+// budgets on the account lowers the first of its lines, and the total by as much.
+TEST_F(Form372, ADebtsExclusionIsTakenOnceWhateverSectionsTheMembersKeepItIn) {
+    store(u"g_172", school, {rasdeln, col::rasdel, col::chet, c[2], c[3], col::calc_mark},
+          {"2|2|130111000|100|100|F", "2|3|130111000|1000|900|F"});
+    store(u"m_125", school, settlement, {"130111000|130111710||10|12345|0|100"});
+    const auto debt = open("0503372_2", chief);
+    debt->calculate();
+    EXPECT_THAT(lines_of(debt->rows(), Columns{col::rasdel} + balances),
+                ElementsAre("2|130111000|0|0|-100|-100|0", "3|130111000|1000|900|0|0|0", "9|Всего|1000|900|0|0|0"));
+}
+
 TEST_F(Form372, ADocumentsExclusionIsTakenOncePerMemberAndAccountAndSection3AgreesWithTheOthers) {
     const Columns member{rasdeln, col::rasdel, col::chet, col::kod, kind_of_debt, document, c[5], c[6], col::calc_mark};
     store(u"g3_172", school, member,
@@ -67,6 +79,85 @@ TEST_F(Form372, ADocumentsExclusionIsTakenOncePerMemberAndAccountAndSection3Agre
     EXPECT_THAT(lines_of(report->rows(), {col::chet, document, c[5], c[6], f_1250, f_125, col::id}),
                 ElementsAre("120711000|1|250|150|-50|-50|0", "120711000|2|100|100|0|0|0", "130111000|7|10|10|0|0|23",
                             "Всего||360|260|0|0|23"));
+}
+
+// What one settlement of the school takes off its balances, form by form. A correspondent account of zeros is one
+// in section 1 (a turnover: 10 - 30 raises the opening balance by 20) and none in section 2 (a balance: the closing
+// part 10 - 30 raises both by 20). Without the budget's own territory nothing is excluded. In section 3 a closing
+// part lowers the balances by its size whatever its sign, and an account that both columns of the mapping name
+// counts twice.
+TEST_F(Form372, EachSettlementLowersTheBalancesBySectionAndCorrespondent) {
+    struct Case {
+        const char* form;
+        std::string settlement;
+        const char* okato_bud = "12345000";
+        bool mapped_twice = false;
+        std::string expected;
+    };
+    store(u"g_172", school, {rasdeln, col::rasdel, col::chet, c[2], c[3]},
+          {"1|3|120711000|500|400", "2|3|130111000|1000|900"});
+    store(u"g3_172", school, {rasdeln, col::rasdel, col::chet, col::kod, kind_of_debt, document, c[5], c[6]},
+          {"3|2|120711000|00001060502050000540|Кредит|1|300|200"});
+    for (const Case& one : {
+             Case{.form = "0503372_1",
+            .settlement = "120711000|120711540|000000000|10|12345|30|10",
+            .expected = "120711000|520|400|20|0"},
+             Case{.form = "0503372_2",
+             .settlement = "130111000|130111710|000000000|10|12345|30|10",
+             .expected = "130111000|1020|920|20|20"},
+             Case{.form = "0503372_1",
+             .settlement = "120711000|120711540||10|12345|100|0",
+             .okato_bud = "",
+             .expected = "120711000|500|400|0|0"},
+             Case{.form = "0503372_3",
+             .settlement = "120711000|120711540||10|12345|0|30",
+             .expected = "120711000|270|170|-30|-30"},
+             Case{.form = "0503372_3",
+             .settlement = "120711000|120711540||10|12345|30|0",
+             .expected = "120711000|270|170|-30|-30"},
+             Case{.form = "0503372_3",
+             .settlement = "120711000|120711540||10|12345|30|0",
+             .mapped_twice = true,
+             .expected = "120711000|240|140|-60|-60"},
+         }) {
+        SCOPED_TRACE(std::string(one.form) + " " + one.settlement);
+        context.settings.qmembud.okato_bud = one.okato_bud;
+        if (one.mapped_twice)
+            put(u"templ25", {col::str_num, col::chet, col::rasdel, z_3721, z_372},
+                {"190|120711000|3|120711000|120711000"});
+        store(u"m_125", school, settlement, {one.settlement});
+        const auto report = open(one.form, chief);
+        report->calculate();
+        const bool documents = QString(one.form).endsWith(u'3');
+        const Columns shown{col::chet, documents ? c[5] : c[2], documents ? c[6] : c[3], f_1250, f_125};
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), shown), ElementsAre(one.expected));
+    }
+}
+
+// Section 3 against the saved sections 1 and 2: the documents of an account against its balances there, the total
+// against the sum of both sections' totals. A kopeck more at the start of the year marks every row of the account
+// and the total with 2; at the end of the period with 3.
+TEST_F(Form372, Section3AgreesWithTheSavedSectionsToTheKopeck) {
+    struct Case {
+        Lines saved;
+        Lines ids;
+    };
+    store(
+        u"g3_172", school, {rasdeln, col::rasdel, col::chet, col::kod, kind_of_debt, document, c[5], c[6]},
+        {"3|2|120711000|00001060502050000540|Кредит|1|300|200", "3|2|120711000|00001060502050000540|Кредит|2|100|100"});
+    for (const Case& one : {
+             Case{{"1|120711000|400|300", "1|Всего|400|300"}, {"0", "0", "0"}},
+             Case{{"1|120711000|400|300", "1|Всего|100|100", "2|Всего|300|200"}, {"0", "0", "0"}},
+             Case{{"1|120711000|400.01|300", "1|Всего|400.01|300"}, {"2", "2", "2"}},
+             Case{{"2|120711000|400|300.01", "2|Всего|400|300.01"}, {"3", "3", "3"}},
+         }) {
+        SCOPED_TRACE(one.saved.front());
+        store(u"g_372", chief, {rasdeln, col::chet, c[2], c[3]}, one.saved);
+        const auto report = open("0503372_3", chief);
+        report->calculate();
+        report->total();
+        EXPECT_EQ(lines_of(report->rows(), {col::id}), one.ids);
+    }
 }
 
 TEST_F(Form372, EachGuaranteeOfTheMembersIsItsOwnLine) {

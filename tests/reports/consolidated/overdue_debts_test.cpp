@@ -48,5 +48,56 @@ TEST_F(Form3692, TheMembersOverdueDebtsOfTheSideByAccountDatesAndDebtor) {
     EXPECT_TRUE(other->rows().empty());
 }
 
+// The section has one total and no total of each account. A debt whose date of origin has month 13 or a year before
+// 1950 is marked 5, one without a due date 6, and the latter keeps the section from being saved until it has no
+// amount: then it goes at the save. A date of origin typed with "*" is told once by 4, which refuses that save, and
+// is kept without its star; the star took one of the date's six places, so the date lacks its last digit and is
+// marked 5 as well.
+TEST_F(Form3692, OneTotalAndEachDebtsDatesAreCheckedBeforeItIsSaved) {
+    store(u"g2_169", school, member,
+          {"д|2|120621244||2|30|012025|062025|7700000055|01|F", "д|2|120621244||2|20|132025|062025|7700000055|01|F",
+           "д|2|120621244||2|10|011949||7700000055|01|F"});
+    const auto report = open_overdue(chief);
+    report->create();
+    const Columns shown{col::kod, col::c[2], arose, due, col::id};
+    EXPECT_THAT(lines_of(report->rows(), shown), ElementsAre("120621000|10|011949||56", "120621000|30|012025|062025|0",
+                                                             "120621000|20|132025|062025|5", "Всего|60|||0"));
+    const auto row_of = [&](int amount) { return report->rows().find(equals(col::c[2], Decimal(amount)))->index(); };
+
+    const Outcome refused = report->save_click();
+    EXPECT_FALSE(refused.done);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages.front().title, "Запись не может быть осуществлена");
+
+    report->edit(row_of(10), col::c[2], Decimal());
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g2_369", chief), {col::kod, col::c[2], arose, due}),
+                ElementsAre("120621000|30|012025|062025", "120621000|20|132025|062025", "Всего|50||"));
+
+    report->edit(row_of(30), arose, QString("*012025"));
+    EXPECT_FALSE(report->save_click().done);
+    EXPECT_EQ(lines_of(report->rows(), shown)[0], "120621000|30|01202|062025|45");
+    report->total();
+    EXPECT_EQ(lines_of(report->rows(), shown)[0], "120621000|30|01202|062025|5");
+    EXPECT_TRUE(report->save_click().done);
+}
+
+// With four characters of the expense codes and without the administrator, a member's code keeps its section and
+// subsection: "000", "0113" and thirteen "0". The codes go where the budget is its own chief administrator.
+TEST_F(Form3692, TheMembersCodesAreCutByTheSchemeOrGoWithTheChiefAdministrator) {
+    const auto expense_codes = [](ConstRow line) { return line[rasdeln] == 2 && line[col::rasdel] == 2; };
+    set_option(u"templ369", FlagColumn(u"voc_bk"), true, expense_codes);
+    set_option(u"templ369", IntColumn(u"kol_zn"), 4, expense_codes);
+    store(u"g2_169", school, member, {"д|2|120621244|99201130000000000244|2|30|012025|062025|7700000055|01|F"});
+    for (const char* chief_administrator : {"", "901"}) {
+        SCOPED_TRACE(chief_administrator);
+        context.settings.qmembud.ved_bud = chief_administrator;
+        const auto report = open_overdue(chief);
+        report->create();
+        EXPECT_EQ(lines_of(details_of(*report), {kodbk, rasdell}),
+                  Lines{*chief_administrator ? "|0" : "00001130000000000000|2"});
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -28,6 +28,23 @@ TEST_F(Form361, TheMembersCountsLineByLineWithTheTotalsMadeAnewAndNoReasons) {
                             "900|14|15|"));
 }
 
+// The scheme's passes over the summed counts. Line 10 is made anew of 11 and 12, whatever the members' total held;
+// line 13, of which 14 is a part, keeps its 10 at the start, more than the part's 4, and takes the part's 4 at the
+// end, more than its own 1; the second pass takes line 20 off the total 900 from what the first left in line 10
+// (8 - 2 and 9 - 1). A line that the scheme no longer has is dropped.
+TEST_F(Form361, TheSchemesPassesMakeTheTotalsOfTheSummedCounts) {
+    put(u"templ361", {col::str_num, col::calc_mark, col::znak, col::itog[0], col::itog[1], col::k_name},
+        {"10|T|=||900|Всего участников", "11|||10||Распорядители", "12|||10||Получатели", "13||>=|||Учреждения",
+         "14|||13||казенные", "20||||-900|Переданные", "900|T|=|||Всего"});
+    store(u"g_161", school, counted,
+          {"11|2|3||F", "12|5|5||F", "10|999|999||T", "13|10|1||F", "14|4|4||F", "77|50|50||F"});
+    store(u"g_161", library, counted, {"11|1|1|Реорганизация|F", "20|2|1||F"});
+    const auto report = open("0503361", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[3], c[4], reasons}),
+                ElementsAre("10|8|9|", "11|3|4|", "12|5|5|", "13|10|4|", "14|4|4|", "20|2|1|", "900|6|8|"));
+}
+
 TEST_F(Form361, AnotherOrganisationHasTheLinesLaidOut) {
     const auto report = open("0503361", school);
     report->calculate();

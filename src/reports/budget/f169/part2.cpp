@@ -189,17 +189,24 @@ Table f_1692::itog_click(Table rows, const Totals&) {
         details.update([&](ConstRow row) { return one_of(row[rasdell], 1, 2, 3) && !keeps_codes(row[rasdell]); },
                        [](Row row) { row[kodbk] = no_code.toString(); });
     }
-    for (Row row : details) row[arose] = QString(row[arose]).remove(u'*');
+    const Columns merged{col::org_id, dk, col::kod, kodbk, arose, due, party_inn, party_name, reason};
+    std::vector<Key> starred;
+    for (Row row : details) {
+        const bool was_starred = QString(row[arose]).startsWith(u'*');
+        row[arose] = QString(row[arose]).remove(u'*');
+        if (was_starred && variant().tells_starred_dates) starred.push_back(row.key(merged));
+    }
 
-    Table lines =
-        details.sum_by({col::org_id, dk, col::kod, kodbk, arose, due, party_inn, party_name, reason}, {amount});
+    Table lines = details.sum_by(merged, {amount});
     const auto total = [&](const Table& covered, Role role, const QString& caption) {
         append_total(lines, covered.front(), covered, caption, role);
     };
-    for (const Table& account : details.group_by([](ConstRow row) {
-             return Key{row[col::org_id], row[col::month_n], row[dk], account_head(row)};
-         })) {
-        total(account, of_account, "Итого по коду счета: " + account_head(account.front()) + "000");
+    if (variant().totals_each_account) {
+        for (const Table& account : details.group_by([](ConstRow row) {
+                 return Key{row[col::org_id], row[col::month_n], row[dk], account_head(row)};
+             })) {
+            total(account, of_account, "Итого по коду счета: " + account_head(account.front()) + "000");
+        }
     }
     for (const Table& whole : details.group_by({col::org_id, col::month_n})) total(whole, all_debts, "Всего");
     lines = lines.sorted_by(line_order);
@@ -212,6 +219,9 @@ Table f_1692::itog_click(Table rows, const Totals&) {
                   return one_of(row[rasdell], 1, 2, 3) && keeps_codes(row[rasdell]) &&
                          row[kodbk].trimmed().size() != 20;
               }));
+    mark_rows(lines, ErrorDigit{4}, [&](ConstRow row) {
+        return is_detail(row) && std::ranges::find(starred, row.key(merged)) != starred.end();
+    });
     mark_rows(lines, ErrorDigit{5}, in_details([](ConstRow row) { return !is_valid_month_year(row[arose]); }));
     mark_rows(lines, ErrorDigit{6}, in_details([](ConstRow row) { return !is_valid_month_year(row[due]); }));
     const ReportingThreshold limit = threshold();

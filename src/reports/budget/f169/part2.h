@@ -20,6 +20,14 @@ public:
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
 protected:
+    // How the consolidated part 2 differs from the member's: its section has one total, and a date of origin typed
+    // with a leading "*" is told once (digit 4) before the star goes.
+    struct Variant {
+        bool totals_each_account = true;
+        bool tells_starred_dates = false;
+    };
+    virtual Variant variant() const { return {}; }
+
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals&) override;
     Calculation from_members() override;

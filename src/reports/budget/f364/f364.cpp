@@ -227,7 +227,9 @@ std::vector<Line> k_364::income_lines() {
     const int line_number = settings ? int((*settings)[col::str_num]) : 0;
     std::vector<Line> retained;
     for (auto& [key, line] : lines) {
-        const bool kept = lists_all ? rule.income_deviates(line.plan, line.fact, plans_total)
+        // Where all lines are asked for, those without a plan are listed and the others only by their execution:
+        // a threshold of 0 lists no planned line for its own sake there.
+        const bool kept = lists_all ? rule.income_deviates(line.plan, line.fact, Decimal())
                                     : !line.plan.is_zero() && rule.income_deviates(line.plan, line.fact, plans_total);
         if (!kept) continue;
         line.rasdel = incomes;
