@@ -285,7 +285,7 @@ CodePicker f_171::code_picker() const {
                 if (section == expenses) {
                     Table codes{text_field(col::kod, 20), text_field(col::eco_name, 254)};
                     for (ConstRow expense : folder().read(u"ras_cl", {.where = is_detail})) {
-                        codes.append({{col::kod, reduced_code(expense_code(expense), kept(expenses))},
+                        codes.append({{col::kod, expense_code_kept(expense_code(expense), kept(expenses))},
                                       {col::eco_name, expense[col::eco_name]}});
                     }
                     return PickOffer{.request = {.form_voc = "FVoc_Ras_cl",
