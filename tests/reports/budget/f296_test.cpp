@@ -29,6 +29,21 @@ TEST_F(Form296, Part1TotalsAllButTheRevaluation) {
     EXPECT_EQ(cell_tint(lines->description(), revaluation, lines->rows()[1]), Tint::none);
 }
 
+// A sign holding ">" keeps, column by column, an entered amount greater than the sum; an entered line with "=" that
+// is not computed keeps its own figures.
+TEST_F(Form296, Part1SignsDecideWhichLinesTakeTheirSums) {
+    set_option(u"templ296", col::znak, QString(">"), equals(col::str_num, 900));
+    set_option(u"templ296", col::znak, QString("="), equals(col::str_num, 30));
+    set_option(u"templ296", col::itog[1], 30, equals(col::str_num, 10));
+    store(u"g1_296", school, part_1,
+          {"10|100|20|5|15|0|100", "20|50|0|0|10|0|40", "30|1|1|1|1|0|1", "900|500|0|0|0|0|100"});
+    const auto report = open("0503296_1");
+    // Line 900 sums 10, 20 and 30: column 3 keeps its 500 against 151, columns 4, 5, 6 and 8 take 21, 6, 26 and 141.
+    // Line 30, which line 10 adds into in the second pass, is not computed and keeps what was entered.
+    EXPECT_THAT(lines_of(report->rows(), part_1),
+                ElementsAre("10|100|20|5|15|0|100", "20|50|0|0|10|0|40", "30|1|1|1|1|0|1", "900|500|21|6|26|0|141"));
+}
+
 TEST_F(Form296, TheConsolidationOfTheReportMonthTakesEveryKindButKrnZero) {
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
         {"1|7700000001|БД|", "2|7700000002|ВР|", "3|7700000003|БД|0", "4|901|БД|0"});
