@@ -235,6 +235,32 @@ TEST_F(Form172, TheAnalyticDetailComesFromThePostingsOrElseFromTheSections) {
     }
 }
 
+// Only the school's postings under an instruction holding 191 (or none) count. A financial body whose budget has a
+// turnover file takes no balance brought in without a counterparty: 1000 + 10 + 1 + 7 for anyone else, 7 less for it.
+TEST_F(Form172, TheAnalyticDetailTakesTheOrganisationsPostingsOfInstruction191) {
+    using namespace post;
+    const std::string of_credit = "|120751540||901||01060501050000540||";
+    write_postings({col::inn, prik, nd, nk, adm, adm1, ist, ist1, gsum, nd0, n_org},
+                   {"7700000001|191" + of_credit + "1000|Д-1|Район А", "7700000001|" + of_credit + "10|Д-1|Район А",
+                    "7700000001|33" + of_credit + "100000|Д-1|Район А", "7700000001|191н" + of_credit + "1|Д-1|Район А",
+                    "7700000002|191" + of_credit + "5000|Д-1|Район А", "7700000001|191" + of_credit + "7|Д-1|"});
+    const struct {
+        bool of_budget;
+        std::string line;
+    } cases[] = {{false, "120751000|" + credit + "|1018|1018"}, {true, "120751000|" + credit + "|1011|1011"}};
+    for (const auto& c : cases) {
+        if (c.of_budget) {
+            context.settings.qmembase.set_type(OrganisationType::financial_body);
+            context.settings.qmembud.kodb_bud = "9801";
+            write_dbf(budget_turnover_file(files.postings_path(), "9801"), Table(posting_fields()));
+        }
+        const auto report = open("0503172_3");
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), {col::chet, col::kod, col::c[5], col::c[6]}), ElementsAre(c.line))
+            << c.of_budget;
+    }
+}
+
 // The kind of instrument and the counterparty's code are the user's: calculated again, each line takes them from the
 // line of its own document, though the saved code is longer than the scheme keeps it.
 TEST_F(Form172, TheAnalyticDetailKeepsWhatTheUserCompletedOfEachDebt) {
