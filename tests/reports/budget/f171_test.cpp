@@ -1,5 +1,6 @@
 // 0503171, financial investments.
 
+#include "app/row_terms.h"
 #include "app/turnover_files.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
@@ -40,6 +41,18 @@ TEST_F(Form171, InvestmentsAreMergedAndTotalledByAccountGroup) {
     EXPECT_THAT(refused.messages[0].text.toStdString(), testing::EndsWith("не заполнен код по ОКПО"));
     EXPECT_EQ(glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503171")}).text,
               "Пересчитаны итоги для ИНН:\n7700000001.БД(ош.Граф)");
+}
+
+// The issuer's code is asked of those who hold the investments, not of the consolidating organisation.
+TEST_F(Form171, TheConsolidatingOrganisationSavesInvestmentsWithoutAnIssuerCode) {
+    store(u"g_171", chief, entered, {"2|120433000|" + code + "|100|04|"});
+    const auto report = open("0503171", chief);
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), shown), ElementsAre("2|120433000|" + code + "|100|0"));
+    const Outcome saved = report->save_click();
+    EXPECT_TRUE(saved.done);
+    EXPECT_TRUE(saved.messages.empty());
+    EXPECT_THAT(lines_of(stored(u"g_171", chief).filter(is_detail), entered),
+                ElementsAre("2|120433000|" + code + "|100|04|"));
 }
 
 TEST_F(Form171, TheSumKeepsAsMuchOfTheCodesAsTheSchemeSays) {
