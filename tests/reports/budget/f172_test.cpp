@@ -214,6 +214,21 @@ TEST_F(Form172, TheAnalyticDetailIsTotalledByAccountGroupAndComparedWithTheSecti
     EXPECT_EQ(stored(u"g3_172").size(), 8u);
 }
 
+// The codes are mended and compared with sections 1 and 2 only in the organisation's own report: the consolidation
+// view sums the lines as they were saved. 17 characters typed with a blank keep their last nine, "050000540".
+TEST_F(Form172, OnlyTheOwnReportOfTheAnalyticDetailMendsItsCodesAndChecksThem) {
+    const std::string typed = "01060501 050000540";
+    store(u"g3_172", school, analytic,
+          {"3|2|120751000|" + typed + "|Кредит|Д-1|2025-03-01|600|600|2027-03-01|7701|Район А"});
+    store(u"g3_172", library, analytic,
+          {"3|2|120751000|" + typed + "|Кредит|Д-1|2025-03-01|10|20|2027-03-01|7701|Район Б"});
+    EXPECT_THAT(
+        lines_of(open("0503172_3")->rows(), checked),
+        ElementsAre("2|120751000|00000000000050000540|600|600|23", "2|120751000||600|600|0", "9|Всего||600|600|0"));
+    EXPECT_THAT(lines_of(consolidated("0503172_3").rows, checked),
+                ElementsAre("2|120751000|" + typed + "|610|620|0", "2|120751000||610|620|0", "9|Всего||610|620|0"));
+}
+
 TEST_F(Form172, TheAnalyticDetailComesFromThePostingsOrElseFromTheSections) {
     using namespace post;
     write_postings({mes, nd, nk, adm, adm1, ist, ist1, gsum, nd0, dd0, n_org},

@@ -86,6 +86,17 @@ TEST_F(Form296, Part2MergesCodesAndChecksItsTotalAgainstPart1) {
     EXPECT_FALSE(open("0503296_2")->rows().any(ErrorDigit{4}));
 }
 
+// The consolidation view adds up the writs of both recipients and compares nothing with part 1.
+TEST_F(Form296, Part2IsCheckedAgainstPart1OnlyInTheOwnReport) {
+    store(u"g1_296", school, part_1 + Columns{col::calc_mark}, {"10|0|0|0|0|0|500", "900|0|0|0|0|0|500|T"});
+    store(u"g2_296", school, part_2, {"226|2|300", "290|1|150"});
+    store(u"g2_296", library, part_2, {"226|1|7"});
+    EXPECT_THAT(lines_of(open("0503296_2")->rows(), part_2 + Columns{col::id}),
+                ElementsAre("226|2|300|0", "290|1|150|0", "Всего|3|450|4"));
+    EXPECT_THAT(lines_of(consolidated("0503296_2").rows, part_2 + Columns{col::id}),
+                ElementsAre("226|3|307|0", "290|1|150|0", "Всего|4|457|0"));
+}
+
 TEST_F(Form296, Part2WithoutWritsHasNoTotalAndImportedCodesAreTheirLines) {
     store(u"g2_296", school, part_2, {"226|0|0"});
     EXPECT_THAT(lines_of(open("0503296_2")->rows(), part_2), ElementsAre("226|0|0"));
