@@ -2,6 +2,7 @@
 
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
+#include "calc/budget_codes.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
 #include "calc/zapot.h"
@@ -111,7 +112,7 @@ TEST_F(Form171, CalculatingAllFormsKeepsWhatTheUserCompletedOfAnInvestment) {
 
 // The expense codes offered are cut by whole parts of the code as far as section 2 keeps them, and merged.
 TEST_F(Form171, TheExpensePickerOffersCodesCutByWholeParts) {
-    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid},
+    put(u"ras_cl", expense_code_parts,
         {"901|0702|1234567890|244", "901|0702|1234567890|111", "901|0702|5555555555|244", "901|0709|1234567890|244",
          "902|0702|1234567890|244"});
     store(u"g_171", school, entered, {"2|120433000||100|04|7701"});
@@ -119,22 +120,25 @@ TEST_F(Form171, TheExpensePickerOffersCodesCutByWholeParts) {
         int kept;
         std::vector<std::string> offered;
     } cases[] = {
-        {1, {"90107000000000000000", "90207000000000000000"}},
-        {4, {"90107020000000000000", "90107090000000000000", "90207020000000000000"}},
-        {5, {"90107021234567890000", "90107025555555555000", "90107091234567890000", "90207021234567890000"}},
+        {1, {"901|0700|0000000000|000", "902|0700|0000000000|000"}},
+        {4, {"901|0702|0000000000|000", "901|0709|0000000000|000", "902|0702|0000000000|000"}},
+        {5,
+         {"901|0702|1234567890|000", "901|0702|5555555555|000", "901|0709|1234567890|000", "902|0702|1234567890|000"}},
         {12,
-         {"90107021234567890244", "90107021234567890111", "90107025555555555244", "90107091234567890244",
-          "90207021234567890244"}},
+         {"901|0702|1234567890|244", "901|0702|1234567890|111", "901|0702|5555555555|244", "901|0709|1234567890|244",
+          "902|0702|1234567890|244"}},
     };
     for (const auto& c : cases) {
         set_option(u"templ71", scheme_col::kol_zn, c.kept, equals(col::rasdel, 2));
         const auto report = open("0503171");
-        dialogs.will_pick(table_of({text_field(col::kod, 20)}, {c.offered.back()}));
+        dialogs.will_pick(rows_of(folder().structure(u"ras_cl"), expense_code_parts, {c.offered.back()}));
         dialogs.will_answer("Заменить код?", Answer::yes);
         report->replace_code(0, col::kod);
-        EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::kod}), testing::ElementsAreArray(c.offered))
+        EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, expense_code_parts),
+                    testing::ElementsAreArray(c.offered))
             << c.kept;
-        EXPECT_EQ(report->rows()[0][col::kod], QString::fromStdString(c.offered.back())) << c.kept;
+        QString taken = QString::fromStdString(c.offered.back());
+        EXPECT_EQ(report->rows()[0][col::kod], taken.remove(u'|')) << c.kept;
     }
 }
 

@@ -278,19 +278,19 @@ CodePicker f_171::code_picker() const {
                 if (!current) return std::nullopt;
                 const int section = (*current)[col::rasdel];
                 const auto take = [this, section](Row row, ConstRow chosen) {
-                    const QString code = chosen[col::kod];
+                    const QString code = section == expenses ? expense_code(chosen) : QString(chosen[col::kod]);
                     row[col::kod] =
                         with_own_administrator(section == sources ? reduced_code(code, kept(sources)) : code);
                 };
                 if (section == expenses) {
-                    Table codes{text_field(col::kod, 20), text_field(col::eco_name, 254)};
-                    for (ConstRow expense : folder().read(u"ras_cl", {.where = is_detail})) {
-                        codes.append({{col::kod, expense_code_kept(expense_code(expense), kept(expenses))},
-                                      {col::eco_name, expense[col::eco_name]}});
+                    // The parts of each code as the dictionary shows them, the dropped ones zeros.
+                    Table codes = folder().read(u"ras_cl", {.where = is_detail});
+                    for (Row expense : codes) {
+                        set_expense_code(expense, expense_code_kept(expense_code(expense), kept(expenses)));
                     }
                     return PickOffer{.request = {.form_voc = "FVoc_Ras_cl",
                                                  .replaced_code = (*current)[col::kod],
-                                                 .rows = codes.distinct({col::kod})},
+                                                 .rows = codes.distinct(expense_code_parts)},
                                      .take = take};
                 }
                 if (section != sources) return std::nullopt;
