@@ -156,6 +156,23 @@ TEST_F(Form171, KeysystemsTakesTheInvestmentsNumberedWithShortIssuerCodes) {
     EXPECT_THAT(lines_of(exported, {col::str_num, issuer, c[2]}), ElementsAre("1|7701000000|100"));
 }
 
+// Криста keeps the administrator apart, as a number, and the account as a number; its investments are expenses.
+TEST_F(Form171, KristaRowsAreInvestmentsOfSection2WithTheirAdministrator) {
+    const auto report = open("0503171");
+    const Table read = table_of(
+        {number_field(ColumnName(u"adm"), 3), text_field(col::kod, 17), number_field(col::chet, 9), amount_field(c[2]),
+         text_field(kind_name, 254), text_field(kind_code, 10), text_field(issuer, 20), text_field(issuer_name, 254)},
+        {"1|07021234567890244|120433000|100.25|Акции|04|7701|АО «Энерго»"});
+    const Table taken = from_krista(*report, read);
+    const Columns all{col::rasdel, col::chet, col::kod, c[2], kind_name, kind_code, issuer, issuer_name};
+    EXPECT_THAT(lines_of(taken, all), ElementsAre("2|120433000|00107021234567890244|100.25|Акции|04|7701|АО «Энерго»"));
+    report->take_imported(taken, {.source = ImportSource::krista});
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::chet, col::kod, c[2]}),
+                ElementsAre("2|120433000|00107021234567890244|100.25", "8|120430000|Итого по коду счета:|100.25",
+                            "9|Всего||100.25"));
+}
+
 TEST_F(Form171, ImportsFindTheKindByItsNameOrItsCode) {
     const auto report = open("0503171");
     Table named = report->rows().structure();

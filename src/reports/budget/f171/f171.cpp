@@ -14,6 +14,7 @@
 #include "calc/scheme_options.h"
 #include "calc/zapot.h"
 #include "reports/budget/f171/f171.h"
+#include "reports/engine/krista_codes.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -337,6 +338,19 @@ Table f_171::import_rows(Table rows, const ImportOptions& options) {
         }
     }
     return rows;
+}
+
+// Криста keeps the administrator apart, as a number, and the account as a number; what it sends are the
+// investments of section 2.
+KristaMap f_171::krista_map() const {
+    using Conversion = KristaColumn::Conversion;
+    KristaMap map{.columns = {{col::rasdel, col::rasdel, Conversion::fixed, 0, Value(expenses)},
+                              {col::chet, col::chet, Conversion::text},
+                              {krista_administrator, col::kod, Conversion::code_of_administrator}}};
+    for (const ColumnName& column : Columns{invested, kind_name, issuer_name, kind_code, issuer_code}) {
+        map.columns.push_back({column, column});
+    }
+    return map;
 }
 
 // Keysystems takes the investments without totals, numbered, with an issuer code of ten characters.
