@@ -82,6 +82,12 @@ QString reduced_code(QStringView code, int kept) {
     return code.left(3 + std::clamp(kept, 0, 17)).toString().leftJustified(20, u'0', true);
 }
 
+QString expense_code_kept(QStringView code, int kept) {
+    if (code.isEmpty()) return {};
+    const int whole = kept >= 12 ? 17 : kept >= 5 ? 14 : kept >= 3 ? 4 : kept >= 1 ? 2 : 0;
+    return code.left(3 + whole).toString().leftJustified(20, u'0', true);
+}
+
 CodeLengths::CodeLengths(const Table& lines, const IntColumn& section) {
     for (ConstRow line : lines) {
         const int number = line[section];

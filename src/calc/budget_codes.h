@@ -65,6 +65,13 @@ inline QString classification_of(QStringView code) {
 //     reduced_code(u"90101130000000110244", 4) == u"90101130000000000000"
 QString reduced_code(QStringView code, int kept);
 
+// The same for an expense code, which is cut by whole parts, the dropped ones turned into zeros: `kept` 0 keeps only
+// the administrator, 1 or 2 the first two characters of the section, 3 or 4 the section, 5 to 11 the section and
+// the target article, 12 and more everything.
+//
+//     expense_code_kept(u"90107021234567890244", 5) == u"90107021234567890000"
+QString expense_code_kept(QStringView code, int kept);
+
 // How many characters each section of codes keeps (1 income, 2 expenses, 3 sources), as the lines of a scheme say
 // in `kol_zn`: the first line of each section counts, and a section without a line keeps none.
 class CodeLengths {

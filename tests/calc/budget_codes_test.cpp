@@ -26,6 +26,21 @@ TEST(CodeReduction, KeepsTheAdministratorAndSoManyCharacters) {
     for (const auto& c : cases) EXPECT_EQ(reduced_code(c.code, c.kept), c.reduced) << c.code.toStdString();
 }
 
+// An expense code is administrator 901, section 0702, target article 1234567890 and kind 244: it is cut by whole
+// parts, never inside one.
+TEST(CodeReduction, CutsAnExpenseCodeByWholeParts) {
+    const struct {
+        int kept;
+        QString reduced;
+    } cases[] = {
+        {0, "90100000000000000000"},  {1, "90107000000000000000"},  {2, "90107000000000000000"},
+        {3, "90107020000000000000"},  {4, "90107020000000000000"},  {5, "90107021234567890000"},
+        {11, "90107021234567890000"}, {12, "90107021234567890244"}, {14, "90107021234567890244"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(expense_code_kept(u"90107021234567890244", c.kept), c.reduced) << c.kept;
+    EXPECT_EQ(expense_code_kept(u"", 5), "");
+}
+
 TEST(ClassifierEntry, FallsBackOnTheSubKindOfZeros) {
     // administrator | classification | sub-kind | group
     const Table classifier = table_of({text_field(col::kod, 20), text_field(col::k_name, 10)}, {"000"

@@ -1,6 +1,8 @@
 // 0503171, financial investments.
 
+#include "app/row_terms.h"
 #include "app/turnover_files.h"
+#include "calc/budget_codes.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
 #include "calc/zapot.h"
@@ -40,6 +42,18 @@ TEST_F(Form171, InvestmentsAreMergedAndTotalledByAccountGroup) {
     EXPECT_THAT(refused.messages[0].text.toStdString(), testing::EndsWith("не заполнен код по ОКПО"));
     EXPECT_EQ(glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503171")}).text,
               "Пересчитаны итоги для ИНН:\n7700000001.БД(ош.Граф)");
+}
+
+// The issuer's code is asked of those who hold the investments, not of the consolidating organisation.
+TEST_F(Form171, TheConsolidatingOrganisationSavesInvestmentsWithoutAnIssuerCode) {
+    store(u"g_171", chief, entered, {"2|120433000|" + code + "|100|04|"});
+    const auto report = open("0503171", chief);
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), shown), ElementsAre("2|120433000|" + code + "|100|0"));
+    const Outcome saved = report->save_click();
+    EXPECT_TRUE(saved.done);
+    EXPECT_TRUE(saved.messages.empty());
+    EXPECT_THAT(lines_of(stored(u"g_171", chief).filter(is_detail), entered),
+                ElementsAre("2|120433000|" + code + "|100|04|"));
 }
 
 TEST_F(Form171, TheSumKeepsAsMuchOfTheCodesAsTheSchemeSays) {
@@ -96,6 +110,38 @@ TEST_F(Form171, CalculatingAllFormsKeepsWhatTheUserCompletedOfAnInvestment) {
     EXPECT_TRUE(consolidated->save_click().done);
 }
 
+// The expense codes offered are cut by whole parts of the code as far as section 2 keeps them, and merged.
+TEST_F(Form171, TheExpensePickerOffersCodesCutByWholeParts) {
+    put(u"ras_cl", expense_code_parts,
+        {"901|0702|1234567890|244", "901|0702|1234567890|111", "901|0702|5555555555|244", "901|0709|1234567890|244",
+         "902|0702|1234567890|244"});
+    store(u"g_171", school, entered, {"2|120433000||100|04|7701"});
+    const struct {
+        int kept;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {1, {"901|0700|0000000000|000", "902|0700|0000000000|000"}},
+        {4, {"901|0702|0000000000|000", "901|0709|0000000000|000", "902|0702|0000000000|000"}},
+        {5,
+         {"901|0702|1234567890|000", "901|0702|5555555555|000", "901|0709|1234567890|000", "902|0702|1234567890|000"}},
+        {12,
+         {"901|0702|1234567890|244", "901|0702|1234567890|111", "901|0702|5555555555|244", "901|0709|1234567890|244",
+          "902|0702|1234567890|244"}},
+    };
+    for (const auto& c : cases) {
+        set_option(u"templ71", scheme_col::kol_zn, c.kept, equals(col::rasdel, 2));
+        const auto report = open("0503171");
+        dialogs.will_pick(rows_of(folder().structure(u"ras_cl"), expense_code_parts, {c.offered.back()}));
+        dialogs.will_answer("Заменить код?", Answer::yes);
+        report->replace_code(0, col::kod);
+        EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, expense_code_parts),
+                    testing::ElementsAreArray(c.offered))
+            << c.kept;
+        QString taken = QString::fromStdString(c.offered.back());
+        EXPECT_EQ(report->rows()[0][col::kod], taken.remove(u'|')) << c.kept;
+    }
+}
+
 TEST_F(Form171, ANewFormHasARowForEachSection) {
     const auto report = open("0503171");
     report->create();
@@ -108,6 +154,23 @@ TEST_F(Form171, KeysystemsTakesTheInvestmentsNumberedWithShortIssuerCodes) {
     KeysystemsExport run;
     const Table exported = run_steps(hooks_of(*report).keysystems_steps(), report->rows(), run);
     EXPECT_THAT(lines_of(exported, {col::str_num, issuer, c[2]}), ElementsAre("1|7701000000|100"));
+}
+
+// Криста keeps the administrator apart, as a number, and the account as a number; its investments are expenses.
+TEST_F(Form171, KristaRowsAreInvestmentsOfSection2WithTheirAdministrator) {
+    const auto report = open("0503171");
+    const Table read = table_of(
+        {number_field(ColumnName(u"adm"), 3), text_field(col::kod, 17), number_field(col::chet, 9), amount_field(c[2]),
+         text_field(kind_name, 254), text_field(kind_code, 10), text_field(issuer, 20), text_field(issuer_name, 254)},
+        {"1|07021234567890244|120433000|100.25|Акции|04|7701|АО «Энерго»"});
+    const Table taken = from_krista(*report, read);
+    const Columns all{col::rasdel, col::chet, col::kod, c[2], kind_name, kind_code, issuer, issuer_name};
+    EXPECT_THAT(lines_of(taken, all), ElementsAre("2|120433000|00107021234567890244|100.25|Акции|04|7701|АО «Энерго»"));
+    report->take_imported(taken, {.source = ImportSource::krista});
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::chet, col::kod, c[2]}),
+                ElementsAre("2|120433000|00107021234567890244|100.25", "8|120430000|Итого по коду счета:|100.25",
+                            "9|Всего||100.25"));
 }
 
 TEST_F(Form171, ImportsFindTheKindByItsNameOrItsCode) {

@@ -214,6 +214,21 @@ TEST_F(Form172, TheAnalyticDetailIsTotalledByAccountGroupAndComparedWithTheSecti
     EXPECT_EQ(stored(u"g3_172").size(), 8u);
 }
 
+// The codes are mended and compared with sections 1 and 2 only in the organisation's own report: the consolidation
+// view sums the lines as they were saved. 17 characters typed with a blank keep their last nine, "050000540".
+TEST_F(Form172, OnlyTheOwnReportOfTheAnalyticDetailMendsItsCodesAndChecksThem) {
+    const std::string typed = "01060501 050000540";
+    store(u"g3_172", school, analytic,
+          {"3|2|120751000|" + typed + "|Кредит|Д-1|2025-03-01|600|600|2027-03-01|7701|Район А"});
+    store(u"g3_172", library, analytic,
+          {"3|2|120751000|" + typed + "|Кредит|Д-1|2025-03-01|10|20|2027-03-01|7701|Район Б"});
+    EXPECT_THAT(
+        lines_of(open("0503172_3")->rows(), checked),
+        ElementsAre("2|120751000|00000000000050000540|600|600|23", "2|120751000||600|600|0", "9|Всего||600|600|0"));
+    EXPECT_THAT(lines_of(consolidated("0503172_3").rows, checked),
+                ElementsAre("2|120751000|" + typed + "|610|620|0", "2|120751000||610|620|0", "9|Всего||610|620|0"));
+}
+
 TEST_F(Form172, TheAnalyticDetailComesFromThePostingsOrElseFromTheSections) {
     using namespace post;
     write_postings({mes, nd, nk, adm, adm1, ist, ist1, gsum, nd0, dd0, n_org},
@@ -232,6 +247,32 @@ TEST_F(Form172, TheAnalyticDetailComesFromThePostingsOrElseFromTheSections) {
         EXPECT_THAT(lines_of(details_of(*report), {col::rasdel, col::chet, col::kod, c[3], c[9], c[5], c[6]}),
                     ElementsAreArray(expected))
             << whose;
+    }
+}
+
+// Only the school's postings under an instruction holding 191 (or none) count. A financial body whose budget has a
+// turnover file takes no balance brought in without a counterparty: 1000 + 10 + 1 + 7 for anyone else, 7 less for it.
+TEST_F(Form172, TheAnalyticDetailTakesTheOrganisationsPostingsOfInstruction191) {
+    using namespace post;
+    const std::string of_credit = "|120751540||901||01060501050000540||";
+    write_postings({col::inn, prik, nd, nk, adm, adm1, ist, ist1, gsum, nd0, n_org},
+                   {"7700000001|191" + of_credit + "1000|Д-1|Район А", "7700000001|" + of_credit + "10|Д-1|Район А",
+                    "7700000001|33" + of_credit + "100000|Д-1|Район А", "7700000001|191н" + of_credit + "1|Д-1|Район А",
+                    "7700000002|191" + of_credit + "5000|Д-1|Район А", "7700000001|191" + of_credit + "7|Д-1|"});
+    const struct {
+        bool of_budget;
+        std::string line;
+    } cases[] = {{false, "120751000|" + credit + "|1018|1018"}, {true, "120751000|" + credit + "|1011|1011"}};
+    for (const auto& c : cases) {
+        if (c.of_budget) {
+            context.settings.qmembase.set_type(OrganisationType::financial_body);
+            context.settings.qmembud.kodb_bud = "9801";
+            write_dbf(budget_turnover_file(files.postings_path(), "9801"), Table(posting_fields()));
+        }
+        const auto report = open("0503172_3");
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), {col::chet, col::kod, col::c[5], col::c[6]}), ElementsAre(c.line))
+            << c.of_budget;
     }
 }
 

@@ -115,6 +115,16 @@ TEST_F(Form173, TheChangeIsCheckedAgainstItsReasonsAndTheBalances) {
     EXPECT_THAT(lines_of(stored(u"g_173"), {col::str_num}), ElementsAre("10", "30", "350", "400", "700", "999"));
 }
 
+// A line that is not computed keeps what was entered on it, even with the sign "=" and a line adding into it.
+TEST_F(Form173, OnlyAComputedLineTakesItsSum) {
+    set_option(u"templ73", col::znak, QString("="), equals(col::str_num, 400));
+    set_option(u"templ73", col::itog[2], 400, equals(col::str_num, 10));
+    store(u"g_173", school, {col::str_num, c[3], c[4]}, {"10|500|500", "400|70|70"});
+    const auto report = open("0503173_1");
+    report->total();
+    EXPECT_THAT(figures(*report, {col::str_num, c[3], c[4]}), testing::IsSupersetOf({"400|70|70", "700|70|70"}));
+}
+
 // The balances give the change and the accountant its reasons, which a calculation keeps on their lines: line 10
 // changed by 150 - 119 = 31 and line 400 by 90 - 120 = -30. Totals are made again, not kept: line 30 is line 10
 // less line 20, whose figures the mask locks, so 31 of a change of 110 - 69 = 41.

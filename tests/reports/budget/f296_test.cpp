@@ -29,6 +29,21 @@ TEST_F(Form296, Part1TotalsAllButTheRevaluation) {
     EXPECT_EQ(cell_tint(lines->description(), revaluation, lines->rows()[1]), Tint::none);
 }
 
+// A sign holding ">" keeps, column by column, an entered amount greater than the sum; an entered line with "=" that
+// is not computed keeps its own figures.
+TEST_F(Form296, Part1SignsDecideWhichLinesTakeTheirSums) {
+    set_option(u"templ296", col::znak, QString(">"), equals(col::str_num, 900));
+    set_option(u"templ296", col::znak, QString("="), equals(col::str_num, 30));
+    set_option(u"templ296", col::itog[1], 30, equals(col::str_num, 10));
+    store(u"g1_296", school, part_1,
+          {"10|100|20|5|15|0|100", "20|50|0|0|10|0|40", "30|1|1|1|1|0|1", "900|500|0|0|0|0|100"});
+    const auto report = open("0503296_1");
+    // Line 900 sums 10, 20 and 30: column 3 keeps its 500 against 151, columns 4, 5, 6 and 8 take 21, 6, 26 and 141.
+    // Line 30, which line 10 adds into in the second pass, is not computed and keeps what was entered.
+    EXPECT_THAT(lines_of(report->rows(), part_1),
+                ElementsAre("10|100|20|5|15|0|100", "20|50|0|0|10|0|40", "30|1|1|1|1|0|1", "900|500|21|6|26|0|141"));
+}
+
 TEST_F(Form296, TheConsolidationOfTheReportMonthTakesEveryKindButKrnZero) {
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
         {"1|7700000001|БД|", "2|7700000002|ВР|", "3|7700000003|БД|0", "4|901|БД|0"});
@@ -69,6 +84,17 @@ TEST_F(Form296, Part2MergesCodesAndChecksItsTotalAgainstPart1) {
     EXPECT_EQ(glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503296_2")}).text,
               "Пересчитаны итоги для ИНН:\n7700000001.БД");
     EXPECT_FALSE(open("0503296_2")->rows().any(ErrorDigit{4}));
+}
+
+// The consolidation view adds up the writs of both recipients and compares nothing with part 1.
+TEST_F(Form296, Part2IsCheckedAgainstPart1OnlyInTheOwnReport) {
+    store(u"g1_296", school, part_1 + Columns{col::calc_mark}, {"10|0|0|0|0|0|500", "900|0|0|0|0|0|500|T"});
+    store(u"g2_296", school, part_2, {"226|2|300", "290|1|150"});
+    store(u"g2_296", library, part_2, {"226|1|7"});
+    EXPECT_THAT(lines_of(open("0503296_2")->rows(), part_2 + Columns{col::id}),
+                ElementsAre("226|2|300|0", "290|1|150|0", "Всего|3|450|4"));
+    EXPECT_THAT(lines_of(consolidated("0503296_2").rows, part_2 + Columns{col::id}),
+                ElementsAre("226|3|307|0", "290|1|150|0", "Всего|4|457|0"));
 }
 
 TEST_F(Form296, Part2WithoutWritsHasNoTotalAndImportedCodesAreTheirLines) {

@@ -14,6 +14,7 @@
 #include "calc/scheme_options.h"
 #include "calc/zapot.h"
 #include "reports/budget/f171/f171.h"
+#include "reports/engine/krista_codes.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -278,19 +279,19 @@ CodePicker f_171::code_picker() const {
                 if (!current) return std::nullopt;
                 const int section = (*current)[col::rasdel];
                 const auto take = [this, section](Row row, ConstRow chosen) {
-                    const QString code = chosen[col::kod];
+                    const QString code = section == expenses ? expense_code(chosen) : QString(chosen[col::kod]);
                     row[col::kod] =
                         with_own_administrator(section == sources ? reduced_code(code, kept(sources)) : code);
                 };
                 if (section == expenses) {
-                    Table codes{text_field(col::kod, 20), text_field(col::eco_name, 254)};
-                    for (ConstRow expense : folder().read(u"ras_cl", {.where = is_detail})) {
-                        codes.append({{col::kod, reduced_code(expense_code(expense), kept(expenses))},
-                                      {col::eco_name, expense[col::eco_name]}});
+                    // The parts of each code as the dictionary shows them, the dropped ones zeros.
+                    Table codes = folder().read(u"ras_cl", {.where = is_detail});
+                    for (Row expense : codes) {
+                        set_expense_code(expense, expense_code_kept(expense_code(expense), kept(expenses)));
                     }
                     return PickOffer{.request = {.form_voc = "FVoc_Ras_cl",
                                                  .replaced_code = (*current)[col::kod],
-                                                 .rows = codes.distinct({col::kod})},
+                                                 .rows = codes.distinct(expense_code_parts)},
                                      .take = take};
                 }
                 if (section != sources) return std::nullopt;
@@ -337,6 +338,19 @@ Table f_171::import_rows(Table rows, const ImportOptions& options) {
         }
     }
     return rows;
+}
+
+// Криста keeps the administrator apart, as a number, and the account as a number; what it sends are the
+// investments of section 2.
+KristaMap f_171::krista_map() const {
+    using Conversion = KristaColumn::Conversion;
+    KristaMap map{.columns = {{col::rasdel, col::rasdel, Conversion::fixed, 0, Value(expenses)},
+                              {col::chet, col::chet, Conversion::text},
+                              {krista_administrator, col::kod, Conversion::code_of_administrator}}};
+    for (const ColumnName& column : Columns{invested, kind_name, issuer_name, kind_code, issuer_code}) {
+        map.columns.push_back({column, column});
+    }
+    return map;
 }
 
 // Keysystems takes the investments without totals, numbered, with an issuer code of ten characters.

@@ -13,6 +13,7 @@ public:
     using creport::creport;
 
     KeysystemsSteps keysystems_steps() override;
+    KristaMap krista_map() const override;
 
 protected:
     FormDescription describe() const override;

@@ -76,7 +76,8 @@ FormDescription f_2961::describe() const {
 
 Table f_2961::itog_click(Table rows, const Totals&) {
     Table lines = lay_on_scheme(rows, scheme(), org_id()).sorted_by({col::org_id, col::str_num});
-    total_by_links(lines, {.passes = 2, .amounts = added_up, .takes = [this](ConstRow line) { return takes(line); }});
+    // A sign with ">" keeps the greater amount on any line; only a computed line takes the sum.
+    total_by_links(lines, {.passes = 2, .amounts = added_up, .takes = by_sign_of_total});
     lines.fill(col::month_n, month());
     return lines;
 }

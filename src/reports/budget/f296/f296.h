@@ -3,7 +3,6 @@
 // The execution of court decisions on monetary obligations: part 1 by the lines of its scheme, part 2 the writs that
 // are not executed, by KOSGU code. The budget's form; the institutions' form derives from it.
 
-#include "calc/totals/link_totals.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/fixed_lines.h"
 
@@ -19,8 +18,6 @@ protected:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override { set_rows(blank_lines(*this)); }
-    // How a line takes the sum of the lines that add into it.
-    virtual Takes takes(ConstRow line) const { return by_znak(line); }
 };
 
 class f_2962 : public creport {

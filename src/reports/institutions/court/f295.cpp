@@ -27,12 +27,6 @@ public:
 private:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals& totals) override;
-    // A sign with ">" keeps the greater amount, on any line.
-    Takes takes(ConstRow line) const override {
-        const QString znak = line[col::znak].trimmed();
-        if (znak.contains(u'>')) return Takes::larger;
-        return (znak.isEmpty() || znak == u"=") && is_total(line) ? Takes::sum : Takes::nothing;
-    }
 };
 
 const ReportClass<b_2951> part_1("b_2951");
