@@ -142,6 +142,22 @@ TEST_F(ProfitTransfersWithoutPostings, TheDebtsOf0503169AndTheReceiptsOf0503127M
                 ElementsAre("1|10|||480|0|300|180", "1|11||90111107014050000120|480|0|300|180"));
 }
 
+// The chief administrator's recipients have saved nothing, and the library's other forms hold nothing of the form:
+// a row of 0503169 that is neither owed to nor by the budget counts nothing.
+TEST_F(ProfitTransfersWithoutPostings, SourcesWithNothingOfTheFormLeaveItsEmptyLinesAndZeroTotals) {
+    const std::pair<int, std::string> cases[] = {{chief, "АО «Свод»|7709"}, {library, "АО «Рынок»|7702"}};
+    for (const auto& [whose, payer] : cases) {
+        store(u"g_174", whose, form, {"2|21|" + payer + "|12267|" + dividend + "|0|40|40|0"});
+        store(u"g_169", library, {TextColumn(u"dk"), col::kod, TextColumn(u"kodbk"), col::c[2]},
+              {"|120527000|90111107014050000120|500"});
+        const auto report = open("0503174", whose);
+        report->calculate();
+        EXPECT_THAT(lines_of(report->rows(), shown), ElementsAre("1|10|||0|0|0|0", "1|11|||0|0|0|0", "2|20|||0|0|0|0",
+                                                                 "2|21|||0|0|0|0", "3|30|||0|0|0|0"))
+            << whose;
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
 
