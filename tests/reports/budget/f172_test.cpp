@@ -116,6 +116,24 @@ TEST_F(Form172, TheSumTakesTheMembersLinesOfTheSectionWithCodesAsTheSchemeKeepsT
                 ElementsAre("120751000|00001060501050000000|111|221"));
 }
 
+// Of a scheme that keeps 16 characters of a source code, the sum of the members keeps 14, and the calculation from
+// the postings all 16.
+TEST_F(Form172, ASchemeOfSixteenCharactersKeepsFourteenInTheSumAndSixteenFromThePostings) {
+    set_option(u"templ72", scheme_col::kol_zn, 16, equals(rasdeln, 1));
+    store(u"g_172", library, entered, {"1|3|120751000|90101060501050002540|10|20"});
+    write_postings({post::mes, post::nd, post::nk, post::adm, post::ist, post::gsum},
+                   {"03|120751540||901|01060501050002540|1000"});
+    const std::pair<int, std::string> cases[] = {
+        {chief, "120751000|90101060501050002000|10|20"},
+        {school, "120751000|90101060501050002540|1000|1000"},
+    };
+    for (const auto& [whose, expected] : cases) {
+        const auto report = open("0503172_1", whose);
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), shown), ElementsAre(expected)) << whose;
+    }
+}
+
 TEST_F(Form172, ANewReportOpensWithLastDecembersBalancesInEitherLayout) {
     keep_last_year({"7|12|1|3|1|120751000|" + credit + "|0|500|F", "7|12|1|3|1|120752000|90101060502050000000|5|0|F",
                     "7|12|1|9|1|Всего||5|500|T",
