@@ -142,6 +142,19 @@ TEST_F(ProfitTransfersWithoutPostings, TheDebtsOf0503169AndTheReceiptsOf0503127M
                 ElementsAre("1|10|||480|0|300|180", "1|11||90111107014050000120|480|0|300|180"));
 }
 
+// Out of the report month the consolidating organisation reports its own: here from the income of 0503117, which an
+// INN of fewer than ten characters reads.
+TEST_F(ProfitTransfersWithoutPostings, TheConsolidatingOrganisationSumsNoOtherMonthThanTheReportMonth) {
+    store(u"g_174", school, form, {"1|11|МУП|7701|65242|" + profit + "|100|50|30|120"}, 2);
+    store(u"kdoh_127", chief, {col::kod, col::fact}, {profit + "|999"}, 2);
+    store(u"mdoh_117", chief, {col::kod, col::fact}, {profit + "|300"}, 2);
+    const auto report = make_report(context, context.forms().at(u"0503174"), {chief, 2, Caller::window});
+    report->load();
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), shown),
+                ElementsAre("1|10|||0|0|300|-300", "1|11||" + profit + "|0|0|300|-300"));
+}
+
 // The chief administrator's recipients have saved nothing, and the library's other forms hold nothing of the form:
 // a row of 0503169 that is neither owed to nor by the budget counts nothing.
 TEST_F(ProfitTransfersWithoutPostings, SourcesWithNothingOfTheFormLeaveItsEmptyLinesAndZeroTotals) {
