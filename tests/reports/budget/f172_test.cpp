@@ -134,6 +134,30 @@ TEST_F(Form172, ASchemeOfSixteenCharactersKeepsFourteenInTheSumAndSixteenFromThe
     }
 }
 
+// Where the budget keeps a turnover file of its own, a financial body's balance brought forward counts only with its
+// counterparty; without one the budget's file holds it.
+TEST_F(Form172, AFinancialBodyWithTheBudgetsTurnoverFileTakesNoBalanceWithoutACounterparty) {
+    using namespace post;
+    write_postings({mes, nd, nk, adm, adm1, ist, ist1, gsum, n_org},
+                   {"03|120751540||901||01060501050000540||1000|", "03|120751540||901||01060501050000540||200|Район А",
+                    "03|120751540|120211510|901||01060501050000540||30|"});
+    const std::pair<bool, std::string> cases[] = {{false, "120751000|" + credit + "|1200|1230"},
+                                                  {true, "120751000|" + credit + "|200|230"}};
+    for (const auto& [budget_file, expected] : cases) {
+        context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+        context.settings.qmembud.kodb_bud = "9801";
+        context.rebuild_forms();
+        if (budget_file) {
+            Table rows = rows_of(Table(posting_fields()), {mes, nd, gsum}, {"03|120751540|5"});
+            rows.fill(col::inn, "9801");
+            write_dbf(budget_turnover_file(files.postings_path(), "9801"), rows);
+        }
+        const auto report = open("0503172_1");
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), shown), ElementsAre(expected)) << budget_file;
+    }
+}
+
 TEST_F(Form172, ANewReportOpensWithLastDecembersBalancesInEitherLayout) {
     keep_last_year({"7|12|1|3|1|120751000|" + credit + "|0|500|F", "7|12|1|3|1|120752000|90101060502050000000|5|0|F",
                     "7|12|1|9|1|Всего||5|500|T",
