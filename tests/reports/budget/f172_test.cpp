@@ -227,6 +227,17 @@ TEST_F(Form172, TheSumOfGuaranteesTakesTheMembersOfTheSameKind) {
     EXPECT_THAT(lines_of(own->rows(), guarantee), ElementsAre("4|2|||0|0|"));
 }
 
+// "Добавить запись" copies the columns marked for copying, here the principal's name, and nothing on the total.
+TEST_F(Form172, AGuaranteeAddedAfterAnotherCopiesTheMarkedColumns) {
+    store(u"g4_172", school, guarantee, {"4|2|ООО Вектор|7701000001|1000|400|2026-12-31"});
+    const auto report = open("0503172_4");
+    report->add_row(1, {c[1]});
+    ASSERT_EQ(report->rows().size(), 2u);
+    report->add_row(0, {c[1]});
+    EXPECT_THAT(lines_of(report->rows(), guarantee), ElementsAre("4|2|ООО Вектор|7701000001|1000|400|2026-12-31",
+                                                                 "4|2|ООО Вектор||0|0|", "4|2||Всего|1000|400|"));
+}
+
 const Columns analytic{rasdeln,           col::rasdel, col::chet, col::kod,          c[2], c[3],
                        ColumnName(u"c4"), c[5],        c[6],      ColumnName(u"c7"), c[8], c[9]};
 const Columns checked{col::rasdel, col::chet, col::kod, c[5], c[6], col::id};
