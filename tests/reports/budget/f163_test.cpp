@@ -55,6 +55,48 @@ TEST_F(BudgetListChanges, CodesKeepAsManyCharactersAsTheSchemeSaysAndTheAdminist
         ElementsAre("2|00007020000000000000|1500|1700|200", "2|00010010000000000000|0|90|90", "9|Итого|1800|2090|290"));
 }
 
+TEST_F(BudgetListChanges, WithNoCharactersKeptEachAdministratorIsOneLineOfTheSection) {
+    set_option(u"templ63", scheme_col::kol_zn, 0, equals(col::rasdel, 2));
+    const auto report = open("0503163");
+    report->calculate();
+    // January 1000 + 500 + 300, March 1200 + 500 + 300 + 90, all of administrator 901.
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("2|90100000000000000000|1800|2090|290", "3|90101050201050000510|-100|-150|-50",
+                            "9|Итого|1800|2090|290"));
+
+    // A line added on the total is of the expenses.
+    report->add_row(2);
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::kod}), testing::Contains("2|"));
+    EXPECT_EQ(report->rows().count(equals(col::rasdel, 9)), 1u);
+}
+
+// The consolidating organisation told by the scheme to read its own execution report: a budget's reads 0503117,
+// a chief administrator's 0503127.
+TEST_F(BudgetListChanges, WithTheSchemesOptionTheConsolidatingOrganisationReadsItsOwnExecutionReport) {
+    set_scheme_options(u"templ63", "voc_kons");
+    store(u"g_163", school, form, {"2|90107020110100590244|1|2|1||"});
+    for (const QStringView table : {u"kras_127", u"mras_117"}) {
+        const Decimal january = table == u"kras_127" ? 100 : 7, march = table == u"kras_127" ? 150 : 9;
+        store(table, chief, from_127,
+              {"901|0104|9900000000|121|211|" + january.to_string().toStdString() + "|0|F",
+               "|||||" + january.to_string().toStdString() + "|2000000|T"},
+              1);
+        store(table, chief, from_127,
+              {"901|0104|9900000000|121|211|" + march.to_string().toStdString() + "|0|F",
+               "|||||" + march.to_string().toStdString() + "|2000000|T"});
+    }
+    const std::pair<bool, Lines> cases[] = {
+        {false, {"2|90101049900000000121|100|150|50", "9|Итого|100|150|50"}},
+        {true, {"2|90101049900000000121|7|9|2", "9|Итого|7|9|2"}},
+    };
+    for (const auto& [budget, expected] : cases) {
+        if (budget) consolidate_as_budget();
+        const auto report = open("0503163", chief);
+        report->calculate();
+        EXPECT_EQ(lines_of(report->rows(), shown), expected) << budget;
+    }
+}
+
 TEST_F(BudgetListChanges, WithoutTheExecutionReportNothingIsCalculatedAndTheUserIsToldWhichToFill) {
     const auto report = open("0503163", library);
     const Outcome outcome = report->calculate();

@@ -72,6 +72,27 @@ TEST_F(ProgrammeExecution, TheChiefAdministratorSumsItsRecipientsByProgrammeAndK
                 ElementsAre("Питание|0110200000|Обеды||120|110|10|Поставщик сорвал сроки", "Всего||||120|110|10|"));
 }
 
+TEST_F(ProgrammeExecution, TheSumKeepsAMembersReasonWhereTheChiefAdministratorHasNotSavedTheLine) {
+    store(u"g_166", school, marked, {"Питание|0110200010|Обеды||100|90|10|Поздняя поставка|F"});
+    store(u"g_166", library, marked, {"Кружки|0110300010|Робототехника||50|20|30|Нет преподавателя|F"});
+    store(u"g_166", chief, marked, {"|0110200000|Обеды||0|0|0|Поставщик сорвал сроки|F"});
+    const auto report = open("0503166", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), form),
+                ElementsAre("Питание|0110200000|Обеды||100|90|10|Поставщик сорвал сроки",
+                            "Кружки|0110300000|Робототехника||50|20|30|Нет преподавателя", "Всего||||150|110|40|"));
+}
+
+TEST_F(ProgrammeExecution, OutOfTheReportMonthTheChiefAdministratorReportsItsOwnProgrammes) {
+    store(u"g_166", school, marked, {"Питание|0110200010|Обеды||100|90|10||F"}, 2);
+    store(u"kras_127", chief, from_127, {"0702|0110200010|244|80|60|F"}, 2);
+    const auto report = make_report(context, context.forms().at(u"0503166"), {chief, 2, Caller::window});
+    report->load();
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("Подпрограмма «Здоровое питание»|0110200000||80|60|20", "Всего|||80|60|20"));
+}
+
 TEST_F(ProgrammeExecution, TheSaveCleansTheReasonAndThePrintShowsWholeNames) {
     put(u"dop_cl", {col::cst, col::k_name, col::k_name1}, {"0110200000|Региональная программа|«Питание»"});
     const auto report = open("0503166");

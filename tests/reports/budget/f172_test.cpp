@@ -116,6 +116,48 @@ TEST_F(Form172, TheSumTakesTheMembersLinesOfTheSectionWithCodesAsTheSchemeKeepsT
                 ElementsAre("120751000|00001060501050000000|111|221"));
 }
 
+// Of a scheme that keeps 16 characters of a source code, the sum of the members keeps 14, and the calculation from
+// the postings all 16.
+TEST_F(Form172, ASchemeOfSixteenCharactersKeepsFourteenInTheSumAndSixteenFromThePostings) {
+    set_option(u"templ72", scheme_col::kol_zn, 16, equals(rasdeln, 1));
+    store(u"g_172", library, entered, {"1|3|120751000|90101060501050002540|10|20"});
+    write_postings({post::mes, post::nd, post::nk, post::adm, post::ist, post::gsum},
+                   {"03|120751540||901|01060501050002540|1000"});
+    const std::pair<int, std::string> cases[] = {
+        {chief, "120751000|90101060501050002000|10|20"},
+        {school, "120751000|90101060501050002540|1000|1000"},
+    };
+    for (const auto& [whose, expected] : cases) {
+        const auto report = open("0503172_1", whose);
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), shown), ElementsAre(expected)) << whose;
+    }
+}
+
+// Where the budget keeps a turnover file of its own, a financial body's balance brought forward counts only with its
+// counterparty; without one the budget's file holds it.
+TEST_F(Form172, AFinancialBodyWithTheBudgetsTurnoverFileTakesNoBalanceWithoutACounterparty) {
+    using namespace post;
+    write_postings({mes, nd, nk, adm, adm1, ist, ist1, gsum, n_org},
+                   {"03|120751540||901||01060501050000540||1000|", "03|120751540||901||01060501050000540||200|Район А",
+                    "03|120751540|120211510|901||01060501050000540||30|"});
+    const std::pair<bool, std::string> cases[] = {{false, "120751000|" + credit + "|1200|1230"},
+                                                  {true, "120751000|" + credit + "|200|230"}};
+    for (const auto& [budget_file, expected] : cases) {
+        context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+        context.settings.qmembud.kodb_bud = "9801";
+        context.rebuild_forms();
+        if (budget_file) {
+            Table rows = rows_of(Table(posting_fields()), {mes, nd, gsum}, {"03|120751540|5"});
+            rows.fill(col::inn, "9801");
+            write_dbf(budget_turnover_file(files.postings_path(), "9801"), rows);
+        }
+        const auto report = open("0503172_1");
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), shown), ElementsAre(expected)) << budget_file;
+    }
+}
+
 TEST_F(Form172, ANewReportOpensWithLastDecembersBalancesInEitherLayout) {
     keep_last_year({"7|12|1|3|1|120751000|" + credit + "|0|500|F", "7|12|1|3|1|120752000|90101060502050000000|5|0|F",
                     "7|12|1|9|1|Всего||5|500|T",
@@ -183,6 +225,17 @@ TEST_F(Form172, TheSumOfGuaranteesTakesTheMembersOfTheSameKind) {
     const auto own = open("0503172_4");
     own->create();
     EXPECT_THAT(lines_of(own->rows(), guarantee), ElementsAre("4|2|||0|0|"));
+}
+
+// "Добавить запись" copies the columns marked for copying, here the principal's name, and nothing on the total.
+TEST_F(Form172, AGuaranteeAddedAfterAnotherCopiesTheMarkedColumns) {
+    store(u"g4_172", school, guarantee, {"4|2|ООО Вектор|7701000001|1000|400|2026-12-31"});
+    const auto report = open("0503172_4");
+    report->add_row(1, {c[1]});
+    ASSERT_EQ(report->rows().size(), 2u);
+    report->add_row(0, {c[1]});
+    EXPECT_THAT(lines_of(report->rows(), guarantee), ElementsAre("4|2|ООО Вектор|7701000001|1000|400|2026-12-31",
+                                                                 "4|2|ООО Вектор||0|0|", "4|2||Всего|1000|400|"));
 }
 
 const Columns analytic{rasdeln,           col::rasdel, col::chet, col::kod,          c[2], c[3],

@@ -142,6 +142,35 @@ TEST_F(ProfitTransfersWithoutPostings, TheDebtsOf0503169AndTheReceiptsOf0503127M
                 ElementsAre("1|10|||480|0|300|180", "1|11||90111107014050000120|480|0|300|180"));
 }
 
+// Out of the report month the consolidating organisation reports its own: here from the income of 0503117, which an
+// INN of fewer than ten characters reads.
+TEST_F(ProfitTransfersWithoutPostings, TheConsolidatingOrganisationSumsNoOtherMonthThanTheReportMonth) {
+    store(u"g_174", school, form, {"1|11|МУП|7701|65242|" + profit + "|100|50|30|120"}, 2);
+    store(u"kdoh_127", chief, {col::kod, col::fact}, {profit + "|999"}, 2);
+    store(u"mdoh_117", chief, {col::kod, col::fact}, {profit + "|300"}, 2);
+    const auto report = make_report(context, context.forms().at(u"0503174"), {chief, 2, Caller::window});
+    report->load();
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), shown),
+                ElementsAre("1|10|||0|0|300|-300", "1|11||" + profit + "|0|0|300|-300"));
+}
+
+// The chief administrator's recipients have saved nothing, and the library's other forms hold nothing of the form:
+// a row of 0503169 that is neither owed to nor by the budget counts nothing.
+TEST_F(ProfitTransfersWithoutPostings, SourcesWithNothingOfTheFormLeaveItsEmptyLinesAndZeroTotals) {
+    const std::pair<int, std::string> cases[] = {{chief, "АО «Свод»|7709"}, {library, "АО «Рынок»|7702"}};
+    for (const auto& [whose, payer] : cases) {
+        store(u"g_174", whose, form, {"2|21|" + payer + "|12267|" + dividend + "|0|40|40|0"});
+        store(u"g_169", library, {TextColumn(u"dk"), col::kod, TextColumn(u"kodbk"), col::c[2]},
+              {"|120527000|90111107014050000120|500"});
+        const auto report = open("0503174", whose);
+        report->calculate();
+        EXPECT_THAT(lines_of(report->rows(), shown), ElementsAre("1|10|||0|0|0|0", "1|11|||0|0|0|0", "2|20|||0|0|0|0",
+                                                                 "2|21|||0|0|0|0", "3|30|||0|0|0|0"))
+            << whose;
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
 

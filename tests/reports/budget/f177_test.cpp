@@ -142,5 +142,27 @@ TEST_F(TechnologyUse,
     EXPECT_EQ(after_its_export(*report, form), before);
 }
 
+TEST_F(TechnologyUse, TheSumTakesTheMembersOfItsKindWithTheirPurposesAndWithoutThemIsTheBareScheme) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|БД|", "2|7700000002|БД|", "3|7700000003|БД|0", "4|901|БД|0", "5|7700000005|ПД|"});
+    store(u"g_177", school, form, {"20|901|0702|0110100590|242|221|100|Связь"});
+    store(u"g_177", library, form,
+          {"20|901|0702|0110100590|242|221|30|Интернет", "30|901|0801|0210100590|242|310|7|Ноутбуки"});
+    store(u"g_177", 5, form, {"20|901|0702|0110100590|242|221|1000|Другой вид обеспечения"});
+    store(u"g_177", chief, form, {"30|901|0801|0210100590|242|310|5|Компьютеры читального зала"});
+    const auto report = open("0503177", chief);
+    report->calculate();
+    // 100 + 30 of the same kind; of the members' purposes the greater one, and the chief's own where it saved one.
+    EXPECT_THAT(lines_of(report->rows(), form),
+                ElementsAre("5||||||137|", "10||||||137|", "20|901|0702|0110100590|242|221|130|Связь", "25||||||130|",
+                            "30|901|0801|0210100590|242|310|7|Компьютеры читального зала"));
+
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|ПД|", "2|7700000002|ПД|", "4|901|БД|0"});
+    const auto alone = open("0503177", chief);
+    alone->calculate();
+    EXPECT_THAT(lines_of(alone->rows(), {col::str_num, col::c[4]}), ElementsAre("5|0", "10|0", "20|0", "25|0", "30|0"));
+}
+
 }  // namespace
 }  // namespace zelmina

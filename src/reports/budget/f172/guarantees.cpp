@@ -100,8 +100,8 @@ void f_1724::new_templ() {
     open_with(std::nullopt, section, entered_line);
 }
 
-void f_1724::newstr(std::optional<std::size_t> current, const Columns&) {
-    add_line(current, {}, section, entered_line);
+void f_1724::newstr(std::optional<std::size_t> current, const Columns& copied) {
+    add_line(current, copied, section, entered_line);
 }
 
 Table f_1724::import_rows(Table rows, const ImportOptions&) {

@@ -83,7 +83,8 @@ FormDescription f_166::describe() const {
     };
 }
 
-// The members' lines by programme, with the reasons that this organisation has typed for them.
+// The members' lines by programme, with the reason of the last of each; where this organisation has saved the line,
+// its own reason for it.
 Calculation f_166::from_members() {
     Table lines = members_rows().filter(is_detail);
     for (Row line : lines) line[col::cst] = programme_of(line[col::cst]);
@@ -96,7 +97,7 @@ Calculation f_166::from_members() {
             return slice(row[col::cst], 1, 10) == slice(line[col::cst], 1, 10) &&
                    slice(row[col::k_name], 1, 80) == slice(line[col::k_name], 1, 80);
         });
-        line[c6] = typed ? (*typed)[c6] : QString();
+        if (typed) line[c6] = (*typed)[c6];
     }
     return Calculation::of(lines);
 }

@@ -59,6 +59,7 @@ private:
 
     QString normalised(QString code, bool with_chief_code) const;
     Table blank_lines(int section) const;
+    Table empty_sections() const;
     Calculation from_turnovers(const QString& file);
     Calculation from_other_forms();
     Calculation numbered(Table rows);
@@ -117,10 +118,12 @@ QString f_174::normalised(QString code, bool with_chief_code) const {
     return code;
 }
 
+// Members without lines leave the form its empty lines and zero totals.
 Calculation f_174::from_members() {
     Table rows = members_rows();
     for (Row row : rows) row[col::kod] = normalised(row[col::kod], false);
-    return Calculation::of(rows.sum_by(key, amounts));
+    rows = rows.sum_by(key, amounts);
+    return Calculation::of(rows.empty() ? empty_sections() : rows);
 }
 
 // The payer's name, INN and OKOPF, which neither the postings nor the other forms give, stay as the user completed
@@ -195,8 +198,9 @@ Calculation f_174::from_turnovers(const QString& file) {
     return numbered(rows);
 }
 
-// Without a turnover file: the debts at the start of the year from 0503169, the accruals from 0503110 and the
-// receipts from the income of the execution report.
+// Without a turnover file: the debts at the start of the year from 0503169 (owed to the budget plus, owed by it
+// minus), the accruals from 0503110 and the receipts from the income of the execution report. Sources that hold
+// nothing of the form leave it its empty lines.
 Calculation f_174::from_other_forms() {
     const bool of_budget = organisation().inn.trimmed().size() < 10;
     const Selection own{.organisations = {{org_id()}}, .month = month()};
@@ -217,8 +221,9 @@ Calculation f_174::from_other_forms() {
         const int section = line[col::rasdel];
         for (ConstRow debt : debts) {
             if (slice(debt[col::kod], 2, 5) != slice(line[chet4], 2, 5) || slice(debt[kodbk], 4, 7) != code) continue;
-            const Decimal amount = debt[dk].trimmed() == u"д" ? debt[col::c[2]] : -debt[col::c[2]];
-            add(section, debt[kodbk].left(17) + u"120"_s, col::c[4], amount);
+            const QString side = debt[dk].trimmed();
+            if (side != u"д" && side != u"к") continue;
+            add(section, debt[kodbk].left(17) + u"120"_s, col::c[4], side == u"д" ? debt[col::c[2]] : -debt[col::c[2]]);
         }
         for (ConstRow result : results) {
             if (result[rasds] != 1 || (result[col::c[2]] == 0 && result[col::c[3]] == 0)) continue;
@@ -230,7 +235,7 @@ Calculation f_174::from_other_forms() {
             if (slice(income[col::kod], 4, 7) == code) add(section, income[col::kod], col::c[7], income[col::fact]);
         }
     }
-    if (rows.empty()) return {};
+    if (rows.empty()) return Calculation::of(empty_sections());
     return numbered(rows);
 }
 
@@ -245,6 +250,13 @@ Table f_174::blank_lines(int section) const {
         row[col::str_num] = line[col::str_num] + 1;
         row[col::calc_mark] = false;
     }
+    return rows;
+}
+
+// The empty line of each detail section, under its name in the scheme, as the totals add them.
+Table f_174::empty_sections() const {
+    Table rows = blank_lines(profits);
+    rows.append(blank_lines(dividends));
     return rows;
 }
 
@@ -325,8 +337,7 @@ void f_174::new_templ() {
             rows = Table();
     }
     if (rows.empty()) {
-        rows = blank_lines(profits);
-        rows.append(blank_lines(dividends));
+        rows = empty_sections();
         for (Row row : rows) row[col::k_name] = QString();
     }
     Table all = this->rows();

@@ -58,6 +58,7 @@ private:
     Options options() const;
     bool is_indivisible(ConstRow row) const;
     Calculation finished(Table rows);
+    Table bare_lines() const;
     std::optional<PickOffer> offer(std::optional<ConstRow> current, bool replaces) const;
 };
 
@@ -97,7 +98,9 @@ FormDescription f_177::describe() const {
         .uni_key = line_and_codes,
         .candkey = Columns{col::org_id} + line_and_codes,
         .dynamic999 = false,
-        .members = {.consolidator = Consolidator::either, .rows = [](ConstRow row) { return row[col::c[4]] != 0; }},
+        .members = {.consolidator = Consolidator::either,
+                    .rule = {.same_kind = true},
+                    .rows = [](ConstRow row) { return row[col::c[4]] != 0; }},
         .saving = {.kont_save = chosen.without_codes ? RowTest() : RowTest(without_code),
                    .refusal = {"Заполните коды БК", "Прерывание"},
                    .soer = "(Нет кода БК)",
@@ -116,10 +119,11 @@ FormDescription f_177::describe() const {
     };
 }
 
-// The members' lines by line and code.
+// The members' lines by line and code, each with the greatest of their purposes, as the totals keep it.
 Calculation f_177::from_members() {
     Table rows = members_rows();
     for (Row row : rows) row[col::vid] = row[col::vid].left(3);
+    rows = rows.sorted_by({c5});
     return finished(rows.sum_by(line_and_codes, {col::c[4]}));
 }
 
@@ -159,7 +163,8 @@ Calculation f_177::from_postings() {
     return finished(found);
 }
 
-// Codes as the options keep them, one row for each line and code, with the purposes typed before.
+// Codes as the options keep them, one row for each line and code, with the purposes typed before in place of those
+// that came with them. Nothing left: the bare lines of the scheme.
 Calculation f_177::finished(Table rows) {
     const Options chosen = options();
     for (Row row : rows) {
@@ -186,8 +191,9 @@ Calculation f_177::finished(Table rows) {
         saved_rows(month()).filter([](ConstRow row) { return row[col::c[4]] != 0 && !is_blank(row[c5]); });
     for (Row row : rows) {
         const auto before = typed.find([&](ConstRow saved) { return key(saved) == key(row); });
-        row[c5] = before ? (*before)[c5] : QString();
+        if (before) row[c5] = (*before)[c5];
     }
+    if (rows.empty()) rows = bare_lines();
     return {Calculation::End::replaced, rows};
 }
 
@@ -274,6 +280,16 @@ Table f_177::itog_click(Table rows, const Totals& totals) {
     return summed.without({col::znak, col::itog[0], col::itog[1], col::itog[2]});
 }
 
+// A row for each line of the scheme, without codes or amounts.
+Table f_177::bare_lines() const {
+    Table rows = own_form(this->rows().structure());
+    for (ConstRow line : scheme()) {
+        Row row = rows.append();
+        row.assign(line, {col::str_num, col::eco_name, col::calc_mark});
+    }
+    return rows;
+}
+
 // Last quarter's lines and codes without their amounts, or else the lines of the scheme.
 void f_177::new_templ() {
     Table rows;
@@ -281,13 +297,7 @@ void f_177::new_templ() {
         rows = saved_rows(month() - 3);
         if (!rows.empty() && !dialogs().confirm({"Сформировать отчёт из данных прошлого квартала?"})) rows = Table();
     }
-    if (rows.empty()) {
-        rows = own_form(this->rows().structure());
-        for (ConstRow line : scheme()) {
-            Row row = rows.append();
-            row.assign(line, {col::str_num, col::eco_name, col::calc_mark});
-        }
-    }
+    if (rows.empty()) rows = bare_lines();
     rows = own_form(rows);
     rows.fill(col::c[4], Decimal());
     rows.fill(col::id, 0);
