@@ -59,6 +59,16 @@ TEST_F(Form168, ALineToBeSpreadIsNotSavedFromTheWindowButABatchSavesAndListsIt) 
     EXPECT_EQ(stored(u"g_268").first(c[11], equals(col::str_num, 70)), 10);
 }
 
+// Negative receipts (4) from which 0503125 excludes something (8), negative disposals with an exclusion (9), and on a
+// line to be spread receipts that its parts do not make (8 again): each fault adds its own digit.
+TEST_F(Form168, AnExclusionFromNegativeMovementIsAFaultOfItsOwn) {
+    set_option(u"templ268", ColumnName(u"flag"), true, equals(col::str_num, 70));
+    store(u"g_268", school, movement + Columns{ColumnName(u"ckor5"), ColumnName(u"ckor6")},
+          {"70|0|-10|0|0|-2|0|0|5|3", "80|0|-10|0|0|0|0|0|5|0", "140|0|-10|0|0|0|0|0|0|0"});
+    EXPECT_THAT(lines_numbered(open("0503168")->rows(), {70, 80, 140}),
+                ElementsAre("70|0|-10|-2|-8|4889", "80|0|-10|0|-10|48", "140|0|-10|0|-10|4"));
+}
+
 TEST_F(Form168, TheSumLeavesOutWhatTheMembersHandedEachOther) {
     put(u"templ25", {col::str_num, col::chet, z_168, z_1681, FlagColumn(u"voc_kons")},
         {"10|130404000|-130404000|-130404000|T", "540|||"});
