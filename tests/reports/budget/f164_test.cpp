@@ -43,6 +43,30 @@ TEST_F(Deviations, TotalsWorkOutPercentagesAndDeviationsAndDropWhatNeedsNoExplan
                             "2||200|0|1900|0|0|0", "2|00001020110100590244|200|1000|900|850|85|-150"));
 }
 
+// Only the totals of income and expenses open for typing, and the totals keep what was typed there: 500 approved on
+// line 10 beside the 300 of its line, 700 communicated on line 200 beside the 900 of its line, of which line 450
+// takes minus 700.
+TEST_F(Deviations, TheTotalsOfIncomeAndExpensesAreTypedOverAndKeepWhatWasTyped) {
+    store(u"g_164", school, saved,
+          {"1||10|500|0|0||", "1|00010102010010000110|10|300|0|50|01|", "2||200|0|700|0||",
+           "2|00001020110100590244|200|1000|900|850|02|Экономия", "3||450|0|0|0||", "4||500|0|0|0||"});
+    const auto report = open("0503164");
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::c[3], col::c[4]}),
+                ElementsAre("10|500|0", "10|300|0", "200|0|700", "200|1000|900", "450|0|-700", "500|0|0"));
+    struct Case {
+        int line;
+        bool total;
+        bool opens;
+    };
+    for (const Case& test : {Case{10, true, true}, Case{10, false, false}, Case{200, true, true},
+                             Case{200, false, false}, Case{450, true, false}, Case{500, true, false}}) {
+        const auto row = report->rows().find(
+            [&](ConstRow row) { return row[col::str_num] == test.line && is_blank(row[col::kod]) == test.total; });
+        ASSERT_TRUE(row) << test.line;
+        EXPECT_EQ(report->mdblclick(*row, col::c[3]), test.opens) << test.line << (test.total ? " total" : "");
+    }
+}
+
 TEST_F(Deviations, RowsFailTheirChecksByDigit) {
     store(u"g_164", school, saved,
           {"1|00010102010010000110|10|200|0|50|01|", "2|00001020110100590244|200|1000|900|850||Экономия",
