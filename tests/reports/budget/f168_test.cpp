@@ -106,6 +106,33 @@ TEST_F(Form168, ANewFormOpensWithLastDecembersClosingBalances) {
         ElementsAre("10|230|0|0|230|0", "11|110|0|0|110|0", "12|113|0|0|113|0", "13|5|0|0|5|0", "14|2|0|0|2|0"));
 }
 
+// The row that the user is on chooses the property printed: on a line of the treasury its balance section and its
+// off-balance section 3.1, on any other line those of the property in operational management.
+TEST_F(Form168, PrintsTheTreasuryWhenTheUserIsOnItsLines) {
+    store(u"g_268", school, movement, {"11|100|0|0|0|0|0|0"});
+    const auto report = open("0503168");
+    const auto printed_on = [&](int rasdel) {
+        const auto line = report->rows().find(equals(col::rasdel, rasdel));
+        if (!line) throw std::logic_error("no line of the section");
+        report->point_at(line->index());
+        return report->print_proc(report->rows());
+    };
+    const auto sections = [](const Table& rows) { return lines_of(rows.distinct({col::rasdel}), {col::rasdel}); };
+    // The starter scheme has no off-balance lines of the treasury: its section 3.1 prints empty.
+    const Printout treasury = printed_on(2);
+    EXPECT_EQ(treasury.texts.at(61), "3.1.  Движение материальных ценностей имущества казны  на забалансовых счетах");
+    EXPECT_THAT(sections(treasury.tables[0]), IsEmpty());
+    EXPECT_THAT(sections(treasury.tables[1]), ElementsAre("2"));
+    EXPECT_THAT(sections(treasury.tables[2]), IsEmpty());
+    for (const int rasdel : {1, 3}) {
+        const Printout own = printed_on(rasdel);
+        EXPECT_EQ(own.texts.at(61), "3. Движение материальных ценностей на забалансовых счетах");
+        EXPECT_THAT(sections(own.tables[0]), ElementsAre("1"));
+        EXPECT_THAT(sections(own.tables[1]), IsEmpty());
+        EXPECT_THAT(sections(own.tables[2]), ElementsAre("3"));
+    }
+}
+
 TEST_F(Form168, AnImportFrom1CKeepsTheSavedReportOnceAndMovesItsLinesFrom490) {
     store(u"g_268", school, movement, {"11|100|0|0|0|0|0|0"});
     const auto report = open("0503168");

@@ -287,8 +287,10 @@ void f_168::new_templ() {
 }
 
 Printout f_168::print_proc(const Table& shown) const {
-    // The rows that the user has chosen to see say which property is printed.
-    const bool treasury = !shown.empty() && one_of(shown.front()[col::rasdel], 2, 4);
+    // The row that the user is on says which property is printed; without one, the first row shown.
+    std::optional<ConstRow> chosen = pointed_row();
+    if (!chosen && !shown.empty()) chosen = shown.front();
+    const bool treasury = chosen && one_of((*chosen)[col::rasdel], 2, 4);
     const auto of_sections = [&](std::initializer_list<int> sections) {
         return shown.filter([=](ConstRow row) { return std::ranges::count(sections, row[col::rasdel]) > 0; });
     };
