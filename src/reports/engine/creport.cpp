@@ -52,6 +52,7 @@ Outcome creport::command(const std::function<void()>& work) {
     const auto before = std::tuple(rows_, removed_, replaced_, on_save_, changed_);
     outcome_ = {};
     current_row_.reset();
+    pointed_row_.reset();
     current_column_ = {};
     if (in_window()) totalled_.reset();
     try {

@@ -101,6 +101,8 @@ public:
     // "Выбрать коды из справочника", with the row and the column that the user is on.
     Outcome add_codes(std::optional<std::size_t> current = {}, const ColumnName& column = {});
     Outcome replace_code(std::size_t row, const ColumnName& column);  // a double click on a code
+    // The row that the user is on when they print: a form may print a variant of its own for it.
+    void point_at(std::optional<std::size_t> row) { pointed_row_ = row; }
     // "+". `copied` are the columns whose values the user wants the new row to take from the current one.
     Outcome add_row(std::optional<std::size_t> current, const Columns& copied = {});
     // "-". A total line stays.
@@ -221,6 +223,10 @@ protected:
 
     // The row and the column that the user was on when they asked for more codes.
     std::optional<std::size_t> current_row() const { return current_row_; }
+    // The row that the user was on when they printed, where it is still one of the report's.
+    std::optional<ConstRow> pointed_row() const {
+        return pointed_row_ && *pointed_row_ < rows_.size() ? std::optional(rows_[*pointed_row_]) : std::nullopt;
+    }
     const ColumnName& current_column() const { return current_column_; }
 
     // The columns that totals take from `source`, the scheme or the dictionary, when they join rows to its lines.
@@ -268,6 +274,7 @@ private:
     std::function<void()> pending_;
     Outcome outcome_;
     std::optional<std::size_t> current_row_;
+    std::optional<std::size_t> pointed_row_;
     ColumnName current_column_;
     bool changed_ = false;
     bool view_only_ = false;

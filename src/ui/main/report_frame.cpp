@@ -236,6 +236,10 @@ std::optional<std::size_t> ReportFrame::current_row() const {
     return row && !is_removed(*row) ? row : std::nullopt;
 }
 
+std::optional<std::size_t> ReportFrame::report_row() const {
+    return consolidated_ || is_cross_ ? std::nullopt : current_row();
+}
+
 void ReportFrame::add_codes() {
     const auto current = current_row();
     const ColumnName column = grid_->current_column() ? grid_->current_column()->column : ColumnName();

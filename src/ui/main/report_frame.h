@@ -56,6 +56,8 @@ public:
     ElementSwitch& element_switch() const { return *element_switch_; }
     // The rows that the user sees, in their order.
     Table shown_rows() const;
+    // The report's row under the cursor, while the grid shows the report's own rows.
+    std::optional<std::size_t> report_row() const;
     QString status_text() const;
 
     void describe(WindowState& state) const;

@@ -93,6 +93,17 @@ TEST_F(Form161, TheBudgetAddsUpItsRecipientsOfItsKindWithoutTheirReasons) {
                 ElementsAre("10|4|5|", "11|4|5|", "40|0|2|", "41|0|2|", "900|4|7|"));
 }
 
+// A total that keeps the larger of its own number and its parts' sum compares the sum with the recipients' own
+// totals added up: 20 + 6 against 5 + 3 + 7.
+TEST_F(Form161, TheBudgetKeepsItsRecipientsLargerTotals) {
+    set_option(u"templ61", col::znak, ">=", equals(col::str_num, 10));
+    store(u"g_161", school, counted + Columns{col::calc_mark}, {"10|20|0|T", "11|5|0|F", "12|7|0|F"});
+    store(u"g_161", library, counted + Columns{col::calc_mark}, {"10|6|0|T", "11|3|0|F"});
+    const auto report = open("0503161", chief);
+    report->calculate();
+    EXPECT_THAT(lines_with_counts(*report), ElementsAre("10|26|0", "11|8|0", "12|7|0", "900|26|0"));
+}
+
 TEST_F(Form161, ANewQuarterStartsFromTheLastQuartersOpeningNumbers) {
     store(u"g_161", school, counted + Columns{reasons, col::calc_mark},
           {"10|3|4||T", "11|3|4|Создание", "12|0|9|Создание"});

@@ -55,6 +55,48 @@ TEST_F(Results, TheCalculationTakesTheFederalArticlesOf0503127AndKeepsWhatWasTyp
                             "Итого расходов по Cводной бюджетной росписи|||7000|5500"));
 }
 
+// A financial body's organisation other than the budget lists the expenses of its 0503127, and its summary line is
+// the total of that report, not of a 0503117 that it may hold too.
+TEST_F(Results, TheSummaryLineComesFromTheReportWhoseExpensesAreListed) {
+    context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
+    context.rebuild_forms();
+    store(u"kras_127", school, expenses_127, {"0702|0110100590|111|5000|4000|F|2000001", "|||7000|5500|T|2000000"});
+    store(u"mras_117", school, expenses_127, {"0702|0110100590|111|9000|8000|F|2000001", "|||9000|8000|T|2000000"});
+    const auto report = open("0503162");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 898989)), {col::c[5], col::c[7]}),
+                ElementsAre("7000|5500"));
+}
+
+// "+" makes an indicator of the section and article of the current row, numbered as the totals number it; on the
+// summary line it makes one of no section. "Создать отчет" calculates, and where nothing is listed gives one empty
+// row to start from.
+TEST_F(Results, ANewRowIsAnIndicatorOfTheSectionItIsOnAndANewReportIsTheCalculatedOne) {
+    store(u"g_162", school, saved,
+          {"0702|01102L3040|Обучающиеся|чел.|100|500|90|450|0",
+           "Итого расходов по Cводной бюджетной росписи||||0|500|0|450|898989"});
+    const auto report = open("0503162");
+    const Columns added{col::kod, col::cst, col::k_name, unit, col::str_num, col::maska, col::c[5]};
+    ASSERT_THAT(lines_of(report->rows(), {col::kod, col::str_num}),
+                ElementsAre("0702|70200", "Итого по 0702|70299", "Итого|888888",
+                            "Итого расходов по Cводной бюджетной росписи|898989"));
+    ASSERT_TRUE(report->add_row(0).done);
+    ASSERT_TRUE(report->add_row(3).done);
+    EXPECT_THAT(lines_of(report->rows(), added), ElementsAre(testing::_, testing::_, testing::_, testing::_,
+                                                             "0702|01102L3040|||70200|9999|0", "||||1|9999|0"));
+
+    store(u"kras_127", library, expenses_127, {"0702|0110100590|111|5000|4000|F|2000001"});
+    const auto calculated = open("0503162", library);
+    calculated->create();
+    EXPECT_THAT(lines_of(calculated->rows(), {col::kod, col::cst}),
+                ElementsAre("0702|0110100590", "Итого по 0702|", "Итого|"));
+    const auto empty = open("0503162", outsider);
+    empty->create();
+    // The empty row stands under a section of no code until one is picked.
+    EXPECT_THAT(lines_of(empty->rows(), {col::kod, col::cst, col::str_num}),
+                ElementsAre("||0", "Итого по||99", "Итого||888888"));
+}
+
 // The user types the indicators of the articles that the calculation lists.
 TEST(ResultsOnTheDemo, TheSchoolListsItsArticlesBesideItsWholeExpenses) {
     DemoContext chief;

@@ -43,6 +43,30 @@ TEST_F(Deviations, TotalsWorkOutPercentagesAndDeviationsAndDropWhatNeedsNoExplan
                             "2||200|0|1900|0|0|0", "2|00001020110100590244|200|1000|900|850|85|-150"));
 }
 
+// Only the totals of income and expenses open for typing, and the totals keep what was typed there: 500 approved on
+// line 10 beside the 300 of its line, 700 communicated on line 200 beside the 900 of its line, of which line 450
+// takes minus 700.
+TEST_F(Deviations, TheTotalsOfIncomeAndExpensesAreTypedOverAndKeepWhatWasTyped) {
+    store(u"g_164", school, saved,
+          {"1||10|500|0|0||", "1|00010102010010000110|10|300|0|50|01|", "2||200|0|700|0||",
+           "2|00001020110100590244|200|1000|900|850|02|Экономия", "3||450|0|0|0||", "4||500|0|0|0||"});
+    const auto report = open("0503164");
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::c[3], col::c[4]}),
+                ElementsAre("10|500|0", "10|300|0", "200|0|700", "200|1000|900", "450|0|-700", "500|0|0"));
+    struct Case {
+        int line;
+        bool total;
+        bool opens;
+    };
+    for (const Case& test : {Case{10, true, true}, Case{10, false, false}, Case{200, true, true},
+                             Case{200, false, false}, Case{450, true, false}, Case{500, true, false}}) {
+        const auto row = report->rows().find(
+            [&](ConstRow row) { return row[col::str_num] == test.line && is_blank(row[col::kod]) == test.total; });
+        ASSERT_TRUE(row) << test.line;
+        EXPECT_EQ(report->mdblclick(*row, col::c[3]), test.opens) << test.line << (test.total ? " total" : "");
+    }
+}
+
 TEST_F(Deviations, RowsFailTheirChecksByDigit) {
     store(u"g_164", school, saved,
           {"1|00010102010010000110|10|200|0|50|01|", "2|00001020110100590244|200|1000|900|850||Экономия",
@@ -70,6 +94,22 @@ TEST_F(Deviations, SavesReasonsCleanedAndRefusesNothingForAMissingReasonCode) {
     // check sets.
     ASSERT_TRUE(report->save_click().done);
     EXPECT_THAT(lines_of(stored(u"g_164").filter(is_detail), {c8, c9}), ElementsAre("|Экономияпо торгам \" \"Заря\""));
+}
+
+// A scheme that asks for column 4 both from the plan and from the limits totals nothing: the save says so and keeps
+// the rows as they stand, the income line without amounts and the expense executed at 95 % among them.
+TEST_F(Deviations, ASchemeAskingForColumn4TwiceSavesTheRowsUntotalled) {
+    set_scheme_options(u"templ64", "voc_4plan voc_4lim");
+    store(u"g_164", school, saved,
+          {"1|00010102010010000110|10|0|0|0||", "2|00001020110100590244|200|1000|900|950|02|Экономия"});
+    const auto report = open("0503164");
+    dialogs.messages.clear();
+    const Outcome saving = report->save_click();
+    saving.show(dialogs);
+    EXPECT_TRUE(saving.done);
+    EXPECT_THAT(dialogs.messages, Contains(HasSubstr("Выберите что-то одно. Пересчет итогов не выполнен.")));
+    EXPECT_THAT(lines_of(stored(u"g_164"), {col::kod, col::c[6], col::c[7]}),
+                ElementsAre("00010102010010000110|0|0", "00001020110100590244|0|0"));
 }
 
 TEST_F(Deviations, TheCalculationListsTheExpensesBelowTheQuartersThresholdWithTheirReasonsKept) {
@@ -290,6 +330,20 @@ TEST_F(Consolidated164, TheChiefAdministratorSumsItsMembersFormsAndTakesTheirRea
     // The chief administrator's own 0503127 has no total line 200, so the totals make one with column 4 of the
     // lines that the calculation listed.
     EXPECT_EQ(lines_of(report->rows(), {col::str_num, col::c[4]}).front(), "200|1500");
+}
+
+// The body of budgets takes column 4 from the plan of its own 0503117 when the scheme asks: 1200 beside the 1000
+// that the school approved, executed at 70 %.
+TEST_F(Consolidated164, TheBudgetTakesColumn4FromThePlanOfIts0503117) {
+    consolidate_as_budget();
+    set_scheme_options(u"templ64", "voc_4plan", "voc_4lim voc_4kon voc_kons");
+    store(u"g_164", school, saved, {"2|90107020110100590244|200|1000|0|700||"});
+    store(u"mras_117", chief, {col::ved, col::rasd, col::cst, col::vid, col::plan, col::fact, col::calc_mark},
+          {"901|0702|0110100590|244|1200|700|F"});
+    const auto report = open("0503164", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::kod, col::c[3], col::c[4], col::c[5]}),
+                ElementsAre("90107020110100590244|1000|1200|700"));
 }
 
 }  // namespace

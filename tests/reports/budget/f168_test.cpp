@@ -59,6 +59,16 @@ TEST_F(Form168, ALineToBeSpreadIsNotSavedFromTheWindowButABatchSavesAndListsIt) 
     EXPECT_EQ(stored(u"g_268").first(c[11], equals(col::str_num, 70)), 10);
 }
 
+// Negative receipts (4) from which 0503125 excludes something (8), negative disposals with an exclusion (9), and on a
+// line to be spread receipts that its parts do not make (8 again): each fault adds its own digit.
+TEST_F(Form168, AnExclusionFromNegativeMovementIsAFaultOfItsOwn) {
+    set_option(u"templ268", ColumnName(u"flag"), true, equals(col::str_num, 70));
+    store(u"g_268", school, movement + Columns{ColumnName(u"ckor5"), ColumnName(u"ckor6")},
+          {"70|0|-10|0|0|-2|0|0|5|3", "80|0|-10|0|0|0|0|0|5|0", "140|0|-10|0|0|0|0|0|0|0"});
+    EXPECT_THAT(lines_numbered(open("0503168")->rows(), {70, 80, 140}),
+                ElementsAre("70|0|-10|-2|-8|4889", "80|0|-10|0|-10|48", "140|0|-10|0|-10|4"));
+}
+
 TEST_F(Form168, TheSumLeavesOutWhatTheMembersHandedEachOther) {
     put(u"templ25", {col::str_num, col::chet, z_168, z_1681, FlagColumn(u"voc_kons")},
         {"10|130404000|-130404000|-130404000|T", "540|||"});
@@ -94,6 +104,33 @@ TEST_F(Form168, ANewFormOpensWithLastDecembersClosingBalances) {
     EXPECT_THAT(
         lines_numbered(report->rows(), {10, 11, 12, 13, 14}),
         ElementsAre("10|230|0|0|230|0", "11|110|0|0|110|0", "12|113|0|0|113|0", "13|5|0|0|5|0", "14|2|0|0|2|0"));
+}
+
+// The row that the user is on chooses the property printed: on a line of the treasury its balance section and its
+// off-balance section 3.1, on any other line those of the property in operational management.
+TEST_F(Form168, PrintsTheTreasuryWhenTheUserIsOnItsLines) {
+    store(u"g_268", school, movement, {"11|100|0|0|0|0|0|0"});
+    const auto report = open("0503168");
+    const auto printed_on = [&](int rasdel) {
+        const auto line = report->rows().find(equals(col::rasdel, rasdel));
+        if (!line) throw std::logic_error("no line of the section");
+        report->point_at(line->index());
+        return report->print_proc(report->rows());
+    };
+    const auto sections = [](const Table& rows) { return lines_of(rows.distinct({col::rasdel}), {col::rasdel}); };
+    // The starter scheme has no off-balance lines of the treasury: its section 3.1 prints empty.
+    const Printout treasury = printed_on(2);
+    EXPECT_EQ(treasury.texts.at(61), "3.1.  Движение материальных ценностей имущества казны  на забалансовых счетах");
+    EXPECT_THAT(sections(treasury.tables[0]), IsEmpty());
+    EXPECT_THAT(sections(treasury.tables[1]), ElementsAre("2"));
+    EXPECT_THAT(sections(treasury.tables[2]), IsEmpty());
+    for (const int rasdel : {1, 3}) {
+        const Printout own = printed_on(rasdel);
+        EXPECT_EQ(own.texts.at(61), "3. Движение материальных ценностей на забалансовых счетах");
+        EXPECT_THAT(sections(own.tables[0]), ElementsAre("1"));
+        EXPECT_THAT(sections(own.tables[1]), IsEmpty());
+        EXPECT_THAT(sections(own.tables[2]), ElementsAre("3"));
+    }
 }
 
 TEST_F(Form168, AnImportFrom1CKeepsTheSavedReportOnceAndMovesItsLinesFrom490) {

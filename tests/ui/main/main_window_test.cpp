@@ -6,6 +6,7 @@
 #include "app/session.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
+#include "support/december.h"
 #include "ui/control/control_window.h"
 #include "ui/grid/grid_model.h"
 #include "ui/main/form_tree.h"
@@ -342,6 +343,24 @@ TEST_F(MainWindowTest, AColumnThatGoesOnWithAnothersTextSaysSoUnderItsCaption) {
     for (const ColumnName& field : {col::k_name1, col::k_name2}) {
         EXPECT_EQ(header(field, header_note_role), "продолжение графы 2") << field.name().toStdString();
     }
+}
+
+// "Создать отчет" of 0503162 lays out the articles of the school's 0503127; "+" on one of them adds another indicator
+// of its section and article, for the user to name and measure.
+TEST_F(MainWindowTest, AResultsReportIsCalculatedWhenCreatedAndGrowsByIndicatorsOfItsSections) {
+    save_december_of(anna.run.context, std::array{school});
+    anna.window.resize(1366, 740);
+    anna.click_organisation(school.inn);
+    anna.click_node(u"0503162");
+    anna.press("Создать отчет");
+    const Lines created = shown_lines(anna.grid(), {col::kod, col::cst});
+    ASSERT_THAT(created, Contains("0702|0110100590"));
+    anna.grid().set_current(0, col::k_name);
+    anna.press("Добавить запись");
+    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) anna.window.grab().save(shot);
+    const Lines grown = shown_lines(anna.grid(), {col::kod, col::cst});
+    EXPECT_EQ(grown.size(), created.size() + 1);
+    EXPECT_EQ(grown.back(), "0702|0110100590");
 }
 
 TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReported) {

@@ -76,9 +76,10 @@ FormDescription f_161::describe() const {
     };
 }
 
-// The recipients' reasons are theirs: the sum has none.
+// The recipients' reasons are theirs: the sum has none. Their totals are added up too: a line that keeps the larger
+// of its own number and its parts' sum keeps the recipients' own numbers where those are larger.
 Calculation f_161::from_members() {
-    Table lines = summed(members_rows().filter(is_detail));
+    Table lines = summed(members_rows());
     lines.fill(reasons, QString());
     return Calculation::of(lines);
 }

@@ -49,12 +49,17 @@ private:
     Calculation from_postings() override;
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override;
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
     std::optional<ConstRow> scheme_row(int id) const { return scheme().find(equals(col::id, id)); }
     QString mask_of(int line) const;
+    // The execution report whose expenses the calculation lists: 0503117 of the budgets and of the financial body's
+    // own budget, 0503127 of everyone else.
+    bool lists_117() const;
     // The expenses of the whole execution report of the month, as the summary line; none without its total line.
-    std::optional<Table> summary(bool by_type) const;
+    std::optional<Table> summary(bool from_117) const;
     CodePicker picker(QString form_voc, ColumnName taken) const;
 };
 
@@ -146,10 +151,14 @@ QString f_162::mask_of(int line) const {
     return mask.isEmpty() ? u"9999"_s : mask;
 }
 
-std::optional<Table> f_162::summary(bool by_type) const {
+bool f_162::lists_117() const {
     const QString inn = organisation().inn.trimmed();
     const OrganisationType type = context().OrgType();
-    const bool from_117 = by_type ? type >= OrganisationType::financial_body : inn.size() < 10;
+    return type == OrganisationType::budgets ||
+           (type == OrganisationType::financial_body && !inn.isEmpty() && inn == context().KodB());
+}
+
+std::optional<Table> f_162::summary(bool from_117) const {
     const Table lines =
         folder()
             .read(from_117 ? u"mras_117" : u"kras_127", {.organisations = {{org_id()}}, .month = month()})
@@ -172,16 +181,13 @@ Calculation f_162::from_members() {
     Table rows = members_rows().filter([](ConstRow row) { return has_amounts(row, amounts) && !is_summary(row); });
     if (!with_articles) rows.fill(col::cst, "");
     rows = rows.sum_by({col::str_num, col::kod, col::cst, col::k_name, col::k_name1}, amounts);
-    if (const auto line = summary(true)) rows.append(*line);
+    if (const auto line = summary(context().OrgType() >= OrganisationType::financial_body)) rows.append(*line);
     return Calculation::of(own_form(rows));
 }
 
 Calculation f_162::from_postings() {
     const bool with_articles = option(scheme_col::voc_cst), names_from_articles = with_articles && option(voc_naim);
-    const QString inn = organisation().inn.trimmed();
-    const OrganisationType type = context().OrgType();
-    const bool from_117 = type == OrganisationType::budgets ||
-                          (type == OrganisationType::financial_body && !inn.isEmpty() && inn == context().KodB());
+    const bool from_117 = lists_117();
     const Table expenses =
         folder()
             .read(from_117 ? u"mras_117" : u"kras_127", {.organisations = {{org_id()}}, .month = month()})
@@ -212,7 +218,7 @@ Calculation f_162::from_postings() {
         }
     }
     rows = rows.sum_by({col::kod, col::cst, col::k_name}, amounts);
-    if (const auto line = summary(true)) rows.append(*line);
+    if (const auto line = summary(from_117)) rows.append(*line);
 
     // What the user wrote of an indicator stays when its section and article are the same.
     const Table saved = saved_rows(month()).filter([](ConstRow row) { return !is_total_text(row); });
@@ -241,7 +247,7 @@ Table f_162::itog_click(Table rows, const Totals&) {
         }
     }
     if (!rows.any(is_summary)) {
-        if (const auto line = summary(false)) rows.append(working_form(*line));
+        if (const auto line = summary(organisation().inn.trimmed().size() < 10)) rows.append(working_form(*line));
     }
     for (Row row : rows) {
         if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
@@ -305,6 +311,28 @@ Table f_162::itog_click(Table rows, const Totals&) {
         });
     }
     return lines;
+}
+
+// A new report is the calculated one; where that lists nothing, the user starts from an empty row.
+void f_162::new_templ() {
+    const Calculation made = calculateform();
+    if (made.end == Calculation::End::replaced) set_rows(made.rows);
+    if (rows().empty()) newstr(std::nullopt, {});
+}
+
+// A new indicator of the section and article that the user is on; under a total, of no section yet.
+void f_162::newstr(std::optional<std::size_t> current, const Columns&) {
+    Table all = rows();
+    const Row added = all.append();
+    if (current) {
+        const ConstRow from = all[*current];
+        added.assign(from, {col::org_id, col::month_n, col::str_num, col::maska, col::calc_mark});
+        if (!is_total_text(from)) added.assign(from, {col::kod, col::cst});
+    }
+    added[col::maska] = u"9999"_s;
+    added[col::str_num] = is_blank(added[col::kod]) ? 1 : line_of(added[col::kod]);
+    set_rows(all);
+    focus(added.index());
 }
 
 // The code printed is the section and the article, with the chief administrator's code where the scheme asks.

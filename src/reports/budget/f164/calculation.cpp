@@ -236,9 +236,10 @@ Table f_164::expense_lines(const Scheme& scheme, Decimal& communicated_total, bo
                 add_line(found, expenses, administrator_of(code) + proper, 0, row[approved], row[executed],
                          row[communicated], row[col::k_name]);
             }
-            if (!scheme.option(voc_4kon) && !is_117) {
+            // Limits are those of 0503127; a plan is that of either report.
+            if (!scheme.option(voc_4kon)) {
                 const Table source = own_source();
-                if (scheme.option(voc_4lim) && inn.size() != 4) communicated_from(found, source, limit);
+                if (scheme.option(voc_4lim) && inn.size() != 4 && !is_117) communicated_from(found, source, limit);
                 if (scheme.option(voc_4plan)) communicated_from(found, source, col::plan);
             }
         } else {

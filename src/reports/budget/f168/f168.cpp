@@ -206,10 +206,12 @@ Table f_168::itog_click(Table rows, const Totals&) {
         return mask_part(line, 5, 3) != u"xxx" && mask_part(line, 2, 3) != u"xxx" &&
                abs(line[went]) < abs(line[went_free]) + abs(line[lost]);
     });
+    // Receipts that disagree with their parts and an exclusion from negative receipts are two faults, each its digit.
     mark_rows(lines, excluded_from_negative_receipts, [](ConstRow line) {
-        return (line[spread] && !is_masked(line, movement, came) && line[parts_came] != line[came]) ||
-               (line[excluded_came] != 0 && line[came] < 0);
+        return line[spread] && !is_masked(line, movement, came) && line[parts_came] != line[came];
     });
+    mark_rows(lines, excluded_from_negative_receipts,
+              [](ConstRow line) { return line[excluded_came] != 0 && line[came] < 0; });
     mark_rows(lines, excluded_from_negative_disposals,
               [](ConstRow line) { return line[excluded_went] != 0 && line[went] < 0; });
     return lines;
@@ -285,8 +287,10 @@ void f_168::new_templ() {
 }
 
 Printout f_168::print_proc(const Table& shown) const {
-    // The rows that the user has chosen to see say which property is printed.
-    const bool treasury = !shown.empty() && one_of(shown.front()[col::rasdel], 2, 4);
+    // The row that the user is on says which property is printed; without one, the first row shown.
+    std::optional<ConstRow> chosen = pointed_row();
+    if (!chosen && !shown.empty()) chosen = shown.front();
+    const bool treasury = chosen && one_of((*chosen)[col::rasdel], 2, 4);
     const auto of_sections = [&](std::initializer_list<int> sections) {
         return shown.filter([=](ConstRow row) { return std::ranges::count(sections, row[col::rasdel]) > 0; });
     };
