@@ -1,5 +1,6 @@
 #include "calc/budget_codes.h"
 #include "reports/budget/execution/older_layout.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -108,6 +109,62 @@ TEST_F(Form117, SourcesMustCancelTheResultOfExecution) {
     EXPECT_THAT(
         lines_of(older_layout_117i(context, older)),
         ElementsAre("|5000010|500|000|90000000000000000|-50|-130|80|1", "|0|520|901|01020000050000710|50|20|30|1"));
+}
+
+// Incomes take the settlement's credit less its debit, sources the sum of each settlement's difference taken
+// positive. An income transfer on 20551 is matched by two characters of its correspondent account, any other by three.
+TEST_F(Form117, IncomesAndSourcesAreComparedWithTheSettlementsOf0503125) {
+    set_options("", "voc_itog");
+    const std::string equalisation = "90120215001050000150";
+    put(u"templ25", {col::chet, col::rasdel, col::str_num, col::calc_mark, ColumnName(u"v_chet")},
+        {"140120551|1|10", "140110130|1|20", "130105000|3|30", "|0|530|T|subs(korrch,1,1)='1'"});
+    store(u"m_125", budget, {ColumnName(u"f_chet"), col::kod, ColumnName(u"korrch"), col::c[6], col::c[7]},
+          {"140120551|" + equalisation + "|120551151|0|100",  // 15 of 150: taken
+           "140110130|" + services + "|110130131|10|300",     // 131 is not 130
+           "140110130|" + services + "|110130130|10|300",     // 300 - 10
+           "140110130|" + services + "|210130130|0|5",        // left out by the condition of line 530
+           "130105000|" + loan + "|111111710|10|0", "130105000|" + loan + "|111111710|0|10"});
+    store(u"mdoh_117", budget, coded, {services + "|500|290"});
+    store(u"mist_117", budget, coded, {loan + "|50|20"});
+
+    const auto incomes = open("0503117_d", budget);
+    const Table details = details_of(*incomes);
+    EXPECT_THAT(lines_of(details, {col::kod, col::fact, col::gsum1}),
+                ElementsAre(services + "|290|290", equalisation + "|0|100"));
+    const ReportColumn& control = *std::ranges::find_if(
+        incomes->description().columns, [](const ReportColumn& column) { return column.field == col::gsum1; });
+    std::vector<bool> red;
+    for (ConstRow row : details) red.push_back(cell_tint(incomes->description(), control, row) == Tint::error);
+    EXPECT_THAT(red, ElementsAre(false, true));
+
+    const auto sources = open("0503117_i", budget);
+    EXPECT_EQ(sources->rows().first(col::gsum1, equals(col::kod, loan.c_str())), Decimal(20));
+}
+
+// A body that consolidates budgets checks a member's own report against the member's level, but neither its own
+// report nor a consolidation.
+TEST_F(Form117, ABodyOfBudgetsChecksTheLevelsOfItsMembersReportsOnly) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    set_options("", "voc_itog");
+    Lines levels;
+    for (int id = 1; id <= 9; ++id) levels.push_back(std::to_string(id) + "|10");
+    put(u"org_sv", {col::id, TextColumn(u"zna")}, levels);
+    folder().transact([](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, school)}, [](Row row) { row.set(ColumnName(u"sv_id"), 4); });
+    });
+    const Lines codes{"18210601020040000110|10|5", "18210601030100000110|10|5"};
+    for (const int organisation : {school, library, budget}) store(u"mdoh_117", organisation, coded, codes);
+
+    const auto marks = [](const Table& rows) {
+        Lines marked;
+        for (ConstRow row : rows.filter(equals(col::calc_mark, false))) {
+            marked.push_back((slice(row[col::kod], 12, 2) + "|" + QString::number(row[col::id])).toStdString());
+        }
+        return marked;
+    };
+    EXPECT_THAT(marks(open("0503117_d", school)->rows()), testing::UnorderedElementsAre("04|1", "10|0"));
+    EXPECT_THAT(marks(open("0503117_d", budget)->rows()), testing::UnorderedElementsAre("04|0", "10|0"));
+    EXPECT_THAT(marks(consolidated("0503117_d").rows), testing::UnorderedElementsAre("04|0", "10|0"));
 }
 
 TEST_F(Form117, ThePrintFollowsTheScheme) {
