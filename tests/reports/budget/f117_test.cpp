@@ -167,6 +167,45 @@ TEST_F(Form117, ABodyOfBudgetsChecksTheLevelsOfItsMembersReportsOnly) {
     EXPECT_THAT(marks(consolidated("0503117_d").rows), testing::UnorderedElementsAre("04|0", "10|0"));
 }
 
+// Folded sub-kinds are summed under one code, and their remainder is that of the sums, not the sum of remainders.
+TEST_F(Form117, KeysystemsFoldsTheSubKindsOfIncomesOnlyWhenAsked) {
+    set_options("voc_kodp", "voc_itog voc_otkl");
+    store(u"mdoh_117", budget, coded, {services + "|100|150", "90111301995051000130|100|20"});
+    const auto report = open("0503117_d", budget);
+    const std::pair<KeysystemsFlags, Lines> cases[] = {
+        {{}, {"00085000000000000000|200|170|30", services + "|100|150|0", "90111301995051000130|100|20|80"}},
+        {{.vvv_kodp = false}, {"00085000000000000000|200|170|30", services + "|200|170|30"}},
+    };
+    for (const auto& [flags, expected] : cases) {
+        KeysystemsExport run{.flags = flags};
+        EXPECT_THAT(lines_of(keysystems_layout(*report, report->rows(), run), coded + Columns{col::saldo}),
+                    testing::ElementsAreArray(expected));
+    }
+}
+
+// Asked to, every expense and the two lines that Keysystems codes by section go under the chief administrator;
+// otherwise the expenses keep their administrators and the two lines have "000".
+TEST_F(Form117, KeysystemsPutsExpensesUnderTheChiefAdministratorWhenAsked) {
+    set_options("", "voc_itog");
+    store(u"mdoh_117", budget, coded, {services + "|500|300"});
+    open("0503117_d", budget)->save_click();
+    store(u"mras_117", budget, expense, {salary + "|400|170", "902|0104|0110100001|244|10|30"});
+    const auto report = open("0503117_r", budget);
+    context.settings.qmembud.ved_bud = "905";
+    const std::pair<KeysystemsFlags, Lines> cases[] = {
+        {{.vvv_adm = true, .vvv_adm1 = true},
+         {"200|905|0104|121|400|170", "200|905|0104|244|10|30", "200|905|9600|000|410|200", "450|905|7900|000|90|100"}},
+        {{},
+         {"200|901|0104|121|400|170", "200|902|0104|244|10|30", "200|000|9600|000|410|200", "450|000|7900|000|90|100"}},
+    };
+    for (const auto& [flags, expected] : cases) {
+        KeysystemsExport run{.flags = flags};
+        EXPECT_THAT(lines_of(keysystems_layout(*report, report->rows(), run),
+                             {col::str_num, col::ved, col::rasd, col::vid, col::plan, col::fact}),
+                    testing::ElementsAreArray(expected));
+    }
+}
+
 TEST_F(Form117, ThePrintFollowsTheScheme) {
     set_options("", "voc_itog");
     store(u"mras_117", budget, expense, {salary + "|300|200"});
