@@ -77,6 +77,27 @@ TEST_F(Form117, AConsolidationOfExpensesMayGoByTargetArticles) {
                 ElementsAre("0110100001|0702|60|34|36", "0220100001|0104|10|1|9"));
 }
 
+// A consolidation blanks the levels whose boxes are off, and the administrator with the sections unless both the
+// articles and the kinds stay; what is left of the codes merges.
+TEST_F(Form117, AConsolidationMergesExpensesOnTheLevelsThatAreLeft) {
+    set_options("", "voc_itog");
+    store(u"mras_117", school, expense,
+          {"901|0104|0110100001|244|10|1", "902|0702|0110100001|121|20|2", "901|0702|0220100001|244|40|4"});
+    const std::pair<ExpenseLevels, Lines> cases[] = {
+        {{.chr0 = false, .chp0 = false, .ch01 = false, .ch02 = false, .ch0 = false},
+         {"||0110100001||30|3", "||0220100001||40|4"}},
+        {{.chr0 = false, .chp0 = false, .chc0 = false}, {"|||121|20|2", "|||244|50|5"}},
+        {{.chc0 = false}, {"901|0104||244|10|1", "901|0702||244|40|4", "902|0702||121|20|2"}},
+        {{.ch01 = false, .ch02 = false, .ch0 = false},
+         {"901|0104|0110100001||10|1", "901|0702|0220100001||40|4", "902|0702|0110100001||20|2"}},
+    };
+    for (const auto& [levels, expected] : cases) {
+        const Table rows = consolidated("0503117_r", {.options = {.levels = levels}}).rows;
+        EXPECT_THAT(lines_of(rows.filter(equals(col::calc_mark, false)), expense),
+                    testing::UnorderedElementsAreArray(expected));
+    }
+}
+
 TEST_F(Form117, SourcesMustCancelTheResultOfExecution) {
     set_options("", "voc_itog");
     store(u"mdoh_117", budget, coded, {services + "|500|300"});
