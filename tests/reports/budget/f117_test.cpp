@@ -227,6 +227,27 @@ TEST_F(Form117, KeysystemsPutsExpensesUnderTheChiefAdministratorWhenAsked) {
     }
 }
 
+// Two administrators' rows of one source merge on its line. Unless every remainder is shown, none is negative or
+// stands where nothing was planned, and the change of balances, planned as a growth, has none once its execution
+// exceeds the plan; a repayment, negative too, keeps its own.
+TEST_F(Form117, SourcesMergeByLineAndShowTheirRemaindersByTheScheme) {
+    set_options("voc_adm", "voc_itog");
+    store(u"mist_117", budget, coded,
+          {loan + "|100|150", "90201020000050000710|0|10", "90101020000050000810|-100|-150", increase + "|-100|-150"});
+    const std::pair<const char*, Lines> cases[] = {
+        {"", {"5200020|0|10|0", "5200060|100|160|0", "5200110|-100|-150|50", "5201100|-100|-150|0"}},
+        {"voc_otkl", {"5200020|0|10|-10", "5200060|100|160|-60", "5200110|-100|-150|50", "5201100|-100|-150|50"}},
+    };
+    for (const auto& [on, expected] : cases) {
+        set_options(on, on == std::string_view() ? "voc_otkl" : "");
+        const Table rows = open("0503117_i", budget)->rows().filter([](ConstRow row) {
+            return one_of(row[col::str_num], 5200020, 5200060, 5200110, 5201100);
+        });
+        EXPECT_THAT(lines_of(rows, {col::str_num, col::plan, col::fact, col::saldo}),
+                    testing::ElementsAreArray(expected));
+    }
+}
+
 TEST_F(Form117, ThePrintFollowsTheScheme) {
     set_options("", "voc_itog");
     store(u"mras_117", budget, expense, {salary + "|300|200"});
