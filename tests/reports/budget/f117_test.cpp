@@ -98,6 +98,21 @@ TEST_F(Form117, AConsolidationMergesExpensesOnTheLevelsThatAreLeft) {
     }
 }
 
+TEST_F(Form117, AShortTargetArticleIsRedOnlyWhereItIsEntered) {
+    store(u"mras_117", school, expense, {"901|0104|011010000|244|10|1"});
+    const auto article_tint = [](const ReportColumns& columns, const FormDescription& form, ConstRow row) {
+        const auto article = [](const ReportColumn& column) { return column.field == col::cst; };
+        return cell_tint(form, *std::ranges::find_if(columns, article), row);
+    };
+    const auto report = open("0503117_r", school);
+    const Table entered = details_of(*report);
+    EXPECT_EQ(article_tint(report->description().columns, report->description(), entered.front()), Tint::error);
+
+    const Consolidation consolidation = consolidated("0503117_r", {.options = {.levels = {.chc0 = false}}});
+    const ConstRow summed = consolidation.rows.find(equals(col::calc_mark, false)).value();
+    EXPECT_NE(article_tint(consolidation.columns, report->description(), summed), Tint::error);
+}
+
 TEST_F(Form117, SourcesMustCancelTheResultOfExecution) {
     set_options("", "voc_itog");
     store(u"mdoh_117", budget, coded, {services + "|500|300"});
