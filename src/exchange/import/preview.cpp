@@ -142,7 +142,9 @@ void find_faults(PreviewPage& page, const ReportColumns& choices) {
         page.opening_row = line->index();
     }
     for (const ReportColumn& column : page.look.columns) {
-        for (const auto& [when, tint] : column.colours) page.suspect |= tint == Tint::error && rows.any(when);
+        for (const ReportColumn::Colour& colour : column.colours) {
+            page.suspect |= colour.tint == Tint::error && rows.any(colour.when);
+        }
     }
 }
 

@@ -20,8 +20,8 @@ int frozen_count(const ReportColumns& columns) {
 }
 
 Tint cell_tint(const FormDescription& description, const ReportColumn& column, ConstRow row, bool flags_control_lines) {
-    for (const auto& [when, tint] : column.colours) {
-        if (when(row)) return tint;
+    for (const ReportColumn::Colour& colour : column.colours) {
+        if (colour.when(row)) return colour.tint;
     }
     if (flags_control_lines && description.dynamic999 && is_control_line(row)) return Tint::error;
     const bool is_numbered = row.has(col::str_num) && !row.value(col::str_num).is_empty();

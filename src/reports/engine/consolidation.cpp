@@ -39,7 +39,10 @@ Consolidation refusal(const QString& reason) {
 ReportColumns with_roles(const creport& report, std::initializer_list<Role> roles) {
     ReportColumns columns = entry_columns(report.description(), report.rows());
     std::erase_if(columns, [&](const ReportColumn& column) { return std::ranges::count(roles, column.f_kons) == 0; });
-    for (ReportColumn& column : columns) column.has_picker = false;
+    for (ReportColumn& column : columns) {
+        column.has_picker = false;
+        std::erase_if(column.colours, &ReportColumn::Colour::in_entry_only);
+    }
     return columns;
 }
 

@@ -72,6 +72,7 @@ struct ReportColumn {
     struct Colour {
         RowTest when;
         Tint tint;
+        bool in_entry_only = false;  // a consolidation's rows are not coloured so
     };
 
     ColumnName field;

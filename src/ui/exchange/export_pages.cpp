@@ -34,7 +34,9 @@ void add_table_page(PageFrame& frame, const ExportPage& page, const Table& rows,
         if (!keeps_colours(page.ei_alias, column.field)) column.colours.clear();
         columns.push_back(grid_column(form, column, flags_control_lines));
         columns.back().underlined = false;
-        for (const auto& [when, tint] : column.colours) is_alarming |= tint == Tint::error && rows.any(when);
+        for (const ReportColumn::Colour& colour : column.colours) {
+            is_alarming |= colour.tint == Tint::error && rows.any(colour.when);
+        }
     }
     columns.push_back({package_col::mdk, "Примечания", 190});
 

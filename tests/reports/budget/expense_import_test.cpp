@@ -63,6 +63,25 @@ TEST_F(ImportOfExpenses, Form127CarriesTheChosenColumnAndFillsOnlyEmptyAdministr
                 ElementsAre(salary + "|200|90|20", "902|0104||244|0|0|1", "902|0104|0110100001|244|0|0|3"));
 }
 
+// Without a chief administrator of its own, a file in which some row lacks an administrator has no administrators.
+TEST_F(ImportOfExpenses, Form127WithoutAChiefAdministratorTakesNoneIfOneIsMissing) {
+    context.settings.qmembud.ved_bud = "";
+    put(u"ved_cl", {col::ved}, {"000", "901", "902"});
+    const Columns amounts{col::plan, limit, col::k_fact};
+    const auto report = open("0503127_r");
+    const Lines rows{"|0104|0110100001|121|200|180|20", "902|0104|0110100001|121|5|5|3"};
+    const std::pair<Lines, Lines> cases[] = {
+        {rows, {"000|0104|0110100001|121|205|185|23"}},
+        {{rows[1]}, {"902|0104|0110100001|121|5|5|3"}},
+    };
+    for (const auto& [imported, expected] : cases) {
+        const ImportPreview preview = previewed(*report, amounts, imported, ImportSource::parus);
+        report->take_imported(preview.rows, {ImportSource::parus});
+        EXPECT_THAT(lines_of(report->rows().sum_by(expense_code_parts), expense_code_parts + amounts),
+                    testing::ElementsAreArray(expected));
+    }
+}
+
 TEST_F(ImportOfExpenses, KristaJoinsEachSavedRowOnce) {
     const Columns amounts{col::plan, limit, col::k_fact, col::fact};
     store(u"kras_127", school, expense_code_parts + amounts, {salary + "|100|90|5|5"});

@@ -1,5 +1,6 @@
 #include "calc/budget_codes.h"
 #include "reports/budget/execution/older_layout.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -76,6 +77,42 @@ TEST_F(Form117, AConsolidationOfExpensesMayGoByTargetArticles) {
                 ElementsAre("0110100001|0702|60|34|36", "0220100001|0104|10|1|9"));
 }
 
+// A consolidation blanks the levels whose boxes are off, and the administrator with the sections unless both the
+// articles and the kinds stay; what is left of the codes merges.
+TEST_F(Form117, AConsolidationMergesExpensesOnTheLevelsThatAreLeft) {
+    set_options("", "voc_itog");
+    store(u"mras_117", school, expense,
+          {"901|0104|0110100001|244|10|1", "902|0702|0110100001|121|20|2", "901|0702|0220100001|244|40|4"});
+    const std::pair<ExpenseLevels, Lines> cases[] = {
+        {{.chr0 = false, .chp0 = false, .ch01 = false, .ch02 = false, .ch0 = false},
+         {"||0110100001||30|3", "||0220100001||40|4"}},
+        {{.chr0 = false, .chp0 = false, .chc0 = false}, {"|||121|20|2", "|||244|50|5"}},
+        {{.chc0 = false}, {"901|0104||244|10|1", "901|0702||244|40|4", "902|0702||121|20|2"}},
+        {{.ch01 = false, .ch02 = false, .ch0 = false},
+         {"901|0104|0110100001||10|1", "901|0702|0220100001||40|4", "902|0702|0110100001||20|2"}},
+    };
+    for (const auto& [levels, expected] : cases) {
+        const Table rows = consolidated("0503117_r", {.options = {.levels = levels}}).rows;
+        EXPECT_THAT(lines_of(rows.filter(equals(col::calc_mark, false)), expense),
+                    testing::UnorderedElementsAreArray(expected));
+    }
+}
+
+TEST_F(Form117, AShortTargetArticleIsRedOnlyWhereItIsEntered) {
+    store(u"mras_117", school, expense, {"901|0104|011010000|244|10|1"});
+    const auto article_tint = [](const ReportColumns& columns, const FormDescription& form, ConstRow row) {
+        const auto article = [](const ReportColumn& column) { return column.field == col::cst; };
+        return cell_tint(form, *std::ranges::find_if(columns, article), row);
+    };
+    const auto report = open("0503117_r", school);
+    const Table entered = details_of(*report);
+    EXPECT_EQ(article_tint(report->description().columns, report->description(), entered.front()), Tint::error);
+
+    const Consolidation consolidation = consolidated("0503117_r", {.options = {.levels = {.chc0 = false}}});
+    const ConstRow summed = consolidation.rows.find(equals(col::calc_mark, false)).value();
+    EXPECT_NE(article_tint(consolidation.columns, report->description(), summed), Tint::error);
+}
+
 TEST_F(Form117, SourcesMustCancelTheResultOfExecution) {
     set_options("", "voc_itog");
     store(u"mdoh_117", budget, coded, {services + "|500|300"});
@@ -108,6 +145,122 @@ TEST_F(Form117, SourcesMustCancelTheResultOfExecution) {
     EXPECT_THAT(
         lines_of(older_layout_117i(context, older)),
         ElementsAre("|5000010|500|000|90000000000000000|-50|-130|80|1", "|0|520|901|01020000050000710|50|20|30|1"));
+}
+
+// Incomes take the settlement's credit less its debit, sources the sum of each settlement's difference taken
+// positive. An income transfer on 20551 is matched by two characters of its correspondent account, any other by three.
+TEST_F(Form117, IncomesAndSourcesAreComparedWithTheSettlementsOf0503125) {
+    set_options("", "voc_itog");
+    const std::string equalisation = "90120215001050000150";
+    put(u"templ25", {col::chet, col::rasdel, col::str_num, col::calc_mark, ColumnName(u"v_chet")},
+        {"140120551|1|10", "140110130|1|20", "130105000|3|30", "|0|530|T|subs(korrch,1,1)='1'"});
+    store(u"m_125", budget, {ColumnName(u"f_chet"), col::kod, ColumnName(u"korrch"), col::c[6], col::c[7]},
+          {"140120551|" + equalisation + "|120551151|0|100",  // 15 of 150: taken
+           "140110130|" + services + "|110130131|10|300",     // 131 is not 130
+           "140110130|" + services + "|110130130|10|300",     // 300 - 10
+           "140110130|" + services + "|210130130|0|5",        // left out by the condition of line 530
+           "130105000|" + loan + "|111111710|10|0", "130105000|" + loan + "|111111710|0|10"});
+    store(u"mdoh_117", budget, coded, {services + "|500|290"});
+    store(u"mist_117", budget, coded, {loan + "|50|20"});
+
+    const auto incomes = open("0503117_d", budget);
+    const Table details = details_of(*incomes);
+    EXPECT_THAT(lines_of(details, {col::kod, col::fact, col::gsum1}),
+                ElementsAre(services + "|290|290", equalisation + "|0|100"));
+    const ReportColumn& control = *std::ranges::find_if(
+        incomes->description().columns, [](const ReportColumn& column) { return column.field == col::gsum1; });
+    std::vector<bool> red;
+    for (ConstRow row : details) red.push_back(cell_tint(incomes->description(), control, row) == Tint::error);
+    EXPECT_THAT(red, ElementsAre(false, true));
+
+    const auto sources = open("0503117_i", budget);
+    EXPECT_EQ(sources->rows().first(col::gsum1, equals(col::kod, loan.c_str())), Decimal(20));
+}
+
+// A body that consolidates budgets checks a member's own report against the member's level, but neither its own
+// report nor a consolidation.
+TEST_F(Form117, ABodyOfBudgetsChecksTheLevelsOfItsMembersReportsOnly) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    set_options("", "voc_itog");
+    Lines levels;
+    for (int id = 1; id <= 9; ++id) levels.push_back(std::to_string(id) + "|10");
+    put(u"org_sv", {col::id, TextColumn(u"zna")}, levels);
+    folder().transact([](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, school)}, [](Row row) { row.set(ColumnName(u"sv_id"), 4); });
+    });
+    const Lines codes{"18210601020040000110|10|5", "18210601030100000110|10|5"};
+    for (const int organisation : {school, library, budget}) store(u"mdoh_117", organisation, coded, codes);
+
+    const auto marks = [](const Table& rows) {
+        Lines marked;
+        for (ConstRow row : rows.filter(equals(col::calc_mark, false))) {
+            marked.push_back((slice(row[col::kod], 12, 2) + "|" + QString::number(row[col::id])).toStdString());
+        }
+        return marked;
+    };
+    EXPECT_THAT(marks(open("0503117_d", school)->rows()), testing::UnorderedElementsAre("04|1", "10|0"));
+    EXPECT_THAT(marks(open("0503117_d", budget)->rows()), testing::UnorderedElementsAre("04|0", "10|0"));
+    EXPECT_THAT(marks(consolidated("0503117_d").rows), testing::UnorderedElementsAre("04|0", "10|0"));
+}
+
+// Folded sub-kinds are summed under one code, and their remainder is that of the sums, not the sum of remainders.
+TEST_F(Form117, KeysystemsFoldsTheSubKindsOfIncomesOnlyWhenAsked) {
+    set_options("voc_kodp", "voc_itog voc_otkl");
+    store(u"mdoh_117", budget, coded, {services + "|100|150", "90111301995051000130|100|20"});
+    const auto report = open("0503117_d", budget);
+    const std::pair<KeysystemsFlags, Lines> cases[] = {
+        {{}, {"00085000000000000000|200|170|30", services + "|100|150|0", "90111301995051000130|100|20|80"}},
+        {{.vvv_kodp = false}, {"00085000000000000000|200|170|30", services + "|200|170|30"}},
+    };
+    for (const auto& [flags, expected] : cases) {
+        KeysystemsExport run{.flags = flags};
+        EXPECT_THAT(lines_of(keysystems_layout(*report, report->rows(), run), coded + Columns{col::saldo}),
+                    testing::ElementsAreArray(expected));
+    }
+}
+
+// Asked to, every expense and the two lines that Keysystems codes by section go under the chief administrator;
+// otherwise the expenses keep their administrators and the two lines have "000".
+TEST_F(Form117, KeysystemsPutsExpensesUnderTheChiefAdministratorWhenAsked) {
+    set_options("", "voc_itog");
+    store(u"mdoh_117", budget, coded, {services + "|500|300"});
+    open("0503117_d", budget)->save_click();
+    store(u"mras_117", budget, expense, {salary + "|400|170", "902|0104|0110100001|244|10|30"});
+    const auto report = open("0503117_r", budget);
+    context.settings.qmembud.ved_bud = "905";
+    const std::pair<KeysystemsFlags, Lines> cases[] = {
+        {{.vvv_adm = true, .vvv_adm1 = true},
+         {"200|905|0104|121|400|170", "200|905|0104|244|10|30", "200|905|9600|000|410|200", "450|905|7900|000|90|100"}},
+        {{},
+         {"200|901|0104|121|400|170", "200|902|0104|244|10|30", "200|000|9600|000|410|200", "450|000|7900|000|90|100"}},
+    };
+    for (const auto& [flags, expected] : cases) {
+        KeysystemsExport run{.flags = flags};
+        EXPECT_THAT(lines_of(keysystems_layout(*report, report->rows(), run),
+                             {col::str_num, col::ved, col::rasd, col::vid, col::plan, col::fact}),
+                    testing::ElementsAreArray(expected));
+    }
+}
+
+// Two administrators' rows of one source merge on its line. Unless every remainder is shown, none is negative or
+// stands where nothing was planned, and the change of balances, planned as a growth, has none once its execution
+// exceeds the plan; a repayment, negative too, keeps its own.
+TEST_F(Form117, SourcesMergeByLineAndShowTheirRemaindersByTheScheme) {
+    set_options("voc_adm", "voc_itog");
+    store(u"mist_117", budget, coded,
+          {loan + "|100|150", "90201020000050000710|0|10", "90101020000050000810|-100|-150", increase + "|-100|-150"});
+    const std::pair<const char*, Lines> cases[] = {
+        {"", {"5200020|0|10|0", "5200060|100|160|0", "5200110|-100|-150|50", "5201100|-100|-150|0"}},
+        {"voc_otkl", {"5200020|0|10|-10", "5200060|100|160|-60", "5200110|-100|-150|50", "5201100|-100|-150|50"}},
+    };
+    for (const auto& [on, expected] : cases) {
+        set_options(on, on == std::string_view() ? "voc_otkl" : "");
+        const Table rows = open("0503117_i", budget)->rows().filter([](ConstRow row) {
+            return one_of(row[col::str_num], 5200020, 5200060, 5200110, 5201100);
+        });
+        EXPECT_THAT(lines_of(rows, {col::str_num, col::plan, col::fact, col::saldo}),
+                    testing::ElementsAreArray(expected));
+    }
 }
 
 TEST_F(Form117, ThePrintFollowsTheScheme) {

@@ -253,5 +253,27 @@ TEST_F(Form124, KristaJoinsWhatIsSavedOnce) {
     EXPECT_THAT(lines_of(incomes->rows().filter(is_detail), income), ElementsAre(services + "|600|300"));
 }
 
+// Криста brings the plan: what is saved keeps its execution without its plan, for a code that Криста lacks too.
+TEST_F(Form124, KristaKeepsTheSavedExecutionOfTheCodesThatItLacks) {
+    const std::string settlements = "90111301995100000130";
+    store(u"mdoh_124", school, income, {services + "|500|300", settlements + "|7|40"});
+    const auto incomes = open("0503124_d", school, Caller::importing);
+    Table read = rows_of(incomes->rows().structure(), income, {"11301995050000130|600"});
+    read.add_column(integer_field(ColumnName(u"adm")));
+    read.fill(ColumnName(u"adm"), 901);
+    incomes->take_imported(from_krista(*incomes, read), {ImportSource::krista});
+    incomes->total();
+    EXPECT_THAT(lines_of(incomes->rows(), income),
+                ElementsAre("00085000000000000000|600|340", services + "|600|300", settlements + "|0|40"));
+}
+
+// Only the budget's own organisation of kind "БД" sums the others; one of another kind is filled from its postings.
+TEST_F(Form124, AnotherKindOfTheBudgetsOrganisationDoesNotSumTheOthers) {
+    store(u"mdoh_124", school, income, {services + "|0|1"});
+    const auto report = open("0503124_d", budget_deposits);
+    report->calculate();
+    EXPECT_FALSE(report->rows().any(is_detail));
+}
+
 }  // namespace
 }  // namespace zelmina

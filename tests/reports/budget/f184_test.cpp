@@ -20,8 +20,22 @@ TEST_F(Form184, TheConsolidatingOrganisationSumsTheOthersBySections) {
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), shown),
                 ElementsAre("1|010||15.01", "1|010|00010102010010000110|15.01", "3|020||200",
-                            "3||00001020000050000710|200", "3|030||215.01"));
-    EXPECT_EQ(lines_of(report->print_proc(report->rows()).tables.front(), shown).back(), "3|030||215.01");
+                            "3||00001020000050000710|200", "3| 30||215.01"));
+    EXPECT_EQ(lines_of(report->print_proc(report->rows()).tables.front(), shown).back(), "3| 30||215.01");
+}
+
+// A row's section is the first digit of its line, and a line of 0 is an income. A section without rows has no line,
+// and a report without rows no total.
+TEST_F(Form184, EachRowIsPlacedInTheSectionOfItsLine) {
+    const std::pair<Lines, Lines> cases[] = {
+        {{tax + "|0|5"}, {"1|010|" + tax + "|5", "1|010||5", "3| 30||5"}},
+        {{loan + "|5000010|7"}, {"3|020||7", "3||" + loan + "|7", "3| 30||7"}},
+        {{}, {}},
+    };
+    for (const auto& [stored_rows, expected] : cases) {
+        store(u"mdoh_184", school, saved, stored_rows);
+        EXPECT_THAT(lines_of(open("0503184")->rows(), shown), testing::ElementsAreArray(expected));
+    }
 }
 
 TEST_F(Form184, ThePickerOffersTheClassifierOfTheCurrentSection) {

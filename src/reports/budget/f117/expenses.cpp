@@ -87,6 +87,11 @@ FormDescription f_117r::describe() const {
     form.members = members_117;
     form.carry_over = {.keeps_amounts = false, .plan = {col::plan}};
     form.traits.totals_by_month = true;
+    // A consolidation may leave the articles out: a short one is a fault only where it is entered.
+    for (ReportColumn& column : form.columns) {
+        if (column.field != col::cst) continue;
+        for (ReportColumn::Colour& colour : column.colours) colour.in_entry_only = true;
+    }
     form.prints = prints_117(
         "f_117_r", "2. Расходы бюджета",
         {{col::eco_name}, {col::schem_str}, print_code(col::kod, u"Код расхода по бюджетной классификации", 27)});

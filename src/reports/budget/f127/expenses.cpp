@@ -219,8 +219,14 @@ Table f_127r::import_rows(Table rows, const ImportOptions& options) {
         if (wants_carry(rows, 4)) carried.push_back(col::plan);
         if (wants_carry(rows, 5)) carried.push_back(col::limit);
         rows = with_carried(std::move(rows), carried);
-        const QString administrator = context().kppp().isEmpty() ? u"000"_s : context().kppp();
-        rows.update(equals(col::ved, ""), [&](Row row) { row[col::ved] = administrator; });
+        // A file that leaves out administrators is the chief administrator's; without one of ours, none counts.
+        if (rows.any(equals(col::ved, ""))) {
+            if (context().kppp().isEmpty()) {
+                rows.fill(col::ved, "000");
+            } else {
+                rows.update(equals(col::ved, ""), [&](Row row) { row[col::ved] = context().kppp(); });
+            }
+        }
     }
     rows.fill(col::eco_st, "");
     importer().blank_malformed_parts(rows);

@@ -132,7 +132,8 @@ Table f_184::grand_totals(const Table& sections) const {
     for (Row total : totals) {
         const ConstRow line = *lines.find({total[col::itog[0]]});
         total.assign(line, {col::kod, col::k_name, col::rasdel, col::str_num});
-        total[col::schem_str] = str_templ(line[str_voc]);
+        // A total line's code is filled to three places with blanks, a section line's with zeros.
+        total[col::schem_str] = str_templ1(line[str_voc]).rightJustified(3, u' ');
     }
     return totals;
 }
