@@ -65,6 +65,48 @@ TEST_F(Form128, ExpensesAreMarkedByTheRulesTheyBreak) {
                 ElementsAre("200|100|-1|19|9", "200|100|-1|19|0", "200|0|0|0|9"));
 }
 
+// Only kinds of purchases, of investments and of grants to the public take obligations and tenders; a subsection that
+// the table of pairs does not name admits every kind, one that nobody knows admits none.
+TEST_F(Form128, KindsAndSectionsOutsideThePairsOfTheTable) {
+    put(u"pril6", {col::rasd, col::vid}, {"0104|850", "0104|323", "0104|111", "0104|244", "0104|412"});
+    // Section, kind and columns 4 to 8; the error digits.
+    const std::array<const char*, 3> cases[] = {
+        {"0104", "850|100|100|1", "9"}, {"0104", "850|100|100|0|5|1", "7"}, {"0104", "323|100|100|1|5|1", "0"},
+        {"0104", "111|100|100|1", "0"}, {"0104", "244|100|100|1", "0"},     {"0104", "412|100|100|1|5|1", "0"},
+        {"0106", "999|100|100", "0"},   {"9999", "244|100|100", "1"},
+    };
+    for (const auto& [section, row, digits] : cases) {
+        store(u"kras_128", school, expense, {"901|" + std::string(section) + "|0110100001|" + row});
+        EXPECT_THAT(lines_of(open("0503128_r")->rows().filter(is_detail), {col::id}), ElementsAre(digits))
+            << section << "|" << row;
+    }
+}
+
+// The total line breaks the rule too, but it is the code that has to be mended.
+TEST_F(Form128, TheTotalsGoToTheFirstFaultyCode) {
+    store(u"kras_128", school, expense, {article + "244|100|100|0|0|0|0|101", "901|0104|01101000|244|0|0"});
+    const auto report = open("0503128_r");
+    const Outcome totalled = report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::cst, col::id}), ElementsAre("|5", "01101000|0", "0110100001|5"));
+    EXPECT_EQ(totalled.focus, 1u);
+
+    store(u"kras_128", school, expense, {article + "244|100|100|0|0|0|0|101"});
+    EXPECT_EQ(open("0503128_r")->total().focus, 1u);
+}
+
+TEST_F(Form128, TheChiefAdministratorsAssignmentsSumOnlyAppropriationsAndLimits) {
+    const std::string other = "901|0104|0110100002|";
+    store(u"bras_128", school, expense, {article + "244|100|90|5|4|3|2|1", other + "111|7|6|5"});
+    store(u"bras_128", library, expense, {article + "244|10|9|8|7|6|5|4"});
+    store(u"bras_128", outsider, expense, {article + "244|5000|5000"});
+    store(u"bras_128", chief, expense, {article + "244|1|1"});
+    EXPECT_THAT(calculated("0503128b", chief, expense),
+                ElementsAre(article + "244|110|99|0|0|0|0|0", other + "111|7|6|0|0|0|0|0"));
+
+    set_option(u"templ28", voc_cst, false);
+    EXPECT_THAT(calculated("0503128b", chief, expense), ElementsAre("901|0104|0000000000|000|117|105|0|0|0|0|0"));
+}
+
 TEST_F(Form128, TheChiefAdministratorsExpensesComeFromTheReportsThatTheSchemeNames) {
     // The saved subtotal of a kind must not be counted with its parts, even when kinds are dropped.
     store(u"kras_128", school, expense + Columns{col::calc_mark},
@@ -141,6 +183,23 @@ TEST_F(Form128, FollowingYearsAreLaidOnTheScheme) {
     EXPECT_THAT(calculated("0503128_3", chief, {line_code, c[7]}), ElementsAre("910|500", "911|150", "920|2"));
 }
 
+// Line 910 takes what its parts add up to unless it holds more; a masked amount still counts in the totals.
+TEST_F(Form128, FollowingYearsTakeTheLargerOfTheirOwnAndTheirParts) {
+    const Columns columns{col::str_num, line_code, c[5], c[7]};
+    // Column 7 of lines 910 and 911; the lines.
+    const std::pair<std::array<const char*, 2>, std::vector<std::string>> cases[] = {
+        {{"100", "150"}, {"900|50|150", "910|50|150", "911|0|150", "920|0|0"}},
+        {{"200", "150"}, {"900|50|200", "910|50|200", "911|0|150", "920|0|0"}},
+        {{"-300", "150"}, {"900|50|-300", "910|50|-300", "911|0|150", "920|0|0"}},
+    };
+    for (const auto& [own, lines] : cases) {
+        store(u"k_128", school, columns,
+              {"9100000|910|0|" + std::string(own[0]), "9110000|911|50|" + std::string(own[1])});
+        EXPECT_THAT(lines_of(open("0503128_3")->rows(), {line_code, c[5], c[7]}), testing::ElementsAreArray(lines))
+            << own[0];
+    }
+}
+
 TEST_F(Form128, EveryPartPrintsTheWholeForm) {
     set_option(u"templ28", voc_itog, true);
     save_all_parts();
@@ -207,6 +266,21 @@ TEST_F(Form128, LinesWithoutAKindGoToKeysystemsOnce) {
     const auto report = open("0503128_r", school, Caller::exporting);
     EXPECT_THAT(lines_of(keysystems_layout(*report, export_table(*report), run), {col::ved, col::rasd, col::vid, c[7]}),
                 ElementsAre("901|0104|000|80", "901|9600|000|80"));
+}
+
+// Keysystems wants the totals of kinds: of the first digit, of the first two when the third is not zero, and of the
+// article.
+TEST_F(Form128, KeysystemsTakesTheTotalsOfEachKindThatHasParts) {
+    const std::string other = "901|0104|0110100002|";
+    store(u"kras_128", school, expense,
+          {article + "111|100|90|0|80", article + "119|30|30|0|20", other + "240|9|9|0|5"});
+    ASSERT_TRUE(open("0503128_r")->save_click().done);
+    KeysystemsExport run{{.vvv_adm = true, .vvv_itog = true}};
+    const auto report = open("0503128_r", school, Caller::exporting);
+    EXPECT_THAT(lines_of(keysystems_layout(*report, export_table(*report), run), {col::rasd, col::cst, col::vid, c[7]}),
+                ElementsAre("0104|0110100001|000|100", "0104|0110100001|100|100", "0104|0110100001|110|100",
+                            "0104|0110100001|111|80", "0104|0110100001|119|20", "0104|0110100002|000|5",
+                            "0104|0110100002|200|5", "0104|0110100002|240|5", "9600|0000000000|000|105"));
 }
 
 TEST_F(Form128, GroupingBoxesActInAConsolidationOnly) {
