@@ -129,6 +129,37 @@ TEST_F(Form128, TheChiefAdministratorsExpensesComeFromTheReportsThatTheSchemeNam
     EXPECT_THAT(calculated("0503128_r", chief, {c[9], c[12]}), ElementsAre("68|3"));
 }
 
+// The settings' chief administrator stands in calculated codes whatever the scheme says of administrators; the totals
+// of the expenses then write "000" over it, as over the others, and those of the sources leave it.
+TEST_F(Form128, TheConsolidationTakesTheChiefAdministratorOfTheSettings) {
+    consolidate_as_budget();
+    set_option(u"templ27", voc_adm1, true);
+    store(u"kras_128", school, expense, {article + "244|100|90"});
+    store(u"bras_128", school, expense, {article + "244|100|90"});
+    store(u"kist_128", school, source, {repaid + "|5200110|7"});
+    const auto administrator = [&](const char* form, const ColumnName& code) {
+        const auto report = open(form, chief);
+        EXPECT_TRUE(report->calculate().done) << form;
+        const Table details = report->rows().filter(is_detail);
+        return details.empty() ? QString() : details.front()[TextColumn(code)].left(3);
+    };
+    // The chief administrator's code, whether the scheme keeps administrators; the administrator of part 1, of
+    // 0503128b and of the sources.
+    const std::array<const char*, 5> cases[] = {
+        {"", "T", "901", "901", "901"},
+        {"", "F", "000", "000", "000"},
+        {"905", "T", "905", "905", "905"},
+        {"905", "F", "000", "000", "905"},
+    };
+    for (const auto& [kppp, keeps, expenses, assignments, sources] : cases) {
+        context.settings.qmembud.ved_bud = kppp;
+        set_option(u"templ28", voc_adm, QString(keeps) == u"T");
+        EXPECT_EQ(administrator("0503128_r", col::ved), QString(expenses)) << kppp << keeps;
+        EXPECT_EQ(administrator("0503128b", col::ved), QString(assignments)) << kppp << keeps;
+        EXPECT_EQ(administrator("0503128_i", col::kod), QString(sources)) << kppp << keeps;
+    }
+}
+
 TEST_F(Form128, ABudgetTakesOnePlanForAppropriationsAndLimits) {
     context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
     context.settings.qmembud.kodb_bud = "901";

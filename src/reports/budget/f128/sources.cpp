@@ -94,7 +94,7 @@ void f_128i::open_voc(const std::optional<CodeCell>& cell) {
     }
     const bool replaces = cell && is_detail(rows()[cell->row]);  // the total line has no code to replace
     const std::size_t before = rows().size();
-    pick_shaped_codes(request, calculated_administrator(*this), replaces ? cell : std::nullopt);
+    pick_shaped_codes(request, picked_administrator(*this), replaces ? cell : std::nullopt);
     if (rows().size() != before) run_totals();
 }
 
