@@ -257,6 +257,21 @@ TEST_F(Form128, EveryPartPrintsTheWholeForm) {
     EXPECT_TRUE(empty->print_proc(empty->rows()).tables.front().empty());
 }
 
+// Column 4 that is not published counts for nothing: part 1 of a report of appropriations alone prints as a form
+// without figures, part 3 prints its lines whatever they hold.
+TEST_F(Form128, AppropriationsThatAreNotPublishedAreNoFigures) {
+    store(u"kras_128", school, expense, {article + "244|100"});
+    const auto printed = [&](const char* part) {
+        const auto report = open(part);
+        return report->print_proc(report->rows()).tables.front().size();
+    };
+    // The total and the code; the scheme's line of sources and its four of part 3; line 999.
+    EXPECT_EQ(printed("0503128_r"), 8u);
+    set_option(u"templ28", voc_pol4, false);
+    EXPECT_EQ(printed("0503128_r"), 0u);
+    EXPECT_GT(printed("0503128_3"), 0u);
+}
+
 TEST_F(Form128, ADoubleClickOnTheTotalOfSourcesAddsCodes) {
     save_all_parts();
     const auto report = open("0503128_i");
