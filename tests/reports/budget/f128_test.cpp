@@ -193,6 +193,15 @@ TEST_F(Form128, WithoutPostingsTheExecutionIsDerivedAndTheSavedObligationsStay) 
     EXPECT_THAT(calculated("0503128b", school, expense), ElementsAre(article + "244|500|400|0|0|0|0|0"));
 }
 
+// A code that 0503127 lacks keeps the obligations saved under it, without appropriations, limits or execution.
+TEST_F(Form128, ADerivedReportKeepsTheObligationsOfCodesThatTheExecutionLacks) {
+    set_option(u"templ28", voc_127, true);
+    store(u"kras_128", school, expense, {article + "244|1|1|2|80|3|70|1", article + "851|4|4|5|6|0|7|8"});
+    store(u"kras_127", school, executed_expense, {article + "244|500|400|65"});
+    EXPECT_THAT(calculated("0503128_r", school, Columns{col::vid} + entered),
+                ElementsAre("244|500|400|2|80|3|70|65", "851|0|0|5|6|0|7|0"));
+}
+
 TEST_F(Form128, ANewReportOfJuneStartsFromMarch) {
     store(u"kras_128", school, expense, {article + "244|100|90|1|80", article + "851|0|0|0|5"});
     context.settings.qmembase.month_bas = 6;
@@ -270,6 +279,32 @@ TEST_F(Form128, AppropriationsThatAreNotPublishedAreNoFigures) {
     set_option(u"templ28", voc_pol4, false);
     EXPECT_EQ(printed("0503128_r"), 0u);
     EXPECT_GT(printed("0503128_3"), 0u);
+}
+
+// The total line of expenses has no code to replace; a code that the report has already is not taken twice.
+TEST_F(Form128, ADoubleClickReplacesTheCodeOfAnExpenseOnlyByANewOne) {
+    put(u"ras_cl", expense_code_parts, {"901|0104|0110100001|244", "901|0104|0110100001|851"});
+    store(u"kras_128", school, expense, {article + "244|100|90", article + "852|5|5"});
+    const auto report = open("0503128_r");
+    const auto row_of = [&](const char* kind) { return report->rows().find(equals(col::vid, kind))->index(); };
+    const auto offered = [&](const char* kind) {
+        return rows_of(folder().structure(u"ras_cl"), expense_code_parts, {article + kind});
+    };
+
+    report->replace_code(report->rows().find(is_total)->index(), col::cst);
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+
+    dialogs.will_pick(offered("244"));
+    EXPECT_EQ(report->replace_code(row_of("852"), col::vid).messages.at(0).text, "Код существует в отчете.");
+
+    dialogs.will_pick(offered("851"));
+    dialogs.will_answer("Заменить код?", Answer::no);
+    report->replace_code(row_of("852"), col::vid);
+    dialogs.will_pick(offered("851"));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(row_of("852"), col::vid);
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), {col::vid, c[4]}), ElementsAre("244|100", "851|5"));
 }
 
 TEST_F(Form128, ADoubleClickOnTheTotalOfSourcesAddsCodes) {
