@@ -129,6 +129,20 @@ TEST_F(Form128, TheChiefAdministratorsExpensesComeFromTheReportsThatTheSchemeNam
     EXPECT_THAT(calculated("0503128_r", chief, {c[9], c[12]}), ElementsAre("68|3"));
 }
 
+// The consolidating organisation's own 0503128b adds its appropriations and limits by code, unless that organisation
+// is itself left out of consolidations, as the chief administrator's row of consolidated figures is.
+TEST_F(Form128, TheChiefAdministratorsOwnAssignmentsJoinTheSumOfTheOthers) {
+    store(u"kras_128", school, expense, {article + "244|100|90|1|80|2|70|60"});
+    store(u"bras_128", chief, expense, {article + "244|5|4|3|2|1|1|1", article + "851|7|6"});
+    EXPECT_THAT(calculated("0503128_r", chief, Columns{col::vid} + entered), ElementsAre("244|100|90|1|80|2|70|60"));
+
+    folder().transact([](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, chief)}, [](Row row) { row[TextColumn(u"krn")] = ""; });
+    });
+    EXPECT_THAT(calculated("0503128_r", chief, Columns{col::vid} + entered),
+                ElementsAre("244|105|94|1|80|2|70|60", "851|7|6|0|0|0|0|0"));
+}
+
 // The settings' chief administrator stands in calculated codes whatever the scheme says of administrators; the totals
 // of the expenses then write "000" over it, as over the others, and those of the sources leave it.
 TEST_F(Form128, TheConsolidationTakesTheChiefAdministratorOfTheSettings) {
