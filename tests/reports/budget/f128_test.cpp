@@ -190,6 +190,19 @@ TEST_F(Form128, ABudgetTakesOnePlanForAppropriationsAndLimits) {
     EXPECT_THAT(calculated("0503128_r", chief, entered), ElementsAre("1234|1234|1|80|2|70|567.8"));
 }
 
+// A budget takes the approved and executed payments of its sources from its 0503317, all levels together, without the
+// lines from 750 on; they lose their minus. The rest of the line is the members'.
+TEST_F(Form128, ABudgetTakesItsPaymentsOfSourcesFrom0503317) {
+    consolidate_as_budget();
+    set_option(u"templ28", voc_117, true);
+    put(u"ndnk", {ColumnName(u"bch"), ColumnName(u"f1283")}, {"150211810|7"});
+    store(u"kist_128", school, source, {repaid + "|5200110|1|1|2|80|3|70|1"});
+    Fields fields{text_field(col::kod, 20), integer_field(ColumnName(u"str317"))};
+    for (const int column : {10, 13, 14, 15, 23, 26, 27, 28}) fields.push_back(amount_field(c[column]));
+    give(u"kist_317", fields, {repaid + "|520|-100|-20|0|0|-30|0|-0.5|0", repaid + "|750|-1000|0|0|0|-1000"});
+    EXPECT_THAT(calculated("0503128_i", chief, source), ElementsAre(repaid + "|5200110|120|0|2|80|3|70|30.5"));
+}
+
 TEST_F(Form128, WithoutPostingsTheExecutionIsDerivedAndTheSavedObligationsStay) {
     set_option(u"templ28", voc_127, true);
     store(u"kras_128", school, expense, {article + "244|1|1|2|80|3|70|1", article + "851|4|4"});
