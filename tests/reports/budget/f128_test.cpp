@@ -399,6 +399,19 @@ TEST_F(Form128, GroupingBoxesActInAConsolidationOnly) {
     EXPECT_EQ(open("0503128_r")->rows().size(), 2u);
 }
 
+// The consolidation by month reads every month saved, and totals each.
+TEST_F(Form128, ByMonthEachMonthSavedHasItsTotal) {
+    store(u"kras_128", school, expense, {article + "244|100|90|1|80"});
+    store(u"kras_128", school, expense, {article + "244|100|90|1|85"}, 6);
+    store(u"kras_128", library, expense, {article + "111|10|9|0|8"}, 6);
+    const Consolidation by_month = consolidated("0503128_r", {Layout::by_month, c[7]});
+    Columns shown{col::vid};
+    for (const ReportColumn& column : by_month.columns) {
+        if (column.is_amount) shown.push_back(column.field);
+    }
+    EXPECT_THAT(lines_of(by_month.rows, shown), ElementsAre("|80|93", "111|0|8", "244|80|85"));
+}
+
 TEST_F(Form128, ImportedRowsFindTheirLines) {
     const auto expenses = open("0503128_r", school, Caller::importing);
     expenses->take_imported(rows_of(expenses->rows().structure(), expense_code_parts + Columns{col::schem_str},
