@@ -420,6 +420,17 @@ TEST_F(Form128, ImportedRowsFindTheirLines) {
     EXPECT_THAT(lines_of(expenses->rows(), expense_code_parts + Columns{col::str_num, col::calc_mark}),
                 ElementsAre("000|0104|0110100001|244|2000001|F", "901||||2000000|T", article + "240|2000001|T"));
 
+    // Криста writes the sources without their administrator; a code that the classifier lacks has no line and name.
+    const auto sources = open("0503128_i", school, Caller::importing);
+    const Table sent = table_of({integer_field(col::str_num), integer_field(col::ved), text_field(col::kod, 17),
+                                 amount_field(c[4]), logical_field(col::calc_mark)},
+                                {"520|901|01020000050000810|5|F", "520|1|01020000059999810|7|F", "500|901||12|T"});
+    EXPECT_THAT(lines_of(from_krista(*sources, sent), {col::schem_str, col::kod, col::str_num, col::k_name, c[4]}),
+                ElementsAre("520|" + repaid +
+                                "|5200110|Погашение бюджетами муниципальных районов кредитов от "
+                                "кредитных организаций в валюте Российской Федерации|5",
+                            "520|00101020000059999810|0||7"));
+
     const auto years = open("0503128_3", school, Caller::importing);
     const Table read = table_of({integer_field(col::str_num), amount_field(c[7])}, {"920|5", "930|7"});
     years->take_imported(from_krista(*years, read), {ImportSource::krista});
