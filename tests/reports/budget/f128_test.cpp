@@ -229,6 +229,15 @@ TEST_F(Form128, ADerivedReportKeepsTheObligationsOfCodesThatTheExecutionLacks) {
                 ElementsAre("244|500|400|2|80|3|70|65", "851|0|0|5|6|0|7|0"));
 }
 
+// Without articles and kinds 0503128b has a line for each section, which no kind names.
+TEST_F(Form128, AssignmentsOfWholeSectionsAreNotNamedByAKind) {
+    set_option(u"templ28", voc_127, true);
+    set_option(u"templ28", voc_cst, false);
+    store(u"bras_127", school, executed_expense, {article + "244|500|400|65", article + "851|7|6|1"});
+    EXPECT_THAT(calculated("0503128b", school, Columns{col::eco_name} + expense),
+                ElementsAre("|901|0104|0000000000|000|507|406|0|0|0|0|0"));
+}
+
 TEST_F(Form128, ANewReportOfJuneStartsFromMarch) {
     store(u"kras_128", school, expense, {article + "244|100|90|1|80", article + "851|0|0|0|5"});
     context.settings.qmembase.month_bas = 6;
