@@ -65,6 +65,48 @@ TEST_F(Form128, ExpensesAreMarkedByTheRulesTheyBreak) {
                 ElementsAre("200|100|-1|19|9", "200|100|-1|19|0", "200|0|0|0|9"));
 }
 
+// Only kinds of purchases, of investments and of grants to the public take obligations and tenders; a subsection that
+// the table of pairs does not name admits every kind, one that nobody knows admits none.
+TEST_F(Form128, KindsAndSectionsOutsideThePairsOfTheTable) {
+    put(u"pril6", {col::rasd, col::vid}, {"0104|850", "0104|323", "0104|111", "0104|244", "0104|412"});
+    // Section, kind and columns 4 to 8; the error digits.
+    const std::array<const char*, 3> cases[] = {
+        {"0104", "850|100|100|1", "9"}, {"0104", "850|100|100|0|5|1", "7"}, {"0104", "323|100|100|1|5|1", "0"},
+        {"0104", "111|100|100|1", "0"}, {"0104", "244|100|100|1", "0"},     {"0104", "412|100|100|1|5|1", "0"},
+        {"0106", "999|100|100", "0"},   {"9999", "244|100|100", "1"},
+    };
+    for (const auto& [section, row, digits] : cases) {
+        store(u"kras_128", school, expense, {"901|" + std::string(section) + "|0110100001|" + row});
+        EXPECT_THAT(lines_of(open("0503128_r")->rows().filter(is_detail), {col::id}), ElementsAre(digits))
+            << section << "|" << row;
+    }
+}
+
+// The total line breaks the rule too, but it is the code that has to be mended.
+TEST_F(Form128, TheTotalsGoToTheFirstFaultyCode) {
+    store(u"kras_128", school, expense, {article + "244|100|100|0|0|0|0|101", "901|0104|01101000|244|0|0"});
+    const auto report = open("0503128_r");
+    const Outcome totalled = report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::cst, col::id}), ElementsAre("|5", "01101000|0", "0110100001|5"));
+    EXPECT_EQ(totalled.focus, 1u);
+
+    store(u"kras_128", school, expense, {article + "244|100|100|0|0|0|0|101"});
+    EXPECT_EQ(open("0503128_r")->total().focus, 1u);
+}
+
+TEST_F(Form128, TheChiefAdministratorsAssignmentsSumOnlyAppropriationsAndLimits) {
+    const std::string other = "901|0104|0110100002|";
+    store(u"bras_128", school, expense, {article + "244|100|90|5|4|3|2|1", other + "111|7|6|5"});
+    store(u"bras_128", library, expense, {article + "244|10|9|8|7|6|5|4"});
+    store(u"bras_128", outsider, expense, {article + "244|5000|5000"});
+    store(u"bras_128", chief, expense, {article + "244|1|1"});
+    EXPECT_THAT(calculated("0503128b", chief, expense),
+                ElementsAre(article + "244|110|99|0|0|0|0|0", other + "111|7|6|0|0|0|0|0"));
+
+    set_option(u"templ28", voc_cst, false);
+    EXPECT_THAT(calculated("0503128b", chief, expense), ElementsAre("901|0104|0000000000|000|117|105|0|0|0|0|0"));
+}
+
 TEST_F(Form128, TheChiefAdministratorsExpensesComeFromTheReportsThatTheSchemeNames) {
     // The saved subtotal of a kind must not be counted with its parts, even when kinds are dropped.
     store(u"kras_128", school, expense + Columns{col::calc_mark},
@@ -87,6 +129,51 @@ TEST_F(Form128, TheChiefAdministratorsExpensesComeFromTheReportsThatTheSchemeNam
     EXPECT_THAT(calculated("0503128_r", chief, {c[9], c[12]}), ElementsAre("68|3"));
 }
 
+// The consolidating organisation's own 0503128b adds its appropriations and limits by code, unless that organisation
+// is itself left out of consolidations, as the chief administrator's row of consolidated figures is.
+TEST_F(Form128, TheChiefAdministratorsOwnAssignmentsJoinTheSumOfTheOthers) {
+    store(u"kras_128", school, expense, {article + "244|100|90|1|80|2|70|60"});
+    store(u"bras_128", chief, expense, {article + "244|5|4|3|2|1|1|1", article + "851|7|6"});
+    EXPECT_THAT(calculated("0503128_r", chief, Columns{col::vid} + entered), ElementsAre("244|100|90|1|80|2|70|60"));
+
+    folder().transact([](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, chief)}, [](Row row) { row[TextColumn(u"krn")] = ""; });
+    });
+    EXPECT_THAT(calculated("0503128_r", chief, Columns{col::vid} + entered),
+                ElementsAre("244|105|94|1|80|2|70|60", "851|7|6|0|0|0|0|0"));
+}
+
+// The settings' chief administrator stands in calculated codes whatever the scheme says of administrators; the totals
+// of the expenses then write "000" over it, as over the others, and those of the sources leave it.
+TEST_F(Form128, TheConsolidationTakesTheChiefAdministratorOfTheSettings) {
+    consolidate_as_budget();
+    set_option(u"templ27", voc_adm1, true);
+    store(u"kras_128", school, expense, {article + "244|100|90"});
+    store(u"bras_128", school, expense, {article + "244|100|90"});
+    store(u"kist_128", school, source, {repaid + "|5200110|7"});
+    const auto administrator = [&](const char* form, const ColumnName& code) {
+        const auto report = open(form, chief);
+        EXPECT_TRUE(report->calculate().done) << form;
+        const Table details = report->rows().filter(is_detail);
+        return details.empty() ? QString() : details.front()[TextColumn(code)].left(3);
+    };
+    // The chief administrator's code, whether the scheme keeps administrators; the administrator of part 1, of
+    // 0503128b and of the sources.
+    const std::array<const char*, 5> cases[] = {
+        {"", "T", "901", "901", "901"},
+        {"", "F", "000", "000", "000"},
+        {"905", "T", "905", "905", "905"},
+        {"905", "F", "000", "000", "905"},
+    };
+    for (const auto& [kppp, keeps, expenses, assignments, sources] : cases) {
+        context.settings.qmembud.ved_bud = kppp;
+        set_option(u"templ28", voc_adm, QString(keeps) == u"T");
+        EXPECT_EQ(administrator("0503128_r", col::ved), QString(expenses)) << kppp << keeps;
+        EXPECT_EQ(administrator("0503128b", col::ved), QString(assignments)) << kppp << keeps;
+        EXPECT_EQ(administrator("0503128_i", col::kod), QString(sources)) << kppp << keeps;
+    }
+}
+
 TEST_F(Form128, ABudgetTakesOnePlanForAppropriationsAndLimits) {
     context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
     context.settings.qmembud.kodb_bud = "901";
@@ -101,6 +188,19 @@ TEST_F(Form128, ABudgetTakesOnePlanForAppropriationsAndLimits) {
     for (const int column : {10, 13, 14, 15, 23, 26, 27, 28}) fields.push_back(amount_field(c[column]));
     give(u"kras_317", fields, {"90101040110100001244|200|1000|200|30|4|500|60|7|0.80", "00079000000000000000|450|9"});
     EXPECT_THAT(calculated("0503128_r", chief, entered), ElementsAre("1234|1234|1|80|2|70|567.8"));
+}
+
+// A budget takes the approved and executed payments of its sources from its 0503317, all levels together, without the
+// lines from 750 on; they lose their minus. The rest of the line is the members'.
+TEST_F(Form128, ABudgetTakesItsPaymentsOfSourcesFrom0503317) {
+    consolidate_as_budget();
+    set_option(u"templ28", voc_117, true);
+    put(u"ndnk", {ColumnName(u"bch"), ColumnName(u"f1283")}, {"150211810|7"});
+    store(u"kist_128", school, source, {repaid + "|5200110|1|1|2|80|3|70|1"});
+    Fields fields{text_field(col::kod, 20), integer_field(ColumnName(u"str317"))};
+    for (const int column : {10, 13, 14, 15, 23, 26, 27, 28}) fields.push_back(amount_field(c[column]));
+    give(u"kist_317", fields, {repaid + "|520|-100|-20|0|0|-30|0|-0.5|0", repaid + "|750|-1000|0|0|0|-1000"});
+    EXPECT_THAT(calculated("0503128_i", chief, source), ElementsAre(repaid + "|5200110|120|0|2|80|3|70|30.5"));
 }
 
 TEST_F(Form128, WithoutPostingsTheExecutionIsDerivedAndTheSavedObligationsStay) {
@@ -118,6 +218,24 @@ TEST_F(Form128, WithoutPostingsTheExecutionIsDerivedAndTheSavedObligationsStay) 
 
     store(u"bras_127", school, executed_expense, {article + "244|500|400|65", article + "851|0|0|3"});
     EXPECT_THAT(calculated("0503128b", school, expense), ElementsAre(article + "244|500|400|0|0|0|0|0"));
+}
+
+// A code that 0503127 lacks keeps the obligations saved under it, without appropriations, limits or execution.
+TEST_F(Form128, ADerivedReportKeepsTheObligationsOfCodesThatTheExecutionLacks) {
+    set_option(u"templ28", voc_127, true);
+    store(u"kras_128", school, expense, {article + "244|1|1|2|80|3|70|1", article + "851|4|4|5|6|0|7|8"});
+    store(u"kras_127", school, executed_expense, {article + "244|500|400|65"});
+    EXPECT_THAT(calculated("0503128_r", school, Columns{col::vid} + entered),
+                ElementsAre("244|500|400|2|80|3|70|65", "851|0|0|5|6|0|7|0"));
+}
+
+// Without articles and kinds 0503128b has a line for each section, which no kind names.
+TEST_F(Form128, AssignmentsOfWholeSectionsAreNotNamedByAKind) {
+    set_option(u"templ28", voc_127, true);
+    set_option(u"templ28", voc_cst, false);
+    store(u"bras_127", school, executed_expense, {article + "244|500|400|65", article + "851|7|6|1"});
+    EXPECT_THAT(calculated("0503128b", school, Columns{col::eco_name} + expense),
+                ElementsAre("|901|0104|0000000000|000|507|406|0|0|0|0|0"));
 }
 
 TEST_F(Form128, ANewReportOfJuneStartsFromMarch) {
@@ -139,6 +257,23 @@ TEST_F(Form128, FollowingYearsAreLaidOnTheScheme) {
     EXPECT_THAT(lines_of(open("0503128_3")->rows(), {line_code, c[4], c[7], c[11]}),
                 ElementsAre("900|11|152|152", "910|10|150|150", "911|0|150|150", "920|1|2|2"));
     EXPECT_THAT(calculated("0503128_3", chief, {line_code, c[7]}), ElementsAre("910|500", "911|150", "920|2"));
+}
+
+// Line 910 takes what its parts add up to unless it holds more; a masked amount still counts in the totals.
+TEST_F(Form128, FollowingYearsTakeTheLargerOfTheirOwnAndTheirParts) {
+    const Columns columns{col::str_num, line_code, c[5], c[7]};
+    // Column 7 of lines 910 and 911; the lines.
+    const std::pair<std::array<const char*, 2>, std::vector<std::string>> cases[] = {
+        {{"100", "150"}, {"900|50|150", "910|50|150", "911|0|150", "920|0|0"}},
+        {{"200", "150"}, {"900|50|200", "910|50|200", "911|0|150", "920|0|0"}},
+        {{"-300", "150"}, {"900|50|-300", "910|50|-300", "911|0|150", "920|0|0"}},
+    };
+    for (const auto& [own, lines] : cases) {
+        store(u"k_128", school, columns,
+              {"9100000|910|0|" + std::string(own[0]), "9110000|911|50|" + std::string(own[1])});
+        EXPECT_THAT(lines_of(open("0503128_3")->rows(), {line_code, c[5], c[7]}), testing::ElementsAreArray(lines))
+            << own[0];
+    }
 }
 
 TEST_F(Form128, EveryPartPrintsTheWholeForm) {
@@ -165,6 +300,47 @@ TEST_F(Form128, EveryPartPrintsTheWholeForm) {
     EXPECT_EQ(printed("0503128_3").back(), "999||0|405");
     const auto empty = open("0503128_r", library);
     EXPECT_TRUE(empty->print_proc(empty->rows()).tables.front().empty());
+}
+
+// Column 4 that is not published counts for nothing: part 1 of a report of appropriations alone prints as a form
+// without figures, part 3 prints its lines whatever they hold.
+TEST_F(Form128, AppropriationsThatAreNotPublishedAreNoFigures) {
+    store(u"kras_128", school, expense, {article + "244|100"});
+    const auto printed = [&](const char* part) {
+        const auto report = open(part);
+        return report->print_proc(report->rows()).tables.front().size();
+    };
+    // The total and the code; the scheme's line of sources and its four of part 3; line 999.
+    EXPECT_EQ(printed("0503128_r"), 8u);
+    set_option(u"templ28", voc_pol4, false);
+    EXPECT_EQ(printed("0503128_r"), 0u);
+    EXPECT_GT(printed("0503128_3"), 0u);
+}
+
+// The total line of expenses has no code to replace; a code that the report has already is not taken twice.
+TEST_F(Form128, ADoubleClickReplacesTheCodeOfAnExpenseOnlyByANewOne) {
+    put(u"ras_cl", expense_code_parts, {"901|0104|0110100001|244", "901|0104|0110100001|851"});
+    store(u"kras_128", school, expense, {article + "244|100|90", article + "852|5|5"});
+    const auto report = open("0503128_r");
+    const auto row_of = [&](const char* kind) { return report->rows().find(equals(col::vid, kind))->index(); };
+    const auto offered = [&](const char* kind) {
+        return rows_of(folder().structure(u"ras_cl"), expense_code_parts, {article + kind});
+    };
+
+    report->replace_code(report->rows().find(is_total)->index(), col::cst);
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+
+    dialogs.will_pick(offered("244"));
+    EXPECT_EQ(report->replace_code(row_of("852"), col::vid).messages.at(0).text, "Код существует в отчете.");
+
+    dialogs.will_pick(offered("851"));
+    dialogs.will_answer("Заменить код?", Answer::no);
+    report->replace_code(row_of("852"), col::vid);
+    dialogs.will_pick(offered("851"));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(row_of("852"), col::vid);
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), {col::vid, c[4]}), ElementsAre("244|100", "851|5"));
 }
 
 TEST_F(Form128, ADoubleClickOnTheTotalOfSourcesAddsCodes) {
@@ -209,12 +385,40 @@ TEST_F(Form128, LinesWithoutAKindGoToKeysystemsOnce) {
                 ElementsAre("901|0104|000|80", "901|9600|000|80"));
 }
 
+// Keysystems wants the totals of kinds: of the first digit, of the first two when the third is not zero, and of the
+// article.
+TEST_F(Form128, KeysystemsTakesTheTotalsOfEachKindThatHasParts) {
+    const std::string other = "901|0104|0110100002|";
+    store(u"kras_128", school, expense,
+          {article + "111|100|90|0|80", article + "119|30|30|0|20", other + "240|9|9|0|5"});
+    ASSERT_TRUE(open("0503128_r")->save_click().done);
+    KeysystemsExport run{{.vvv_adm = true, .vvv_itog = true}};
+    const auto report = open("0503128_r", school, Caller::exporting);
+    EXPECT_THAT(lines_of(keysystems_layout(*report, export_table(*report), run), {col::rasd, col::cst, col::vid, c[7]}),
+                ElementsAre("0104|0110100001|000|100", "0104|0110100001|100|100", "0104|0110100001|110|100",
+                            "0104|0110100001|111|80", "0104|0110100001|119|20", "0104|0110100002|000|5",
+                            "0104|0110100002|200|5", "0104|0110100002|240|5", "9600|0000000000|000|105"));
+}
+
 TEST_F(Form128, GroupingBoxesActInAConsolidationOnly) {
     store(u"kras_128", school, expense, {article + "244|100|90"});
     store(u"kras_128", library, expense, {article + "244|10|9"});
     EXPECT_EQ(consolidated("0503128_r").rows.size(), 2u);
     EXPECT_GT(consolidated("0503128_r", {.options = {.levels = {.conditions = true}}}).rows.size(), 2u);
     EXPECT_EQ(open("0503128_r")->rows().size(), 2u);
+}
+
+// The consolidation by month reads every month saved, and totals each.
+TEST_F(Form128, ByMonthEachMonthSavedHasItsTotal) {
+    store(u"kras_128", school, expense, {article + "244|100|90|1|80"});
+    store(u"kras_128", school, expense, {article + "244|100|90|1|85"}, 6);
+    store(u"kras_128", library, expense, {article + "111|10|9|0|8"}, 6);
+    const Consolidation by_month = consolidated("0503128_r", {Layout::by_month, c[7]});
+    Columns shown{col::vid};
+    for (const ReportColumn& column : by_month.columns) {
+        if (column.is_amount) shown.push_back(column.field);
+    }
+    EXPECT_THAT(lines_of(by_month.rows, shown), ElementsAre("|80|93", "111|0|8", "244|80|85"));
 }
 
 TEST_F(Form128, ImportedRowsFindTheirLines) {
@@ -224,6 +428,17 @@ TEST_F(Form128, ImportedRowsFindTheirLines) {
                             {});
     EXPECT_THAT(lines_of(expenses->rows(), expense_code_parts + Columns{col::str_num, col::calc_mark}),
                 ElementsAre("000|0104|0110100001|244|2000001|F", "901||||2000000|T", article + "240|2000001|T"));
+
+    // Криста writes the sources without their administrator; a code that the classifier lacks has no line and name.
+    const auto sources = open("0503128_i", school, Caller::importing);
+    const Table sent = table_of({integer_field(col::str_num), integer_field(col::ved), text_field(col::kod, 17),
+                                 amount_field(c[4]), logical_field(col::calc_mark)},
+                                {"520|901|01020000050000810|5|F", "520|1|01020000059999810|7|F", "500|901||12|T"});
+    EXPECT_THAT(lines_of(from_krista(*sources, sent), {col::schem_str, col::kod, col::str_num, col::k_name, c[4]}),
+                ElementsAre("520|" + repaid +
+                                "|5200110|Погашение бюджетами муниципальных районов кредитов от "
+                                "кредитных организаций в валюте Российской Федерации|5",
+                            "520|00101020000059999810|0||7"));
 
     const auto years = open("0503128_3", school, Caller::importing);
     const Table read = table_of({integer_field(col::str_num), amount_field(c[7])}, {"920|5", "930|7"});

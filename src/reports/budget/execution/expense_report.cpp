@@ -182,7 +182,8 @@ void ExpenseReport::focus_on_short_article(const Table& lines) {
 }
 
 void ExpenseReport::focus_on_first_fault(const Table& lines) {
-    if (const auto first = lines.find([](ConstRow row) { return has_short_article(row) || row[col::id] != 0; })) {
+    if (const auto first =
+            lines.find([](ConstRow row) { return is_detail(row) && (has_short_article(row) || row[col::id] != 0); })) {
         focus(first->index());
     }
 }

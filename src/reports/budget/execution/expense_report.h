@@ -47,7 +47,8 @@ protected:
 
     // Marks the rows whose section does not admit their kind. False, after a message, when that cannot be checked.
     bool check_sections_and_kinds(Table& lines, bool has_whole_codes);
-    // The first row with a short target article, or with that or an error code.
+    // The first code row with a short target article, or with that or an error code. A total that breaks a rule
+    // breaks it through its codes, so the cursor goes to them.
     void focus_on_short_article(const Table& lines);
     void focus_on_first_fault(const Table& lines);
 

@@ -71,8 +71,11 @@ Table f_128b::derived_from_0503127b() const {
     if (voc_temp(folder(), u"templ27", voc_lim).value_or(false)) {
         amounts.push_back({limits, {limits_are_annual ? col::plan : col::limit}});
     }
-    return merged_by_code(with_amounts(as_obligations(rows(), own_details(*this, u"bras_127"), amounts)),
-                          common_administrator(option(voc_adm), /*takes_kppp=*/false, {}));
+    Table lines = merged_by_code(with_amounts(as_obligations(rows(), own_details(*this, u"bras_127"), amounts)),
+                                 common_administrator(option(voc_adm), /*takes_kppp=*/false, {}));
+    // A line of a whole section has no kind to be named after.
+    if (!option(voc_cst)) lines.fill(col::eco_name, "");
+    return lines;
 }
 
 Table f_128b::itog_click(Table rows, const Totals& totals) {

@@ -67,9 +67,22 @@ MemberSum members_128(RowTest rows, Columns sum_by) {
             .sum_by = std::move(sum_by)};
 }
 
+namespace {
+
+bool takes_chief_administrator(const creport& report) {
+    return voc_temp(report.context().folder(), u"templ27", voc_adm1).value_or(false);
+}
+
+}  // namespace
+
 QString calculated_administrator(const creport& report) {
-    const bool takes_kppp = voc_temp(report.context().folder(), u"templ27", voc_adm1).value_or(false);
-    return common_administrator(report.option(voc_adm), takes_kppp, report.context().kppp());
+    const QString& kppp = report.context().kppp();
+    if (takes_chief_administrator(report) && kppp.size() == 3) return kppp;
+    return common_administrator(report.option(voc_adm), /*takes_kppp=*/false, {});
+}
+
+QString picked_administrator(const creport& report) {
+    return common_administrator(report.option(voc_adm), takes_chief_administrator(report), report.context().kppp());
 }
 
 Table as_obligations(const Table& model, const Table& source, const AmountSources& amounts) {

@@ -31,9 +31,11 @@ void set_unfulfilled(Table& lines);
 // "Расчет" of the consolidating organisation's report of the report month sums the other organisations' `rows`.
 MemberSum members_128(RowTest rows, Columns sum_by = {});
 
-// What a calculation makes of the administrator in codes. The chief administrator's code stands in its place when
-// the scheme of 0503127 says so.
+// What a calculation makes of the administrator in codes. The chief administrator's code of the settings stands in
+// its place when the scheme of 0503127 says so, even under a scheme that drops administrators.
 QString calculated_administrator(const creport& report);
+// What the code picker makes of it: the chief administrator's code only under a scheme that keeps administrators.
+QString picked_administrator(const creport& report);
 
 // Another report's rows as rows like `model`, in which each of these amounts is the sum of its columns of that report,
 // and the others are zero.

@@ -94,7 +94,7 @@ void f_128i::open_voc(const std::optional<CodeCell>& cell) {
     }
     const bool replaces = cell && is_detail(rows()[cell->row]);  // the total line has no code to replace
     const std::size_t before = rows().size();
-    pick_shaped_codes(request, calculated_administrator(*this), replaces ? cell : std::nullopt);
+    pick_shaped_codes(request, picked_administrator(*this), replaces ? cell : std::nullopt);
     if (rows().size() != before) run_totals();
 }
 
@@ -103,13 +103,16 @@ Calculation f_128i::from_postings() {
     return Calculation::of(derived_from_execution());
 }
 
-// An execution report shows payments with a minus.
+// An execution report shows payments with a minus. It numbers its lines in its own way, so they take this form's line
+// and name of the code: the sum of a code then keeps them, whichever of its rows comes last.
 Table f_128i::payments(const Table& source, const Columns& plan, const Columns& fact) const {
     const QStringList groups = payment_groups(Accounts::whole_only);
     const Table paid = source.filter([&](ConstRow row) { return groups.contains(row[col::kod].right(3)); });
     Table result = as_obligations(rows(), paid, {{appropriations, plan}, {executed, fact}});
+    const Lookup ist_fin(classifier(), code_proper);
     for (Row row : result) {
         for (const AmountColumn& amount : {appropriations, executed}) row[amount] = abs(Decimal(row[amount]));
+        if (const auto entry = ist_fin.find({code_proper(row)})) row.assign(*entry, {col::str_num, col::k_name});
     }
     return result;
 }
