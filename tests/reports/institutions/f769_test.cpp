@@ -4,6 +4,8 @@
 #include "app/turnover_files.h"
 #include "calc/debt_terms.h"
 #include "calc/reporting_threshold.h"
+#include "calc/scheme_options.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 
@@ -58,6 +60,55 @@ TEST_F(Form769, PayablesTotalTheAccountsOfResultsApart) {
                     "Итого по коду синтетического счета: 020500000|7|7|0", "030226000|10|5|0",
                     "Итого по коду счета: 030226000|10|5|0", "Итого по коду синтетического счета: 030200000|10|5|0",
                     "Всего задолженности|17|12|0", "040140130|50|0|0", "Всего по счету 040140000|50|0|0"));
+}
+
+TEST_F(Form769, TheSchemesSettingsOfCodesDecideWhichCodesAreWrong) {
+    // A fee under a code without a section, an advance without a code, and one on no section of the chart's.
+    store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2},
+          {"д|1|1|020531000|" + fee + "|40", "д|1|2|020626000||5", "д|1|0|020626000||7"});
+    const std::string no_code(20, '0');
+    const struct {
+        const char* settings;
+        int income_digits;
+        bool with_codes;
+        Lines expected;  // kodbk and id of the three lines
+    } cases[] = {
+        // Incomes kept to their full length need no section; the line of no section is on no account's.
+        {"as delivered", 17, true, {fee + "|0", "|3", no_code + "|4"}},
+        // Incomes kept by their section need one.
+        {"incomes by section", 4, true, {fee + "|3", "|3", no_code + "|4"}},
+        // Without codes no code is wrong, and the account still decides.
+        {"without codes", 17, false, {fee + "|0", "|0", no_code + "|4"}},
+    };
+    for (const auto& [settings, income_digits, with_codes, expected] : cases) {
+        SCOPED_TRACE(settings);
+        set_option(u"templ769", scheme_col::kol_zn, income_digits,
+                   [](ConstRow line) { return line[rasdeln] == 1 && line[col::rasdel] == 1; });
+        set_option(u"templ769", scheme_col::voc_bk, with_codes);
+        EXPECT_THAT(lines_of(details_of(*open("0503769.1_д")), {kodbk, col::id}),
+                    ElementsAre(expected[0], expected[1], expected[2]));
+    }
+}
+
+TEST_F(Form769, AnAdvanceSettledOtherwiseThanInKindIsMarkedOnce) {
+    // 10 came in kind, 5 went in money: one digit 1 for the kind, letters G and Q for the money, and so digit 5.
+    store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c55, c6, c77, c8},
+          {"д|1|2|020626000|" + supplies + "|10|10|5|0"});
+    const auto report = open("0503769.1_д");
+    const Table details = details_of(*report);
+    const ConstRow advance = details.front();
+    EXPECT_EQ(advance[c9], 5);
+    EXPECT_EQ(advance[col::id], 15);
+    EXPECT_EQ(cell_marks(advance), "GQ");
+}
+
+TEST_F(Form769, IncomesOfTheYearAreInNoTotal) {
+    store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c55},
+          {"к|1|1|040110130|" + fee + "|0|50", "к|1|2|030226000|" + supplies + "|10|0"});
+    EXPECT_THAT(
+        lines_of(open("0503769.1_к")->rows(), {col::kod, c9}),
+        ElementsAre("030226000|10", "Итого по коду счета: 030226000|10",
+                    "Итого по коду синтетического счета: 030200000|10", "Всего задолженности|10", "040110130|50"));
 }
 
 TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
