@@ -8,6 +8,7 @@
 #include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
+#include "support/folders.h"
 
 namespace zelmina {
 namespace {
@@ -109,6 +110,56 @@ TEST_F(Form769, IncomesOfTheYearAreInNoTotal) {
         lines_of(open("0503769.1_к")->rows(), {col::kod, c9}),
         ElementsAre("030226000|10", "Итого по коду счета: 030226000|10",
                     "Итого по коду синтетического счета: 030200000|10", "Всего задолженности|10", "040110130|50"));
+}
+
+TEST_F(Form769, ANewReportOpensWithLastYearsDebtsOfDecemberAndOfTheSameMonth) {
+    // Without last year's folder the user picks the accounts at once.
+    dialogs.will_pick(std::nullopt);
+    open("0503769.1_д")->create();
+    EXPECT_TRUE(dialogs.questions.empty());
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Chet1");
+
+    const StarterFolder before;
+    YearFolder last_year(before.year_path(), {.durable = false});
+    const auto last_years = [&](const Lines& lines) {
+        last_year.transact([&](Transaction& change) {
+            change.replace(u"org", {},
+                           rows_of(folder().structure(u"org"), {col::id, col::inn, col::plat_mark},
+                                   {"8|7700000001|БД", "9|7700000001|ПДД"}));
+            change.replace(
+                u"g_769", {},
+                rows_of(folder().structure(u"g_769"),
+                        {col::org_id, col::month_n, dk, rasdeln, rasdell, col::kod, kodbk, c9, c10, c11}, lines));
+        });
+    };
+    context.settings.qmembase.puthpg_bas = before.year_path();
+    const std::string chapters = "90108010000000000244";  // the scheme keeps no administrator
+    const std::string december = "8|12|д|1|2|020626000|" + chapters + "|70|0|20";
+    const struct {
+        const char* what;
+        Lines last_year;
+        Lines expected;  // kod, kodbk, c2, c4, c9, c12 of the lines
+    } cases[] = {
+        // Another kind of support, the other side and another month are not carried.
+        {"December only",
+         {december, "9|12|д|1|2|020626000|" + chapters + "|1000|0|0", "8|12|к|1|2|030226000|" + chapters + "|5|0|0",
+          "8|11|д|1|2|020626000|" + chapters + "|3|0|0"},
+         {"020626000|" + supplies + "|70|20|70|0"}},
+        // Last year's debt of the same date goes to a line of its own, without a code.
+        {"and March",
+         {december, "8|3|д|1|2|020626000|" + chapters + "|50|0|0"},
+         {"020626000||0|0|0|50", "020626000|" + supplies + "|70|20|70|0"}},
+    };
+    for (const auto& [what, lines, expected] : cases) {
+        SCOPED_TRACE(what);
+        last_years(lines);
+        const auto report = open("0503769.1_д");
+        dialogs.will_answer("Выполнить перенос остатков", Answer::yes);
+        report->create();
+        EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, c4, c9, c12}),
+                    testing::ElementsAreArray(expected));
+    }
 }
 
 TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
