@@ -162,6 +162,36 @@ TEST_F(Form769, ANewReportOpensWithLastYearsDebtsOfDecemberAndOfTheSameMonth) {
     }
 }
 
+TEST_F(Form769, ThePrintBy33nHasNoComparisonWithLastYearOnTheAccounts) {
+    set_scheme_options(u"templ769", "voc_33");
+    store(u"g_769", school, entered,
+          {"д|1|1|020531000|" + fee + "|40|0|0|0|0", "д|1|2|020626000|" + supplies + "|10|0|0|0|4"});
+    const auto report = open("0503769.1_д");
+    // Each account under the digit of the budget's activity; last year's 4 stays on the synthetic and grand totals
+    // alone, and the line that held nothing else is not printed.
+    EXPECT_THAT(lines_of(report->print_proc(report->rows()).tables.at(0), {col::kod, c2, c12}),
+                ElementsAre("120531000|40|0", "Итого по коду счета: 120531000|40|0",
+                            "Итого по коду синтетического счета: 120500000|40|0", "120626000|10|0",
+                            "Итого по коду счета: 120626000|10|0", "Итого по коду синтетического счета: 120600000|10|4",
+                            "Всего задолженности|50|4"));
+}
+
+TEST_F(Form769, ALineIsAddedUnderADetailOnlyAndAnEmptyReportOffersTheAccounts) {
+    dialogs.will_pick(std::nullopt);
+    open("0503769.1_д")->add_row(std::nullopt);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Chet1");
+
+    store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|10|0|0|0|0"});
+    const auto report = open("0503769.1_д");
+    const std::size_t lines = report->rows().size();
+    report->add_row(report->rows().find(equals(col::rasdel, 7))->index());
+    EXPECT_EQ(report->rows().size(), lines);
+    report->add_row(report->rows().find(is_detail)->index());
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, rasdell, kodbk, c2}),
+                ElementsAre("020626000|2|" + supplies + "|10", "020626000|2||0"));
+}
+
 TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
     give_turnover_file(school);
     store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c55, c6, c77, c8, c9},
