@@ -192,6 +192,18 @@ TEST_F(Form769, ALineIsAddedUnderADetailOnlyAndAnEmptyReportOffersTheAccounts) {
                 ElementsAre("020626000|2|" + supplies + "|10", "020626000|2||0"));
 }
 
+TEST_F(Form769, TheFounderSumsItsInstitutionsCodesWithoutTheAdministratorsThatTheSchemeLeavesOut) {
+    // One fee under the chapter's administrator and under none, and an advance under the chapter's administrator;
+    // the scheme keeps no administrator.
+    store(u"g_769", school, entered,
+          {"д|1|1|020531000|90100000000000000130|40|0|0|0|0", "д|1|2|020626000|90108010000000000244|10|0|0|0|0"});
+    store(u"g_769", library, entered, {"д|1|1|020531000|" + fee + "|2|0|0|0|0"});
+    const auto report = open("0503769.1_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2}),
+                ElementsAre("020531000|" + fee + "|42", "020626000|" + supplies + "|10"));
+}
+
 TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
     give_turnover_file(school);
     store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c55, c6, c77, c8, c9},
