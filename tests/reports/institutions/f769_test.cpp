@@ -253,6 +253,28 @@ TEST_F(Form769, AnExpenseCodeIsPickedAsTheSchemeKeepsIt) {
     EXPECT_EQ(details_of(*report).front()[kodbk], "00007020000000000244");
 }
 
+TEST_F(Form769, ThePickersOfferWhatTheLineAdmits) {
+    // An advance's account is replaced by another account of expenses, and the advance keeps its code.
+    store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|10|0|0|0|0"});
+    const auto report = open("0503769.1_д");
+    dialogs.will_pick(table_of({text_field(col::chet, 12), integer_field(col::rasdel)}, {"020634000|2"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(report->rows().find(is_detail)->index(), col::kod);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    const Table accounts = dialogs.pick_requests[0].rows.value();
+    EXPECT_TRUE(accounts.any(equals(col::rasdel, 2)));
+    EXPECT_FALSE(accounts.any([](ConstRow account) { return account[col::rasdel] != 2; }));
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, chet, kodbk}), ElementsAre("020634000|020634000|" + supplies));
+
+    // Payments to budgets offer the code without a section or kind among the expenses.
+    store(u"g_769", school, entered, {"к|1|2|030406000|" + supplies + "|10|0|0|0|0"});
+    const auto payables = open("0503769.1_к");
+    dialogs.will_pick(std::nullopt);
+    payables->replace_code(payables->rows().find(is_detail)->index(), kodbk);
+    ASSERT_EQ(dialogs.pick_requests.size(), 2u);
+    EXPECT_TRUE(dialogs.pick_requests[1].rows.value().any(equals(col::kod, QString(20, u'0'))));
+}
+
 }  // namespace
 }  // namespace zelmina
 
