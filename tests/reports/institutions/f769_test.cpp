@@ -253,6 +253,31 @@ TEST_F(Form769, AnExpenseCodeIsPickedAsTheSchemeKeepsIt) {
     EXPECT_EQ(details_of(*report).front()[kodbk], "00007020000000000244");
 }
 
+TEST_F(Form769, AnImportedTableTakesTheSectionsOfItsCodes) {
+    const struct {
+        ImportSource source;
+        Lines rows;      // kod, kodbk, chet, c2, c55, c12
+        Lines expected;  // kod, rasdell, kodbk, c2, c55, str_num
+    } cases[] = {
+        // A code and its account in one text, and a total of a synthetic account, which is left out.
+        {ImportSource::parus,
+         {"00000000000000130 020531000|||40|5|0", "Итого по синтетическому счету 020500000|||40|5|0"},
+         {"020531000|1|" + fee + "|40|5|100"}},
+        // 401 60 holds expenses whatever its code ends in; a line without a code holds only last year's figure.
+        {ImportSource::keysystems,
+         {"040160000|00000000000000000999||0|5|0", "020531000|||7|0|0", "020531000|||0|0|3"},
+         {"040160000|2|00000000000000000999|0|5|100", "020531000|1||0|0|100"}},
+    };
+    for (const auto& [source, rows, expected] : cases) {
+        SCOPED_TRACE(int(source));
+        const auto report = open("0503769.1_к");
+        ImportPreview preview{rows_of(export_table(*report), {col::kod, kodbk, chet, c2, c55, c12}, rows)};
+        hooks_of(*report).import_preview(preview, {.source = source});
+        EXPECT_THAT(lines_of(preview.rows, {col::kod, rasdell, kodbk, c2, c55, col::str_num}),
+                    testing::ElementsAreArray(expected));
+    }
+}
+
 TEST_F(Form769, ThePickersOfferWhatTheLineAdmits) {
     // An advance's account is replaced by another account of expenses, and the advance keeps its code.
     store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|10|0|0|0|0"});
