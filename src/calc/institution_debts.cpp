@@ -48,7 +48,11 @@ void DebtScheme::shape(Table& rows, bool incomes) const {
             continue;
         }
         const int section = row[rasdell];
-        if (section == 1 && !incomes) continue;
+        if (section == 1 && !incomes) {
+            // A sum of saved reports keeps their income codes, but not the administrators that the scheme leaves out.
+            if (!keeps_administrator && !row[kodbk].trimmed().isEmpty()) row[kodbk] = overlay(row[kodbk], 1, u"000");
+            continue;
+        }
         QString code = row[kodbk].leftJustified(20, u' ');
         if (!keeps_administrator) code = overlay(code, 1, u"000");
         const QString ending = keeps_kosgu(section) ? code.mid(17, 3) : u"000"_s;

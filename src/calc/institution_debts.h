@@ -39,8 +39,8 @@ struct DebtScheme {
     // The accounts whose settlements are monetary: `k_chet`.
     QString monetary_accounts() const;
 
-    // The codes of detail rows (`rasdel` 0) as the settings say. Income codes keep what they have when `incomes` is
-    // off, as a sum of saved reports does.
+    // The codes of detail rows (`rasdel` 0) as the settings say. Income codes keep what they have but for the
+    // administrator when `incomes` is off, as a sum of saved reports does.
     void shape(Table& rows, bool incomes = true) const;
 };
 

@@ -45,6 +45,17 @@ TEST_F(InstitutionDebts, ReceivablesOpenMoveAndClose) {
                             "д|020626000|2|00008010000000000244|0|30|30|0|30|0|30|0"));
 }
 
+TEST_F(InstitutionDebts, ADebtThatCameAndWentOtherThanInMoneyKeepsItsTurnovers) {
+    write_postings(entry, {
+                              // A fee accrued and the accrual reversed, neither in cash.
+                              "420531000|440110130|10|00000000000000130||||||||Арендатор|",
+                              "440110130|420531000|10||00000000000000130||||||||Арендатор",
+                          });
+    // Only advances and payables show settlements in kind; the fee's line still rose by 10 and fell by 10.
+    EXPECT_THAT(lines_of(calculate_side("д").rows, shown),
+                ElementsAre("д|020531000|1|00000000000000000130|0|10|0|0|10|0|0|0"));
+}
+
 TEST_F(InstitutionDebts, PayablesLeaveOutWhatNoFormTakesAndTheAccountsOfResults) {
     write_postings(entry, {
                               "440120211|430211730|70||||||0801|111|211||Кадры",  // wages accrued

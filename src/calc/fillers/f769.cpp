@@ -15,6 +15,7 @@
 #include "calc/fillers/source_codes.h"
 #include "calc/institution_debts.h"
 #include "storage/year_folder.h"
+#include "table/amounts.h"
 #include "table/requests.h"
 
 namespace zelmina {
@@ -45,6 +46,9 @@ const Fields side_fields{integer_field(col::org_id), integer_field(col::month_n)
 QString class_of(QStringView account) {
     return slice(account, 2, 1);
 }
+
+// The amounts of a side row: those of the form but the long-term and overdue debts at the start of the year.
+const Columns side_amounts{c2, c55, c5, c6, c77, c7, c8, c9, c10, c11, c12, c13, c14};
 
 bool has_balance_or_movement(ConstRow row) {
     return std::ranges::any_of(Columns{c2, c9, c5, c6, c7, c8},
@@ -302,7 +306,9 @@ Filling zap769(FillerRun& run) {
     const DebtAccounts admitted = side_accounts(run.context.folder(), terms.list, run.kind.vbd);
     Table kept = run.context.folder().structure(u"g_769");
     for (ConstRow row : rows) {
-        if (row[dk] != side || !has_balance_or_movement(row) || !admitted.admits(account_key(row[col::kod]))) continue;
+        // A debt that came and went other than in money keeps its turnovers, though its parts are no longer shown.
+        if (row[dk] != side || !has_amounts(row, side_amounts) || !admitted.admits(account_key(row[col::kod])))
+            continue;
         const Row line = kept.append(row);
         if (without_30401_codes && row[col::kod].contains(u"30401")) {
             line[rasdell] = 0;

@@ -93,6 +93,24 @@ TEST_F(Form768, SignsOfTheTotals) {
     EXPECT_THAT(lines(*open("0503768"), {10}), ElementsAre("10|300|0|0|300"));
 }
 
+TEST_F(Form768, ATotalOfALaterPassTakesTheSubtotalsOfTheEarlierOnesAndOnlyThem) {
+    // Line 80 adds up 81 and 82 in the first pass, and is the only part of line 10 in the second, which replaces
+    // what line 10 had from the first.
+    set_option(u"templ768", ColumnName(u"itog2"), 10, equals(col::str_num, 80));
+    store(u"g_768", school, entered, {"11|100|0|0|0|0|0|0", "81|7|0|0|0|0|0|0", "82|3|0|0|0|0|0|0"});
+    EXPECT_THAT(lines(*open("0503768"), {10, 11, 80}), ElementsAre("10|10|0|0|10", "11|100|0|0|100", "80|10|0|0|10"));
+}
+
+TEST_F(Form768, ANegativeBalanceIsMarked) {
+    // Line 11 opens below zero, line 13 loses more than it had, and their total ends below zero as well.
+    store(u"g_768", school, entered, {"11|-5|0|0|0|0|0|0", "13|5|0|0|0|8|0|0"});
+    const auto report = open("0503768");
+    const auto marks = [&](int line) { return cell_marks(*report->rows().find(equals(col::str_num, line))); };
+    EXPECT_EQ(marks(11), "18");
+    EXPECT_EQ(marks(13), "8");
+    EXPECT_EQ(marks(10), "8");
+}
+
 TEST_F(Form768, TheConsolidationTakesTheMembersOfItsKind) {
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
         {"1|7700000001|ГМЗ|", "2|7700000002|ПДД|", "3|7700000003|ГМЗ|0", "4|901|ГМЗ|", "6|7700000006|ГМЗ|"});

@@ -4,8 +4,11 @@
 #include "app/turnover_files.h"
 #include "calc/debt_terms.h"
 #include "calc/reporting_threshold.h"
+#include "calc/scheme_options.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
+#include "support/folders.h"
 
 namespace zelmina {
 namespace {
@@ -60,6 +63,147 @@ TEST_F(Form769, PayablesTotalTheAccountsOfResultsApart) {
                     "Всего задолженности|17|12|0", "040140130|50|0|0", "Всего по счету 040140000|50|0|0"));
 }
 
+TEST_F(Form769, TheSchemesSettingsOfCodesDecideWhichCodesAreWrong) {
+    // A fee under a code without a section, an advance without a code, and one on no section of the chart's.
+    store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2},
+          {"д|1|1|020531000|" + fee + "|40", "д|1|2|020626000||5", "д|1|0|020626000||7"});
+    const std::string no_code(20, '0');
+    const struct {
+        const char* settings;
+        int income_digits;
+        bool with_codes;
+        Lines expected;  // kodbk and id of the three lines
+    } cases[] = {
+        // Incomes kept to their full length need no section; the line of no section is on no account's.
+        {"as delivered", 17, true, {fee + "|0", "|3", no_code + "|4"}},
+        // Incomes kept by their section need one.
+        {"incomes by section", 4, true, {fee + "|3", "|3", no_code + "|4"}},
+        // Without codes no code is wrong, and the account still decides.
+        {"without codes", 17, false, {fee + "|0", "|0", no_code + "|4"}},
+    };
+    for (const auto& [settings, income_digits, with_codes, expected] : cases) {
+        SCOPED_TRACE(settings);
+        set_option(u"templ769", scheme_col::kol_zn, income_digits,
+                   [](ConstRow line) { return line[rasdeln] == 1 && line[col::rasdel] == 1; });
+        set_option(u"templ769", scheme_col::voc_bk, with_codes);
+        EXPECT_THAT(lines_of(details_of(*open("0503769.1_д")), {kodbk, col::id}),
+                    ElementsAre(expected[0], expected[1], expected[2]));
+    }
+}
+
+TEST_F(Form769, AnAdvanceSettledOtherwiseThanInKindIsMarkedOnce) {
+    // 10 came in kind, 5 went in money: one digit 1 for the kind, letters G and Q for the money, and so digit 5.
+    store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c55, c6, c77, c8},
+          {"д|1|2|020626000|" + supplies + "|10|10|5|0"});
+    const auto report = open("0503769.1_д");
+    const Table details = details_of(*report);
+    const ConstRow advance = details.front();
+    EXPECT_EQ(advance[c9], 5);
+    EXPECT_EQ(advance[col::id], 15);
+    EXPECT_EQ(cell_marks(advance), "GQ");
+}
+
+TEST_F(Form769, IncomesOfTheYearAreInNoTotal) {
+    store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c55},
+          {"к|1|1|040110130|" + fee + "|0|50", "к|1|2|030226000|" + supplies + "|10|0"});
+    EXPECT_THAT(
+        lines_of(open("0503769.1_к")->rows(), {col::kod, c9}),
+        ElementsAre("030226000|10", "Итого по коду счета: 030226000|10",
+                    "Итого по коду синтетического счета: 030200000|10", "Всего задолженности|10", "040110130|50"));
+}
+
+TEST_F(Form769, ANewReportOpensWithLastYearsDebtsOfDecemberAndOfTheSameMonth) {
+    // Without last year's folder the user picks the accounts at once.
+    dialogs.will_pick(std::nullopt);
+    open("0503769.1_д")->create();
+    EXPECT_TRUE(dialogs.questions.empty());
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Chet1");
+
+    const StarterFolder before;
+    YearFolder last_year(before.year_path(), {.durable = false});
+    const auto last_years = [&](const Lines& lines) {
+        last_year.transact([&](Transaction& change) {
+            change.replace(u"org", {},
+                           rows_of(folder().structure(u"org"), {col::id, col::inn, col::plat_mark},
+                                   {"8|7700000001|БД", "9|7700000001|ПДД"}));
+            change.replace(
+                u"g_769", {},
+                rows_of(folder().structure(u"g_769"),
+                        {col::org_id, col::month_n, dk, rasdeln, rasdell, col::kod, kodbk, c9, c10, c11}, lines));
+        });
+    };
+    context.settings.qmembase.puthpg_bas = before.year_path();
+    const std::string chapters = "90108010000000000244";  // the scheme keeps no administrator
+    const std::string december = "8|12|д|1|2|020626000|" + chapters + "|70|0|20";
+    const struct {
+        const char* what;
+        Lines last_year;
+        Lines expected;  // kod, kodbk, c2, c4, c9, c12 of the lines
+    } cases[] = {
+        // Another kind of support, the other side and another month are not carried.
+        {"December only",
+         {december, "9|12|д|1|2|020626000|" + chapters + "|1000|0|0", "8|12|к|1|2|030226000|" + chapters + "|5|0|0",
+          "8|11|д|1|2|020626000|" + chapters + "|3|0|0"},
+         {"020626000|" + supplies + "|70|20|70|0"}},
+        // Last year's debt of the same date goes to a line of its own, without a code.
+        {"and March",
+         {december, "8|3|д|1|2|020626000|" + chapters + "|50|0|0"},
+         {"020626000||0|0|0|50", "020626000|" + supplies + "|70|20|70|0"}},
+    };
+    for (const auto& [what, lines, expected] : cases) {
+        SCOPED_TRACE(what);
+        last_years(lines);
+        const auto report = open("0503769.1_д");
+        dialogs.will_answer("Выполнить перенос остатков", Answer::yes);
+        report->create();
+        EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, c4, c9, c12}),
+                    testing::ElementsAreArray(expected));
+    }
+}
+
+TEST_F(Form769, ThePrintBy33nHasNoComparisonWithLastYearOnTheAccounts) {
+    set_scheme_options(u"templ769", "voc_33");
+    store(u"g_769", school, entered,
+          {"д|1|1|020531000|" + fee + "|40|0|0|0|0", "д|1|2|020626000|" + supplies + "|10|0|0|0|4"});
+    const auto report = open("0503769.1_д");
+    // Each account under the digit of the budget's activity; last year's 4 stays on the synthetic and grand totals
+    // alone, and the line that held nothing else is not printed.
+    EXPECT_THAT(lines_of(report->print_proc(report->rows()).tables.at(0), {col::kod, c2, c12}),
+                ElementsAre("120531000|40|0", "Итого по коду счета: 120531000|40|0",
+                            "Итого по коду синтетического счета: 120500000|40|0", "120626000|10|0",
+                            "Итого по коду счета: 120626000|10|0", "Итого по коду синтетического счета: 120600000|10|4",
+                            "Всего задолженности|50|4"));
+}
+
+TEST_F(Form769, ALineIsAddedUnderADetailOnlyAndAnEmptyReportOffersTheAccounts) {
+    dialogs.will_pick(std::nullopt);
+    open("0503769.1_д")->add_row(std::nullopt);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Chet1");
+
+    store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|10|0|0|0|0"});
+    const auto report = open("0503769.1_д");
+    const std::size_t lines = report->rows().size();
+    report->add_row(report->rows().find(equals(col::rasdel, 7))->index());
+    EXPECT_EQ(report->rows().size(), lines);
+    report->add_row(report->rows().find(is_detail)->index());
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, rasdell, kodbk, c2}),
+                ElementsAre("020626000|2|" + supplies + "|10", "020626000|2||0"));
+}
+
+TEST_F(Form769, TheFounderSumsItsInstitutionsCodesWithoutTheAdministratorsThatTheSchemeLeavesOut) {
+    // One fee under the chapter's administrator and under none, and an advance under the chapter's administrator;
+    // the scheme keeps no administrator.
+    store(u"g_769", school, entered,
+          {"д|1|1|020531000|90100000000000000130|40|0|0|0|0", "д|1|2|020626000|90108010000000000244|10|0|0|0|0"});
+    store(u"g_769", library, entered, {"д|1|1|020531000|" + fee + "|2|0|0|0|0"});
+    const auto report = open("0503769.1_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2}),
+                ElementsAre("020531000|" + fee + "|42", "020626000|" + supplies + "|10"));
+}
+
 TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
     give_turnover_file(school);
     store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c55, c6, c77, c8, c9},
@@ -107,6 +251,53 @@ TEST_F(Form769, AnExpenseCodeIsPickedAsTheSchemeKeepsIt) {
     EXPECT_THAT(lines_of(dialogs.pick_requests.back().rows.value(), {col::kod}),
                 ElementsAre("00007020000000000244", "00008010000000000244"));
     EXPECT_EQ(details_of(*report).front()[kodbk], "00007020000000000244");
+}
+
+TEST_F(Form769, AnImportedTableTakesTheSectionsOfItsCodes) {
+    const struct {
+        ImportSource source;
+        Lines rows;      // kod, kodbk, chet, c2, c55, c12
+        Lines expected;  // kod, rasdell, kodbk, c2, c55, str_num
+    } cases[] = {
+        // A code and its account in one text, and a total of a synthetic account, which is left out.
+        {ImportSource::parus,
+         {"00000000000000130 020531000|||40|5|0", "Итого по синтетическому счету 020500000|||40|5|0"},
+         {"020531000|1|" + fee + "|40|5|100"}},
+        // 401 60 holds expenses whatever its code ends in; a line without a code holds only last year's figure.
+        {ImportSource::keysystems,
+         {"040160000|00000000000000000999||0|5|0", "020531000|||7|0|0", "020531000|||0|0|3"},
+         {"040160000|2|00000000000000000999|0|5|100", "020531000|1||0|0|100"}},
+    };
+    for (const auto& [source, rows, expected] : cases) {
+        SCOPED_TRACE(int(source));
+        const auto report = open("0503769.1_к");
+        ImportPreview preview{rows_of(export_table(*report), {col::kod, kodbk, chet, c2, c55, c12}, rows)};
+        hooks_of(*report).import_preview(preview, {.source = source});
+        EXPECT_THAT(lines_of(preview.rows, {col::kod, rasdell, kodbk, c2, c55, col::str_num}),
+                    testing::ElementsAreArray(expected));
+    }
+}
+
+TEST_F(Form769, ThePickersOfferWhatTheLineAdmits) {
+    // An advance's account is replaced by another account of expenses, and the advance keeps its code.
+    store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|10|0|0|0|0"});
+    const auto report = open("0503769.1_д");
+    dialogs.will_pick(table_of({text_field(col::chet, 12), integer_field(col::rasdel)}, {"020634000|2"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(report->rows().find(is_detail)->index(), col::kod);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    const Table accounts = dialogs.pick_requests[0].rows.value();
+    EXPECT_TRUE(accounts.any(equals(col::rasdel, 2)));
+    EXPECT_FALSE(accounts.any([](ConstRow account) { return account[col::rasdel] != 2; }));
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, chet, kodbk}), ElementsAre("020634000|020634000|" + supplies));
+
+    // Payments to budgets offer the code without a section or kind among the expenses.
+    store(u"g_769", school, entered, {"к|1|2|030406000|" + supplies + "|10|0|0|0|0"});
+    const auto payables = open("0503769.1_к");
+    dialogs.will_pick(std::nullopt);
+    payables->replace_code(payables->rows().find(is_detail)->index(), kodbk);
+    ASSERT_EQ(dialogs.pick_requests.size(), 2u);
+    EXPECT_TRUE(dialogs.pick_requests[1].rows.value().any(equals(col::kod, QString(20, u'0'))));
 }
 
 }  // namespace

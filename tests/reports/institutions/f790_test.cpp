@@ -40,6 +40,31 @@ TEST_F(Form790, EveryObjectHadANumberBeforeAndItsNumberBeginsWithTheChapter) {
                 testing::Not(testing::HasSubstr("D")));
 }
 
+TEST_F(Form790, ALineWithASignRuleIsNoObjectAndGetsNoNumberBeforeReceipt) {
+    institutions("ГМЗ");
+    set_option(u"templ90", col::znak, QString(">="), equals(col::str_num, 201));
+    const Columns columns{col::str_num, col::k_name, number, opening};
+    store(u"k_790", school, columns, {"101|Дом|" + good_number + "|7", "201|Гараж|" + good_number + "|3"});
+    const auto report = open("0503790");
+    EXPECT_THAT(lines_of(filled(*report).filter(equals(col::calc_mark, false)), {col::str_num, former_number}),
+                ElementsAre("101|" + std::string(28, '0'), "201|"));
+}
+
+TEST_F(Form790, TheReasonsOfSuspensionAreOfferedUnderTheInstitutionsNames) {
+    institutions("ГМЗ");
+    store(u"k_790", school, {col::str_num, col::k_name, opening}, {"101|Дом|7"});
+    const auto report = open("0503790");
+    dialogs.will_pick(table_of({text_field(col::kod, 2)}, {"01"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(report->rows().find(equals(col::k_name, "Дом"))->index(), suspended_for);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FKlas_19011");
+    const Columns& shown = dialogs.pick_requests[0].shown;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].name(), "k_name790");
+    EXPECT_EQ((*report->rows().find(equals(col::k_name, "Дом")))[suspended_for], "01");
+}
+
 TEST_F(Form790, OnlyTheAssignmentsConsolidationSumsAndItTakesEveryKind) {
     const Columns columns{col::str_num, col::k_name, object_code, opening};
     store(u"k_790", school, columns, {"101|Дом|1|10"});

@@ -44,7 +44,7 @@ CodePicker classifier_code(const TextColumn& column, const QString& form_voc, co
             .added = CodePicker::Added::none};
 }
 
-ReportColumns columns() {
+ReportColumns columns(const TextColumn& reason_name) {
     return {
         text(col::k_name, u"1.Наименование показателя", 360, 'A').frozen(),
         key_column(str_voc, u"2.Код строки", 50),
@@ -62,7 +62,7 @@ ReportColumns columns() {
         text(suspended_in, u"10.Год приостановления строительства", 70, 'H'),
         text(suspended_for, u"11.Код причины приостановления строительства", 70, 'I')
             .read_only()
-            .picker(classifier_code(suspended_for, "FKlas_19011", TextColumn(u"k_name190"))),
+            .picker(classifier_code(suspended_for, "FKlas_19011", reason_name)),
         text(notes, u"12.Пояснения", 100),
         text(begins_in, u"13.Начало реализации", 70, 'J'),
         text(ends_in, u"14.Окончание реализации", 70, 'K'),
@@ -114,9 +114,13 @@ bool is_printed_layout(const ImportOptions& options) {
 }  // namespace
 
 FormDescription f_190::describe() const {
+    return statement(TextColumn(u"k_name190"));
+}
+
+FormDescription f_190::statement(const TextColumn& reason_name) const {
     const Columns object{col::str_num, col::k_name, inn3, object_code, cadastral_number, number};
     return {
-        .columns = columns(),
+        .columns = columns(reason_name),
         .uni_key = object,
         .candkey = object,
         .vkl_maska = texts + amounts,

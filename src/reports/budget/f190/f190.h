@@ -29,6 +29,9 @@ protected:
     }
     Table import_rows(Table rows, const ImportOptions& options) override;
 
+    // The form, whose picker of suspension reasons shows each reason under `reason_name`: the classifier names them
+    // for each of the two statements.
+    FormDescription statement(const TextColumn& reason_name) const;
     // What the totals check the objects' descriptions by; object numbers begin with `chapter` unless it is empty.
     ObjectRules object_rules(const QString& chapter) const;
     // Last December's objects with expenses at the end of the year, as this year's at its start.

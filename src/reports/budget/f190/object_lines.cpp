@@ -54,9 +54,11 @@ Table on_scheme(const Table& rows, const Table& scheme, int org_id) {
     return lines;
 }
 
-void complete_descriptions(Table& lines, const Lookup& statuses, const QString& acquired_unfinished) {
+void complete_descriptions(Table& lines, const Lookup& statuses, const ObjectRules& rules) {
     for (Row row : lines) {
-        const bool had_number = acquired_unfinished.isEmpty() || row[str_voc].trimmed() != acquired_unfinished;
+        const bool had_number =
+            (rules.acquired_unfinished.isEmpty() || row[str_voc].trimmed() != rules.acquired_unfinished) &&
+            (rules.numbers_signed_lines || is_blank(row[col::znak]));
         if (is_object(row) && had_number && row[former_number].isEmpty()) {
             row[former_number] = QString(number_length, u'0');
         }
@@ -115,7 +117,7 @@ void check_design_works(Table& lines) {
 Table total_objects(const Table& rows, const ObjectRules& rules, int org_id) {
     const Lookup statuses(rules.statuses, trimmed(col::kod));
     Table lines = on_scheme(rows, rules.scheme, org_id);
-    complete_descriptions(lines, statuses, rules.acquired_unfinished);
+    complete_descriptions(lines, statuses, rules);
     lines = lines.sum_by(Columns{col::org_id, col::str_num, col::k_name} + texts, amounts);
 
     total_by_links(lines, {.amounts = amounts, .takes = by_total_mark});

@@ -28,6 +28,8 @@ struct ObjectRules {
     QString chapter;  // what object numbers begin with; empty for any
     // Objects bought unfinished have had no number before; empty where every object had one.
     QString acquired_unfinished = u"500"_s;
+    // Whether a line with a sign rule, which sums objects rather than being one, gets that number too.
+    bool numbers_signed_lines = true;
 };
 
 // Every line of the scheme for each organisation (for `org_id` when there are no rows), like objects merged.

@@ -35,7 +35,7 @@ private:
 const ReportClass<b_790> registered("b_790");
 
 FormDescription b_790::describe() const {
-    FormDescription form = f_190::describe();
+    FormDescription form = statement(TextColumn(u"k_name790"));
     form.members = {.consolidator = vbd() == assignment_subsidies ? std::optional(Consolidator::either) : std::nullopt};
     PrintTemplate& print = form.prints.front();
     print.templ_name = "f_790";
@@ -47,7 +47,8 @@ FormDescription b_790::describe() const {
     return form;
 }
 
-// Object numbers begin with the chief administrator's code, except in the budget's own consolidation.
+// Object numbers begin with the chief administrator's code, except in the budget's own consolidation. Every object
+// had a number before it came, and only objects have one.
 Table b_790::itog_click(Table rows, const Totals&) {
     const OrganisationType type = context().OrgType();
     const bool budgets_own = type == OrganisationType::budgets ||
@@ -55,6 +56,7 @@ Table b_790::itog_click(Table rows, const Totals&) {
                               organisation().inn.trimmed() == context().KodB());
     ObjectRules rules = object_rules(budgets_own ? QString() : context().kppp());
     rules.acquired_unfinished.clear();
+    rules.numbers_signed_lines = false;
     return total_objects(rows, rules, org_id());
 }
 
