@@ -142,5 +142,46 @@ TEST_F(Form324, ATargetArticleIsPickedWithItsName) {
                 ElementsAre("812|02202R3040|Горячее питание|100"));
 }
 
+// An empty part 2 takes a line for each expense code chosen, under the kind "000" while the scheme keeps no kinds.
+TEST_F(Form324, CodesChosenForAnEmptySpendingAreItsLines) {
+    set_scheme_options(u"templ324", "", "voc_vid");
+    const auto report = open("0503324_2");
+    const Table codes =
+        table_of({text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10), text_field(col::vid, 3)},
+                 {"901|0702|02202R3040|244", "901|0409|0310100000|540"});
+    dialogs.will_pick(codes);
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes();
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), {col::org_id, col::ved, col::rasd, col::cst, col::vid}),
+                ElementsAre(std::to_string(school) + "|901|0409|0310100000|000",
+                            std::to_string(school) + "|901|0702|02202R3040|000"));
+}
+
+// With lines of the month saved, "Создать отчет" on an emptied part makes nothing and asks nothing.
+TEST_F(Form324, ANewReportIsNotMadeOverASavedOne) {
+    store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|100|0|0|0"}, march - 1);
+    store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|100|0|0|0"});
+    const auto report = open("0503324_1");
+    report->remove_row(2);
+    report->total();
+    ASSERT_TRUE(details_of(*report).empty());
+    report->create();
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_TRUE(details_of(*report).empty());
+}
+
+// The batch marks part 3 only where a line with a balance lacks its reason: a report that is whole is no error.
+TEST_F(Form324, TheBatchMarksTheReasonsOnlyWhereOneIsMissing) {
+    store(u"k3_324", school, {col::ved, col::cst, col::c[4], reason}, {"812|02202R3040|400|01"});
+    const Outcome whole = save("0503324_3", school, Caller::batch);
+    EXPECT_TRUE(whole.done);
+    EXPECT_EQ(whole.soer, "");
+    store(u"k3_324", school, {col::ved, col::cst, col::c[4], reason}, {"812|02202R3040|400|01", "812|0310100000|5|"});
+    const Outcome lacking = save("0503324_3", school, Caller::batch);
+    EXPECT_TRUE(lacking.done);
+    EXPECT_EQ(lacking.soer, "(ош.Граф)");
+}
+
 }  // namespace
 }  // namespace zelmina
