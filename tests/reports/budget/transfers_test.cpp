@@ -262,5 +262,13 @@ TEST_F(Transfers, TheAppendixsPickersKeepAReceivedCodeOnce) {
                 ElementsAre("812||||100|0", "|0702||244|0|60", "|0702|01102L3040|244|0|0"));
 }
 
+// The report is printed with every line, though the grid shows only some, and its funds codes have no dots.
+TEST_F(Transfers, TheReportIsPrintedWholeWithoutTheDotsOfItsCodes) {
+    store(u"m_mbt", budget, {kod_dop, col::kod, sum1}, {"01.02.53.040|90120225304050000150|100"});
+    const auto report = open("0503mbt", budget);
+    const Table printed = report->print_proc(details_of(*report)).tables.at(0);
+    EXPECT_THAT(lines_of(printed, {kod_dop, sum1}), ElementsAre("010253040|100", "010253040|100", "ВСЕГО|100"));
+}
+
 }  // namespace
 }  // namespace zelmina
