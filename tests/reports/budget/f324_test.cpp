@@ -183,5 +183,34 @@ TEST_F(Form324, TheBatchMarksTheReasonsOnlyWhereOneIsMissing) {
     EXPECT_EQ(lacking.soer, "(ош.Граф)");
 }
 
+// 100 + 1000 - 700 + 50 - 30 + 20 = 440 left; a January of 2016 drops what came, went and was restored, and column
+// 13: 100 - 30 + 20 = 90.
+TEST_F(Form324, TheMovementOfJanuary2016KeepsOnlyItsBalancesAndReturns) {
+    const Columns saved{col::ved,  col::cst,  col::kod,   col::c[5],  col::c[7],
+                        col::c[8], col::c[9], col::c[10], col::c[11], col::c[13]};
+    const Columns shown{col::c[7], col::c[8], col::c[9], col::c[13], col::c[12]};
+    const struct {
+        int year, month;
+        std::string line;
+    } cases[] = {{2016, 1, "0|0|0|0|90"}, {2016, 2, "1000|700|50|80|440"}, {2017, 1, "1000|700|50|80|440"}};
+    for (const auto& one : cases) {
+        context.settings.qmembase.god_bas = one.year;
+        context.settings.qmembase.month_bas = one.month;
+        store(u"k1_324", school, saved, {"812|02202R3040|" + meals + "|100|1000|700|50|30|20|80"}, one.month);
+        EXPECT_THAT(lines_of(details_of(*open("0503324_1")), shown), ElementsAre(one.line))
+            << one.year << "-" << one.month;
+    }
+}
+
+// Without a line of part 1 in the scheme the grand total has no name and no income code keeps its administrator.
+TEST_F(Form324, AMovementWithoutItsSchemeLineKeepsNoAdministrators) {
+    set_scheme_options(u"templ324", "voc_adm");
+    folder().transact([](Transaction& change) { change.erase(u"templ324", {.where = equals(col::rasdel, 1)}); });
+    store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|100|0|0|0"});
+    const auto report = open("0503324_1");
+    EXPECT_EQ(report->rows().front()[col::k_name], "");
+    EXPECT_EQ(lines_of(details_of(*report), {col::kod}).at(0), "000" + meals.substr(3));
+}
+
 }  // namespace
 }  // namespace zelmina
