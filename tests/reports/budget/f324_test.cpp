@@ -212,5 +212,18 @@ TEST_F(Form324, AMovementWithoutItsSchemeLineKeepsNoAdministrators) {
     EXPECT_EQ(lines_of(details_of(*report), {col::kod}).at(0), "000" + meals.substr(3));
 }
 
+// Without a line of part 3 in the scheme the share is 0: 10 left of 100 is listed; nothing left, 10 short of nothing
+// (-50 + 100 - 60) and 30 left of nothing received are not.
+TEST_F(Form324, WithoutItsSchemeLineTheReasonsListEveryBalanceOfWhatCame) {
+    folder().transact([](Transaction& change) { change.erase(u"templ324", {.where = equals(col::rasdel, 3)}); });
+    store(u"k1_324", school, movement_saved,
+          {"812|0110100000|" + meals + "|0|100|90|0", "812|0210100000|" + meals + "|0|100|100|0",
+           "812|0310100000|" + meals + "|-50|100|60|0", "812|0410100000|" + meals + "|30|0|0|0"});
+    save("0503324_1", school);
+    const auto report = open("0503324_3");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::cst, col::c[4]}), ElementsAre("0110100000|10"));
+}
+
 }  // namespace
 }  // namespace zelmina
