@@ -1,4 +1,5 @@
 #include "calc/columns.h"
+#include "calc/scheme_options.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -11,6 +12,7 @@ const Columns movement_saved{col::ved, col::cst, col::kod, col::c[5], col::c[7],
 const Columns movement_shown{col::ved,  col::cst,   col::kod,   col::c[5], col::c[7],
                              col::c[8], col::c[10], col::c[12], col::id};
 const TextColumn adm{u"adm"}, reason{u"c5"};
+const FlagColumn f324_voc_adm1{u"voc_adm1"};
 
 class Form324 : public ReportsTest {
 protected:
@@ -223,6 +225,41 @@ TEST_F(Form324, WithoutItsSchemeLineTheReasonsListEveryBalanceOfWhatCame) {
     const auto report = open("0503324_3");
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), {col::cst, col::c[4]}), ElementsAre("0110100000|10"));
+}
+
+// Without the first five digits both articles are 00000R3040: 400 + 300 = 700. Part 2 leaves an empty article
+// empty; part 3 makes it 00000.
+TEST_F(Form324, ArticlesWithoutTheirProgrammeAreTotalledTogether) {
+    set_scheme_options(u"templ324", "voc_null");
+    store(u"k2_324", school, {adm, col::ved, col::rasd, col::cst, col::vid, col::c[4]},
+          {"812|901|0702|02202R3040|244|400", "812|901|0702|03102R3040|244|300", "812|901|0702||244|5"});
+    EXPECT_THAT(lines_of(open("0503324_2")->rows(), {adm, col::cst, col::c[4]}),
+                ElementsAre("||705", "812||705", "812||5", "812|00000R3040|700"));
+
+    store(u"k3_324", school, {col::ved, col::cst, col::c[4], reason},
+          {"812|02202R3040|400|01", "812|03102R3040|300|01", "812||5|01"});
+    EXPECT_THAT(lines_of(open("0503324_3")->rows(), {col::ved, col::cst, col::c[4], reason}),
+                testing::UnorderedElementsAre("812|00000R3040|700|01", "812|00000|5|01"));
+}
+
+// Part 2's scheme line keeps no administrators: totals leave an empty one empty, or give it the chief administrator's
+// code 901 where the scheme says so; the chief administrator's sum makes every one "000", the empty one too.
+TEST_F(Form324, SpendingWithoutAdministratorsKeepsAnEmptyOneUntilItIsSummed) {
+    const auto section_2 = equals(col::rasdel, 2);
+    set_option(u"templ324", scheme_col::voc_adm, false, section_2);
+    set_option(u"templ324", f324_voc_adm1, false, section_2);
+    const Columns spending{adm, col::ved, col::rasd, col::cst, col::vid, col::c[4]};
+    store(u"k2_324", school, spending, {"812|901|0702|02202R3040|244|400", "812||0702|02202R3040|244|5"});
+    EXPECT_THAT(lines_of(details_of(*open("0503324_2")), {col::ved, col::c[4]}), ElementsAre("|5", "000|400"));
+
+    set_option(u"templ324", f324_voc_adm1, true, section_2);
+    EXPECT_THAT(lines_of(details_of(*open("0503324_2")), {col::ved, col::c[4]}), ElementsAre("000|400", "901|5"));
+
+    set_option(u"templ324", f324_voc_adm1, false, section_2);
+    store(u"k2_324", library, spending, {"812|902|0702|02202R3040|244|20"});
+    const auto report = open("0503324_2", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::c[4]}), ElementsAre("000|425"));
 }
 
 }  // namespace
