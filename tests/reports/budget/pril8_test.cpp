@@ -101,5 +101,19 @@ TEST_F(IncomeAppendix, ANewAppendixIsNotCarriedFromLastMonth) {
     EXPECT_TRUE(report->rows().empty());
 }
 
+// A code that the classification lacks keeps no name and line 0, so it stands before the total: 1000 + 10 approved,
+// 400 + 5 executed, 605 left.
+TEST_F(IncomeAppendix, ACodeTheClassificationLacksStandsFirstWithoutAName) {
+    set_scheme_options(u"templ27", "voc_adm");
+    store(u"kdoh_127", school, income_127,
+          {"90111301995050000130|1010200|1000|400|F", "90199999999999999150|0|10|5|F"});
+    const auto report = open("pril8");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::str_num, col::c[3], col::c[4], col::c[5]}),
+                ElementsAre("90199999999999999150|0|10|5|5", "00085000000000000000|1000100|1010|405|605",
+                            "90111301995050000130|1010200|1000|400|600"));
+    EXPECT_EQ(report->rows()[0][col::k_name], "");
+}
+
 }  // namespace
 }  // namespace zelmina
