@@ -68,6 +68,14 @@ TEST_F(Form324, TheChiefAdministratorSumsTheOthers) {
     report->calculate();
     EXPECT_THAT(lines_of(details_of(*report), movement_shown),
                 ElementsAre("812|02202R3040|" + meals + "|101|1002|703|0|400|0"));
+
+    // The library of another kind of support counts all the same.
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа|", "2|7700000002|АУ|Библиотека|", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0"});
+    const auto of_all_kinds = open("0503324_1", chief);
+    of_all_kinds->calculate();
+    EXPECT_THAT(lines_of(details_of(*of_all_kinds), movement_shown),
+                ElementsAre("812|02202R3040|" + meals + "|101|1002|703|0|400|0"));
 }
 
 // Part 1 spent 700 under chapter 812 and 10 under 813; part 2 shows 700 and 5.
