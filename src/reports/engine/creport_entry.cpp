@@ -47,6 +47,10 @@ bool creport::offer_earlier_month() {
     if (!earlier || !has_code_picker()) return false;
     const QString date = date_text(context_.report_date(*earlier));
     if (!dialogs().confirm({"Выполнить перенос схемы  из отчета на " + date + "г.?"})) return false;
+    if (description_.carry_over.refusal) {
+        tell(*description_.carry_over.refusal);
+        return false;
+    }
     set_rows(carried_from(*earlier));
     return true;
 }
@@ -129,9 +133,11 @@ void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at
     if (!picker.distinct.empty()) chosen = chosen.distinct(picker.distinct);
     if (picker.passes_present) {
         // A dictionary's entry is known by those columns of the line's key that it has.
-        Columns key;
-        std::ranges::copy_if(description_.uni_key, std::back_inserter(key),
-                             [&](const ColumnName& column) { return chosen.has(column); });
+        Columns key = picker.present_by;
+        if (key.empty()) {
+            std::ranges::copy_if(description_.uni_key, std::back_inserter(key),
+                                 [&](const ColumnName& column) { return chosen.has(column); });
+        }
         const Lookup present(rows_, key);
         chosen = chosen.filter([&](ConstRow row) { return !present.contains(row.key(key)); });
         if (chosen.empty()) return replaces ? tell({"Код существует в отчете."}) : void();

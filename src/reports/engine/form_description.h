@@ -31,6 +31,7 @@ struct CarryOver {
     bool keeps_amounts = true;
     Columns plan =
         {};  // kept although the other amounts are not, when the scheme's `voc_plan` is on and the user agrees
+    std::optional<Message> refusal = {};  // the form makes its report otherwise: asked to carry, it says so instead
 };
 
 // What the tool bar offers, and the consolidation does, for this form only.

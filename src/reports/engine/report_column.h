@@ -46,6 +46,7 @@ struct CodePicker {
     Columns cleared = {};         // of those, what it leaves empty
     RowTest fills_current = {};   // the first code chosen goes into the current row where it passes
     bool passes_present = false;  // codes that the report has are not added again
+    Columns present_by = {};      // what tells those codes; empty: the columns of the line's key that entries have
     Columns distinct = {};        // the entries chosen are taken once for each of these
     Order order = Order::kept;
 };

@@ -1,4 +1,5 @@
 #include "calc/columns.h"
+#include "calc/scheme_options.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -11,6 +12,7 @@ const Columns movement_saved{col::ved, col::cst, col::kod, col::c[5], col::c[7],
 const Columns movement_shown{col::ved,  col::cst,   col::kod,   col::c[5], col::c[7],
                              col::c[8], col::c[10], col::c[12], col::id};
 const TextColumn adm{u"adm"}, reason{u"c5"};
+const FlagColumn f324_voc_adm1{u"voc_adm1"};
 
 class Form324 : public ReportsTest {
 protected:
@@ -65,6 +67,14 @@ TEST_F(Form324, TheChiefAdministratorSumsTheOthers) {
     const auto report = open("0503324_1", chief);
     report->calculate();
     EXPECT_THAT(lines_of(details_of(*report), movement_shown),
+                ElementsAre("812|02202R3040|" + meals + "|101|1002|703|0|400|0"));
+
+    // The library of another kind of support counts all the same.
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа|", "2|7700000002|АУ|Библиотека|", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0"});
+    const auto of_all_kinds = open("0503324_1", chief);
+    of_all_kinds->calculate();
+    EXPECT_THAT(lines_of(details_of(*of_all_kinds), movement_shown),
                 ElementsAre("812|02202R3040|" + meals + "|101|1002|703|0|400|0"));
 }
 
@@ -140,6 +150,124 @@ TEST_F(Form324, ATargetArticleIsPickedWithItsName) {
     EXPECT_EQ(dialogs.pick_requests.at(0).form_voc, "FVoc_Cst");
     EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::cst, col::k_name, col::c[5]}),
                 ElementsAre("812|02202R3040|Горячее питание|100"));
+}
+
+// An empty part 2 takes a line for each expense code chosen, under the kind "000" while the scheme keeps no kinds.
+TEST_F(Form324, CodesChosenForAnEmptySpendingAreItsLines) {
+    set_scheme_options(u"templ324", "", "voc_vid");
+    const auto report = open("0503324_2");
+    const Table codes =
+        table_of({text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10), text_field(col::vid, 3)},
+                 {"901|0702|02202R3040|244", "901|0409|0310100000|540"});
+    dialogs.will_pick(codes);
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes();
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), {col::org_id, col::ved, col::rasd, col::cst, col::vid}),
+                ElementsAre(std::to_string(school) + "|901|0409|0310100000|000",
+                            std::to_string(school) + "|901|0702|02202R3040|000"));
+}
+
+// With lines of the month saved, "Создать отчет" on an emptied part makes nothing and asks nothing.
+TEST_F(Form324, ANewReportIsNotMadeOverASavedOne) {
+    store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|100|0|0|0"}, march - 1);
+    store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|100|0|0|0"});
+    const auto report = open("0503324_1");
+    report->remove_row(2);
+    report->total();
+    ASSERT_TRUE(details_of(*report).empty());
+    report->create();
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_TRUE(details_of(*report).empty());
+}
+
+// The batch marks part 3 only where a line with a balance lacks its reason: a report that is whole is no error.
+TEST_F(Form324, TheBatchMarksTheReasonsOnlyWhereOneIsMissing) {
+    store(u"k3_324", school, {col::ved, col::cst, col::c[4], reason}, {"812|02202R3040|400|01"});
+    const Outcome whole = save("0503324_3", school, Caller::batch);
+    EXPECT_TRUE(whole.done);
+    EXPECT_EQ(whole.soer, "");
+    store(u"k3_324", school, {col::ved, col::cst, col::c[4], reason}, {"812|02202R3040|400|01", "812|0310100000|5|"});
+    const Outcome lacking = save("0503324_3", school, Caller::batch);
+    EXPECT_TRUE(lacking.done);
+    EXPECT_EQ(lacking.soer, "(ош.Граф)");
+}
+
+// 100 + 1000 - 700 + 50 - 30 + 20 = 440 left; a January of 2016 drops what came, went and was restored, and column
+// 13: 100 - 30 + 20 = 90.
+TEST_F(Form324, TheMovementOfJanuary2016KeepsOnlyItsBalancesAndReturns) {
+    const Columns saved{col::ved,  col::cst,  col::kod,   col::c[5],  col::c[7],
+                        col::c[8], col::c[9], col::c[10], col::c[11], col::c[13]};
+    const Columns shown{col::c[7], col::c[8], col::c[9], col::c[13], col::c[12]};
+    const struct {
+        int year, month;
+        std::string line;
+    } cases[] = {{2016, 1, "0|0|0|0|90"}, {2016, 2, "1000|700|50|80|440"}, {2017, 1, "1000|700|50|80|440"}};
+    for (const auto& one : cases) {
+        context.settings.qmembase.god_bas = one.year;
+        context.settings.qmembase.month_bas = one.month;
+        store(u"k1_324", school, saved, {"812|02202R3040|" + meals + "|100|1000|700|50|30|20|80"}, one.month);
+        EXPECT_THAT(lines_of(details_of(*open("0503324_1")), shown), ElementsAre(one.line))
+            << one.year << "-" << one.month;
+    }
+}
+
+// Without a line of part 1 in the scheme the grand total has no name and no income code keeps its administrator.
+TEST_F(Form324, AMovementWithoutItsSchemeLineKeepsNoAdministrators) {
+    set_scheme_options(u"templ324", "voc_adm");
+    folder().transact([](Transaction& change) { change.erase(u"templ324", {.where = equals(col::rasdel, 1)}); });
+    store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|100|0|0|0"});
+    const auto report = open("0503324_1");
+    EXPECT_EQ(report->rows().front()[col::k_name], "");
+    EXPECT_EQ(lines_of(details_of(*report), {col::kod}).at(0), "000" + meals.substr(3));
+}
+
+// Without a line of part 3 in the scheme the share is 0: 10 left of 100 is listed; nothing left, 10 short of nothing
+// (-50 + 100 - 60) and 30 left of nothing received are not.
+TEST_F(Form324, WithoutItsSchemeLineTheReasonsListEveryBalanceOfWhatCame) {
+    folder().transact([](Transaction& change) { change.erase(u"templ324", {.where = equals(col::rasdel, 3)}); });
+    store(u"k1_324", school, movement_saved,
+          {"812|0110100000|" + meals + "|0|100|90|0", "812|0210100000|" + meals + "|0|100|100|0",
+           "812|0310100000|" + meals + "|-50|100|60|0", "812|0410100000|" + meals + "|30|0|0|0"});
+    save("0503324_1", school);
+    const auto report = open("0503324_3");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::cst, col::c[4]}), ElementsAre("0110100000|10"));
+}
+
+// Without the first five digits both articles are 00000R3040: 400 + 300 = 700. Part 2 leaves an empty article
+// empty; part 3 makes it 00000.
+TEST_F(Form324, ArticlesWithoutTheirProgrammeAreTotalledTogether) {
+    set_scheme_options(u"templ324", "voc_null");
+    store(u"k2_324", school, {adm, col::ved, col::rasd, col::cst, col::vid, col::c[4]},
+          {"812|901|0702|02202R3040|244|400", "812|901|0702|03102R3040|244|300", "812|901|0702||244|5"});
+    EXPECT_THAT(lines_of(open("0503324_2")->rows(), {adm, col::cst, col::c[4]}),
+                ElementsAre("||705", "812||705", "812||5", "812|00000R3040|700"));
+
+    store(u"k3_324", school, {col::ved, col::cst, col::c[4], reason},
+          {"812|02202R3040|400|01", "812|03102R3040|300|01", "812||5|01"});
+    EXPECT_THAT(lines_of(open("0503324_3")->rows(), {col::ved, col::cst, col::c[4], reason}),
+                testing::UnorderedElementsAre("812|00000R3040|700|01", "812|00000|5|01"));
+}
+
+// Part 2's scheme line keeps no administrators: totals leave an empty one empty, or give it the chief administrator's
+// code 901 where the scheme says so; the chief administrator's sum makes every one "000", the empty one too.
+TEST_F(Form324, SpendingWithoutAdministratorsKeepsAnEmptyOneUntilItIsSummed) {
+    const auto section_2 = equals(col::rasdel, 2);
+    set_option(u"templ324", scheme_col::voc_adm, false, section_2);
+    set_option(u"templ324", f324_voc_adm1, false, section_2);
+    const Columns spending{adm, col::ved, col::rasd, col::cst, col::vid, col::c[4]};
+    store(u"k2_324", school, spending, {"812|901|0702|02202R3040|244|400", "812||0702|02202R3040|244|5"});
+    EXPECT_THAT(lines_of(details_of(*open("0503324_2")), {col::ved, col::c[4]}), ElementsAre("|5", "000|400"));
+
+    set_option(u"templ324", f324_voc_adm1, true, section_2);
+    EXPECT_THAT(lines_of(details_of(*open("0503324_2")), {col::ved, col::c[4]}), ElementsAre("000|400", "901|5"));
+
+    set_option(u"templ324", f324_voc_adm1, false, section_2);
+    store(u"k2_324", library, spending, {"812|902|0702|02202R3040|244|20"});
+    const auto report = open("0503324_2", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::c[4]}), ElementsAre("000|425"));
 }
 
 }  // namespace

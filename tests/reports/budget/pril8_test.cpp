@@ -51,6 +51,68 @@ TEST_F(IncomeAppendix, TheChiefAdministratorsAppendixIsTheSumOfItsMembers) {
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), {col::kod, col::c[3], col::c[4], col::c[5]}),
                 ElementsAre("00085000000000000000|1200|320|880", "00011301995050000130|1200|320|880"));
+
+    // A member of another kind of support counts as well; the outsider, whose krn is "0", does not.
+    store(u"pril8", outsider, saved, {"00011301995050000130|1010200|5000|5000|F"});
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа|", "2|7700000002|АУ|Библиотека|", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0"});
+    const auto summed = open("pril8", chief);
+    summed->calculate();
+    EXPECT_THAT(lines_of(summed->rows(), {col::kod, col::c[3], col::c[4], col::c[5]}),
+                ElementsAre("00085000000000000000|1200|320|880", "00011301995050000130|1200|320|880"));
+}
+
+// The picker drops the codes that the appendix has, by code. A code put in place of another takes the administrator
+// that the scheme of 0503127 gives: "000" without `voc_adm`.
+TEST_F(IncomeAppendix, ThePickerKnowsTheCodesOfTheAppendixByTheirCode) {
+    set_scheme_options(u"templ27", "", "voc_adm");
+    store(u"pril8", school, saved, {"00011301995050000130|1010200|1000|300|F"});
+    const auto report = open("pril8");
+    const auto entry = [&](const char* code) { return folder().read(u"dohod", {.where = equals(col::kod, code)}); };
+
+    dialogs.will_pick(entry("00011301995050000130"));
+    EXPECT_EQ(report->replace_code(1, col::kod).messages.at(0).text, "Код существует в отчете.");
+
+    dialogs.will_pick(entry("00011105035050000120"));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes();
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::c[3]}),
+                ElementsAre("00011105035050000120|0", "00011301995050000130|1000"));
+
+    Table other = entry("00011105035050000120");
+    other[0][col::kod] = "90111302995050000130";
+    dialogs.will_pick(other);
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(1, col::kod);
+    EXPECT_EQ(lines_of(report->rows(), {col::kod}).at(1), "00011302995050000130");
+}
+
+// The appendix is made from 0503127: asked to carry last month's lines, it says so and offers the picker instead.
+TEST_F(IncomeAppendix, ANewAppendixIsNotCarriedFromLastMonth) {
+    store(u"pril8", school, saved, {"00011301995050000130|1010200|1000|300|F"}, march - 1);
+    const auto report = open("pril8");
+    dialogs.will_answer("Выполнить перенос схемы", Answer::yes);
+    dialogs.will_pick(std::nullopt);
+    const Outcome outcome = report->create();
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].text, "Для создания отчета из ф.0503127 нажмите кнопку \"Расчет\"");
+    EXPECT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_TRUE(report->rows().empty());
+}
+
+// A code that the classification lacks keeps no name and line 0, so it stands before the total: 1000 + 10 approved,
+// 400 + 5 executed, 605 left.
+TEST_F(IncomeAppendix, ACodeTheClassificationLacksStandsFirstWithoutAName) {
+    set_scheme_options(u"templ27", "voc_adm");
+    store(u"kdoh_127", school, income_127,
+          {"90111301995050000130|1010200|1000|400|F", "90199999999999999150|0|10|5|F"});
+    const auto report = open("pril8");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::str_num, col::c[3], col::c[4], col::c[5]}),
+                ElementsAre("90199999999999999150|0|10|5|5", "00085000000000000000|1000100|1010|405|605",
+                            "90111301995050000130|1010200|1000|400|600"));
+    EXPECT_EQ(report->rows()[0][col::k_name], "");
 }
 
 }  // namespace

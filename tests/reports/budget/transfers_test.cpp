@@ -262,5 +262,28 @@ TEST_F(Transfers, TheAppendixsPickersKeepAReceivedCodeOnce) {
                 ElementsAre("812||||100|0", "|0702||244|0|60", "|0702|01102L3040|244|0|0"));
 }
 
+// The report is printed with every line, though the grid shows only some, and its funds codes have no dots.
+TEST_F(Transfers, TheReportIsPrintedWholeWithoutTheDotsOfItsCodes) {
+    store(u"m_mbt", budget, {kod_dop, col::kod, sum1}, {"01.02.53.040|90120225304050000150|100"});
+    const auto report = open("0503mbt", budget);
+    const Table printed = report->print_proc(details_of(*report)).tables.at(0);
+    EXPECT_THAT(lines_of(printed, {kod_dop, sum1}), ElementsAre("010253040|100", "010253040|100", "ВСЕГО|100"));
+}
+
+// The other way round: an expense code chosen on a received line makes a spent line and the receipt stays.
+TEST_F(Transfers, AnExpenseCodeChosenOnAReceivedLineMakesASpentLineBesideIt) {
+    store(u"m_mbt", budget, {kod_dop, kod_c, col::kod, sum1}, {"01.02.53.040|53040|90120225304050000150|100"});
+    const auto report = open("0503mbt", budget);
+    dialogs.will_pick(
+        table_of({text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10), text_field(col::vid, 3)},
+                 {"901|0702|01102L3040|244"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(1, rasd1);
+    report->total();
+    EXPECT_EQ(dialogs.pick_requests.at(0).form_voc, "FVoc_Ras_cl");
+    EXPECT_THAT(lines_of(details_of(*report), {kod_dop, kod_c, col::kod, rasd1, vid1, sum1}),
+                ElementsAre("01.02.53.040|53040||0702|244|0", "01.02.53.040|53040|90120225304050000150|||100"));
+}
+
 }  // namespace
 }  // namespace zelmina

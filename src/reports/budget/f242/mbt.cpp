@@ -251,9 +251,9 @@ CodePicker f_mbt::picker(const ColumnName& column) const {
                           vid1, eco_st1, pri}};
 }
 
-// Funds codes are printed without their dots.
-Printout f_mbt::print_proc(const Table& shown) const {
-    Table rows = shown;
+// The report is printed whole, whatever lines the grid hides; funds codes without their dots.
+Printout f_mbt::print_proc(const Table&) const {
+    Table rows = this->rows();
     for (Row row : rows) row[kod_dop] = QString(row[kod_dop]).remove(u'.');
     return {.tables = {rows}};
 }

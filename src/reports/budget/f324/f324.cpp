@@ -41,8 +41,11 @@ bool TransferPart::sums_others() const {
     return vbd() == digit_of(Funding::budget) && consolidates(context(), organisation());
 }
 
+bool TransferPart::holds_saved_lines(const RowTest& counts) const {
+    return folder().read(form().param_str, {.organisations = {{org_id()}}, .month = month()}).any(counts);
+}
+
 bool TransferPart::starts_from_earlier(const RowTest& counts, const Columns& key, const Columns& cleared) {
-    if (folder().read(form().param_str, {.organisations = {{org_id()}}, .month = month()}).any(counts)) return false;
     const bool carries_sums = section_option(scheme(), movement, voc_sum);
     const QString with_sums = carries_sums ? u" с переносом сумм "_s : QString();
     struct Source {

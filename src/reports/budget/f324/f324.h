@@ -48,7 +48,9 @@ protected:
     bool sums_others() const;
     const QString& kppp() const { return kppp_; }
 
-    // "Создать отчет": offers the organisation's lines of three months back, then of last month, then the other
+    // "Создать отчет" makes nothing where the organisation has saved lines of the month that pass `counts`.
+    bool holds_saved_lines(const RowTest& counts) const;
+    // Else it offers the organisation's lines of three months back, then of last month, then the other
     // organisations' of this month, each where it has lines that pass `counts`. The lines are taken once for each
     // `key`. Its own earlier month keeps the amounts but `cleared`, and all of them when the scheme carries sums;
     // the others' month keeps none.

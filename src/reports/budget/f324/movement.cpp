@@ -168,6 +168,7 @@ Calculation f_3241::from_members() {
 }
 
 void f_3241::new_templ() {
+    if (holds_saved_lines(has_amounts)) return;
     if (!starts_from_earlier(has_amounts, {col::ved, col::cst, col::kod},
                              {received, spent, restored, returned, returned_as_needed, at_end, to_return})) {
         newstr(std::nullopt, {});

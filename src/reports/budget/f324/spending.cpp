@@ -163,6 +163,7 @@ Calculation f_3242::from_members() {
 }
 
 void f_3242::new_templ() {
+    if (holds_saved_lines(spends)) return;
     if (!starts_from_earlier(spends, code + Columns{col::eco_st}, {spent})) newstr(std::nullopt, {});
     if (!rows().empty()) run_totals();
 }
@@ -175,11 +176,9 @@ void f_3242::newstr(std::optional<std::size_t> current, const Columns& copied) {
                                               : copied + Columns{col::org_id, col::month_n});
 }
 
+// An empty report takes a line for each expense code chosen.
 void f_3242::open_voc(const std::optional<CodeCell>& cell) {
-    if (rows().empty()) {
-        newstr(std::nullopt, {});
-        return TransferPart::open_voc(CodeCell{0, col::ved});
-    }
+    if (rows().empty()) return pick_codes(picker(col::ved), std::nullopt, false);
     TransferPart::open_voc(cell);
 }
 

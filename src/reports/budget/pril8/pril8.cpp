@@ -3,6 +3,7 @@
 // of its members'. 0503164 takes its plan from here where 0503127 has none.
 
 #include "app/codes.h"
+#include "app/organisation_types.h"
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
 #include "calc/scheme_options.h"
@@ -30,6 +31,13 @@ private:
 
     // The administrator of a code as the scheme of 0503127 keeps it.
     QString rewritten(const QString& code) const;
+    // The income classification, whatever the column: a double click replaces the line's code, the button adds.
+    void open_voc(const std::optional<CodeCell>& cell) override {
+        pick_codes(picker(), cell ? std::optional(cell->row) : current_row(), cell.has_value());
+    }
+    CodePicker picker() const;
+    // The code of a classifier's entry put in place of a line's, as the scheme of 0503127 reports it.
+    QString replacing_code(ConstRow entry) const;
 };
 
 const ReportClass<f_pr8> registered("f_pr8");
@@ -37,8 +45,10 @@ const ReportClass<f_pr8> registered("f_pr8");
 }  // namespace
 
 FormDescription f_pr8::describe() const {
-    const bool chief = context().OrgType() == OrganisationType::administrator ||
-                       context().OrgType() == OrganisationType::chief_administrator;
+    // The chief administrator's appendix of the budget's own funds sums its members' of every kind of support.
+    const bool chief = (context().OrgType() == OrganisationType::administrator ||
+                        context().OrgType() == OrganisationType::chief_administrator) &&
+                       vbd() == digit_of(Funding::budget);
     return {
         .columns =
             {
@@ -52,8 +62,8 @@ FormDescription f_pr8::describe() const {
         .dynamic999 = false,
         .members = {.consolidator = chief ? std::optional(Consolidator::chief_administrator) : std::nullopt,
                     .report_month_only = true,
-                    .rule = {.same_kind = true},
                     .rows = is_detail},
+        .carry_over = {.refusal = Message{"Для создания отчета из ф.0503127 нажмите кнопку \"Расчет\""}},
         .prints = {{.templ_name = "fpril8",
                     .title = "ОТЧЕТ ОБ ИСПОЛНЕНИИ ДОХОДНОЙ ЧАСТИ БЮДЖЕТА ГЛАВНОГО АДМИНИСТРАТОРА ДОХОДОВ БЮДЖЕТА",
                     .okud = "Приложение 1",
@@ -69,6 +79,34 @@ QString f_pr8::rewritten(const QString& code) const {
     const bool keeps = option_of(templ27, scheme_col::voc_adm), takes_kppp = option_of(templ27, scheme_col::voc_adm1);
     const QString administrator = common_administrator(keeps, takes_kppp, context().kppp());
     return with_administrator(code, administrator);
+}
+
+// The appendix's lines are one for each code, whatever the key of a line says.
+CodePicker f_pr8::picker() const {
+    CodePicker picker = own_dictionary([this](std::optional<ConstRow>, bool replaces) -> std::optional<PickOffer> {
+        if (!replaces) return PickOffer{};
+        return PickOffer{.take = [this](Row row, ConstRow entry) {
+            row.assign(entry);
+            row[col::kod] = replacing_code(entry);
+        }};
+    });
+    picker.present_by = {col::kod};
+    return picker;
+}
+
+// Without the sub-kind of income an entry goes under its reporting code where that is the entry's code with "000" in
+// place of the sub-kind.
+QString f_pr8::replacing_code(ConstRow entry) const {
+    const Table templ27 = folder().read(u"templ27");
+    const bool keeps = option_of(templ27, scheme_col::voc_adm), takes_kppp = option_of(templ27, scheme_col::voc_adm1);
+    QString code = entry[col::kod];
+    if (!keeps) code = with_administrator(code, u"000"_s);
+    if (!option_of(templ27, scheme_col::voc_kodp) && entry.has(col::kod_ot)) {
+        const QString reported = entry[col::kod_ot];
+        if (code != reported && overlay(code, 15, u"000") == reported) code = reported;
+    }
+    if (keeps && takes_kppp && !context().kppp().isEmpty()) code = with_administrator(code, context().kppp());
+    return code;
 }
 
 Calculation f_pr8::from_members() {
