@@ -181,6 +181,8 @@ private:
                                         .where = [kind = form_kind()](ConstRow row) { return row[tip] == kind; }});
     }
     Message nothing_to_explain() const override { return {"Расхождений по синтетическим счетам нет.", "Возврат"}; }
+    // The consolidated form explains synthetic accounts only.
+    bool merges_into_groups() const override { return true; }
 
     QString form_kind() const { return form().selector.tip; }
 };

@@ -75,5 +75,17 @@ TEST_F(Form373, TheReasonsAreThoseOfTheOwnPartOneOfTheSameKind) {
     EXPECT_EQ(said.messages[0].text, "Расхождений по синтетическим счетам нет.");
 }
 
+// An entry typed with its whole account is one of its synthetic account's at the next totals, and merges with the
+// entry of the same chapter, budget element and OKTMO there.
+TEST_F(Form373, TheReasonsOfAWholeAccountJoinItsGroup) {
+    const TextColumn chapter{u"c3"}, element{u"c40"}, oktmo{u"c4"};
+    store(u"g2_373", chief, {tip, col::rasdel, col::str_num, col::chet, chapter, element, oktmo, c[2]},
+          {"05|1|10|010134000|901|05|12345000|40", "05|1|10|010100000|901|05|12345000|20",
+           "05|1|10|010134000|902|05|12345000|7", "13|1|10|010134000|901|05|12345000|1000"});
+    const auto reasons = open("0503373_205", chief);
+    EXPECT_THAT(lines_of(reasons->rows().filter(equals(col::str_num, 10)), {col::chet, chapter, c[2], tip}),
+                ElementsAre("010100000|901|60|05", "010100000|902|7|05"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -63,6 +63,8 @@ protected:
     virtual Table first_part_rows() const;
     // The group of accounts that an entry explains: the kind of support and the synthetic account, "010100000".
     virtual QString group_of(const QString& account) const;
+    // Whether the totals put an entry typed with a whole account under its group, with the group's other entries.
+    virtual bool merges_into_groups() const { return false; }
     // The "x" of "данныx" is the Latin letter, as the message has always been written.
     virtual Message nothing_to_explain() const { return {"Нет данныx для расчета в гр.4 ф.0503173", "Возврат"}; }
 

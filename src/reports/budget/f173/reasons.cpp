@@ -196,6 +196,11 @@ Table f_1732::itog_click(Table rows, const Totals&) {
 
     const Lookup scheme(section_lines(), {col::str_num});
     rows.erase_if([&](ConstRow row) { return !scheme.contains({row[col::str_num]}); });
+    if (merges_into_groups()) {
+        for (Row row : rows) {
+            if (!is_total_label(row) && row[col::str_num] != deviation_line) row[col::chet] = group_of(row[col::chet]);
+        }
+    }
     // Every line of the scheme has a row of each organisation, so that its totals have somewhere to go.
     std::set<int> organisations;
     for (ConstRow row : rows) organisations.insert(row[col::org_id]);
