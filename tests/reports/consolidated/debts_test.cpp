@@ -24,6 +24,9 @@ protected:
         last_year_.put(u"membud", {TextColumn(u"okato_bud")}, {"12345000"});
     }
 
+    void last_year_put(QStringView table, const Columns& columns, const Lines& lines) {
+        last_year_.put(table, columns, lines);
+    }
     void keep_last_december(const Lines& lines) {
         last_year_.put(u"m_125", {col::org_id, col::month_n, col::chet, vidb, okato, debit, credit}, lines);
     }
@@ -67,6 +70,21 @@ TEST_F(Form369, TheMembersDebtsOfTheSideLessWhatTheyOweEachOther) {
     // Without codes in the scheme every line has twenty zeros, the totals none.
     EXPECT_FALSE(
         std::as_const(report->rows()).any([&](ConstRow row) { return !row[kodbk].isEmpty() && row[kodbk] != zeros; }));
+}
+
+// Last December's settlements of a member left out of other consolidations are excluded at the start of the year,
+// as its debts count in the form; this month's are not.
+TEST_F(Form369, TheStartOfTheYearExcludesTheSettlementsOfEveryMember) {
+    last_year_put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+                  {"11|7700000001|БД|", "13|7700000003|БД|0", "14|901|БД|"});
+    keep_last_december({"11|12|120551000|10|12345|15|0", "13|12|120551000|10|12345|60|0"});
+    store(u"g_169", school, member, {"д|1|120551000||1|300|0|400|0|F"});
+    put(u"templ25", {col::str_num, col::chet, col::rasdel, z_369}, {"110|120551000|1|-120551000"});
+    store(u"m_125", outsider, settlement, {"120551000|120551000||10000000000000000150|10|12345|80|0"});
+
+    const auto report = open("0503369.1_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), shown), ElementsAre("120551000|225|0|400|0|-75|0"));
 }
 
 TEST_F(Form369, AnExclusionWithACodeThatNoMemberHasIsToldAndEveryConditionIsApplied) {
