@@ -66,6 +66,7 @@ private:
         const int digit = vbd().trimmed().toInt();
         return QString(9, digit > 0 && digit <= mask.size() ? mask[digit - 1] : QChar(u'9'));
     }
+    bool control_line_by_balances() const override { return true; }
 
     QString kind() const { return form().selector.tip; }
 };

@@ -60,6 +60,24 @@ TEST_F(Form373, FromTheSumOfTheFormsTheCityDistrictTakesOnlyItsOwn) {
     EXPECT_THAT(lines_of(districts->rows().filter(equals(col::str_num, 10)), {c[1], c[2], c[3]}), ElementsAre("5|8|3"));
 }
 
+// Without balances a line keeps the change that the members gave it, which then differs from that of the balances.
+// The control line goes when assets and liabilities change alike, though by other reasons, and stays when not.
+TEST_F(Form373, TheControlLineGoesWhenTheBalancesAgree) {
+    const Columns saved{tip, col::rasdel, col::str_num, c[3], c[4], c[5]};
+    const Columns shown{col::str_num, c[3], c[4], c[5], col::id};
+    const auto changed = [](ConstRow row) { return row[c[3]] != 0 || row[c[4]] != 0 || row[c[5]] != 0; };
+
+    store(u"g_373", chief, saved, {"05|1|70|100|100|0", "05|2|400|100|0|100"});
+    EXPECT_THAT(lines_of(open("0503373_105", chief)->rows().filter(changed), shown),
+                ElementsAre("70|100|100|0|8", "190|100|100|0|8", "350|100|100|0|8", "400|100|0|100|8",
+                            "550|100|0|100|8", "700|100|0|100|8"));
+
+    store(u"g_373", chief, saved, {"05|1|70|100|100|0", "05|2|400|100|0|100", "05|1|80|30|20|0"});
+    EXPECT_THAT(lines_of(open("0503373_105", chief)->rows().filter(changed), shown),
+                ElementsAre("70|100|100|0|8", "80|30|20|0|18", "190|130|120|0|18", "350|130|120|0|18",
+                            "400|100|0|100|8", "550|100|0|100|8", "700|100|0|100|8", "999|30|120|-100|18"));
+}
+
 TEST_F(Form373, TheReasonsAreThoseOfTheOwnPartOneOfTheSameKind) {
     const Columns saved{tip, col::rasdel, col::str_num, col::chet, c[3], c[4]};
     store(u"g_373", chief, saved, {"05|1|10|010100000|100|60", "05|1|20|010400000|20|0", "13|1|10|010100000|500|500"});

@@ -41,6 +41,9 @@ protected:
     // for all of them.
     virtual QString mask_of(const QString& mask, int org_id, const Organisations& directory,
                             const SupportKinds& kinds) const;
+    // Whether the control line goes only when it has no amount at all, or already when its balances and their change
+    // (`c1` to `c3`) are nought, whatever its reasons hold: the reasons of assets and liabilities differ by line.
+    virtual bool control_line_by_balances() const { return false; }
 };
 
 class f_1732 : public creport, public ExchangeHooks {
