@@ -2,10 +2,13 @@
 // members' 0503168 lines that each line of the scheme lists; what the members handed each other (0503125) is shown
 // apart, to be excluded, and the consolidated columns are derived from both by the totals.
 
+#include <set>
+
 #include "app/row_terms.h"
 #include "calc/line_list.h"
 #include "calc/settlements.h"
 #include "calc/totals/link_totals.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
 
@@ -90,7 +93,7 @@ std::vector<PrintColumn> printed() {
             amount(end_fund, u"Наличие на конец года|бюджет ТГВФ")};
 }
 
-class k_368 : public creport {
+class k_368 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
@@ -98,6 +101,7 @@ public:
         const auto of_section = [&](int section) { return shown.filter(equals(col::rasdel, section)); };
         return {.tables = {of_section(1), of_section(2)}};
     }
+    KeysystemsSteps keysystems_steps() override;
 
 private:
     FormDescription describe() const override;
@@ -176,6 +180,22 @@ FormDescription k_368::describe() const {
                     .sheets = {{.heading = "1. Нефинансовые активы", .columns = printed()},
                                {.heading = "2. Нефинансовые активы, составляющие казну", .columns = printed()}}}},
     };
+}
+
+// Keysystems takes the lines that stand for lines of 0503168, each under the number that its list begins with, and
+// works out the totals itself.
+KeysystemsSteps k_368::keysystems_steps() {
+    std::set<int> sent;
+    for (ConstRow line : scheme()) {
+        const QString listed = line[itog268].trimmed();
+        qsizetype digits = 0;
+        while (digits < listed.size() && listed[digits].isDigit()) ++digits;
+        if (digits > 0) sent.insert(listed.left(digits).toInt());
+    }
+    return {{"the lines of 0503168 only", {}, [sent](Table rows, KeysystemsExport&) {
+                 rows.erase_if([&](ConstRow row) { return !sent.contains(row[col::str_num]); });
+                 return rows;
+             }}};
 }
 
 Table k_368::exclusions() const {

@@ -75,6 +75,16 @@ TEST_F(Form368, TheExclusionsTakeTheAccountsOfEveryDigitOfTheKind) {
         ElementsAre("-22|-6|8|22|6|24"));
 }
 
+// Keysystems takes the lines that stand for lines of 0503168, not the totals that it works out itself.
+TEST_F(Form368, GoesToKeysystemsWithoutItsTotals) {
+    store(u"g_268", school, movement, {"1|1|11|100|30|10|120|F", "1|1|110|7|0|0|7|F"});
+    const auto report = open("0503368", chief);
+    report->calculate();
+    KeysystemsExport run;
+    EXPECT_THAT(lines_of(keysystems_layout(*report, export_table(*report), run), {col::str_num, c[6], c[25]}),
+                ElementsAre("11|100|120", "110|7|7"));
+}
+
 TEST_F(Form368, OnlyTheBudgetOfAFinancialBodyOrOfBudgetsConsolidates) {
     store(u"g_268", school, movement, {"1|1|11|100|30|10|120|F"});
     const auto own = open("0503368", school);
