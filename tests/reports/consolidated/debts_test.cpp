@@ -118,6 +118,21 @@ TEST_F(Form369, AccountsThatTheSideDoesNotAdmitAreToldAndLeftOut) {
               "В расчет отчета не будут включены счета, недопустимые для кредиторской задолженности: 120621000");
 }
 
+// Accounts of class 4 are payables without a listing, keep their КОСГУ, and stand apart from the debts as the two
+// memo lines of the deferred incomes (401 40) and the reserves (401 60).
+TEST_F(Form369, DeferredIncomesAndReservesAreMemoLinesOfThePayables) {
+    store(u"g_169", school, member,
+          {"к|1|130211000||2|20|0|30|0|F", "к|1|140140151||2|500|0|400|0|F", "к|1|140160251||2|70|0|60|0|F"});
+    const auto report = open("0503369.1_к", chief);
+    const Outcome outcome = report->calculate();
+    EXPECT_TRUE(outcome.messages.empty()) << outcome.messages.front().text.toStdString();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::c[2], col::c[4]}),
+                ElementsAre("130211000|20|30", "140140151|500|400", "140160251|70|60"));
+    // The side's total, the memo lines, then the accounts with the total of their group.
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::c[2], col::c[4]}),
+                ElementsAre("4|20|30", "5|500|400", "5|70|60", "2|20|30", "3|20|30", "2|500|400", "2|70|60"));
+}
+
 TEST_F(Form369, SavingOneSideLeavesTheOtherAlone) {
     store(u"g_369", chief, {dk, rasdeln, col::kod, col::c[2]}, {"д|1|120621000|10", "к|1|130211000|20"});
     const auto report = open("0503369.1_к", chief);
