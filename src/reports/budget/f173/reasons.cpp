@@ -75,7 +75,7 @@ FormDescription f_1732::describe() const {
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 50),
-                key_column(col::chet, u"1.Код счета", 190),  // wide enough for the labels of the totals
+                key_column(col::chet, u"1.Код счета", 215),  // wide enough for the labels of the totals
                 key_column(chapter, u"3.Код главы по БК", 60).mask(u"999").editable().frozen(false),
                 key_column(element, u"4.Элемент бюджета", 80).editable().frozen(false),
                 key_column(oktmo, u"4.Код по ОКТМО", 80).editable().frozen(false),
