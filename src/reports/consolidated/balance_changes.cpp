@@ -87,7 +87,16 @@ FormDescription k_373::describe() const {
     return form;
 }
 
+// Both parts are of one organisation: without one chosen, as in a consolidation, there is nothing to calculate.
+Message no_organisation() {
+    return {"Не выбрана организация", "Возврат", Icon::warning};
+}
+
 Calculation k_373::from_postings() {
+    if (org_id() == 0) {
+        tell(no_organisation());
+        return Calculation::failure();
+    }
     const auto columns = balance_columns(kind());
     if (!columns) {
         tell({"Не выбран статус отчета"});
@@ -180,6 +189,11 @@ private:
         return folder().read(u"g_373", {.organisations = {{org_id()}},
                                         .month = month(),
                                         .where = [kind = form_kind()](ConstRow row) { return row[tip] == kind; }});
+    }
+    Calculation from_postings() override {
+        if (org_id() != 0) return f_1732::from_postings();
+        tell(no_organisation());
+        return Calculation::failure();
     }
     Message nothing_to_explain() const override { return {"Расхождений по синтетическим счетам нет.", "Возврат"}; }
     // The consolidated form explains synthetic accounts only.

@@ -60,6 +60,19 @@ TEST_F(Form373, FromTheSumOfTheFormsTheCityDistrictTakesOnlyItsOwn) {
     EXPECT_THAT(lines_of(districts->rows().filter(equals(col::str_num, 10)), {c[1], c[2], c[3]}), ElementsAre("5|8|3"));
 }
 
+// Both parts are one organisation's: without one chosen they say so and change nothing.
+TEST_F(Form373, WithoutAnOrganisationNothingIsCalculated) {
+    store(u"g_173", school, part_one, {"1|10|0|0|100|60|40|F"});
+    for (const QString& form : {u"0503373_105"_s, u"0503373_205"_s}) {
+        const auto report = open(form, 0);
+        const Outcome said = report->calculate();
+        EXPECT_TRUE(report->rows().empty()) << form.toStdString();
+        ASSERT_EQ(said.messages.size(), 1u) << form.toStdString();
+        EXPECT_EQ(said.messages[0].text, "Не выбрана организация");
+        EXPECT_EQ(said.messages[0].title, "Возврат");
+    }
+}
+
 // Without balances a line keeps the change that the members gave it, which then differs from that of the balances.
 // The control line goes when assets and liabilities change alike, though by other reasons, and stays when not.
 TEST_F(Form373, TheControlLineGoesWhenTheBalancesAgree) {
