@@ -76,15 +76,19 @@ bool DebtAccounts::admits_beginning(QStringView account) const {
 }
 
 QStringList drop_inadmissible(Table& rows, const DebtAccounts& accounts, QStringView vbd, const Columns& amounts) {
+    const auto admitted = [&](ConstRow row) {
+        const QString account = row[col::kod].trimmed();
+        return accounts.admits(account_class(account) == u"4" ? account.left(6) + "000" : account);
+    };
     QStringList refused;
     for (ConstRow row : rows) {
         const QString account = vbd.toString() + row[col::kod].mid(1);
         const bool has_amounts = std::ranges::any_of(
             amounts, [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
-        if (!accounts.admits(row[col::kod]) && has_amounts && !refused.contains(account)) refused << account;
+        if (!admitted(row) && has_amounts && !refused.contains(account)) refused << account;
     }
     refused.sort();
-    rows.erase_if([&](ConstRow row) { return !accounts.admits(row[col::kod]); });
+    rows.erase_if([&](ConstRow row) { return !admitted(row); });
     return refused;
 }
 

@@ -92,7 +92,8 @@ private:
 };
 
 // Leaves out the rows whose accounts the side does not admit, and gives those of them that had amounts, under the
-// digit of the kind of support, sorted, each once: the user is told of them.
+// digit of the kind of support, sorted, each once: the user is told of them. An account of class 4 keeps its КОСГУ
+// and is admitted by its synthetic account, as the chart lists it.
 QStringList drop_inadmissible(Table& rows, const DebtAccounts& accounts, QStringView vbd, const Columns& amounts);
 
 // How the codes of the debts are shaped. The options come from the form's part of the scheme.

@@ -2,10 +2,13 @@
 // members' 0503168 lines that each line of the scheme lists; what the members handed each other (0503125) is shown
 // apart, to be excluded, and the consolidated columns are derived from both by the totals.
 
+#include <set>
+
 #include "app/row_terms.h"
 #include "calc/line_list.h"
 #include "calc/settlements.h"
 #include "calc/totals/link_totals.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
 
@@ -90,7 +93,7 @@ std::vector<PrintColumn> printed() {
             amount(end_fund, u"Наличие на конец года|бюджет ТГВФ")};
 }
 
-class k_368 : public creport {
+class k_368 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
@@ -98,6 +101,7 @@ public:
         const auto of_section = [&](int section) { return shown.filter(equals(col::rasdel, section)); };
         return {.tables = {of_section(1), of_section(2)}};
     }
+    KeysystemsSteps keysystems_steps() override;
 
 private:
     FormDescription describe() const override;
@@ -115,45 +119,49 @@ FormDescription k_368::describe() const {
         return [column](ConstRow row) { return is_negative(row, column); };
     };
     const auto sides_disagree = [](ConstRow row) { return row[in_excluded] != row[out_excluded]; };
-    const auto hidden = [](const AmountColumn& column) { return hidden_column(column); };
+    // The columns of the official form that the consolidated budget of a territory leaves empty: not shown, but
+    // exchanged under their own captions.
+    const auto hidden = [](const AmountColumn& column, QStringView caption) {
+        return amount_column(column, caption).shown(false);
+    };
     return {
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 30),
                 key_column(col::k_name, u"1.Наименование", 220),
                 key_column(col::str_num, u"2. Код строки", 30),
-                hidden(start_all),
+                hidden(start_all, u"3. Конс. бюджет "),
                 amount_column(start_consolidated, u"4.На начало года конс.бюджет")
                     .read_only()
                     .red_if(negative(start_consolidated)),
-                hidden(start_subject),
+                hidden(start_subject, u"5. Бюджет субъекта"),
                 amount_column(start_local, u"6.На начало года мест.бюджет").read_only().red_if(negative(start_local)),
-                hidden(start_fund),
-                hidden(in_all),
-                hidden(c[9]),
+                hidden(start_fund, u"7. Бюджет ТГВФ"),
+                hidden(in_all, u". Конс. бюджет"),
+                hidden(c[9], u"9. Суммы, подлежащие исключению"),
                 amount_column(in_consolidated, u"10.Поступление конс.бюджет").read_only(),
                 amount_column(in_excluded, u"11.Суммы, подлежащие исключению").read_only().red_if([=](ConstRow row) {
                     return sides_disagree(row) || receipts_exceeded(row);
                 }),
-                hidden(in_subject),
+                hidden(in_subject, u"12. Бюджет субъекта"),
                 amount_column(in_local, u"13.Поступление мест.бюджет").red_if(receipts_exceeded),
-                hidden(in_fund),
-                hidden(out_all),
-                hidden(c[16]),
+                hidden(in_fund, u"14. Бюджет ТГВФ"),
+                hidden(out_all, u"15. Конс. бюджет"),
+                hidden(c[16], u"16. Суммы, подлежащие исключению"),
                 amount_column(out_consolidated, u"17.Выбытие конс.бюджет").read_only(),
                 amount_column(out_excluded, u"18.Суммы, подлежащие исключению").read_only().red_if([=](ConstRow row) {
                     return sides_disagree(row) || disposals_exceeded(row);
                 }),
-                hidden(out_subject),
+                hidden(out_subject, u"19. Бюджет субъекта"),
                 amount_column(out_local, u"20.Выбытие мест.бюджет").red_if(disposals_exceeded),
-                hidden(out_fund),
-                hidden(end_all),
+                hidden(out_fund, u"21. Бюджет ТГВФ"),
+                hidden(end_all, u"22. Конс. бюджет "),
                 amount_column(end_consolidated, u"23.На конец года конс.бюджет")
                     .read_only()
                     .red_if(negative(end_consolidated)),
-                hidden(c[24]),
+                hidden(c[24], u"24. Бюджет субъекта"),
                 amount_column(end_local, u"25.На конец года мест.бюджет").read_only().red_if(negative(end_local)),
-                hidden(end_fund),
+                hidden(end_fund, u"26. Бюджет ТГВФ"),
                 amount_column(excluded_in, u"Расчет из ф.125 гр.10").not_exchanged(),
                 amount_column(excluded_out, u"Расчет из ф.125 гр.17").not_exchanged(),
                 hidden_column(col::maska).not_exchanged(),
@@ -174,6 +182,22 @@ FormDescription k_368::describe() const {
     };
 }
 
+// Keysystems takes the lines that stand for lines of 0503168, each under the number that its list begins with, and
+// works out the totals itself.
+KeysystemsSteps k_368::keysystems_steps() {
+    std::set<int> sent;
+    for (ConstRow line : scheme()) {
+        const QString listed = line[itog268].trimmed();
+        qsizetype digits = 0;
+        while (digits < listed.size() && listed[digits].isDigit()) ++digits;
+        if (digits > 0) sent.insert(listed.left(digits).toInt());
+    }
+    return {{"the lines of 0503168 only", {}, [sent](Table rows, KeysystemsExport&) {
+                 rows.erase_if([&](ConstRow row) { return !sent.contains(row[col::str_num]); });
+                 return rows;
+             }}};
+}
+
 Table k_368::exclusions() const {
     Table excluded{integer_field(col::str_num), amount_field(excluded_in), amount_field(excluded_out)};
     // The mapping only says which accounts of 0503125 take part; its sign and its condition play no part here.
@@ -186,10 +210,10 @@ Table k_368::exclusions() const {
                                                   .follows_voc_0 = false});
     if (settlements.empty()) return excluded;
 
-    // By the synthetic account of the correspondent account, of the form's kind of support only.
+    // By the synthetic account of the correspondent account, of the form's kind of support only: its account begins
+    // with one of the kind's digits, of which some kinds have more than one.
     constexpr TextColumn synthetic{u"synthetic"};
-    Table rows =
-        settlements.filter([&](ConstRow row) { return !vbd().isEmpty() && row[korrch].trimmed().startsWith(vbd()); });
+    Table rows = settlements.filter([&](ConstRow row) { return occurs(row[korrch].trimmed().left(1), vbd()); });
     rows.add_column(text_field(synthetic, 5));
     for (Row row : rows) row[synthetic] = slice(row[korrch], 2, 5);
     const Table groups = rows.sum_by({synthetic}, {debit, credit}).filter([](ConstRow group) {

@@ -66,6 +66,7 @@ private:
         const int digit = vbd().trimmed().toInt();
         return QString(9, digit > 0 && digit <= mask.size() ? mask[digit - 1] : QChar(u'9'));
     }
+    bool control_line_by_balances() const override { return true; }
 
     QString kind() const { return form().selector.tip; }
 };
@@ -86,7 +87,16 @@ FormDescription k_373::describe() const {
     return form;
 }
 
+// Both parts are of one organisation: without one chosen, as in a consolidation, there is nothing to calculate.
+Message no_organisation() {
+    return {"Не выбрана организация", "Возврат", Icon::warning};
+}
+
 Calculation k_373::from_postings() {
+    if (org_id() == 0) {
+        tell(no_organisation());
+        return Calculation::failure();
+    }
     const auto columns = balance_columns(kind());
     if (!columns) {
         tell({"Не выбран статус отчета"});
@@ -180,7 +190,14 @@ private:
                                         .month = month(),
                                         .where = [kind = form_kind()](ConstRow row) { return row[tip] == kind; }});
     }
+    Calculation from_postings() override {
+        if (org_id() != 0) return f_1732::from_postings();
+        tell(no_organisation());
+        return Calculation::failure();
+    }
     Message nothing_to_explain() const override { return {"Расхождений по синтетическим счетам нет.", "Возврат"}; }
+    // The consolidated form explains synthetic accounts only.
+    bool merges_into_groups() const override { return true; }
 
     QString form_kind() const { return form().selector.tip; }
 };

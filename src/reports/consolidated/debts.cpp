@@ -228,7 +228,8 @@ Table k_369::settlements_at_end() const {
 }
 
 // Last December's settlements within the budget on the accounts that `z_369` maps, of the members of the same kind
-// of support: the difference of their credit and debit is what the start of the year owes less.
+// of support, those left out of other consolidations too, as their debts count here: the difference of their credit
+// and debit is what the start of the year owes less.
 Table k_369::settlements_at_start() const {
     Table found{text_field(dk, 1), text_field(col::chet, 9), text_field(col::kod, 20), amount_field(start_change)};
     const Table last_december = last_years_settlements(context(), organisation(),
@@ -237,7 +238,7 @@ Table k_369::settlements_at_start() const {
                                                         .parties = SettlementRule::Parties::of_own_budget,
                                                         .needs_correspondent = false,
                                                         .follows_voc_0 = false},
-                                                       MemberRule::LeftOut::krn_zero);
+                                                       MemberRule::LeftOut::nobody);
     const Organisations directory(folder());
     for (ConstRow settled : last_december) {
         const Organisation* member = directory.find(settled[col::org_id]);

@@ -79,6 +79,34 @@ TEST_F(Form368, ACalculationRebuildsEveryLineFromTheMembersOfTheBudgetsKind) {
                 ElementsAre("11|100|0|100|30|10|-20|0", "999|100|0|100|30|10|0|0"));
 }
 
+// A kind of support may have more than one digit: the settlements on accounts of each of them are excluded, and
+// only those.
+TEST_F(Form368, TheExclusionsTakeTheAccountsOfEveryDigitOfTheKind) {
+    put(u"org_vbd", {col::plat_mark, TextColumn(u"vbd")}, {"БД|12", "ПДД|3"});
+    store(u"g_268", school, movement, {"1|1|11|100|30|5|125|F"});
+    put(u"templ25", {col::str_num, col::chet, z_368}, {"30|140110189|140110189"});
+    store(u"m_125", school, {f_chet, col::chet, korrch, vidb, okato, debit, credit},
+          {"140110189|140110189|110131310|05|12345|5|20", "140110189|140110189|210131310|10|12345|1|2",
+           "140110189|140110189|310131310|13|12345|100|100"});
+
+    const auto report = open("0503368", chief);
+    report->calculate();
+    // Receipts less 20 and 2, disposals less 5 and 1: the local receipts 30 hold their 22, the disposals 5 not their 6.
+    EXPECT_THAT(
+        lines_of(report->rows().filter(equals(col::str_num, 11)), {ckor4, ckor14, c[10], c[11], c[18], col::id}),
+        ElementsAre("-22|-6|8|22|6|24"));
+}
+
+// Keysystems takes the lines that stand for lines of 0503168, not the totals that it works out itself.
+TEST_F(Form368, GoesToKeysystemsWithoutItsTotals) {
+    store(u"g_268", school, movement, {"1|1|11|100|30|10|120|F", "1|1|110|7|0|0|7|F"});
+    const auto report = open("0503368", chief);
+    report->calculate();
+    KeysystemsExport run;
+    EXPECT_THAT(lines_of(keysystems_layout(*report, export_table(*report), run), {col::str_num, c[6], c[25]}),
+                ElementsAre("11|100|120", "110|7|7"));
+}
+
 TEST_F(Form368, OnlyTheBudgetOfAFinancialBodyOrOfBudgetsConsolidates) {
     store(u"g_268", school, movement, {"1|1|11|100|30|10|120|F"});
     const auto own = open("0503368", school);

@@ -60,6 +60,37 @@ TEST_F(Form373, FromTheSumOfTheFormsTheCityDistrictTakesOnlyItsOwn) {
     EXPECT_THAT(lines_of(districts->rows().filter(equals(col::str_num, 10)), {c[1], c[2], c[3]}), ElementsAre("5|8|3"));
 }
 
+// Both parts are one organisation's: without one chosen they say so and change nothing.
+TEST_F(Form373, WithoutAnOrganisationNothingIsCalculated) {
+    store(u"g_173", school, part_one, {"1|10|0|0|100|60|40|F"});
+    for (const QString& form : {u"0503373_105"_s, u"0503373_205"_s}) {
+        const auto report = open(form, 0);
+        const Outcome said = report->calculate();
+        EXPECT_TRUE(report->rows().empty()) << form.toStdString();
+        ASSERT_EQ(said.messages.size(), 1u) << form.toStdString();
+        EXPECT_EQ(said.messages[0].text, "Не выбрана организация");
+        EXPECT_EQ(said.messages[0].title, "Возврат");
+    }
+}
+
+// Without balances a line keeps the change that the members gave it, which then differs from that of the balances.
+// The control line goes when assets and liabilities change alike, though by other reasons, and stays when not.
+TEST_F(Form373, TheControlLineGoesWhenTheBalancesAgree) {
+    const Columns saved{tip, col::rasdel, col::str_num, c[3], c[4], c[5]};
+    const Columns shown{col::str_num, c[3], c[4], c[5], col::id};
+    const auto changed = [](ConstRow row) { return row[c[3]] != 0 || row[c[4]] != 0 || row[c[5]] != 0; };
+
+    store(u"g_373", chief, saved, {"05|1|70|100|100|0", "05|2|400|100|0|100"});
+    EXPECT_THAT(lines_of(open("0503373_105", chief)->rows().filter(changed), shown),
+                ElementsAre("70|100|100|0|8", "190|100|100|0|8", "350|100|100|0|8", "400|100|0|100|8",
+                            "550|100|0|100|8", "700|100|0|100|8"));
+
+    store(u"g_373", chief, saved, {"05|1|70|100|100|0", "05|2|400|100|0|100", "05|1|80|30|20|0"});
+    EXPECT_THAT(lines_of(open("0503373_105", chief)->rows().filter(changed), shown),
+                ElementsAre("70|100|100|0|8", "80|30|20|0|18", "190|130|120|0|18", "350|130|120|0|18",
+                            "400|100|0|100|8", "550|100|0|100|8", "700|100|0|100|8", "999|30|120|-100|18"));
+}
+
 TEST_F(Form373, TheReasonsAreThoseOfTheOwnPartOneOfTheSameKind) {
     const Columns saved{tip, col::rasdel, col::str_num, col::chet, c[3], c[4]};
     store(u"g_373", chief, saved, {"05|1|10|010100000|100|60", "05|1|20|010400000|20|0", "13|1|10|010100000|500|500"});
@@ -73,6 +104,18 @@ TEST_F(Form373, TheReasonsAreThoseOfTheOwnPartOneOfTheSameKind) {
     const Outcome said = nothing->calculate();
     ASSERT_EQ(said.messages.size(), 1u);
     EXPECT_EQ(said.messages[0].text, "Расхождений по синтетическим счетам нет.");
+}
+
+// An entry typed with its whole account is one of its synthetic account's at the next totals, and merges with the
+// entry of the same chapter, budget element and OKTMO there.
+TEST_F(Form373, TheReasonsOfAWholeAccountJoinItsGroup) {
+    const TextColumn chapter{u"c3"}, element{u"c40"}, oktmo{u"c4"};
+    store(u"g2_373", chief, {tip, col::rasdel, col::str_num, col::chet, chapter, element, oktmo, c[2]},
+          {"05|1|10|010134000|901|05|12345000|40", "05|1|10|010100000|901|05|12345000|20",
+           "05|1|10|010134000|902|05|12345000|7", "13|1|10|010134000|901|05|12345000|1000"});
+    const auto reasons = open("0503373_205", chief);
+    EXPECT_THAT(lines_of(reasons->rows().filter(equals(col::str_num, 10)), {col::chet, chapter, c[2], tip}),
+                ElementsAre("010100000|901|60|05", "010100000|902|7|05"));
 }
 
 }  // namespace

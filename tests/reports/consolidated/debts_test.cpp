@@ -24,6 +24,9 @@ protected:
         last_year_.put(u"membud", {TextColumn(u"okato_bud")}, {"12345000"});
     }
 
+    void last_year_put(QStringView table, const Columns& columns, const Lines& lines) {
+        last_year_.put(table, columns, lines);
+    }
     void keep_last_december(const Lines& lines) {
         last_year_.put(u"m_125", {col::org_id, col::month_n, col::chet, vidb, okato, debit, credit}, lines);
     }
@@ -69,6 +72,21 @@ TEST_F(Form369, TheMembersDebtsOfTheSideLessWhatTheyOweEachOther) {
         std::as_const(report->rows()).any([&](ConstRow row) { return !row[kodbk].isEmpty() && row[kodbk] != zeros; }));
 }
 
+// Last December's settlements of a member left out of other consolidations are excluded at the start of the year,
+// as its debts count in the form; this month's are not.
+TEST_F(Form369, TheStartOfTheYearExcludesTheSettlementsOfEveryMember) {
+    last_year_put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+                  {"11|7700000001|БД|", "13|7700000003|БД|0", "14|901|БД|"});
+    keep_last_december({"11|12|120551000|10|12345|15|0", "13|12|120551000|10|12345|60|0"});
+    store(u"g_169", school, member, {"д|1|120551000||1|300|0|400|0|F"});
+    put(u"templ25", {col::str_num, col::chet, col::rasdel, z_369}, {"110|120551000|1|-120551000"});
+    store(u"m_125", outsider, settlement, {"120551000|120551000||10000000000000000150|10|12345|80|0"});
+
+    const auto report = open("0503369.1_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), shown), ElementsAre("120551000|225|0|400|0|-75|0"));
+}
+
 TEST_F(Form369, AnExclusionWithACodeThatNoMemberHasIsToldAndEveryConditionIsApplied) {
     put(u"templ369", {col::rasdel, rasdeln, scheme_col::kol_zn, scheme_col::voc_bk, scheme_col::voc_adm},
         {"1|1|17|T|T", "2|1|17|T|T"});
@@ -98,6 +116,21 @@ TEST_F(Form369, AccountsThatTheSideDoesNotAdmitAreToldAndLeftOut) {
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(outcome.messages[0].text,
               "В расчет отчета не будут включены счета, недопустимые для кредиторской задолженности: 120621000");
+}
+
+// Accounts of class 4 are payables without a listing, keep their КОСГУ, and stand apart from the debts as the two
+// memo lines of the deferred incomes (401 40) and the reserves (401 60).
+TEST_F(Form369, DeferredIncomesAndReservesAreMemoLinesOfThePayables) {
+    store(u"g_169", school, member,
+          {"к|1|130211000||2|20|0|30|0|F", "к|1|140140151||2|500|0|400|0|F", "к|1|140160251||2|70|0|60|0|F"});
+    const auto report = open("0503369.1_к", chief);
+    const Outcome outcome = report->calculate();
+    EXPECT_TRUE(outcome.messages.empty()) << outcome.messages.front().text.toStdString();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::c[2], col::c[4]}),
+                ElementsAre("130211000|20|30", "140140151|500|400", "140160251|70|60"));
+    // The side's total, the memo lines, then the accounts with the total of their group.
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::c[2], col::c[4]}),
+                ElementsAre("4|20|30", "5|500|400", "5|70|60", "2|20|30", "3|20|30", "2|500|400", "2|70|60"));
 }
 
 TEST_F(Form369, SavingOneSideLeavesTheOtherAlone) {

@@ -34,6 +34,22 @@ TEST_F(Form371, TheMembersInvestmentsBySyntheticAccountCodeAndKind) {
                             "8|121530000|Итого по коду счета:|10||121531000|0", "9|Всего||160||888888888|0"));
 }
 
+// The budget's code makes the consolidating organisation only of a financial body or of a body of budgets.
+TEST_F(Form371, OnlyTheBudgetOfAFinancialBodyOrOfBudgetsConsolidates) {
+    store(u"g_171", school, member, {"2|120431530|90107020000000000530|100|Акции|01|F"});
+    for (const auto& [type, computes] :
+         std::vector<std::pair<OrganisationType, bool>>{{OrganisationType::administrator, false},
+                                                        {OrganisationType::chief_administrator, false},
+                                                        {OrganisationType::financial_body, true},
+                                                        {OrganisationType::budgets, true}}) {
+        context.settings.qmembase.orgtyp_bas = int(type);
+        context.rebuild_forms();
+        const auto report = open("0503371", chief);
+        report->calculate();
+        EXPECT_EQ(report->rows().empty(), !computes) << int(type);
+    }
+}
+
 // Keysystems takes the consolidated form as it stands, its totals with it.
 TEST_F(Form371, GoesToKeysystemsWithItsTotals) {
     store(u"g_171", school, member,

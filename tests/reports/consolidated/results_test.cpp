@@ -70,6 +70,64 @@ TEST_F(Form321, ASettlementReportedUnderTwoAccountsIsExcludedOnce) {
     EXPECT_THAT(on_lines(calculated(), {61}, shown), ElementsAre("61|-240|640|0|0|250|150|0|-490|-150|5"));
 }
 
+// How an entry of `z_321` signs what it takes. A rural settlement's line is taken by the entries of its certificate's
+// account and shows, in its level's column, on the lines of its own КОСГУ (151 on line 61, 560 on line 481) and of
+// its correspondent's (560, or 251 on line 231).
+TEST_F(Form321, TheEntriesSignTheirExclusionsAsTheySay) {
+    const ColumnName z_321{u"z_321"}, sit_gr7{u"sit_gr7"};
+    const QString receipts = "140110151", transfers = "120651560";
+    struct Case {
+        const char* what;
+        QString account, mapping, moved;
+        std::string settlement;
+        Lines expected;  // c58 of lines 61, 231 and 481
+    };
+    const std::vector<Case> cases{
+        {"a credit moved into the debit: 30 - 100",
+         receipts,
+         "-140110151",
+         "-6",
+         "140110151|140110151|120551560|05|98601000|30|100",
+         {"61|70", "231|0", "481|70"}},
+        {"both sides counted",
+         receipts,
+         "-140110151",
+         "",
+         "140110151|140110151|120551560|05|98601000|30|100",
+         {"61|-130", "231|0", "481|-130"}},
+        {"taken by the whole account and by its correspondent",
+         receipts,
+         "-140110151,-120551560",
+         "",
+         "140110151|140110151|120551560|05|98601000|0|150",
+         {"61|-300", "231|0", "481|-300"}},
+        {"the КОСГУ after the star turns back",
+         receipts,
+         "-140110151*151",
+         "",
+         "140110151|140110151|120551560|05|98601000|0|150",
+         {"61|150", "231|0", "481|-150"}},
+        {"a transfer's advance keeps its sign and its credit",
+         transfers,
+         "-120651560",
+         "-6",
+         "120651560|120651560|140120251|05|98601000|30|100",
+         {"61|0", "231|130", "481|130"}},
+    };
+    for (const Case& one : cases) {
+        set_option(u"templ25", z_321, QString(), equals(col::chet, transfers));
+        set_option(u"templ25", z_321, QString(), equals(col::chet, receipts));
+        set_option(u"templ25", sit_gr7, QString());
+        set_option(u"templ25", z_321, one.mapping, equals(col::chet, one.account));
+        set_option(u"templ25", sit_gr7, one.moved, equals(col::chet, one.account));
+        folder().transact([&](Transaction& change) { change.erase(u"m_125", {}); });
+        store_settlement(rural, one.settlement);
+        EXPECT_THAT(on_lines(calculated(), {61, 231, 481}, {col::str_num, ColumnName(u"c58")}),
+                    ElementsAre(one.expected[0], one.expected[1], one.expected[2]))
+            << one.what;
+    }
+}
+
 // A financial body's budget is a member of its own report, and it excludes nothing.
 TEST_F(Form321, AFinancialBodySumsItsOwnReportWithoutExclusions) {
     become_financial_body();

@@ -201,7 +201,13 @@ Table f_173::itog_click(Table rows, const Totals&) {
         for (Row line : lines) line[change] = line[year_start] - line[last_year_end];
     }
     lines = lines.sorted_by({col::org_id, col::rasdel, col::str_num});
-    drop_empty_control_lines(lines);
+    if (control_line_by_balances()) {
+        lines.erase_if([](ConstRow line) {
+            return is_control_line(line) && !has_amounts(line, {last_year_end, year_start, change});
+        });
+    } else {
+        drop_empty_control_lines(lines);
+    }
     update_maska(lines, amounts);
 
     mark_rows(lines, reasons_differ, [](ConstRow line) {

@@ -41,6 +41,9 @@ protected:
     // for all of them.
     virtual QString mask_of(const QString& mask, int org_id, const Organisations& directory,
                             const SupportKinds& kinds) const;
+    // Whether the control line goes only when it has no amount at all, or already when its balances and their change
+    // (`c1` to `c3`) are nought, whatever its reasons hold: the reasons of assets and liabilities differ by line.
+    virtual bool control_line_by_balances() const { return false; }
 };
 
 class f_1732 : public creport, public ExchangeHooks {
@@ -63,6 +66,8 @@ protected:
     virtual Table first_part_rows() const;
     // The group of accounts that an entry explains: the kind of support and the synthetic account, "010100000".
     virtual QString group_of(const QString& account) const;
+    // Whether the totals put an entry typed with a whole account under its group, with the group's other entries.
+    virtual bool merges_into_groups() const { return false; }
     // The "x" of "данныx" is the Latin letter, as the message has always been written.
     virtual Message nothing_to_explain() const { return {"Нет данныx для расчета в гр.4 ф.0503173", "Возврат"}; }
 

@@ -75,7 +75,7 @@ FormDescription f_1732::describe() const {
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 50),
-                key_column(col::chet, u"1.Код счета", 190),  // wide enough for the labels of the totals
+                key_column(col::chet, u"1.Код счета", 215),  // wide enough for the labels of the totals
                 key_column(chapter, u"3.Код главы по БК", 60).mask(u"999").editable().frozen(false),
                 key_column(element, u"4.Элемент бюджета", 80).editable().frozen(false),
                 key_column(oktmo, u"4.Код по ОКТМО", 80).editable().frozen(false),
@@ -196,6 +196,11 @@ Table f_1732::itog_click(Table rows, const Totals&) {
 
     const Lookup scheme(section_lines(), {col::str_num});
     rows.erase_if([&](ConstRow row) { return !scheme.contains({row[col::str_num]}); });
+    if (merges_into_groups()) {
+        for (Row row : rows) {
+            if (!is_total_label(row) && row[col::str_num] != deviation_line) row[col::chet] = group_of(row[col::chet]);
+        }
+    }
     // Every line of the scheme has a row of each organisation, so that its totals have somewhere to go.
     std::set<int> organisations;
     for (ConstRow row : rows) organisations.insert(row[col::org_id]);
