@@ -308,18 +308,23 @@ Table b_7232::itog_click(Table rows, const Totals& totals) {
             return listed.isEmpty() ? line[col::str_kod].trimmed() == code : listed.split(u',').contains(code);
         });
     };
-    std::map<int, Decimal> group_sums;  // by the controlling line; -1: none, 0: the total row
-    std::vector<int> group_of(lines.size(), -1);
+    // The rows are held against their controlling line together; a KOSGU that the cash flow report lacks is held
+    // against nothing, each on its own, so that amounts of two such codes cannot cancel out.
+    std::map<QString, Decimal> group_sums;
+    std::vector<QString> group_of(lines.size());
     if (totals.entry()) {
         for (Row line : lines) {
+            QString& group = group_of[line.index()];
             if (is_total(line)) {
                 line[kont7] = saved.sum(c[4]);
-                group_of[line.index()] = 0;
+                group = u"total"_s;
             } else if (const auto found = line_of(line)) {
                 line[kont7] = (*found)[c[4]];
-                group_of[line.index()] = (*found)[col::str_num];
+                group = u"line "_s + QString::number(int((*found)[col::str_num]));
+            } else {
+                group = u"code "_s + line[col::eco_st].trimmed();
             }
-            group_sums[group_of[line.index()]] += line[c[7]];
+            group_sums[group] += line[c[7]];
         }
         lines.fill(col::org_id, org_id());
         lines.fill(col::month_n, month());
