@@ -71,6 +71,18 @@ TEST_F(Form7232, EveryRowOfAKosguThatDisagreesWithTheCashFlowReportIsMarkedOnce)
     EXPECT_THAT(sevens, ElementsAre(1, 0, 0, 1, 1, 1, 1, 1));
 }
 
+// The accounting programs write the form's line as 0 and a row of no KOSGU with "х", whose amount is none of the
+// disbursements.
+TEST_F(Form7232, RowsOfTheAccountingProgramsTakeTheLineAndLoseThoseOfNoKosgu) {
+    const auto report = open("0503723_4");
+    const Table read = rows_of(report->rows().structure(), {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]},
+                               {"0|211|111|0801|500", "0|х|||530", "900|226|244|0801|30"});
+    report->take_imported(read, {.source = ImportSource::one_c});
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::eco_st, col::c[7], col::calc_mark}),
+                ElementsAre("900||530|T", "900|211|500|F", "900|226|30|F"));
+}
+
 // The first row of an empty form is a detail of the form's one line, with no codes yet.
 TEST_F(Form7232, TheFirstRowOfAnEmptyFormHasTheLineAndNoCodes) {
     const auto report = open("0503723_4");
