@@ -75,5 +75,23 @@ TEST(InstitutionBalanceChanges, AChangeTypedWithoutBalancesStaysAndIsMarked) {
                 ElementsAre("10|2|0|-2|1", "20|0|0|0|0", "30|0|0|0|1", "40|0|0|0|0"));
 }
 
+// The sums of the linked lines replace the amounts of a line of totals, under "=" as under no sign; a line that is no
+// total keeps what was entered on it, even under "=".
+TEST(InstitutionBalanceChanges, OnlyALineOfTotalsTakesTheSumsOfItsLines) {
+    DemoContext demo(demo::Role::culture_house);
+    const std::string state_task = std::to_string(demo::culture_house.id);
+    demo.put(u"templ773",
+             {col::str_num, col::str_kod, col::rasdel, col::maska, col::bal_name, col::znak, col::calc_mark,
+              col::itog[0], col::itog[1]},
+             {"10|010|1|9999999|Основные средства||F|30|50", "20|020|1|9999999|Амортизация||F|30|50",
+              "30|030|1|9999999|Остаточная стоимость|=|F|0|0", "50|050|1|9999999|Итого|=|T|0|0"});
+    demo.put(
+        u"g_773", {col::org_id, col::month_n, col::str_num, col::rasdel, c[4]},
+        {state_task + "|12|10|1|1", state_task + "|12|20|1|2", state_task + "|12|30|1|7", state_task + "|12|50|1|9"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {demo::culture_house.id, 12});
+    report->load();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[4]}), ElementsAre("10|1", "20|2", "30|7", "50|3"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -195,7 +195,7 @@ Table f_173::itog_click(Table rows, const Totals&) {
     Table lines = lay_on_scheme(rows, section_lines(), org_id());
     // The first letter of the scheme's mask governs every kind of support but temporary disposal, the second that.
     for (Row line : lines) line[col::maska] = mask_of(line[col::maska], line[col::org_id], directory, kinds);
-    total_by_links(lines, {.amounts = amounts});
+    total_by_links(lines, {.amounts = amounts, .takes = [this](ConstRow line) { return takes(line); }});
     if (lines.any([](ConstRow line) { return !line[last_year_end].is_zero() || !line[year_start].is_zero(); })) {
         for (Row line : lines) line[change] = line[year_start] - line[last_year_end];
     }

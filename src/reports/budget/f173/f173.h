@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/organisations.h"
+#include "calc/totals/link_totals.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/exchange_hooks.h"
 
@@ -41,6 +42,8 @@ protected:
     // for all of them.
     virtual QString mask_of(const QString& mask, int org_id, const Organisations& directory,
                             const SupportKinds& kinds) const;
+    // What a line does with the sums of the lines linked to it.
+    virtual Takes takes(ConstRow line) const { return by_znak(line); }
 };
 
 class f_1732 : public creport, public ExchangeHooks {
@@ -71,6 +74,8 @@ protected:
     void add_total_rows(Table& rows) const;
     // A text written "01 // reason" is parted into its code and its reason, where the code is one of the classifier.
     void split_reasons(Table& rows, const std::set<QString>& codes) const;
+    // What a line does with the sums of the lines linked to it.
+    virtual Takes takes(ConstRow line) const { return by_znak(line); }
 };
 
 }  // namespace zelmina

@@ -227,7 +227,7 @@ Table f_1732::itog_click(Table rows, const Totals&) {
         line[col::calc_mark] = from[col::calc_mark];
         if (line[col::str_num] == deviation_line) line[col::chet] = " Отклонение";
     }
-    total_by_links(lines, {.amounts = {amount}});
+    total_by_links(lines, {.amounts = {amount}, .takes = [this](ConstRow line) { return takes(line); }});
 
     lines.erase_if([](ConstRow line) {
         if (line[col::chet].trimmed().isEmpty() || is_section_account(line)) return true;

@@ -26,6 +26,8 @@ private:
         return letters.left(5) + u'9' + letters.mid(5);
     }
     Table import_rows(Table rows, const ImportOptions& options) override;
+    // An "=" counts only on a line of totals, as an empty sign does; any other line keeps what it holds.
+    Takes takes(ConstRow line) const override { return by_sign_of_total(line); }
 };
 
 const ReportClass<b_773> registered("b_773");

@@ -33,6 +33,8 @@ public:
 private:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals& totals) override;
+    // An "=" counts only on a line of totals, as an empty sign does; any other line keeps what it holds.
+    Takes takes(ConstRow line) const override { return by_sign_of_total(line); }
     Table first_part_rows() const override {
         return folder().read(u"g_773", {.organisations = {{org_id()}}, .month = month()});
     }
