@@ -36,14 +36,36 @@ TEST(InstitutionBalanceChangeReasons, AReasonIsItsCodeAndItsWordsInOneColumn) {
         return lines_of(report->rows().filter(equals(col::calc_mark, false)),
                         {col::str_num, TextColumn(u"c5"), TextColumn(u"c50"), col::id});
     };
-    // A code that the classifier lacks is no code.
-    EXPECT_THAT(reasons(), ElementsAre("10|01 // переоценка||0", "20|77 // неизвестная причина||1"));
+    // A code that the classifier lacks is no code, and the reason is marked as one without a code.
+    EXPECT_THAT(reasons(), ElementsAre("10|01 // переоценка||0", "20|77 // неизвестная причина||2"));
 
     demo.dialogs.will_pick(table_of({text_field(col::kod, 10)}, {"02"}));
     demo.dialogs.will_answer("Заменить код?", Answer::yes);
     report->replace_code(report->rows().find(equals(col::str_num, 20))->index(), TextColumn(u"c5"));
     report->total();
     EXPECT_THAT(reasons(), ElementsAre("10|01 // переоценка||0", "20|02 // неизвестная причина||0"));
+}
+
+// The scheme's mask of this part blocks the chapter, the OKATO code, the sum and the reason of its line: a blocked
+// value is cleared, so that a line whose sum is blocked has nothing left to explain, and a sum whose reason is
+// blocked asks for none. A sum without any reason is told apart from one
+// whose reason has no code of the classifier.
+TEST(InstitutionBalanceChangeReasons, TheMaskOfTheLineBlocksItsColumnsAndTheReasonItAsksFor) {
+    DemoContext demo(demo::Role::culture_house);
+    demo.put(u"klas173", {col::kod, col::k_name}, {"01|Изменение учетной политики"});
+    demo.put(u"templ773", {col::str_num, col::rasdel, col::chet, col::bal_name, TextColumn(u"maska2")},
+             {"10|1|010100000|Основные средства|x99x", "20|1|010400000|Амортизация|99x9",
+              "30|1|010500000|Материальные запасы|", "40|1|010600000|Вложения|9999"});
+    demo.put(
+        u"g2_773",
+        {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[2], TextColumn(u"c3"), TextColumn(u"c5")},
+        {"9|12|1|10|010100000|50|123|", "9|12|1|20|010400000|-20||01 // ошибка", "9|12|1|30|010500000|7||",
+         "9|12|1|40|010600000|8||прочее"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12});
+    report->load();
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, TextColumn(u"c3"), c[2], TextColumn(u"c5"), col::id}),
+                ElementsAre("10||50||0", "30||7||1", "40||8|прочее|2"));
 }
 
 }  // namespace

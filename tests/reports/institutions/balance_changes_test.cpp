@@ -53,5 +53,45 @@ TEST(InstitutionBalanceChanges, MaskEachColumnAndImportByPrintedCodes) {
     EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[1]}), ElementsAre("10|0", "20|0"));
 }
 
+// Without any balance a change typed by hand stays, and is marked when the reasons do not make it up and when it is
+// not the difference of the balances; once a balance is there, the change is that difference on every line.
+TEST(InstitutionBalanceChanges, AChangeTypedWithoutBalancesStaysAndIsMarked) {
+    DemoContext demo(demo::Role::culture_house);
+    const std::string state_task = std::to_string(demo::culture_house.id);
+    demo.put(u"templ773", {col::str_num, col::str_kod, col::rasdel, col::maska, col::bal_name},
+             {"10|010|1|9999999|Основные средства", "20|020|1|9999999|Материальные запасы", "30|030|1|9999999|Вложения",
+              "40|040|1|9999999|Дебиторы"});
+    demo.put(u"g_773", {col::org_id, col::month_n, col::str_num, col::rasdel, c[3], c[4], c[7]},
+             {state_task + "|12|10|1|5|5|0", state_task + "|12|20|1|5|0|0", state_task + "|12|30|1|0|1|2",
+              state_task + "|12|40|1|0|0|0"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {demo::culture_house.id, 12});
+    report->load();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[1], c[2], c[3], col::id}),
+                ElementsAre("10|0|0|5|8", "20|0|0|5|18", "30|0|0|0|1", "40|0|0|0|0"));
+
+    report->edit(0, c[1], Decimal(2));
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[1], c[2], c[3], col::id}),
+                ElementsAre("10|2|0|-2|1", "20|0|0|0|0", "30|0|0|0|1", "40|0|0|0|0"));
+}
+
+// The sums of the linked lines replace the amounts of a line of totals, under "=" as under no sign; a line that is no
+// total keeps what was entered on it, even under "=".
+TEST(InstitutionBalanceChanges, OnlyALineOfTotalsTakesTheSumsOfItsLines) {
+    DemoContext demo(demo::Role::culture_house);
+    const std::string state_task = std::to_string(demo::culture_house.id);
+    demo.put(u"templ773",
+             {col::str_num, col::str_kod, col::rasdel, col::maska, col::bal_name, col::znak, col::calc_mark,
+              col::itog[0], col::itog[1]},
+             {"10|010|1|9999999|Основные средства||F|30|50", "20|020|1|9999999|Амортизация||F|30|50",
+              "30|030|1|9999999|Остаточная стоимость|=|F|0|0", "50|050|1|9999999|Итого|=|T|0|0"});
+    demo.put(
+        u"g_773", {col::org_id, col::month_n, col::str_num, col::rasdel, c[4]},
+        {state_task + "|12|10|1|1", state_task + "|12|20|1|2", state_task + "|12|30|1|7", state_task + "|12|50|1|9"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {demo::culture_house.id, 12});
+    report->load();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[4]}), ElementsAre("10|1", "20|2", "30|7", "50|3"));
+}
+
 }  // namespace
 }  // namespace zelmina

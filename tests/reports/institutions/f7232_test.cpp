@@ -12,6 +12,8 @@ namespace {
 using namespace post;
 using testing::ElementsAre;
 
+constexpr TextColumn analytic{u"c6"};
+constexpr AmountColumn kont7{u"kont7"};
 const Columns analytics{col::k_name, col::eco_st, col::vid, col::rasd, col::c[7], col::id};
 
 class Form7232 : public InstitutionsTest {
@@ -38,6 +40,56 @@ TEST_F(Form7232, CashPaidOutLessRefundsByCodeControlledByTheCashFlowReport) {
     EXPECT_THAT(lines_of(report->rows(), analytics),
                 ElementsAre("Расходы всего||||580|7", "Заработная плата|211|111|0801|550|7",
                             "Прочие работы, услуги|226|244|0801|30|0"));
+}
+
+// A refund of a pair that paid nothing out this month leaves the pair below zero.
+TEST_F(Form7232, ARefundAloneGivesANegativeRow) {
+    post_entries({nd, nk, gsum, prik, st, cstv, rasdr, st1, cstv1, rasdr1, col::inn},
+                 {"420111510|430226730|8|33||||226|244|0801|7700000001"});
+    const auto report = open("0503723_4");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::vid, col::rasd, col::c[7], col::calc_mark}),
+                ElementsAre("|||-8|T", "226|244|0801|-8|F"));
+}
+
+// Each KOSGU is held against the first line of the cash flow report that has it, the total against all of them; a
+// KOSGU that the report lacks is held against nothing, and every row of a group that disagrees is marked once.
+TEST_F(Form7232, EveryRowOfAKosguThatDisagreesWithTheCashFlowReportIsMarkedOnce) {
+    put(u"templ723", {col::rasdel, col::str_num, col::str_kod, col::chet},
+        {"2|210|211|20111", "2|215|211|20111", "2|220|226|20111"});
+    store(u"k_723", school, {col::rasdel, col::str_num, col::str_kod, col::c[4]},
+          {"2|210|211|100", "2|215|211|40", "2|220|226|30"});
+    store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, analytic, col::c[7]},
+          {"900|211|111|0801|A1|60", "900|211|112|0801||40", "900|226|244|0801||10", "900|226|244|0802||10",
+           "900|226|244|0803||5", "900|293|851|0801||5", "900|296|851|0801||-5"});
+    const Table rows = open("0503723_4")->rows();
+    EXPECT_THAT(lines_of(rows, {col::eco_st, col::c[7], kont7, analytic}),
+                ElementsAre("|125|170|", "211|60|100|", "211|40|100|", "226|10|30|", "226|10|30|", "226|5|30|",
+                            "293|5|0|", "296|-5|0|"));
+    std::vector<qsizetype> sevens;
+    for (ConstRow row : rows) sevens.push_back(QString::number(int(row[col::id])).count(u'7'));
+    EXPECT_THAT(sevens, ElementsAre(1, 0, 0, 1, 1, 1, 1, 1));
+}
+
+// The accounting programs write the form's line as 0 and a row of no KOSGU with "х", whose amount is none of the
+// disbursements.
+TEST_F(Form7232, RowsOfTheAccountingProgramsTakeTheLineAndLoseThoseOfNoKosgu) {
+    const auto report = open("0503723_4");
+    const Table read = rows_of(report->rows().structure(), {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]},
+                               {"0|211|111|0801|500", "0|х|||530", "900|226|244|0801|30"});
+    report->take_imported(read, {.source = ImportSource::one_c});
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::eco_st, col::c[7], col::calc_mark}),
+                ElementsAre("900||530|T", "900|211|500|F", "900|226|30|F"));
+}
+
+// The first row of an empty form is a detail of the form's one line, with no codes yet.
+TEST_F(Form7232, TheFirstRowOfAnEmptyFormHasTheLineAndNoCodes) {
+    const auto report = open("0503723_4");
+    ASSERT_TRUE(report->rows().empty());
+    report->add_row(std::nullopt);
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::eco_st, col::vid, col::rasd, col::calc_mark}),
+                ElementsAre("900||||F"));
 }
 
 // The turnover file of an accounting program too old to mark returned receivables is refused, and the report stays.

@@ -168,6 +168,24 @@ TEST_F(Form725, ImportReadsCodesAsPrintedFormsWriteThem) {
                 ElementsAre("10|12345678901234567561|420531561|F", "10||420531661|F", "500||420531000|T"));
 }
 
+// An imported total finds its line by the piece of the name that made it one: monetary settlements are never taken
+// for the non-monetary ones, whichever comes first in the scheme.
+TEST_F(Form725, ImportedTotalsFindTheLineOfTheirOwnWords) {
+    set_option(u"templ725", col::k_name, u"неденежные расчеты"_s, equals(col::str_num, 530));
+    set_option(u"templ725", col::k_name, u"из них: денежные расчеты"_s, equals(col::str_num, 540));
+    auto report = open("420531000");
+    const Table read =
+        table_of({text_field(col::k_name, 50), text_field(col::kod, 30), text_field(col::chet, 9), amount_field(debit),
+                  amount_field(credit)},
+                 {"Денежные расчеты||420531000|10|4", "НЕДЕНЕЖНЫЕ расчеты||420531000|1|0",
+                  "в том числе по номеру (коду) счета||420531000|11|4", "Расчеты с учредителем||420531561|2|0"});
+    ImportPreview preview{read};
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c});
+    EXPECT_THAT(lines_of(preview.rows, {col::k_name, col::str_num, col::calc_mark}),
+                ElementsAre("Денежные расчеты|540|T", "НЕДЕНЕЖНЫЕ расчеты|530|T",
+                            "в том числе по номеру (коду) счета|510|T", "Расчеты с учредителем|10|F"));
+}
+
 // A printed form may leave out the КОСГУ of a code, which the line's account gives; a Keysystems file writes each code
 // whole, so that one of 17 characters lacks its administrator.
 TEST_F(Form725, ImportCompletesShortCodesAsTheirSourceShortensThem) {

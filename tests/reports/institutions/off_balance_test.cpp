@@ -1,8 +1,14 @@
 // The reference on off-balance accounts of the institution's balance.
 
+#include <QDir>
+#include <QFileInfo>
+#include <filesystem>
+
+#include "app/settings.h"
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/postings/scheme_rules.h"
+#include "reports/engine/opening_balances.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 
@@ -87,6 +93,40 @@ TEST_F(OffBalanceReference, KeysystemsGetsTheAccountOfEachLine) {
     KeysystemsExport run;
     EXPECT_THAT(lines_of(keysystems_layout(*report, rows, run), {col::str_num, col::chet, c[4]}),
                 ElementsAre("170|17|5", "210|21|6", "300|01|7"));
+}
+
+// The annual report may be made in a folder of its own, whose name has "N_" added: in December the balances of the
+// quarter before come from September's report in the folder of the quarters. Any other month, or a folder without
+// "N_", reads its own folder three months back.
+TEST(OffBalanceOpening, DecemberOfAnAnnualFolderTakesSeptemberOfTheQuartersFolder) {
+    StarterContext quarters;
+    const QFileInfo quarters_folder(QDir::cleanPath(quarters.files.year_path()));
+    const QString annual_path = quarters_folder.dir().filePath("N_" + quarters_folder.fileName());
+    std::filesystem::copy(quarters_folder.filePath().toStdString(), annual_path.toStdString(),
+                          std::filesystem::copy_options::recursive);
+    const auto folder = std::make_shared<YearFolder>(annual_path, YearFolder::Options{.durable = false});
+    const Context annual(folder, load_settings(*folder),
+                         {.dialogs = &quarters.dialogs,
+                          .clock = &quarters.clock,
+                          .station = {"PC2", "anna"},
+                          .WorkDir = quarters.files.path(),
+                          .TmpDir = make_folder(quarters.files.postings_path() + "/PC2"),
+                          .dfoxusf = quarters.files.postings_path()});
+
+    struct Case {
+        const Context& context;
+        int month;
+        QString folder;
+        int source_month;
+    };
+    for (const Case& test : {Case{annual, 12, quarters_folder.filePath(), 9}, Case{annual, 11, annual_path, 8},
+                             Case{quarters.context, 12, quarters_folder.filePath(), 9}}) {
+        const OpeningSource source(test.context, test.month, true);
+        ASSERT_NE(source.folder(), nullptr);
+        EXPECT_EQ(QDir::cleanPath(source.folder()->path()), QDir::cleanPath(test.folder)) << test.month;
+        EXPECT_EQ(source.month(), test.source_month);
+        EXPECT_EQ(source.period(), "квартал");
+    }
 }
 
 }  // namespace

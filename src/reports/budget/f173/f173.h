@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/organisations.h"
+#include "calc/totals/link_totals.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/exchange_hooks.h"
 

@@ -1,15 +1,24 @@
 // 0503773 part 2: the reasons of the changes of an institution's balance currency. Unlike 0503173 it has no budget
 // element, and a reason is one text: its code, " // " and the words.
 
+#include "app/row_terms.h"
 #include "calc/columns.h"
+#include "calc/totals/link_totals.h"
 #include "reports/budget/f173/f173.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
+#include "table/lookup.h"
 
 namespace zelmina {
 namespace {
 
-constexpr TextColumn oktmo{u"c4"}, element{u"c40"}, reason_code{u"c50"}, reason{u"c5"};
+constexpr TextColumn chapter{u"c3"}, oktmo{u"c4"}, element{u"c40"}, reason_code{u"c50"}, reason{u"c5"};
+constexpr TextColumn maska2{u"maska2"};  // the scheme's mask of this part: chapter, OKATO, sum and reason
+
+constexpr ErrorDigit without_reason{1}, unknown_reason{2};
+
+// A letter for each of the chapter, the OKATO code, the sum and the reason.
+const Columns masked{chapter, oktmo, col::c[2], reason};
 
 // The words of a reason, without the code in front of them.
 QString words_of(const QString& text) {
@@ -23,17 +32,7 @@ public:
 
 private:
     FormDescription describe() const override;
-    // The totals read the code off the text, check it, and give it back to the text.
-    Table itog_click(Table rows, const Totals& totals) override {
-        rows = f_1732::itog_click(rows, totals);
-        for (Row row : rows) {
-            const QString code = row[reason_code].trimmed();
-            if (code.isEmpty()) continue;
-            row[reason] = code + " // " + row[reason].trimmed();
-            row[reason_code] = QString();
-        }
-        return rows;
-    }
+    Table itog_click(Table rows, const Totals& totals) override;
     Table first_part_rows() const override {
         return folder().read(u"g_773", {.organisations = {{org_id()}}, .month = month()});
     }
@@ -45,6 +44,30 @@ private:
 };
 
 const ReportClass<b_7732> registered("b_7732");
+
+// The totals read the code off the text and give it back to the text. The scheme's mask blocks what a line does not
+// take; a sum whose reason is blocked asks for none. A reason with no code of the classifier in front of it is
+// marked apart from a missing one.
+Table b_7732::itog_click(Table rows, const Totals& totals) {
+    rows = f_1732::itog_click(rows, totals);
+    if (!rows.has(col::maska)) rows.add_column(text_field(col::maska, int(masked.size())));
+    const Lookup lines(section_lines(), {col::str_num});
+    for (Row row : rows) {
+        const auto line = lines.find({row[col::str_num]});
+        row[col::maska] = line && (*line).has(maska2) ? (*line)[maska2].left(int(masked.size())) : QString();
+    }
+    update_maska(rows, masked);
+    for (Row row : rows) {
+        const bool blocked = is_masked(row, masked, reason);
+        const QString code = blocked ? QString() : row[reason_code].trimmed();
+        const bool unexplained = !is_total(row) && !row[col::c[2]].is_zero() && !blocked && code.isEmpty();
+        row[col::id] = !unexplained ? 0 : row[reason].trimmed().isEmpty() ? without_reason.digit : unknown_reason.digit;
+        row[reason_code] = QString();
+        if (!code.isEmpty()) row[reason] = code + " // " + row[reason].trimmed();
+    }
+    if (const auto wrong = rows.find([](ConstRow row) { return row[col::id] != 0; })) focus(wrong->index());
+    return rows;
+}
 
 FormDescription b_7732::describe() const {
     FormDescription form = f_1732::describe();
@@ -65,6 +88,7 @@ FormDescription b_7732::describe() const {
     for (ReportColumn& column : form.columns) {
         if (column.field == oktmo) column.caption = u"4.Код по ОКАТО"_s;
     }
+    form.vkl_maska = masked;
     form.prints.front().sheets = {{.columns = {print_name(col::chet, u"Код счета", 24),
                                                {col::c[2], "Сумма расхождений"},
                                                print_code(TextColumn(u"c3"), u"Код главы по БК"),

@@ -45,10 +45,12 @@ private:
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
 
     // The saved cash flow report's disbursements of section 2 on its cash lines, by KOSGU.
     Table cash_flow_lines() const;
-    Table named(Table rows) const;
+    // The rows, those that pass `which` where given, with the names of their KOSGU.
+    Table named(Table rows, const RowTest& which = {}) const;
 
     // Until September 2018 the other expenses were reported under KOSGU 290 as a whole.
     bool before_new_kosgu() const { return context().year() <= 2018 && month() < 9; }
@@ -186,9 +188,10 @@ CodePicker b_7232::picker(std::function<PickOffer(ConstRow current, bool replace
             .inherited = {col::str_num, col::org_id, col::month_n}};
 }
 
-Table b_7232::named(Table rows) const {
+Table b_7232::named(Table rows, const RowTest& which) const {
     const Lookup names(read_if_present(folder(), u"eco_cl"), trimmed(col::eco_st));
     for (Row row : rows) {
+        if (which && !which(row)) continue;
         if (const auto found = names.find({row[col::eco_st].trimmed()})) row[col::k_name] = (*found)[col::eco_name];
     }
     return rows;
@@ -216,6 +219,24 @@ void b_7232::newstr(std::optional<std::size_t> current, const Columns& copied) {
     if (current) added.assign(all[*current], Columns{col::eco_st, col::k_name} + copied);
     set_rows(all);
     focus(all.size() - 1);
+}
+
+// The accounting programs write the form's one line as 0 and mark the rows that are no KOSGU with "х"; Keysystems
+// leaves the names to the KOSGU.
+Table b_7232::import_rows(Table rows, const ImportOptions& options) {
+    switch (options.source) {
+        case ImportSource::parus:
+        case ImportSource::one_c:
+        case ImportSource::one_c_8:
+        case ImportSource::one_c_other:
+            rows.update([](ConstRow row) { return row.get(col::str_num).value_or(0) == 0; },
+                        [](Row row) { row[col::str_num] = detail_line; });
+            rows.erase_if([](ConstRow row) { return row[col::eco_st].trimmed() == u"х"; });
+            return rows;
+        case ImportSource::keysystems:
+            return named(rows, [](ConstRow row) { return is_detail(row) && row[col::str_num] == detail_line; });
+        default: return rows;
+    }
 }
 
 // The cash accounts are those of the first line of disbursements of the cash flow report's scheme, and so is the
@@ -308,18 +329,23 @@ Table b_7232::itog_click(Table rows, const Totals& totals) {
             return listed.isEmpty() ? line[col::str_kod].trimmed() == code : listed.split(u',').contains(code);
         });
     };
-    std::map<int, Decimal> group_sums;  // by the controlling line; -1: none, 0: the total row
-    std::vector<int> group_of(lines.size(), -1);
+    // The rows are held against their controlling line together; a KOSGU that the cash flow report lacks is held
+    // against nothing, each on its own, so that amounts of two such codes cannot cancel out.
+    std::map<QString, Decimal> group_sums;
+    std::vector<QString> group_of(lines.size());
     if (totals.entry()) {
         for (Row line : lines) {
+            QString& group = group_of[line.index()];
             if (is_total(line)) {
                 line[kont7] = saved.sum(c[4]);
-                group_of[line.index()] = 0;
+                group = u"total"_s;
             } else if (const auto found = line_of(line)) {
                 line[kont7] = (*found)[c[4]];
-                group_of[line.index()] = (*found)[col::str_num];
+                group = u"line "_s + QString::number(int((*found)[col::str_num]));
+            } else {
+                group = u"code "_s + line[col::eco_st].trimmed();
             }
-            group_sums[group_of[line.index()]] += line[c[7]];
+            group_sums[group] += line[c[7]];
         }
         lines.fill(col::org_id, org_id());
         lines.fill(col::month_n, month());

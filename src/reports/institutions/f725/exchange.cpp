@@ -15,14 +15,15 @@ bool is_zero_code(const QString& code) {
     return Decimal::leading(QString(code).remove(u'0')).is_zero();
 }
 
-// "Итого", "денежные", "неденежные", "по номеру (коду) счета": a line of totals, as the scheme names it.
+// "Итого", "денежные", "неденежные", "по номеру (коду) счета": a line of totals, as the scheme names it. The scheme
+// line is found by the same piece of its name, so "денежные" never finds a line of "неденежные".
 void recognise_total(Row row, const Table& scheme) {
     const QString name = row[col::k_name].trimmed().toLower();
     for (const QString& words : {u"итого"_s, u"неденежн"_s, u" денежн"_s, u"по номеру "_s}) {
         const bool is_named = words == u"итого" ? name.startsWith(words) : QString(" " + name).contains(words);
         if (!is_named) continue;
-        const auto line = scheme.find(
-            [&](ConstRow line) { return QString(" " + line[col::k_name]).toLower().contains(words.trimmed()); });
+        const auto line =
+            scheme.find([&](ConstRow line) { return QString(" " + line[col::k_name]).toLower().contains(words); });
         if (!line) return;
         row[col::str_num] = (*line)[col::str_num];
         row[col::calc_mark] = true;
