@@ -192,6 +192,46 @@ TEST_F(Form775, Section2MayCopySection1) {
                 ElementsAre("150212226|300|7701000001|", "150212000|0||"));
 }
 
+// With `voc_exp` sections 1 and 2 print the institution's kinds of support as one: the other kind's saved rows join
+// the shown ones line by line, totals with totals; a line whose amounts cancel out is not printed, nor one whose line
+// number is 4. Without it only the shown rows print.
+TEST_F(Form775, AllKindsOfSupportPrintAsOneInSections1And2) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа|", "2|7700000002|БД|Библиотека|", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0",
+         "5|7700000001|АУ|Школа|"});
+    const Columns saved = entered + Columns{col::str_num, col::calc_mark};
+    const std::string beta = "|022026|062026|7701000002|Бета|11|Срок договора";
+    const std::string account_total = "2|150211226|Итого по коду счета: |";
+    const Columns printed{col::chet, kodbk, c[2], arisen};
+    const struct {
+        const char* form;
+        QStringView table;
+        std::string empty_sources;
+    } sections[] = {{"0503775_1", u"g1_775", "150211000||0|"}, {"0503775_2", u"g2_775", "150212000||0|"}};
+    for (const auto& [form, table, empty_sources] : sections) {
+        store(table, school, entered,
+              {"2|150211226|" + works + "|100" + complete, "2|150211226|" + works + "|40" + beta});
+        store(table, 5, saved,
+              {"2|150211226|" + works + "|50" + complete + "|1|F", "2|150211226|" + works + "|-40" + beta + "|1|F",
+               "2|150211226|" + works + "|7" + complete + "|4|F", account_total + "17|||||||5|T",
+               "9|Всего||17|||||||5|T"});
+        set_option(u"templ775", TextColumn(u"voc_exp"), false);
+        const auto apart = open(form);
+        EXPECT_THAT(lines_of(apart->print_proc(apart->rows()).tables.at(0), printed),
+                    ElementsAre("150211226|" + works + "|40|02.2026", "150211226|" + works + "|100|03.2026",
+                                "150211226|Итого по коду счета:|140|", empty_sources, "Всего||140|"))
+            << form;
+
+        set_option(u"templ775", TextColumn(u"voc_exp"), true);
+        const auto joined = open(form);
+        // 100 + 50; 40 - 40 is no line; the totals 140 + 17.
+        EXPECT_THAT(
+            lines_of(joined->print_proc(joined->rows()).tables.at(0), printed),
+            ElementsAre("150211226|" + works + "|150|03.2026", "150211226|Итого по коду счета:|157|", "Всего||157|"))
+            << form;
+    }
+}
+
 // A code is chosen among the kinds of expense that go with the account's KOSGU, in the dictionary's own columns; a
 // reason among those of the section.
 TEST_F(Form775, PickersOfferWhatGoesWithTheRow) {
@@ -305,6 +345,56 @@ TEST_F(Form775, SavingsRowsMergeByAccountAndCode) {
         EXPECT_TRUE(offered.any(equals(col::chet, QString(account)))) << account;
     }
     EXPECT_EQ(report->rows()[2][col::chet], "150227225");
+}
+
+// Keysystems takes the rows without totals and a counterparty's INN of ten characters. With `voc_exp` the kinds of
+// support are one: a row of another kind that differs only in the first digit of its account and in its kind joins
+// the row of the same account after "0", under the kind "ГМЗ", with its amounts summed.
+TEST_F(Form775, KeysystemsTakesTheKindsOfSupportAsOne) {
+    const struct {
+        const char* form;
+        QStringView table;
+        Columns columns;
+        std::string own, other_kind;
+        Columns exported;
+        Lines apart, as_one;
+    } cases[] = {
+        {"0503775_1",
+         u"g1_775",
+         entered,
+         "2|150211226|" + works + "|100|032026|062026|770100000112|Альфа|11|Срок",
+         "2|250211226|" + works + "|50|032026|062026|770100000199|Альфа|11|Срок",
+         {col::plat_mark, col::chet, c[2], inn},
+         {"БД|150211226|100|7701000001", "АУ|250211226|50|7701000001"},
+         {"ГМЗ|050211226|150|7701000001"}},
+        {"0503775_4",
+         u"g4_775",
+         savings,
+         "2|150217310|" + works + "|200|184.5|15.5",
+         "2|250217310|" + works + "|100|90.25|9.75",
+         {col::plat_mark, col::chet, c[2], c[3], c[4]},
+         {"БД|150217310|200|184.5|15.5", "АУ|250217310|100|90.25|9.75"},
+         {"ГМЗ|050217310|300|274.75|25.25"}},
+    };
+    for (const auto& [form, table, columns, own, other_kind, exported, apart, as_one] : cases) {
+        store(table, school, columns, {own});
+        for (const bool joined : {false, true}) {
+            set_option(u"templ775", TextColumn(u"voc_exp"), joined);
+            const auto report = open(form);
+            Table rows = export_table(*report);
+            rows.add_column(text_field(col::plat_mark, 3));
+            rows.fill(col::plat_mark, QString("БД"));
+            Table other = rows_of(rows.structure(), columns, {other_kind});
+            other.fill(col::plat_mark, QString("АУ"));
+            other.fill(col::month_n, march);
+            other.fill(col::inn, QString("7700000001"));
+            rows.append(other);
+            KeysystemsExport run;
+            EXPECT_THAT(lines_of(run_steps(hooks_of(*report).keysystems_steps(), rows, run), exported),
+                        testing::ElementsAreArray(joined ? as_one : apart))
+                << form << joined;
+        }
+    }
 }
 
 // The consolidating organisation takes its members' rows; the totals merge the equal ones. Section 3 leaves the
