@@ -127,14 +127,14 @@ TEST_F(Form775, AnEmptyFormHasARowOfEachPartAndASmallTotalIsMarked) {
                 ElementsAre("2|150211226|100|2", "2|150211226|100|2", "3|150211000|0|0", "9|Всего|100|2"));
 }
 
-// Without the section the members' codes keep their administrator and their kind alone.
+// Without the section the members' codes keep their administrator and their kind alone; the empty part's row keeps
+// its empty code.
 TEST_F(Form775, WithoutTheSectionCodesKeepTheirKindAlone) {
     set_option(u"templ775", TextColumn(u"voc_adm"), false);
     store(u"g2_775", school, entered, {"2|150212226|90107020110100590244|300" + complete});
     const auto report = open("0503775_2", chief);
     report->calculate();
-    EXPECT_THAT(items(*report, {col::chet, kodbk}),
-                ElementsAre("150212226|00000000000000000244", "150212000|00000000000000000"));
+    EXPECT_THAT(items(*report, {col::chet, kodbk}), ElementsAre("150212226|00000000000000000244", "150212000|"));
 }
 
 // With the section in the scheme, a kind of expense goes with the subsections that the table's rows list; one that
@@ -413,6 +413,22 @@ TEST_F(Form775, TheMembersRowsOfSections3And4AreMerged) {
     const auto saved = open("0503775_4", chief);
     saved->calculate();
     EXPECT_THAT(items(*saved, {col::rasdel, c[2], c[3], c[4]}), ElementsAre("2|300|274.5|25.5"));
+}
+
+// A consolidation gives no code to a row that has none, though the scheme leaves the section out of the codes:
+// members that saved no row of section 3 leave the empty row of each part and a total of nothing, and a member's
+// saving without a code stays without one and is marked for it (8, then 3 and 8 for the empty code).
+TEST_F(Form775, AConsolidationGivesNoCodeToARowWithoutOne) {
+    const auto beyond = open("0503775_3", chief);
+    beyond->calculate();
+    EXPECT_THAT(lines_of(beyond->rows(), {col::rasdel, kodbk, c[2], c[3], c[4], col::calc_mark}),
+                ElementsAre("2||0|0|0|F", "3||0|0|0|F", "9||0|0|0|T"));
+
+    store(u"g4_775", school, savings, {"2|150217310||200|184.5|15.5"});
+    const auto saved = open("0503775_4", chief);
+    saved->calculate();
+    EXPECT_THAT(lines_of(saved->rows(), {col::rasdel, kodbk, c[2], c[3], c[4], col::id}),
+                ElementsAre("2||200|184.5|15.5|838", "2|Итого по коду счета:|200|184.5|15.5|0", "9||200|0|0|0"));
 }
 
 // Calculated again, section 3 keeps the parts of an obligation above the plan, its dates and its basis, and section 4

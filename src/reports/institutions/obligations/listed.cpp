@@ -293,8 +293,10 @@ Table ListedObligations::members_as_kept(Table rows) const {
 }
 
 QString ListedObligations::kept_code(int part, const QString& code) const {
+    // A row without a code keeps none: zeros in its place would hide it from the check of empty codes.
+    if (code.trimmed().isEmpty()) return code;
     const QString taken = administrator(part);
-    const QString with_taken = taken.isEmpty() || code.trimmed().isEmpty() ? code : with_administrator(code, taken);
+    const QString with_taken = taken.isEmpty() ? code : with_administrator(code, taken);
     if (option(voc_rasd)) return with_taken;
     // Without the section the codes keep only their administrator and their kind.
     const QString whole = with_taken.leftJustified(20, u' ');
