@@ -543,6 +543,31 @@ TEST_F(Form775, TheSectionsOfOneImportKeepEachOther) {
     EXPECT_TRUE(stored(u"g2_775").empty());
 }
 
+// A file of several kinds of support gives each row, before the user sees it, to the kind whose digit begins its
+// account; an account of no kind, and a file of one digit, keep the kind that the file names. Only Keysystems and the
+// joined files of 1C bring several kinds.
+TEST_F(Form775, AFileOfSeveralKindsGivesEachRowToTheKindOfItsAccount) {
+    const auto report = open("0503775_1");
+    put(u"org_vbd", {col::plat_mark, TextColumn(u"vbd")}, {"БД|1", "АУ|2"});
+    const Lines mixed{"150211226|БД", "250211226|БД", "950211226|БД"};
+    const struct {
+        ImportOptions options;
+        Lines read, kinds;
+    } cases[] = {
+        {{.source = ImportSource::keysystems}, mixed, {"БД", "АУ", "БД"}},
+        {{.source = ImportSource::one_c_other, .way = "Сводная ведомость"}, mixed, {"БД", "АУ", "БД"}},
+        {{.source = ImportSource::one_c_other, .way = "По учреждению"}, mixed, {"БД", "БД", "БД"}},
+        {{.source = ImportSource::parus}, mixed, {"БД", "БД", "БД"}},
+        {{.source = ImportSource::keysystems}, {"250211226|БД", "250211211|БД"}, {"БД", "БД"}},
+    };
+    for (const auto& [options, read, kinds] : cases) {
+        ImportPreview preview{table_of({text_field(col::chet, 26), text_field(col::plat_mark, 3)}, read)};
+        hooks_of(*report).import_preview(preview, options);
+        EXPECT_THAT(lines_of(preview.rows, {col::plat_mark}), testing::ElementsAreArray(kinds))
+            << int(options.source) << options.way.toStdString();
+    }
+}
+
 // What another program gives section 3 loses its points, and its rows without an amount; a whole code stays whole.
 TEST_F(Form775, AnotherProgramsRowsOfSection3AreReshaped) {
     const auto report = open("0503775_3");

@@ -69,6 +69,11 @@ public:
         : ObligationSection(context, std::move(form), std::move(scope), section.number), listed_(section) {}
 
     KeysystemsSteps keysystems_steps() override;
+    // A file of several kinds of support gives each row to the kind of its account.
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override {
+        ObligationSection::import_preview(preview, options);
+        kinds_by_account(folder(), preview.rows, options);
+    }
 
 protected:
     FormDescription describe() const override;
