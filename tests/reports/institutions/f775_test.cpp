@@ -543,6 +543,34 @@ TEST_F(Form775, TheSectionsOfOneImportKeepEachOther) {
     EXPECT_TRUE(stored(u"g2_775").empty());
 }
 
+// The import shows in the line numbers what the totals would mark of the rows it read: 8 for an expense row whose
+// kind does not go with its KOSGU, then a 3 added for a row without its account or its KOSGU, and in section 4 also
+// for one without its code. Rows without an amount are not marked.
+TEST_F(Form775, TheImportMarksTheRowsThatLackTheirCodes) {
+    const struct {
+        const char* form;
+        Columns columns;
+        Lines read, marked;
+    } cases[] = {
+        {"0503775_1",
+         {col::rasdel, col::chet, kodbk, c[2], col::str_num},
+         {"2|150211226|" + works + "|10|1", "2|150211211|" + works + "|10|1", "2|150211000|" + works + "|10|1",
+          "2|150211226||10|1", "2|150211211|" + works + "|0|1", "3||00000000000000000610|10|1"},
+         {"1", "8", "83", "8", "1", "13"}},
+        {"0503775_4",
+         {col::rasdel, col::chet, kodbk, c[2], c[3], c[4], col::str_num},
+         {"2|150217226|" + works + "|10|0|0|1", "2|150217226||10|0|0|1", "3|150217610||0|5|0|1",
+          "2|150217211|" + works + "|0|0|0|1"},
+         {"1", "83", "13", "1"}},
+    };
+    for (const auto& [form, columns, read, marked] : cases) {
+        const auto report = open(form);
+        ImportPreview preview{rows_of(report->rows().structure(), columns, read)};
+        hooks_of(*report).import_preview(preview, {.source = ImportSource::package});
+        EXPECT_THAT(lines_of(preview.rows, {col::str_num}), testing::ElementsAreArray(marked)) << form;
+    }
+}
+
 // A file of several kinds of support gives each row, before the user sees it, to the kind whose digit begins its
 // account; an account of no kind, and a file of one digit, keep the kind that the file names. Only Keysystems and the
 // joined files of 1C bring several kinds.
@@ -561,7 +589,9 @@ TEST_F(Form775, AFileOfSeveralKindsGivesEachRowToTheKindOfItsAccount) {
         {{.source = ImportSource::keysystems}, {"250211226|БД", "250211211|БД"}, {"БД", "БД"}},
     };
     for (const auto& [options, read, kinds] : cases) {
-        ImportPreview preview{table_of({text_field(col::chet, 26), text_field(col::plat_mark, 3)}, read)};
+        Table read_rows = report->rows().structure();
+        read_rows.add_column(text_field(col::plat_mark, 3));
+        ImportPreview preview{rows_of(read_rows, {col::chet, col::plat_mark}, read)};
         hooks_of(*report).import_preview(preview, options);
         EXPECT_THAT(lines_of(preview.rows, {col::plat_mark}), testing::ElementsAreArray(kinds))
             << int(options.source) << options.way.toStdString();

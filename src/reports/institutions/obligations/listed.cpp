@@ -50,6 +50,11 @@ bool blank(ConstRow row, const TextColumn& column) {
     return row[column].trimmed().isEmpty();
 }
 
+// Sections 3 and 4: any of their three amounts makes a row count.
+bool holds_amounts(ConstRow row) {
+    return is_item(row) && (row[c[2]] != 0 || row[c[3]] != 0 || row[c[4]] != 0);
+}
+
 constexpr int competitive_section = 4;
 
 // What tells the sections apart.
@@ -66,7 +71,11 @@ constexpr ListedSection unpaid{2, c[11], "f_775_2", "Раздел 2. Сведе�
 class ListedObligations : public ObligationSection {
 public:
     ListedObligations(Context& context, FormRow form, Scope scope, const ListedSection& section)
-        : ObligationSection(context, std::move(form), std::move(scope), section.number), listed_(section) {}
+        : ObligationSection(context, std::move(form), std::move(scope), section.number,
+                            {.counted = section.number <= 2 ? RowTest(counts) : RowTest(holds_amounts),
+                             .code_needed = section.number == competitive_section,
+                             .section_checked = false}),
+          listed_(section) {}
 
     KeysystemsSteps keysystems_steps() override;
     // A file of several kinds of support gives each row to the kind of its account.
@@ -83,6 +92,10 @@ protected:
     Table first_lines() const override;
     Table import_rows(Table rows, const ImportOptions& options) override;
     Printout print_proc(const Table& shown) const override;
+    // The pairs of KOSGU and kind that the form's codes are checked by.
+    RowTest kind_suits_kosgu() const override {
+        return [kinds = std::make_shared<KosguKinds>(folder())](ConstRow row) { return kinds->admits(row); };
+    }
 
     // Section 2 may copy section 1 in place of the postings.
     virtual std::optional<Table> from_other_section() { return std::nullopt; }
@@ -537,10 +550,6 @@ private:
 // merge by account and code (and the month of origin in section 3), sources get no account totals, and the whole
 // form's total carries column 2 alone.
 const Columns three_amounts{c[2], c[3], c[4]};
-
-bool holds_amounts(ConstRow row) {
-    return is_item(row) && (row[c[2]] != 0 || row[c[3]] != 0 || row[c[4]] != 0);
-}
 
 // The rows that print when all the kinds of support print as one.
 bool with_column_2(ConstRow row) {
