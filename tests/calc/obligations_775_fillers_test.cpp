@@ -117,6 +117,36 @@ TEST_F(AmountFillers775, Section3TakesWhatEachCodeTookBeyondItsPlan) {
     EXPECT_EQ(calculate("g3_775").end, Calculation::End::unchanged);
 }
 
+// Two code sets that come to one account and one code are netted each on its own where their months of origin differ:
+// the second, within its plan, gives nothing. Of one month they are added together first, and its shortfall lowers
+// what the first took above its plan: 300 + 50 - 100 - 80.
+TEST_F(AmountFillers775, Section3NetsEachMonthOfOriginApart) {
+    const auto other_article = [](std::string line) {
+        for (std::size_t at = line.find("0220100590"); at != std::string::npos; at = line.find("0220100590", at)) {
+            line.replace(at, 10, "0220100600");
+        }
+        return line;
+    };
+    const struct {
+        const char* second_dates[2];  // of its obligations and of its plan
+        std::string expected;
+    } cases[] = {
+        {{"05-01", "05-02"}, "2|450211226|90100000000000000244|200|03" + year},
+        {{"03-10", "03-20"}, "2|450211226|90100000000000000244|170|03" + year},
+    };
+    for (const auto& [second_dates, expected] : cases) {
+        write_postings(with_return,
+                       {coded("450610226", "450211226", "300", "03-05", "244", "226"),
+                        coded("450410226", "450610226", "100", "03-01", "244", "226"),
+                        other_article(coded("450610226", "450211226", "50", second_dates[0], "244", "226")),
+                        other_article(coded("450410226", "450610226", "80", second_dates[1], "244", "226"))});
+        EXPECT_THAT(lines_of(calculate("g3_775").rows.filter(equals(col::rasdel, 2)),
+                             {col::rasdel, col::chet, kodbk, col::c[2], TextColumn(u"c5")}),
+                    ElementsAre(expected))
+            << second_dates[0];
+    }
+}
+
 // Sources are told apart by their source code, expenses stand in for an empty part.
 TEST_F(AmountFillers775, Section3TellsSourcesApartByTheirCode) {
     write_postings(with_return, {source("450610000", "450211000", "100", "01050201100000610"),
@@ -139,6 +169,20 @@ TEST_F(AmountFillers775, Section4SetsWhatWasPutToCompetitionAgainstTheContracts)
                                 });
     EXPECT_THAT(lines_of(calculate("g4_775").rows, {col::rasdel, col::chet, kodbk, col::c[2], col::c[3], col::c[4]}),
                 ElementsAre("2|450217310|90100000000000000244|200000|184000.5|0", "3|450217000||0|0|0"));
+}
+
+// A posting without an instruction counts as one of 33. Postings of the month that no rule reads empty the report.
+TEST_F(AmountFillers775, Section4TakesPostingsWithoutInstructionAndEmptiesAMonthThatNoRuleReads) {
+    std::string untagged = coded("450610310", "450217310", "200", "12-02", "244", "310");
+    untagged.replace(untagged.size() - 3, 2, "");
+    write_postings(with_return, {coded("450610310", "450217310", "1000", "12-01", "244", "310"), untagged});
+    EXPECT_THAT(lines_of(calculate("g4_775").rows, {col::rasdel, col::chet, col::c[2], col::c[3]}),
+                ElementsAre("2|450217310|1200|0", "3|450217000|0|0"));
+
+    write_postings(with_return, {coded("450610310", "450211310", "1000", "12-01", "244", "310")});
+    const Calculation unread = calculate("g4_775");
+    EXPECT_EQ(unread.end, Calculation::End::emptied);
+    EXPECT_TRUE(unread.rows.empty());
 }
 
 // An accounting program too old to mark money returned of last years' receivables cannot be read.

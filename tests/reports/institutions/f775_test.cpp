@@ -127,14 +127,14 @@ TEST_F(Form775, AnEmptyFormHasARowOfEachPartAndASmallTotalIsMarked) {
                 ElementsAre("2|150211226|100|2", "2|150211226|100|2", "3|150211000|0|0", "9|Всего|100|2"));
 }
 
-// Without the section the members' codes keep their administrator and their kind alone.
+// Without the section the members' codes keep their administrator and their kind alone; the empty part's row keeps
+// its empty code.
 TEST_F(Form775, WithoutTheSectionCodesKeepTheirKindAlone) {
     set_option(u"templ775", TextColumn(u"voc_adm"), false);
     store(u"g2_775", school, entered, {"2|150212226|90107020110100590244|300" + complete});
     const auto report = open("0503775_2", chief);
     report->calculate();
-    EXPECT_THAT(items(*report, {col::chet, kodbk}),
-                ElementsAre("150212226|00000000000000000244", "150212000|00000000000000000"));
+    EXPECT_THAT(items(*report, {col::chet, kodbk}), ElementsAre("150212226|00000000000000000244", "150212000|"));
 }
 
 // With the section in the scheme, a kind of expense goes with the subsections that the table's rows list; one that
@@ -190,6 +190,46 @@ TEST_F(Form775, Section2MayCopySection1) {
     report->calculate();
     EXPECT_THAT(items(*report, {col::chet, c[2], inn, col::kod}),
                 ElementsAre("150212226|300|7701000001|", "150212000|0||"));
+}
+
+// With `voc_exp` sections 1 and 2 print the institution's kinds of support as one: the other kind's saved rows join
+// the shown ones line by line, totals with totals; a line whose amounts cancel out is not printed, nor one whose line
+// number is 4. Without it only the shown rows print.
+TEST_F(Form775, AllKindsOfSupportPrintAsOneInSections1And2) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа|", "2|7700000002|БД|Библиотека|", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0",
+         "5|7700000001|АУ|Школа|"});
+    const Columns saved = entered + Columns{col::str_num, col::calc_mark};
+    const std::string beta = "|022026|062026|7701000002|Бета|11|Срок договора";
+    const std::string account_total = "2|150211226|Итого по коду счета: |";
+    const Columns printed{col::chet, kodbk, c[2], arisen};
+    const struct {
+        const char* form;
+        QStringView table;
+        std::string empty_sources;
+    } sections[] = {{"0503775_1", u"g1_775", "150211000||0|"}, {"0503775_2", u"g2_775", "150212000||0|"}};
+    for (const auto& [form, table, empty_sources] : sections) {
+        store(table, school, entered,
+              {"2|150211226|" + works + "|100" + complete, "2|150211226|" + works + "|40" + beta});
+        store(table, 5, saved,
+              {"2|150211226|" + works + "|50" + complete + "|1|F", "2|150211226|" + works + "|-40" + beta + "|1|F",
+               "2|150211226|" + works + "|7" + complete + "|4|F", account_total + "17|||||||5|T",
+               "9|Всего||17|||||||5|T"});
+        set_option(u"templ775", TextColumn(u"voc_exp"), false);
+        const auto apart = open(form);
+        EXPECT_THAT(lines_of(apart->print_proc(apart->rows()).tables.at(0), printed),
+                    ElementsAre("150211226|" + works + "|40|02.2026", "150211226|" + works + "|100|03.2026",
+                                "150211226|Итого по коду счета:|140|", empty_sources, "Всего||140|"))
+            << form;
+
+        set_option(u"templ775", TextColumn(u"voc_exp"), true);
+        const auto joined = open(form);
+        // 100 + 50; 40 - 40 is no line; the totals 140 + 17.
+        EXPECT_THAT(
+            lines_of(joined->print_proc(joined->rows()).tables.at(0), printed),
+            ElementsAre("150211226|" + works + "|150|03.2026", "150211226|Итого по коду счета:|157|", "Всего||157|"))
+            << form;
+    }
 }
 
 // A code is chosen among the kinds of expense that go with the account's KOSGU, in the dictionary's own columns; a
@@ -307,6 +347,56 @@ TEST_F(Form775, SavingsRowsMergeByAccountAndCode) {
     EXPECT_EQ(report->rows()[2][col::chet], "150227225");
 }
 
+// Keysystems takes the rows without totals and a counterparty's INN of ten characters. With `voc_exp` the kinds of
+// support are one: a row of another kind that differs only in the first digit of its account and in its kind joins
+// the row of the same account after "0", under the kind "ГМЗ", with its amounts summed.
+TEST_F(Form775, KeysystemsTakesTheKindsOfSupportAsOne) {
+    const struct {
+        const char* form;
+        QStringView table;
+        Columns columns;
+        std::string own, other_kind;
+        Columns exported;
+        Lines apart, as_one;
+    } cases[] = {
+        {"0503775_1",
+         u"g1_775",
+         entered,
+         "2|150211226|" + works + "|100|032026|062026|770100000112|Альфа|11|Срок",
+         "2|250211226|" + works + "|50|032026|062026|770100000199|Альфа|11|Срок",
+         {col::plat_mark, col::chet, c[2], inn},
+         {"БД|150211226|100|7701000001", "АУ|250211226|50|7701000001"},
+         {"ГМЗ|050211226|150|7701000001"}},
+        {"0503775_4",
+         u"g4_775",
+         savings,
+         "2|150217310|" + works + "|200|184.5|15.5",
+         "2|250217310|" + works + "|100|90.25|9.75",
+         {col::plat_mark, col::chet, c[2], c[3], c[4]},
+         {"БД|150217310|200|184.5|15.5", "АУ|250217310|100|90.25|9.75"},
+         {"ГМЗ|050217310|300|274.75|25.25"}},
+    };
+    for (const auto& [form, table, columns, own, other_kind, exported, apart, as_one] : cases) {
+        store(table, school, columns, {own});
+        for (const bool joined : {false, true}) {
+            set_option(u"templ775", TextColumn(u"voc_exp"), joined);
+            const auto report = open(form);
+            Table rows = export_table(*report);
+            rows.add_column(text_field(col::plat_mark, 3));
+            rows.fill(col::plat_mark, QString("БД"));
+            Table other = rows_of(rows.structure(), columns, {other_kind});
+            other.fill(col::plat_mark, QString("АУ"));
+            other.fill(col::month_n, march);
+            other.fill(col::inn, QString("7700000001"));
+            rows.append(other);
+            KeysystemsExport run;
+            EXPECT_THAT(lines_of(run_steps(hooks_of(*report).keysystems_steps(), rows, run), exported),
+                        testing::ElementsAreArray(joined ? as_one : apart))
+                << form << joined;
+        }
+    }
+}
+
 // The consolidating organisation takes its members' rows; the totals merge the equal ones. Section 3 leaves the
 // bases to the user.
 TEST_F(Form775, TheMembersRowsOfSections3And4AreMerged) {
@@ -323,6 +413,22 @@ TEST_F(Form775, TheMembersRowsOfSections3And4AreMerged) {
     const auto saved = open("0503775_4", chief);
     saved->calculate();
     EXPECT_THAT(items(*saved, {col::rasdel, c[2], c[3], c[4]}), ElementsAre("2|300|274.5|25.5"));
+}
+
+// A consolidation gives no code to a row that has none, though the scheme leaves the section out of the codes:
+// members that saved no row of section 3 leave the empty row of each part and a total of nothing, and a member's
+// saving without a code stays without one and is marked for it (8, then 3 and 8 for the empty code).
+TEST_F(Form775, AConsolidationGivesNoCodeToARowWithoutOne) {
+    const auto beyond = open("0503775_3", chief);
+    beyond->calculate();
+    EXPECT_THAT(lines_of(beyond->rows(), {col::rasdel, kodbk, c[2], c[3], c[4], col::calc_mark}),
+                ElementsAre("2||0|0|0|F", "3||0|0|0|F", "9||0|0|0|T"));
+
+    store(u"g4_775", school, savings, {"2|150217310||200|184.5|15.5"});
+    const auto saved = open("0503775_4", chief);
+    saved->calculate();
+    EXPECT_THAT(lines_of(saved->rows(), {col::rasdel, kodbk, c[2], c[3], c[4], col::id}),
+                ElementsAre("2||200|184.5|15.5|838", "2|Итого по коду счета:|200|184.5|15.5|0", "9||200|0|0|0"));
 }
 
 // Calculated again, section 3 keeps the parts of an obligation above the plan, its dates and its basis, and section 4
@@ -435,6 +541,61 @@ TEST_F(Form775, TheSectionsOfOneImportKeepEachOther) {
     report->save_click();
     EXPECT_TRUE(stored(u"g1_775").empty());
     EXPECT_TRUE(stored(u"g2_775").empty());
+}
+
+// The import shows in the line numbers what the totals would mark of the rows it read: 8 for an expense row whose
+// kind does not go with its KOSGU, then a 3 added for a row without its account or its KOSGU, and in section 4 also
+// for one without its code. Rows without an amount are not marked.
+TEST_F(Form775, TheImportMarksTheRowsThatLackTheirCodes) {
+    const struct {
+        const char* form;
+        Columns columns;
+        Lines read, marked;
+    } cases[] = {
+        {"0503775_1",
+         {col::rasdel, col::chet, kodbk, c[2], col::str_num},
+         {"2|150211226|" + works + "|10|1", "2|150211211|" + works + "|10|1", "2|150211000|" + works + "|10|1",
+          "2|150211226||10|1", "2|150211211|" + works + "|0|1", "3||00000000000000000610|10|1"},
+         {"1", "8", "83", "8", "1", "13"}},
+        {"0503775_4",
+         {col::rasdel, col::chet, kodbk, c[2], c[3], c[4], col::str_num},
+         {"2|150217226|" + works + "|10|0|0|1", "2|150217226||10|0|0|1", "3|150217610||0|5|0|1",
+          "2|150217211|" + works + "|0|0|0|1"},
+         {"1", "83", "13", "1"}},
+    };
+    for (const auto& [form, columns, read, marked] : cases) {
+        const auto report = open(form);
+        ImportPreview preview{rows_of(report->rows().structure(), columns, read)};
+        hooks_of(*report).import_preview(preview, {.source = ImportSource::package});
+        EXPECT_THAT(lines_of(preview.rows, {col::str_num}), testing::ElementsAreArray(marked)) << form;
+    }
+}
+
+// A file of several kinds of support gives each row, before the user sees it, to the kind whose digit begins its
+// account; an account of no kind, and a file of one digit, keep the kind that the file names. Only Keysystems and the
+// joined files of 1C bring several kinds.
+TEST_F(Form775, AFileOfSeveralKindsGivesEachRowToTheKindOfItsAccount) {
+    const auto report = open("0503775_1");
+    put(u"org_vbd", {col::plat_mark, TextColumn(u"vbd")}, {"БД|1", "АУ|2"});
+    const Lines mixed{"150211226|БД", "250211226|БД", "950211226|БД"};
+    const struct {
+        ImportOptions options;
+        Lines read, kinds;
+    } cases[] = {
+        {{.source = ImportSource::keysystems}, mixed, {"БД", "АУ", "БД"}},
+        {{.source = ImportSource::one_c_other, .way = "Сводная ведомость"}, mixed, {"БД", "АУ", "БД"}},
+        {{.source = ImportSource::one_c_other, .way = "По учреждению"}, mixed, {"БД", "БД", "БД"}},
+        {{.source = ImportSource::parus}, mixed, {"БД", "БД", "БД"}},
+        {{.source = ImportSource::keysystems}, {"250211226|БД", "250211211|БД"}, {"БД", "БД"}},
+    };
+    for (const auto& [options, read, kinds] : cases) {
+        Table read_rows = report->rows().structure();
+        read_rows.add_column(text_field(col::plat_mark, 3));
+        ImportPreview preview{rows_of(read_rows, {col::chet, col::plat_mark}, read)};
+        hooks_of(*report).import_preview(preview, options);
+        EXPECT_THAT(lines_of(preview.rows, {col::plat_mark}), testing::ElementsAreArray(kinds))
+            << int(options.source) << options.way.toStdString();
+    }
 }
 
 // What another program gives section 3 loses its points, and its rows without an amount; a whole code stays whole.

@@ -114,6 +114,37 @@ TEST(ImportWindow, PaintsTheObligationsThatLackWhatTheTotalsWouldMark) {
     if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) window.grab().save(shot);
 }
 
+// Of the institutions' obligations too: a saving without its code, a source without its code only in section 4.
+TEST(ImportWindow, PaintsTheSavingsThatLackTheirCodes) {
+    DemoContext t(demo::Role::culture_house);
+    const QTemporaryDir mail;
+    const TextColumn kodbk{u"kodbk"};
+    const Fields fields{integer_field(col::month_n), text_field(col::inn, 17),     text_field(col::plat_mark, 30),
+                        integer_field(col::rasdel),  text_field(col::chet, 9),     text_field(kodbk, 20),
+                        amount_field(col::c[2]),     amount_field(col::c[3]),      amount_field(col::c[4]),
+                        integer_field(col::str_num), logical_field(col::calc_mark)};
+    write_package(mail.filePath("01000079.zip"),
+                  {{{"f7754", table_of(fields, {"12|9801000079|ГМЗ|2|450217226|90107020110100590244|30|25|5|1|F",
+                                                "12|9801000079|ГМЗ|2|450217226||10|10|0|1|F",
+                                                "12|9801000079|ГМЗ|3|450217610||5|5|0|1|F"})}}});
+    imp_form window(t.context, {.organisation = Organisations(t.folder()).at(demo::culture_house.id), .month = 12});
+    show_window(window);
+    t.dialogs.will_choose(mail.path());
+    press(window, "Выбор папки импорта");
+    press(window, "Получить");
+    int shown = -1;
+    for (int page = 0; page < window.pages().count(); ++page) {
+        if (window.pages().grid(page) && window.pages().tabText(page).contains(u"0503775")) shown = page;
+    }
+    ASSERT_GE(shown, 0);
+    EXPECT_THAT(lines_of(window.pages().grid(shown)->model().rows(), {col::chet, col::str_num}),
+                ElementsAre("450217226|1", "450217226|83", "450217610|13"));
+    EXPECT_TRUE(window.pages().is_alarming(shown));
+    window.pages().setCurrentIndex(shown);
+    QCoreApplication::processEvents();
+    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) window.grab().save(shot);
+}
+
 TEST(ImportWindow, FillsTheOpenReportAndOffersTheOtherFormats) {
     const DemoFolder demo;
     const QTemporaryDir mail;

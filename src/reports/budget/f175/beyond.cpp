@@ -51,7 +51,7 @@ bool blank(ConstRow row, const TextColumn& column) {
 class f_1753 : public ObligationSection {
 public:
     f_1753(Context& context, FormRow form, Scope scope)
-        : ObligationSection(context, std::move(form), std::move(scope), 3, counts) {}
+        : ObligationSection(context, std::move(form), std::move(scope), 3, {.counted = counts}) {}
 
 private:
     FormDescription describe() const override;

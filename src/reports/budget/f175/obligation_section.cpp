@@ -103,24 +103,32 @@ void ObligationSection::mark_wrong_kinds(Table& lines, const RowTest& is_expense
               [&](ConstRow row) { return is_expense(row) && !kinds.suit_section(row); });
 }
 
-void ObligationSection::import_preview(ImportPreview& preview, const ImportOptions& options) {
-    if (!marked_on_import_) return;
-    preview.rows = import_rows(std::move(preview.rows), options);
-    mark_imported(preview.rows, marked_on_import_);
+RowTest ObligationSection::kind_suits_kosgu() const {
+    return [kinds = std::make_shared<KindsOfExpense>(folder())](ConstRow row) { return kinds->suit_kosgu(row); };
 }
 
-void ObligationSection::mark_imported(Table& rows, const RowTest& counted) const {
+void ObligationSection::import_preview(ImportPreview& preview, const ImportOptions& options) {
+    if (!import_marks_.counted) return;
+    preview.rows = import_rows(std::move(preview.rows), options);
+    mark_imported(preview.rows);
+}
+
+void ObligationSection::mark_imported(Table& rows) const {
     const KindsOfExpense kinds(folder());
+    const RowTest suits_kosgu = kind_suits_kosgu();
     for (Row row : rows) {
-        if (!counted(row)) continue;
+        if (!import_marks_.counted(row)) continue;
         const bool expense = row[col::rasdel] == expenses;
         int mark = row[col::str_num];
-        if (expense && !kinds.suit_kosgu(row)) mark = obligation_lines::wrong_kosgu_kind.digit;
+        if (expense && !suits_kosgu(row)) mark = obligation_lines::wrong_kosgu_kind.digit;
         const QString account = row[col::chet].trimmed();
-        if (account.isEmpty() || slice(account, 7, 3) == u"000" || row[kodbk].trimmed().isEmpty()) {
+        if (account.isEmpty() || slice(account, 7, 3) == u"000" ||
+            (import_marks_.code_needed && row[kodbk].trimmed().isEmpty())) {
             mark = mark * 10 + 3;
         }
-        if (expense && !kinds.suit_section(row)) mark = mark * 10 + obligation_lines::wrong_section_kind.digit;
+        if (import_marks_.section_checked && expense && !kinds.suit_section(row)) {
+            mark = mark * 10 + obligation_lines::wrong_section_kind.digit;
+        }
         row[col::str_num] = mark;
     }
 }

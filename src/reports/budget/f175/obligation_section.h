@@ -9,14 +9,19 @@
 
 namespace zelmina {
 
+// Which faults the import shows of the rows it read (see mark_imported).
+struct ImportMarks {
+    RowTest counted;              // the rows marked; without it the import shows the rows as the file has them
+    bool code_needed = true;      // a row without its code is marked as one without its account
+    bool section_checked = true;  // an expense row whose kind does not go with its section is marked
+};
+
 class ObligationSection : public creport, public ExchangeHooks {
 public:
-    // `marked_on_import` names the rows whose faults the import shows (see mark_imported); without it the import
-    // shows the rows as the file has them.
-    ObligationSection(Context& context, FormRow form, Scope scope, int section, RowTest marked_on_import = {})
+    ObligationSection(Context& context, FormRow form, Scope scope, int section, ImportMarks import_marks = {})
         : creport(context, std::move(form), std::move(scope)),
           section_(section),
-          marked_on_import_(std::move(marked_on_import)) {}
+          import_marks_(std::move(import_marks)) {}
 
     // The user sees the rows read as the import takes them, and which of them lack what the totals would mark.
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
@@ -42,16 +47,18 @@ protected:
     void add_empty_parts(Table& lines) const;
     // Expense rows whose kind of expense goes with neither their KOSGU (`pril5`) nor their section (`pril6`).
     void mark_wrong_kinds(Table& lines, const RowTest& is_expense) const;
+    // The expense rows whose kind goes with their KOSGU, as the import marks them: by the pairs of `pril5`.
+    virtual RowTest kind_suits_kosgu() const;
 
 private:
-    // What the import shows of the rows it read, in their line numbers, of those that `counted` admits: 8 for an
-    // expense row whose kind does not go with its KOSGU, then a 3 added for a row without its account, its KOSGU or
-    // its code, then a 1 for an expense row whose kind does not go with its section. The totals give the rows line
-    // number 1 again once they are taken.
-    void mark_imported(Table& rows, const RowTest& counted) const;
+    // What the import shows of the rows it read, in their line numbers, of those that the marks count: 8 for an
+    // expense row whose kind does not go with its KOSGU, then a 3 added for a row without its account or its KOSGU
+    // (or its code, where the marks need it), then a 1 for an expense row whose kind does not go with its section
+    // (where the marks check it). The totals give the rows line number 1 again once they are taken.
+    void mark_imported(Table& rows) const;
 
     int section_;
-    RowTest marked_on_import_;
+    ImportMarks import_marks_;
 };
 
 }  // namespace zelmina

@@ -46,7 +46,7 @@ bool blank(ConstRow row, const TextColumn& column) {
 class f_1754 : public ObligationSection {
 public:
     f_1754(Context& context, FormRow form, Scope scope)
-        : ObligationSection(context, std::move(form), std::move(scope), 4, counts) {}
+        : ObligationSection(context, std::move(form), std::move(scope), 4, {.counted = counts}) {}
 
 private:
     FormDescription describe() const override;

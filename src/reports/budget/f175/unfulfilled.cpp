@@ -49,7 +49,7 @@ bool blank(ConstRow row, const TextColumn& column) {
 class UnfulfilledObligations : public ObligationSection {
 public:
     UnfulfilledObligations(Context& context, FormRow form, Scope scope, int section)
-        : ObligationSection(context, std::move(form), std::move(scope), section, counts) {}
+        : ObligationSection(context, std::move(form), std::move(scope), section, {.counted = counts}) {}
 
     KeysystemsSteps keysystems_steps() override;
 

@@ -50,6 +50,11 @@ bool blank(ConstRow row, const TextColumn& column) {
     return row[column].trimmed().isEmpty();
 }
 
+// Sections 3 and 4: any of their three amounts makes a row count.
+bool holds_amounts(ConstRow row) {
+    return is_item(row) && (row[c[2]] != 0 || row[c[3]] != 0 || row[c[4]] != 0);
+}
+
 constexpr int competitive_section = 4;
 
 // What tells the sections apart.
@@ -66,9 +71,18 @@ constexpr ListedSection unpaid{2, c[11], "f_775_2", "Раздел 2. Сведе�
 class ListedObligations : public ObligationSection {
 public:
     ListedObligations(Context& context, FormRow form, Scope scope, const ListedSection& section)
-        : ObligationSection(context, std::move(form), std::move(scope), section.number), listed_(section) {}
+        : ObligationSection(context, std::move(form), std::move(scope), section.number,
+                            {.counted = section.number <= 2 ? RowTest(counts) : RowTest(holds_amounts),
+                             .code_needed = section.number == competitive_section,
+                             .section_checked = false}),
+          listed_(section) {}
 
     KeysystemsSteps keysystems_steps() override;
+    // A file of several kinds of support gives each row to the kind of its account.
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override {
+        ObligationSection::import_preview(preview, options);
+        kinds_by_account(folder(), preview.rows, options);
+    }
 
 protected:
     FormDescription describe() const override;
@@ -78,6 +92,10 @@ protected:
     Table first_lines() const override;
     Table import_rows(Table rows, const ImportOptions& options) override;
     Printout print_proc(const Table& shown) const override;
+    // The pairs of KOSGU and kind that the form's codes are checked by.
+    RowTest kind_suits_kosgu() const override {
+        return [kinds = std::make_shared<KosguKinds>(folder())](ConstRow row) { return kinds->admits(row); };
+    }
 
     // Section 2 may copy section 1 in place of the postings.
     virtual std::optional<Table> from_other_section() { return std::nullopt; }
@@ -293,8 +311,10 @@ Table ListedObligations::members_as_kept(Table rows) const {
 }
 
 QString ListedObligations::kept_code(int part, const QString& code) const {
+    // A row without a code keeps none: zeros in its place would hide it from the check of empty codes.
+    if (code.trimmed().isEmpty()) return code;
     const QString taken = administrator(part);
-    const QString with_taken = taken.isEmpty() || code.trimmed().isEmpty() ? code : with_administrator(code, taken);
+    const QString with_taken = taken.isEmpty() ? code : with_administrator(code, taken);
     if (option(voc_rasd)) return with_taken;
     // Without the section the codes keep only their administrator and their kind.
     const QString whole = with_taken.leftJustified(20, u' ');
@@ -383,10 +403,40 @@ Calculation ListedObligations::from_postings() {
     return Calculation::of(thresholded(completed(rows, counts, closest, written)));
 }
 
-// The dates are printed as month and year, "03.2026"; an empty one as blanks.
+// The rows of every kind of support of the institution as those of one, for the print: the other kinds' saved rows
+// of the month with the shown ones, those that `kept` admits, the rows with equal `key` summed. Where `summed_zero`
+// says so, a line whose column 2 sums to nothing is not printed.
+enum class SummedZero { printed, dropped };
+
+Table all_kinds_of(const creport& report, const Table& shown, const RowTest& kept, const Columns& key,
+                   const Columns& amounts, SummedZero summed_zero) {
+    Table rows = shown.filter(kept);
+    std::vector<int> others;
+    for (const Organisation& one : Organisations(report.context().folder()).with_inn(report.organisation().inn)) {
+        if (one.id != report.org_id()) others.push_back(one.id);
+    }
+    if (!others.empty()) {
+        const Table saved =
+            report.context().folder().read(report.form().param_str, {.organisations = others, .month = report.month()});
+        for (ConstRow row : saved) {
+            if (kept(row)) rows.append(row);
+        }
+    }
+    Table summed = rows.sum_by(key + Columns{col::calc_mark}, amounts);
+    if (summed_zero == SummedZero::dropped) summed.erase_if([](ConstRow row) { return row[c[2]] == 0; });
+    return summed;
+}
+
+// The dates are printed as month and year, "03.2026"; an empty one as blanks. With `voc_exp` all the kinds of support
+// print as one, and a line whose amounts cancel out is not printed.
 Printout ListedObligations::print_proc(const Table& shown) const {
-    return {.tables = {obligation_lines::with_printed_dates(
-                shown.filter([](ConstRow row) { return row[col::str_num] != 4; }), {arisen, due})}};
+    const RowTest printed = [](ConstRow row) { return row[col::str_num] != 4; };
+    const Table rows = option(voc_exp) ? all_kinds_of(*this, shown, printed,
+                                                      {col::rasdel, col::str_num, col::chet, kodbk, arisen, due,
+                                                       inn_775, col::k_name, col::kod, kod_name},
+                                                      {unfulfilled}, SummedZero::dropped)
+                                       : shown.filter(printed);
+    return {.tables = {obligation_lines::with_printed_dates(rows, {arisen, due})}};
 }
 
 // A new report has a row for every KOSGU that goes with a kind of expense and every source account that the rules
@@ -501,30 +551,13 @@ private:
 // form's total carries column 2 alone.
 const Columns three_amounts{c[2], c[3], c[4]};
 
-bool holds_amounts(ConstRow row) {
-    return is_item(row) && (row[c[2]] != 0 || row[c[3]] != 0 || row[c[4]] != 0);
+// The rows that print when all the kinds of support print as one.
+bool with_column_2(ConstRow row) {
+    return row[c[2]] != 0;
 }
 
 const obligation_lines::TotalsLayout amounts_layout{
     .amounts = three_amounts, .grand = {c[2]}, .sources_by_account = false, .grand_of_any_rows = true};
-
-// The rows of every kind of support of the institution as those of one, for the print: the other kinds' saved rows
-// of the month with the shown ones, those without column 2 dropped, the rows with equal `key` summed.
-Table all_kinds_of(const creport& report, const Table& shown, const Columns& key) {
-    Table rows = shown.filter([](ConstRow row) { return row[c[2]] != 0; });
-    std::vector<int> others;
-    for (const Organisation& one : Organisations(report.context().folder()).with_inn(report.organisation().inn)) {
-        if (one.id != report.org_id()) others.push_back(one.id);
-    }
-    if (!others.empty()) {
-        const Table saved =
-            report.context().folder().read(report.form().param_str, {.organisations = others, .month = report.month()});
-        for (ConstRow row : saved) {
-            if (row[c[2]] != 0) rows.append(row);
-        }
-    }
-    return rows.sum_by(key + Columns{col::calc_mark}, three_amounts);
-}
 
 // What sections 3 and 4 share beyond the rest: imported rows without amounts are dropped, and Keysystems takes the
 // rows without totals, all the kinds of support as one with `voc_exp`.
@@ -680,8 +713,9 @@ Calculation b_7753::from_postings() {
 Printout b_7753::print_proc(const Table& shown) const {
     const Table rows =
         option(voc_exp)
-            ? all_kinds_of(*this, shown,
-                           {col::rasdel, col::str_num, col::chet, kodbk, origin, execution, col::kod, kod_name})
+            ? all_kinds_of(*this, shown, with_column_2,
+                           {col::rasdel, col::str_num, col::chet, kodbk, origin, execution, col::kod, kod_name},
+                           three_amounts, SummedZero::printed)
             : shown;
     return {.tables = {obligation_lines::with_printed_dates(rows, {origin, execution})}};
 }
@@ -767,7 +801,8 @@ Calculation b_7754::from_postings() {
 
 Printout b_7754::print_proc(const Table& shown) const {
     if (!option(voc_exp)) return {.tables = {shown}};
-    return {.tables = {all_kinds_of(*this, shown, {col::rasdel, col::str_num, col::chet, kodbk})}};
+    return {.tables = {all_kinds_of(*this, shown, with_column_2, {col::rasdel, col::str_num, col::chet, kodbk},
+                                    three_amounts, SummedZero::printed)}};
 }
 
 const ReportClass<b_7751> section_1("b_7751");

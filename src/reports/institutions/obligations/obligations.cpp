@@ -59,6 +59,23 @@ Table shaped_import(const YearFolder& folder, Table rows, const ImportOptions& o
     return rows;
 }
 
+void kinds_by_account(const YearFolder& folder, Table& rows, const ImportOptions& options) {
+    const bool several_kinds = options.source == ImportSource::keysystems ||
+                               (options.source == ImportSource::one_c_other && options.way.contains(u"Сводная"));
+    if (!several_kinds || !rows.has(col::plat_mark)) return;
+    const auto digit_of = [](ConstRow row) { return row[col::chet].trimmed().left(1); };
+    QSet<QString> digits;
+    for (ConstRow row : rows) digits.insert(digit_of(row));
+    if (digits.size() < 2) return;
+    const SupportKinds kinds(folder);
+    for (Row row : rows) {
+        const QString digit = digit_of(row);
+        const auto kind = std::ranges::find_if(
+            kinds.all(), [&](const SupportKind& one) { return !digit.isEmpty() && one.vbd.trimmed() == digit; });
+        if (kind != kinds.all().end()) row[col::plat_mark] = kind->plat_mark;
+    }
+}
+
 std::function<void(Transaction&)> clear_sections_of_inn(const YearFolder& folder, const QString& inn, int month,
                                                         const QString& own_table, int own_id,
                                                         std::shared_ptr<std::set<QString>> cleared) {

@@ -48,6 +48,10 @@ private:
 // our own brings the rows as they were saved.
 Table shaped_import(const YearFolder& folder, Table rows, const ImportOptions& options, const Columns& dates);
 
+// A file that brings several kinds of support at once, Keysystems' or a joined one of 1C: each row is of the kind
+// whose digit begins its account, where the accounts begin with more than one digit and the digit is a kind's.
+void kinds_by_account(const YearFolder& folder, Table& rows, const ImportOptions& options);
+
 // The work of an import's save: this month's rows of all four sections of every organisation with the INN go, but
 // those of the report that the save writes itself. Only the first save of one import clears: `cleared` remembers
 // the INNs of that import whose rows went.
