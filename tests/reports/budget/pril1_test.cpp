@@ -72,6 +72,32 @@ TEST_F(Subventions, TotalsMergeCodesAndAddUpEachAdministratorAndAll) {
     EXPECT_EQ(lines_of(one_printed, {col::kod}).back(), "ИТОГО");
 }
 
+// With the whole grid in view, the row that the user is on chooses what is printed.
+TEST_F(Subventions, ThePrintFollowsTheRowThatTheUserIsOn) {
+    put(u"ved_cl", {col::ved, col::ved_name}, {"802|Финансовое управление", "812|Управление образования"});
+    store(u"pril1", school, saved,
+          {"812|" + reported + "|100|50|10|5|0|7|1", "802|00020229999050000150|20|0|0|0|0|0|0"});
+    const auto report = open("pril1");
+    report->total();
+    const Table shown = report->rows();  // 802, its total, 812, its total, the grand total
+    const struct {
+        std::size_t row;
+        Lines codes;
+        QString ved, name;
+    } cases[] = {
+        {2, {reported, "ИТОГО"}, "812", "Управление образования"},
+        {1, {"00020229999050000150", "ИТОГО"}, "802", "Финансовое управление"},
+        {4, {"00020229999050000150", "ИТОГО по ГРБС 802", reported, "ИТОГО по ГРБС 812", "ВСЕГО"}, "", ""},
+    };
+    for (const auto& c : cases) {
+        report->point_at(c.row);
+        const Printout printout = report->print_proc(shown);
+        EXPECT_EQ(lines_of(printout.tables.front(), {col::kod}), c.codes) << c.row;
+        EXPECT_EQ(printout.texts.at(27), c.ved) << c.row;
+        EXPECT_EQ(printout.texts.at(54), c.name) << c.row;
+    }
+}
+
 TEST_F(Subventions, TheChiefAdministratorsCodeOfTheSettingsTakesThePlaceOfEveryAdministrator) {
     set_scheme_options(u"templ27", "voc_adm voc_adm1");
     store(u"pril1", school, saved, {"812|" + subvention + "|100|0|0|0|0|0|0", "812|" + reported + "|5|0|0|0|0|0|0"});
