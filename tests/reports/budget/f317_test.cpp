@@ -354,6 +354,41 @@ TEST_F(Form317, AppendixThreeShowsEachBudgetOfTheDistrict) {
                     "500|-300|-250|0|0|-300|-250|0|0|0|0|-300|-250"));
 }
 
+// Each member's budget level and budget number choose its columns. The district's own number is that of its first
+// organisation with an eight-character INN, 1005 here: it gets no settlement pair, though the number lies among them.
+TEST_F(Form317, AppendixThreeCountsEachMemberInTheColumnsOfItsLevelAndNumber) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"sv_id")},
+        {"1|90101005|БД|3", "2|90101023|БД|4", "3|90101002|БД|4", "4|901|БД|3", "5|90105|БД|2", "6|90101002|БД|5",
+         "7|90101001|ПДД|4", "8|90101001|БД|0"});
+    store(u"mdoh_117", 8, income, {"92110102010010000110|5|5"});  // a member without a level: its incomes count nowhere
+    const Columns expense{col::rasd, col::cst, col::vid, col::plan, col::fact};
+    const struct {
+        int org_id;
+        std::string plan;
+    } members[] = {{1, "1"},     {2, "10"},     {3, "100"},     {6, "1000"},
+                   {5, "10000"}, {7, "100000"}, {8, "1000000"}, {budget, "10000000"}};
+    for (const auto& member : members)
+        store(u"mras_117", member.org_id, expense, {"0104|9900000190|244|" + member.plan + "|0"});
+    const auto report = open("0503444", budget);
+    report->calculate().show(dialogs);
+
+    // c3: all that count, the chosen budget's own expenses too; c5 and c9: the district's two; c7: the settlements;
+    // c13: the rural and the urban settlement numbered 1002; 1023 and the other kind of support have no pair.
+    const Columns plans{col::str_num, col::c[3],  col::c[5],  col::c[7],           col::c[9],
+                        col::c[11],   col::c[13], col::c[19], AmountColumn(u"c53")};
+    EXPECT_THAT(
+        lines_of(report->rows().filter([](ConstRow row) { return one_of(row[col::str_num], 10, 200, 210); }), plans),
+        ElementsAre("10|0|0|0|0|0|0|0|0", "200|10011111|10000001|1110|10000001|0|1100|0|0",
+                    "210|10011111|10000001|1110|10000001|0|1100|0|0"));
+
+    std::map<QString, QString> captions;
+    for (const ReportColumn& column : report->description().columns) captions[column.field.name()] = column.caption;
+    EXPECT_EQ(captions[u"c9"_s], u"9. 1005 Утверждено "_s);
+    EXPECT_EQ(captions[u"c13"_s], u"13. 1002 Утверждено"_s);
+    EXPECT_EQ(captions[u"c14"_s], u"14. 1002  Исполнено"_s);
+    EXPECT_FALSE(captions.contains(u"c19"_s));
+}
+
 // Keysystems takes all expenses by kind only as their total; a deficit that the scheme of 0503117 marks plans no
 // surplus in the result of execution.
 TEST_F(Form317, ExpensesGoToKeysystemsWithoutTheirKindsAcrossSections) {

@@ -101,7 +101,7 @@ FormDescription k_444::describe() const {
         amount_column(amount(6), u"6. Бюджет МР исполнено"),
         amount_column(amount(7), u"7. Бюджеты ГСП, утверждено всего").read_only(),
         amount_column(amount(8), u"8. Бюджеты ГСП, исполнено всего").read_only(),
-        amount_column(amount(9), u"9. "_s + district + u" Утверждено"_s),
+        amount_column(amount(9), u"9. "_s + district + u" Утверждено "_s),
         amount_column(amount(10), u"10. "_s + district + u"  Исполнено"_s),
     };
     std::set<int> numbers;
