@@ -54,6 +54,31 @@ TEST_F(Subventions, PostingsAreSplitIntoRegionalAndFederalFundsAndEachIsCountedO
     EXPECT_EQ(lines_of(with_administrators, {col::kod}).front(), subvention);
 }
 
+// By account 20551 the receipts are its credit and the cash expenses its debit against 4011015; the postings of the
+// budget's account 202 count nothing, nor does a return of last year's balance coming back.
+TEST_F(Subventions, ByAccount20551ReceiptsAreItsCreditAndCashExpensesItsDebit) {
+    const Columns columns{nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr, rasddr, dopkod};
+    Table rows{text_field(nd, 12),   text_field(nk, 12),    number_field(gsum, 16, 2), text_field(adm, 3),
+               text_field(adm1, 3),  text_field(rasdd, 20), text_field(rasdd1, 20),    text_field(dkd, 30),
+               text_field(dkd1, 30), text_field(dkdr, 30),  text_field(rasddr, 22),    text_field(dopkod, 8)};
+    const Postings postings(rows_of(rows, columns,
+                                    {
+                                        // opening entries without a debit: 800 in all, 200 of it federal
+                                        "|120551561|800||901||20230024050000150||812 1004",
+                                        "|120551561|200||901||20230024050000150||812 1004|||53040",
+                                        "140110151|120551561|400||901||20230024050000150||812 1004",
+                                        "120211510|140210151|999||901||20230024050000150||812 1004",
+                                        "140110151|120551561|25||901||21960010050000150||812 1004",
+                                        "120551561|140110151|300|901||20230024050000150|||812 1004",
+                                        "120551561|140110151|100|901||20230024050000150|||812 1004|||53040",
+                                        // a return to the region's budget
+                                        "120551561|121002150|50|901||20230024050000150||812 1004",
+                                    }));
+    // c2 = 800 - 200; c13 = 300 + 100; c17 = 600 + 400 - 50 - 300 = 650; c18 = 200 - 100 = 100.
+    EXPECT_THAT(lines_of(subvention_movements(postings, {.by_account_20551 = true}), all),
+                ElementsAre("812|" + reported + "|800|600|200|400|400|0|50|50|0|0|0|0|400|300|100|750|650|100"));
+}
+
 TEST_F(Subventions, TotalsMergeCodesAndAddUpEachAdministratorAndAll) {
     store(u"pril1", school, saved,
           {"812|" + reported + "|100|50|10|5|0|7|1", "802|00020229999050000150|20|0|0|0|0|0|0",
