@@ -326,6 +326,37 @@ TEST_F(Form317, AppendixSevenTakesTheRuralSettlementsAndChecksTheirPairs) {
                 ElementsAre("90101||145|125", "99999999|    ИТОГО ПО ПОСЕЛЕНИЯМ|145|125"));
 }
 
+// Each rural settlement's block opens with its total, named after it in capitals, and has a group row for each
+// target article's first three characters; the block of all settlements follows the last one.
+TEST_F(Form317, AppendixSevenGroupsTheArticlesAndOpensEachBlockWithItsTotal) {
+    put(u"org", {col::id, col::inn, col::org_name, col::plat_mark, ColumnName(u"sv_id")},
+        {"1|90101|Заречное|БД|4", "2|90102|Озерное|БД|5", "4|901|Район|БД|3", "6|90106|Лесное|ПДД|4"});
+    const Columns expense{col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact};
+    store(u"mras_117", rural, expense,
+          {"0104|9900000190|244|226|40|30", "0104|9900000290|244|226|5|4", "0104||244|226|1|1"});
+    store(u"mras_117", 6, expense, {"0104|9900000190|244|226|100|90"});
+    const auto report = open("0503012", budget);
+    report->calculate().show(dialogs);
+    const Table rows = report->rows();
+    const Columns shown{col::inn, col::kod, col::k_name, col::plan, col::fact};
+
+    // The article group takes only the rows with an article: 40 + 5 and 30 + 4; the other kind of support counts too,
+    // since only the level is compared.
+    EXPECT_THAT(lines_of(rows.filter(equals(col::kod, "000.0104.9900000.000.000")), {col::inn, col::plan, col::fact}),
+                ElementsAre("90101|45|34", "90106|100|90", "99999999|145|124"));
+    EXPECT_THAT(lines_of(rows.filter(equals(col::calc_mark, true)), shown),
+                ElementsAre("90101|000.0000.0000000.000.000|    ЗАРЕЧНОЕ|46|35",
+                            "90106|000.0000.0000000.000.000|    ЛЕСНОЕ|100|90",
+                            "99999999|000.0000.0000000.000.000|    ИТОГО ПО ПОСЕЛЕНИЯМ|146|125"));
+    // Every block begins with its total.
+    QString block;
+    for (ConstRow row : rows) {
+        if (row[col::inn] == block) continue;
+        block = row[col::inn];
+        EXPECT_TRUE(row[col::calc_mark]) << block.toStdString();
+    }
+}
+
 // Appendix 3: the consolidated budget, the district, the settlements together and each settlement by its budget
 // number, from the members' incomes laid on the lines of 0503317, their expenses by section and their sources.
 TEST_F(Form317, AppendixThreeShowsEachBudgetOfTheDistrict) {
