@@ -420,6 +420,26 @@ TEST_F(Form317, AppendixThreeCountsEachMemberInTheColumnsOfItsLevelAndNumber) {
     EXPECT_FALSE(captions.contains(u"c19"_s));
 }
 
+// "Создать отчет" calculates only for the consolidating organisation, and a calculation that finds nothing leaves the
+// rows as they were.
+TEST_F(Form317, CreatingTheDistrictAppendicesCalculatesOnlyWhatRasschetWould) {
+    store(u"mdoh_117", rural, income, {"92110102010010000110|100|90"});
+    store(u"mras_117", rural, {col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact},
+          {"0104|9900000190|244|226|40|30"});
+    for (const QString& form : {u"0503444"_s, u"0503012"_s}) {
+        const auto member = open(form, urban);
+        member->create();
+        EXPECT_TRUE(member->rows().empty()) << form.toStdString();
+    }
+
+    folder().transact([](Transaction& change) { change.erase(u"mdoh_117", {}); });
+    store(u"k_444", budget, {col::rasdel, col::str_num, col::c[5]}, {"2|210|7"});
+    const auto report = open("0503444", budget);
+    report->create().show(dialogs);
+    EXPECT_THAT(dialogs.messages, testing::Contains("Возврат: Для расчета нет данных"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 210)), {col::c[5]}), ElementsAre("7"));
+}
+
 // Keysystems takes all expenses by kind only as their total; a deficit that the scheme of 0503117 marks plans no
 // surplus in the result of execution.
 TEST_F(Form317, ExpensesGoToKeysystemsWithoutTheirKindsAcrossSections) {
