@@ -260,7 +260,7 @@ Outcome creport::take_calculation(Calculation calculation) {
     return command([&] { take(std::move(calculation)); });
 }
 
-void creport::take(Calculation calculation) {
+void creport::take(Calculation calculation, Totalling totalling) {
     using End = Calculation::End;
     outcome_.done = calculation.end != End::failed;
     if (!outcome_.done) return;
@@ -271,7 +271,7 @@ void creport::take(Calculation calculation) {
         replaced_.insert(replaced_.end(), calculation.replaced.begin(), calculation.replaced.end());
     }
     if (calculation.on_save) on_save_.push_back(std::move(calculation.on_save));
-    if (!rows_.empty() || description_.totals_when_empty) {
+    if (totalling == Totalling::now && (!rows_.empty() || description_.totals_when_empty)) {
         const Table before = rows_;
         run_totals();
         if (rows_ != before) changed_ = true;

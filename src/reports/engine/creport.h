@@ -234,8 +234,10 @@ protected:
 
     void tell(const Message& message) { outcome_.add(message); }
     void tell_rows(const Listing& listing) { outcome_.add(listing); }
-    // The rows of a calculation in place of the report's, totalled.
-    void take(Calculation calculation);
+    // The rows of a calculation in place of the report's, totalled; or, for a form whose "Создать отчет" leaves the
+    // totals to the next save or "Пересчитать итоги", not yet totalled.
+    enum class Totalling { now, later };
+    void take(Calculation calculation, Totalling totalling = Totalling::now);
     // Lists those of the rows that have amounts: they are leaving the report for want of a code in the classifier.
     void tell_dropped(const Table& rows);
     void mark(const QString& soer) { outcome_.soer = soer; }

@@ -98,6 +98,42 @@ TEST_F(ByElement, WithoutAnElementNothingIsCalculatedOrSavedAndEachElementKeepsI
                 ElementsAre("00085000000000000000|30|27|30|26|2", "00010102010010000110|30|27|30|26|2"));
 }
 
+// Executed without a plan: nothing is left unexecuted, unless the scheme of 0503117 keeps the remainders.
+TEST_F(ByElement, ALineWithoutPlanHasNothingUnexecutedUnlessTheSchemeSaysSo) {
+    store(u"mdoh_117", school, income, {"92110102010010000110|0|7"});
+    for (const auto& [option, saldo] : {std::pair{"", "0"}, std::pair{"voc_otkl", "-7"}}) {
+        set_scheme_options(u"templ17", option, option[0] ? "" : "voc_otkl");
+        const auto report = element_form(1, u"10"_s);
+        ASSERT_TRUE(report->calculate().done);
+        EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::plan, col::fact, col::saldo}),
+                    ElementsAre("1000100|0|7|" + std::string(saldo), "1000500|0|7|" + std::string(saldo)))
+            << option;
+    }
+}
+
+// An expense executed above its plan is marked, and so would be the result of execution, which is left alone.
+TEST_F(ByElement, AnExpenseAboveItsPlanIsMarkedButNotTheResult) {
+    put(u"vid_ras", {col::vid, col::calc_mark}, {"200|T", "240|T", "244|F"});
+    store(u"mras_117", school, {col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact},
+          {"0104|9100000190|244|226|100|80", "0801|9100000190|611|241|10|20"});
+    const auto report = element_form(2, u"10"_s);
+    ASSERT_TRUE(report->calculate().done);
+    const Table rows = report->rows();
+    const auto line = [&](const QString& schem_str, const QString& rasd, const QString& vid, const QString& eco_st) {
+        return lines_of(rows.filter([&](ConstRow row) {
+            return row[col::schem_str].trimmed() == schem_str && row[col::rasd] == rasd && row[col::vid] == vid &&
+                   row[col::eco_st] == eco_st;
+        }),
+                        {col::plan, col::fact, col::id});
+    };
+    // All expenses: 110 planned, 100 executed; the result is their negation, -110 and -100.
+    EXPECT_THAT(line("200", "0801", "611", "241"), ElementsAre("10|20|3"));
+    EXPECT_THAT(line("200", "9600", "611", "241"), ElementsAre("10|20|3"));
+    EXPECT_THAT(line("200", "0104", "244", "226"), ElementsAre("100|80|0"));
+    EXPECT_THAT(line("200", "9600", "000", "000"), ElementsAre("110|100|0"));
+    EXPECT_THAT(line("450", "7900", "000", "000"), ElementsAre("-110|-100|0"));
+}
+
 // The sources take the incomes and expenses that the element saved through the scheme's later passes.
 TEST_F(ByElement, TheSourcesTakeTheElementsSavedIncomesAndExpensesThroughTheirLinks) {
     Table scheme = folder().read(u"templ317");

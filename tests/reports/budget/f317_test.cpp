@@ -326,6 +326,37 @@ TEST_F(Form317, AppendixSevenTakesTheRuralSettlementsAndChecksTheirPairs) {
                 ElementsAre("90101||145|125", "99999999|    ИТОГО ПО ПОСЕЛЕНИЯМ|145|125"));
 }
 
+// Each rural settlement's block opens with its total, named after it in capitals, and has a group row for each
+// target article's first three characters; the block of all settlements follows the last one.
+TEST_F(Form317, AppendixSevenGroupsTheArticlesAndOpensEachBlockWithItsTotal) {
+    put(u"org", {col::id, col::inn, col::org_name, col::plat_mark, ColumnName(u"sv_id")},
+        {"1|90101|Заречное|БД|4", "2|90102|Озерное|БД|5", "4|901|Район|БД|3", "6|90106|Лесное|ПДД|4"});
+    const Columns expense{col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact};
+    store(u"mras_117", rural, expense,
+          {"0104|9900000190|244|226|40|30", "0104|9900000290|244|226|5|4", "0104||244|226|1|1"});
+    store(u"mras_117", 6, expense, {"0104|9900000190|244|226|100|90"});
+    const auto report = open("0503012", budget);
+    report->calculate().show(dialogs);
+    const Table rows = report->rows();
+    const Columns shown{col::inn, col::kod, col::k_name, col::plan, col::fact};
+
+    // The article group takes only the rows with an article: 40 + 5 and 30 + 4; the other kind of support counts too,
+    // since only the level is compared.
+    EXPECT_THAT(lines_of(rows.filter(equals(col::kod, "000.0104.9900000.000.000")), {col::inn, col::plan, col::fact}),
+                ElementsAre("90101|45|34", "90106|100|90", "99999999|145|124"));
+    EXPECT_THAT(lines_of(rows.filter(equals(col::calc_mark, true)), shown),
+                ElementsAre("90101|000.0000.0000000.000.000|    ЗАРЕЧНОЕ|46|35",
+                            "90106|000.0000.0000000.000.000|    ЛЕСНОЕ|100|90",
+                            "99999999|000.0000.0000000.000.000|    ИТОГО ПО ПОСЕЛЕНИЯМ|146|125"));
+    // Every block begins with its total.
+    QString block;
+    for (ConstRow row : rows) {
+        if (row[col::inn] == block) continue;
+        block = row[col::inn];
+        EXPECT_TRUE(row[col::calc_mark]) << block.toStdString();
+    }
+}
+
 // Appendix 3: the consolidated budget, the district, the settlements together and each settlement by its budget
 // number, from the members' incomes laid on the lines of 0503317, their expenses by section and their sources.
 TEST_F(Form317, AppendixThreeShowsEachBudgetOfTheDistrict) {
@@ -352,6 +383,61 @@ TEST_F(Form317, AppendixThreeShowsEachBudgetOfTheDistrict) {
         ElementsAre("10|357|323|50|50|300|270|50|50|100|90|200|180", "20|357|323|50|50|300|270|50|50|100|90|200|180",
                     "30|357|323|50|50|300|270|50|50|100|90|200|180", "200|40|30|0|0|40|30|0|0|40|30|0|0",
                     "500|-300|-250|0|0|-300|-250|0|0|0|0|-300|-250"));
+}
+
+// Each member's budget level and budget number choose its columns. The district's own number is that of its first
+// organisation with an eight-character INN, 1005 here: it gets no settlement pair, though the number lies among them.
+TEST_F(Form317, AppendixThreeCountsEachMemberInTheColumnsOfItsLevelAndNumber) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"sv_id")},
+        {"1|90101005|БД|3", "2|90101023|БД|4", "3|90101002|БД|4", "4|901|БД|3", "5|90105|БД|2", "6|90101002|БД|5",
+         "7|90101001|ПДД|4", "8|90101001|БД|0"});
+    store(u"mdoh_117", 8, income, {"92110102010010000110|5|5"});  // a member without a level: its incomes count nowhere
+    const Columns expense{col::rasd, col::cst, col::vid, col::plan, col::fact};
+    const struct {
+        int org_id;
+        std::string plan;
+    } members[] = {{1, "1"},     {2, "10"},     {3, "100"},     {6, "1000"},
+                   {5, "10000"}, {7, "100000"}, {8, "1000000"}, {budget, "10000000"}};
+    for (const auto& member : members)
+        store(u"mras_117", member.org_id, expense, {"0104|9900000190|244|" + member.plan + "|0"});
+    const auto report = open("0503444", budget);
+    report->calculate().show(dialogs);
+
+    // c3: all that count, the chosen budget's own expenses too; c5 and c9: the district's two; c7: the settlements;
+    // c13: the rural and the urban settlement numbered 1002; 1023 and the other kind of support have no pair.
+    const Columns plans{col::str_num, col::c[3],  col::c[5],  col::c[7],           col::c[9],
+                        col::c[11],   col::c[13], col::c[19], AmountColumn(u"c53")};
+    EXPECT_THAT(
+        lines_of(report->rows().filter([](ConstRow row) { return one_of(row[col::str_num], 10, 200, 210); }), plans),
+        ElementsAre("10|0|0|0|0|0|0|0|0", "200|10011111|10000001|1110|10000001|0|1100|0|0",
+                    "210|10011111|10000001|1110|10000001|0|1100|0|0"));
+
+    std::map<QString, QString> captions;
+    for (const ReportColumn& column : report->description().columns) captions[column.field.name()] = column.caption;
+    EXPECT_EQ(captions[u"c9"_s], u"9. 1005 Утверждено "_s);
+    EXPECT_EQ(captions[u"c13"_s], u"13. 1002 Утверждено"_s);
+    EXPECT_EQ(captions[u"c14"_s], u"14. 1002  Исполнено"_s);
+    EXPECT_FALSE(captions.contains(u"c19"_s));
+}
+
+// "Создать отчет" calculates only for the consolidating organisation, and a calculation that finds nothing leaves the
+// rows as they were.
+TEST_F(Form317, CreatingTheDistrictAppendicesCalculatesOnlyWhatRasschetWould) {
+    store(u"mdoh_117", rural, income, {"92110102010010000110|100|90"});
+    store(u"mras_117", rural, {col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact},
+          {"0104|9900000190|244|226|40|30"});
+    for (const QString& form : {u"0503444"_s, u"0503012"_s}) {
+        const auto member = open(form, urban);
+        member->create();
+        EXPECT_TRUE(member->rows().empty()) << form.toStdString();
+    }
+
+    folder().transact([](Transaction& change) { change.erase(u"mdoh_117", {}); });
+    store(u"k_444", budget, {col::rasdel, col::str_num, col::c[5]}, {"2|210|7"});
+    const auto report = open("0503444", budget);
+    report->create().show(dialogs);
+    EXPECT_THAT(dialogs.messages, testing::Contains("Возврат: Для расчета нет данных"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 210)), {col::c[5]}), ElementsAre("7"));
 }
 
 // Keysystems takes all expenses by kind only as their total; a deficit that the scheme of 0503117 marks plans no

@@ -54,6 +54,31 @@ TEST_F(Subventions, PostingsAreSplitIntoRegionalAndFederalFundsAndEachIsCountedO
     EXPECT_EQ(lines_of(with_administrators, {col::kod}).front(), subvention);
 }
 
+// By account 20551 the receipts are its credit and the cash expenses its debit against 4011015; the postings of the
+// budget's account 202 count nothing, nor does a return of last year's balance coming back.
+TEST_F(Subventions, ByAccount20551ReceiptsAreItsCreditAndCashExpensesItsDebit) {
+    const Columns columns{nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr, rasddr, dopkod};
+    Table rows{text_field(nd, 12),   text_field(nk, 12),    number_field(gsum, 16, 2), text_field(adm, 3),
+               text_field(adm1, 3),  text_field(rasdd, 20), text_field(rasdd1, 20),    text_field(dkd, 30),
+               text_field(dkd1, 30), text_field(dkdr, 30),  text_field(rasddr, 22),    text_field(dopkod, 8)};
+    const Postings postings(rows_of(rows, columns,
+                                    {
+                                        // opening entries without a debit: 800 in all, 200 of it federal
+                                        "|120551561|800||901||20230024050000150||812 1004",
+                                        "|120551561|200||901||20230024050000150||812 1004|||53040",
+                                        "140110151|120551561|400||901||20230024050000150||812 1004",
+                                        "120211510|140210151|999||901||20230024050000150||812 1004",
+                                        "140110151|120551561|25||901||21960010050000150||812 1004",
+                                        "120551561|140110151|300|901||20230024050000150|||812 1004",
+                                        "120551561|140110151|100|901||20230024050000150|||812 1004|||53040",
+                                        // a return to the region's budget
+                                        "120551561|121002150|50|901||20230024050000150||812 1004",
+                                    }));
+    // c2 = 800 - 200; c13 = 300 + 100; c17 = 600 + 400 - 50 - 300 = 650; c18 = 200 - 100 = 100.
+    EXPECT_THAT(lines_of(subvention_movements(postings, {.by_account_20551 = true}), all),
+                ElementsAre("812|" + reported + "|800|600|200|400|400|0|50|50|0|0|0|0|400|300|100|750|650|100"));
+}
+
 TEST_F(Subventions, TotalsMergeCodesAndAddUpEachAdministratorAndAll) {
     store(u"pril1", school, saved,
           {"812|" + reported + "|100|50|10|5|0|7|1", "802|00020229999050000150|20|0|0|0|0|0|0",
@@ -70,6 +95,32 @@ TEST_F(Subventions, TotalsMergeCodesAndAddUpEachAdministratorAndAll) {
     EXPECT_EQ(lines_of(all_printed, {col::kod})[1], "ИТОГО по ГРБС 802");
     const Table one_printed = report->print_proc(shown.filter(equals(col::ved, "812"))).tables.front();
     EXPECT_EQ(lines_of(one_printed, {col::kod}).back(), "ИТОГО");
+}
+
+// With the whole grid in view, the row that the user is on chooses what is printed.
+TEST_F(Subventions, ThePrintFollowsTheRowThatTheUserIsOn) {
+    put(u"ved_cl", {col::ved, col::ved_name}, {"802|Финансовое управление", "812|Управление образования"});
+    store(u"pril1", school, saved,
+          {"812|" + reported + "|100|50|10|5|0|7|1", "802|00020229999050000150|20|0|0|0|0|0|0"});
+    const auto report = open("pril1");
+    report->total();
+    const Table shown = report->rows();  // 802, its total, 812, its total, the grand total
+    const struct {
+        std::size_t row;
+        Lines codes;
+        QString ved, name;
+    } cases[] = {
+        {2, {reported, "ИТОГО"}, "812", "Управление образования"},
+        {1, {"00020229999050000150", "ИТОГО"}, "802", "Финансовое управление"},
+        {4, {"00020229999050000150", "ИТОГО по ГРБС 802", reported, "ИТОГО по ГРБС 812", "ВСЕГО"}, "", ""},
+    };
+    for (const auto& c : cases) {
+        report->point_at(c.row);
+        const Printout printout = report->print_proc(shown);
+        EXPECT_EQ(lines_of(printout.tables.front(), {col::kod}), c.codes) << c.row;
+        EXPECT_EQ(printout.texts.at(27), c.ved) << c.row;
+        EXPECT_EQ(printout.texts.at(54), c.name) << c.row;
+    }
 }
 
 TEST_F(Subventions, TheChiefAdministratorsCodeOfTheSettingsTakesThePlaceOfEveryAdministrator) {

@@ -104,6 +104,45 @@ TEST_F(Appendix9, KeysystemsHasTheCodesAndTheTotalInThousandsAndAnAdmittedPairIs
     EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("нулевым администратором")));
 }
 
+// A kind of expense outside its section's admitted pairs is marked, unless the section has no pairs at all; without
+// the table of pairs the user is told what to do and nothing is marked.
+TEST_F(Appendix9, AKindOutsideItsSectionsPairsIsMarkedOnlyWhereThereArePairs) {
+    put(u"rasdel", {col::rasd}, {"0702", "0801"});
+    store(u"pril4", school, debts,
+          {"0702|0110100590|244|1|0|0|0|0", "0702|0110100590|111|1|0|0|0|0", "0801|0210100590|244|1|0|0|0|0"});
+    const struct {
+        std::optional<Lines> pairs;  // none: the year folder has no table of pairs (the last case, it stays so)
+        std::string told;
+        Lines marked;  // section, kind and id of each row, the total first
+    } cases[] = {
+        {Lines{"0702|244"}, "", {"||0", "0702|111|1", "0702|244|0", "0801|244|0"}},
+        {Lines{},
+         "Внимание!: В \"НСИ\" выполните обновление классификатора \"Таблица соответствия разделов, подразделов и "
+         "видов расходов\"",
+         {"||0", "0702|111|0", "0702|244|0", "0801|244|0"}},
+        {std::nullopt,
+         "Внимание!: Выполните в Сервисе Корректировку структуры БД",
+         {"||0", "0702|111|0", "0702|244|0", "0801|244|0"}},
+    };
+    for (const auto& c : cases) {
+        if (c.pairs) {
+            put(u"pril6", {col::rasd, col::vid}, *c.pairs);
+        } else {
+            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
+        }
+        dialogs.messages.clear();
+        const auto report = open("pril9");
+        report->total().show(dialogs);
+        EXPECT_THAT(lines_of(report->rows(), {col::rasd, col::vid, col::id}), testing::ElementsAreArray(c.marked))
+            << c.told;
+        if (c.told.empty()) {
+            EXPECT_THAT(dialogs.messages, testing::Not(testing::Contains(testing::HasSubstr("Внимание!"))));
+        } else {
+            EXPECT_THAT(dialogs.messages, testing::Contains(c.told));
+        }
+    }
+}
+
 TEST_F(Appendix9, IsPrintedInThousandsWithOneDecimalWhenTheUserAsks) {
     store(u"pril4", school, debts, {"0702|0110100590|244|1234567.89|0|0|0|0"});
     const auto report = open("pril9");

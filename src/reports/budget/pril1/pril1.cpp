@@ -268,18 +268,27 @@ void f_pril1::new_templ() {
     newstr(std::nullopt, {});
 }
 
-// On the grand total, or with several administrators in view, all are printed and each total says whose it is;
-// with the grid filtered to one administrator, only that one, named in the heading.
+// The row that the user is on decides: on one of an administrator's rows only that administrator is printed, named
+// in the heading; on the grand total all are, and each total says whose it is. Printed from nowhere in particular,
+// the grid's filter decides: one administrator in view is printed as such, several as from the grand total.
 Printout f_pril1::print_proc(const Table& shown) const {
-    Table printed = shown;
-    const Table administrators =
-        shown.filter([](ConstRow row) { return !is_blank(row[col::ved]); }).distinct({col::ved});
-    if (administrators.size() == 1) {
-        const QString ved = administrators.front()[col::ved];
-        printed = shown.filter(equals(col::ved, ved));
-        const QString name = folder().read(u"ved_cl").first(col::ved_name, equals(col::ved, ved)).value_or(QString());
+    QString ved;
+    if (const auto current = pointed_row()) {
+        ved = (*current)[col::ved].trimmed();
+    } else {
+        const Table administrators =
+            shown.filter([](ConstRow row) { return !is_blank(row[col::ved]); }).distinct({col::ved});
+        if (administrators.size() == 1) ved = administrators.front()[col::ved].trimmed();
+    }
+    if (!ved.isEmpty()) {
+        const Table printed = shown.filter([&](ConstRow row) { return row[col::ved].trimmed() == ved; });
+        const QString name = folder()
+                                 .read(u"ved_cl")
+                                 .first(col::ved_name, [&](ConstRow entry) { return entry[col::ved].trimmed() == ved; })
+                                 .value_or(QString());
         return {.tables = {printed}, .texts = {{27, ved}, {54, name}}};
     }
+    Table printed = shown;
     printed.update(equals(col::kod, administrator_total.toString()), [](Row total) {
         total[col::kod] = administrator_total.toString() + u" по ГРБС "_s + total[col::ved];
     });

@@ -69,7 +69,9 @@ private:
     Calculation from_members() override;
     Calculation from_postings() override { return {}; }
     Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override { set_rows(from_members().rows); }
+    // "Создать отчет" calculates as "Расчет" does, for the consolidating organisation only, and leaves the totals to
+    // the next save or "Пересчитать итоги".
+    void new_templ() override { take(calculateform(), Totalling::later); }
 };
 
 const ReportClass<k_444> registered("k_444");
@@ -101,7 +103,7 @@ FormDescription k_444::describe() const {
         amount_column(amount(6), u"6. Бюджет МР исполнено"),
         amount_column(amount(7), u"7. Бюджеты ГСП, утверждено всего").read_only(),
         amount_column(amount(8), u"8. Бюджеты ГСП, исполнено всего").read_only(),
-        amount_column(amount(9), u"9. "_s + district + u" Утверждено"_s),
+        amount_column(amount(9), u"9. "_s + district + u" Утверждено "_s),
         amount_column(amount(10), u"10. "_s + district + u"  Исполнено"_s),
     };
     std::set<int> numbers;

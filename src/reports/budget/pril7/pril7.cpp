@@ -43,7 +43,9 @@ private:
     Calculation from_members() override;
     Calculation from_postings() override { return {}; }
     Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override { set_rows(from_members().rows); }
+    // "Создать отчет" calculates as "Расчет" does, for the consolidating organisation only, and leaves the totals to
+    // the next save or "Пересчитать итоги".
+    void new_templ() override { take(calculateform(), Totalling::later); }
 };
 
 const ReportClass<k_012> registered("k_012");
