@@ -60,6 +60,14 @@ TEST_F(Form766, TheConsolidationTakesTheMembersOfItsKindInTheReportMonth) {
     const auto report = open("0503766", chief);
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), shown), ElementsAre("Аренда|0100000020|60|50|10||", "Всего||60|50|10||"));
+
+    // A measure is the same whatever the third part of its name says, and keeps that of the last member.
+    const Columns named{subsidy, col::cst, col::k_name, col::k_name1, col::k_name2, c[4], c[5], reason};
+    store(u"g_766", school, named, {"Аренда|0100000020|Ремонт|кровли|корпуса 1|50|40|01"});
+    store(u"g_766", 5, named, {"Аренда|0100000020|Ремонт|кровли|корпуса 2|10|10|"});
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::k_name1, col::k_name2, c[4], c[5], ColumnName(u"c60"), reason}),
+                ElementsAre("кровли|корпуса 2|60|50|10|"));
 }
 
 }  // namespace

@@ -80,7 +80,12 @@ FormDescription b_766::describe() const {
         .uni_key = {col::cst, col::k_name, subsidy, reason},
         .candkey = {col::org_id, col::str_num, col::cst, col::k_name, subsidy, reason},
         .dynamic999 = false,
-        .members = {.consolidator = Consolidator::either, .report_month_only = true, .rule = {.same_kind = true}},
+        // The members' measures are one by their subsidy, code and the first two parts of their name.
+        .members = {.consolidator = Consolidator::either,
+                    .report_month_only = true,
+                    .rule = {.same_kind = true},
+                    .sum_by = {subsidy, col::cst, col::k_name, col::k_name1},
+                    .summed = amounts},
         .saving = {.del_save_kont = is_empty_measure,
                    .kont_save = is_incomplete,
                    .refusal = {"Не заполнены графы 1, 2, 3, 7", "Запись не может быть осуществлена"},
