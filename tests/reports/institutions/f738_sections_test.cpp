@@ -109,6 +109,17 @@ TEST_F(Form738Sections, AGreaterSignKeepsTheLargerOfTypedAndParts) {
     }
 }
 
+// Without a turnover file an institution's obligations of the following years stay as they were typed.
+TEST_F(Form738Sections, WithoutATurnoverFileTheFollowingYearsStayAsTyped) {
+    store(u"k_738", school, {col::str_num, c[4], c[6]}, {"9100000|1000|60", "9200000|25|0"});
+    const auto report = open("0503738_3");
+    const Outcome outcome = report->calculate();
+    outcome.show(dialogs);
+    EXPECT_THAT(lines_of(report->rows(), {ColumnName(u"str_voc"), c[4], c[6]}),
+                ElementsAre("900|1025|60", "910|1000|60", "911|0|0", "920|25|0"));
+    EXPECT_THAT(dialogs.messages, testing::IsEmpty());
+}
+
 TEST_F(Form738Sections, FollowingYearsFromPostingsOnTheLinesOfTheScheme) {
     const std::string share = "01060100000000530";
     post_entries({nd, nk, gsum, prik, rasdr, rasdr1, ist, ist1, col::inn},

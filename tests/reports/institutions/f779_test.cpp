@@ -86,6 +86,14 @@ TEST_F(Form779, NewReportCarriesLastYearsClosingBalances) {
         lines_of(report->rows().filter([](ConstRow row) { return row[bchet] == QString::fromStdString(treasury); }),
                  balances),
         ElementsAre("2|110|420111000|" + treasury + "|300|0|0|0", "2|120|420113000|" + treasury + "|0|40|0|0"));
+
+    // Declined, the report is the scheme's lines with nothing in them.
+    dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::no);
+    const auto declined = open("0503779");
+    declined->create();
+    EXPECT_FALSE(declined->rows().any([](ConstRow row) { return !row[bchet].isEmpty() && !row[col::calc_mark]; }));
+    EXPECT_FALSE(declined->rows().any([](ConstRow row) { return row[col::c[3]] != 0 || row[col::c[4]] != 0; }));
+    EXPECT_EQ(declined->rows().count(equals(col::str_num, 110)), 1);
 }
 
 TEST_F(Form779, ImportPlacesRowsOnTheirAccountsWithoutAskingAboutLastYear) {
