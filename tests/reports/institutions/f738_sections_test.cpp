@@ -56,6 +56,20 @@ TEST_F(Form738Sections, SourcesAreToldApartByCodeNotByName) {
                             "00000000000000000540|10|0|0|0|0|0|0|0"));
 }
 
+// The total's code is blank: a double click on it adds sources and leaves the total a total.
+TEST_F(Form738Sections, ADoubleClickOnABlankCodeAddsSources) {
+    store(u"kist_738", school, {col::kod, c[4]}, {"00000000000000000530|100"});
+    const auto report = open("0503738_2");
+    ASSERT_TRUE(report->rows()[0][col::calc_mark]);
+    dialogs.will_pick(table_of({text_field(col::kod, 20), text_field(col::k_name, 50), integer_field(col::str_num)},
+                               {"00000000000000000520|Облигации|0"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->replace_code(0, col::kod);
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, c[4], col::calc_mark}),
+                ElementsAre("|100|T", "00000000000000000520|0|F", "00000000000000000530|100|F"));
+}
+
 TEST_F(Form738Sections, TheConsolidationTakesPlanAndExecutionFrom0503737) {
     store(u"kist_738", school, {col::kod, c[4], c[6], c[9]},
           {"00000000000000000530|100|80|50", "00000000000000000510|7|7|7"});

@@ -51,6 +51,10 @@ private:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals&) override;
     bool can_remove(ConstRow row) const override { return is_measure(row); }
+    // A row without a code and without figures is no row to fill yet: a double click on its code adds measures.
+    bool adds_codes_on(ConstRow row, const ColumnName& column) const override {
+        return column == col::cst && is_blank(row[col::cst]) && !has_figures(row);
+    }
 };
 
 const ReportClass<b_766> registered("b_766");
