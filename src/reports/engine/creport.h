@@ -139,6 +139,8 @@ public:
     virtual bool is_consolidated(ConstRow, const ConsolidationOptions&) const { return true; }
     // Whether a double click acts on this cell of a total line: opens an amount for entry, or calls open_voc().
     virtual bool mdblclick(ConstRow, const ColumnName&) const { return false; }
+    // Whether a double click on this cell adds codes, as the tool bar's button does, instead of replacing the row's.
+    virtual bool adds_codes_on(ConstRow, const ColumnName&) const { return false; }
 
 protected:
     // The scheme section that the form shows; 0 for the whole scheme.

@@ -81,7 +81,11 @@ Outcome creport::add_codes(std::optional<std::size_t> current, const ColumnName&
 
 Outcome creport::replace_code(std::size_t row, const ColumnName& column) {
     return command([&] {
-        if (!rows_[row][col::calc_mark] || mdblclick(rows_[row], column)) open_voc(CodeCell{row, column});
+        if (rows_[row][col::calc_mark] && !mdblclick(rows_[row], column)) return;
+        if (!adds_codes_on(rows_[row], column)) return open_voc(CodeCell{row, column});
+        current_row_ = row;
+        current_column_ = column;
+        open_voc(std::nullopt);
     });
 }
 

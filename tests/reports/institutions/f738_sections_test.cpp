@@ -56,6 +56,20 @@ TEST_F(Form738Sections, SourcesAreToldApartByCodeNotByName) {
                             "00000000000000000540|10|0|0|0|0|0|0|0"));
 }
 
+// The total's code is blank: a double click on it adds sources and leaves the total a total.
+TEST_F(Form738Sections, ADoubleClickOnABlankCodeAddsSources) {
+    store(u"kist_738", school, {col::kod, c[4]}, {"00000000000000000530|100"});
+    const auto report = open("0503738_2");
+    ASSERT_TRUE(report->rows()[0][col::calc_mark]);
+    dialogs.will_pick(table_of({text_field(col::kod, 20), text_field(col::k_name, 50), integer_field(col::str_num)},
+                               {"00000000000000000520|Облигации|0"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->replace_code(0, col::kod);
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, c[4], col::calc_mark}),
+                ElementsAre("|100|T", "00000000000000000520|0|F", "00000000000000000530|100|F"));
+}
+
 TEST_F(Form738Sections, TheConsolidationTakesPlanAndExecutionFrom0503737) {
     store(u"kist_738", school, {col::kod, c[4], c[6], c[9]},
           {"00000000000000000530|100|80|50", "00000000000000000510|7|7|7"});
@@ -76,6 +90,48 @@ TEST_F(Form738Sections, TheConsolidationTakesPlanAndExecutionFrom0503737) {
     report->calculate();
     EXPECT_THAT(lines_of(details_of(*report), source_columns),
                 ElementsAre("00000000000000000530|300|0|90|0|0|200|-110|-200"));
+}
+
+// The budget's consolidation keeps its members' administrators, while its own 0503737 knows none: the same kind of
+// source stands twice.
+TEST_F(Form738Sections, TheBudgetsConsolidationKeepsTheMembersAdministratorApartFrom0503737) {
+    consolidate_as_budget();
+    context.settings.qmembud.ved_bud = "902";
+    context.rebuild_forms();
+    set_scheme_options(u"templ738", "voc_adm voc_137");
+    store(u"kist_738", school, {col::kod, c[4], c[6], c[9]}, {"90100000000000000530|100|80|50"});
+    store(u"k_737", chief, {col::rasdel, ColumnName(u"str_kod"), c[4], c[9], col::calc_mark}, {"3|530|300|200|F"});
+    auto report = open("0503738_2", chief);
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(details_of(*report), source_columns),
+        ElementsAre("00000000000000000530|300|0|0|0|0|200|-200|-200", "90100000000000000530|0|0|80|0|0|0|80|0"));
+}
+
+// A line marked ">=" that is no total keeps, column by column, what was typed where it is larger than its parts.
+TEST_F(Form738Sections, AGreaterSignKeepsTheLargerOfTypedAndParts) {
+    set_option(u"templ738", col::znak, QString(">="), equals(col::str_num, 9000000));
+    set_option(u"templ738", col::calc_mark, false, equals(col::str_num, 9000000));
+    const std::pair<std::string, std::string> cases[] = {
+        {"2000", "2000|60"}, {"500", "1025|60"}, {"-2000", "-2000|60"}};
+    for (const auto& [typed, kept] : cases) {
+        SCOPED_TRACE(typed);
+        store(u"k_738", school, {col::str_num, c[4], c[6]},
+              {"9000000|" + typed + "|0", "9100000|1000|60", "9200000|25|0"});
+        EXPECT_THAT(lines_of(open("0503738_3")->rows().filter(equals(col::str_num, 9000000)), {c[4], c[6]}),
+                    ElementsAre(kept));
+    }
+}
+
+// Without a turnover file an institution's obligations of the following years stay as they were typed.
+TEST_F(Form738Sections, WithoutATurnoverFileTheFollowingYearsStayAsTyped) {
+    store(u"k_738", school, {col::str_num, c[4], c[6]}, {"9100000|1000|60", "9200000|25|0"});
+    const auto report = open("0503738_3");
+    const Outcome outcome = report->calculate();
+    outcome.show(dialogs);
+    EXPECT_THAT(lines_of(report->rows(), {ColumnName(u"str_voc"), c[4], c[6]}),
+                ElementsAre("900|1025|60", "910|1000|60", "911|0|0", "920|25|0"));
+    EXPECT_THAT(dialogs.messages, testing::IsEmpty());
 }
 
 TEST_F(Form738Sections, FollowingYearsFromPostingsOnTheLinesOfTheScheme) {

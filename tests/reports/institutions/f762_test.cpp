@@ -27,6 +27,11 @@ TEST_F(Form762, LikeServicesMergeAndTheTotalComesLast) {
           {"02|Уборка||м2|100|0|90|0|1", "Итого||||0|500|0|0|888888"});
     EXPECT_THAT(lines_of(open("0503762")->rows().filter(equals(col::str_num, 888888)), {c[4], c[5], c[8]}),
                 ElementsAre("100|500|10"));
+    // Once a service has a planned sum, the total is theirs; the actual sum, which none has, keeps what was typed.
+    store(u"g_762", school, services + Columns{col::str_num},
+          {"02|Уборка||м2|100|30|90|0|1", "Итого||||0|500|0|70|888888"});
+    EXPECT_THAT(lines_of(open("0503762")->rows().filter(equals(col::str_num, 888888)), {c[5], c[7]}),
+                ElementsAre("30|70"));
     // A total line alone is no report.
     store(u"g_762", school, services + Columns{col::str_num}, {"Итого||||0|500|0|0|888888"});
     EXPECT_TRUE(open("0503762")->rows().empty());

@@ -49,6 +49,27 @@ TEST_F(Form766, APickedCodeBringsTheArticlesName) {
                 ElementsAre("Субсидия на ремонт|0200000030|Закупка"));
 }
 
+// A double click on a blank code fills the row when it has figures, and adds measures when it has none.
+TEST_F(Form766, ABlankCodeIsFilledOnARowWithFiguresAndAddsMeasuresOnOneWithout) {
+    const Table picked =
+        table_of({text_field(col::cst, 10), text_field(subsidy, 50)}, {"0200000030|Субсидия на ремонт"});
+    store(u"g_766", school, measures, {"|||100|0|01|"});
+    const auto filled = open("0503766");
+    dialogs.will_pick(picked);
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    filled->replace_code(0, col::cst);
+    EXPECT_THAT(lines_of(details_of(*filled), {subsidy, col::cst, c[4]}),
+                ElementsAre("Субсидия на ремонт|0200000030|100"));
+
+    store(u"g_766", school, measures, {"Аренда|||0|0||"});
+    const auto added = open("0503766");
+    dialogs.will_pick(picked);
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    added->replace_code(0, col::cst);
+    EXPECT_THAT(lines_of(details_of(*added), {subsidy, col::cst}),
+                testing::UnorderedElementsAre("Аренда|", "Субсидия на ремонт|0200000030"));
+}
+
 TEST_F(Form766, TheConsolidationTakesTheMembersOfItsKindInTheReportMonth) {
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
         {"1|7700000001|СИЦ|", "2|7700000002|ГМЗ|", "3|7700000003|СИЦ|0", "4|901|СИЦ|", "5|7700000005|СИЦ|"});
@@ -60,6 +81,14 @@ TEST_F(Form766, TheConsolidationTakesTheMembersOfItsKindInTheReportMonth) {
     const auto report = open("0503766", chief);
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), shown), ElementsAre("Аренда|0100000020|60|50|10||", "Всего||60|50|10||"));
+
+    // A measure is the same whatever the third part of its name says, and keeps that of the last member.
+    const Columns named{subsidy, col::cst, col::k_name, col::k_name1, col::k_name2, c[4], c[5], reason};
+    store(u"g_766", school, named, {"Аренда|0100000020|Ремонт|кровли|корпуса 1|50|40|01"});
+    store(u"g_766", 5, named, {"Аренда|0100000020|Ремонт|кровли|корпуса 2|10|10|"});
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::k_name1, col::k_name2, c[4], c[5], ColumnName(u"c60"), reason}),
+                ElementsAre("кровли|корпуса 2|60|50|10|"));
 }
 
 }  // namespace

@@ -72,6 +72,28 @@ TEST_F(Form771, TotalsMergeRowsAndMarkShortCodes) {
                 ElementsAre("00000000000000000000|150|0", "00000000000000000000|12|0"));
 }
 
+// The consolidated report of an administrator, or of a budget that reports in full, keeps the short codes that its
+// members sent; a financial body's report of another kind of budget marks them.
+TEST_F(Form771, AConsolidatedReportMarksShortCodesOnlyForAFinancialBodyOfAnotherKind) {
+    struct Case {
+        OrganisationType type;
+        int vidbud_bas;
+        int id;
+    };
+    context.settings.qmembud.kodb_bud = "901";
+    for (const Case& test :
+         {Case{OrganisationType::financial_body, 2, 3}, Case{OrganisationType::financial_body, 1, 0},
+          Case{OrganisationType::budgets, 2, 0}, Case{OrganisationType::chief_administrator, 2, 0}}) {
+        SCOPED_TRACE(testing::Message() << int(test.type) << " " << test.vidbud_bas);
+        context.settings.qmembase.set_type(test.type, BudgetLevel::municipal_district);
+        context.settings.qmembase.vidbud_bas = test.vidbud_bas;
+        context.rebuild_forms();
+        invest(chief, {"2|420421000|000010502|7|Акции|03|87654321|"});
+        EXPECT_THAT(lines_of(details_of(*open("0503771", chief)), {col::kod, col::id}),
+                    ElementsAre("000010502|" + std::to_string(test.id)));
+    }
+}
+
 TEST_F(Form771, SavingInsistsOnTheKindOfInvestmentAndTheIssuer) {
     invest(school, {"2|420421000|00001050201020000520|100|||12345678|Банк"});
     auto report = open("0503771");

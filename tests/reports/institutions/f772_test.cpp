@@ -113,6 +113,23 @@ TEST_F(Form772, TotalsMergeLinesMarkShortCodesAndSavingRefusesThem) {
     EXPECT_EQ(saved.count(equals(rasdeln, 1)), 1) << "the borrowings provided stay";
 }
 
+// A code picked by hand keeps the administrator of the classifier's code, without the scheme's administrators too,
+// and as many of its characters as the scheme keeps, at most 14.
+TEST_F(Form772, APickedCodeKeepsItsAdministratorAndTheSchemesCharacters) {
+    const std::pair<int, std::string> cases[] = {{7, "90101020000000000000"}, {20, "90101020000040000000"}};
+    for (const auto& [kept, code] : cases) {
+        SCOPED_TRACE(kept);
+        set_option(u"templ772", scheme_col::kol_zn, kept, equals(rasdeln, 2));
+        store(u"g_772", school, entered, {"2|3|430111000||0|7"});
+        dialogs.will_pick(table_of({text_field(col::kod, 20), text_field(col::k_name, 50)},
+                                   {"90101020000040000710|Кредиты кредитных организаций"}));
+        dialogs.will_answer("Заменить код?", Answer::yes);
+        const auto report = open("0503772_2");
+        report->replace_code(0, col::kod);
+        EXPECT_THAT(lines_of(details_of(*report), {col::kod}), ElementsAre(code));
+    }
+}
+
 TEST_F(Form772, TheSumTakesTheMembersCodedLinesOfTheSameKind) {
     store(u"g_772", school, entered,
           {"2|3|430111000|07401020000040000000|100|200", "2|3|430111000||7|7", "1|3|420711000|07401020000040000000|1|1",

@@ -52,6 +52,26 @@ TEST_F(Form779, TotalsKeepTheBankAccountsOfTheSchemesAccountsOnly) {
     EXPECT_THAT(lines_of(rows.filter(equals(col::str_num, 900)), balances), ElementsAre("9|900||Всего|18|0|29|0"));
 }
 
+// The mask's places are those of the bank account and the four amounts: an "x" clears an amount at every totals,
+// never the bank account, whose row would otherwise merge into the line of the account as a whole.
+TEST_F(Form779, AMaskClearsAmountsButNeverTheBankAccount) {
+    set_option(u"templ779", col::maska, QString("x9x9x"), equals(col::str_num, 110));
+    keep(school, {"2|110|420111000||1|2|3|4", "2|110|420111000|40701|10|20|30|40"});
+    const Table rows = open("0503779")->rows();
+    EXPECT_THAT(lines_of(rows.filter(equals(col::str_num, 110)), balances),
+                ElementsAre("2|110|420111000||1|0|3|0", "2|110|420111000|40701|10|0|30|0"));
+    EXPECT_THAT(lines_of(rows.filter(equals(col::str_num, 200)), balances),
+                ElementsAre("2|200||Итого по разделу 2|11|0|33|0"));
+}
+
+// A line listed under two digits stands in the report once for each, as the account of each kind.
+TEST_F(Form779, ALineListedUnderTwoDigitsStandsTwice) {
+    const auto report = open("0503779", own_income);
+    report->create();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 110)), {col::chet}),
+                ElementsAre("220111000", "320111000"));
+}
+
 TEST_F(Form779, NewReportCarriesLastYearsClosingBalances) {
     context.settings.qmembase.puthpg_bas = last_year.files.year_path();
     last_year.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|ГМЗ"});
@@ -66,6 +86,14 @@ TEST_F(Form779, NewReportCarriesLastYearsClosingBalances) {
         lines_of(report->rows().filter([](ConstRow row) { return row[bchet] == QString::fromStdString(treasury); }),
                  balances),
         ElementsAre("2|110|420111000|" + treasury + "|300|0|0|0", "2|120|420113000|" + treasury + "|0|40|0|0"));
+
+    // Declined, the report is the scheme's lines with nothing in them.
+    dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::no);
+    const auto declined = open("0503779");
+    declined->create();
+    EXPECT_FALSE(declined->rows().any([](ConstRow row) { return !row[bchet].isEmpty() && !row[col::calc_mark]; }));
+    EXPECT_FALSE(declined->rows().any([](ConstRow row) { return row[col::c[3]] != 0 || row[col::c[4]] != 0; }));
+    EXPECT_EQ(declined->rows().count(equals(col::str_num, 110)), 1);
 }
 
 TEST_F(Form779, ImportPlacesRowsOnTheirAccountsWithoutAskingAboutLastYear) {

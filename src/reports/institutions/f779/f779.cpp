@@ -26,6 +26,9 @@ constexpr TextColumn bank_account = bchet;
 constexpr IntColumn itog1{u"itog1"}, itog2{u"itog2"}, itog3{u"itog3"};
 const Columns amounts{opening, opening_in_transit, closing, closing_in_transit};
 const Columns links{itog1, itog2, itog3};
+// The mask's first place, the bank account's, closes that cell in the grid but never clears it: a row that lost its
+// bank account would fall into the line of the account as a whole.
+const Columns cleared_by_mask = Columns{ColumnName()} + amounts;
 
 // The accounts of the funds in transit, in the sections of credit organisations and of the treasury.
 bool is_in_transit(int section, const QString& account) {
@@ -175,12 +178,13 @@ Calculation b_779::from_postings() {
             }
         }
     }
-    // The accounts without postings stand in the report with nothing.
+    // The accounts without postings stand in the report with nothing, under each digit that lists them.
+    const Table posted = found;
     for (ConstRow line : expanded_scheme(kind ? kind->vbdi.trimmed() : vbd())) {
         const auto is_posted = [&](ConstRow row) {
             return slice(row[col::chet], 2, 5) == slice(line[col::chet], 2, 5);
         };
-        if (!found.any(is_posted)) found.append(line);
+        if (!posted.any(is_posted)) found.append(line);
     }
     Table rows = found.sum_by({col::rasdel, col::chet, bank_account, col::str_num}, amounts);
     rows.fill(col::org_id, org_id());
@@ -235,10 +239,9 @@ Table b_779::itog_click(Table rows, const Totals& totals) {
     lines = lines.sorted_by({col::org_id, col::str_num, col::chet, bank_account});
 
     // A blocked cell is empty before the totals too, so that no total holds what the form does not show.
-    total_within_masks(lines, Columns{bank_account} + amounts,
-                       {.passes = 3, .amounts = amounts, .takes = [](ConstRow line) {
-                            return is_total(line) ? Takes::sum : Takes::nothing;
-                        }});
+    total_within_masks(lines, cleared_by_mask, {.passes = 3, .amounts = amounts, .takes = [](ConstRow line) {
+                                                    return is_total(line) ? Takes::sum : Takes::nothing;
+                                                }});
     return lines.sum_by({col::org_id, col::rasdel, col::str_num, col::chet, bank_account}, amounts);
 }
 

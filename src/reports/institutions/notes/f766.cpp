@@ -51,6 +51,10 @@ private:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals&) override;
     bool can_remove(ConstRow row) const override { return is_measure(row); }
+    // A row without a code and without figures is no row to fill yet: a double click on its code adds measures.
+    bool adds_codes_on(ConstRow row, const ColumnName& column) const override {
+        return column == col::cst && is_blank(row[col::cst]) && !has_figures(row);
+    }
 };
 
 const ReportClass<b_766> registered("b_766");
@@ -80,7 +84,12 @@ FormDescription b_766::describe() const {
         .uni_key = {col::cst, col::k_name, subsidy, reason},
         .candkey = {col::org_id, col::str_num, col::cst, col::k_name, subsidy, reason},
         .dynamic999 = false,
-        .members = {.consolidator = Consolidator::either, .report_month_only = true, .rule = {.same_kind = true}},
+        // The members' measures are one by their subsidy, code and the first two parts of their name.
+        .members = {.consolidator = Consolidator::either,
+                    .report_month_only = true,
+                    .rule = {.same_kind = true},
+                    .sum_by = {subsidy, col::cst, col::k_name, col::k_name1},
+                    .summed = amounts},
         .saving = {.del_save_kont = is_empty_measure,
                    .kont_save = is_incomplete,
                    .refusal = {"Не заполнены графы 1, 2, 3, 7", "Запись не может быть осуществлена"},

@@ -4,11 +4,13 @@
 
 #include "app/codes.h"
 #include "app/row_terms.h"
+#include "app/turnover_files.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
 #include "reports/engine/registry.h"
 #include "reports/institutions/plan/obligations_form.h"
+#include "storage/paths.h"
 #include "table/lookup.h"
 
 namespace zelmina {
@@ -30,7 +32,7 @@ private:
     FormDescription describe() const override;
     void after_load() override { run_totals(); }
     void new_templ() override { run_totals(); }
-    Calculation from_postings() override { return zapot(context(), calculation_order()); }
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
@@ -82,6 +84,12 @@ Table b_7383::itog_click(Table rows, const Totals&) {
         line[c[11]] = line[c[8]] - line[c[9]];
     }
     return placed;
+}
+
+// Without its turnover file the section keeps what it holds, as the other two sections do, and says nothing.
+Calculation b_7383::from_postings() {
+    if (!file_exists(turnover_file(context().workplace.dfoxusf, organisation().inn))) return {};
+    return zapot(context(), calculation_order());
 }
 
 // An imported line is found by its printed code.

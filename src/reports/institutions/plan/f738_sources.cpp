@@ -46,6 +46,10 @@ public:
     KeysystemsSteps keysystems_steps() override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
     bool mdblclick(ConstRow, const ColumnName& column) const override { return column == col::kod; }
+    // A blank code has nothing to replace: a double click on it adds sources.
+    bool adds_codes_on(ConstRow row, const ColumnName& column) const override {
+        return column == col::kod && is_blank(row[col::kod]);
+    }
 
 private:
     int rasdel() const override { return sources; }
