@@ -194,7 +194,8 @@ QLayout* imp_form::make_option_line() {
     auto* line = new QHBoxLayout;
     line->addWidget(map_choice_);
     line->addWidget(keep_existing_ = new QCheckBox("Не удалять существующий отчет", this));
-    line->addWidget(only_own_ppp_ = new QCheckBox("Импорт доходов только по коду ППП из Сервиса", this));
+    // Spelt letter for letter as the users know it, with a Latin "x".
+    line->addWidget(only_own_ppp_ = new QCheckBox("Импорт доxодов только по коду ППП из Сервиса", this));
     line->addStretch();
     return line;
 }

@@ -157,11 +157,20 @@ TEST(ImportWindow, TheSecondVariantOffersNeitherTheTaxServiceNorTheBoxesOfSomeFo
     target.chosen_form = t.context.forms().at(u"0503127_d");
     ImportMemory memory{.source = ImportSource::tax_service};
     memory.save(t.context, {});
-    imp_form window(t.context, target, nullptr, ImportVariant::second);
-    show_window(window);
-    for (const QAction* action : window.findChildren<QAction*>()) EXPECT_NE(action->text(), "УФНС");
-    for (const QCheckBox* box : window.findChildren<QCheckBox*>()) {
-        EXPECT_FALSE(box->isVisible() && box->text().startsWith("Импорт доxодов")) << box->text().toStdString();
+    for (const ImportVariant variant : {ImportVariant::first, ImportVariant::second}) {
+        const bool first = variant == ImportVariant::first;
+        SCOPED_TRACE(first ? "first" : "second");
+        imp_form window(t.context, target, nullptr, variant);
+        show_window(window);
+        EXPECT_EQ(std::ranges::count_if(window.findChildren<QAction*>(),
+                                        [](const QAction* action) { return action->text() == "УФНС"; }),
+                  first ? 1 : 0);
+        const auto boxes = window.findChildren<QCheckBox*>();
+        const auto own_ppp = std::ranges::find_if(
+            boxes, [](const QCheckBox* box) { return box->text() == "Импорт доxодов только по коду ППП из Сервиса"; });
+        ASSERT_NE(own_ppp, boxes.end());
+        // The package of 0503127's incomes, which a window without a report always starts with.
+        EXPECT_EQ((*own_ppp)->isVisible(), first);
     }
 }
 
