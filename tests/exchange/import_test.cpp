@@ -221,6 +221,22 @@ TEST_F(ImportTest, AFormThatCannotBeSavedIsNeitherStampedNorListedAndTheOthersGo
     EXPECT_THAT(stamped(), ElementsAre("9801000023|0503121"));
 }
 
+// Nothing that the list offers came: the summary counts no form, of no month, and the sender's stamps are shown.
+TEST_F(ImportTest, APackageWithoutAFormOfTheListSaysSoAndShowsOnlyTheStamps) {
+    Table status = empty_stamps();
+    status.append({{col::inn, "9801000023"}, {form_num, "0503127_d"}, {stamp_column(Stamp::saved), clock.now()}});
+    arrives({.tables = {{"other", school_incomes}}, .status = status});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_TRUE(import.pages().empty());
+    ASSERT_TRUE(import.status().has_value());
+    EXPECT_EQ(import.status()->size(), 1u);
+    EXPECT_THAT(lines_of(import.list().rows().filter(equals(form_kod, "")), {form_name}),
+                ElementsAre("Ошибка! Получены 0 отчет. за 00 месяц", "Ошибка! Нет отчета для выбранной организации",
+                            "Просмотр отчетов на вкладках с именами форм"));
+    EXPECT_FALSE(import.can_save());
+}
+
 TEST_F(ImportTest, AsksAboutOtherStationsBeforeAnythingIsWrittenAndKeepsANewerNote) {
     const QString sent = mail.filePath("note.xls"), stored = explanatory_note_path(context, "f_160", "9801000023", 12);
     write_file(sent, "sent");
