@@ -11,6 +11,7 @@
 #include "exchange/package/writer.h"
 #include "platform/workbook.h"
 #include "platform/zip.h"
+#include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "support/context.h"
 
@@ -282,6 +283,58 @@ TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     EXPECT_THAT(dialogs.messages, Contains(HasSubstr("разархивирован. Выберите txt файл для импорта")));
     EXPECT_EQ(read_file(mail.filePath("f127.txt")), "мой файл");
     EXPECT_THAT(QDir(mail.path()).entryList(QDir::Files), ElementsAre("f127.txt", "sent.zip"));
+}
+
+// A district keeps the maps of 0503164's incomes under its code and those of its expenses under the code and a
+// point; the line that the user is on in the open report says which section the file holds.
+TEST_F(ForeignFilesTest, ReadsA0503164TextByTheMapOfTheSectionThatTheUserIsOn) {
+    context.settings.qmembud.kodra_bud = "12345";
+    put(u"xl_set",
+        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
+         ColumnName(u"endkey"), ColumnName(u"kodb")},
+        {"11|0503164|1|ТБ=01|ТБ=02|12345", "11|0503164|1|ТБ=01|ТБ=02|12345."});
+    Lines fields;
+    for (const char* district : {"12345", "12345."}) {
+        const std::string of = std::string("|") + district;
+        fields.push_back("0503164|11|1|1|C|str_num|!\"ТБ=\"$str_num|1" + of);
+        fields.push_back("0503164|11|2|2|N|rasdel||1" + of);
+        fields.push_back("0503164|11|3|3|C|kod||1" + of);
+        // The incomes' map takes the figure as approved, the expenses' as executed.
+        fields.push_back(std::string("0503164|11|4|4|N|") + (of == "|12345" ? "c3" : "c5") + "||1" + of);
+    }
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"usl"), ColumnName(u"sheet_n"), ColumnName(u"kodb")},
+        fields);
+    const int school_id = school().organisation.id, month = context.ReportMonth();
+    const std::string whose = std::to_string(school_id) + '|' + std::to_string(month);
+    put(u"g_164", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::c[3], col::c[5]},
+        {whose + "|1|10|00010102010010000110|200|50", whose + "|2|200|00001020110100590244|1000|850"});
+    const QString text = mail.filePath("0503164.txt");
+    write_file(text, encode(u"ТБ=01|\r\n10|1|00010102010010000110|7.01|\r\nТБ=02|\r\n"_s, CodePage::windows_1251));
+
+    const std::pair<std::optional<std::size_t>, const char*> cases[] = {
+        {1, "7.01|0"}, {2, "0|7.01"}, {std::nullopt, "Ошибка в настройках"}};
+    for (const auto& [line, expected] : cases) {
+        SCOPED_TRACE(expected);
+        ImportTarget target = school();
+        target.chosen_form = context.forms().at(u"0503164");
+        const auto open = make_report(context, *target.chosen_form, {school_id, month});
+        open->load();
+        // Each section's total line before its code.
+        ASSERT_THAT(lines_of(open->rows(), {col::rasdel}), ElementsAre("1", "1", "2", "2"));
+        target.open_report = open.get();
+        target.open_row = line;
+        ReportImport import(context, target);
+        dialogs.will_choose(text);
+        try {
+            ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
+            ASSERT_EQ(import.pages().size(), 1u);
+            EXPECT_THAT(lines_of(import.pages().front().rows, {col::c[3], col::c[5]}), ElementsAre(expected));
+        } catch (const Error& error) {
+            EXPECT_EQ(error.message().toStdString(), expected);
+        }
+    }
 }
 
 // An institution's text file of its obligations gives each line under its kind of support; the lines without an

@@ -47,11 +47,18 @@ QString form_key(const FormRow& form) {
     return form.is_account() ? form.parent_n : form.form_num;
 }
 
-OpenReportFacts facts_of(const creport& report) {
+OpenReportFacts facts_of(const creport& report, const ImportTarget& target) {
     const Table& rows = report.rows();
     const ColumnName chet(u"chet");
-    return {.base_alias = report.form().param_str.trimmed().toLower(),
-            .has_text_chet = rows.has(chet) && rows.field(chet).is_text()};
+    OpenReportFacts facts{.base_alias = report.form().param_str.trimmed().toLower(),
+                          .has_text_chet = rows.has(chet) && rows.field(chet).is_text()};
+    // 0503164 keeps a district's maps of its incomes and of its expenses apart: the line of the open report that the
+    // user is on says which section the file holds.
+    const std::optional<std::size_t> line = target.open_report == &report ? target.open_row : std::nullopt;
+    if (facts.base_alias.contains(u"64") && line && *line < rows.size() && rows.has(col::rasdel)) {
+        facts.section = rows[*line][col::rasdel];
+    }
+    return facts;
 }
 
 bool any_sheet(const ImportMaps& maps, const QString& key, int type, const std::function<bool(const MapSheet&)>& test) {
@@ -132,7 +139,7 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
                        .budget_code = context.KodB(),
                        .district = context.settings.qmembud.kodra_bud.trimmed(),
                        .alias = to.form.ei_alias.trimmed().toLower(),
-                       .report = facts_of(report),
+                       .report = facts_of(report, request.target),
                        .account = to.form.is_account() ? to.form.selector.f_chet.trimmed() : QString(),
                        .diagnostic = request.choices.diagnostic,
                        .diagnostic_offered = true,
@@ -376,7 +383,8 @@ std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request) {
                               .district = context.settings.qmembud.kodra_bud,
                               .key = key,
                               .alias = alias,
-                              .way = way};
+                              .way = way,
+                              .section = facts_of(*to.report, request.target).section};
     const std::vector<Pass> passes = passes_of(
         maps, key, to.report->vbd(),
         {.type = map_source::keysystems, .district = district_of(DistrictRule::keysystems_reader, facts, &maps)});
