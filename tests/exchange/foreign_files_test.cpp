@@ -389,5 +389,70 @@ TEST(ReadCorrections, KeepWholeNumbersAndTheFormsLayouts) {
     }
 }
 
+// Each case is worked out from the rule of its form alone; every other rule must leave the cells as they came.
+TEST(ReadCorrections, EachFormsCellsAreMendedByItsOwnRuleOnly) {
+    const auto texts = [](std::initializer_list<const char16_t*> names) {
+        Fields fields;
+        for (const char16_t* name : names) fields.push_back(text_field(ColumnName(name), 40));
+        return fields;
+    };
+    Fields amounts{integer_field(col::str_num)};
+    for (int n = 4; n <= 10; ++n) amounts.push_back(amount_field(col::c[n]));
+
+    struct Read {
+        const char* form;
+        const char* alias;
+        const char* way;
+        Fields fields;
+        const char* line;
+        const char* expected;
+    };
+    const Read read[] = {
+        // The dates of a debt lose their points; the INN its blanks, tabs and non-breaking spaces.
+        {"0503169.2_к", "qf1692", "", texts({u"c3", u"c4", u"c5"}), "12.2026|01.2027| 7701\u00A0234 567\t",
+         "122026|012027|7701234567"},
+        {"0503738_3", "qf738_3", "", texts({u"str_voc"}), "стр. 910", "910"},
+        {"0503128_3", "qf128_3", "", texts({u"str_voc"}), "Итого 900", "900"},
+        {"0503710", "qf710", "Ф.0503710", texts({u"chet", u"kod"}), "12345678901234567 140 110 172|",
+         "140110172|00012345678901234567"},
+        {"0503710", "qf710", "Ф.0503710 (ГМЗ)", texts({u"chet", u"kod"}), "12345678901234567 140 110 172|",
+         "12345678901234567 140 110 172|"},
+    };
+    for (const Read& each : read) {
+        SCOPED_TRACE(each.alias);
+        Table rows = table_of(each.fields, {each.line});
+        correct_read_rows(rows, each.form, each.alias, each.way, ImportVariant::first);
+        EXPECT_THAT(lines_of(rows), ElementsAre(each.expected));
+    }
+
+    struct Shaped {
+        const char* alias;
+        int type;
+        Fields fields;
+        const char* line;
+        const char* expected;
+    };
+    const Shaped shaped[] = {
+        {"f168", map_source::parus, texts({u"str_voc"}), "7", "007"},
+        {"f168", map_source::keysystems, texts({u"str_voc"}), "7", "7"},
+        {"f1103", map_source::parus, texts({u"kod"}), "12345678901234567890123456", "12345678901234567"},
+        {"f1103", map_source::parus, texts({u"kod"}), "1234567890123456789012345", "1234567890123456789012345"},
+        {"f1103", map_source::keysystems, texts({u"kod"}), "12345678901234567890123456", "12345678901234567890123456"},
+        {"f1751", map_source::keysystems, texts({u"inn_175", u"c3", u"c4"}), " 7701| 12/2026|01/2027",
+         "7701|122026|012027"},
+        {"f7752", map_source::keysystems, texts({u"inn_775"}), " 7701", "7701"},
+        // From line 910 on, the columns of 0503737 in that 1С's workbook stand one to the left of the form's.
+        {"f737", map_source::one_c_other, amounts, "910|1|2|3|4|5|6|7.01", "910|0|1|2|3|4|5|6"},
+        {"f737", map_source::one_c_other, amounts, "909|1|2|3|4|5|6|7.01", "909|1|2|3|4|5|6|7.01"},
+        {"f737", map_source::parus, amounts, "910|1|2|3|4|5|6|7.01", "910|1|2|3|4|5|6|7.01"},
+    };
+    for (const Shaped& each : shaped) {
+        SCOPED_TRACE(std::string(each.alias) + " of " + std::to_string(each.type) + ": " + each.line);
+        Table rows = table_of(each.fields, {each.line});
+        correct_shaped_rows(rows, each.alias, each.type, ImportVariant::first);
+        EXPECT_THAT(lines_of(rows), ElementsAre(each.expected));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -287,11 +287,14 @@ void correct_read_rows(Table& rows, const QString& form_number, const QString& a
 
 void correct_shaped_rows(Table& rows, const QString& alias, int type, ImportVariant variant) {
     const bool first = variant == ImportVariant::first;
+    // A text file writes the lines and codes as the form keeps them: only a workbook's cells lose their zeros in
+    // front or take a code together with its account.
+    const bool from_workbook = type != map_source::keysystems;
     if (alias == u"f7751" || alias == u"f7752") {
         change_text(rows, u"inn_775", [](const QString& text) { return text.trimmed(); });
-    } else if (first && alias.contains(u"168")) {
+    } else if (first && from_workbook && alias.contains(u"168")) {
         change_text(rows, u"str_voc", [](const QString& text) { return text.trimmed().rightJustified(3, u'0'); });
-    } else if (alias.contains(u"110")) {
+    } else if (from_workbook && alias.contains(u"110")) {
         change_text(rows, u"kod",
                     [](const QString& text) { return text.trimmed().size() == 26 ? text.trimmed().left(17) : text; });
     } else if (alias == u"f1751" || alias == u"f1752") {
