@@ -266,6 +266,8 @@ TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     dialogs.will_choose(text);
     ASSERT_TRUE(of_sources.read({.options = {.source = ImportSource::keysystems}}));
     EXPECT_THAT(lines_of(of_sources.pages().front().rows, {col::kod, col::plan}), ElementsAre("0001|5"));
+    // The window starts from that folder the next time.
+    EXPECT_EQ(of_sources.chosen_in(), mail.path());
 
     // An archive within an archive: the text is unpacked into a folder of the import's own, and a file of the same
     // name beside the archive stays as it was.

@@ -120,6 +120,7 @@ void dashes_as_empty_texts(Table& read) {
 struct Chosen {
     QString path;
     std::shared_ptr<QTemporaryDir> unpacked = {};
+    QString folder = QFileInfo(path).path();  // of the file or of the archive that held it
 };
 
 std::optional<QString> choose_file(const ReadRequest& request, const QString& start, const QString& filter) {
@@ -213,7 +214,7 @@ std::optional<ImportedFile> finish(const ReadRequest& request, const Destination
     Table rows = shaped(read, request.target);
     of_the_chosen_kind(rows, to.form);
     correct_shaped_rows(rows, to.form.ei_alias.trimmed().toLower(), type, variant);
-    ImportedFile file{.path = chosen.path, .unpacked = chosen.unpacked};
+    ImportedFile file{.path = chosen.path, .unpacked = chosen.unpacked, .chosen_in = chosen.folder};
     file.tables.emplace(to.form.ei_alias, ReadTable{std::move(rows), ReadTable::Layout::exported});
     return file;
 }
@@ -248,7 +249,7 @@ std::optional<Chosen> unpacked_text(const ReadRequest& request, const QString& a
     context.dialogs().inform({u"Файл %1 разархивирован. Выберите txt файл для импорта"_s.arg(archive)});
     const auto chosen = choose_file(request, folder->path(), u"Текстовые файлы (*.txt *.TXT)"_s);
     if (!chosen) return std::nullopt;
-    return Chosen{*chosen, folder};
+    return Chosen{*chosen, folder, QFileInfo(archive).path()};
 }
 
 }  // namespace

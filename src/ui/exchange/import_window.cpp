@@ -351,6 +351,7 @@ void imp_form::read(bool diagnostic) {
     if (is_package) start_mail_client();
 
     run_command(this, [&] { import_.read(chosen); });
+    if (!import_.chosen_in().isEmpty()) memory_.current().folder = import_.chosen_in();
     if (is_package) corrections_->offer(import_, context_.ReportMonth());
     // The list must know its height before it scrolls to an error.
     layout()->activate();
