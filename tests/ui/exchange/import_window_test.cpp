@@ -60,6 +60,43 @@ TEST(ImportWindow, CorrectsTheInnAndTheMonthAndRemembersItsFolder) {
     EXPECT_TRUE(std::ranges::count(again.findChildren<QLineEdit*>(), mail.path(), &QLineEdit::text));
 }
 
+// The pin keeps the window's settings: unpinning writes them as they are then, and closing afterwards writes nothing;
+// each opening is pinned again.
+TEST(ImportWindow, KeepsItsFolderWhilePinnedAndAsItWasWhenUnpinned) {
+    DemoContext t;
+    const QTemporaryDir first, second, third;
+    const auto folder_shown = [](const imp_form& window, const QTemporaryDir& folder) {
+        return std::ranges::count(window.findChildren<QLineEdit*>(), folder.path(), &QLineEdit::text) == 1;
+    };
+    const auto choose = [&](imp_form& window, const QTemporaryDir& folder) {
+        t.dialogs.will_choose(folder.path());
+        press(window, "Выбор папки импорта");
+    };
+    {
+        imp_form window(t.context, school_of(t));
+        show_window(window);
+        choose(window, first);
+        window.close();
+    }
+    {
+        imp_form window(t.context, school_of(t));
+        show_window(window);
+        EXPECT_TRUE(folder_shown(window, first));
+        choose(window, second);
+        press(window, "Сохранять установки экрана");
+        choose(window, third);
+        window.close();
+    }
+    imp_form window(t.context, school_of(t));
+    show_window(window);
+    EXPECT_TRUE(folder_shown(window, second));
+    const QList<QAction*> actions = window.findChildren<QAction*>();
+    const auto pin = std::ranges::find_if(
+        actions, [](const QAction* action) { return action->text() == "Сохранять установки экрана"; });
+    ASSERT_NE(pin, actions.end());
+    EXPECT_TRUE((*pin)->isChecked());
+}
+
 // The remark says how the sender's control ended, and is read whole: the column is not narrower than the remarks
 // that the export writes.
 TEST(ImportWindow, ShowsTheSendersRemarkOnTheControlWhole) {
