@@ -287,6 +287,38 @@ TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     EXPECT_THAT(QDir(mail.path()).entryList(QDir::Files), ElementsAre("f127.txt", "sent.zip"));
 }
 
+// A map of two sections reads the file twice, each time between its own key words; the header lines before them
+// and the lines between the sections are no rows.
+TEST_F(ForeignFilesTest, ReadsEachSectionOfAKeysystemsTextInTheOrderOfItsNumber) {
+    put(u"xl_set",
+        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
+         ColumnName(u"endkey")},
+        {"11|0503127_d|2|ТБ=03|ТБ=04", "11|0503127_d|1|ТБ=01|ТБ=02"});
+    Lines fields;
+    for (const std::string sheet : {"1", "2"}) {
+        int place = 0;
+        for (const char* column : {"schem_str", "ved", "kod", "plan", "k_fact", "b_fact", "n_fact", "fact", "saldo"}) {
+            const std::string type = place < 3 ? "C" : "N";
+            const std::string condition = place == 0 ? "!\"ТБ=\"$schem_str" : "";
+            ++place;
+            fields.push_back("0503127_d|11|" + std::to_string(place) + '|' + std::to_string(place) + '|' + type + '|' +
+                             column + '|' + condition + '|' + sheet);
+        }
+    }
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"usl"), ColumnName(u"sheet_n")},
+        fields);
+    const QString text = mail.filePath("f127.txt");
+    write_file(text,
+               encode(u"РДТ=01.04.2026\r\nВИД=0503127\r\n"
+                      u"ТБ=01|\r\n010|182|10102010010000110|1000000|250000.5|0|0|250000.5|749999.5|\r\nТБ=02|\r\n"
+                      u"010|000|11105035050000120|5|5|5|5|5|5|\r\n"
+                      u"ТБ=03|\r\n010|000|11105035050000120|120000|0|30000.01|0|30000.01|89999.99|\r\nТБ=04|\r\n"_s,
+                      CodePage::windows_1251));
+    EXPECT_EQ(read(text, {.options = {.source = ImportSource::keysystems}}), expected);
+}
+
 // A district keeps the maps of 0503164's incomes under its code and those of its expenses under the code and a
 // point; the line that the user is on in the open report says which section the file holds.
 TEST_F(ForeignFilesTest, ReadsA0503164TextByTheMapOfTheSectionThatTheUserIsOn) {
