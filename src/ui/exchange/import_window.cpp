@@ -323,7 +323,8 @@ void imp_form::choose_folder() {
 void imp_form::open_map() {
     if (pages_->currentIndex() != settings_page) return;
     const ImportChoices chosen = choices();
-    const int type = map_type(chosen.options);
+    int type = map_type(chosen.options);
+    if (memory_.source == ImportSource::package && has_read_own_workbook_) type = map_source::own_workbook;
     const auto key = map_key(context_, import_.target(), type);
     if (!key) return;
     pages_->setCurrentIndex(list_page);
@@ -347,6 +348,7 @@ void imp_form::read(bool diagnostic) {
     pages_->remove_pages_from(first_preview_page);
     ImportChoices chosen = choices();
     chosen.diagnostic = diagnostic;
+    has_read_own_workbook_ |= chosen.options.source == ImportSource::package && chosen.options.excel_variant;
     const bool is_package = chosen.options.source == ImportSource::package && !chosen.options.excel_variant;
     if (is_package) start_mail_client();
 

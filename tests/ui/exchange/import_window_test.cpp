@@ -234,5 +234,46 @@ TEST(ImportWindow, EditsTheChosenFormsMapOnItsSettingsPage) {
     EXPECT_THAT(lines_of(maps, {ColumnName(u"vid")}), ElementsAre("Доходы из Паруса"));
 }
 
+// Once the own format has started reading the workbook of 0503175's first section, its page "Настройки" is that
+// workbook's map, with the box "Excel" ticked or not, until the window closes.
+TEST(ImportWindow, TheOwnFormatKeepsTheMapOfTheWorkbookThatItHasRead) {
+    const DemoFolder demo;
+    Modals modals;
+    WindowStation station(demo);
+    station.run.context.folder().transact([](Transaction& change) {
+        change.create(u"xl_set", table_of({integer_field(ColumnName(u"tip")), text_field(ColumnName(u"repkey"), 20),
+                                           text_field(ColumnName(u"vid"), 254)},
+                                          {"1|0503175_1|Раздел 1 из УРМ"}));
+        change.create(u"xl_comp", table_of({text_field(ColumnName(u"set_id"), 20), integer_field(ColumnName(u"tip")),
+                                            integer_field(ColumnName(u"f_num")), text_field(ColumnName(u"col_im"), 10)},
+                                           {"0503175_1|1|1|chet"}));
+    });
+    station.click_organisation(demo::school.inn);
+    station.click_node(u"0503175_1");
+    const auto settings = [](QWidget& window) {
+        static_cast<imp_form&>(window).pages().setCurrentIndex(1);
+        QCoreApplication::processEvents();
+    };
+    modals.will_drive("Импорт отчетов", [&](QWidget& window) {
+        auto& excel = static_cast<QCheckBox&>(button(window, "Excel"));
+        settings(window);  // the package's requisites, no map
+        excel.click();
+        press(window, "Получить");
+        excel.click();
+        settings(window);
+        window.close();
+    });
+    modals.will_drive("Файл импорта", [](QWidget& dialog) { dialog.close(); });
+    bool opened = false;
+    modals.will_drive("Настройки отчета. Вемотракс", [&](QWidget& dialog) {
+        opened = true;
+        EXPECT_EQ(dialog.findChildren<QLineEdit*>().front()->text(), "Раздел 1 из УРМ");
+        dialog.close();
+    });
+    station.press("Импорт");
+    EXPECT_TRUE(opened);
+    EXPECT_THAT(modals.messages, Contains("Прерывание: Не выбран файл импорта"));
+}
+
 }  // namespace
 }  // namespace zelmina
