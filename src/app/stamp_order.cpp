@@ -20,7 +20,7 @@ public:
             case controlled_in_consolidation:
                 return saved_since || after_any(kind, rules_.exports_after_control) || before(kind, imported) ||
                        (rules_.control_required && !has(controlled) && !has(controlled_in_consolidation));
-            case imported: return saved_since;
+            case imported: return rules_.import_marked && saved_since;
             default:
                 return std::ranges::count(rules_.exports, kind) > 0 &&
                        (saved_since || before(kind, controlled) || before(kind, controlled_in_consolidation));

@@ -16,9 +16,11 @@ struct StampOrderRules {
     bool control_required = false;  // a form that was never controlled is marked
     std::vector<Stamp> exports = {Stamp::packed, Stamp::krista, Stamp::keysystems};  // those that are looked at
     std::vector<Stamp> exports_after_control = exports;  // a control later than one of these is marked
+    // An import that a later save has overtaken is marked; the status of a received package marks the save alone.
+    bool import_marked = true;
 
     static StampOrderRules of_journal() { return {}; }
-    static StampOrderRules of_import() { return {.control_required = true}; }
+    static StampOrderRules of_import() { return {.control_required = true, .import_marked = false}; }
     static StampOrderRules of_export() { return {true, {Stamp::packed, Stamp::keysystems}, {Stamp::packed}}; }
 };
 

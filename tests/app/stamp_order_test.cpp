@@ -20,6 +20,7 @@ TEST(StampOrder, MarksWhatCameInTheWrongOrder) {
         {Rules::of_journal(), {10, 0, 0, 0, 12, 0, 0}, ","},
         {Rules::of_import(), {10, 0, 0, 0, 12, 0, 0}, ",dt_mdk,dt_mdksv,"},
         {Rules::of_import(), {9, 11, 0, 0, 12, 8, 10}, ",dt_save,dt_mdk,dt_krist,dt_keys,"},
+        {Rules::of_import(), {11, 0, 0, 10, 0, 0, 0}, ",dt_save,dt_mdk,dt_mdksv,"},
         {Rules::of_export(), {9, 11, 0, 0, 12, 8, 10}, ",dt_keys,"},
     };
     for (const Case& each : cases) {

@@ -11,6 +11,7 @@
 #include "exchange/package/writer.h"
 #include "platform/workbook.h"
 #include "platform/zip.h"
+#include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "support/context.h"
 
@@ -265,6 +266,8 @@ TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     dialogs.will_choose(text);
     ASSERT_TRUE(of_sources.read({.options = {.source = ImportSource::keysystems}}));
     EXPECT_THAT(lines_of(of_sources.pages().front().rows, {col::kod, col::plan}), ElementsAre("0001|5"));
+    // The window starts from that folder the next time.
+    EXPECT_EQ(of_sources.chosen_in(), mail.path());
 
     // An archive within an archive: the text is unpacked into a folder of the import's own, and a file of the same
     // name beside the archive stays as it was.
@@ -282,6 +285,90 @@ TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     EXPECT_THAT(dialogs.messages, Contains(HasSubstr("разархивирован. Выберите txt файл для импорта")));
     EXPECT_EQ(read_file(mail.filePath("f127.txt")), "мой файл");
     EXPECT_THAT(QDir(mail.path()).entryList(QDir::Files), ElementsAre("f127.txt", "sent.zip"));
+}
+
+// A map of two sections reads the file twice, each time between its own key words; the header lines before them
+// and the lines between the sections are no rows.
+TEST_F(ForeignFilesTest, ReadsEachSectionOfAKeysystemsTextInTheOrderOfItsNumber) {
+    put(u"xl_set",
+        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
+         ColumnName(u"endkey")},
+        {"11|0503127_d|2|ТБ=03|ТБ=04", "11|0503127_d|1|ТБ=01|ТБ=02"});
+    Lines fields;
+    for (const std::string sheet : {"1", "2"}) {
+        int place = 0;
+        for (const char* column : {"schem_str", "ved", "kod", "plan", "k_fact", "b_fact", "n_fact", "fact", "saldo"}) {
+            const std::string type = place < 3 ? "C" : "N";
+            const std::string condition = place == 0 ? "!\"ТБ=\"$schem_str" : "";
+            ++place;
+            fields.push_back("0503127_d|11|" + std::to_string(place) + '|' + std::to_string(place) + '|' + type + '|' +
+                             column + '|' + condition + '|' + sheet);
+        }
+    }
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"usl"), ColumnName(u"sheet_n")},
+        fields);
+    const QString text = mail.filePath("f127.txt");
+    write_file(text,
+               encode(u"РДТ=01.04.2026\r\nВИД=0503127\r\n"
+                      u"ТБ=01|\r\n010|182|10102010010000110|1000000|250000.5|0|0|250000.5|749999.5|\r\nТБ=02|\r\n"
+                      u"010|000|11105035050000120|5|5|5|5|5|5|\r\n"
+                      u"ТБ=03|\r\n010|000|11105035050000120|120000|0|30000.01|0|30000.01|89999.99|\r\nТБ=04|\r\n"_s,
+                      CodePage::windows_1251));
+    EXPECT_EQ(read(text, {.options = {.source = ImportSource::keysystems}}), expected);
+}
+
+// A district keeps the maps of 0503164's incomes under its code and those of its expenses under the code and a
+// point; the line that the user is on in the open report says which section the file holds.
+TEST_F(ForeignFilesTest, ReadsA0503164TextByTheMapOfTheSectionThatTheUserIsOn) {
+    context.settings.qmembud.kodra_bud = "12345";
+    put(u"xl_set",
+        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
+         ColumnName(u"endkey"), ColumnName(u"kodb")},
+        {"11|0503164|1|ТБ=01|ТБ=02|12345", "11|0503164|1|ТБ=01|ТБ=02|12345."});
+    Lines fields;
+    for (const char* district : {"12345", "12345."}) {
+        const std::string of = std::string("|") + district;
+        fields.push_back("0503164|11|1|1|C|str_num|!\"ТБ=\"$str_num|1" + of);
+        fields.push_back("0503164|11|2|2|N|rasdel||1" + of);
+        fields.push_back("0503164|11|3|3|C|kod||1" + of);
+        // The incomes' map takes the figure as approved, the expenses' as executed.
+        fields.push_back(std::string("0503164|11|4|4|N|") + (of == "|12345" ? "c3" : "c5") + "||1" + of);
+    }
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"usl"), ColumnName(u"sheet_n"), ColumnName(u"kodb")},
+        fields);
+    const int school_id = school().organisation.id, month = context.ReportMonth();
+    const std::string whose = std::to_string(school_id) + '|' + std::to_string(month);
+    put(u"g_164", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::c[3], col::c[5]},
+        {whose + "|1|10|00010102010010000110|200|50", whose + "|2|200|00001020110100590244|1000|850"});
+    const QString text = mail.filePath("0503164.txt");
+    write_file(text, encode(u"ТБ=01|\r\n10|1|00010102010010000110|7.01|\r\nТБ=02|\r\n"_s, CodePage::windows_1251));
+
+    const std::pair<std::optional<std::size_t>, const char*> cases[] = {
+        {1, "7.01|0"}, {2, "0|7.01"}, {std::nullopt, "Ошибка в настройках"}};
+    for (const auto& [line, expected] : cases) {
+        SCOPED_TRACE(expected);
+        ImportTarget target = school();
+        target.chosen_form = context.forms().at(u"0503164");
+        const auto open = make_report(context, *target.chosen_form, {school_id, month});
+        open->load();
+        // Each section's total line before its code.
+        ASSERT_THAT(lines_of(open->rows(), {col::rasdel}), ElementsAre("1", "1", "2", "2"));
+        target.open_report = open.get();
+        target.open_row = line;
+        ReportImport import(context, target);
+        dialogs.will_choose(text);
+        try {
+            ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
+            ASSERT_EQ(import.pages().size(), 1u);
+            EXPECT_THAT(lines_of(import.pages().front().rows, {col::c[3], col::c[5]}), ElementsAre(expected));
+        } catch (const Error& error) {
+            EXPECT_EQ(error.message().toStdString(), expected);
+        }
+    }
 }
 
 // An institution's text file of its obligations gives each line under its kind of support; the lines without an
@@ -333,6 +420,71 @@ TEST(ReadCorrections, KeepWholeNumbersAndTheFormsLayouts) {
         Table shaped = lines;
         correct_shaped_rows(shaped, "f168", map_source::parus, variant);
         EXPECT_EQ(shaped[0].value(0).to_string(), expected);
+    }
+}
+
+// Each case is worked out from the rule of its form alone; every other rule must leave the cells as they came.
+TEST(ReadCorrections, EachFormsCellsAreMendedByItsOwnRuleOnly) {
+    const auto texts = [](std::initializer_list<const char16_t*> names) {
+        Fields fields;
+        for (const char16_t* name : names) fields.push_back(text_field(ColumnName(name), 40));
+        return fields;
+    };
+    Fields amounts{integer_field(col::str_num)};
+    for (int n = 4; n <= 10; ++n) amounts.push_back(amount_field(col::c[n]));
+
+    struct Read {
+        const char* form;
+        const char* alias;
+        const char* way;
+        Fields fields;
+        const char* line;
+        const char* expected;
+    };
+    const Read read[] = {
+        // The dates of a debt lose their points; the INN its blanks, tabs and non-breaking spaces.
+        {"0503169.2_к", "qf1692", "", texts({u"c3", u"c4", u"c5"}), "12.2026|01.2027| 7701\u00A0234 567\t",
+         "122026|012027|7701234567"},
+        {"0503738_3", "qf738_3", "", texts({u"str_voc"}), "стр. 910", "910"},
+        {"0503128_3", "qf128_3", "", texts({u"str_voc"}), "Итого 900", "900"},
+        {"0503710", "qf710", "Ф.0503710", texts({u"chet", u"kod"}), "12345678901234567 140 110 172|",
+         "140110172|00012345678901234567"},
+        {"0503710", "qf710", "Ф.0503710 (ГМЗ)", texts({u"chet", u"kod"}), "12345678901234567 140 110 172|",
+         "12345678901234567 140 110 172|"},
+    };
+    for (const Read& each : read) {
+        SCOPED_TRACE(each.alias);
+        Table rows = table_of(each.fields, {each.line});
+        correct_read_rows(rows, each.form, each.alias, each.way, ImportVariant::first);
+        EXPECT_THAT(lines_of(rows), ElementsAre(each.expected));
+    }
+
+    struct Shaped {
+        const char* alias;
+        int type;
+        Fields fields;
+        const char* line;
+        const char* expected;
+    };
+    const Shaped shaped[] = {
+        {"f168", map_source::parus, texts({u"str_voc"}), "7", "007"},
+        {"f168", map_source::keysystems, texts({u"str_voc"}), "7", "7"},
+        {"f1103", map_source::parus, texts({u"kod"}), "12345678901234567890123456", "12345678901234567"},
+        {"f1103", map_source::parus, texts({u"kod"}), "1234567890123456789012345", "1234567890123456789012345"},
+        {"f1103", map_source::keysystems, texts({u"kod"}), "12345678901234567890123456", "12345678901234567890123456"},
+        {"f1751", map_source::keysystems, texts({u"inn_175", u"c3", u"c4"}), " 7701| 12/2026|01/2027",
+         "7701|122026|012027"},
+        {"f7752", map_source::keysystems, texts({u"inn_775"}), " 7701", "7701"},
+        // From line 910 on, the columns of 0503737 in that 1С's workbook stand one to the left of the form's.
+        {"f737", map_source::one_c_other, amounts, "910|1|2|3|4|5|6|7.01", "910|0|1|2|3|4|5|6"},
+        {"f737", map_source::one_c_other, amounts, "909|1|2|3|4|5|6|7.01", "909|1|2|3|4|5|6|7.01"},
+        {"f737", map_source::parus, amounts, "910|1|2|3|4|5|6|7.01", "910|1|2|3|4|5|6|7.01"},
+    };
+    for (const Shaped& each : shaped) {
+        SCOPED_TRACE(std::string(each.alias) + " of " + std::to_string(each.type) + ": " + each.line);
+        Table rows = table_of(each.fields, {each.line});
+        correct_shaped_rows(rows, each.alias, each.type, ImportVariant::first);
+        EXPECT_THAT(lines_of(rows), ElementsAre(each.expected));
     }
 }
 

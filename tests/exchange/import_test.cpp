@@ -221,8 +221,44 @@ TEST_F(ImportTest, AFormThatCannotBeSavedIsNeitherStampedNorListedAndTheOthersGo
     EXPECT_THAT(stamped(), ElementsAre("9801000023|0503121"));
 }
 
+// A group of the tree reads only its own forms of the package; a single form, which has none, reads it whole.
+TEST_F(ImportTest, AGroupOfTheTreeReadsOnlyItsOwnFormsOfThePackage) {
+    const Table results = exported({integer_field(col::str_num), amount_field(col::c[4])}, {"12|9801000023|БД|20|5"});
+    arrives({{{"f127_d", school_incomes}, {"f121", results}}});
+    const std::pair<const char16_t*, Lines> cases[] = {{u"0503127", {"0503127_d"}},
+                                                       {u"0503127_d", {"0503127_d", "0503121"}}};
+    for (const auto& [node, captions] : cases) {
+        SCOPED_TRACE(QString::fromUtf16(node).toStdString());
+        ImportTarget target = school();
+        target.chosen_form = context.forms().at(node);
+        ReportImport import(context, target);
+        ASSERT_TRUE(import.read(inbox));
+        Lines read;
+        for (const PreviewPage& page : import.pages()) read.push_back(page.caption.toStdString());
+        EXPECT_THAT(read, testing::UnorderedElementsAreArray(captions));
+    }
+}
+
+// Nothing that the list offers came: the summary counts no form, of no month, and the sender's stamps are shown.
+TEST_F(ImportTest, APackageWithoutAFormOfTheListSaysSoAndShowsOnlyTheStamps) {
+    Table status = empty_stamps();
+    status.append({{col::inn, "9801000023"}, {form_num, "0503127_d"}, {stamp_column(Stamp::saved), clock.now()}});
+    arrives({.tables = {{"other", school_incomes}}, .status = status});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_TRUE(import.pages().empty());
+    ASSERT_TRUE(import.status().has_value());
+    EXPECT_EQ(import.status()->size(), 1u);
+    EXPECT_THAT(lines_of(import.list().rows().filter(equals(form_kod, "")), {form_name}),
+                ElementsAre("Ошибка! Получены 0 отчет. за 00 месяц", "Ошибка! Нет отчета для выбранной организации",
+                            "Просмотр отчетов на вкладках с именами форм"));
+    EXPECT_FALSE(import.can_save());
+}
+
 TEST_F(ImportTest, AsksAboutOtherStationsBeforeAnythingIsWrittenAndKeepsANewerNote) {
     const QString sent = mail.filePath("note.xls"), stored = explanatory_note_path(context, "f_160", "9801000023", 12);
+    // December's note is dated the first of January.
+    EXPECT_THAT(stored.toStdString(), testing::EndsWith("160/9801000023/270101_f_160.xls"));
     write_file(sent, "sent");
     arrives({.tables = {{"f127_d", school_incomes}}, .notes = {{"f_160", sent}}});
     const Context editing = station("PC2", "boris"), viewing = station("PC3", "vera");

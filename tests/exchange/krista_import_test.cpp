@@ -68,8 +68,8 @@ TEST_F(KristaImportTest, TheWrittenFileReadsBackIntoTheFormsRows) {
             demo::financial_body.inn.toString().toStdString() + "|18210102010010000110|1000000|250000.5|749999.5",
             demo::financial_body.inn.toString().toStdString() + "|00011105035050000120|120000|0|120000"));
     const Table listed = import.list().rows().filter(ImportList::is_shown);
-    EXPECT_THAT(lines_of(listed, {import_col::form_name}),
-                testing::Contains("Выполнен импорт отчета из файла " + written.path->toStdString()));
+    EXPECT_THAT(lines_of(listed.filter(equals(import_col::form_kod, "")), {import_col::form_name}),
+                ElementsAre("Выполнен импорт отчета из файла " + written.path->toStdString()));
     // Only the form that the file brought is marked to be saved.
     EXPECT_THAT(lines_of(listed, {import_col::form_kod, import_col::exp_inc}),
                 testing::AllOf(testing::Contains("0503117_d|T"), testing::Contains(testing::EndsWith("|T")).Times(1)));
@@ -103,6 +103,11 @@ TEST_F(KristaImportTest, AllTheAccountsOf0503125ComeInOnePage) {
     ASSERT_EQ(import.pages().size(), 1);
     EXPECT_THAT(lines_of(import.pages().front().rows, {f_chet_column(), col::c[6], col::c[7]}),
                 testing::UnorderedElementsAre(first.toStdString() + "|10.5|0", second.toStdString() + "|0|7"));
+    EXPECT_EQ(import.pages().front().caption, "0503125");
+    // Both accounts are received and to be saved, and no other form.
+    const Table received = import.list().rows().filter(equals(import_col::form_inc, true));
+    EXPECT_THAT(lines_of(received, {import_col::form_kod, import_col::exp_inc}),
+                testing::UnorderedElementsAre(first.toStdString() + "|T", second.toStdString() + "|T"));
 
     // A file without any account's page.
     write_file(*written.path, "<RootXml><Report><ReportData><Data><Caption/></Data></ReportData></Report></RootXml>");

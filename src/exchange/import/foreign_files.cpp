@@ -47,11 +47,18 @@ QString form_key(const FormRow& form) {
     return form.is_account() ? form.parent_n : form.form_num;
 }
 
-OpenReportFacts facts_of(const creport& report) {
+OpenReportFacts facts_of(const creport& report, const ImportTarget& target) {
     const Table& rows = report.rows();
     const ColumnName chet(u"chet");
-    return {.base_alias = report.form().param_str.trimmed().toLower(),
-            .has_text_chet = rows.has(chet) && rows.field(chet).is_text()};
+    OpenReportFacts facts{.base_alias = report.form().param_str.trimmed().toLower(),
+                          .has_text_chet = rows.has(chet) && rows.field(chet).is_text()};
+    // 0503164 keeps a district's maps of its incomes and of its expenses apart: the line of the open report that the
+    // user is on says which section the file holds.
+    const std::optional<std::size_t> line = target.open_report == &report ? target.open_row : std::nullopt;
+    if (facts.base_alias.contains(u"64") && line && *line < rows.size() && rows.has(col::rasdel)) {
+        facts.section = rows[*line][col::rasdel];
+    }
+    return facts;
 }
 
 bool any_sheet(const ImportMaps& maps, const QString& key, int type, const std::function<bool(const MapSheet&)>& test) {
@@ -113,6 +120,7 @@ void dashes_as_empty_texts(Table& read) {
 struct Chosen {
     QString path;
     std::shared_ptr<QTemporaryDir> unpacked = {};
+    QString folder = QFileInfo(path).path();  // of the file or of the archive that held it
 };
 
 std::optional<QString> choose_file(const ReadRequest& request, const QString& start, const QString& filter) {
@@ -132,7 +140,7 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
                        .budget_code = context.KodB(),
                        .district = context.settings.qmembud.kodra_bud.trimmed(),
                        .alias = to.form.ei_alias.trimmed().toLower(),
-                       .report = facts_of(report),
+                       .report = facts_of(report, request.target),
                        .account = to.form.is_account() ? to.form.selector.f_chet.trimmed() : QString(),
                        .diagnostic = request.choices.diagnostic,
                        .diagnostic_offered = true,
@@ -206,7 +214,7 @@ std::optional<ImportedFile> finish(const ReadRequest& request, const Destination
     Table rows = shaped(read, request.target);
     of_the_chosen_kind(rows, to.form);
     correct_shaped_rows(rows, to.form.ei_alias.trimmed().toLower(), type, variant);
-    ImportedFile file{.path = chosen.path, .unpacked = chosen.unpacked};
+    ImportedFile file{.path = chosen.path, .unpacked = chosen.unpacked, .chosen_in = chosen.folder};
     file.tables.emplace(to.form.ei_alias, ReadTable{std::move(rows), ReadTable::Layout::exported});
     return file;
 }
@@ -241,7 +249,7 @@ std::optional<Chosen> unpacked_text(const ReadRequest& request, const QString& a
     context.dialogs().inform({u"Файл %1 разархивирован. Выберите txt файл для импорта"_s.arg(archive)});
     const auto chosen = choose_file(request, folder->path(), u"Текстовые файлы (*.txt *.TXT)"_s);
     if (!chosen) return std::nullopt;
-    return Chosen{*chosen, folder};
+    return Chosen{*chosen, folder, QFileInfo(archive).path()};
 }
 
 }  // namespace
@@ -280,11 +288,14 @@ void correct_read_rows(Table& rows, const QString& form_number, const QString& a
 
 void correct_shaped_rows(Table& rows, const QString& alias, int type, ImportVariant variant) {
     const bool first = variant == ImportVariant::first;
+    // A text file writes the lines and codes as the form keeps them: only a workbook's cells lose their zeros in
+    // front or take a code together with its account.
+    const bool from_workbook = type != map_source::keysystems;
     if (alias == u"f7751" || alias == u"f7752") {
         change_text(rows, u"inn_775", [](const QString& text) { return text.trimmed(); });
-    } else if (first && alias.contains(u"168")) {
+    } else if (first && from_workbook && alias.contains(u"168")) {
         change_text(rows, u"str_voc", [](const QString& text) { return text.trimmed().rightJustified(3, u'0'); });
-    } else if (alias.contains(u"110")) {
+    } else if (from_workbook && alias.contains(u"110")) {
         change_text(rows, u"kod",
                     [](const QString& text) { return text.trimmed().size() == 26 ? text.trimmed().left(17) : text; });
     } else if (alias == u"f1751" || alias == u"f1752") {
@@ -376,7 +387,8 @@ std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request) {
                               .district = context.settings.qmembud.kodra_bud,
                               .key = key,
                               .alias = alias,
-                              .way = way};
+                              .way = way,
+                              .section = facts_of(*to.report, request.target).section};
     const std::vector<Pass> passes = passes_of(
         maps, key, to.report->vbd(),
         {.type = map_source::keysystems, .district = district_of(DistrictRule::keysystems_reader, facts, &maps)});

@@ -28,6 +28,7 @@ struct ImportedFile {
     std::map<QString, QString> notes = {};         // the paths of explanatory notes, by their templates' names
     QString copy_to_keep = {};                     // goes into the month's folder once its content has proved sound
     std::shared_ptr<QTemporaryDir> unpacked = {};  // where those files lie
+    QString chosen_in = {};                        // the folder in which the user chose a workbook or a text
 };
 
 struct ReadRequest {

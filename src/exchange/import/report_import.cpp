@@ -142,13 +142,17 @@ void ReportImport::summarise() {
         if (!read) lines << "Ошибка импорта";
         return list_.set_summary(lines);
     }
+    // A file of Криста is the chosen organisation's report of the month shown too: only its name is worth saying.
+    if (options_.source == ImportSource::krista) {
+        QStringList lines;
+        for (const QString& warning : warnings_) lines << "Ошибка! " + warning;
+        return list_.set_summary(lines << "Выполнен импорт отчета из файла " + file_.path);
+    }
     const QString received =
         pages_.size() == 1 ? "Получен отчет " + period : u"Получены %1 отчет. "_s.arg(pages_.size()) + period;
     QStringList lines{(month() == target_.month ? "" : "Ошибка! ") + received};
     if (!has_own_rows()) lines << "Ошибка! Нет отчета для выбранной организации ";
     for (const QString& warning : warnings_) lines << "Ошибка! " + warning;
-    if (options_.source == ImportSource::krista && !options_.excel_variant)
-        lines << "Выполнен импорт отчета из файла " + file_.path;
     list_.set_summary(lines << "Просмотр отчетов на вкладках с именами форм");
 }
 

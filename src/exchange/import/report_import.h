@@ -19,6 +19,8 @@ public:
     const std::vector<PreviewPage>& pages() const { return pages_; }
     // The sender's stamps with their marks, when the file has any.
     const std::optional<Table>& status() const { return file_.status; }
+    // Where the user chose the workbook or the text that was read: the folder to start from the next time.
+    const QString& chosen_in() const { return file_.chosen_in; }
 
     // Forgets the last reading first. False, once the user is told, when there is nothing to read; a file that is
     // damaged or of an unknown layout throws.

@@ -12,9 +12,10 @@ class creport;
 struct ImportTarget {
     Organisation organisation;
     int month = 0;
-    std::optional<FormRow> chosen_form = {};  // the node of the tree; a group limits a package to its parts
-    creport* open_report = nullptr;           // only its form is imported, into its rows, and nothing is saved
-    QString replaced_partner = {};            // the table of the report that the open one will displace when saved
+    std::optional<FormRow> chosen_form = {};   // the node of the tree; a group limits a package to its parts
+    creport* open_report = nullptr;            // only its form is imported, into its rows, and nothing is saved
+    QString replaced_partner = {};             // the table of the report that the open one will displace when saved
+    std::optional<std::size_t> open_row = {};  // of the open report, that the user is on
 
     bool form_number_has(QStringView part) const { return chosen_form && chosen_form->form_num.contains(part); }
 };

@@ -194,7 +194,8 @@ QLayout* imp_form::make_option_line() {
     auto* line = new QHBoxLayout;
     line->addWidget(map_choice_);
     line->addWidget(keep_existing_ = new QCheckBox("Не удалять существующий отчет", this));
-    line->addWidget(only_own_ppp_ = new QCheckBox("Импорт доходов только по коду ППП из Сервиса", this));
+    // Spelt letter for letter as the users know it, with a Latin "x".
+    line->addWidget(only_own_ppp_ = new QCheckBox("Импорт доxодов только по коду ППП из Сервиса", this));
     line->addStretch();
     return line;
 }
@@ -322,7 +323,8 @@ void imp_form::choose_folder() {
 void imp_form::open_map() {
     if (pages_->currentIndex() != settings_page) return;
     const ImportChoices chosen = choices();
-    const int type = map_type(chosen.options);
+    int type = map_type(chosen.options);
+    if (memory_.source == ImportSource::package && has_read_own_workbook_) type = map_source::own_workbook;
     const auto key = map_key(context_, import_.target(), type);
     if (!key) return;
     pages_->setCurrentIndex(list_page);
@@ -346,10 +348,12 @@ void imp_form::read(bool diagnostic) {
     pages_->remove_pages_from(first_preview_page);
     ImportChoices chosen = choices();
     chosen.diagnostic = diagnostic;
+    has_read_own_workbook_ |= chosen.options.source == ImportSource::package && chosen.options.excel_variant;
     const bool is_package = chosen.options.source == ImportSource::package && !chosen.options.excel_variant;
     if (is_package) start_mail_client();
 
     run_command(this, [&] { import_.read(chosen); });
+    if (!import_.chosen_in().isEmpty()) memory_.current().folder = import_.chosen_in();
     if (is_package) corrections_->offer(import_, context_.ReportMonth());
     // The list must know its height before it scrolls to an error.
     layout()->activate();

@@ -65,6 +65,7 @@ private:
     ImportVariant variant_;
     ImportMemory memory_;
     ReportImport import_;
+    bool has_read_own_workbook_ = false;  // the own format has read a workbook, whose map it keeps until closed
 
     PageFrame* pages_;
     Grid* list_;

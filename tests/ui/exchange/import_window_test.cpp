@@ -60,6 +60,43 @@ TEST(ImportWindow, CorrectsTheInnAndTheMonthAndRemembersItsFolder) {
     EXPECT_TRUE(std::ranges::count(again.findChildren<QLineEdit*>(), mail.path(), &QLineEdit::text));
 }
 
+// The pin keeps the window's settings: unpinning writes them as they are then, and closing afterwards writes nothing;
+// each opening is pinned again.
+TEST(ImportWindow, KeepsItsFolderWhilePinnedAndAsItWasWhenUnpinned) {
+    DemoContext t;
+    const QTemporaryDir first, second, third;
+    const auto folder_shown = [](const imp_form& window, const QTemporaryDir& folder) {
+        return std::ranges::count(window.findChildren<QLineEdit*>(), folder.path(), &QLineEdit::text) == 1;
+    };
+    const auto choose = [&](imp_form& window, const QTemporaryDir& folder) {
+        t.dialogs.will_choose(folder.path());
+        press(window, "Выбор папки импорта");
+    };
+    {
+        imp_form window(t.context, school_of(t));
+        show_window(window);
+        choose(window, first);
+        window.close();
+    }
+    {
+        imp_form window(t.context, school_of(t));
+        show_window(window);
+        EXPECT_TRUE(folder_shown(window, first));
+        choose(window, second);
+        press(window, "Сохранять установки экрана");
+        choose(window, third);
+        window.close();
+    }
+    imp_form window(t.context, school_of(t));
+    show_window(window);
+    EXPECT_TRUE(folder_shown(window, second));
+    const QList<QAction*> actions = window.findChildren<QAction*>();
+    const auto pin = std::ranges::find_if(
+        actions, [](const QAction* action) { return action->text() == "Сохранять установки экрана"; });
+    ASSERT_NE(pin, actions.end());
+    EXPECT_TRUE((*pin)->isChecked());
+}
+
 // The remark says how the sender's control ended, and is read whole: the column is not narrower than the remarks
 // that the export writes.
 TEST(ImportWindow, ShowsTheSendersRemarkOnTheControlWhole) {
@@ -188,11 +225,20 @@ TEST(ImportWindow, TheSecondVariantOffersNeitherTheTaxServiceNorTheBoxesOfSomeFo
     target.chosen_form = t.context.forms().at(u"0503127_d");
     ImportMemory memory{.source = ImportSource::tax_service};
     memory.save(t.context, {});
-    imp_form window(t.context, target, nullptr, ImportVariant::second);
-    show_window(window);
-    for (const QAction* action : window.findChildren<QAction*>()) EXPECT_NE(action->text(), "УФНС");
-    for (const QCheckBox* box : window.findChildren<QCheckBox*>()) {
-        EXPECT_FALSE(box->isVisible() && box->text().startsWith("Импорт доxодов")) << box->text().toStdString();
+    for (const ImportVariant variant : {ImportVariant::first, ImportVariant::second}) {
+        const bool first = variant == ImportVariant::first;
+        SCOPED_TRACE(first ? "first" : "second");
+        imp_form window(t.context, target, nullptr, variant);
+        show_window(window);
+        EXPECT_EQ(std::ranges::count_if(window.findChildren<QAction*>(),
+                                        [](const QAction* action) { return action->text() == "УФНС"; }),
+                  first ? 1 : 0);
+        const auto boxes = window.findChildren<QCheckBox*>();
+        const auto own_ppp = std::ranges::find_if(
+            boxes, [](const QCheckBox* box) { return box->text() == "Импорт доxодов только по коду ППП из Сервиса"; });
+        ASSERT_NE(own_ppp, boxes.end());
+        // The package of 0503127's incomes, which a window without a report always starts with.
+        EXPECT_EQ((*own_ppp)->isVisible(), first);
     }
 }
 
@@ -217,6 +263,47 @@ TEST(ImportWindow, EditsTheChosenFormsMapOnItsSettingsPage) {
     station.press("Импорт");
     const Table maps = station.run.context.folder().read(u"xl_set", {.where = equals(IntColumn(u"tip"), 2)});
     EXPECT_THAT(lines_of(maps, {ColumnName(u"vid")}), ElementsAre("Доходы из Паруса"));
+}
+
+// Once the own format has started reading the workbook of 0503175's first section, its page "Настройки" is that
+// workbook's map, with the box "Excel" ticked or not, until the window closes.
+TEST(ImportWindow, TheOwnFormatKeepsTheMapOfTheWorkbookThatItHasRead) {
+    const DemoFolder demo;
+    Modals modals;
+    WindowStation station(demo);
+    station.run.context.folder().transact([](Transaction& change) {
+        change.create(u"xl_set", table_of({integer_field(ColumnName(u"tip")), text_field(ColumnName(u"repkey"), 20),
+                                           text_field(ColumnName(u"vid"), 254)},
+                                          {"1|0503175_1|Раздел 1 из УРМ"}));
+        change.create(u"xl_comp", table_of({text_field(ColumnName(u"set_id"), 20), integer_field(ColumnName(u"tip")),
+                                            integer_field(ColumnName(u"f_num")), text_field(ColumnName(u"col_im"), 10)},
+                                           {"0503175_1|1|1|chet"}));
+    });
+    station.click_organisation(demo::school.inn);
+    station.click_node(u"0503175_1");
+    const auto settings = [](QWidget& window) {
+        static_cast<imp_form&>(window).pages().setCurrentIndex(1);
+        QCoreApplication::processEvents();
+    };
+    modals.will_drive("Импорт отчетов", [&](QWidget& window) {
+        auto& excel = static_cast<QCheckBox&>(button(window, "Excel"));
+        settings(window);  // the package's requisites, no map
+        excel.click();
+        press(window, "Получить");
+        excel.click();
+        settings(window);
+        window.close();
+    });
+    modals.will_drive("Файл импорта", [](QWidget& dialog) { dialog.close(); });
+    bool opened = false;
+    modals.will_drive("Настройки отчета. Вемотракс", [&](QWidget& dialog) {
+        opened = true;
+        EXPECT_EQ(dialog.findChildren<QLineEdit*>().front()->text(), "Раздел 1 из УРМ");
+        dialog.close();
+    });
+    station.press("Импорт");
+    EXPECT_TRUE(opened);
+    EXPECT_THAT(modals.messages, Contains("Прерывание: Не выбран файл импорта"));
 }
 
 }  // namespace

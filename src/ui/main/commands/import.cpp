@@ -17,7 +17,8 @@ const ExclusivePair* saved_partner(const creport& report) {
 void open_import(MainWindow& window, const QString& replaced_partner) {
     const auto show_window = [&](creport* open_report) {
         imp_form form(window.context(),
-                      {*window.organisation(), window.month(), window.chosen_form(), open_report, replaced_partner},
+                      {*window.organisation(), window.month(), window.chosen_form(), open_report, replaced_partner,
+                       open_report ? window.frame().report_row() : std::nullopt},
                       &window);
         form.exec();
         if (form.changed_lists()) window.reload();
