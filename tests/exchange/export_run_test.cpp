@@ -229,6 +229,36 @@ TEST_F(Export, SaysThatAReportIsMissingOnlyWhenOthersHaveItAndSomethingWasPrepar
     EXPECT_THAT(marked(nothing), IsEmpty());
 }
 
+// A form of only zeros leaves as an empty table: it is prepared, shown and counted, and no stamp says it was sent.
+TEST_F(Export, AFormOfZerosIsPreparedWithoutRowsAndStampsNothing) {
+    stamp_as_saved(school);
+    put(u"kras_127", {col::org_id, col::month_n, col::str_num, col::plan}, {"1|3|200|0", "2|3|200|5"});
+    ExportRun run(context, {.org_id = school, .month = march});
+    tick(run, u"0503127_r");
+    run.prepare();
+    ASSERT_TRUE(run.prepared());
+    const auto expenses = std::ranges::find(run.forms(), u"0503127_r"_s, &OfferedForm::form_kod);
+    EXPECT_TRUE(expenses->form_inc);
+    EXPECT_EQ(expenses->kol, 1);
+    EXPECT_THAT(marked(run), IsEmpty());
+    EXPECT_TRUE(run.prepared()->shipment.tables.at("f127_r").empty());
+    EXPECT_EQ(std::ranges::count(run.prepared()->pages, u"f127_r"_s, &ExportPage::ei_alias), 1);
+    EXPECT_EQ(run.hints().front(), "Подготовлены 2 отчета за 03 месяц");
+
+    EXPECT_TRUE(run.send({outbox.path()}).done);
+    EXPECT_THAT(packed_forms(), ElementsAre("9801000023|0503127_d"));
+}
+
+// Under one consolidated INN the school and the library leave as one line, and the list says that two took part.
+TEST_F(Export, AConsolidatedInnCountsItsOrganisations) {
+    ExportRun run(context, {.org_id = school, .month = march, .mode = ExportMode::by_consolidated_inn});
+    run.prepare();
+    ASSERT_TRUE(run.prepared());
+    const auto incomes = std::ranges::find(run.forms(), u"0503127_d"_s, &OfferedForm::form_kod);
+    EXPECT_EQ(incomes->kol, 2);
+    EXPECT_THAT(income_lines(run), ElementsAre("9801777777|Культура|300.03|0"));
+}
+
 TEST_F(Export, AccountsShareOneTableAndLeaveOnlyWhenTheSchemeSaysSo) {
     const TextColumn f_chet{u"f_chet"};
     put(u"templ25", {col::str_num, col::chet, ColumnName(u"voc_den1")},
