@@ -281,6 +281,22 @@ TEST_F(Export, AccountsShareOneTableAndLeaveOnlyWhenTheSchemeSaysSo) {
     EXPECT_EQ(std::ranges::count(run.prepared()->pages, u"0503125"_s, &ExportPage::caption), 1);
 }
 
+TEST_F(Export, APageIsNamedForTheFormOrForTheWholeItBelongsTo) {
+    const struct {
+        const char* form_num;
+        const char* caption;
+    } cases[] = {
+        {"0503127_r", "0503127_r"},    // a form of its own
+        {"0503110gr", "0503110gr"},    // a section that leaves with all the rows of its table
+        {"0503169.1_д", "0503169.1"},  // debtors and creditors of a section share a page
+        {"0503172_1", "0503172_1"},    // the sections of one table of debts leave apart
+        {"0503772_1", "0503772_1"},
+    };
+    for (const auto& [form_num, caption] : cases) {
+        EXPECT_EQ(export_page_caption(context.forms().at(QString(form_num))), caption) << form_num;
+    }
+}
+
 TEST_F(Export, KeysystemsTextsWaitForTheirSettingsAndReadBackToTheKopeck) {
     stamp_as_saved(school);
     context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::city_district);
