@@ -142,6 +142,27 @@ TEST_F(Export, PackageHoldsTablesStatusAndNoteAndOnlySendingStamps) {
                 ElementsAre("9801000023|0503127_d|,dt_keys,", "9801000023|0503127_r|,dt_keys,"));
 }
 
+// The receiver sees the stamps of the month of every organisation that was sent, whoever sends now. The club was
+// packed but never controlled in the year folder: its control stamps went into the copy that travelled.
+TEST_F(Export, StatusCarriesEveryOrganisationAlreadySent) {
+    put(u"kdoh_127", {col::org_id, col::month_n, col::str_num, col::calc_mark, col::plan},
+        {"1|3|10|T|1", "3|3|10|T|2"});
+    stamp_as_saved(school);
+    stamp_as_saved(club);
+    ExportRun club_run(context, {.org_id = club, .month = march});
+    club_run.prepare();
+    ASSERT_EQ(club_run.controlled().verdict, ExportControl::Verdict::passed);
+    ASSERT_TRUE(club_run.send({outbox.path()}).done);
+    clock.advance(60);
+
+    ExportRun run(context, {.org_id = school, .month = march});
+    run.prepare();
+    ASSERT_TRUE(run.send({outbox.path()}).done);
+    unzip(outbox.filePath("01000023.zip"));
+    EXPECT_THAT(lines_of(read_dbf(outbox.filePath("data_mdk.dbf")), {col::inn, form_num, dback}),
+                ElementsAre("9801000023|0503127_d|,dt_keys,", "9801000048|0503127_d|,dt_mdk,dt_mdksv,"));
+}
+
 TEST_F(Export, AFailedSendingStampsNothingAndClaimsNothing) {
     stamp_as_saved(school);
     ExportRun run(context, {.org_id = school, .month = march});
