@@ -318,6 +318,27 @@ TEST_F(Export, APageIsNamedForTheFormOrForTheWholeItBelongsTo) {
     }
 }
 
+// An institution's accounts stay in the list whether or not they have rows or are flagged for export.
+TEST_F(Export, AnInstitutionsAccountsAreNeverHidden) {
+    constexpr int house_of_culture = 6;
+    const TextColumn f_chet{u"f_chet"};
+    put(u"org", {col::id, col::inn, col::plat_mark, org_name, ColumnName(u"sv_id")},
+        {"4|901|БД|Свод|0", "5|9801000016|БД|Администрация|0", "6|9801000079|ГМЗ|Дом культуры|0"});
+    put(u"templ725", {col::str_num, col::chet, ColumnName(u"voc_den1")},
+        {"1|020511000|T", "2|020521000|T", "3|030302000|F", "4|030403000|F"});
+    put(u"m_725", {col::org_id, col::month_n, f_chet, col::c[6]}, {"6|3|020511000|1", "6|3|030302000|4"});
+    context.rebuild_forms();
+
+    ExportRun run(context, {.org_id = house_of_culture, .month = march});
+    Lines accounts;
+    for (const OfferedForm& offered : run.forms()) {
+        if (!offered.form.is_account() || offered.form.parent_n != u"0503725") continue;
+        accounts.push_back(offered.form_kod.toStdString() + (offered.exp_inc ? "+" : "") +
+                           (offered.hidden ? " hidden" : ""));
+    }
+    EXPECT_THAT(accounts, ElementsAre("020511000+", "020521000", "030302000", "030403000"));
+}
+
 TEST_F(Export, KeysystemsTextsWaitForTheirSettingsAndReadBackToTheKopeck) {
     stamp_as_saved(school);
     context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::city_district);
