@@ -22,6 +22,11 @@ TEST(StampOrder, MarksWhatCameInTheWrongOrder) {
         {Rules::of_import(), {9, 11, 0, 0, 12, 8, 10}, ",dt_save,dt_mdk,dt_krist,dt_keys,"},
         {Rules::of_import(), {11, 0, 0, 10, 0, 0, 0}, ",dt_save,dt_mdk,dt_mdksv,"},
         {Rules::of_export(), {9, 11, 0, 0, 12, 8, 10}, ",dt_keys,"},
+        // A package leaves without a Keysystems stamp, which counts as earlier than the control.
+        {Rules::of_export(), {10, 11, 0, 0, 12, 0, 0}, ",dt_keys,"},
+        {Rules::of_export(), {10, 11, 0, 0, 9, 0, 0}, ",dt_save,dt_mdk,dt_zip,dt_keys,"},
+        {Rules::of_export(), {10, 0, 0, 0, 12, 0, 0}, ",dt_mdk,dt_mdksv,"},
+        {Rules::of_export(), {10, 11, 0, 0, 0, 0, 12}, ",dt_zip,"},
     };
     for (const Case& each : cases) {
         Table stamps;

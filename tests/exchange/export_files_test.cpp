@@ -5,6 +5,7 @@
 #include "exchange/export/side_files.h"
 #include "exchange/export/tax_file_settings.h"
 #include "exchange/keysystems/keysystems_settings.h"
+#include "exchange/package/sending.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
 #include "support/context.h"
@@ -127,7 +128,42 @@ TEST_F(ExportFiles, OnlyTheAnnualPrintsAreCopied) {
 
     EXPECT_TRUE(copy_printed_reports(context, 12, outbox.path()));
     EXPECT_THAT(QDir(outbox.filePath("Excel")).entryList(QDir::Files), ElementsAre(annual));
+    // Another month empties the folder and copies nothing.
+    write_file(outbox.filePath("Excel/older.xls"), "x");
     EXPECT_FALSE(copy_printed_reports(context, 11, outbox.path()));
+    EXPECT_THAT(QDir(outbox.filePath("Excel")).entryList(QDir::Files), IsEmpty());
+}
+
+// December's appendices are printed under the first day of January, and gathered under the package's code or the
+// budget's; the act of reconciliation keeps its own name.
+TEST_F(ExportFiles, TheAppendicesOfDecemberAreGatheredUnderTheirSendersCode) {
+    using enum OrganisationType;
+    const QString january = u"%1"_s.arg(context.year() % 100 + 1, 2, 10, QChar(u'0')) + "0101_";
+    const struct {
+        OrganisationType type;
+        QStringList printed, gathered;
+    } cases[] = {
+        {recipient,
+         {"f_pril1", "fpril4", "fpril8", "f_pril4", "f_242"},
+         {"01000016_pril1.xls", "01000016_pril4.xls", "01000016_pril8.xls"}},
+        {financial_body,
+         {"f_pril3", "f_pril12", "f_242", "f_mbt", "akt_9801", "f_pril1"},
+         {january + "akt_9801.xls", "9801_242.xls", "9801_mbt.xls", "9801_pril12.xls", "9801_pril3.xls"}},
+    };
+    context.settings.qmembase.month_bas = 12;
+    context.settings.qmembud.kodb_bud = "9801";
+    context.settings.qmembud.inn_bud = "9801000016";
+    const QDir printed(make_folder(context.reports_folder()));
+    const QDir gathered(resolve_path(context.TmpDir(), "XML"));
+    for (const auto& [type, names, expected] : cases) {
+        context.settings.qmembase.set_type(type);
+        for (const QFileInfo& older : printed.entryInfoList(QDir::Files)) QFile::remove(older.filePath());
+        for (const QString& name : names) write_file(printed.filePath(january + name + ".xls"), "x");
+        write_file(printed.filePath(u"%1"_s.arg(context.year() % 100) + "1201_f_pril1.xls"), "November's");
+        const Sent sent = exp_zip(context, {.month = 12}, outbox.path());
+        ASSERT_TRUE(sent.done) << (sent.messages.empty() ? "" : sent.messages[0].text.toStdString());
+        EXPECT_EQ(gathered.entryList({"*.xls"}, QDir::Files), expected) << int(type);
+    }
 }
 
 TEST_F(ExportFiles, TheMailClientGetsACoverAndTheFolder) {

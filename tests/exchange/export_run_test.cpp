@@ -142,6 +142,27 @@ TEST_F(Export, PackageHoldsTablesStatusAndNoteAndOnlySendingStamps) {
                 ElementsAre("9801000023|0503127_d|,dt_keys,", "9801000023|0503127_r|,dt_keys,"));
 }
 
+// The receiver sees the stamps of the month of every organisation that was sent, whoever sends now. The club was
+// packed but never controlled in the year folder: its control stamps went into the copy that travelled.
+TEST_F(Export, StatusCarriesEveryOrganisationAlreadySent) {
+    put(u"kdoh_127", {col::org_id, col::month_n, col::str_num, col::calc_mark, col::plan},
+        {"1|3|10|T|1", "3|3|10|T|2"});
+    stamp_as_saved(school);
+    stamp_as_saved(club);
+    ExportRun club_run(context, {.org_id = club, .month = march});
+    club_run.prepare();
+    ASSERT_EQ(club_run.controlled().verdict, ExportControl::Verdict::passed);
+    ASSERT_TRUE(club_run.send({outbox.path()}).done);
+    clock.advance(60);
+
+    ExportRun run(context, {.org_id = school, .month = march});
+    run.prepare();
+    ASSERT_TRUE(run.send({outbox.path()}).done);
+    unzip(outbox.filePath("01000023.zip"));
+    EXPECT_THAT(lines_of(read_dbf(outbox.filePath("data_mdk.dbf")), {col::inn, form_num, dback}),
+                ElementsAre("9801000023|0503127_d|,dt_keys,", "9801000048|0503127_d|,dt_mdk,dt_mdksv,"));
+}
+
 TEST_F(Export, AFailedSendingStampsNothingAndClaimsNothing) {
     stamp_as_saved(school);
     ExportRun run(context, {.org_id = school, .month = march});
@@ -229,6 +250,36 @@ TEST_F(Export, SaysThatAReportIsMissingOnlyWhenOthersHaveItAndSomethingWasPrepar
     EXPECT_THAT(marked(nothing), IsEmpty());
 }
 
+// A form of only zeros leaves as an empty table: it is prepared, shown and counted, and no stamp says it was sent.
+TEST_F(Export, AFormOfZerosIsPreparedWithoutRowsAndStampsNothing) {
+    stamp_as_saved(school);
+    put(u"kras_127", {col::org_id, col::month_n, col::str_num, col::plan}, {"1|3|200|0", "2|3|200|5"});
+    ExportRun run(context, {.org_id = school, .month = march});
+    tick(run, u"0503127_r");
+    run.prepare();
+    ASSERT_TRUE(run.prepared());
+    const auto expenses = std::ranges::find(run.forms(), u"0503127_r"_s, &OfferedForm::form_kod);
+    EXPECT_TRUE(expenses->form_inc);
+    EXPECT_EQ(expenses->kol, 1);
+    EXPECT_THAT(marked(run), IsEmpty());
+    EXPECT_TRUE(run.prepared()->shipment.tables.at("f127_r").empty());
+    EXPECT_EQ(std::ranges::count(run.prepared()->pages, u"f127_r"_s, &ExportPage::ei_alias), 1);
+    EXPECT_EQ(run.hints().front(), "Подготовлены 2 отчета за 03 месяц");
+
+    EXPECT_TRUE(run.send({outbox.path()}).done);
+    EXPECT_THAT(packed_forms(), ElementsAre("9801000023|0503127_d"));
+}
+
+// Under one consolidated INN the school and the library leave as one line, and the list says that two took part.
+TEST_F(Export, AConsolidatedInnCountsItsOrganisations) {
+    ExportRun run(context, {.org_id = school, .month = march, .mode = ExportMode::by_consolidated_inn});
+    run.prepare();
+    ASSERT_TRUE(run.prepared());
+    const auto incomes = std::ranges::find(run.forms(), u"0503127_d"_s, &OfferedForm::form_kod);
+    EXPECT_EQ(incomes->kol, 2);
+    EXPECT_THAT(income_lines(run), ElementsAre("9801777777|Культура|300.03|0"));
+}
+
 TEST_F(Export, AccountsShareOneTableAndLeaveOnlyWhenTheSchemeSaysSo) {
     const TextColumn f_chet{u"f_chet"};
     put(u"templ25", {col::str_num, col::chet, ColumnName(u"voc_den1")},
@@ -249,6 +300,43 @@ TEST_F(Export, AccountsShareOneTableAndLeaveOnlyWhenTheSchemeSaysSo) {
     EXPECT_THAT(lines_of(run.prepared()->shipment.tables.at("f125"), {f_chet, col::c[6]}),
                 ElementsAre("140110151|1", "140120251|2"));
     EXPECT_EQ(std::ranges::count(run.prepared()->pages, u"0503125"_s, &ExportPage::caption), 1);
+}
+
+TEST_F(Export, APageIsNamedForTheFormOrForTheWholeItBelongsTo) {
+    const struct {
+        const char* form_num;
+        const char* caption;
+    } cases[] = {
+        {"0503127_r", "0503127_r"},    // a form of its own
+        {"0503110gr", "0503110gr"},    // a section that leaves with all the rows of its table
+        {"0503169.1_д", "0503169.1"},  // debtors and creditors of a section share a page
+        {"0503172_1", "0503172_1"},    // the sections of one table of debts leave apart
+        {"0503772_1", "0503772_1"},
+    };
+    for (const auto& [form_num, caption] : cases) {
+        EXPECT_EQ(export_page_caption(context.forms().at(QString(form_num))), caption) << form_num;
+    }
+}
+
+// An institution's accounts stay in the list whether or not they have rows or are flagged for export.
+TEST_F(Export, AnInstitutionsAccountsAreNeverHidden) {
+    constexpr int house_of_culture = 6;
+    const TextColumn f_chet{u"f_chet"};
+    put(u"org", {col::id, col::inn, col::plat_mark, org_name, ColumnName(u"sv_id")},
+        {"4|901|БД|Свод|0", "5|9801000016|БД|Администрация|0", "6|9801000079|ГМЗ|Дом культуры|0"});
+    put(u"templ725", {col::str_num, col::chet, ColumnName(u"voc_den1")},
+        {"1|020511000|T", "2|020521000|T", "3|030302000|F", "4|030403000|F"});
+    put(u"m_725", {col::org_id, col::month_n, f_chet, col::c[6]}, {"6|3|020511000|1", "6|3|030302000|4"});
+    context.rebuild_forms();
+
+    ExportRun run(context, {.org_id = house_of_culture, .month = march});
+    Lines accounts;
+    for (const OfferedForm& offered : run.forms()) {
+        if (!offered.form.is_account() || offered.form.parent_n != u"0503725") continue;
+        accounts.push_back(offered.form_kod.toStdString() + (offered.exp_inc ? "+" : "") +
+                           (offered.hidden ? " hidden" : ""));
+    }
+    EXPECT_THAT(accounts, ElementsAre("020511000+", "020521000", "030302000", "030403000"));
 }
 
 TEST_F(Export, KeysystemsTextsWaitForTheirSettingsAndReadBackToTheKopeck) {

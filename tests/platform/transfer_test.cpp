@@ -187,6 +187,37 @@ TEST_F(TransferTest, DownloadsTheFilesOfTheMaskAndFindsTheNewest) {
     EXPECT_TRUE(client.closeinternet());
 }
 
+// Without a name beginning no name holds a date, and the server's time alone decides; a name too short to hold a
+// date gives none.
+TEST_F(TransferTest, WithoutANameBeginningTheNewestFileOnTheServerIsTheLast) {
+    ASSERT_FALSE(server.port().isEmpty());
+    write_file(home.filePath("out/rep_.zip"), "short");
+    const auto set_time = [&](const char* name, int hour) {
+        QFile file(home.filePath(u"out/"_s + name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime(QDate(2018, 12, 21), QTime(hour, 0)), QFileDevice::FileModificationTime);
+    };
+    set_time("rep_20181220_2.zip", 12);
+    set_time("rep_20181221_1.zip", 9);
+    set_time("rep_20181221_0.zip", 11);
+    set_time("rep_.zip", 10);
+    ASSERT_TRUE(client.openinternet());
+
+    client.settings.RemoteMaskBodyOut.clear();
+    ASSERT_TRUE(client.check_last_file());
+    EXPECT_EQ(client.last_file().name, "rep_20181220_2.zip");
+    EXPECT_EQ(client.last_file().date_part, "");
+    EXPECT_EQ(client.last_file().rest_part, "");
+
+    client.settings.RemoteMaskBodyOut = "rep_";
+    client.settings.RemoteFileOut = "rep_.zip";
+    ASSERT_TRUE(client.check_last_file());
+    EXPECT_EQ(client.last_file().name, "rep_.zip");
+    EXPECT_EQ(client.last_file().size, 5);
+    EXPECT_EQ(client.last_file().date_part, "");
+    EXPECT_EQ(client.last_file().rest_part, "");
+}
+
 TEST_F(TransferTest, UploadsUnderTheTimeStampAndKeepsTheLocalCopyWhenADownloadFails) {
     ASSERT_FALSE(server.port().isEmpty());
     make_folder(station.filePath("out"));

@@ -11,18 +11,6 @@ namespace {
 
 using Mark = OfferedForm::Mark;
 
-// A page that several accounts or parts share is named for all of them.
-QString page_caption(const FormRow& form) {
-    using enum FormHandling::Page;
-    switch (form.handling.page) {
-        case own: return form.form_num;
-        case group: return form.parent_n;
-        case key_prefix: return form.form_num.left(9);
-        case shared: break;
-    }
-    return !form.custparam.empty() || form.is_account() ? form.parent_n : form.form_num;
-}
-
 // The forms of one alias, with their rows in one table.
 struct Gathered {
     std::shared_ptr<creport> report;  // of the first
@@ -95,7 +83,7 @@ private:
 
         if (!table.fields().empty()) {
             shipment.tables[first.ei_alias] = std::move(table);
-            prepared_.pages.push_back({first.ei_alias, page_caption(first), gathered.report});
+            prepared_.pages.push_back({first.ei_alias, export_page_caption(first), gathered.report});
         }
         prepared_.shipment = std::move(shipment);
         for (const auto& [offered, rows] : gathered.forms) {
@@ -120,6 +108,18 @@ private:
 };
 
 }  // namespace
+
+// A page that several accounts or parts share is named for all of them.
+QString export_page_caption(const FormRow& form) {
+    using enum FormHandling::Page;
+    switch (form.handling.page) {
+        case own: return form.form_num;
+        case group: return form.parent_n;
+        case key_prefix: return form.form_num.left(9);
+        case shared: break;
+    }
+    return !form.custparam.empty() || form.is_account() ? form.parent_n : form.form_num;
+}
 
 Shipment shipment_of(const ExportedOrganisations& exported, int month, ControlPeriod period, const QDateTime& time) {
     const bool by_consolidated_inn = exported.mode == ExportMode::by_consolidated_inn;

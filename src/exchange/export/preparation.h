@@ -30,6 +30,9 @@ struct Preparation {
     QStringList failures = {};  // why forms could not be prepared
 };
 
+// The caption of the page that shows a form's export table.
+QString export_page_caption(const FormRow& form);
+
 // An empty shipment of these organisations' forms of the month, stamped at `time`.
 Shipment shipment_of(const ExportedOrganisations& exported, int month, ControlPeriod period, const QDateTime& time);
 

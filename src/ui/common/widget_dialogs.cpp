@@ -92,6 +92,7 @@ std::optional<QString> WidgetDialogs::choose_path(const PathRequest& request) {
             dialog.setOption(QFileDialog::ShowDirsOnly);
             break;
     }
+    if (request.kind != PathRequest::Kind::folder) dialog.setLabelText(QFileDialog::FileName, "Имя файла:");
     if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.prompt);
     if (!request.button.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.button);
     dialog.setProxyModel(new RussianFileColumns(&dialog));

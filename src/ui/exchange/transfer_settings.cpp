@@ -104,7 +104,10 @@ private:
     }
 
     void choose_file(QLineEdit& edit) {
-        const auto file = dialogs_.choose_path({PathRequest::Kind::existing_file, " Выбор Файла", edit.text()});
+        const auto file = dialogs_.choose_path({.kind = PathRequest::Kind::existing_file,
+                                                .title = " Выбор Файла",
+                                                .start = edit.text(),
+                                                .button = "Выбрать"});
         if (!file) return;
         if (!QFileInfo(*file).isFile()) {
             dialogs_.inform({"Файл не выбран !!!", " Ошибка", Icon::warning});

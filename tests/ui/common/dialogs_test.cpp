@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
@@ -235,6 +236,22 @@ TEST(WidgetDialogs, TheFileDialogsListDatesAndSizesInRussian) {
     EXPECT_EQ(dialogs.choose_path({.title = "Выбор архива для восстановления..", .start = folder.path()}),
               std::nullopt);
     EXPECT_EQ(shown, QStringList({"ze2026.zip", "1,5 кБ", "Файл ZIP", "29.12.2026 22:17"}));
+}
+
+// Whether or not the system has Russian translations of its dialogs.
+TEST(WidgetDialogs, AFilePickerNamesItsFieldAndItsButtonInRussian) {
+    const QTemporaryDir folder;
+    Modals modals;
+    QStringList labels;
+    modals.will_drive(" Выбор Файла", [&](QWidget& window) {
+        auto& dialog = static_cast<QFileDialog&>(window);
+        labels << dialog.labelText(QFileDialog::FileName) << dialog.labelText(QFileDialog::Accept);
+        dialog.reject();
+    });
+    WidgetDialogs dialogs;
+    EXPECT_EQ(dialogs.choose_path({.title = " Выбор Файла", .start = folder.path(), .button = "Выбрать"}),
+              std::nullopt);
+    EXPECT_EQ(labels, QStringList({"Имя файла:", "Выбрать"}));
 }
 
 }  // namespace
