@@ -112,6 +112,32 @@ TEST_F(Editor, CreatesAndEditsOrganisations) {
                 ElementsAre("1|4|БД|Сад|л1|0||T", "2|2|БД||л2|0||T", "3|1|ПДД|||8|3|T"));
 }
 
+TEST_F(Editor, TakesAnExpenseAdditionWithoutItsOwnCodeButNotWithoutAKind) {
+    fill(u"ved_cl", "ved", {"901"});
+    fill(u"rasdel", "rasd", {"0104"});
+    fill(u"statya", "cst", {"0100000010"});
+    fill(u"vid_ras", "vid", {"121"});
+    fill(u"dop_cl", "ved", {});
+    DictionaryEditor editor = editor_of("dop_cl");
+    const auto apply = [&](const QString& vid, const QString& kod_dop) {
+        editor.set_record_cell(col::ved, "901");
+        editor.set_record_cell(col::rasd, "0104");
+        editor.set_record_cell(col::cst, "0100000010");
+        editor.set_record_cell(col::vid, vid);
+        editor.set_record_cell(TextColumn(u"kod_dop"), kod_dop);
+        return error_of([&] { editor.apply_record(); });
+    };
+
+    editor.create_record(std::nullopt);
+    EXPECT_EQ(apply("121", ""), "no error");
+    EXPECT_EQ(apply("", "000000000007"), "Реквизиты записи не определены.");
+    EXPECT_EQ(apply("121", ""), "В классификаторе есть запись с данным кодом.");
+    EXPECT_EQ(apply("121", "000000000007"), "no error");
+
+    EXPECT_THAT(stored(u"dop_cl", "ved rasd cst vid kod_dop"),
+                ElementsAre("901|0104|0100000010|121|", "901|0104|0100000010|121|000000000007"));
+}
+
 TEST_F(Editor, CopiesAnIncomeCodeOntoAFreeLineBetweenTheSameTotals) {
     struct Case {
         const char* what;
@@ -122,6 +148,7 @@ TEST_F(Editor, CopiesAnIncomeCodeOntoAFreeLineBetweenTheSameTotals) {
         {"upwards", {"a|51|F|0", "*b|52|F|0", "t|100|T|0"}, "18210102010011000110|52|F|7"},
         {"downwards when the total follows", {"t|47|T|0", "a|49|F|0", "u|51|T|0"}, "18210102010011000110|48|F|7"},
         {"no room", {"t|49|T|0", "a|51|F|0", "u|52|T|0"}, "Нет свободного номера строки."},
+        {"no total below the next one", {"u|51|T|0", "v|200|T|0"}, "Нет свободного номера строки."},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,6 +181,8 @@ TEST_F(Editor, DeletesWhatNothingRefersToAndRestoresWhatHasNoTwin) {
     editor.delete_or_restore(2);
 
     EXPECT_THAT(stored(u"org_sv", "id"), ElementsAre("1", "3"));
+    // The refused deletion, the deletion and the restoration; neither the declined question nor the twin.
+    EXPECT_THAT(stored(u"protocol", "regim"), ElementsAre("удаление", "удаление", "удаление"));
     editor.shows_deleted = true;
     EXPECT_THAT(shown(editor, "id _deleted"), ElementsAre("1|F", "2|T", "3|F"));
 }
