@@ -24,6 +24,17 @@ TEST_F(Editor, SaysWhyATableCannotBeOpened) {
     EXPECT_THAT(error_of([&] { editor_of("rasdel"); }), HasSubstr("rasdel.dbf"));
 }
 
+TEST_F(Editor, CaptionSaysTheModeAfterOneFullStop) {
+    DictionaryEditor editor = editor_of("vid_ras");
+    EXPECT_EQ(editor.caption(), "Классификатор видов расходов бюджета.");
+    editor.begin_edit_mode();
+    EXPECT_EQ(editor.caption(), "Классификатор видов расходов бюджета. (режим редактирования)");
+
+    const DictionaryEditor replacing(context, PickRequest{.form_voc = "FVoc_Vid", .replaced_code = ""});
+    EXPECT_EQ(replacing.caption(),
+              "Выполните ДвЩелМыши по выбранному для замены коду.     Классификатор видов расходов бюджета.");
+}
+
 TEST_F(Editor, SavesOnlyTheCellsThatWereChangedAndAgreedTo) {
     fill(u"org", "inn plat_mark org_name okato lic_ch", {"2|БД|Школа|20|л2", "1|БД|Сад|10|л1"});
     DictionaryEditor editor = editor_of("org");
@@ -323,6 +334,21 @@ TEST_F(Picker, ReplacesACodeByAnotherThatIsNoTotal) {
 
     const PickRequest of_other_administrator{.form_voc = "FVoc_Dohod", .replaced_code = "90111105013050000120"};
     EXPECT_EQ(DictionaryEditor(context, of_other_administrator).starting_row(), 2);
+}
+
+TEST_F(Picker, ReplacesByAnyCodeWhenNoneIsGivenAndTakesTwinsAlong) {
+    DictionaryEditor any(context, PickRequest{.form_voc = "FVoc_Dohod", .replaced_code = ""});
+    EXPECT_EQ(any.starting_row(), std::nullopt);
+    EXPECT_FALSE(any.choose(0));  // a total
+    EXPECT_FALSE(any.choose(3));  // deleted
+    EXPECT_TRUE(any.choose(1));
+    EXPECT_THAT(picked(any), ElementsAre("3"));
+
+    // An administrator may be replaced by itself, and both rows of a doubled code go back.
+    fill(u"ved_cl", "ved", {"901", "802", "901"});
+    DictionaryEditor same(context, PickRequest{.form_voc = "FVoc_Ved", .replaced_code = "901"});
+    EXPECT_TRUE(same.choose(2));
+    EXPECT_THAT(lines_of(same.picked().value(), named("id ved")), ElementsAre("3|901", "1|901"));
 }
 
 TEST_F(Picker, OffersPreparedRowsThroughTheFilter) {
