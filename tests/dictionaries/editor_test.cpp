@@ -260,6 +260,17 @@ TEST_F(Editor, OptionsWriteTheirSectionAndThePostingConditions) {
     EXPECT_FALSE(scheme.is_option_on(option_of(scheme, "Доходы")));
 }
 
+TEST_F(Editor, TheIncomeBoxesOfTempl28StayOffWhateverIsStored) {
+    fill(u"templ28", "rasdel voc_itog voc_adm1", {"1|T|T", "2|T|T"});
+    const DictionaryEditor scheme = editor_of("templ28");
+    const std::pair<const char*, bool> boxes[] = {
+        {"Доходы", false}, {"АДМ Доходов", false}, {"Расходы", true}, {"ГРБС Расходов", true}};
+    for (const auto& [caption, usable] : boxes) {
+        EXPECT_EQ(scheme.is_option_enabled(option_of(scheme, caption)), usable) << caption;
+        EXPECT_EQ(scheme.is_option_on(option_of(scheme, caption)), usable) << caption;
+    }
+}
+
 TEST_F(Editor, FundsInTransitRewriteOnlyTheirOwnAccounts) {
     fill(u"ndnk", "bch dk", {"120211510|д", "120211510|к", "120212610|к", "120211610|к", "120111510|д"});
     DictionaryEditor editor = editor_of("ndnk");
