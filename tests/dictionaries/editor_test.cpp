@@ -220,6 +220,22 @@ TEST_F(Editor, DeletesAnOrganisationOnlyTogetherWithItsReports) {
     EXPECT_THAT(stored(u"org", "id"), ElementsAre("2"));
 }
 
+TEST_F(Editor, RemovesEveryExpenseAdditionButLeavesThemRestorable) {
+    fill(u"dop_cl", "ved rasd cst vid kod_dop",
+         {"901|0104|0100000010|121|1", "*901|0104|0100000010|121|2", "901|0104|0100000010|244|"});
+    DictionaryEditor editor = editor_of("dop_cl");
+    dialogs.will_answer("всех записей классификатора", Answer::no);
+    editor.delete_all_data(std::nullopt);
+    EXPECT_THAT(stored(u"dop_cl", "id"), ElementsAre("1", "3"));
+
+    dialogs.will_answer("всех записей классификатора", Answer::yes);
+    editor.delete_all_data(std::nullopt);
+    EXPECT_THAT(stored(u"dop_cl", "id"), IsEmpty());
+    EXPECT_THAT(shown(editor, "id"), IsEmpty());
+    editor.shows_deleted = true;
+    EXPECT_THAT(shown(editor, "id _deleted"), ElementsAre("1|T", "2|T", "3|T"));
+}
+
 TEST_F(Editor, KeepsOneRowOfRequisitesForEachInn) {
     fill(u"org", "inn plat_mark full_name", {"1|БД|Сад", "1|ПДД|Сад", "2|БД|Школа", "*3|БД|Клуб"});
     fill(u"org_rek", "inn full_name kpp", {"2|Своё имя|22", "3|Клуб|33"});
