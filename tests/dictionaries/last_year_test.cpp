@@ -70,6 +70,23 @@ TEST_F(LastYear, RequisitesFillOnlyTheBlanks) {
     EXPECT_THAT(stored(u"org_rek", "inn full_name tel2 mail2"), ElementsAre("1||222|a@b", "2|||"));
 }
 
+TEST_F(LastYear, RequisitesTellTheEndOnlyWhenLastYearHadAny) {
+    fill(u"org", "inn", {"1"});
+    fill(u"org_rek", "inn tel2 mail2", {"1|222|x@y"});
+    had(u"org_rek", "inn tel2 mail2", {});
+    editor_of("org_rek").transfer();
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+
+    had(u"org_rek", "inn tel2 mail2", {" 1 |111|a@b"});
+    editor_of("org_rek").transfer();
+    EXPECT_THAT(dialogs.messages, ElementsAre("Операция закончена"));
+    EXPECT_THAT(stored(u"org_rek", "inn tel2 mail2"), ElementsAre("1|222|x@y"));
+
+    context.settings.qmembase.puthpg_bas.clear();
+    editor_of("org_rek").transfer();
+    EXPECT_EQ(dialogs.messages.back(), "В Сервисе не установлен путь к базе данных прошлого года");
+}
+
 TEST_F(LastYear, TheSchemeOf387IsReplacedButNeverByNothing) {
     fill(u"templ487", "k_name", {"Нынешняя"});
     had(u"templ487", "k_name", {});
