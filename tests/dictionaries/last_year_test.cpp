@@ -60,6 +60,17 @@ TEST_F(LastYear, ExpenseCodesAreOfferedInJanuaryToAnEmptyTable) {
     EXPECT_FALSE(offered(1));
 }
 
+TEST_F(LastYear, TargetArticlesComeOnlyWithTenDigitsThatAreNotAllNought) {
+    fill(u"statya", "cst", {"9900000000"});
+    EXPECT_FALSE(DictionaryEditor(context, EditorRequest{"statya", 1}).offers_transfer());  // no table last year
+    had(u"statya", "cst", {"0100000010", "0000000000", "0020400", " 0200000020 "});
+    EXPECT_TRUE(DictionaryEditor(context, EditorRequest{"statya", 1}).offers_transfer());
+
+    editor_of("statya").transfer();
+
+    EXPECT_THAT(stored(u"statya", "cst"), ElementsAre("9900000000", "0100000010", " 0200000020"));
+}
+
 TEST_F(LastYear, RequisitesFillOnlyTheBlanks) {
     had(u"org_rek", "inn full_name tel2 mail2", {"1|Старое|111|a@b", "9|Чужая|999|c@d"});
     fill(u"org", "inn", {"1", "2"});
