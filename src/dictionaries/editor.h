@@ -133,7 +133,8 @@ private:
     void write(const std::function<void(Transaction&)>& work, const QString& regim = {});
     void log(const QString& regim) const;
     void require_writing() const;
-    void set_deleted(Transaction& change, ConstRow row, bool deleted) const;
+    // Deletes or restores the row; a deletion that the deletion rule refuses changes nothing and gives the reason.
+    std::optional<QString> set_deleted(Transaction& change, ConstRow row, bool deleted) const;
     bool confirm_deletion() const;
     bool delete_reports(ConstRow organisation);
     void merge_update(bool refill);

@@ -20,7 +20,8 @@ bool DictionaryEditor::confirm_deletion() const {
     return context_.dialogs().confirm({.text = "Выполнить удаление текущей строки?", .preselected = Answer::no});
 }
 
-void DictionaryEditor::set_deleted(Transaction& change, ConstRow shown, bool deleted) const {
+std::optional<QString> DictionaryEditor::set_deleted(Transaction& change, ConstRow shown, bool deleted) const {
+    std::optional<QString> refusal;
     rewrite(change, catalog_.table, [&](Table& stored) {
         const Row row = stored_row(stored, shown);
         const Key key = trimmed_key(row, catalog_.key);
@@ -29,17 +30,22 @@ void DictionaryEditor::set_deleted(Transaction& change, ConstRow shown, bool del
         };
         if (!deleted && stored.any(is_twin)) throw Error("Код есть в классификаторе");
         if (const auto user = deleted ? DeletionRule(context_.folder(), catalog_).user_of(row) : std::nullopt) {
-            throw Error(u"Запись используется в таблице %1, удалить ее нельзя."_s.arg(*user));
+            refusal = u"Запись используется в таблице %1, удалить ее нельзя."_s.arg(*user);
+            return;
         }
         row[record_deleted] = deleted;
     });
+    return refusal;
 }
 
 void DictionaryEditor::delete_or_restore(std::size_t index) {
     const ConstRow row = rows()[index];
     const bool deleting = is_live(row);
     if (is_total(row) || (deleting && !confirm_deletion())) return;
-    write([&](Transaction& change) { set_deleted(change, row, deleting); }, deletion);
+    // A deletion that the rule refuses is logged as well: the attempt belongs to the record of the session.
+    std::optional<QString> refusal;
+    write([&](Transaction& change) { refusal = set_deleted(change, row, deleting); }, deletion);
+    if (refusal) throw Error(*refusal);
     context_.dialogs().notice(deleting
                                   ? "Строка удалена.\nВосстановить строку можно в режиме <Включить удаленные записи>"
                                   : "Строка восстановлена.");
@@ -72,7 +78,8 @@ bool DictionaryEditor::delete_reports(ConstRow organisation) {
             progress.step(u"Удаление из %1/%2.dbf"_s.arg(context_.BasePath(), table));
             change.erase(table, {.organisations = {{organisation[col::id]}}});
         }
-        if (with_row) set_deleted(change, organisation, true);
+        if (!with_row) return;
+        if (const auto refusal = set_deleted(change, organisation, true)) throw Error(*refusal);
     };
     write(erase, deletion);
     return true;

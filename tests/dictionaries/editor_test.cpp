@@ -24,6 +24,17 @@ TEST_F(Editor, SaysWhyATableCannotBeOpened) {
     EXPECT_THAT(error_of([&] { editor_of("rasdel"); }), HasSubstr("rasdel.dbf"));
 }
 
+TEST_F(Editor, CaptionSaysTheModeAfterOneFullStop) {
+    DictionaryEditor editor = editor_of("vid_ras");
+    EXPECT_EQ(editor.caption(), "Классификатор видов расходов бюджета.");
+    editor.begin_edit_mode();
+    EXPECT_EQ(editor.caption(), "Классификатор видов расходов бюджета. (режим редактирования)");
+
+    const DictionaryEditor replacing(context, PickRequest{.form_voc = "FVoc_Vid", .replaced_code = ""});
+    EXPECT_EQ(replacing.caption(),
+              "Выполните ДвЩелМыши по выбранному для замены коду.     Классификатор видов расходов бюджета.");
+}
+
 TEST_F(Editor, SavesOnlyTheCellsThatWereChangedAndAgreedTo) {
     fill(u"org", "inn plat_mark org_name okato lic_ch", {"2|БД|Школа|20|л2", "1|БД|Сад|10|л1"});
     DictionaryEditor editor = editor_of("org");
@@ -112,6 +123,32 @@ TEST_F(Editor, CreatesAndEditsOrganisations) {
                 ElementsAre("1|4|БД|Сад|л1|0||T", "2|2|БД||л2|0||T", "3|1|ПДД|||8|3|T"));
 }
 
+TEST_F(Editor, TakesAnExpenseAdditionWithoutItsOwnCodeButNotWithoutAKind) {
+    fill(u"ved_cl", "ved", {"901"});
+    fill(u"rasdel", "rasd", {"0104"});
+    fill(u"statya", "cst", {"0100000010"});
+    fill(u"vid_ras", "vid", {"121"});
+    fill(u"dop_cl", "ved", {});
+    DictionaryEditor editor = editor_of("dop_cl");
+    const auto apply = [&](const QString& vid, const QString& kod_dop) {
+        editor.set_record_cell(col::ved, "901");
+        editor.set_record_cell(col::rasd, "0104");
+        editor.set_record_cell(col::cst, "0100000010");
+        editor.set_record_cell(col::vid, vid);
+        editor.set_record_cell(TextColumn(u"kod_dop"), kod_dop);
+        return error_of([&] { editor.apply_record(); });
+    };
+
+    editor.create_record(std::nullopt);
+    EXPECT_EQ(apply("121", ""), "no error");
+    EXPECT_EQ(apply("", "000000000007"), "Реквизиты записи не определены.");
+    EXPECT_EQ(apply("121", ""), "В классификаторе есть запись с данным кодом.");
+    EXPECT_EQ(apply("121", "000000000007"), "no error");
+
+    EXPECT_THAT(stored(u"dop_cl", "ved rasd cst vid kod_dop"),
+                ElementsAre("901|0104|0100000010|121|", "901|0104|0100000010|121|000000000007"));
+}
+
 TEST_F(Editor, CopiesAnIncomeCodeOntoAFreeLineBetweenTheSameTotals) {
     struct Case {
         const char* what;
@@ -122,6 +159,7 @@ TEST_F(Editor, CopiesAnIncomeCodeOntoAFreeLineBetweenTheSameTotals) {
         {"upwards", {"a|51|F|0", "*b|52|F|0", "t|100|T|0"}, "18210102010011000110|52|F|7"},
         {"downwards when the total follows", {"t|47|T|0", "a|49|F|0", "u|51|T|0"}, "18210102010011000110|48|F|7"},
         {"no room", {"t|49|T|0", "a|51|F|0", "u|52|T|0"}, "Нет свободного номера строки."},
+        {"no total below the next one", {"u|51|T|0", "v|200|T|0"}, "Нет свободного номера строки."},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,6 +192,8 @@ TEST_F(Editor, DeletesWhatNothingRefersToAndRestoresWhatHasNoTwin) {
     editor.delete_or_restore(2);
 
     EXPECT_THAT(stored(u"org_sv", "id"), ElementsAre("1", "3"));
+    // The refused deletion, the deletion and the restoration; neither the declined question nor the twin.
+    EXPECT_THAT(stored(u"protocol", "regim"), ElementsAre("удаление", "удаление", "удаление"));
     editor.shows_deleted = true;
     EXPECT_THAT(shown(editor, "id _deleted"), ElementsAre("1|F", "2|T", "3|F"));
 }
@@ -178,6 +218,22 @@ TEST_F(Editor, DeletesAnOrganisationOnlyTogetherWithItsReports) {
     editor.delete_all_data(0);
     for (const auto table : {u"kras_127", u"m_mbt"}) EXPECT_THAT(stored(table, "org_id"), ElementsAre("2"));
     EXPECT_THAT(stored(u"org", "id"), ElementsAre("2"));
+}
+
+TEST_F(Editor, RemovesEveryExpenseAdditionButLeavesThemRestorable) {
+    fill(u"dop_cl", "ved rasd cst vid kod_dop",
+         {"901|0104|0100000010|121|1", "*901|0104|0100000010|121|2", "901|0104|0100000010|244|"});
+    DictionaryEditor editor = editor_of("dop_cl");
+    dialogs.will_answer("всех записей классификатора", Answer::no);
+    editor.delete_all_data(std::nullopt);
+    EXPECT_THAT(stored(u"dop_cl", "id"), ElementsAre("1", "3"));
+
+    dialogs.will_answer("всех записей классификатора", Answer::yes);
+    editor.delete_all_data(std::nullopt);
+    EXPECT_THAT(stored(u"dop_cl", "id"), IsEmpty());
+    EXPECT_THAT(shown(editor, "id"), IsEmpty());
+    editor.shows_deleted = true;
+    EXPECT_THAT(shown(editor, "id _deleted"), ElementsAre("1|T", "2|T", "3|T"));
 }
 
 TEST_F(Editor, KeepsOneRowOfRequisitesForEachInn) {
@@ -218,6 +274,17 @@ TEST_F(Editor, OptionsWriteTheirSectionAndThePostingConditions) {
     EXPECT_THAT(stored(u"templ27", "voc_itog voc_all"), ElementsAre("F|T", "T|T", "T|T", "F|T"));
     EXPECT_TRUE(scheme.is_option_on(option_of(scheme, "Расходы")));
     EXPECT_FALSE(scheme.is_option_on(option_of(scheme, "Доходы")));
+}
+
+TEST_F(Editor, TheIncomeBoxesOfTempl28StayOffWhateverIsStored) {
+    fill(u"templ28", "rasdel voc_itog voc_adm1", {"1|T|T", "2|T|T"});
+    const DictionaryEditor scheme = editor_of("templ28");
+    const std::pair<const char*, bool> boxes[] = {
+        {"Доходы", false}, {"АДМ Доходов", false}, {"Расходы", true}, {"ГРБС Расходов", true}};
+    for (const auto& [caption, usable] : boxes) {
+        EXPECT_EQ(scheme.is_option_enabled(option_of(scheme, caption)), usable) << caption;
+        EXPECT_EQ(scheme.is_option_on(option_of(scheme, caption)), usable) << caption;
+    }
 }
 
 TEST_F(Editor, FundsInTransitRewriteOnlyTheirOwnAccounts) {
@@ -294,6 +361,21 @@ TEST_F(Picker, ReplacesACodeByAnotherThatIsNoTotal) {
 
     const PickRequest of_other_administrator{.form_voc = "FVoc_Dohod", .replaced_code = "90111105013050000120"};
     EXPECT_EQ(DictionaryEditor(context, of_other_administrator).starting_row(), 2);
+}
+
+TEST_F(Picker, ReplacesByAnyCodeWhenNoneIsGivenAndTakesTwinsAlong) {
+    DictionaryEditor any(context, PickRequest{.form_voc = "FVoc_Dohod", .replaced_code = ""});
+    EXPECT_EQ(any.starting_row(), std::nullopt);
+    EXPECT_FALSE(any.choose(0));  // a total
+    EXPECT_FALSE(any.choose(3));  // deleted
+    EXPECT_TRUE(any.choose(1));
+    EXPECT_THAT(picked(any), ElementsAre("3"));
+
+    // An administrator may be replaced by itself, and both rows of a doubled code go back.
+    fill(u"ved_cl", "ved", {"901", "802", "901"});
+    DictionaryEditor same(context, PickRequest{.form_voc = "FVoc_Ved", .replaced_code = "901"});
+    EXPECT_TRUE(same.choose(2));
+    EXPECT_THAT(lines_of(same.picked().value(), named("id ved")), ElementsAre("3|901", "1|901"));
 }
 
 TEST_F(Picker, OffersPreparedRowsThroughTheFilter) {

@@ -60,6 +60,17 @@ TEST_F(LastYear, ExpenseCodesAreOfferedInJanuaryToAnEmptyTable) {
     EXPECT_FALSE(offered(1));
 }
 
+TEST_F(LastYear, TargetArticlesComeOnlyWithTenDigitsThatAreNotAllNought) {
+    fill(u"statya", "cst", {"9900000000"});
+    EXPECT_FALSE(DictionaryEditor(context, EditorRequest{"statya", 1}).offers_transfer());  // no table last year
+    had(u"statya", "cst", {"0100000010", "0000000000", "0020400", " 0200000020 "});
+    EXPECT_TRUE(DictionaryEditor(context, EditorRequest{"statya", 1}).offers_transfer());
+
+    editor_of("statya").transfer();
+
+    EXPECT_THAT(stored(u"statya", "cst"), ElementsAre("9900000000", "0100000010", " 0200000020"));
+}
+
 TEST_F(LastYear, RequisitesFillOnlyTheBlanks) {
     had(u"org_rek", "inn full_name tel2 mail2", {"1|Старое|111|a@b", "9|Чужая|999|c@d"});
     fill(u"org", "inn", {"1", "2"});
@@ -68,6 +79,23 @@ TEST_F(LastYear, RequisitesFillOnlyTheBlanks) {
     editor_of("org_rek").transfer();
 
     EXPECT_THAT(stored(u"org_rek", "inn full_name tel2 mail2"), ElementsAre("1||222|a@b", "2|||"));
+}
+
+TEST_F(LastYear, RequisitesTellTheEndOnlyWhenLastYearHadAny) {
+    fill(u"org", "inn", {"1"});
+    fill(u"org_rek", "inn tel2 mail2", {"1|222|x@y"});
+    had(u"org_rek", "inn tel2 mail2", {});
+    editor_of("org_rek").transfer();
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+
+    had(u"org_rek", "inn tel2 mail2", {" 1 |111|a@b"});
+    editor_of("org_rek").transfer();
+    EXPECT_THAT(dialogs.messages, ElementsAre("Операция закончена"));
+    EXPECT_THAT(stored(u"org_rek", "inn tel2 mail2"), ElementsAre("1|222|x@y"));
+
+    context.settings.qmembase.puthpg_bas.clear();
+    editor_of("org_rek").transfer();
+    EXPECT_EQ(dialogs.messages.back(), "В Сервисе не установлен путь к базе данных прошлого года");
 }
 
 TEST_F(LastYear, TheSchemeOf387IsReplacedButNeverByNothing) {

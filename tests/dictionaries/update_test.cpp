@@ -34,9 +34,23 @@ TEST_F(DictionaryUpdate, AddsOverwritesRevivesAndWithdraws) {
                             HasSubstr("используются:\n244")));
 }
 
+TEST_F(DictionaryUpdate, WritesTheDateOnlyWhereTheFileCarriesOne) {
+    const std::pair<QString, Lines> cases[] = {
+        {"vid v_name ddata", {"111|Новое|", "222|Второе|"}},
+        {"vid v_name", {"111|Новое", "222|Второе"}},
+    };
+    const Lines expected[] = {{"111|Новое|", "222|Второе|"}, {"111|Новое|2025-05-05", "222|Второе|"}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        fill(u"vid_ras", "vid v_name ddata", {"111|Старое|2025-05-05"});
+        deliver("vid_ras", cases[i].first, cases[i].second);
+        editor_of("vid_ras").update();
+        EXPECT_EQ(stored(u"vid_ras", "vid v_name ddata"), expected[i]) << cases[i].first.toStdString();
+    }
+}
+
 TEST_F(DictionaryUpdate, WithdrawsWithoutARuleOnlyWhereTheCatalogAllows) {
     fill(u"pril6", "rasd vid", {"0104|121"});
-    deliver("pril6", "rasd vid", {"*0104|121"});
+    deliver("pril6", "rasd vid", {"*0104|121", "*0105|244"});
     fill(u"klas161", "kod", {"01"});
     deliver("klas161", "kod", {"*01"});
 
@@ -44,6 +58,9 @@ TEST_F(DictionaryUpdate, WithdrawsWithoutARuleOnlyWhereTheCatalogAllows) {
     editor_of("klas161").update();
 
     EXPECT_THAT(stored(u"pril6", "vid"), IsEmpty());
+    // The withdrawn code that the table never had is not counted.
+    EXPECT_EQ(dialogs.messages.front(),
+              "Выполнено обновление!: Добавлены    0 , обновлены    0 , удалены    1 записи.");
     EXPECT_THAT(stored(u"klas161", "kod"), ElementsAre("01"));
 }
 
