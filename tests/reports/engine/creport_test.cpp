@@ -77,6 +77,78 @@ TEST_F(Engine, ARefusedSaveSaysWhyInTheWindowAndIsListedApartInABatch) {
     EXPECT_EQ(glob_itog(context, {.month = march, .gid = {outsider}}).text, "Отчеты не созданы");
 }
 
+// Before rewriting reports a batch names the stations at work on them: on the open form, or on the one organisation
+// asked for, or on anything when it runs over many. Those who only view them are left out.
+TEST_F(Engine, ABatchWarnsOfTheStationsAtWorkOnWhatItRewrites) {
+    const Context boris = station("PC2", "boris"), vera = station("PC3", "vera"), gleb = station("PC4", "gleb");
+    const TextColumn stanc{u"stanc"}, zelm{u"zelm"};
+    const FlagColumn prosmotr{u"prosmotr"};
+    const std::string today = clock.today().toString(Qt::ISODate).toStdString();
+    put(u"current", {stanc, col::klient, zelm, col::inn, DateColumn(u"dat"), prosmotr},
+        {"PC2|boris|0503127-ДОХОДЫ|7700000002|" + today + "|F", "PC3|vera|0503127-РАСХОДЫ|7700000001|" + today + "|F",
+         "PC4|gleb|0503127-ДОХОДЫ|7700000001|" + today + "|T"});
+    store(u"kdoh_127", school, income, {tax + "|3|1"});
+
+    const struct {
+        BatchRequest request;
+        std::string listed;
+    } cases[] = {
+        {{.month = march, .gid = {school}}, " PC3#vera"},
+        {{.month = march, .ginn = "7700000002 "}, " PC2#boris"},
+        {{.month = march, .open_form = context.forms().at(u"0503127_d")}, " PC2#boris"},
+        {{.month = march, .gid = {school, library}}, " PC2#boris PC3#vera"},
+    };
+    for (const auto& [request, listed] : cases) {
+        dialogs.will_answer("станциях", Answer::no);
+        EXPECT_TRUE(glob_itog(context, request).declined) << listed;
+        ASSERT_FALSE(dialogs.questions.empty());
+        EXPECT_EQ(dialogs.questions.back().text.toStdString(), "ЗЕЛМИНА открыта на локальных станциях \n" + listed);
+        EXPECT_EQ(dialogs.questions.back().title, "Продолжить?");
+        EXPECT_EQ(dialogs.questions.back().preselected, Answer::no);
+    }
+    EXPECT_THAT(lines_of(stored(u"kdoh_127"), {col::saldo}), ElementsAre("0")) << "declined, nothing is totalled";
+    dialogs.will_answer("PC3#vera", Answer::yes);
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {school}}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.БД: 0503127-ДОХОДЫ");
+    EXPECT_THAT(lines_of(stored(u"kdoh_127"), {col::calc_mark, col::saldo}), ElementsAre("T|2", "F|2"));
+    // No one is at work on the archive's reports.
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {outsider}}).text, "Отчеты не созданы");
+}
+
+// Organisations are taken when they are among the ids and of the INN asked for, both; over forms, only those whose
+// kind of support is known. The open form is totalled for every organisation that saved it, listed by INN alone.
+TEST_F(Engine, ABatchTakesTheOrganisationsAskedForInInnOrder) {
+    store(u"kdoh_127", school, income, {tax + "|3|1"});
+    store(u"kdoh_127", library, income, {tax + "|2|2"});
+    store(u"kdoh_127", outsider, income, {tax + "|1|1"});
+    const QString heading = "Пересчитаны итоги для ИНН:\n";
+    const QString school_entry = "7700000001.БД: 0503127-ДОХОДЫ", library_entry = "7700000002.БД: 0503127-ДОХОДЫ";
+    const auto income_form = context.forms().at(u"0503127_d");
+
+    const struct {
+        BatchRequest request;
+        QString text;
+    } cases[] = {
+        {{.month = march, .gid = {school}}, heading + school_entry},
+        {{.month = march, .gid = {library}, .ginn = "7700000001"}, "Отчеты не созданы"},
+        {{.month = march, .ginn = "7700000002"}, heading + library_entry},
+        {{.month = march, .gid = {library, school}}, heading + school_entry + ";\n" + library_entry},
+        {{.month = march, .gid = {school}, .gform = "0503123"}, "Отчеты не созданы"},
+        {{.month = march, .open_form = income_form}, heading + "7700000001.БД, 7700000002.БД, 7700000003.БД"},
+        {{.month = march, .gid = {outsider, library}, .open_form = income_form},
+         heading + "7700000002.БД, 7700000003.БД"},
+    };
+    for (const auto& [request, text] : cases) EXPECT_EQ(glob_itog(context, request).text, text) << text.toStdString();
+
+    // A kind of support that no row of the kinds knows makes no form.
+    folder().transact([&](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, library)}, [](Row row) { row[col::plat_mark] = "ЖЖ"; });
+    });
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {school, library}}).text, heading + school_entry);
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {library}, .open_form = income_form}).text,
+              heading + "7700000002.ЖЖ");
+}
+
 TEST_F(Engine, ABatchDoesNotCalculateOverTheReportsOfAnOrganisationThatForbidsIt) {
     const IntColumn line{u"str_num1"};
     store(u"m_123", school, {line, col::c[4]}, {"410|3"});
@@ -129,7 +201,7 @@ TEST_F(Engine, TheWindowsReportStaysClaimedWhileOtherReportObjectsComeAndGo) {
     } others[] = {
         {"batch",
          [&] {
-             dialogs.will_answer("ЗЕЛМИНА открыта на локальных станциях \n PC2#boris", Answer::yes);
+             // Boris has no form open, so the batch asks nothing.
              glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503127_d")});
          }},
         {"export", [&] { of_others(Caller::exporting); }},
