@@ -1,4 +1,5 @@
 #include "calc/budget_codes.h"
+#include "calc/settlements.h"
 #include "calc/totals/list_totals.h"
 #include "dictionaries/editor.h"
 #include "reports/engine/batch.h"
@@ -147,6 +148,24 @@ TEST_F(Engine, ABatchTakesTheOrganisationsAskedForInInnOrder) {
     EXPECT_EQ(glob_itog(context, {.month = march, .gid = {school, library}}).text, heading + school_entry);
     EXPECT_EQ(glob_itog(context, {.month = march, .gid = {library}, .open_form = income_form}).text,
               heading + "7700000002.ЖЖ");
+}
+
+// The accounts of 0503125 come after the form's number once, in the order of the list; an account that is not shown
+// has no form to recalculate.
+TEST_F(Engine, ABatchListsTheShownAccountsOf0503125UnderItsNumber) {
+    using namespace settlement_col;
+    put(u"templ25", {col::chet, FlagColumn(u"show_flag")}, {"130404000|T", "130406000|F", "140120000|T"});
+    context.rebuild_forms();
+    const Columns settlement{col::rasdel, col::kod, f_chet, col::chet, korrch, kod_ppp, vidb, col::c[6]};
+    const std::string wages = "90101040110100001121";
+    store(u"m_125", school, settlement,
+          {"2|" + wages + "|130404000|130404310|110134310|901|05|7",
+           "2|" + wages + "|130406000|130406310|110134310|901|05|8",
+           "2|" + wages + "|140120000|140120241|110536440|901|05|9"});
+    store(u"kdoh_127", school, income, {tax + "|3|1"});
+
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {school}}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.БД: 0503125:130404000, 140120000, 0503127-ДОХОДЫ");
 }
 
 TEST_F(Engine, ABatchDoesNotCalculateOverTheReportsOfAnOrganisationThatForbidsIt) {
