@@ -100,7 +100,8 @@ std::optional<Postings> calculate_all_reports(Context& context, const Organisati
         return std::nullopt;
     }
     Context of_month = context;
-    if (!choose_turnover_folder(of_month, organisation->inn) || !Session(context).confirm_despite_others())
+    if (!choose_turnover_folder(of_month, organisation->inn) ||
+        !Session(context).confirm_despite_others({}, organisation->inn.trimmed()))
         return std::nullopt;
 
     // The totals pass calculates some forms again, from the same reading.

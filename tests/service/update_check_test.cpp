@@ -31,7 +31,10 @@ TEST(UpdateCheck, TellsOnlyOfAReleaseMoreThanAMinuteNewer) {
               "Доступно обновление от 01.03.18  10:05:00.\nДля установки новой версии выйти из программы.");
     EXPECT_EQ(notice("zelm181.exe", "zelm181.exe", "01.03.2018", "10:00:30"), "");
     EXPECT_EQ(notice("zelm191.exe", "zelm181.exe", "01.03.2019", "10:00:00"), "");
+    // A program that is missing counts as made at the start of the release's day.
     EXPECT_NE(notice("zelm191.exe", "zelm191.exe", "01.03.2019", "12:00:00"), "");
+    EXPECT_EQ(notice("zelm191.exe", "zelm191.exe", "01.03.2019", "00:00:30"), "");
+    EXPECT_NE(notice("zelm191.exe", "zelm191.exe", "01.03.2019", "00:01:01"), "");
     EXPECT_THAT(error_of([&] { notice("zelm181.exe", "zelm181.exe", "март", "10:00:00"); }), HasSubstr("«март"));
 }
 

@@ -195,10 +195,24 @@ private:
     bool postings_kept_ = false;
 };
 
+// The stations worth a warning are those at work on what the run rewrites: the open form, whoever's it is, or the
+// one organisation asked for, or, when many are, anything at all.
+bool confirm_despite_others(Context& context, const BatchRequest& request) {
+    const Session session(context);
+    if (request.open_form) return session.confirm_despite_others(request.open_form->form_name.trimmed());
+    if (!request.ginn.trimmed().isEmpty()) return session.confirm_despite_others({}, request.ginn.trimmed());
+    if (request.gid.size() == 1) {
+        const Organisations organisations(context.folder(), request.gid);
+        if (const Organisation* one = organisations.find(request.gid.front()))
+            return session.confirm_despite_others({}, one->inn.trimmed());
+    }
+    return session.confirm_despite_others();
+}
+
 }  // namespace
 
 BatchResult glob_itog(Context& context, const BatchRequest& request) {
-    if (!Session(context).confirm_despite_others()) return {.declined = true};
+    if (!confirm_despite_others(context, request)) return {.declined = true};
     return BatchRun(context, request).run();
 }
 

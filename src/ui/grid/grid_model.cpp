@@ -166,7 +166,10 @@ Value GridModel::value(ConstRow row, int column) const {
 }
 
 QString GridModel::mask(ConstRow row, int column) const {
-    if (is_scaled(column)) return u"9 999."_s + QString(units_.decimals, u'9');
+    if (is_scaled(column)) {
+        const QString whole = u"9 999 999 999 999"_s;
+        return units_.decimals > 0 ? whole + u'.' + QString(units_.decimals, u'9') : whole;
+    }
     return columns_[column].mask_of ? columns_[column].mask_of(row) : columns_[column].mask;
 }
 

@@ -97,6 +97,23 @@ TEST_F(Results, ANewRowIsAnIndicatorOfTheSectionItIsOnAndANewReportIsTheCalculat
                 ElementsAre("||0", "Итого по||99", "Итого||888888"));
 }
 
+// "-" takes away an indicator, never a line whose code holds "Итого": the totals, nor the summary line that is typed.
+TEST_F(Results, OnlyIndicatorsAreRemoved) {
+    store(u"g_162", school, saved,
+          {"0702|01102L3040|Обучающиеся|чел.|100|500|90|450|0",
+           "Итого расходов по Cводной бюджетной росписи||||0|500|0|450|898989"});
+    const auto report = open("0503162");
+    ASSERT_THAT(lines_of(report->rows(), {col::kod}),
+                ElementsAre("0702", "Итого по 0702", "Итого", "Итого расходов по Cводной бюджетной росписи"));
+    const Table before = report->rows();
+    for (std::size_t line : {3u, 2u, 1u}) EXPECT_FALSE(report->remove_row(line).done) << line;
+    EXPECT_EQ(report->rows(), before);
+
+    EXPECT_TRUE(report->remove_row(0).done);
+    EXPECT_THAT(lines_of(report->rows(), {col::kod}),
+                ElementsAre("Итого по 0702", "Итого", "Итого расходов по Cводной бюджетной росписи"));
+}
+
 // The user types the indicators of the articles that the calculation lists.
 TEST(ResultsOnTheDemo, TheSchoolListsItsArticlesBesideItsWholeExpenses) {
     DemoContext chief;

@@ -1,4 +1,5 @@
 #include "calc/budget_codes.h"
+#include "calc/settlements.h"
 #include "calc/totals/list_totals.h"
 #include "dictionaries/editor.h"
 #include "reports/engine/batch.h"
@@ -77,6 +78,96 @@ TEST_F(Engine, ARefusedSaveSaysWhyInTheWindowAndIsListedApartInABatch) {
     EXPECT_EQ(glob_itog(context, {.month = march, .gid = {outsider}}).text, "Отчеты не созданы");
 }
 
+// Before rewriting reports a batch names the stations at work on them: on the open form, or on the one organisation
+// asked for, or on anything when it runs over many. Those who only view them are left out.
+TEST_F(Engine, ABatchWarnsOfTheStationsAtWorkOnWhatItRewrites) {
+    const Context boris = station("PC2", "boris"), vera = station("PC3", "vera"), gleb = station("PC4", "gleb");
+    const TextColumn stanc{u"stanc"}, zelm{u"zelm"};
+    const FlagColumn prosmotr{u"prosmotr"};
+    const std::string today = clock.today().toString(Qt::ISODate).toStdString();
+    put(u"current", {stanc, col::klient, zelm, col::inn, DateColumn(u"dat"), prosmotr},
+        {"PC2|boris|0503127-ДОХОДЫ|7700000002|" + today + "|F", "PC3|vera|0503127-РАСХОДЫ|7700000001|" + today + "|F",
+         "PC4|gleb|0503127-ДОХОДЫ|7700000001|" + today + "|T"});
+    store(u"kdoh_127", school, income, {tax + "|3|1"});
+
+    const struct {
+        BatchRequest request;
+        std::string listed;
+    } cases[] = {
+        {{.month = march, .gid = {school}}, " PC3#vera"},
+        {{.month = march, .ginn = "7700000002 "}, " PC2#boris"},
+        {{.month = march, .open_form = context.forms().at(u"0503127_d")}, " PC2#boris"},
+        {{.month = march, .gid = {school, library}}, " PC2#boris PC3#vera"},
+    };
+    for (const auto& [request, listed] : cases) {
+        dialogs.will_answer("станциях", Answer::no);
+        EXPECT_TRUE(glob_itog(context, request).declined) << listed;
+        ASSERT_FALSE(dialogs.questions.empty());
+        EXPECT_EQ(dialogs.questions.back().text.toStdString(), "ЗЕЛМИНА открыта на локальных станциях \n" + listed);
+        EXPECT_EQ(dialogs.questions.back().title, "Продолжить?");
+        EXPECT_EQ(dialogs.questions.back().preselected, Answer::no);
+    }
+    EXPECT_THAT(lines_of(stored(u"kdoh_127"), {col::saldo}), ElementsAre("0")) << "declined, nothing is totalled";
+    dialogs.will_answer("PC3#vera", Answer::yes);
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {school}}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.БД: 0503127-ДОХОДЫ");
+    EXPECT_THAT(lines_of(stored(u"kdoh_127"), {col::calc_mark, col::saldo}), ElementsAre("T|2", "F|2"));
+    // No one is at work on the archive's reports.
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {outsider}}).text, "Отчеты не созданы");
+}
+
+// Organisations are taken when they are among the ids and of the INN asked for, both; over forms, only those whose
+// kind of support is known. The open form is totalled for every organisation that saved it, listed by INN alone.
+TEST_F(Engine, ABatchTakesTheOrganisationsAskedForInInnOrder) {
+    store(u"kdoh_127", school, income, {tax + "|3|1"});
+    store(u"kdoh_127", library, income, {tax + "|2|2"});
+    store(u"kdoh_127", outsider, income, {tax + "|1|1"});
+    const QString heading = "Пересчитаны итоги для ИНН:\n";
+    const QString school_entry = "7700000001.БД: 0503127-ДОХОДЫ", library_entry = "7700000002.БД: 0503127-ДОХОДЫ";
+    const auto income_form = context.forms().at(u"0503127_d");
+
+    const struct {
+        BatchRequest request;
+        QString text;
+    } cases[] = {
+        {{.month = march, .gid = {school}}, heading + school_entry},
+        {{.month = march, .gid = {library}, .ginn = "7700000001"}, "Отчеты не созданы"},
+        {{.month = march, .ginn = "7700000002"}, heading + library_entry},
+        {{.month = march, .gid = {library, school}}, heading + school_entry + ";\n" + library_entry},
+        {{.month = march, .gid = {school}, .gform = "0503123"}, "Отчеты не созданы"},
+        {{.month = march, .open_form = income_form}, heading + "7700000001.БД, 7700000002.БД, 7700000003.БД"},
+        {{.month = march, .gid = {outsider, library}, .open_form = income_form},
+         heading + "7700000002.БД, 7700000003.БД"},
+    };
+    for (const auto& [request, text] : cases) EXPECT_EQ(glob_itog(context, request).text, text) << text.toStdString();
+
+    // A kind of support that no row of the kinds knows makes no form.
+    folder().transact([&](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, library)}, [](Row row) { row[col::plat_mark] = "ЖЖ"; });
+    });
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {school, library}}).text, heading + school_entry);
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {library}, .open_form = income_form}).text,
+              heading + "7700000002.ЖЖ");
+}
+
+// The accounts of 0503125 come after the form's number once, in the order of the list; an account that is not shown
+// has no form to recalculate.
+TEST_F(Engine, ABatchListsTheShownAccountsOf0503125UnderItsNumber) {
+    using namespace settlement_col;
+    put(u"templ25", {col::chet, FlagColumn(u"show_flag")}, {"130404000|T", "130406000|F", "140120000|T"});
+    context.rebuild_forms();
+    const Columns settlement{col::rasdel, col::kod, f_chet, col::chet, korrch, kod_ppp, vidb, col::c[6]};
+    const std::string wages = "90101040110100001121";
+    store(u"m_125", school, settlement,
+          {"2|" + wages + "|130404000|130404310|110134310|901|05|7",
+           "2|" + wages + "|130406000|130406310|110134310|901|05|8",
+           "2|" + wages + "|140120000|140120241|110536440|901|05|9"});
+    store(u"kdoh_127", school, income, {tax + "|3|1"});
+
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {school}}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.БД: 0503125:130404000, 140120000, 0503127-ДОХОДЫ");
+}
+
 TEST_F(Engine, ABatchDoesNotCalculateOverTheReportsOfAnOrganisationThatForbidsIt) {
     const IntColumn line{u"str_num1"};
     store(u"m_123", school, {line, col::c[4]}, {"410|3"});
@@ -129,7 +220,7 @@ TEST_F(Engine, TheWindowsReportStaysClaimedWhileOtherReportObjectsComeAndGo) {
     } others[] = {
         {"batch",
          [&] {
-             dialogs.will_answer("ЗЕЛМИНА открыта на локальных станциях \n PC2#boris", Answer::yes);
+             // Boris has no form open, so the batch asks nothing.
              glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503127_d")});
          }},
         {"export", [&] { of_others(Caller::exporting); }},

@@ -147,6 +147,25 @@ TEST_F(GridTest, UnitsAndFiltersChangeTheViewAndNeverTheRows) {
     EXPECT_EQ(grid.rows(), before);
 }
 
+// In thousands an amount is shown divided and rounded to the decimals chosen; a column out of units keeps its mask.
+TEST_F(GridTest, ThousandsTakeTheChosenDecimalsInTheMaskAndTheFigure) {
+    const struct {
+        int decimals;
+        QString mask, shown;
+    } cases[] = {
+        {0, "9 999 999 999 999", "2"},
+        {2, "9 999 999 999 999.99", "1.52"},
+        {5, "9 999 999 999 999.99999", "1.51550"},
+    };
+    const ConstRow total = grid.rows()[0];  // 1515.50 roubles
+    for (const auto& [decimals, mask, shown] : cases) {
+        grid.set_units({.thousands = true, .decimals = decimals});
+        EXPECT_EQ(grid.model().mask(total, 1), mask) << decimals;
+        EXPECT_EQ(grid.model().text(total, 1), shown) << decimals;
+        EXPECT_EQ(grid.model().mask(total, 0), "9 999") << decimals;
+    }
+}
+
 // The place of the cursor counts the lines in view, not the rows behind a filter.
 TEST_F(GridTest, ThePositionCountsTheLinesInView) {
     grid.set_current(3, col::plan);

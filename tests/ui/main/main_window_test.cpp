@@ -248,6 +248,36 @@ TEST_F(MainWindowTest, TheTreeKeepsItsPlaceWhileTheReportStaysOpen) {
     EXPECT_EQ(tree->currentItem(), report_node);
 }
 
+// A balance and its separating balance exclude each other. Before an import into one the other is named; No opens no
+// import, and a cancelled import leaves the other saved, since only the import's save replaces it.
+TEST_F(MainWindowTest, AnImportIntoABalanceAsksAboutItsSavedPartnerFirst) {
+    Table separating = rows_of(folder().structure(u"k_230"), {col::str_num}, {"10", "20"});
+    separating.fill(col::org_id, school.id);
+    separating.fill(col::month_n, 12);
+    folder().transact([&](Transaction& change) { change.append(u"k_230", separating); });
+    const auto partner_rows = [&] {
+        return folder().read(u"k_230", {.organisations = {{school.id}}, .month = 12}).size();
+    };
+    anna.click_organisation(school.inn);
+    anna.click_node(u"b_0503130");
+    modals.messages.clear();
+
+    const QString question = "По выбранной организации обнаружен отчет 0503230.\nПри продолжении импорта";
+    modals.will_press(question, "Нет");
+    anna.press("Импорт");
+    EXPECT_EQ(partner_rows(), 2u);
+
+    modals.will_press(question, "Да");
+    modals.will_drive("Импорт", [](QWidget& form) { press_key(form, Qt::Key_Escape); });
+    anna.press("Импорт");
+    EXPECT_EQ(partner_rows(), 2u);
+
+    // A form without a partner asks nothing.
+    anna.click_node(incomes);
+    modals.will_drive("Импорт", [](QWidget& form) { press_key(form, Qt::Key_Escape); });
+    anna.press("Импорт");
+}
+
 // The tool bar takes no focus, so its main commands have keys that work wherever the focus is in the window.
 TEST_F(MainWindowTest, TheMainCommandsAreReachedWithoutAMouse) {
     put_saved(school.id, {services.toStdString() + "|70"});

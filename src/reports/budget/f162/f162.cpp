@@ -51,6 +51,8 @@ private:
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    // The summary line is typed over, never removed: the save checks the report against it.
+    bool can_remove(ConstRow row) const override { return creport::can_remove(row) && !is_total_text(row); }
     Table import_rows(Table rows, const ImportOptions& options) override;
 
     std::optional<ConstRow> scheme_row(int id) const { return scheme().find(equals(col::id, id)); }
