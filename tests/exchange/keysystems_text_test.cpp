@@ -264,6 +264,51 @@ TEST_F(KeysystemsFixUps, CodesOfTotalsAndOfEmptyKeysAsTheRecipientExpectsThem) {
                 ElementsAre("F|1", "F|2", "F|3", "T|900", "T|999"));
 }
 
+TEST_F(KeysystemsFixUps, CodesPaddedStarredAndLinesRenumberedAsTheirFormsWant) {
+    const TextColumn kodbk(u"kodbk"), c40(u"c40"), str_kod(u"str_kod");
+    const auto stars = [](std::size_t count) { return std::string(count, '*'); };
+
+    // 0503369: "Всего" and the totals' budget codes starred, the words before an account dropped.
+    EXPECT_THAT(
+        lines_of(
+            fixed("ff369", table_of({text_field(col::kod, 40), logical_field(col::calc_mark), text_field(kodbk, 20)},
+                                    {" Всего |F|X", "Итого по коду счета: 120110000|T|", "Всего по разделу|F|Y"})),
+            {col::kod, kodbk}),
+        ElementsAre(stars(9) + "|X", "120110000|" + stars(20), "Всего по разделу|Y"));
+
+    // 0503371: lines numbered; section 8 keeps the account's last nine digits, section 9 is all stars.
+    EXPECT_THAT(lines_of(fixed("ff371", table_of({number_field(col::rasdel, 2), text_field(col::kod, 26),
+                                                  logical_field(col::calc_mark), number_field(col::str_num, 6),
+                                                  text_field(c40, 2)},
+                                                 {"8|00000000120110000|F|50|01", "9|X|T|60|", "1|K|F|70|02"})),
+                         {col::str_num, col::kod, c40}),
+                ElementsAre("1|" + stars(17) + "120110000|01", "2|" + stars(26) + "|**", "3|K|02"));
+
+    // 0503372: codes of 17 digits, section 9 starred.
+    EXPECT_THAT(lines_of(fixed("ff372", table_of({number_field(col::rasdel, 2), text_field(col::kod, 20),
+                                                  number_field(col::str_num, 6)},
+                                                 {"1| 1201|5", "9|1201|6"})),
+                         {col::str_num, col::kod}),
+                ElementsAre("1|00000000000001201", "2|" + stars(17)));
+
+    // 0503772: a code shorter than 20 gets its zeros, one of 20 stays.
+    EXPECT_THAT(
+        lines_of(fixed("ff772", table_of({text_field(col::kod, 20)}, {"123", "12345678901234567890"})), {col::kod}),
+        ElementsAre("00000000000000000123", "12345678901234567890"));
+
+    // A total without its code takes that of the sum, line 710 is starred.
+    EXPECT_THAT(lines_of(fixed("ff1843", table_of({logical_field(col::calc_mark), text_field(col::kod, 20),
+                                                   number_field(col::str_num, 6)},
+                                                  {"T||100", "T|K|200", "F||710", "F||300"})),
+                         {col::kod}),
+                ElementsAre("00001000000000000000", "K", stars(20), ""));
+
+    // 0503324: lines numbered and coded by three digits.
+    EXPECT_THAT(
+        lines_of(fixed("ff3243", table_of({number_field(col::str_num, 6)}, {"40", "10"})), {col::str_num, str_kod}),
+        ElementsAre("1|001", "2|002"));
+}
+
 TEST_F(KeysystemsFixUps, Of0503768TheSchemesEmptyLinesGoAndTheAccountsTakeTheKindOfSupport) {
     const TextColumn chet(u"chet"), k_name(u"k_name");
     put(u"templ768", {col::str_num, k_name}, {"10|Основные средства", "20|"});
