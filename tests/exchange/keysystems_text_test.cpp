@@ -309,6 +309,43 @@ TEST_F(KeysystemsFixUps, CodesPaddedStarredAndLinesRenumberedAsTheirFormsWant) {
         ElementsAre("1|001", "2|002"));
 }
 
+TEST_F(KeysystemsFixUps, Of0503325TheLinesFollowTheirKeyAndOf0503738TheKindOfSupportItsDigit) {
+    const TextColumn pst00(u"pst00"), uks(u"uks"), pst(u"pst"), vbd(u"vbd"), plat_mark(u"plat_mark");
+    Fields fields;
+    for (const auto& [name, width] : std::vector<std::pair<const char16_t*, int>>{{u"inn125", 12},
+                                                                                  {u"kod_ppp", 3},
+                                                                                  {u"okato", 11},
+                                                                                  {u"vidb", 2},
+                                                                                  {u"kod", 20},
+                                                                                  {u"korrch", 9},
+                                                                                  {u"inn1251", 12},
+                                                                                  {u"kod_ppp1", 3},
+                                                                                  {u"okato1", 11},
+                                                                                  {u"pst", 5}})
+        fields.push_back(text_field(ColumnName(name), width));
+    // The same pair of parties but for the line's number, and a party of a smaller INN.
+    const Table rows =
+        fixed("ff325", table_of(fields, {"7701|901|4670|1|10010000000000000110|205110000|7702|902|4671|00001",
+                                         "7701|901|4670|1|10010000000000000110|205110000|7702|902|4671|00000",
+                                         "7700|901|4670|1|10010000000000000110|205110000|7702|902|4671|00009"}));
+    ASSERT_EQ(rows.fields().front().name, ColumnName(pst00));
+    EXPECT_THAT(lines_of(rows, {pst00, ColumnName(u"inn125"), pst}),
+                ElementsAre("00001|7700|00009", "00002|7701|00000", "00003|7701|00001"));
+    EXPECT_EQ(rows[2][uks].toStdString(),
+              "7701901"
+              "4670       "
+              "01"
+              "10010000000000000"
+              "205110000"
+              "7702902"
+              "4671       "
+              "00001");
+
+    put(u"org_vbd", {vbd, plat_mark}, {"1|БД", "2|ПДД"});
+    EXPECT_THAT(lines_of(fixed("ff738", table_of({text_field(plat_mark, 10)}, {" ПДД", "БД", "ХХ"})), {vbd}),
+                ElementsAre("2", "1", ""));
+}
+
 TEST_F(KeysystemsFixUps, Of0503768TheSchemesEmptyLinesGoAndTheAccountsTakeTheKindOfSupport) {
     const TextColumn chet(u"chet"), k_name(u"k_name");
     put(u"templ768", {col::str_num, k_name}, {"10|Основные средства", "20|"});
