@@ -88,6 +88,28 @@ TEST_F(KeysystemsTemplateTest, AFormThatSelectsNothingHasNoFileAndAFaultNamesThe
     }
 }
 
+TEST_F(KeysystemsTemplateTest, ADataRowThatSelectsNothingStampsItsTableOnlyAfterTheFileHasLines) {
+    ExportTables both = tables;
+    both.emplace("other", table_of({text_field(col::kod, 20), number_field(col::rasdel, 2)}, {"Z|9"}));
+    // Selecting rows first, the later empty selection still counts its table among those sent; selecting nothing
+    // first, its table is not sent, and the file holds only the lines of the table that had rows.
+    const std::vector<std::pair<Lines, QStringList>> cases{
+        {{"0503999|0503999|1|k999|1||src|kod|and rasdel = 2||||",
+          "0503999|0503999|1|k999|2||other|kod|and rasdel = 1||||"},
+         {"src", "other"}},
+        {{"0503999|0503999|1|k999|1||other|kod|and rasdel = 1||||",
+          "0503999|0503999|1|k999|2||src|kod|and rasdel = 2||||"},
+         {"src"}},
+    };
+    for (const auto& [lines, sent] : cases) {
+        const KeysystemsTemplate text(template_of(lines));
+        const KeysystemsText file = text.write(text.forms_of({"k999"}).at(0), both, header, "M", "01", {});
+        EXPECT_EQ(file.rows, 1);
+        EXPECT_EQ(file.source_tables, sent);
+        EXPECT_EQ(decode(file.bytes, CodePage::windows_1251), u"C|\r\n"_s);
+    }
+}
+
 TEST_F(KeysystemsTemplateTest, SettlementAndMultiPartFormsAreLeftToTheirOwnWriters) {
     const KeysystemsTemplate text(
         template_of({"0503725|0503725|1|kdoh_125|1|ВБ=|||||||", "0503128b|0503128b|1|kdoh_125|1|ВБ=|||||||",
@@ -160,6 +182,168 @@ TEST_F(KeysystemsFixUps, NumberingsAndTotalsOfTheirForms) {
                            {"x|F|100", "Итого по|F|7", "Итого|T|888888", "Итого|T|898989", "Итого|T|500"})),
             {col::str_num, ColumnName(u"adm"), ColumnName(u"str_num4")}),
         ElementsAre("10|901|1", "7|901|2", "20|901|3", "30|901|4", "500|901|5"));
+}
+
+TEST_F(KeysystemsFixUps, Of0503163EachMonthOfSectionsTwoAndThreeGetsItsTotalToTheKopeck) {
+    const TextColumn k1(u"k1"), k2(u"k2"), k3(u"k3"), k4(u"k4"), k5(u"k5"), c5(u"c5");
+    const ColumnName c2(u"c2"), c3(u"c3"), c4(u"c4");
+    const Table rows =
+        fixed("ff163", table_of({number_field(col::month_n, 2), number_field(col::rasdel, 2), text_field(col::kod, 20),
+                                 text_field(k1, 3), text_field(k2, 7), text_field(k3, 3), text_field(k4, 4),
+                                 text_field(k5, 3), logical_field(col::calc_mark), number_field(c2, 19, 2),
+                                 number_field(c3, 19, 2), number_field(c4, 19, 2), text_field(c5, 1)},
+                                {"3|2|A||||||F|100.15|0.10|1|x", "3|2|B||||||F|200.86|0.20|2|x",
+                                 "6|2|C||||||F|0.01|0|0|x", "3|3|D||||||F|5.50|1|1|x", "3|1|E||||||F|999|9|9|x"}));
+    // Section 1 has no total; section 2 one for each of its months, section 3 one for its month.
+    EXPECT_THAT(lines_of(rows, {col::month_n, col::rasdel, col::kod, k1, k2, k3, k4, k5, col::calc_mark, c5}),
+                ElementsAre("3|2|A||||||F|x", "3|2|B||||||F|x", "6|2|C||||||F|x", "3|3|D||||||F|x", "3|1|E||||||F|x",
+                            "3|2|00096000000000000000|***|0000000|000|000||T|-",
+                            "6|2|00096000000000000000|***|0000000|000|000||T|-",
+                            "3|3|00090000000000000000|***|0000|00|0000|000|T|-"));
+    ASSERT_EQ(rows.size(), 8u);
+    // 100.15 + 200.86 = 301.01, 0.10 + 0.20 = 0.30, 1 + 2 = 3.
+    EXPECT_EQ(rows[5][Column<Decimal>(c2)], Decimal::scaled(30101, 2));
+    EXPECT_EQ(rows[5][Column<Decimal>(c3)], Decimal::scaled(30, 2));
+    EXPECT_EQ(rows[5][Column<Decimal>(c4)], Decimal(3));
+    EXPECT_EQ(rows[6][Column<Decimal>(c2)], Decimal::scaled(1, 2));
+    EXPECT_EQ(rows[7][Column<Decimal>(c2)], Decimal::scaled(550, 2));
+}
+
+TEST_F(KeysystemsFixUps, CodesOfTotalsAndOfEmptyKeysAsTheRecipientExpectsThem) {
+    const TextColumn chet(u"chet"), korrch(u"korrch"), kod_ppp(u"kod_ppp"), vidb(u"vidb"), okato(u"okato");
+    const TextColumn okat(u"okat"), c8(u"c8"), ved(u"ved"), adm(u"adm"), rasd(u"rasd"), cst(u"cst"), vid(u"vid");
+    const TextColumn str_kod(u"str_kod");
+
+    // 0503125: an ordinary line takes zeros in its empty keys, a total without an account stars in all of them, a
+    // total of an account stars only where it is empty; every line takes the territory's first eight digits.
+    context.settings.qmembud.okato_bud = "46701000001";
+    EXPECT_THAT(
+        lines_of(
+            fixed("ff125",
+                  table_of({logical_field(col::calc_mark), text_field(chet, 9), text_field(col::kod, 20),
+                            text_field(kod_ppp, 3), text_field(vidb, 2), text_field(okato, 11), text_field(korrch, 9)},
+                           {"F|205110000|10010000000000000110||||", "T||X|1|2|3|4", "T|205110000||901|||"})),
+            {chet, col::kod, kod_ppp, vidb, okato, korrch, okat}),
+        ElementsAre("205110000|10010000000000000110|000|00|00000000000|000000000|46701000",
+                    "*********|********************|***|**|***********|*********|********",
+                    "205110000|********************|901|**|***********|*********|46701000"));
+
+    // 0503364: the totals of the first three sections by their section, the sources of section 4 by their line.
+    put(u"ist_fin", {ColumnName(u"str428"), col::kod}, {"520|00001050000000000000", "620|00001060000000000000"});
+    EXPECT_THAT(
+        lines_of(fixed("ff364", table_of({number_field(col::rasdel, 2), logical_field(col::calc_mark),
+                                          number_field(col::str_num, 6), text_field(col::kod, 20), text_field(c8, 2)},
+                                         {"1|T|10||", "2|T|20||", "3|T|30||", "1|F|40|K|", "2|F|50|K|", "4|F|620||",
+                                          "4|F|700||", "3|T|60|Z|"})),
+                 {col::kod, c8}),
+        ElementsAre("00085000000000000000|", "00096000000000000000|", "00079000000000000000|", "K|00", "K|",
+                    "00001060000000000000|00", "|00", "Z|"));
+
+    // 0503324: a line without its head or its article stars the article and the code.
+    EXPECT_THAT(
+        lines_of(fixed("ff3241", table_of({text_field(ved, 3), text_field(cst, 10), text_field(col::kod, 20)},
+                                          {"||K", "901||K", "901|0100000000|K"})),
+                 {ved, cst, col::kod}),
+        ElementsAre("***|**********|********************", "901|**********|********************", "901|0100000000|K"));
+    EXPECT_THAT(lines_of(fixed("ff3242", table_of({text_field(adm, 3), text_field(ved, 3), text_field(rasd, 4),
+                                                   text_field(cst, 10), text_field(vid, 3)},
+                                                  {"||0100|X|244", "901||0100|X|244", "901|902|0100|X|244"})),
+                         {adm, ved, rasd, cst, vid}),
+                ElementsAre("***|***|****|**********|***", "901|***|****|**********|***", "901|902|0100|X|244"));
+
+    // 0503737: line 450 goes under line 200 as 790; the other lines of 200 without their code are 960.
+    EXPECT_THAT(lines_of(fixed("ff7372", table_of({number_field(col::str_num, 6), text_field(str_kod, 3)},
+                                                  {"450|", "200|", "200|123", "300|"})),
+                         {col::str_num, str_kod}),
+                ElementsAre("200|790", "200|960", "200|123", "300|"));
+
+    // 0503761: the ordinary lines numbered from 1, the totals after them with their own numbers.
+    EXPECT_THAT(lines_of(fixed("ff761", table_of({logical_field(col::calc_mark), number_field(col::str_num, 6)},
+                                                 {"T|900", "F|40", "F|70", "T|999", "F|10"})),
+                         {col::calc_mark, col::str_num}),
+                ElementsAre("F|1", "F|2", "F|3", "T|900", "T|999"));
+}
+
+TEST_F(KeysystemsFixUps, CodesPaddedStarredAndLinesRenumberedAsTheirFormsWant) {
+    const TextColumn kodbk(u"kodbk"), c40(u"c40"), str_kod(u"str_kod");
+    const auto stars = [](std::size_t count) { return std::string(count, '*'); };
+
+    // 0503369: "Всего" and the totals' budget codes starred, the words before an account dropped.
+    EXPECT_THAT(
+        lines_of(
+            fixed("ff369", table_of({text_field(col::kod, 40), logical_field(col::calc_mark), text_field(kodbk, 20)},
+                                    {" Всего |F|X", "Итого по коду счета: 120110000|T|", "Всего по разделу|F|Y"})),
+            {col::kod, kodbk}),
+        ElementsAre(stars(9) + "|X", "120110000|" + stars(20), "Всего по разделу|Y"));
+
+    // 0503371: lines numbered; section 8 keeps the account's last nine digits, section 9 is all stars.
+    EXPECT_THAT(lines_of(fixed("ff371", table_of({number_field(col::rasdel, 2), text_field(col::kod, 26),
+                                                  logical_field(col::calc_mark), number_field(col::str_num, 6),
+                                                  text_field(c40, 2)},
+                                                 {"8|00000000120110000|F|50|01", "9|X|T|60|", "1|K|F|70|02"})),
+                         {col::str_num, col::kod, c40}),
+                ElementsAre("1|" + stars(17) + "120110000|01", "2|" + stars(26) + "|**", "3|K|02"));
+
+    // 0503372: codes of 17 digits, section 9 starred.
+    EXPECT_THAT(lines_of(fixed("ff372", table_of({number_field(col::rasdel, 2), text_field(col::kod, 20),
+                                                  number_field(col::str_num, 6)},
+                                                 {"1| 1201|5", "9|1201|6"})),
+                         {col::str_num, col::kod}),
+                ElementsAre("1|00000000000001201", "2|" + stars(17)));
+
+    // 0503772: a code shorter than 20 gets its zeros, one of 20 stays.
+    EXPECT_THAT(
+        lines_of(fixed("ff772", table_of({text_field(col::kod, 20)}, {"123", "12345678901234567890"})), {col::kod}),
+        ElementsAre("00000000000000000123", "12345678901234567890"));
+
+    // A total without its code takes that of the sum, line 710 is starred.
+    EXPECT_THAT(lines_of(fixed("ff1843", table_of({logical_field(col::calc_mark), text_field(col::kod, 20),
+                                                   number_field(col::str_num, 6)},
+                                                  {"T||100", "T|K|200", "F||710", "F||300"})),
+                         {col::kod}),
+                ElementsAre("00001000000000000000", "K", stars(20), ""));
+
+    // 0503324: lines numbered and coded by three digits.
+    EXPECT_THAT(
+        lines_of(fixed("ff3243", table_of({number_field(col::str_num, 6)}, {"40", "10"})), {col::str_num, str_kod}),
+        ElementsAre("1|001", "2|002"));
+}
+
+TEST_F(KeysystemsFixUps, Of0503325TheLinesFollowTheirKeyAndOf0503738TheKindOfSupportItsDigit) {
+    const TextColumn pst00(u"pst00"), uks(u"uks"), pst(u"pst"), vbd(u"vbd"), plat_mark(u"plat_mark");
+    Fields fields;
+    for (const auto& [name, width] : std::vector<std::pair<const char16_t*, int>>{{u"inn125", 12},
+                                                                                  {u"kod_ppp", 3},
+                                                                                  {u"okato", 11},
+                                                                                  {u"vidb", 2},
+                                                                                  {u"kod", 20},
+                                                                                  {u"korrch", 9},
+                                                                                  {u"inn1251", 12},
+                                                                                  {u"kod_ppp1", 3},
+                                                                                  {u"okato1", 11},
+                                                                                  {u"pst", 5}})
+        fields.push_back(text_field(ColumnName(name), width));
+    // The same pair of parties but for the line's number, and a party of a smaller INN.
+    const Table rows =
+        fixed("ff325", table_of(fields, {"7701|901|4670|1|10010000000000000110|205110000|7702|902|4671|00001",
+                                         "7701|901|4670|1|10010000000000000110|205110000|7702|902|4671|00000",
+                                         "7700|901|4670|1|10010000000000000110|205110000|7702|902|4671|00009"}));
+    ASSERT_EQ(rows.fields().front().name, ColumnName(pst00));
+    EXPECT_THAT(lines_of(rows, {pst00, ColumnName(u"inn125"), pst}),
+                ElementsAre("00001|7700|00009", "00002|7701|00000", "00003|7701|00001"));
+    EXPECT_EQ(rows[2][uks].toStdString(),
+              "7701901"
+              "4670       "
+              "01"
+              "10010000000000000"
+              "205110000"
+              "7702902"
+              "4671       "
+              "00001");
+
+    put(u"org_vbd", {vbd, plat_mark}, {"1|БД", "2|ПДД"});
+    EXPECT_THAT(lines_of(fixed("ff738", table_of({text_field(plat_mark, 10)}, {" ПДД", "БД", "ХХ"})), {vbd}),
+                ElementsAre("2", "1", ""));
 }
 
 TEST_F(KeysystemsFixUps, Of0503768TheSchemesEmptyLinesGoAndTheAccountsTakeTheKindOfSupport) {
