@@ -12,6 +12,8 @@
 namespace zelmina {
 namespace {
 
+using testing::StartsWith;
+
 constexpr FlagColumn voc_prn{u"voc_prn"};
 
 struct UpdatesTest : testing::Test, DemoContext {
@@ -141,6 +143,24 @@ TEST_F(UpdatesTest, NextYearTakesSettingsOrganisationsAndChaptersAndIsReplacedOn
     dialogs.will_answer("ЗАМЕНИТЬ ЕЁ ПУСТОЙ", Answer::yes);
     EXPECT_FALSE(create());
     EXPECT_EQ(YearFolder(path).read(u"org").size(), 2u);
+    EXPECT_THAT(dialogs.messages.back(), StartsWith("Прерывание: База данных не создана\nВозможно испорчен архив"));
+}
+
+// The administrator keeps the archive of the empty base for every station; a station keeps the copy it took.
+TEST_F(UpdatesTest, NextYearTakesTheArchiveFromTheAdministratorAndCleansEachNameFromItsOwnText) {
+    constexpr TextColumn org_name{u"org_name"}, full_name{u"full_name"};
+    const int year = ZELMINA_YEAR + 1;
+    const QString path = year_folder_in(files.path(), year), name = QString("/ZE_%1.zip").arg(year);
+    const QTemporaryDir administrator;
+    install_archives(files.path());
+    ASSERT_TRUE(QFile::rename(files.path() + name, administrator.path() + name));
+    put(u"org", {col::inn, org_name, full_name}, {"1|Школа\t№ 1|\r\nМуниципальная  школа\x01  № 1 "});
+
+    ASSERT_TRUE(create_next_year(folder(), context.workplace, administrator.path(), year, path));
+    EXPECT_TRUE(file_exists(files.path() + name));
+    EXPECT_TRUE(file_exists(administrator.path() + name));
+    EXPECT_THAT(lines_of(YearFolder(path).read(u"org"), {org_name, full_name}),
+                ElementsAre("Школа№ 1|Муниципальная школа № 1"));
 }
 
 TEST_F(UpdatesTest, ListedOptionColumnsOutliveTheirTables) {
