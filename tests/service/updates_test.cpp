@@ -6,6 +6,7 @@
 #include "service/fixture.h"
 #include "service/next_year.h"
 #include "service/option_columns.h"
+#include "service/scheme_corrections.h"
 #include "service/structure_correction.h"
 #include "table/columns.h"
 
@@ -49,6 +50,32 @@ TEST_F(UpdatesTest, ASchemeUpdateKeepsTheUsersOptionsAndCorrectsTheData) {
     EXPECT_THAT(stored(u"protocol", {ColumnName(u"zelm")}), ElementsAre(HasSubstr("Схемы отчётов установлены")));
     validate_database(folder());
     EXPECT_TRUE(is_up_to_date());
+}
+
+// What the corrections after the schemes leave as the user had it.
+TEST_F(UpdatesTest, CorrectionsAfterTheSchemesChangeOnlyWhatIsLeftEmpty) {
+    constexpr TextColumn f_chet{u"f_chet"}, niveau{u"niveau"}, tipuch{u"tipuch"};
+    constexpr IntColumn rasdeln{u"rasdeln"}, limit{u"limit"};
+    const ColumnName voc_kons(u"voc_kons"), voc_lim(u"voc_lim");
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    context.settings.qmembud.kodb_bud = "9801";
+    // January starts the year without the consolidation and with the limits.
+    for (const auto& [month, flags] : {std::pair(1, "F|T"), std::pair(2, "T|F")}) {
+        SCOPED_TRACE(month);
+        put(u"templ75", {rasdeln, limit, niveau}, {"1|500|01", "1|0|", "2|0|", "2|7|05"});
+        put(u"templ25", {col::str_num, col::chet, col::rasdel, voc_kons}, {"40|130405000|1|T"});
+        put(u"templ27", {voc_lim}, {"F"});
+        put(u"m_125", {col::chet, f_chet, col::rasdel, col::kod, col::calc_mark},
+            {"130405000|130405000|2|90110102010011000110|F", "130405000|130405000|0||T"});
+        put(u"org_rek", {col::inn, tipuch}, {"9801|", "7701|"});
+
+        folder().transact([&](Transaction& change) { new_sxem1(TableEdits(folder(), change), context, month); });
+
+        EXPECT_THAT(stored(u"templ75", {limit, niveau}), ElementsAre("500|01", "0|", "100000|02", "100000|02"));
+        EXPECT_EQ(stored(u"templ25", {voc_kons}).front() + "|" + stored(u"templ27", {voc_lim}).front(), flags);
+        EXPECT_THAT(stored(u"m_125", {col::rasdel}), ElementsAre("2", "0"));
+        EXPECT_THAT(stored(u"org_rek", {col::inn, tipuch}), ElementsAre("9801|", "7701|ПБС"));
+    }
 }
 
 // The control formulas come whole with the schemes: a folder made before a formula was delivered gets it, and a
