@@ -95,6 +95,7 @@ FormFate ServiceCommands::check_tables() const {
     if (!alone) return FormFate::stays;
     delfil11(context_.workplace);
     reorgd11(context_, CheckMode::interactive);
+    delfil11(context_.workplace);  // the check leaves its own working tables behind
     return editor_.apply(SettingsEditor::LastYear::as_set);
 }
 

@@ -131,5 +131,15 @@ TEST_F(TableCheckTest, DuplicatesGoAfterABackup) {
     EXPECT_TRUE(file_exists(backup_path(folder(), "R_")));
 }
 
+TEST_F(TableCheckTest, DuplicateRemovalDropsDeletedRowsForGood) {
+    put(u"kdoh_127", {col::org_id, col::month_n, col::plan}, {"1|3|5", "1|3|7", "1|4|7"});
+    folder().transact([](Transaction& change) {
+        change.erase(u"kdoh_127", {.where = [](ConstRow row) { return row[col::plan] == 5; }});
+    });
+    ASSERT_EQ(folder().read(u"kdoh_127", every_record).size(), 3);
+    remove_duplicate_rows(context);
+    EXPECT_THAT(records(u"kdoh_127", {col::month_n, col::plan}), ElementsAre("3|7", "4|7"));
+}
+
 }  // namespace
 }  // namespace zelmina
