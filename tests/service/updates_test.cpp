@@ -135,6 +135,31 @@ TEST_F(UpdatesTest, TemplatesReplaceTheirNamesakesOnly) {
     EXPECT_TRUE(is_up_to_date());
 }
 
+// Last year's templates serve until this year's come, as long as their folder can keep the copy.
+TEST_F(UpdatesTest, LastYearsTemplatesServeThisYearAndEveryRunInstallsThemAgain) {
+    const QString last = files.path() + "/templ_" + two_digits(ZELMINA_YEAR - 1);
+    const QString copy = last + "/templ_" + two_digits(ZELMINA_YEAR - 1) + ".zip";
+    ziparc zip(last + ".zip", ziparc::replace);
+    zip.add({"f_127.xlt", QDateTime(QDate(2025, 1, 2), QTime(3, 4))}, "last year's");
+    zip.zipclose();
+
+    update_templates(context);
+    EXPECT_EQ(dialogs.messages.back(), ("Прерывание: Нет файла с шаблонами отчетных форм  \n" + copy).toStdString());
+    EXPECT_FALSE(file_exists(templates + "/f_127.xlt"));
+
+    make_folder(last);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        write_file(templates + "/f_127.xlt", "user's");
+        update_templates(context);
+        EXPECT_EQ(read_file(templates + "/f_127.xlt"), "last year's");
+        EXPECT_THAT(dialogs.messages.back(),
+                    StartsWith(("Шаблоны отчетных форм установлены из файла \n" + copy + " от ").toStdString()));
+    }
+    EXPECT_TRUE(file_exists(copy));
+    EXPECT_FALSE(file_exists(templates + "/templ_" + this_yy + ".zip"));
+}
+
 TEST_F(UpdatesTest, NextYearTakesSettingsOrganisationsAndChaptersAndIsReplacedOnlyFromASoundArchive) {
     constexpr IntColumn sv_id{u"sv_id"};
     constexpr TextColumn org_name{u"org_name"};
