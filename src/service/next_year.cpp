@@ -121,7 +121,9 @@ bool create_next_year(const YearFolder& current, const Workplace& place, const Q
         complete(base.path(), current, year);
         install(base.path(), path, exists);
     } catch (const Error& error) {
-        return refuse("База данных не создана\nВозможно испорчен архив " + archive + "\n" + error.message());
+        place.dialogs->inform(
+            {"База данных не создана\nВозможно испорчен архив " + archive + "\n" + error.message(), "Прерывание"});
+        return false;
     }
     // The new base is not older than the structure of the year before, and no reminder should say that it is.
     const QString structure = u'/' + structure_archive_stem(year - 1) + ".zip";

@@ -35,7 +35,8 @@ SoleUse ServiceCommands::take_folder() const {
 }
 
 // A new launcher is put in its place by a batch file, once the program has ended.
-FormFate ServiceCommands::end_for_update() const {
+FormFate ServiceCommands::end_for_update(const QString& farewell) const {
+    context_.dialogs().notice(farewell);
     const auto has = [&](const char* program) { return file_exists(program_path(context_.WorkDir(), program)); };
     const QString updater = resolve_path(context_.WorkDir(), "vemo_trax.bat");
     if (has("vemotrax1.exe") && !has("vemotrax0.exe") && file_exists(updater)) editor_.set_successor(updater);
@@ -78,7 +79,7 @@ FormFate ServiceCommands::correct_structure() {
             context_.dialogs().inform({error.message(), "Схемы отчётов не обновлены", Icon::error});
         }
     }
-    return end_for_update();
+    return end_for_update("Обновление ");
 }
 
 FormFate ServiceCommands::update_schemes() {
@@ -86,7 +87,7 @@ FormFate ServiceCommands::update_schemes() {
     const auto installed = alone ? zelmina::update_schemes(context_, month_) : std::nullopt;
     if (!installed) return FormFate::stays;
     context_.dialogs().inform({.text = *installed + "Выполните запуск программы. ", .icon = Icon::information});
-    return end_for_update();
+    return end_for_update("Завершение сеанса");
 }
 
 FormFate ServiceCommands::check_tables() const {
@@ -94,6 +95,7 @@ FormFate ServiceCommands::check_tables() const {
     if (!alone) return FormFate::stays;
     delfil11(context_.workplace);
     reorgd11(context_, CheckMode::interactive);
+    delfil11(context_.workplace);  // the check leaves its own working tables behind
     return editor_.apply(SettingsEditor::LastYear::as_set);
 }
 

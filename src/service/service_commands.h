@@ -30,7 +30,8 @@ public:
 private:
     // Empty after telling the user why not.
     std::shared_ptr<YearFolder::ExclusiveUse> take_folder() const;
-    FormFate end_for_update() const;
+    // `farewell` shows while the session ends.
+    FormFate end_for_update(const QString& farewell) const;
 
     SettingsEditor& editor_;
     Context& context_;

@@ -1,6 +1,7 @@
 #include "service/table_check.h"
 
 #include <QSet>
+#include <optional>
 
 #include "app/lookups.h"
 #include "app/session.h"
@@ -47,8 +48,9 @@ public:
     void tell(Dialogs& dialogs, CheckMode mode) const {
         for (const auto& [table, problem] : problems_) {
             const QString text = "Файл " + resolve_path(folder_.path(), table + ".dbf") + " недоступен для проверки.";
-            mode == CheckMode::silent ? dialogs.notice(text)
-                                      : dialogs.inform({text + "\n" + problem, "Ошибка", Icon::warning});
+            // The status line names the file in either mode; only someone at the station is asked to read more.
+            dialogs.notice("   " + text + " Продолжить -Enter.");
+            if (mode == CheckMode::interactive) dialogs.inform({text + "\n" + problem, "Ошибка", Icon::warning});
         }
     }
 
@@ -96,8 +98,11 @@ void reorganise(const Context& context, Attempts& attempts) {
     }
 }
 
-bool is_of_early_version(const YearFolder& folder) {
-    return column_count(folder, u"ras_cl") < 10 || files_in(folder.path(), {"*.cdx"}).size() > most_index_files;
+// The title tells which sign of an early version stopped the check.
+std::optional<QString> early_version_sign(const YearFolder& folder) {
+    if (column_count(folder, u"ras_cl") < 10) return "Прерывание";
+    if (files_in(folder.path(), {"*.cdx"}).size() > most_index_files) return "Прерывание!";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -107,8 +112,8 @@ void reorgd11(const Context& context, CheckMode mode) {
     Dialogs& dialogs = context.dialogs();
     const bool interactive = mode == CheckMode::interactive;
     const QDateTime started = context.clock().now();
-    if (is_of_early_version(folder))
-        return dialogs.inform({"Выполните корректировку структуры база данных", "Прерывание"});
+    if (const auto title = early_version_sign(folder))
+        return dialogs.inform({"Выполните корректировку структуры база данных", *title});
     const Question question{"Выполнить проверку и переиндексацию таблиц базы данных?", "Монопольный режим.",
                             Answer::no};
     if (interactive && !dialogs.confirm(question)) return;

@@ -42,8 +42,8 @@ public:
     bool exists() const;
     // The delivered archive when it is newer than the copy, otherwise the copy.
     const QString& path() const { return path_; }
-    // "PATH от 26/12/2026 09:30:00"
-    QString description() const { return path_ + " от " + file_time_text(path_); }
+    // "COPY от 26/12/2026 09:30:00": the copy that records the version, dated as the archive it is made from.
+    QString description() const { return applied_copy_ + " от " + file_time_text(path_); }
 
     // Unpacks it aside and hands that folder to `apply`. Only when that returns does the archive count as applied.
     void install(const Workplace& place, const std::function<void(const QString& unpacked)>& apply) const;

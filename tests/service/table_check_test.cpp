@@ -9,7 +9,9 @@
 namespace zelmina {
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
+using testing::EndsWith;
 
 struct TableCheckTest : testing::Test, DemoContext {
     Lines records(QStringView table, const Columns& columns) const {
@@ -64,12 +66,79 @@ TEST_F(TableCheckTest, ChangesNoLineOfTotalledReports) {
     EXPECT_EQ(figures(), before);
 }
 
+// A folder of an early version is left as it is, and the station works on with it.
+TEST_F(TableCheckTest, AFolderOfAnEarlyVersionIsLeftAlone) {
+    struct Case {
+        const char* sign;
+        std::function<void(DemoContext&)> make_early;
+        std::string title;
+    };
+    const std::vector<Case> cases{
+        {"a narrow expense classifier",
+         [](DemoContext& t) {
+             t.folder().transact(
+                 [](Transaction& change) { change.create(u"ras_cl", table_of({text_field(col::rasd, 4)}, {"0702"})); });
+         },
+         "Прерывание"},
+        {"51 index files",
+         [](DemoContext& t) {
+             for (int file = 1; file <= 51; ++file) {
+                 write_file(t.files.year_path() + "/old" + QString::number(file) + ".cdx", "index");
+             }
+         },
+         "Прерывание!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sign);
+        DemoContext t;
+        t.station("PC2", "boris");
+        t.put(u"kdoh_127", {col::org_id, col::plan}, {"1|0", "99|5"});
+        c.make_early(t);
+        const Lines sessions = lines_of(t.folder().read(u"current"), {col::klient});
+        ASSERT_THAT(sessions, ElementsAre("anna", "boris"));
+
+        reorgd11(t.context, CheckMode::interactive);
+
+        EXPECT_THAT(t.dialogs.messages, ElementsAre(c.title + ": Выполните корректировку структуры база данных"));
+        EXPECT_EQ(t.folder().read(u"kdoh_127", every_record).size(), 2);
+        EXPECT_EQ(lines_of(t.folder().read(u"current"), {col::klient}), sessions);
+        EXPECT_FALSE(file_exists(backup_path(t.folder(), "R_")));
+        // Shared use goes on: another station can still change the folder.
+        t.put(u"kdoh_127", {col::org_id, col::plan}, {"1|3"});
+        EXPECT_EQ(t.folder().read(u"kdoh_127").size(), 1);
+    }
+}
+
+// Every morning nobody is there to read a message: the status line names the file.
+TEST_F(TableCheckTest, SilentCheckNamesADamagedTableOnlyInTheStatusLine) {
+    write_file(files.year_path() + "/edizm.dbf", "damaged");
+    put(u"kdoh_127", {col::org_id, col::plan}, {"1|0", "1|4"});
+
+    reorgd11(context, CheckMode::silent);
+
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+    EXPECT_THAT(dialogs.notices,
+                Contains(AllOf(HasSubstr("edizm.dbf недоступен для проверки."), EndsWith("Продолжить -Enter."))));
+    EXPECT_THAT(records(u"kdoh_127", {col::plan}), ElementsAre("4"));
+    EXPECT_FALSE(file_exists(backup_path(folder(), "R_")));
+}
+
 TEST_F(TableCheckTest, DuplicatesGoAfterABackup) {
     put(u"kdoh_127", {col::org_id, col::month_n, col::plan, col::id, col::klient},
         {"2|3|5|1|a", "2|3|5|2|b", "2|3|5.01|3|a", "1|3|5|4|a"});
     remove_duplicate_rows(context);
     EXPECT_THAT(records(u"kdoh_127", {col::org_id, col::plan}), ElementsAre("1|5", "2|5", "2|5.01"));
     EXPECT_TRUE(file_exists(backup_path(folder(), "R_")));
+}
+
+TEST_F(TableCheckTest, DuplicateRemovalDropsDeletedRowsForGood) {
+    put(u"kdoh_127", {col::org_id, col::month_n, col::plan}, {"1|3|5", "1|3|7", "1|4|7"});
+    folder().transact([](Transaction& change) {
+        change.erase(u"kdoh_127", {.where = [](ConstRow row) { return row[col::plan] == 5; }});
+    });
+    ASSERT_EQ(folder().read(u"kdoh_127", every_record).size(), 3);
+    remove_duplicate_rows(context);
+    EXPECT_THAT(records(u"kdoh_127", {col::month_n, col::plan}), ElementsAre("3|7", "4|7"));
 }
 
 }  // namespace

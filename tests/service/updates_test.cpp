@@ -6,11 +6,14 @@
 #include "service/fixture.h"
 #include "service/next_year.h"
 #include "service/option_columns.h"
+#include "service/scheme_corrections.h"
 #include "service/structure_correction.h"
 #include "table/columns.h"
 
 namespace zelmina {
 namespace {
+
+using testing::StartsWith;
 
 constexpr FlagColumn voc_prn{u"voc_prn"};
 
@@ -47,6 +50,32 @@ TEST_F(UpdatesTest, ASchemeUpdateKeepsTheUsersOptionsAndCorrectsTheData) {
     EXPECT_THAT(stored(u"protocol", {ColumnName(u"zelm")}), ElementsAre(HasSubstr("Схемы отчётов установлены")));
     validate_database(folder());
     EXPECT_TRUE(is_up_to_date());
+}
+
+// What the corrections after the schemes leave as the user had it.
+TEST_F(UpdatesTest, CorrectionsAfterTheSchemesChangeOnlyWhatIsLeftEmpty) {
+    constexpr TextColumn f_chet{u"f_chet"}, niveau{u"niveau"}, tipuch{u"tipuch"};
+    constexpr IntColumn rasdeln{u"rasdeln"}, limit{u"limit"};
+    const ColumnName voc_kons(u"voc_kons"), voc_lim(u"voc_lim");
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    context.settings.qmembud.kodb_bud = "9801";
+    // January starts the year without the consolidation and with the limits.
+    for (const auto& [month, flags] : {std::pair(1, "F|T"), std::pair(2, "T|F")}) {
+        SCOPED_TRACE(month);
+        put(u"templ75", {rasdeln, limit, niveau}, {"1|500|01", "1|0|", "2|0|", "2|7|05"});
+        put(u"templ25", {col::str_num, col::chet, col::rasdel, voc_kons}, {"40|130405000|1|T"});
+        put(u"templ27", {voc_lim}, {"F"});
+        put(u"m_125", {col::chet, f_chet, col::rasdel, col::kod, col::calc_mark},
+            {"130405000|130405000|2|90110102010011000110|F", "130405000|130405000|0||T"});
+        put(u"org_rek", {col::inn, tipuch}, {"9801|", "7701|"});
+
+        folder().transact([&](Transaction& change) { new_sxem1(TableEdits(folder(), change), context, month); });
+
+        EXPECT_THAT(stored(u"templ75", {limit, niveau}), ElementsAre("500|01", "0|", "100000|02", "100000|02"));
+        EXPECT_EQ(stored(u"templ25", {voc_kons}).front() + "|" + stored(u"templ27", {voc_lim}).front(), flags);
+        EXPECT_THAT(stored(u"m_125", {col::rasdel}), ElementsAre("2", "0"));
+        EXPECT_THAT(stored(u"org_rek", {col::inn, tipuch}), ElementsAre("9801|", "7701|ПБС"));
+    }
 }
 
 // The control formulas come whole with the schemes: a folder made before a formula was delivered gets it, and a
@@ -106,6 +135,31 @@ TEST_F(UpdatesTest, TemplatesReplaceTheirNamesakesOnly) {
     EXPECT_TRUE(is_up_to_date());
 }
 
+// Last year's templates serve until this year's come, as long as their folder can keep the copy.
+TEST_F(UpdatesTest, LastYearsTemplatesServeThisYearAndEveryRunInstallsThemAgain) {
+    const QString last = files.path() + "/templ_" + two_digits(ZELMINA_YEAR - 1);
+    const QString copy = last + "/templ_" + two_digits(ZELMINA_YEAR - 1) + ".zip";
+    ziparc zip(last + ".zip", ziparc::replace);
+    zip.add({"f_127.xlt", QDateTime(QDate(2025, 1, 2), QTime(3, 4))}, "last year's");
+    zip.zipclose();
+
+    update_templates(context);
+    EXPECT_EQ(dialogs.messages.back(), ("Прерывание: Нет файла с шаблонами отчетных форм  \n" + copy).toStdString());
+    EXPECT_FALSE(file_exists(templates + "/f_127.xlt"));
+
+    make_folder(last);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        write_file(templates + "/f_127.xlt", "user's");
+        update_templates(context);
+        EXPECT_EQ(read_file(templates + "/f_127.xlt"), "last year's");
+        EXPECT_THAT(dialogs.messages.back(),
+                    StartsWith(("Шаблоны отчетных форм установлены из файла \n" + copy + " от ").toStdString()));
+    }
+    EXPECT_TRUE(file_exists(copy));
+    EXPECT_FALSE(file_exists(templates + "/templ_" + this_yy + ".zip"));
+}
+
 TEST_F(UpdatesTest, NextYearTakesSettingsOrganisationsAndChaptersAndIsReplacedOnlyFromASoundArchive) {
     constexpr IntColumn sv_id{u"sv_id"};
     constexpr TextColumn org_name{u"org_name"};
@@ -141,6 +195,24 @@ TEST_F(UpdatesTest, NextYearTakesSettingsOrganisationsAndChaptersAndIsReplacedOn
     dialogs.will_answer("ЗАМЕНИТЬ ЕЁ ПУСТОЙ", Answer::yes);
     EXPECT_FALSE(create());
     EXPECT_EQ(YearFolder(path).read(u"org").size(), 2u);
+    EXPECT_THAT(dialogs.messages.back(), StartsWith("Прерывание: База данных не создана\nВозможно испорчен архив"));
+}
+
+// The administrator keeps the archive of the empty base for every station; a station keeps the copy it took.
+TEST_F(UpdatesTest, NextYearTakesTheArchiveFromTheAdministratorAndCleansEachNameFromItsOwnText) {
+    constexpr TextColumn org_name{u"org_name"}, full_name{u"full_name"};
+    const int year = ZELMINA_YEAR + 1;
+    const QString path = year_folder_in(files.path(), year), name = QString("/ZE_%1.zip").arg(year);
+    const QTemporaryDir administrator;
+    install_archives(files.path());
+    ASSERT_TRUE(QFile::rename(files.path() + name, administrator.path() + name));
+    put(u"org", {col::inn, org_name, full_name}, {"1|Школа\t№ 1|\r\nМуниципальная  школа\x01  № 1 "});
+
+    ASSERT_TRUE(create_next_year(folder(), context.workplace, administrator.path(), year, path));
+    EXPECT_TRUE(file_exists(files.path() + name));
+    EXPECT_TRUE(file_exists(administrator.path() + name));
+    EXPECT_THAT(lines_of(YearFolder(path).read(u"org"), {org_name, full_name}),
+                ElementsAre("Школа№ 1|Муниципальная школа № 1"));
 }
 
 TEST_F(UpdatesTest, ListedOptionColumnsOutliveTheirTables) {
