@@ -120,6 +120,35 @@ TEST_F(TemplateFiller, FillsTextsRowsAndFormatLinesByEitherCopy) {
                             "007||*#-3|-|повтор 1", "Да||#4|-|повтор 1", "д||#6|-", "конец", "<ж>подпись"));
 }
 
+TEST_F(TemplateFiller, KeepsItsTextTableAndTheZerosOfTheReferenceTable) {
+    EXPECT_EQ(CExportTableToExcel::output_name("шаблоны\\f_127.XLT", first_of_april), "240401_f_127.xls");
+
+    CExportTableToExcel reference{"f_387.xlt", QDate(2025, 1, 1), first_of_april};
+    reference.SetPath(folder.path() + "  ", folder.path());
+    EXPECT_FALSE(reference.SetText(41, "лишний"));
+    EXPECT_FALSE(reference.SetMaxTEXT(30));
+    EXPECT_TRUE(reference.SetMaxTEXT(80));
+    EXPECT_FALSE(reference.SetMaxTEXT(80));
+    EXPECT_TRUE(reference.SetText(41, "сорок первый"));
+    EXPECT_FALSE(reference.SetText(81, "лишний"));
+    reference.SetText(4, 2024_dec);
+    reference.SetText(5, " до <TEXT5>после<TEXT6> ");
+    reference.SetText(6, "шесть");
+    reference.SetEnableNull(true, "-");  // no dashes for this template, but blank dates of the slow copy take them
+    reference.set_tables(
+        table_of({amount_field(col::plan), date_field(ColumnName(u"day"))}, {"0|", "0.01|2024-03-05"}));
+    make_template({{"<TEXT4>", "<TEXT5>", "<TEXT41>", "<TEXT81>"}, {"<TableName>="}});
+    ASSERT_TRUE(QFile::copy(folder.filePath("f_1.xlt"), folder.filePath("f_387.xlt")));
+
+    const auto printed = [&](Copy copy) {
+        const std::optional<QString> path = reference.ExportToExel(dialogs, copy);
+        EXPECT_EQ(path, folder.filePath("250101_f_387.xls"));
+        return xls_lines(path.value_or(QString()));
+    };
+    EXPECT_THAT(printed(Copy::fast), ElementsAre("2024|до послешесть|сорок первый", "#0", "#0.01|#2024-03-05"));
+    EXPECT_THAT(printed(Copy::slow), ElementsAre("2024|до послешесть|сорок первый", "#0|-", "#0.01|#2024-03-05"));
+}
+
 TEST_F(TemplateFiller, KeepsTheEarlierWorkbookWhenItCannotMakeANewOne) {
     write_file(output, "прежний");
     EXPECT_FALSE(filler.ExportToExel(dialogs));
