@@ -36,6 +36,62 @@ TEST(TemplateTags, ReplaceDatesAndTexts) {
     EXPECT_EQ(GetDateStr("<DATE>=d0.mm.YY", {}), " . . ");
 }
 
+// The cell's text as the edits leave it, each run of equal attributes led by them: size, then Ж (bold), К (italic),
+// З (struck out) and П (underlined).
+QString formatted(TextFormats& formats, const QString& cell) {
+    QString text = cell;
+    std::vector<CellFont> fonts(text.size());
+    for (const TextEdit& edit : formats.edits(cell)) {
+        if (!edit.font) {
+            text.remove(edit.from, edit.length);
+            fonts.erase(fonts.begin() + edit.from, fonts.begin() + edit.from + edit.length);
+            continue;
+        }
+        for (int at = edit.from; at < edit.from + edit.length; ++at) {
+            CellFont& font = fonts[at];
+            const CellFont& set = *edit.font;
+            if (set.size) font.size = set.size;
+            if (set.bold) font.bold = set.bold;
+            if (set.italic) font.italic = set.italic;
+            if (set.strikeout) font.strikeout = set.strikeout;
+            if (set.underline) font.underline = set.underline;
+        }
+    }
+    QString shown, last = "-";
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const CellFont& font = fonts[at];
+        const QString marks =
+            (font.size ? QString::number(*font.size) : QString()) + (font.bold.value_or(false) ? "Ж" : "") +
+            (font.italic.value_or(false) ? "К" : "") + (font.strikeout.value_or(false) ? "З" : "") +
+            (font.underline.value_or(CellFont::Underline::none) != CellFont::Underline::none ? "П" : "");
+        if (marks != std::exchange(last, marks)) shown += u'{' + marks + u'}';
+        shown += text[at];
+    }
+    return shown;
+}
+
+TEST(TemplateTags, FormatCharactersUpToTheirClosingTagOrTheEnd) {
+    const std::pair<QString, QString> cases[] = {
+        {"<ШрРазмер=14>Заголовок</ШрРазмер=14>", "{14}Заголовок"},
+        {"<Ж>Итого</Ж> за год", "{Ж}Итого{} за год"},
+        {"<Ж>Итого за год", "{Ж}Итого за год"},
+        {"<ж>Итого", "{}<ж>Итого"},
+        {"а<ШрРазмер=8>б<Ж>в</ШрРазмер=8>г</Ж>", "{}а{8}б{8Ж}в{Ж}г"},
+        {"<ЖКур>x</ЖКур><Зач>y</Зач><Под1>z", "{ЖК}x{З}y{П}z"},
+    };
+    for (const auto& [cell, expected] : cases) {
+        TextFormats sheet;
+        EXPECT_EQ(formatted(sheet, cell), expected) << cell.toStdString();
+    }
+
+    // A size tag that is never closed leaves the sizes of the rest of its sheet as they were written.
+    TextFormats sheet;
+    EXPECT_EQ(formatted(sheet, "<ШрРазмер=10 итог"), "{}<ШрРазмер=10 итог");
+    EXPECT_EQ(formatted(sheet, "<ШрРазмер=12>б</ШрРазмер=12><Ж>в"), "{}<ШрРазмер=12>б</ШрРазмер=12>{Ж}в");
+    TextFormats next_sheet;
+    EXPECT_EQ(formatted(next_sheet, "<ШрРазмер=12>б</ШрРазмер=12>"), "{12}б");
+}
+
 Table payments() {
     return table_of({text_field(col::kod, 5), amount_field(ColumnName(u"limit")), logical_field(col::calc_mark),
                      date_field(ColumnName(u"day"))},
