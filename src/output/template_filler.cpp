@@ -213,7 +213,8 @@ CExportTableToExcel::CExportTableToExcel(QString template_name, QDate date, QDat
     : template_name_(std::move(template_name)), tags_{date, today} {}
 
 void CExportTableToExcel::SetEnableNull(bool replaces_zeros, const QString& null_text) {
-    replaces_zeros_ = replaces_zeros;
+    // The reference table of the budget execution report prints its zeros whatever its caller asks.
+    replaces_zeros_ = replaces_zeros && !template_name_.contains(u"387");
     null_text_ = null_text;
 }
 

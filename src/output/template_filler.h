@@ -24,7 +24,8 @@ public:
     // `date` names the workbook and fills the <DATE>= tags.
     CExportTableToExcel(QString template_name, QDate date, QDate today);
 
-    // Whether zeros are printed as this text; the slow copy prints blank dates so in any case.
+    // Whether zeros are printed as this text (never for a template whose name holds "387"); the slow copy prints
+    // blank dates so in any case.
     void SetEnableNull(bool replaces_zeros, const QString& null_text);
     // The output folder must exist.
     void SetPath(const QString& templates, const QString& output);

@@ -36,6 +36,62 @@ TEST(TemplateTags, ReplaceDatesAndTexts) {
     EXPECT_EQ(GetDateStr("<DATE>=d0.mm.YY", {}), " . . ");
 }
 
+// The cell's text as the edits leave it, each run of equal attributes led by them: size, then Ж (bold), К (italic),
+// З (struck out) and П (underlined).
+QString formatted(TextFormats& formats, const QString& cell) {
+    QString text = cell;
+    std::vector<CellFont> fonts(text.size());
+    for (const TextEdit& edit : formats.edits(cell)) {
+        if (!edit.font) {
+            text.remove(edit.from, edit.length);
+            fonts.erase(fonts.begin() + edit.from, fonts.begin() + edit.from + edit.length);
+            continue;
+        }
+        for (int at = edit.from; at < edit.from + edit.length; ++at) {
+            CellFont& font = fonts[at];
+            const CellFont& set = *edit.font;
+            if (set.size) font.size = set.size;
+            if (set.bold) font.bold = set.bold;
+            if (set.italic) font.italic = set.italic;
+            if (set.strikeout) font.strikeout = set.strikeout;
+            if (set.underline) font.underline = set.underline;
+        }
+    }
+    QString shown, last = "-";
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const CellFont& font = fonts[at];
+        const QString marks =
+            (font.size ? QString::number(*font.size) : QString()) + (font.bold.value_or(false) ? "Ж" : "") +
+            (font.italic.value_or(false) ? "К" : "") + (font.strikeout.value_or(false) ? "З" : "") +
+            (font.underline.value_or(CellFont::Underline::none) != CellFont::Underline::none ? "П" : "");
+        if (marks != std::exchange(last, marks)) shown += u'{' + marks + u'}';
+        shown += text[at];
+    }
+    return shown;
+}
+
+TEST(TemplateTags, FormatCharactersUpToTheirClosingTagOrTheEnd) {
+    const std::pair<QString, QString> cases[] = {
+        {"<ШрРазмер=14>Заголовок</ШрРазмер=14>", "{14}Заголовок"},
+        {"<Ж>Итого</Ж> за год", "{Ж}Итого{} за год"},
+        {"<Ж>Итого за год", "{Ж}Итого за год"},
+        {"<ж>Итого", "{}<ж>Итого"},
+        {"а<ШрРазмер=8>б<Ж>в</ШрРазмер=8>г</Ж>", "{}а{8}б{8Ж}в{Ж}г"},
+        {"<ЖКур>x</ЖКур><Зач>y</Зач><Под1>z", "{ЖК}x{З}y{П}z"},
+    };
+    for (const auto& [cell, expected] : cases) {
+        TextFormats sheet;
+        EXPECT_EQ(formatted(sheet, cell), expected) << cell.toStdString();
+    }
+
+    // A size tag that is never closed leaves the sizes of the rest of its sheet as they were written.
+    TextFormats sheet;
+    EXPECT_EQ(formatted(sheet, "<ШрРазмер=10 итог"), "{}<ШрРазмер=10 итог");
+    EXPECT_EQ(formatted(sheet, "<ШрРазмер=12>б</ШрРазмер=12><Ж>в"), "{}<ШрРазмер=12>б</ШрРазмер=12>{Ж}в");
+    TextFormats next_sheet;
+    EXPECT_EQ(formatted(next_sheet, "<ШрРазмер=12>б</ШрРазмер=12>"), "{12}б");
+}
+
 Table payments() {
     return table_of({text_field(col::kod, 5), amount_field(ColumnName(u"limit")), logical_field(col::calc_mark),
                      date_field(ColumnName(u"day"))},
@@ -118,6 +174,35 @@ TEST_F(TemplateFiller, FillsTextsRowsAndFormatLinesByEitherCopy) {
     EXPECT_THAT(filled(Copy::slow),
                 ElementsAre("Да: *1235* за год", "*=1+1|своя|#1.25|#2024-03-05", "*0||-|-|повтор 1",
                             "007||*#-3|-|повтор 1", "Да||#4|-|повтор 1", "д||#6|-", "конец", "<ж>подпись"));
+}
+
+TEST_F(TemplateFiller, KeepsItsTextTableAndTheZerosOfTheReferenceTable) {
+    EXPECT_EQ(CExportTableToExcel::output_name("шаблоны\\f_127.XLT", first_of_april), "240401_f_127.xls");
+
+    CExportTableToExcel reference{"f_387.xlt", QDate(2025, 1, 1), first_of_april};
+    reference.SetPath(folder.path() + "  ", folder.path());
+    EXPECT_FALSE(reference.SetText(41, "лишний"));
+    EXPECT_FALSE(reference.SetMaxTEXT(30));
+    EXPECT_TRUE(reference.SetMaxTEXT(80));
+    EXPECT_FALSE(reference.SetMaxTEXT(80));
+    EXPECT_TRUE(reference.SetText(41, "сорок первый"));
+    EXPECT_FALSE(reference.SetText(81, "лишний"));
+    reference.SetText(4, 2024_dec);
+    reference.SetText(5, " до <TEXT5>после<TEXT6> ");
+    reference.SetText(6, "шесть");
+    reference.SetEnableNull(true, "-");  // no dashes for this template, but blank dates of the slow copy take them
+    reference.set_tables(
+        table_of({amount_field(col::plan), date_field(ColumnName(u"day"))}, {"0|", "0.01|2024-03-05"}));
+    make_template({{"<TEXT4>", "<TEXT5>", "<TEXT41>", "<TEXT81>"}, {"<TableName>="}});
+    ASSERT_TRUE(QFile::copy(folder.filePath("f_1.xlt"), folder.filePath("f_387.xlt")));
+
+    const auto printed = [&](Copy copy) {
+        const std::optional<QString> path = reference.ExportToExel(dialogs, copy);
+        EXPECT_EQ(path, folder.filePath("250101_f_387.xls"));
+        return xls_lines(path.value_or(QString()));
+    };
+    EXPECT_THAT(printed(Copy::fast), ElementsAre("2024|до послешесть|сорок первый", "#0", "#0.01|#2024-03-05"));
+    EXPECT_THAT(printed(Copy::slow), ElementsAre("2024|до послешесть|сорок первый", "#0|-", "#0.01|#2024-03-05"));
 }
 
 TEST_F(TemplateFiller, KeepsTheEarlierWorkbookWhenItCannotMakeANewOne) {

@@ -232,6 +232,31 @@ TEST_F(Workbooks, AnExplanatoryNoteIsMadeOnceAndMadeAnewOnlyWhenAsked) {
     EXPECT_THROW(explanatory_note_path(context, "f_760", "../77", 3), Error);
 }
 
+// The signers of the user's own organisation, which its chief administrator's code names too, are those of the
+// settings; a budget of another organisation is named after its consolidated budget.
+TEST_F(Workbooks, AnExplanatoryNoteOfTheOwnOrganisationIsSignedAsTheSettingsSay) {
+    StarterContext test;
+    Context& context = test.context;
+    Membud& own = context.settings.qmembud;
+    own.ved_bud = " 770 ";
+    own.ruk_bud = "Петров П.";
+    own.fin_bud = "Сидорова С. С.";
+    own.ruk_ = "Директор";
+    own.fin_ = "";
+    test.put(u"org_rek", {TextColumn(u"inn"), TextColumn(u"famil1"), TextColumn(u"famil3")}, {"770|Чужой|Чужая"});
+    test.put(u"org_sv", {col::id, TextColumn(u"org_name")}, {"2|бюджет района", "3|бюджет города Н"});
+    book_of({{"<TEXT3>", "<TEXT5>", "<TEXT9>", "<TEXT18>", "<TEXT39>"}})
+        .save(make_folder(template_folder(context)) + "/f_160.xlt");
+    const Organisation office{.inn = "770", .full_name = "Управление", .kod_ppp = "999"};
+    EXPECT_THAT(xls_lines(createexcel(context, "f_160", office, 12, true).value()),
+                ElementsAre("Петров П.|Руководитель финансово-экономической службы|Сидорова С. С.|770|Директор"));
+
+    book_of({{"<TEXT10>"}}).save(template_folder(context) + "/f_160.xlt");
+    context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::region);
+    const Organisation town{.inn = "78", .full_name = "Город", .sv_id = 3};
+    EXPECT_THAT(xls_lines(createexcel(context, "f_160", town, 12, true).value()), ElementsAre("бюджет города Н"));
+}
+
 // The note names the budget of the settings, whichever kind of budget the organisation type counts it from.
 TEST_F(Workbooks, AnExplanatoryNoteNamesTheBudgetOfTheSettings) {
     StarterContext test;
