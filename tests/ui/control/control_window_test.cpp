@@ -136,11 +136,23 @@ TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
                                    .first(TextColumn(u"org_name"), equals(col::id, demo::school.id))
                                    ->toStdString();
     EXPECT_THAT(shown_lines(grid, {korg}), ElementsAre(HasSubstr("Всего"), school));
+    const std::string formula = grid.rows()[chosen][nfo].trimmed().toStdString();
+    EXPECT_EQ(window.windowTitle().toStdString(), "Контрольные суммы по формулe " + formula + " для организаций. ");
     double_click(grid, 1, 0);
-    EXPECT_THAT(window.windowTitle().toStdString(), testing::EndsWith("для организации: " + school));
+    EXPECT_EQ(window.windowTitle().toStdString(),
+              "Контрольные суммы по формуле " + formula + " для организации: " + school);
     EXPECT_THAT(shown_lines(grid, {ngr}), testing::Not(testing::Contains("__")));
     press(window, "Назад");
     EXPECT_EQ(grid.current_row(), chosen);
+
+    // A filter that leaves no line leaves no cursor either: the filter button says so and brings the rows back.
+    const int all = grid.model().rowCount();
+    grid.set_filters({{.column = 0, .sign = ColumnFilter::Sign::contains, .text = u"нет такой формулы"_s}});
+    ASSERT_EQ(grid.model().rowCount(), 0);
+    press(window, "Поиск по фильтру");
+    EXPECT_EQ(notice_of(window), "Не выбрана колонка. ");
+    EXPECT_THAT(grid.model().filters(), IsEmpty());
+    EXPECT_EQ(grid.model().rowCount(), all);
 
     // A run that does not happen takes the earlier result away.
     folder.transact([](Transaction& change) { change.drop(u"mdk"); });
@@ -189,6 +201,15 @@ TEST_F(ControlWindowTest, TheReferenceChecksFollowTheKindAndGoDownToTheOrganisat
     EXPECT_EQ(std::ranges::count(by_organisation, "0.01"), 1) << testing::PrintToString(by_organisation);
     press(window, "Назад");
     EXPECT_EQ(grid.current_row(), chosen);
+
+    // A filter that leaves no line leaves no cursor either: the filter button says so and brings the rows back.
+    const int all = grid.model().rowCount();
+    grid.set_filters({{.column = 0, .sign = ColumnFilter::Sign::contains, .text = u"нет такой формулы"_s}});
+    ASSERT_EQ(grid.model().rowCount(), 0);
+    press(window, "Поиск по фильтру");
+    EXPECT_EQ(notice_of(window), "Не выбрана колонка. ");
+    EXPECT_THAT(grid.model().filters(), IsEmpty());
+    EXPECT_EQ(grid.model().rowCount(), all);
 
     press(window, "125-169");
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503125 и 0503169"));
