@@ -29,9 +29,13 @@ void stamp_as_controlled(const Context& context, const ControlRequest& request) 
 
 using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
 
-ControlResult run_and_stamp(const Context& context, const ControlRequest& request, Control control) {
+ControlResult run_asking(const Context& context, const ControlRequest& request, Control control) {
     AskingSink sink(context.dialogs());
-    ControlResult result = control(context, request, sink);
+    return control(context, request, sink);
+}
+
+ControlResult run_and_stamp(const Context& context, const ControlRequest& request, Control control) {
+    ControlResult result = run_asking(context, request, control);
     if (result.status == ControlStatus::clean) stamp_as_controlled(context, request);
     return result;
 }
@@ -70,10 +74,10 @@ ControlResult run_current_control(const Context& context, ControlInstruction ins
 
 ControlResult run_control_with_last_year(const Context& context, ControlInstruction instruction,
                                          const ControlRequest& request) {
-    return run_and_stamp(context, request,
-                         instruction == ControlInstruction::consolidated_report ? mdkgoduf
-                         : instruction == ControlInstruction::institutions      ? mdkgod33
-                                                                                : mdkprgod);
+    return run_asking(context, request,
+                      instruction == ControlInstruction::consolidated_report ? mdkgoduf
+                      : instruction == ControlInstruction::institutions      ? mdkgod33
+                                                                             : mdkprgod);
 }
 
 QString last_year_obstacle(const Context& context) {

@@ -27,7 +27,8 @@ QString institutions_result_title(const ControlResult& result);
 ControlResult run_current_control(const Context& context, ControlInstruction instruction,
                                   const ControlRequest& request);
 
-// Against last year's reports. Puts every finding to the user; a clean run, and no other, is stamped.
+// Against last year's reports. Puts every finding to the user. Nothing is stamped: passing it says nothing of this
+// year's own control.
 ControlResult run_control_with_last_year(const Context& context, ControlInstruction instruction,
                                          const ControlRequest& request);
 

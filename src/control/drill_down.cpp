@@ -21,7 +21,7 @@ void DrillDown::go_down(std::size_t index) {
     const QString formula = row[nfo].trimmed();
     if (level_ == Level::line) {
         level_ = Level::organisation;
-        title_ = "Контрольные суммы по формулe " + formula + " для организации: " + row[korg].trimmed();
+        title_ = "Контрольные суммы по формуле " + formula + " для организации: " + row[korg].trimmed();
         filter_ = [is_own = shares(row, {nn, col::inn})](ConstRow one) {
             return is_own(one) && !is_separator_row(one);
         };

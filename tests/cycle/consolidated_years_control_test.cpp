@@ -34,15 +34,16 @@ TEST(ConsolidatedControlBetweenYears, PassesOnTheDemoAndFindsAKopeckChangedInLas
     const ControlInstruction instruction = instruction_for(context, true, inn);
     ASSERT_EQ(instruction, ControlInstruction::consolidated_report);
     const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {territory}).all(), territory};
-    const ControlResult clean = run_control_with_last_year(context, instruction, request);
-    EXPECT_EQ(clean.status, ControlStatus::clean);
-    EXPECT_THAT(budgets.dialogs.messages, testing::Contains(testing::HasSubstr("Ошибок нет")));
     const auto controlled = [&] {
         return context.folder()
             .read(u"data_mdk", {.where = [&](ConstRow row) { return row[col::inn].trimmed() == inn; }})
             .first(stamp_column(Stamp::controlled), [](ConstRow row) { return row[col::month_n] == 12; });
     };
-    EXPECT_TRUE(controlled() && controlled()->isValid()) << "a clean run is stamped";
+    const auto before = controlled();
+    const ControlResult clean = run_control_with_last_year(context, instruction, request);
+    EXPECT_EQ(clean.status, ControlStatus::clean);
+    EXPECT_THAT(budgets.dialogs.messages, testing::Contains(testing::HasSubstr("Ошибок нет")));
+    EXPECT_EQ(controlled(), before) << "passing last year's control stamps nothing";
 
     const YearFolder& last_year = *context.last_year();
     const Organisations then(last_year);

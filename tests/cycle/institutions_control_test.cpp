@@ -73,16 +73,17 @@ TEST_F(InstitutionsOnTheDemo, PassBothControlsAndAKopeckIsFoundInEitherYear) {
     EXPECT_EQ(founder.at(20), demo::oktmo);
     EXPECT_EQ(founder.at(22), demo::chapter);
     // Nothing is asked: the scripted dialogs fail on any question that the runs would put.
-    const auto clean_and_stamped = [&](auto run) {
+    // Only this year's own control stamps the report as controlled; the one against last year says nothing of it.
+    const auto clean_and_stamped = [&](auto run, bool stamps) {
         forget_the_stamp();
         ASSERT_FALSE(stamp() && stamp()->isValid());
         const ControlResult result = run(demo.context, ControlInstruction::institutions, request());
         EXPECT_EQ(result.status, ControlStatus::clean) << result.reason.toStdString();
         EXPECT_THAT(result.findings, IsEmpty());
-        EXPECT_TRUE(stamp() && stamp()->isValid()) << "a clean run is stamped";
+        EXPECT_EQ(stamp() && stamp()->isValid(), stamps) << "a clean run of this year, and no other, is stamped";
     };
-    clean_and_stamped(run_current_control);
-    clean_and_stamped(run_control_with_last_year);
+    clean_and_stamped(run_current_control, true);
+    clean_and_stamped(run_control_with_last_year, false);
     EXPECT_THAT(deviations(mdkst33), IsEmpty());
     EXPECT_THAT(deviations(mdkgod33), IsEmpty());
 

@@ -19,12 +19,16 @@ namespace {
 
 using namespace control_col;
 
+bool is_between_years(const Table& rows) {
+    return rows.any([](ConstRow row) { return !is_blank(row[ngod]) && !is_separator_row(row); });
+}
+
 // A run between the years shows whose figure each operand is: a year, or the date it stands for. A list of the
 // institutions' formulas without totals names whose rows they are.
 GridColumns result_columns(DrillDown::Level level, const Table& rows, bool names_institutions) {
     GridColumns columns = operand_columns();
-    if (rows.any([](ConstRow row) { return !is_blank(row[ngod]) && !is_separator_row(row); })) {
-        columns.insert(columns.begin() + 3, {ngod, "Период", 76});
+    if (is_between_years(rows)) {
+        columns.insert(columns.begin() + 3, {ngod, level == DrillDown::Level::list ? "Период" : "Год", 76});
     }
     // Beside the amounts, before the explanations.
     if (level == DrillDown::Level::list && names_institutions) {
@@ -45,7 +49,9 @@ void show_level(ResultArea& area, const std::shared_ptr<DrillDown>& result, cons
                      .rows = result->rows(),
                      .columns = result_columns(result->level(), result->rows(), names_institutions),
                      .filter = result->filter(),
-                     .colour = deviation_colour};
+                     .colour = deviation_colour,
+                     // The operands' periods leave the paper no room: such a result goes to the quick report.
+                     .prints_to_excel = is_between_years(result->rows())};
     if (result->has_levels()) {
         view.go_down = [&area, result, subtitle](std::size_t row) {
             result->go_down(row);

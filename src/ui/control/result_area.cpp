@@ -54,7 +54,13 @@ ToolBar* ResultArea::create_tools() {
     bar->addSeparator();
     add_picture(Glyph::ascending, "Сортировка по возрастанию", [this] { grid_->toggle_sort(Qt::AscendingOrder); });
     add_picture(Glyph::descending, "Сортировка по убыванию", [this] { grid_->toggle_sort(Qt::DescendingOrder); });
-    add_picture(Glyph::filter, "Поиск по фильтру", [&tools] { tools.filter->trigger(); });
+    add_picture(Glyph::filter, "Поиск по фильтру", [this, &tools] {
+        if (grid_->current_column()) return tools.filter->trigger();
+        // Without a cursor there is no column to filter by; a filter that left no line goes, so that the rows are
+        // back in sight.
+        if (grid_->model().rowCount() == 0) grid_->set_filters({});
+        show_notice(this, "Не выбрана колонка. ");
+    });
     add_picture(Glyph::find, "Поиск значения", [&tools] { tools.find->trigger(); });
     sum_ = add_picture(Glyph::sum, "Сумма по колонке.\nКалькулятор (ПрКнМыши запись суммы)",
                        [this] { sum_or_calculate(); });

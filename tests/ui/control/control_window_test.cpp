@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "app/organisations.h"
 #include "calc/columns.h"
 #include "calc/zapot.h"
 #include "control/result.h"
@@ -117,6 +118,7 @@ TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
     EXPECT_EQ(abs((*deviation)[suma]), 0.01_dec);
     EXPECT_THAT(shown_lines(grid), testing::Contains(HasSubstr("0.01")));
 
+    EXPECT_FALSE(window.area().view()->prints_to_excel) << "this year's result goes on paper";
     const TablePrint printed = print_of(grid.model(), "МДК");
     EXPECT_EQ(printed.lines.size(), grid.rows().count(is_over_all_organisations));
     const auto printed_deviation = std::ranges::find_if(printed.lines, [](const TablePrint::Line& line) {
@@ -136,11 +138,25 @@ TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
                                    .first(TextColumn(u"org_name"), equals(col::id, demo::school.id))
                                    ->toStdString();
     EXPECT_THAT(shown_lines(grid, {korg}), ElementsAre(HasSubstr("Всего"), school));
+    const std::string formula = grid.rows()[chosen][nfo].trimmed().toStdString();
+    EXPECT_EQ(window.windowTitle().toStdString(), "Контрольные суммы по формулe " + formula + " для организаций. ");
     double_click(grid, 1, 0);
-    EXPECT_THAT(window.windowTitle().toStdString(), testing::EndsWith("для организации: " + school));
+    EXPECT_EQ(window.windowTitle().toStdString(),
+              "Контрольные суммы по формуле " + formula + " для организации: " + school);
     EXPECT_THAT(shown_lines(grid, {ngr}), testing::Not(testing::Contains("__")));
     press(window, "Назад");
     EXPECT_EQ(grid.current_row(), chosen);
+
+    // A filter that leaves no line leaves no cursor either: the filter button says so and brings the rows back.
+    const int all = grid.model().rowCount();
+    grid.set_filters({{.column = 0, .sign = ColumnFilter::Sign::contains, .text = u"нет такой формулы"_s}});
+    ASSERT_EQ(grid.model().rowCount(), 0);
+    press(window, "Поиск по фильтру");
+    EXPECT_EQ(notice_of(window), "Не выбрана колонка. ");
+    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty())
+        window.window()->grab().save(shot + ".png");
+    EXPECT_THAT(grid.model().filters(), IsEmpty());
+    EXPECT_EQ(grid.model().rowCount(), all);
 
     // A run that does not happen takes the earlier result away.
     folder.transact([](Transaction& change) { change.drop(u"mdk"); });
@@ -148,6 +164,47 @@ TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
     EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Нет файла контрольных соотношений")));
     EXPECT_FALSE(window.area().isVisible());
     EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
+}
+
+TEST_F(ControlWindowTest, AResultAgainstLastYearNamesThePeriodsOfItsOperandsAtEveryLevel) {
+    calculate_all_forms();
+    // Last year the house of culture closed with a kopeck of fixed assets that this year's balance does not open with.
+    YearFolder last_year(files.last_year_path(), {.durable = false});
+    const Organisations directory(last_year);
+    const Organisation* then = directory.find(demo::culture_house.inn.toString(), u"ГМЗ");
+    ASSERT_TRUE(then);
+    last_year.transact([&](Transaction& change) {
+        const Table closing = table_of({integer_field(col::org_id), integer_field(col::month_n),
+                                        text_field(col::str_kod, 10), amount_field(col::c[8])},
+                                       {std::to_string(then->id) + "|12|010|0.01"});
+        change.replace(u"k_730", {.organisations = {{then->id}}}, closing);
+    });
+    station.window.command([&] { station.window.choose_tab(station.window.organisation_panel().tab_of("ГМЗ")); });
+    ControlWindow& window = open();
+    press(window, "МДК с прошлым годом");
+    Grid& grid = window.area().grid();
+    const auto captions = [&] {
+        std::vector<std::string> shown;
+        for (const GridColumn& column : grid.model().columns())
+            shown.push_back(column.caption.simplified().toStdString());
+        return shown;
+    };
+    ASSERT_THAT(captions(), testing::Contains("Период")) << testing::PrintToString(modals.messages);
+    const auto prints_to_excel = [&] { return window.area().view() && window.area().view()->prints_to_excel; };
+    EXPECT_TRUE(prints_to_excel());
+    const auto deviation = grid.rows().find(
+        [](ConstRow row) { return is_deviation_row(row) && is_over_all_organisations(row) && row[suma] != 0; });
+    ASSERT_TRUE(deviation);
+    grid.set_current(deviation->index());
+    press(window, "По организациям");
+    EXPECT_THAT(captions(), testing::AllOf(testing::Contains("Год"), testing::Not(testing::Contains("Период"))));
+    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty())
+        window.grab().save(shot + "-years.png");
+    EXPECT_TRUE(prints_to_excel());
+    double_click(grid, 1, 0);
+    EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr(" для организации: "));
+    EXPECT_THAT(captions(), testing::Contains("Год"));
+    EXPECT_TRUE(prints_to_excel());
 }
 
 TEST_F(ControlWindowTest, TheReferenceChecksFollowTheKindAndGoDownToTheOrganisationsAndBack) {
@@ -189,6 +246,17 @@ TEST_F(ControlWindowTest, TheReferenceChecksFollowTheKindAndGoDownToTheOrganisat
     EXPECT_EQ(std::ranges::count(by_organisation, "0.01"), 1) << testing::PrintToString(by_organisation);
     press(window, "Назад");
     EXPECT_EQ(grid.current_row(), chosen);
+
+    // A filter that leaves no line leaves no cursor either: the filter button says so and brings the rows back.
+    const int all = grid.model().rowCount();
+    grid.set_filters({{.column = 0, .sign = ColumnFilter::Sign::contains, .text = u"нет такой формулы"_s}});
+    ASSERT_EQ(grid.model().rowCount(), 0);
+    press(window, "Поиск по фильтру");
+    EXPECT_EQ(notice_of(window), "Не выбрана колонка. ");
+    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty())
+        window.window()->grab().save(shot + ".png");
+    EXPECT_THAT(grid.model().filters(), IsEmpty());
+    EXPECT_EQ(grid.model().rowCount(), all);
 
     press(window, "125-169");
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503125 и 0503169"));
