@@ -530,6 +530,12 @@ TEST_F(Debts, AnAccountsTotalGoesIntoTheContainerOpenAtItsRow) {
               report_element + "(СвЗадолж(" + total("ИтогоСинСчет", "020510000", "30") + "))");
 }
 
+TEST_F(Debts, APageOfAnotherTagWritesNothingButStillMakesAFile) {
+    describe(page("Прочее", "d_3.dbf", {}, field("Сумма", "c2")), {}, "СвДебКредЗад");
+    table("d_3.dbf", debts, {debt("0|020511000|K0||10")});
+    EXPECT_EQ(report(769, "СвДебКредЗад"), "СвДебКредЗад{ВидЗдлж=2,ОКЕИ=383,ДатаОтч=01.05.2026,ВидДеят=4}(Прочее)");
+}
+
 TEST_F(Debts, ATableWithoutTheSectionColumnIsNotSentEmpty) {
     Fields without_section = debts;
     without_section.erase(without_section.begin());  // rasdel
