@@ -100,6 +100,22 @@ TEST_F(TaxServiceFiles, AFileForEachTableOfTheChosenFormsNamedByItsRecipientsAnd
               u"01.04.%1"_s.arg(context.year()));
 }
 
+TEST_F(TaxServiceFiles, TheCashBalancesNumberTheirKindOfSupportByItsLettersTheOtherFormsByTheDictionary) {
+    put(u"org_vbd", {col::plat_mark, ColumnName(u"vbd")}, {"ВР|9", "ГМЗ|8", "ПДД|5"});
+    describe({"f779|f779_13|ВР|t779|NO_BOUCHR_1_779", "f779|f779_14|ГМЗ|t779|NO_BOUCHR_1_779",
+              "f769|f769_122|ПДД|t769|NO_BOUCHR_1_769"});
+    for (const char* table : {"d3", "d4", "d22"}) data_table(table, {"1"});
+    ASSERT_TRUE(run({"b_779", "b_7691"}).done);
+    const QString owner_and_period =
+        "_2Z_2Z1_9801000023980101001_" + QString::number(context.year() + 1) + "0101_1.xml";
+    const auto funding = [&](const QString& part) {
+        return root_of("NO_BOUCHR" + part + owner_and_period).child("Документ").child("Отч").attribute("ВидДеят");
+    };
+    EXPECT_EQ(funding(".3"), "3");
+    EXPECT_EQ(funding(".4"), "4");
+    EXPECT_EQ(funding(".5.2"), "5");
+}
+
 TEST_F(TaxServiceFiles, TheFormsVersionAndTheSignerFollowTheForm) {
     describe({"f730|f730_|ГМЗ|t730|NO_A730_1", "f130|f130_||t130|NO_A130_1", "f721|f721_|ГМЗ|t721|NO_A721_1",
               "f710|f710_||t710|NO_A710_1"});

@@ -508,6 +508,42 @@ TEST_F(Debts, RowsThatWriteNothingStillMakeAFile) {
     EXPECT_EQ(report(769, "СвДебКредЗад"), "СвДебКредЗад{ВидЗдлж=2,ОКЕИ=383,ДатаОтч=01.05.2026,ВидДеят=4}(СвЗадолж)");
 }
 
+TEST_F(Debts, AnAccountsTotalGoesIntoTheContainerOpenAtItsRow) {
+    const QString report_element = "СвДебКредЗад{ВидЗдлж=2,ОКЕИ=383,ДатаОтч=01.05.2026,ВидДеят=4}";
+    const auto total = [](const QString& tag, const QString& account, const QString& amount) {
+        return tag + "{НомСчетБУчИт=" + account + u',' + debt_amounts("Ит", amount) + u'}';
+    };
+    // While an account group is open, its totals go wherever the last container is, even a large deal's; the
+    // synthetic account's total closes the group, and the next account opens a new one.
+    table("d_1.dbf", debts,
+          {debt("4|020511000|||41"), debt("5|020511000|||50"), debt("4|020512000|||42"), debt("3|020510000|||30"),
+           debt("4|020521000|||43")});
+    EXPECT_EQ(report(769, "СвДебКредЗад"), report_element + "(СвЗадолж(ИтогоСчетБУ(" +
+                                               total("ИтогоСчет", "020511000", "41") + ") КрупСделИт{Сумма=50.00}(" +
+                                               total("ИтогоСчет", "020512000", "42") + u' ' +
+                                               total("ИтогоСинСчет", "020510000", "30") + ") ИтогоСчетБУ(" +
+                                               total("ИтогоСчет", "020521000", "43") + ")))");
+
+    // With nothing open, a synthetic account's total lies in the page.
+    table("d_1.dbf", debts, {debt("3|020510000|||30")});
+    EXPECT_EQ(report(769, "СвДебКредЗад"),
+              report_element + "(СвЗадолж(" + total("ИтогоСинСчет", "020510000", "30") + "))");
+}
+
+TEST_F(Debts, APageOfAnotherTagWritesNothingButStillMakesAFile) {
+    describe(page("Прочее", "d_3.dbf", {}, field("Сумма", "c2")), {}, "СвДебКредЗад");
+    table("d_3.dbf", debts, {debt("0|020511000|K0||10")});
+    EXPECT_EQ(report(769, "СвДебКредЗад"), "СвДебКредЗад{ВидЗдлж=2,ОКЕИ=383,ДатаОтч=01.05.2026,ВидДеят=4}(Прочее)");
+}
+
+TEST_F(Debts, ATableWithoutTheSectionColumnIsNotSentEmpty) {
+    Fields without_section = debts;
+    without_section.erase(without_section.begin());  // rasdel
+    table("d_1.dbf", without_section, {debt("99999|K7||100"), debt("020511000|K0||10")});
+    EXPECT_THAT(error_of([&] { write(769); }), HasSubstr("rasdel"));
+    EXPECT_FALSE(file_exists(path("out/NO_BOUCHR_1.xml")));
+}
+
 TEST_F(Debts, AnOverdueDebtNamesItsCreditorByItsKind) {
     table("d_2.dbf", overdue,
           {"00012345678901234567|020511000|1250.75|01.2025|03.2025|01|Задержка|0|||123456789012|Петров П. П.",

@@ -144,21 +144,23 @@ class xml_exporter_fns_130 : public grouped_exporter {
     }
 };
 
-// The totals and amounts that 0503779 and 0503769 write onto their elements as plain numbers.
-Decimal amount_of(ConstRow row, const char16_t* column) {
+// A column that 0503779 and 0503769 read by its name: a table without it fails its file, rather than leave out
+// every row silently.
+ColumnName required_column(ConstRow row, const char16_t* column) {
     const ColumnName name{QStringView(column)};
     if (!row.has(name)) {
         throw Error(QString("В таблице %1 нет столбца %2").arg(row.table().name(), name.name()));
     }
-    return row.value(name).as<Decimal>();
+    return name;
+}
+
+// The totals and amounts that 0503779 and 0503769 write onto their elements as plain numbers.
+Decimal amount_of(ConstRow row, const char16_t* column) {
+    return row.value(required_column(row, column)).as<Decimal>();
 }
 
 QString text_of(ConstRow row, const char16_t* column) {
-    const ColumnName name{QStringView(column)};
-    if (!row.has(name)) {
-        throw Error(QString("В таблице %1 нет столбца %2").arg(row.table().name(), name.name()));
-    }
-    return row.value(name).as<QString>().trimmed();
+    return row.value(required_column(row, column)).as<QString>().trimmed();
 }
 
 // 0503779: the balances of the institution's bank and personal accounts, one flat element per account.
@@ -273,6 +275,7 @@ class xml_exporter_fns_769 : public xml_exporter_fns {
         bool account_group_open = false;
         const auto into = [&] { return container.value_or(page_element); };
         for (ConstRow row : rows) {
+            required_column(row, u"rasdel");
             const QString section = getFieldValue(row, u"rasdel"_s);
             const bool is_report_total = text_of(row, u"chet") == u"99999";
             if (is_report_total && section == u"7") {
