@@ -40,6 +40,16 @@ TEST_F(SettingsEditorTest, ApplyStoresTheEditsInAnOlderTableAndAddsTheConsolidat
         ElementsAre("БД|0", "ВР|0", "ГМЗ|0", "ПДД|0"));
 }
 
+// The blanks around a text go before it is fitted to its column, so that none of its own characters is lost.
+TEST_F(SettingsEditorTest, ApplyTrimsATextBeforeCuttingItToItsColumn) {
+    editor.draft.qmembud.kodra_bud = "   12345678901 ";
+    editor.draft.qmembux.kpp_bux = "  7701010010";
+    EXPECT_EQ(editor.apply(), FormFate::closes);
+    EXPECT_EQ(context.settings.qmembud.kodra_bud, "1234567890");
+    EXPECT_EQ(context.settings.qmembux.kpp_bux, "770101001");
+    EXPECT_EQ(load_settings(context.folder()).qmembud.kodra_bud, "1234567890");
+}
+
 TEST_F(SettingsEditorTest, ACheckThatStopsApplyStoresNothing) {
     const Settings before = context.settings;
     editor.draft.qmembase = {.month_bas = 0, .god_bas = year + 3, .isklpg_bas = 0};
