@@ -168,7 +168,13 @@ TEST_F(ContextTest, TheTurnOfTheYearIsTheFirstQuarterForTheMonthsStillReported) 
         QDir(res).removeRecursively();
         export_month(res, c.in_res);
         const QString copies = res + u'/' + QString::number(c.year);
-        if (*c.in_copies) export_month(copies, c.in_copies);
+        if (*c.in_copies) {
+            // A copy kept at an earlier export: one of the file's own size and time would be taken for the file.
+            export_month(copies, c.in_copies);
+            QFile copy(turnover_file(copies, inn));
+            ASSERT_TRUE(copy.open(QIODevice::ReadWrite) &&
+                        copy.setFileTime(c.today.addDays(-30).startOfDay(), QFileDevice::FileModificationTime));
+        }
         clock = FixedClock(c.today.startOfDay());
         context.settings.qmembase.god_bas = c.year;
         context.settings.qmembase.month_bas = c.month;
