@@ -64,6 +64,14 @@ QString title_or(const QString& title, const char* usual) {
     return is_blank(title) ? QString(usual) : title.trimmed();
 }
 
+template <class Record>
+void trim(Record& record, const Members<Record>& members) {
+    for (const auto& member : members) {
+        if (const auto* text = std::get_if<QString Record::*>(&member.pointer))
+            record.** text = (record.**text).trimmed();
+    }
+}
+
 }  // namespace
 
 QString Membud::ruk_title() const {
@@ -98,6 +106,13 @@ Settings load_settings(const YearFolder& folder, const std::function<void(const 
         }
     };
     return {load(u"membase", membase), load(u"membud", membud), load(u"membux", membux)};
+}
+
+Settings trimmed(Settings settings) {
+    trim(settings.qmembase, membase);
+    trim(settings.qmembud, membud);
+    trim(settings.qmembux, membux);
+    return settings;
 }
 
 void save_settings(YearFolder& folder, const Settings& settings) {

@@ -77,6 +77,9 @@ struct Settings {
 // told the problem and that table's defaults are left.
 Settings load_settings(const YearFolder& folder, const std::function<void(const QString&)>& on_damage = {});
 
+// The same settings with every text trimmed of its surrounding blanks.
+Settings trimmed(Settings settings);
+
 // Rewrites the three rows in one transaction. Tables and columns that the folder lacks are added.
 void save_settings(YearFolder& folder, const Settings& settings);
 

@@ -50,7 +50,8 @@ void provide_consolidating_organisation(const YearFolder& folder, Transaction& c
 Settings store(YearFolder& folder, const Settings& draft) {
     Settings stored;
     folder.transact([&](Transaction& change) {
-        save_settings(folder, draft);
+        // Trimmed before they are fitted to their columns, so that a text keeps all its own characters.
+        save_settings(folder, trimmed(draft));
         for (const auto table : {u"membase", u"membud", u"membux"}) trim_texts(change, table);
         stored = load_settings(folder);
         provide_consolidating_organisation(folder, change, stored);

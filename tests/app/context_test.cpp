@@ -1,5 +1,6 @@
 #include "support/context.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/lookups.h"
@@ -131,6 +132,58 @@ TEST_F(ContextTest, AtTheTurnOfTheYearTheReportMonthsTurnoverFileIsKept) {
     EXPECT_EQ(choice({2027, 2, 1}), "");
 
     EXPECT_THAT(error_of([&] { turnover_file(res, "77../../x"); }), HasSubstr("Недопустимый ИНН"));
+}
+
+// Only from January to March, and only for a report month that may still be reported then: December of last year,
+// January and February of this year, or any other month of this year.
+TEST_F(ContextTest, TheTurnOfTheYearIsTheFirstQuarterForTheMonthsStillReported) {
+    const QString res = make_folder(files.postings_path()), inn = "7712345678";
+    constexpr TextColumn mes{u"mes"};
+    const auto export_month = [&](const QString& folder, const char* month) {
+        write_dbf(make_folder(folder) + "/12345678.dbf", table_of({text_field(mes, 2)}, {month}));
+    };
+    struct Case {
+        QDate today;
+        int year, month;
+        const char *in_res, *in_copies;  // "": no copy
+        const char* chosen;              // the folder after `res`, " unfit" when the result is false
+        bool copied;                     // the copy holds the file of `res`
+    };
+    const Case cases[] = {
+        {{2026, 3, 15}, 2026, 2, "03", "02", "/2026", false},
+        {{2026, 3, 15}, 2026, 2, "03", "", " unfit", false},
+        {{2026, 2, 10}, 2025, 12, "01", "11", " unfit", false},
+        {{2026, 2, 10}, 2025, 12, "12", "11", "", true},
+        {{2026, 1, 10}, 2025, 11, "11", "", "", true},
+        {{2026, 3, 31}, 2026, 3, "03", "", "", true},
+        // Outside it nothing is copied or chosen, whatever the months.
+        {{2026, 2, 10}, 2025, 1, "02", "01", "", false},
+        {{2026, 2, 10}, 2024, 12, "01", "12", "", false},
+        {{2026, 1, 10}, 2025, 2, "01", "", "", false},
+        {{2026, 4, 1}, 2025, 12, "12", "", "", false},
+        {{2026, 4, 1}, 2026, 3, "04", "03", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1, %2/%3").arg(c.today.toString(Qt::ISODate)).arg(c.month).arg(c.year).toStdString());
+        QDir(res).removeRecursively();
+        export_month(res, c.in_res);
+        const QString copies = res + u'/' + QString::number(c.year);
+        if (*c.in_copies) {
+            // A copy kept at an earlier export: one of the file's own size and time would be taken for the file.
+            export_month(copies, c.in_copies);
+            QFile copy(turnover_file(copies, inn));
+            ASSERT_TRUE(copy.open(QIODevice::ReadWrite) &&
+                        copy.setFileTime(c.today.addDays(-30).startOfDay(), QFileDevice::FileModificationTime));
+        }
+        clock = FixedClock(c.today.startOfDay());
+        context.settings.qmembase.god_bas = c.year;
+        context.settings.qmembase.month_bas = c.month;
+
+        const TurnoverFolder chosen = main_fil(context, inn);
+        EXPECT_EQ(chosen.dfoxusf.mid(res.size()) + (chosen.fits ? "" : " unfit"), c.chosen);
+        const QString copy = turnover_file(copies, inn);
+        EXPECT_EQ(file_exists(copy) && read_dbf_first(copy, {mes}).first(mes) == QString(c.in_res), c.copied);
+    }
 }
 
 // A calculation of all reports reads from the copies of the year, and a form that chooses its files again inside it

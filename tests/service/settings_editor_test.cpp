@@ -40,6 +40,16 @@ TEST_F(SettingsEditorTest, ApplyStoresTheEditsInAnOlderTableAndAddsTheConsolidat
         ElementsAre("БД|0", "ВР|0", "ГМЗ|0", "ПДД|0"));
 }
 
+// The blanks around a text go before it is fitted to its column, so that none of its own characters is lost.
+TEST_F(SettingsEditorTest, ApplyTrimsATextBeforeCuttingItToItsColumn) {
+    editor.draft.qmembud.kodra_bud = "   12345678901 ";
+    editor.draft.qmembux.kpp_bux = "  7701010010";
+    EXPECT_EQ(editor.apply(), FormFate::closes);
+    EXPECT_EQ(context.settings.qmembud.kodra_bud, "1234567890");
+    EXPECT_EQ(context.settings.qmembux.kpp_bux, "770101001");
+    EXPECT_EQ(load_settings(context.folder()).qmembud.kodra_bud, "1234567890");
+}
+
 TEST_F(SettingsEditorTest, ACheckThatStopsApplyStoresNothing) {
     const Settings before = context.settings;
     editor.draft.qmembase = {.month_bas = 0, .god_bas = year + 3, .isklpg_bas = 0};
@@ -139,6 +149,61 @@ TEST(ClientRightsTest, ARowIsChangedByItsPasswordOrByTheFirstAdministrator) {
     EXPECT_THAT(stored(), ElementsAre("anna|T|F", "vera|T|F"));
     const QString digest = t.folder().read(u"registr").back()[parol];
     EXPECT_TRUE(digest != "four" && password_matches("four", digest));
+}
+
+// Only the first administrator in the register's order manages it; a register of administrators alone is open to
+// each of them, without a password and without changing one.
+TEST(ClientRightsTest, TheFirstAdministratorAloneManagesTheRegisterThatAllAdministratorsOpen) {
+    using enum ClientRights::View;
+    constexpr FlagColumn vkl_adm{u"vkl_adm"}, vkl_read{u"vkl_read"}, vkl_corr{u"vkl_corr"};
+    constexpr TextColumn parol{u"parol"};
+    StarterContext t;
+    Context boris = t.station("PC2", "boris"), vera = t.station("PC3", "vera");
+    const auto put = [&](const char* admins) {
+        t.put(u"registr", {col::klient, vkl_adm, parol},
+              {std::string("anna|") + admins[0] + "|one", std::string("boris|") + admins[1] + "|two",
+               std::string("vera|") + admins[2] + "|three"});
+    };
+    struct Case {
+        const char* admins;  // of anna, boris and vera
+        ClientRights::View anna, boris, vera;
+    };
+    for (const Case& c : {Case{"TTT", open, open, open}, Case{"FTT", ordinary, administrator, ordinary},
+                          Case{"TFT", administrator, ordinary, ordinary}, Case{"FFF", ordinary, ordinary, ordinary}}) {
+        SCOPED_TRACE(c.admins);
+        put(c.admins);
+        EXPECT_EQ(ClientRights(t.context, t.folder()).view(), c.anna);
+        EXPECT_EQ(ClientRights(boris, boris.folder()).view(), c.boris);
+        EXPECT_EQ(ClientRights(vera, vera.folder()).view(), c.vera);
+    }
+    const auto stored = [&] {
+        return lines_of(t.folder().read(u"registr"), {col::klient, vkl_adm, vkl_corr, vkl_read});
+    };
+
+    // Open: every row unlocks untyped, a deletion needs "Применить", and no password can be set.
+    put("TTT");
+    ClientRights all(boris, boris.folder());
+    EXPECT_FALSE(all.rows().has(ClientRights::new_parol));
+    all.edit(0, vkl_corr, true);
+    all.edit(0, ClientRights::primeni, true);
+    all.edit(2, ClientRights::removed, true);
+    all.apply();
+    EXPECT_THAT(stored(), ElementsAre("anna|T|T|F", "boris|T|F|F", "vera|T|F|F"));
+
+    // The administrator's row of a client renamed in the grid matches none in the register and is not written, and
+    // one's own INNs for calculation reach the main window at once.
+    put("FTF");
+    ClientRights first(boris, boris.folder());
+    first.edit(0, col::klient, "zoe");
+    first.edit(1, col::inn, " 7701000001 ");
+    for (const std::size_t row : {0, 1}) {
+        first.edit(row, vkl_read, true);
+        first.edit(row, ClientRights::primeni, true);
+    }
+    first.apply();
+    EXPECT_THAT(stored(), ElementsAre("anna|F|F|F", "boris|F|F|T", "vera|F|F|F"));
+    EXPECT_EQ(boris.rights.smeta_inn, "7701000001");
+    EXPECT_TRUE(boris.rights.vkl_read);
 }
 
 }  // namespace
