@@ -64,6 +64,18 @@ protected:
     }
 
     static void choose_monthly(ControlWindow& window) { button(window, "Месячный").setChecked(true); }
+
+    // A filter that leaves no line leaves no cursor either: the filter button says so and brings the rows back.
+    static void expect_the_filter_button_to_bring_the_rows_back(ControlWindow& window, Grid& grid) {
+        const int all = grid.model().rowCount();
+        grid.set_filters({{.column = 0, .sign = ColumnFilter::Sign::contains, .text = u"нет такой формулы"_s}});
+        ASSERT_EQ(grid.model().rowCount(), 0);
+        press(window, "Поиск по фильтру");
+        EXPECT_EQ(notice_of(window), "Не выбрана колонка. ");
+        save_shot(*window.window(), ".png");
+        EXPECT_THAT(grid.model().filters(), IsEmpty());
+        EXPECT_EQ(grid.model().rowCount(), all);
+    }
 };
 
 TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
@@ -147,16 +159,7 @@ TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
     press(window, "Назад");
     EXPECT_EQ(grid.current_row(), chosen);
 
-    // A filter that leaves no line leaves no cursor either: the filter button says so and brings the rows back.
-    const int all = grid.model().rowCount();
-    grid.set_filters({{.column = 0, .sign = ColumnFilter::Sign::contains, .text = u"нет такой формулы"_s}});
-    ASSERT_EQ(grid.model().rowCount(), 0);
-    press(window, "Поиск по фильтру");
-    EXPECT_EQ(notice_of(window), "Не выбрана колонка. ");
-    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty())
-        window.window()->grab().save(shot + ".png");
-    EXPECT_THAT(grid.model().filters(), IsEmpty());
-    EXPECT_EQ(grid.model().rowCount(), all);
+    expect_the_filter_button_to_bring_the_rows_back(window, grid);
 
     // A run that does not happen takes the earlier result away.
     folder.transact([](Transaction& change) { change.drop(u"mdk"); });
@@ -198,8 +201,7 @@ TEST_F(ControlWindowTest, AResultAgainstLastYearNamesThePeriodsOfItsOperandsAtEv
     grid.set_current(deviation->index());
     press(window, "По организациям");
     EXPECT_THAT(captions(), testing::AllOf(testing::Contains("Год"), testing::Not(testing::Contains("Период"))));
-    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty())
-        window.grab().save(shot + "-years.png");
+    save_shot(window, "-years.png");
     EXPECT_TRUE(prints_to_excel());
     double_click(grid, 1, 0);
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr(" для организации: "));
@@ -247,16 +249,7 @@ TEST_F(ControlWindowTest, TheReferenceChecksFollowTheKindAndGoDownToTheOrganisat
     press(window, "Назад");
     EXPECT_EQ(grid.current_row(), chosen);
 
-    // A filter that leaves no line leaves no cursor either: the filter button says so and brings the rows back.
-    const int all = grid.model().rowCount();
-    grid.set_filters({{.column = 0, .sign = ColumnFilter::Sign::contains, .text = u"нет такой формулы"_s}});
-    ASSERT_EQ(grid.model().rowCount(), 0);
-    press(window, "Поиск по фильтру");
-    EXPECT_EQ(notice_of(window), "Не выбрана колонка. ");
-    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty())
-        window.window()->grab().save(shot + ".png");
-    EXPECT_THAT(grid.model().filters(), IsEmpty());
-    EXPECT_EQ(grid.model().rowCount(), all);
+    expect_the_filter_button_to_bring_the_rows_back(window, grid);
 
     press(window, "125-169");
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503125 и 0503169"));
@@ -273,7 +266,7 @@ TEST_F(ControlWindowTest, TheChecksOfPairsOfFormsRunOnTheDemoAndARightClickRunsT
     }
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503166 по целевым статьям"));
     EXPECT_FALSE(button(window, "128-175").isVisibleTo(&window));
-    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) window.grab().save(shot);
+    save_shot(window);
 
     QAbstractButton& cash = button(window, "123-169");
     const QPoint middle = cash.rect().center();
@@ -323,10 +316,10 @@ TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTh
         window.windowTitle().toStdString(),
         testing::StartsWith("Группировка по счетам баланса, кодам БК, контрагентам и корреспонденциям по орг. "));
     EXPECT_GT(window.area().grid().rows().size(), 10u);
-    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) window.grab().save(shot + "1.png");
+    save_shot(window, "1.png");
     press(window, "128.9");
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("Расшифровка расчета гр.9 ф.0503128"));
-    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) window.grab().save(shot + "2.png");
+    save_shot(window, "2.png");
 }
 
 TEST_F(ControlWindowTest, TheTabOfAnInstitutionsKindRunsTheControlOfItsForms) {

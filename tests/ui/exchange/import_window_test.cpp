@@ -148,7 +148,7 @@ TEST(ImportWindow, PaintsTheObligationsThatLackWhatTheTotalsWouldMark) {
     EXPECT_TRUE(window.pages().is_alarming(2));
     window.pages().setCurrentIndex(2);
     QCoreApplication::processEvents();
-    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) window.grab().save(shot);
+    save_shot(window);
 }
 
 // Of the institutions' obligations too: a saving without its code, a source without its code only in section 4.
@@ -179,7 +179,7 @@ TEST(ImportWindow, PaintsTheSavingsThatLackTheirCodes) {
     EXPECT_TRUE(window.pages().is_alarming(shown));
     window.pages().setCurrentIndex(shown);
     QCoreApplication::processEvents();
-    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) window.grab().save(shot);
+    save_shot(window);
 }
 
 TEST(ImportWindow, FillsTheOpenReportAndOffersTheOtherFormats) {

@@ -387,7 +387,7 @@ TEST_F(MainWindowTest, AResultsReportIsCalculatedWhenCreatedAndGrowsByIndicators
     ASSERT_THAT(created, Contains("0702|0110100590"));
     anna.grid().set_current(0, col::k_name);
     anna.press("Добавить запись");
-    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) anna.window.grab().save(shot);
+    save_shot(anna.window);
     const Lines grown = shown_lines(anna.grid(), {col::kod, col::cst});
     EXPECT_EQ(grown.size(), created.size() + 1);
     EXPECT_EQ(grown.back(), "0702|0110100590");
@@ -416,7 +416,7 @@ TEST_F(MainWindowTest, TheKindsOfObligationsArePickedWhateverColumnTheCursorIsIn
     const auto pick_first = [&] {
         std::string offered;
         modals.will_drive("Коды расходов бюджета", [&](QWidget& picker) {
-            if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) picker.grab().save(shot);
+            save_shot(picker);
             Grid& grid = *picker.findChildren<Grid*>().last();
             ASSERT_FALSE(grid.rows().empty());
             offered = grid.rows()[0][col::vid].trimmed().toStdString();

@@ -130,4 +130,8 @@ Lines shown_lines(const Grid& grid, const Columns& columns) {
     return lines;
 }
 
+void save_shot(QWidget& widget, const QString& suffix) {
+    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) widget.grab().save(shot + suffix);
+}
+
 }  // namespace zelmina

@@ -52,6 +52,10 @@ void type(QWidget& window, const QString& keys);
 void press_key(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 void double_click(Grid& grid, int line, int column);
 
+// Saves the picture of the widget, for a look at it, where the environment names a file in ZELMINA_SHOT: that name
+// followed by `suffix`.
+void save_shot(QWidget& widget, const QString& suffix = {});
+
 // The last notice laid over the window.
 std::string notice_of(const QWidget& window);
 // The cells as the user reads them, parted by "|"; all columns when none are given.
