@@ -156,6 +156,13 @@ protected:
         client.port = server.port();
     }
 
+    // The server's file was last changed at that hour of 21 December 2018.
+    void set_time(const char* name, int hour) {
+        QFile file(home.filePath(u"out/"_s + name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime(QDate(2018, 12, 21), QTime(hour, 0)), QFileDevice::FileModificationTime);
+    }
+
     QTemporaryDir home, station;
     FtpServer server{home.path()};
     ScriptedDialogs dialogs;
@@ -172,11 +179,6 @@ TEST_F(TransferTest, DownloadsTheFilesOfTheMaskAndFindsTheNewest) {
     EXPECT_EQ(read_file(station.filePath("in/rep_20181221_0.zip")), "rep_20181221_0.zip");
 
     // Of the two of the same day the later one's time decides, and the earlier row wins a full tie.
-    const auto set_time = [&](const char* name, int hour) {
-        QFile file(home.filePath(u"out/"_s + name));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime(QDate(2018, 12, 21), QTime(hour, 0)), QFileDevice::FileModificationTime);
-    };
     set_time("rep_20181221_1.zip", 9);
     set_time("rep_20181221_0.zip", 11);
     ASSERT_TRUE(client.check_last_file());
@@ -192,11 +194,6 @@ TEST_F(TransferTest, DownloadsTheFilesOfTheMaskAndFindsTheNewest) {
 TEST_F(TransferTest, WithoutANameBeginningTheNewestFileOnTheServerIsTheLast) {
     ASSERT_FALSE(server.port().isEmpty());
     write_file(home.filePath("out/rep_.zip"), "short");
-    const auto set_time = [&](const char* name, int hour) {
-        QFile file(home.filePath(u"out/"_s + name));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime(QDate(2018, 12, 21), QTime(hour, 0)), QFileDevice::FileModificationTime);
-    };
     set_time("rep_20181220_2.zip", 12);
     set_time("rep_20181221_1.zip", 9);
     set_time("rep_20181221_0.zip", 11);

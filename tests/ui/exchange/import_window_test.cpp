@@ -26,6 +26,13 @@ void send_incomes(const QTemporaryDir& mail, const QString& alias, const ColumnN
     write_package(mail.filePath("01000023.zip"), {{{alias, table_of(fields, lines)}}});
 }
 
+// The packages of the mail folder, read as the user reads them.
+void receive(DemoContext& t, imp_form& window, const QTemporaryDir& mail) {
+    t.dialogs.will_choose(mail.path());
+    press(window, "Выбор папки импорта");
+    press(window, "Получить");
+}
+
 ImportTarget school_of(const DemoContext& t) {
     return {.organisation = Organisations(t.folder()).at(demo::school.id), .month = 12};
 }
@@ -38,9 +45,7 @@ TEST(ImportWindow, CorrectsTheInnAndTheMonthAndRemembersItsFolder) {
     imp_form window(t.context, school_of(t));
     show_window(window);
     EXPECT_FALSE(button(window, "Парус").isEnabled());
-    t.dialogs.will_choose(mail.path());
-    press(window, "Выбор папки импорта");
-    press(window, "Получить");
+    receive(t, window, mail);
 
     const Grid& page = *window.pages().grid(2);
     EXPECT_TRUE(window.pages().is_alarming(2));
@@ -109,9 +114,7 @@ TEST(ImportWindow, ShowsTheSendersRemarkOnTheControlWhole) {
                                                  "12|9801000023|БД|" + rent.toStdString() + "|8|МДК не пройден."})}}});
     imp_form window(t.context, school_of(t));
     show_window(window);
-    t.dialogs.will_choose(mail.path());
-    press(window, "Выбор папки импорта");
-    press(window, "Получить");
+    receive(t, window, mail);
 
     const Grid& page = *window.pages().grid(2);
     const auto& columns = page.model().columns();
@@ -139,9 +142,7 @@ TEST(ImportWindow, PaintsTheObligationsThatLackWhatTheTotalsWouldMark) {
                                                 "12|9801000023|БД|2|150211226||10|0|10|122026|1|F"})}}});
     imp_form window(t.context, school_of(t));
     show_window(window);
-    t.dialogs.will_choose(mail.path());
-    press(window, "Выбор папки импорта");
-    press(window, "Получить");
+    receive(t, window, mail);
     const Grid& page = *window.pages().grid(2);
     EXPECT_THAT(lines_of(page.model().rows(), {col::chet, col::str_num}),
                 ElementsAre("150211226|1", "150211211|8", "150211226|831"));
@@ -166,9 +167,7 @@ TEST(ImportWindow, PaintsTheSavingsThatLackTheirCodes) {
                                                 "12|9801000079|ГМЗ|3|450217610||5|5|0|1|F"})}}});
     imp_form window(t.context, {.organisation = Organisations(t.folder()).at(demo::culture_house.id), .month = 12});
     show_window(window);
-    t.dialogs.will_choose(mail.path());
-    press(window, "Выбор папки импорта");
-    press(window, "Получить");
+    receive(t, window, mail);
     int shown = -1;
     for (int page = 0; page < window.pages().count(); ++page) {
         if (window.pages().grid(page) && window.pages().tabText(page).contains(u"0503775")) shown = page;
