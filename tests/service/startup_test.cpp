@@ -212,6 +212,17 @@ TEST_F(StartupTest, ArchivesThatAreNotAppliedAreRemindedOf) {
     EXPECT_FALSE(start()->archives.obnovlenie_sxem);
     EXPECT_THAT(dialogs.messages, ElementsAre(correct, EndsWith("обновление\nшаблонов печати  и схем отчетов")));
     EXPECT_FALSE(file_exists(path(in_year(structure))));
+
+    // A folder whose expense classification has ten columns or fewer is not reminded; the flags still tell.
+    change_year([](Transaction& change) {
+        Fields ten;
+        for (int n = 1; n <= 10; ++n) ten.push_back(text_field(TextColumn(QString("c%1").arg(n)), 3));
+        change.create(u"ras_cl", Table(ten));
+    });
+    dialogs.messages.clear();
+    const ArchiveState untold = start()->archives;
+    EXPECT_TRUE(!untold.korrektirovka_struktur && !untold.obnovlenie_sxem);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
 TEST_F(StartupTest, NewerProgramsAreInstalledAndNewerDictionariesAnnounced) {
