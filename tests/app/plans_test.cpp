@@ -55,6 +55,18 @@ TEST_F(PlansTest, TheExpensePlanIsSummedByCodeAndExtendsTheClassifiersOnce) {
     EXPECT_EQ(read_file(plans + "/zeplan.dbf"), before);
 }
 
+TEST_F(PlansTest, TargetArticlesTakeThePlansNamesOnlyWhereItHasThem) {
+    put(u"statya", {col::cst, TextColumn{u"st_name"}}, {"0100000010|Старое", "0200000020|Своё"});
+    write_dbf(plans + "/zeplan.dbf",
+              table_of({text(u"rk", 4), text(u"rasd", 5), text(u"cst", 11), text(u"cstv", 4), text(u"st", 6),
+                        number(u"sumst"), date_field(DateColumn{u"dat"}), text(u"imcst", 30)},
+                       {"902|0702|0100000010|244|226|1|2026-03-31|Школы", "902|0702|0200000020|244|226|2|2026-03-31|",
+                        "902|0702|0300000030|244|226|3|2026-03-31|Сады"}));
+    plan_bo(context, {3});
+    EXPECT_THAT(lines_of(folder().read(u"statya"), {col::cst, TextColumn{u"st_name"}}),
+                ElementsAre("0100000010|Школы", "0200000020|Своё", "0300000030|Сады"));
+}
+
 TEST_F(PlansTest, PartsOfTheExpenseCodeMayBeLeftOutOrRefined) {
     write_expense_plan();
     const Table zeros = folder().read(u"ved_cl");
