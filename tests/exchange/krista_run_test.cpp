@@ -233,6 +233,28 @@ TEST(KristaPreparation, IncomesOf0503137AreNumberedWithinAccountAndKind) {
         ElementsAre("111|0|45", "111|1|45", "111|2|45", "222|0|46", "222|1|46"));
 }
 
+// Each grouping puts its keys first, in its own order, and the row's number and name before the amounts.
+TEST(KristaPreparation, TheTablesOf0503137BeginWithTheKeysOfTheirGrouping) {
+    Folder folder;
+    folder.put(u"kdoh_137"_s, {col::org_id, col::month_n, col::kod, c[4]}, {"1|3|10102010010000110|1"});
+    struct Case {
+        int grouping;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {1, {"lic_ch", "str_num", "plat_mark", "kod"}},
+        {2, {"lic_ch", "plat_mark", "sv_id", "str_num", "kod"}},
+        {3, {"lic_ch", "plat_mark", "str_num", "kod"}},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::string> expected = test.keys;
+        expected.insert(expected.end(),
+                        {"pst", "k_name", "c0", "c1", "c2", "c3", "c4", "c5", "str_num1", "calc_mark", "reg"});
+        EXPECT_EQ(column_names(named(folder.prepare(request_for({"0503137_d"}, test.grouping)), "qdox1v")), expected)
+            << test.grouping;
+    }
+}
+
 TEST(KristaPreparation, TheReferenceOf0503120NumbersTheRowsOfOneLineCode) {
     Folder folder;
     folder.put(u"g_120"_s, {col::org_id, col::month_n, col::str_num, c[4]},

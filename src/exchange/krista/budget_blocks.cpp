@@ -361,10 +361,19 @@ void finish_137(Preparation& p, Table rows, const QString& name, int pst_width, 
     add_regions(p, rows);
     auto table = grouped(rows, layout_137(p, name), p.run);
     if (!table) return;
-    // The rows of one account come by kind of support and then by budget level, so that a kind's rows are
-    // numbered on across the levels.
-    if (p.run.grouping == Grouping::by_account)
-        *table = table->sorted_by({facial_account, kind_number, level, col::str_num, col::kod});
+    // The table begins with its keys: the account, the line, the kind of support and the code of every row, or the
+    // account, the kind, the level, the line and the code of sums by account, or the account, the kind, the line
+    // and the code of sums under ours; then come the row's number and name, the amounts and the marks. Sums by
+    // account go in the order of their keys, so that a kind's rows are numbered on across the levels.
+    const bool by_account = p.run.grouping == Grouping::by_account;
+    Columns order = p.run.grouping == Grouping::rows ? Columns{facial_account, col::str_num, kind_number, col::kod}
+                    : by_account ? Columns{facial_account, kind_number, level, col::str_num, col::kod}
+                                 : Columns{facial_account, kind_number, col::str_num, col::kod};
+    if (by_account) *table = table->sorted_by(order);
+    order.insert(order.end(), {kc::pst, col::k_name});
+    for (const ColumnName& amount : amounts(0, 5)) order.push_back(amount);
+    order.insert(order.end(), {kc::str_num1, col::calc_mark, kc::reg});
+    *table = table->select(order);
     if (numbered) number_137(*table);
     p.put(*table);
 }
