@@ -84,6 +84,12 @@ std::vector<std::string> names_of(const std::vector<Table>& tables) {
     return names;
 }
 
+std::vector<std::string> column_names(const Table& table) {
+    std::vector<std::string> names;
+    for (const Field& field : table.fields()) names.push_back(field.name.name().toStdString());
+    return names;
+}
+
 const Table& named(const std::vector<Table>& tables, const char* name) {
     const auto found = std::ranges::find_if(tables, [&](const Table& table) { return table.name() == name; });
     if (found == tables.end()) throw Error(u"нет таблицы "_s + name);
@@ -227,6 +233,28 @@ TEST(KristaPreparation, IncomesOf0503137AreNumberedWithinAccountAndKind) {
         ElementsAre("111|0|45", "111|1|45", "111|2|45", "222|0|46", "222|1|46"));
 }
 
+// Each grouping puts its keys first, in its own order, and the row's number and name before the amounts.
+TEST(KristaPreparation, TheTablesOf0503137BeginWithTheKeysOfTheirGrouping) {
+    Folder folder;
+    folder.put(u"kdoh_137"_s, {col::org_id, col::month_n, col::kod, c[4]}, {"1|3|10102010010000110|1"});
+    struct Case {
+        int grouping;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {1, {"lic_ch", "str_num", "plat_mark", "kod"}},
+        {2, {"lic_ch", "plat_mark", "sv_id", "str_num", "kod"}},
+        {3, {"lic_ch", "plat_mark", "str_num", "kod"}},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::string> expected = test.keys;
+        expected.insert(expected.end(),
+                        {"pst", "k_name", "c0", "c1", "c2", "c3", "c4", "c5", "str_num1", "calc_mark", "reg"});
+        EXPECT_EQ(column_names(named(folder.prepare(request_for({"0503137_d"}, test.grouping)), "qdox1v")), expected)
+            << test.grouping;
+    }
+}
+
 TEST(KristaPreparation, TheReferenceOf0503120NumbersTheRowsOfOneLineCode) {
     Folder folder;
     folder.put(u"g_120"_s, {col::org_id, col::month_n, col::str_num, c[4]},
@@ -312,6 +340,16 @@ TEST(KristaPreparation, ExpensesAndSourcesOf0503137TakeTheirLinesAndCodes) {
                             "111|450|00079000000000000000|0|5", "222|200|95101029900000000121211|1|4"));
     EXPECT_THAT(lines_of(named(tables, "qist1v"), {lic_ch, col::str_num, col::kod, pst, c[0]}),
                 ElementsAre("111|500|00090000000000000000|0|9", "111|520|00001050201100000510|0|2"));
+
+    // A line that is not a total looks up the code it is sent with, also the zeros of a line without a code; a
+    // total keeps its own line.
+    folder.put(u"kist_137"_s, {col::org_id, col::month_n, col::str_num, col::kod, col::calc_mark, c[4]},
+               {"1|3|5000030||F|3", "1|3|5000040||T|4"});
+    folder.tables[u"ist_fin"_s] =
+        table_of({text_field(col::kod, 60), integer_field(ColumnName(u"str428"))}, {"00000000000000000000|590"});
+    EXPECT_THAT(lines_of(named(folder.prepare(request_for({"0503137_i"}, 2)), "qist1v"),
+                         {lic_ch, col::str_num, col::kod, c[0]}),
+                ElementsAre("111|500|00000000000000000000|4", "111|590|00000000000000000000|3"));
 }
 
 TEST(KristaPreparation, TheCertificateOfSettlementsTellsMonetaryOnesAndSplitsTheCorrespondentAccount) {
@@ -482,6 +520,45 @@ TEST(KristaPreparation, TheReportOf0503114IsOneOrganisationsUnderOurAccount) {
                 ElementsAre("200|951|9600|0|2", "450|951|7900|0|3", "200|951|102|211|4"));
     EXPECT_THAT(lines_of(named(tables, "qist14"), {col::str_num, col::kod, c[2]}),
                 ElementsAre("500|90000000000000000|5", "510|01050201000000510|6", "NULL|01060000000000000|8"));
+    // Our account follows the district in each of them.
+    EXPECT_THAT(column_names(named(tables, "qdox14")),
+                ElementsAre("reg", "lic_ch", "k_name", "str_num", "adm", "kod", "c0", "c1", "c2"));
+    EXPECT_THAT(column_names(named(tables, "qras14")),
+                ElementsAre("reg", "lic_ch", "str_num", "adm", "rasd", "cst", "vid", "eco_st", "c0", "c1", "c2"));
+    EXPECT_THAT(column_names(named(tables, "qist14")),
+                ElementsAre("reg", "lic_ch", "str_num", "adm", "kod", "c0", "c1", "c2"));
+}
+
+// 0503123 and 0503120 go for one organisation under our account, its computed rows too, whatever the run groups
+// and whatever its conditions: a run whose grouping is unknown and whose condition would keep no row still sends
+// them. Each table places our account where the receiving pages read it.
+TEST(KristaPreparation, TheFormsOfOneOrganisationIgnoreTheRunsGroupingAndConditions) {
+    Folder folder;
+    folder.tables[u"m_123"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::rasdel),
+                  integer_field(col::str_num), text_field(str_kod, 3), text_field(col::k_name, 50),
+                  logical_field(col::calc_mark), amount_field(c[4]), amount_field(c[5]), amount_field(c[6])},
+                 {"5|3|1|10|010|Поступления|F|1.25|0|0", "5|3|1|900|900|Итого|T|0|2.5|0", "5|3|1|20|020|Пусто|F|0|0|0",
+                  "1|3|1|10|010|Чужие|F|100|0|0", "5|4|1|10|010|Апрель|F|7|0|0"});
+    // The balance leaves out the control line 999, an account with "**" and a line of zeros.
+    folder.put(u"k_120"_s, {col::org_id, col::month_n, col::str_num, col::chet, col::calc_mark, c[3], c[8]},
+               {"5|3|10|020111000|F|5.01|0", "5|3|20|0201**000|F|1|0", "5|3|30|020112000|F|0|0",
+                "5|3|999|020113000|F|9|0", "5|3|40|020114000|T|0|3", "1|3|10|020111000|F|100|0"});
+    KristaRequest request = request_for({"0503123", "0503120"}, 7);
+    request.organisation = 5;
+    request.condition = u"and str_num = 0"_s;
+    const auto tables = folder.prepare(request);
+
+    const Table& flows = named(tables, "qdox231");
+    EXPECT_THAT(column_names(flows), ElementsAre("rasdel", "c1", "c2", "c3", "c4", "c5", "c6", "lic_ch", "reg"));
+    EXPECT_THAT(lines_of(flows), ElementsAre("1|Поступления|10|10|1.25|0|0|77|45", "1|Итого|900|900|0|2.5|0|77|45"));
+
+    const Table& balance = named(tables, "qf1201");
+    EXPECT_THAT(column_names(balance),
+                ElementsAre("str_num", "c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "lic_ch"));
+    EXPECT_THAT(lines_of(balance, {col::str_num, c[0], c[7], lic_ch}), ElementsAre("10|5.01|0|77", "40|0|3|77"));
+    EXPECT_THAT(column_names(named(tables, "qf1201s")),
+                ElementsAre("str_num", "pst", "k_name", "c0", "c1", "c2", "c3", "c4", "c5", "lic_ch"));
 }
 
 }  // namespace
