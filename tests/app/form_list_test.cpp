@@ -164,6 +164,45 @@ TEST_F(FormListTest, StatusesDecideWhatIsShownAndExported) {
     }
 }
 
+// The consolidated reports and their schemes are a financial body's of a city district and a consolidation's: the
+// other types see none of them, and the appendix on the upkeep of local government is the consolidation's alone.
+TEST_F(FormListTest, OnlyTheBodiesThatConsolidateSeeTheConsolidatedRoots) {
+    using enum OrganisationType;
+    using enum BudgetLevel;
+    enum class Shown { none, all_but_the_appendix, all };  // of the rows under the two roots
+    const struct {
+        OrganisationType type;
+        BudgetLevel kind;
+        Shown shown;
+    } cases[] = {
+        {recipient, region, Shown::none},
+        {administrator, city_district, Shown::none},
+        {chief_administrator, region, Shown::none},
+        {financial_body, municipal_district, Shown::none},
+        {financial_body, city_district, Shown::all_but_the_appendix},
+        {budgets, none, Shown::all},
+    };
+    for (const auto& [type, kind, shown] : cases) {
+        settings.set_type(type, kind);
+        QSet<QString> roots{u"0503kons"_s, u"сschem"_s};
+        std::vector<std::string> seen, hidden;
+        for (const FormRow& form : rebuilt().rows()) {
+            if (!roots.contains(form.parent_n)) continue;
+            roots.insert(form.form_num);
+            (form.form_inc ? seen : hidden).push_back(form.form_num.toStdString());
+        }
+        SCOPED_TRACE(testing::Message() << int(type) << '(' << settings.vidbud_bas << ')');
+        EXPECT_GT(seen.size() + hidden.size(), 60u);
+        switch (shown) {
+            case Shown::none: EXPECT_THAT(seen, IsEmpty()); break;
+            case Shown::all_but_the_appendix:
+                EXPECT_THAT(hidden, testing::UnorderedElementsAre("0503012", "FVoc_3"));
+                break;
+            case Shown::all: EXPECT_THAT(hidden, IsEmpty()); break;
+        }
+    }
+}
+
 TEST_F(FormListTest, Form177EndedInNovember2018) {
     for (const auto& [year, month, report, scheme] :
          {std::tuple{2018, 11, true, true}, {2018, 12, false, true}, {2019, 1, false, false}}) {
