@@ -1,5 +1,6 @@
 #include "reports/budget/f190/object_lines.h"
 #include "reports/engine/cell_marks.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina::f190 {
@@ -156,6 +157,39 @@ TEST_F(Form190, ExchangeRecognisesAndRestoresTotalLines) {
     EXPECT_THAT(lines_of(exported, {col::str_num, opening}),
                 ElementsAre("100|0", "200|9", "201|9", "300|0", "400|0", "410|0", "500|0", "600|9"));
     EXPECT_EQ(exported.count(equals(col::inn, "7700000001")), exported.size());
+}
+
+// Keysystems takes the report's total lines even when no object has an amount, under the organisation's INN.
+TEST_F(Form190, KeysystemsTakesEveryTotalLineOfAReportWithoutAmounts) {
+    const auto report = open("0503190");
+    Table object = rows_of(report->rows().structure(), {col::month_n, col::calc_mark, col::str_num}, {"3|F|101"});
+    object.add_column(text_field(col::inn, 12));
+    object.fill(col::inn, "7700000001");
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, object, run).sorted_by({col::str_num});
+    EXPECT_THAT(lines_of(exported, {col::str_num, col::calc_mark, col::inn, opening}),
+                ElementsAre("100|T|7700000001|0", "200|T|7700000001|0", "300|T|7700000001|0", "400|T|7700000001|0",
+                            "410|T|7700000001|0", "500|T|7700000001|0", "600|T|7700000001|0"));
+}
+
+// Column 22, of it the federal budget's, may not exceed column 21; a line with a sign rule is no object and is never
+// coloured.
+TEST_F(Form190, FederalCashAboveTheWholeIsColouredOnAnObject) {
+    store(u"k_190", school, {col::str_num, col::k_name, paid, paid_federal},
+          {"101|Дом|10|11", "101|Мост|10|10", "301|Склад|0|1"});
+    set_option(u"templ90", col::znak, ">=", equals(col::str_num, 301));
+    const auto report = open("0503190");
+    const FormDescription& form = report->description();
+    const ReportColumn& federal = *std::ranges::find(form.columns, paid_federal, &ReportColumn::field);
+    const auto coloured = [&](int line, const char* name) -> std::optional<bool> {
+        const auto row = report->rows().find(
+            [&](ConstRow row) { return row[col::str_num] == line && (name[0] == 0 || row[col::k_name] == name); });
+        if (!row || (*row)[col::id] != 0) return std::nullopt;
+        return cell_tint(form, federal, *row) == Tint::error;
+    };
+    EXPECT_EQ(coloured(101, "Дом"), true);
+    EXPECT_EQ(coloured(101, "Мост"), false);
+    EXPECT_EQ(coloured(301, ""), false);
 }
 
 }  // namespace
