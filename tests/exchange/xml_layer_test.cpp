@@ -11,6 +11,19 @@
 namespace zelmina {
 namespace {
 
+// Each element below `from` as a line of its path from there and its attributes: "Form Code=1".
+Lines outline(const XmlNode& from, const QString& above = {}) {
+    Lines lines;
+    for (const XmlNode& node : from.children()) {
+        QString line = above.isEmpty() ? node.name() : above + "/" + node.name();
+        const QString path = line;
+        for (const auto& [name, value] : node.attributes()) line += " " + name + "=" + value;
+        lines.push_back(line.toStdString());
+        std::ranges::copy(outline(node, path), std::back_inserter(lines));
+    }
+    return lines;
+}
+
 TEST(XmlValues, AmountsAreRoundedAndCutAsEachSystemReadsThem) {
     struct Case {
         Decimal amount;
@@ -318,7 +331,7 @@ TEST(BarsWriter, PutsEachPageIntoATableOfRowsNamedByTheirFields) {
 TEST(PathReader, TakesTheChildrenOfTheElementThatThePathReaches) {
     Folder folder;
     write_file(folder.path("in.xml"),
-               "<root><Report><Form Code=\"2\"><R kod=\"X\"/></Form><form Code=\"1\"/>"
+               "<root><Report><Form Code=\"2\"><R kod=\"X\"/></Form><form Code=\"1\"/><Form><R kod=\"Y\"/></Form>"
                "<Form Name=\"n\" Code=\"1\"><R kod=\"A\" sum=\"12,5\"/><Other sum=\"12.5\" kod=\"B\"/><R/></Form>"
                "</Report></root>");
     const ColumnName kod{u"kod"}, sum{u"sum"};
@@ -341,19 +354,27 @@ TEST(PathReader, TakesTheChildrenOfTheElementThatThePathReaches) {
     EXPECT_THAT(error_of([&] { read_by_path(reading); }), HasSubstr("«X»"));
     reading.fields[1].type = 'D';
     EXPECT_THAT(error_of([&] { read_by_path(reading); }), HasSubstr("sum"));
-}
 
-// Each element below `from` as a line of its path from there and its attributes: "Form Code=1".
-Lines outline(const XmlNode& from, const QString& above = {}) {
-    Lines lines;
-    for (const XmlNode& node : from.children()) {
-        QString line = above.isEmpty() ? node.name() : above + "/" + node.name();
-        const QString path = line;
-        for (const auto& [name, value] : node.attributes()) line += " " + name + "=" + value;
-        lines.push_back(line.toStdString());
-        std::ranges::copy(outline(node, path), std::back_inserter(lines));
+    // The element reached holds rows alone: the blanks between them are nothing, a text or a comment is no row.
+    reading = {.file = folder.path("in.xml"), .path = {{"Rows"}}, .fields = {{"kod", kod, 'C', 5}}};
+    struct Body {
+        QByteArray text;
+        Lines rows;
+        std::string error = {};
+    };
+    const Body bodies[] = {
+        {"\n  <R kod=\"A\"/>\n  <R kod=\"B\"/>\n", {"A", "B"}},
+        {"<R kod=\"A\"/><!-- B --><R kod=\"C\"/>", {}, "текст или комментарий"},
+        {"<R kod=\"A\"/>B<R kod=\"C\"/>", {}, "текст или комментарий"},
+    };
+    for (const Body& body : bodies) {
+        write_file(folder.path("in.xml"), "<root><Rows>" + body.text + "</Rows></root>");
+        if (body.error.empty()) {
+            EXPECT_EQ(lines_of(read_by_path(reading)), body.rows) << body.text.toStdString();
+        } else {
+            EXPECT_THAT(error_of([&] { read_by_path(reading); }), HasSubstr(body.error)) << body.text.toStdString();
+        }
     }
-    return lines;
 }
 
 const QByteArray fintech_description =
