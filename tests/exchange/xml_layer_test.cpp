@@ -129,6 +129,10 @@ TEST(KristaDescription, ABrokenDescriptionIsRefusedWholeAndSaysWhere) {
          "Page - 1"},
         {head + "<page><table tablename=\"q.dbf\"/><fields><field/></fields></page></pages></report>",
          "No attribute number in node page"},
+        {head + "<page NUMBER=\"4\"><table tablename=\"q.dbf\"/><fields><field num=\"1\" type=\"INTEGER\" "
+                "tablefieldname=\"a\"/></fields></page></pages></report>",
+         "Отсутствует узел No attribute fieldname in node field в xml-файле описания структуры отчета; номер поля - 0; "
+         "Page - 4"},
         {head + "<page number=\"1\"><fields/></page></pages></report>",
          "Отсутствует узел table в xml-файле описания структуры отчета"},
         {head + "<page number=\"1\"><table tablename=\"q.dbf\"/></page></pages></report>",

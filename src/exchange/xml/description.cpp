@@ -46,7 +46,7 @@ DescribedPage page_of(const XmlNode& node, DescriptionFormat format) {
         try {
             page.fields.push_back(field_of(elements[k]));
         } catch (const Error& broken) {
-            const auto number = node.find_attribute("number");
+            const auto number = node.find_attribute("number", Qt::CaseInsensitive);
             if (!number) throw Error(QString("No attribute number in node %1").arg(node.name()));
             throw Error(QString("%1; номер поля - %2; Page - %3").arg(broken.message()).arg(k).arg(*number));
         }
