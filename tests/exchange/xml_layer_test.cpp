@@ -292,6 +292,41 @@ TEST(KristaReader, ReadsAttributesByPositionAndIsAllOrNothing) {
     EXPECT_TRUE(file_exists(folder.path("data/qf117_2.dbf")));
 }
 
+TEST(KristaReader, MakesEachColumnOfTheTypeThatItsFieldDescribes) {
+    struct Case {
+        QByteArray type;
+        std::optional<Field> column;
+        std::string stored_or_error;
+    };
+    const ColumnName c{u"c"};
+    const Case cases[] = {
+        {"INTEGER", number_field(c, 20), "13"},  // 12,5 rounded half away from zero
+        {"double", number_field(c, 20, 2), "12.5"}, {"String7", text_field(c, 7), "12,5"},
+        {"STRING300", text_field(c, 254), "12,5"},  {"STRING", std::nullopt, "Тип поля «STRING»"},
+        {"DATE", std::nullopt, "Тип поля «DATE»"},
+    };
+    Folder folder;
+    make_folder(folder.path("data"));
+    write_file(folder.path("in.xml"),
+               "<r><Report><ReportData><Data><Caption/><Page Num=\"0\"><Data v0=\"12,5\"/>"
+               "</Page></Data></ReportData></Report></r>");
+    for (const Case& t : cases) {
+        write_file(folder.path("cnd_117.xml"),
+                   "<report code=\"1\" name=\"n\" budgetcode=\"b\"><pages><page number=\"1\">"
+                   "<table tablename=\"q.dbf\"/><fields><field num=\"1\" fieldname=\"f\" type=\"" +
+                       t.type + "\" tablefieldname=\"c\"/></fields></page></pages></report>");
+        if (!t.column) {
+            EXPECT_THAT(error_of([&] { read_krista_xml(folder.path("in.xml"), folder.conditions()); }),
+                        HasSubstr(t.stored_or_error));
+            continue;
+        }
+        read_krista_xml(folder.path("in.xml"), folder.conditions());
+        const Table read = read_dbf(folder.path("data/q.dbf"));
+        EXPECT_EQ(read.field(c), *t.column) << t.type.toStdString();
+        EXPECT_THAT(lines_of(read), ElementsAre(t.stored_or_error)) << t.type.toStdString();
+    }
+}
+
 TEST(BarsWriter, PutsEachPageIntoATableOfRowsNamedByTheirFields) {
     Folder folder;
     write_file(folder.path("cnd_b_387.xml"),
