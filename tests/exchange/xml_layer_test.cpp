@@ -40,8 +40,11 @@ TEST(XmlValues, AmountsAreRoundedAndCutAsEachSystemReadsThem) {
         {Decimal::scaled(2999, 3), krista_numbers, "3"},
         {Decimal::scaled(5, 3), krista_numbers, "0,01"},
         {Decimal::scaled(-5, 3), krista_numbers, "-0,01"},
+        {Decimal::scaled(-4, 3), krista_numbers, "0"},
         {Decimal::scaled(123450, 2), fintech_numbers, "1234.5"},
+        {Decimal::scaled(123400, 2), fintech_numbers, "1234"},
         {Decimal::scaled(5, 2), fintech_numbers, "0.05"},
+        {Decimal(0), fintech_numbers, "0"},
         {Decimal(12), two_decimals, "12.00"},
         {Decimal::scaled(-3, 0), two_decimals, "-3.00"},
     };
@@ -51,8 +54,11 @@ TEST(XmlValues, AmountsAreRoundedAndCutAsEachSystemReadsThem) {
     EXPECT_EQ(cell_text(text_field(ColumnName(u"name"), 9), QString("  Налог "), krista_numbers), "Налог");
     EXPECT_EQ(cell_text(date_field(ColumnName(u"d")), QDate(2006, 3, 5), krista_numbers), "2006-03-05");
     EXPECT_EQ(cell_text(date_field(ColumnName(u"d")), QDate(), krista_numbers), "0000-00-00");
-    EXPECT_EQ(cell_text(memo_field(ColumnName(u"note")), QString("текст "), krista_numbers), "текст");
-    EXPECT_THAT(error_of([] { cell_text(logical_field(ColumnName(u"vkl")), true, krista_numbers); }), HasSubstr("vkl"));
+    // The files have no spelling for a memo, a logical or a date with time.
+    EXPECT_EQ(cell_text(memo_field(ColumnName(u"note")), QString("текст "), krista_numbers), "UnknownFieldType");
+    EXPECT_EQ(cell_text(logical_field(ColumnName(u"vkl")), true, krista_numbers), "UnknownFieldType");
+    EXPECT_EQ(cell_text(date_time_field(ColumnName(u"t")), QDateTime(QDate(2006, 3, 5), QTime(9, 0)), fintech_numbers),
+              "UnknownFieldType");
     EXPECT_EQ(period_title(QDate(2006, 3, 1), 3), "Март 2006 года");
     EXPECT_EQ(period_title(QDate(2006, 3, 1), 5), "2006 год");
     EXPECT_EQ(period_title(QDate(2006, 3, 1), 1), "");
@@ -217,18 +223,56 @@ TEST(KristaWriter, WritesNothingWithoutRowsAndKeepsAnOlderFileOnFailure) {
     write_file(none.path("XmlTmplt.xml"), krista_template);
     EXPECT_FALSE(write_krista_xml(none.path("XmlTmplt.xml"), none.conditions()).wrote());
 
-    // A logical column, a column that the table lacks, a missing template: errors, the older file stays.
+    // A column that the table lacks, a missing template: errors, the older file stays.
     const QByteArray before = read_file(*written.path);
-    write_dbf(empty.path("data/qf117.dbf"),
-              table_of({text_field(ColumnName(u"kod"), 20), logical_field(ColumnName(u"summa"))}, {"1|T"}));
-    EXPECT_THAT(error_of([&] { write_krista_xml(empty.path("XmlTmplt.xml"), empty.conditions()); }),
-                HasSubstr("summa"));
     write_dbf(empty.path("data/qf117.dbf"), table_of({text_field(ColumnName(u"kod"), 20)}, {"1"}));
     EXPECT_THAT(error_of([&] { write_krista_xml(empty.path("XmlTmplt.xml"), empty.conditions()); }),
                 HasSubstr("нет столбца summa"));
     EXPECT_THAT(error_of([&] { write_krista_xml(empty.path("none.xml"), empty.conditions()); }),
                 HasSubstr("Отсутствует xml-файл шаблона для формирования отчета"));
     EXPECT_EQ(read_file(*written.path), before);
+
+    // The template is looked for first, before the description and the tables; whether it reads matters only
+    // when there is something to write.
+    KristaConditions undescribed = none.conditions();
+    undescribed.description = none.path("cnd_absent.xml");
+    for (const KristaConditions& conditions : {none.conditions(), undescribed}) {
+        EXPECT_THAT(
+            error_of([&] { write_krista_xml(none.path("none.xml"), conditions); }),
+            HasSubstr("Отсутствует xml-файл шаблона для формирования отчета " + none.path("none.xml").toStdString()));
+    }
+    write_file(none.path("broken.xml"), "<RootXml>");
+    EXPECT_FALSE(write_krista_xml(none.path("broken.xml"), none.conditions()).wrote());
+}
+
+TEST(KristaWriter, AfterAnActivityWithRowsEachLaterOneIsWrittenWithItsCaption) {
+    Folder folder;
+    write_file(folder.path("cnd_117.xml"),
+               "<report code=\"117\" name=\"R\" budgetcode=\"51\"><pages><page number=\"1\">"
+               "<table tablename=\"qf117.dbf\"/><fields>"
+               "<field num=\"1\" fieldname=\"Name\" type=\"STRING20\" tablefieldname=\"name\" showempty=\"\"/>"
+               "<field num=\"2\" fieldname=\"Sum\" type=\"DOUBLE\" tablefieldname=\"summa\"/>"
+               "<field num=\"3\" fieldname=\"On\" type=\"STRING1\" tablefieldname=\"vkl\"/>"
+               "</fields></page></pages></report>");
+    write_file(folder.path("XmlTmplt.xml"), krista_template);
+    make_folder(folder.path("data"));
+    write_dbf(folder.path("data/qf117.dbf"),
+              table_of({text_field(ColumnName(u"name"), 20), number_field(ColumnName(u"summa"), 15, 2),
+                        logical_field(ColumnName(u"vkl"))},
+                       {"|12.30|T", "Б|0|F"}));
+    KristaConditions conditions = folder.conditions();
+    conditions.activities = {{.condition = "summa > 100"}, {.condition = "summa >= 0"}, {.condition = "summa < 0"}};
+    const Written written = write_krista_xml(folder.path("XmlTmplt.xml"), conditions);
+    ASSERT_TRUE(written.wrote());
+    // The first activity has no rows and is left out; the third has none either, but comes after one that had.
+    // No activity has a number: no FINT1. An empty text is written when its field shows empty ones, a zero and a
+    // false are not, a true has no spelling in the file.
+    const QString caption =
+        "Data/Caption FACIALACC_CLS= REGIONCLS= REPORTDATE= REPORTMONTH=3 REPORTYEAR=2006 PERIOD=10";
+    EXPECT_THAT(
+        outline(XmlDocument::load(*written.path).root().child("Report").child("ReportData")),
+        ElementsAre("Data", caption.toStdString(), "Data/Page Num=0", "Data/Page/Data v0= v1=12,3 v2=UnknownFieldType",
+                    "Data/Page/Data v0=Б", "Data", caption.toStdString()));
 }
 
 TEST(KristaReader, ReadsBackTheRowsThatTheWriterWrote) {
@@ -350,6 +394,13 @@ TEST(BarsWriter, PutsEachPageIntoATableOfRowsNamedByTheirFields) {
 
     EXPECT_EQ(error_of([&] { write_bars(folder.path("XMLTMPLT_b.xml"), conditions); }),
               "Отсутствуют *.dbf файлы с данными для формирования отчета");
+    // A missing template is told before the missing tables and before a missing description.
+    BarsConditions undescribed = conditions;
+    undescribed.description = folder.path("cnd_b_absent.xml");
+    for (const BarsConditions& tried : {conditions, undescribed}) {
+        EXPECT_EQ(error_of([&] { write_bars(folder.path("absent.xml"), tried); }),
+                  "Отсутствует xml-файл шаблона для формирования отчета " + folder.path("absent.xml").toStdString());
+    }
     write_dbf(folder.path("qf387.dbf"), table_of(fields, {}));
     EXPECT_FALSE(write_bars(folder.path("XMLTMPLT_b.xml"), conditions).wrote());
 

@@ -13,7 +13,7 @@ constexpr QStringView no_data = u"NoData";
 // A value named by the description on a row: a column, or an expression over the row.
 class RowValue {
 public:
-    RowValue(const Table& rows, const QString& source) : source_(source) {
+    RowValue(const Table& rows, const QString& source) {
         const ColumnName column(std::size_t(source.size()) <= ColumnName::max_length ? source : QString());
         if (!source.isEmpty() && rows.has(column)) {
             column_ = column;
@@ -35,11 +35,10 @@ public:
             case Value::Kind::logical:
             case Value::Kind::date_time: break;
         }
-        throw Error(QString("Значение «%1» не записывается в файл XML: у него нет текста этого формата.").arg(source_));
+        return unknown_field_type.toString();
     }
 
 private:
-    QString source_;
     std::optional<ColumnName> column_;
     std::optional<Expression> expression_;
 };
