@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "exchange/xml/bars.h"
@@ -537,6 +538,131 @@ TEST(FintechWriter, WritesFormsAsDocumentsOfNumberedValuesAndSignatures) {
     EXPECT_EQ(read_file(*written.path), before);
 }
 
+struct FintechFolder : Folder {
+    explicit FintechFolder(const QByteArray& description) {
+        write_file(path("fcnd.xml"), description);
+        write_file(path("XmlTmpFt.xml"), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<RootXml/>\n");
+    }
+    // What a caller gives that sets no period, class or file name of its own.
+    FintechConditions conditions() const {
+        return {.description = path("fcnd.xml"),
+                .report_date = QDate(2024, 3, 1),
+                .report_folder = dir.path(),
+                .data_folder = dir.path()};
+    }
+    Written write(const FintechConditions& conditions) const {
+        return write_fintech_xml(path("XmlTmpFt.xml"), conditions);
+    }
+};
+
+TEST(FintechWriter, GroupsRunsOfRowsIntoDocumentsAndWritesTheValuesThatAreThere) {
+    const FintechFolder folder(
+        "<report Code=\"0503125\" Name=\"Справка\"><Forms>"
+        "<form Code=\"0503125\" Name=\"По счетам\"><table tablename=\"f.dbf\"/>"
+        " <document Chet=\"chet\"><data Str=\"str\"/></document>"
+        " <columns><column Num=\"3\" Name=\"Сумма\" tablefieldname=\"summa\"/>"
+        "  <column Num=\"4\" Name=\"Флаг\" tablefieldname=\"vkl\"/></columns></form>"
+        "<form Code=\"2\" Name=\"Одним документом\"><table tablename=\"g.dbf\"/><document><data Str=\"str\"/></document>"
+        " <columns><column Num=\"1\" Name=\"Сумма\" tablefieldname=\"summa\" showempty=\"\"/>"
+        "  <column Num=\"2\" Name=\"Число\" tablefieldname=\"kol\" showempty=\"0\"/>"
+        "  <column Num=\"3\" Name=\"Флаг\" tablefieldname=\"vkl\" showempty=\"\"/></columns></form>"
+        "</Forms></report>");
+    const ColumnName chet{u"chet"}, str{u"str"}, summa{u"summa"}, vkl{u"vkl"}, kol{u"kol"};
+    write_dbf(folder.path("f.dbf"),
+              table_of({text_field(chet, 9), number_field(str, 3), number_field(summa, 15, 2), logical_field(vkl)},
+                       {"A|1|1234.50|F", "A|2|1234.00|T", "B|3|0|F", "A|4|0.05|F"}));
+    write_dbf(folder.path("g.dbf"),
+              table_of({number_field(str, 3), number_field(summa, 15, 2), number_field(kol, 5), logical_field(vkl)},
+                       {"1|0|0|F", "2|12.30|-7|T"}));
+    const Written written = folder.write(folder.conditions());
+    // No file name: "f_" and the first three letters of the first form's code.
+    ASSERT_EQ(written.path, folder.path("f_050.xml"));
+    // A, A, B, A are three documents; B's only row has nothing to write, and its document stays. A document
+    // without attributes holds all the rows; a column that shows empty values writes a zero as 0, and a false,
+    // like a true, as a value that the file has no spelling for.
+    EXPECT_THAT(
+        outline(XmlDocument::load(*written.path).root()),
+        ElementsAre(
+            "Report Code=0503125 Name=Справка Status=0", "Report/Period Code=05 Date=2024-03-01 Name=2024 год Status=0",
+            "Report/Period/Source ClassCode= ClassName= Code= Name= Status=0",
+            "Report/Period/Source/Form Code=0503125 Name=По счетам Status=0",
+            "Report/Period/Source/Form/Column Num=3 Name=Сумма", "Report/Period/Source/Form/Column Num=4 Name=Флаг",
+            "Report/Period/Source/Form/Document Chet=A", "Report/Period/Source/Form/Document/DocStatus Status=3",
+            "Report/Period/Source/Form/Document/Data Str=1",
+            "Report/Period/Source/Form/Document/Data/Px Num=1 Value=1234.5",
+            "Report/Period/Source/Form/Document/Data Str=2",
+            "Report/Period/Source/Form/Document/Data/Px Num=1 Value=1234",
+            "Report/Period/Source/Form/Document/Data/Px Num=2 Value=UnknownFieldType",
+            "Report/Period/Source/Form/Document Chet=B", "Report/Period/Source/Form/Document/DocStatus Status=3",
+            "Report/Period/Source/Form/Document Chet=A", "Report/Period/Source/Form/Document/DocStatus Status=3",
+            "Report/Period/Source/Form/Document/Data Str=4",
+            "Report/Period/Source/Form/Document/Data/Px Num=1 Value=0.05",
+            "Report/Period/Source/Form Code=2 Name=Одним документом Status=0",
+            "Report/Period/Source/Form/Column Num=1 Name=Сумма", "Report/Period/Source/Form/Column Num=2 Name=Число",
+            "Report/Period/Source/Form/Column Num=3 Name=Флаг", "Report/Period/Source/Form/Document",
+            "Report/Period/Source/Form/Document/DocStatus Status=3", "Report/Period/Source/Form/Document/Data Str=1",
+            "Report/Period/Source/Form/Document/Data/Px Num=1 Value=0",
+            "Report/Period/Source/Form/Document/Data/Px Num=2 Value=0",
+            "Report/Period/Source/Form/Document/Data/Px Num=3 Value=UnknownFieldType",
+            "Report/Period/Source/Form/Document/Data Str=2",
+            "Report/Period/Source/Form/Document/Data/Px Num=1 Value=12.3",
+            "Report/Period/Source/Form/Document/Data/Px Num=2 Value=-7",
+            "Report/Period/Source/Form/Document/Data/Px Num=3 Value=UnknownFieldType"));
+
+    FintechConditions monthly = folder.conditions();
+    monthly.period = 3;
+    monthly.file_name = "03_125";
+    const XmlNode period = XmlDocument::load(*folder.write(monthly).path).root().child("Report").child("Period");
+    EXPECT_EQ(period.attributes(),
+              (std::vector<std::pair<QString, QString>>{
+                  {"Code", "03"}, {"Date", "2024-03-01"}, {"Name", "Март 2024 года"}, {"Status", "0"}}));
+}
+
+TEST(FintechWriter, AFormIsWrittenForItsOwnRowsOrItsSignaturesRows) {
+    const FintechFolder folder(
+        "<report Code=\"R\" Name=\"N\"><Forms>"
+        "<form Code=\"1\" Name=\"Подписи\"><table tablename=\"s.dbf\"/>"
+        " <Signature tablename=\"ignored.dbf\"><SignatureItem Post=\"c1\"/></Signature></form>"
+        "<form Code=\"2\" Name=\"Документы\"><table tablename=\"d.dbf\"/><document><data Str=\"c1\"/></document>"
+        " <columns><column Num=\"1\" Name=\"x\" tablefieldname=\"summa\"/></columns>"
+        " <Signature tablename=\"podpis.dbf\"><SignatureItem Post=\"c1\"/></Signature></form>"
+        "<form Code=\"3\" Name=\"Таблица не названа\"><table tablename=\"no_table.dbf\"/><document><data A=\"c1\"/>"
+        " </document><columns><column Num=\"1\" Name=\"x\" tablefieldname=\"c1\"/></columns></form>"
+        "<form Code=\"4\" Name=\"Без данных\"><table tablename=\"no_table\"/><document><data A=\"c1\"/></document>"
+        " <columns><column Num=\"1\" Name=\"x\" tablefieldname=\"c1\"/></columns></form>"
+        "</Forms></report>");
+    const ColumnName c1{u"c1"}, summa{u"summa"};
+    const Fields signature{text_field(c1, 40)}, documents{text_field(c1, 40), number_field(summa, 15, 2)};
+    write_dbf(folder.path("s.dbf"), table_of(signature, {}));
+    write_dbf(folder.path("d.dbf"), table_of(documents, {}));
+    write_dbf(folder.path("podpis.dbf"), table_of(signature, {"Главный бухгалтер"}));
+    FintechConditions conditions = folder.conditions();
+    conditions.file_name = "out";
+    const Written written = folder.write(conditions);
+    ASSERT_EQ(written.path, folder.path("out.xml"));
+    // The signature form has no rows and is left out; the documents' form has its columns and signature alone;
+    // "no_table.dbf" is a file that is not there, "no_table" a form without data.
+    EXPECT_THAT(
+        outline(XmlDocument::load(*written.path).root().child("Report").child("Period").child("Source")),
+        ElementsAre("Form Code=2 Name=Документы Status=0", "Form/Column Num=1 Name=x", "Form/Signature",
+                    "Form/Signature/SignatureItem Post=Главный бухгалтер", "Form Code=4 Name=Без данных Status=0"));
+
+    // Without the signature's table nothing is written, though the first form now has rows.
+    const QByteArray before = read_file(*written.path);
+    write_dbf(folder.path("s.dbf"), table_of(signature, {"Руководитель"}));
+    QFile::remove(folder.path("podpis.dbf"));
+    EXPECT_EQ(error_of([&] { folder.write(conditions); }),
+              "No table " + folder.path("podpis.dbf").toStdString() + " for signature node was found.");
+    EXPECT_EQ(read_file(*written.path), before);
+
+    // A failure while a form is written is told with the form's code.
+    write_dbf(folder.path("podpis.dbf"), table_of(signature, {}));
+    write_dbf(folder.path("d.dbf"), table_of({text_field(c1, 40)}, {"A"}));
+    EXPECT_THAT(error_of([&] { folder.write(conditions); }),
+                testing::AllOf(testing::StartsWith("2; "), HasSubstr("summa")));
+    EXPECT_EQ(read_file(*written.path), before);
+}
+
 TEST(FintechDescription, ABrokenFormIsRefusedWithItsCode) {
     const QByteArray head = "<report Code=\"1\" Name=\"n\"><Forms>";
     const std::pair<QByteArray, std::string> cases[] = {
@@ -551,6 +677,10 @@ TEST(FintechDescription, ABrokenFormIsRefusedWithItsCode) {
                 "<columns><column num=\"1\" Name=\"x\" tablefieldname=\"c\"/></columns></form></Forms></report>",
          "8;Ошибка при обработке поля Num в xml-файле описания структуры отчета"},
         {head + "<form code=\"9\" Name=\"f\"/></Forms></report>", "у формы нет атрибута Code"},
+        {head + "<form Code=\"11\" Name=\"f\"><table tablename=\"t.dbf\"/><document><data a=\"b\"/></document>"
+                "<columns><column Num=\"1\" Name=\"x\" tablefieldname=\"c\"/></columns>"
+                "<Signature><SignatureItem a=\"b\"/></Signature></form></Forms></report>",
+         "11;у элемента Signature нет атрибута tablename"},
         {head + "<form Code=\"10\" Name=\"f\"><table tablename=\"..\\org.dbf\"/><signature><SignatureItem a=\"b\"/>"
                 "</signature></form></Forms></report>",
          "не имя файла"},
