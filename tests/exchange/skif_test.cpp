@@ -199,6 +199,18 @@ TEST_F(SkifTest, TheInstitutionsTransferTakesTheInnOfItsOrganisationType) {
     }));
 }
 
+TEST_F(SkifTest, ARegionalBodyMakesNoFilesOfItsOwnFormsButTheInstitutionsReport) {
+    context.settings.qmembase.set_type(OrganisationType::regional_body);
+    settings.administrator = u"000"_s;
+    for (const Transfer transfer : {Transfer::skif3, Transfer::per_form}) {
+        EXPECT_FALSE(skif_start(context, settings, transfer)) << int(transfer);
+    }
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+    EXPECT_THAT(dialogs.questions, IsEmpty());
+    dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН 9800", Answer::yes);
+    EXPECT_TRUE(skif_start(context, settings, Transfer::accounting));
+}
+
 TEST(SkifNumbering, NumbersWithinAKeyInEachOfItsForms) {
     const Table rows = table_of({text_field(col::kod, 3), text_field(pst_text, 10)}, {"A|", "A|", "B|", "A|"});
     struct Case {
