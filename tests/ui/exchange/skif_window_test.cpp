@@ -25,6 +25,7 @@ TEST(SkifWindow, ALocalBudgetSendsToTheSkifTerminalWithoutAReportCode) {
 
     SkifWindow window(demo.context);
     show_window(window);
+    save_shot(window, u"-budgets.png"_s);
     EXPECT_EQ(window.windowTitle(),
               "Экспорт отчетов в ПП \"СКИФ\" ЗА  12  МЕСЯЦ " + QString::number(ZELMINA_YEAR) + " г.");
     EXPECT_TRUE(shown(window, "Передача годового отчета в Скиф-терминал"));
@@ -66,6 +67,7 @@ TEST(SkifWindow, ABudgetBodyChoosesItsReportCodeAndSendsToSkif3) {
     demo.context.settings.qmembase.set_type(OrganisationType::chief_administrator);
     SkifWindow window(demo.context);
     show_window(window);
+    save_shot(window, u"-chief.png"_s);
     EXPECT_TRUE(shown(window, "Передача годового отчета в Скиф3"));
     EXPECT_FALSE(button(window, "Передача годового отчета в Скиф-терминал").isVisible());
     auto* codes = window.findChild<QComboBox*>();
