@@ -1,7 +1,9 @@
 #include "ui/exchange/skif_window.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "delivery/demo/municipality.h"
@@ -73,6 +75,16 @@ TEST(SkifWindow, ABudgetBodyChoosesItsReportCodeAndSendsToSkif3) {
     auto* codes = window.findChild<QComboBox*>();
     ASSERT_TRUE(codes->isVisible());
     EXPECT_EQ(codes->currentIndex(), -1);
+
+    // Choosing a code keeps it; a double click clears the choice.
+    codes->setCurrentIndex(0);
+    Q_EMIT codes->activated(0);
+    EXPECT_EQ(window.settings().report_code, "ДМС");
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), codes->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(codes, &twice);
+    EXPECT_EQ(codes->currentIndex(), -1);
+    EXPECT_EQ(window.settings().report_code, "");
 }
 
 }  // namespace
