@@ -276,6 +276,26 @@ TEST(TextReading, ReshapesByTheFormsLayouts) {
     EXPECT_EQ(reshaped_lines(lines_only, {.key = "0503163"}).fields().size(), 10);
 }
 
+// Some layouts of the treasury's ways keep only some lines: 0503178 those of the budget's own accounts, 0503769
+// part 1 none of the section lines and none of the codes marked with "*".
+TEST(TextReading, KeepsOnlyTheLinesThatTheTreasurysLayoutsName) {
+    const auto texts = [](std::initializer_list<const char16_t*> names) {
+        Fields fields;
+        for (const char16_t* name : names) fields.push_back(text_field(ColumnName(name), text_width));
+        return fields;
+    };
+    const Table lines_178 = table_of(texts({u"chet", u"chet1", u"chet2", u"c3", u"bchet"}),
+                                     {"x| 1 |000|5|b", "x|1|001|6|b", "x|2| 000 |7|b"});
+    EXPECT_THAT(lines_of(reshaped_lines(lines_178, {.key = "0503178", .way = "ФК"}),
+                         {ColumnName(u"chet"), ColumnName(u"c3"), ColumnName(u"bchet")}),
+                ElementsAre("01000|5|b", "02000|7|b"));
+    const Table lines_769 = table_of(texts({u"kodbk", u"kod", u"kod1", u"kod2", u"c2"}),
+                                     {"ТБ=02||||", "18210102|1*|2|3|4", "18210102|01| 02|03|5"});
+    EXPECT_THAT(lines_of(reshaped_lines(lines_769, {.key = "0503769.1", .way = "ФК"}),
+                         {ColumnName(u"kodbk"), ColumnName(u"kod"), ColumnName(u"c2")}),
+                ElementsAre("00018210102|010203|5"));
+}
+
 TEST(TextReading, CutsTheLongCodeOfTheSecondPartOf169) {
     const ChosenMap map = text_map({field(1, 1, "C", "kod"), field(2, 2, "N", "c2")});
     const QString code = u"00011101050050000120 1234567812.345678.90121234567890 56"_s;
@@ -286,6 +306,39 @@ TEST(TextReading, CutsTheLongCodeOfTheSecondPartOf169) {
     const Table second = reshaped_lines(lines, {.key = "0503169.2", .variant = EngineVariant::second});
     EXPECT_THAT(lines_of(second, {ColumnName(u"c30"), ColumnName(u"c40"), ColumnName(u"c70")}),
                 ElementsAre("123456|789012|56"));
+}
+
+// Without a sheet asked for, the first sheet row of the key in table order gives the layout, and the fields of all
+// its sheets are mapped.
+TEST(MapChoice, TheFirstSheetRowDecidesTheSheet) {
+    ImportMaps maps;
+    maps.sheets = {{.tip = 2, .repkey = "0503127_d", .n_sheet = 2}, {.tip = 2, .repkey = "0503127_d", .n_sheet = 1}};
+    maps.fields = {{.set_id = "0503127_d", .tip = 2, .f_num = 2, .sheet_n = 1},
+                   {.set_id = "0503127_d", .tip = 2, .f_num = 1, .sheet_n = 2},
+                   {.set_id = "0503127_d", .tip = 4, .f_num = 3, .sheet_n = 1}};
+    const auto chosen = [&](int sheet) {
+        const ChosenMap map =
+            chosen_map(maps, {.key = "0503127_d", .type = 2, .sheet = sheet}, DistrictRule::workbook_engine);
+        std::vector<int> numbers;
+        for (const MapField& field : map.fields) numbers.push_back(field.f_num);
+        return std::pair(map.layout()->n_sheet, numbers);
+    };
+    EXPECT_EQ(chosen(0), std::pair(2, std::vector{1, 2}));
+    EXPECT_EQ(chosen(1), std::pair(1, std::vector{2}));
+
+    // A key without sheet rows of the type, or without field rows, is refused.
+    const auto refusal = [&](const ForeignImport& call) {
+        try {
+            chosen_map(maps, call, DistrictRule::workbook_engine);
+        } catch (const Error& error) {
+            return (error.title() + u": "_s + error.message().section(u'\n', 0, 0)).toStdString();
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(refusal({.key = "0503127_d", .type = 4}),
+              "0503127_d: Данного отчета нет в файле настроек. Выполните в Сервисе Обновление схем отчетов");
+    maps.sheets.push_back({.tip = 4, .repkey = "0503127_r"});
+    EXPECT_EQ(refusal({.key = "0503127_r", .type = 4}), ": Проверьте файл настроек колонок");
 }
 
 TEST(DistrictRules, ChooseTheDistrictsMaps) {
