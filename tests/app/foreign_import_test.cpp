@@ -193,6 +193,40 @@ TEST(ColumnMapping, JoinsTheCodeOf110WithoutBlanks) {
     EXPECT_THAT(lines_of(mapped.rows, {ColumnName(u"kod"), ColumnName(u"chet")}), ElementsAre("123456|20110"));
 }
 
+// The second variant reads 150 columns, and knows fewer forms' rules.
+TEST(ColumnMapping, TheVariantsCleanUpTheirOwnForms) {
+    const ChosenMap wide{.sheets = {{}}, .fields = {field(1, 151, "C", "far"), field(2, 1, "C", "near")}};
+    const Table read = intermediate({"a" + std::string(150, '|') + "z"}, 151);
+    EXPECT_THAT(lines_of(map_columns(read, wide, {.output = "q"}).rows), ElementsAre("z|a"));
+    EXPECT_THAT(lines_of(map_columns(read, wide, {.output = "q", .variant = EngineVariant::second}).rows),
+                ElementsAre("a"));
+
+    struct Case {
+        const char* output;
+        const char* line;
+        std::vector<MapField> fields;
+        const char* first;
+        const char* second;
+    };
+    const std::vector<MapField> codes{field(1, 1, "C", "str_voc"), field(2, 2, "C", "rasd"), field(3, 3, "C", "vid")};
+    const std::vector<MapField> parts{field(1, 1, "C", "kod"), field(2, 2, "C", "kod1")};
+    const Case cases[] = {
+        // An expense code with its kind in the kind's column: the section keeps 4 characters, the kind the last 3.
+        {"qf1234", " 01|01020|0000000001244", codes, "01|0102|244", "01|01020|0000000001244"},
+        // The budget of 32100 puts the part in front and cleans nothing; the second variant cleans.
+        {"qf124_d", "1 82|000", parts, "0001 82|000", "182|000"},
+    };
+    for (const Case& c : cases) {
+        const ChosenMap map{.sheets = {{}}, .fields = c.fields};
+        const ForeignImport call{.output = c.output, .type = map_source::parus, .district = "32100"};
+        ForeignImport second = call;
+        second.variant = EngineVariant::second;
+        EXPECT_THAT(lines_of(map_columns(intermediate({c.line}, 3), map, call).rows), ElementsAre(c.first)) << c.output;
+        EXPECT_THAT(lines_of(map_columns(intermediate({c.line}, 3), map, second).rows), ElementsAre(c.second))
+            << c.output;
+    }
+}
+
 TEST(ColumnMapping, TheSecondVariantJoinsTheCurrentBlankOf710) {
     const ChosenMap map{.sheets = {{}},
                         .fields = {field(1, 1, "C", "kod"), field(2, 7, "C", "chet"), field(3, 3, "C", "kod")}};
