@@ -134,9 +134,16 @@ void execution_182(Preparation& p) {
          keep(c[3]), keep(c[4]), keep(c[5]), keep_as(kc::pric, c[6], amount_field(kc::pric)),
          keep_as(c[6], kc::proc_ot, amount_field(c[6]))});
     complete_codes(rows, p.request.empty_codes);
-    auto all = grouped(
-        p.accounts(rows),
-        {u"q16"_s, {col::rasdel, col::str_num, col::kod, kc::kod1}, {c[3], c[4], c[5], kc::pric}, {c[6]}}, p.run);
+    // Unsummed rows keep their order within a line, which the numbering below follows.
+    const OutputTable layout =
+        p.run.grouping == Grouping::rows
+            ? OutputTable{u"q16"_s,
+                          {col::rasdel, col::str_num},
+                          {c[3], c[4], c[5], kc::pric},
+                          {col::kod, kc::kod1, c[6]}}
+            : OutputTable{
+                  u"q16"_s, {col::rasdel, col::str_num, col::kod, kc::kod1}, {c[3], c[4], c[5], kc::pric}, {c[6]}};
+    auto all = grouped(p.accounts(rows), layout, p.run);
     if (!all) return;
     number_repeats(*all, kc::kod1, col::str_num, Value(0));
     const std::vector<std::pair<std::vector<int>, QString>> sections{
@@ -301,7 +308,7 @@ void balance_changes(Preparation& p) {
     const QString condition = p.request.condition_1250;
     prepare(p, p.base(version(p, u"g_173"_s, u"g_373"_s)), condition, {c[3], c[4], c[5]}, {},
             {whole_of(col::rasdel), whole_of(col::str_num), keep(c[3]), keep(c[4]), keep(c[5]),
-             number_of_text(c[6], c[6]), number_of_text(c[7], c[7]), keep(c[8])},
+             amount_of_text(c[6], c[6]), amount_of_text(c[7], c[7]), keep(c[8])},
             Kind::numbered,
             {u"qf1730"_s, {kind_number, col::rasdel, col::str_num, c[6], c[7]}, {c[5], c[3], c[4], c[8]}});
     prepare(p, p.base(version(p, u"g2_173"_s, u"g2_373"_s)), condition, {c[2]}, {},
