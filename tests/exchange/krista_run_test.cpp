@@ -418,6 +418,44 @@ TEST(KristaPreparation, NoteAttachmentsRecodeTheirRows) {
                 ElementsAre("0|01029900000000|120511560|7", "0|01029900000000|302011211|8"));
 }
 
+TEST(KristaPreparation, ProgrammesAreSummedByTheirArticleAloneUnderAnAccount) {
+    const Fields programmes{
+        integer_field(col::org_id), integer_field(col::month_n), text_field(TextColumn(u"st_name"), 50),
+        text_field(col::cst, 10),   text_field(col::k_name, 50), logical_field(col::calc_mark),
+        amount_field(c[4]),         amount_field(c[5]),          text_field(c[6], 20)};
+    const Lines rows{"1|3|Программа А|0110000000|Мероприятие А|F|10|4|01",
+                     "1|3|Программа Б|0110000000|Мероприятие Б|F|5.5|0|02",
+                     "2|3|Программа А|0110000000|Мероприятие А|F|1|1|01", "1|3|Всего||Итого|T|100|0|"};
+    struct Case {
+        const char* form;
+        QString base;
+        const char* table;
+        std::vector<std::string> lines;
+    };
+    // One row of an article takes the names and the reason of the group's last row; 0503166 leaves its total
+    // out, and 0503766 sends it as a row of its own.
+    const Case cases[] = {
+        {"0503166",
+         u"g_166"_s,
+         "qf1661",
+         {"111|1|110000000|Программа Б|Мероприятие Б|15.5|4|02", "222|1|110000000|Программа А|Мероприятие А|1|1|01"}},
+        {"0503766",
+         u"g_766"_s,
+         "qf7661",
+         {"111|1|0|Всего|Итого|100|0|", "111|1|110000000|Программа Б|Мероприятие Б|15.5|4|02",
+          "222|1|110000000|Программа А|Мероприятие А|1|1|01"}},
+    };
+    for (const Case& test : cases) {
+        Folder folder;
+        folder.tables[test.base] = table_of(programmes, rows);
+        EXPECT_THAT(
+            lines_of(named(folder.prepare(request_for({test.form}, 2)), test.table),
+                     {lic_ch, IntColumn(u"sv_id"), col::cst, TextColumn(u"st_name"), col::k_name, c[4], c[5], c[6]}),
+            testing::ElementsAreArray(test.lines))
+            << test.form;
+    }
+}
+
 TEST(KristaPreparation, ExecutionRowsKeepTheirOrderWithinALineWhenUnsummed) {
     Folder folder;
     folder.put(u"g_182"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, c[3]},
