@@ -145,6 +145,23 @@ TEST(KristaPreparation, SumsAreSentForEveryAmountOfAGroup) {
     }
 }
 
+TEST(KristaPreparation, SummedByAccountTheKindOfSupportComesBeforeOrAfterTheLevelAsEachPageHasIt) {
+    const Folder folder;
+    const auto tables = folder.prepare(request_for(
+        {"0503173", "0503178", "0503164", "0503169", "0503168", "0503779", "0503737", "0503769", "0503768"}, 2));
+    const Columns kind_first{lic_ch, kind, IntColumn(u"sv_id")};
+    const Columns level_first{lic_ch, IntColumn(u"sv_id"), kind};
+    const std::pair<const char*, const Columns*> cases[] = {
+        {"qf1730", &kind_first},   {"qf1731", &kind_first},     {"qf1781", &kind_first}, {"qf7791", &kind_first},
+        {"qdox7371", &kind_first}, {"qf164d1", &level_first},   {"qf169", &level_first}, {"qf168it", &level_first},
+        {"qf76900", &level_first}, {"qf768it10", &level_first},
+    };
+    for (const auto& [name, first] : cases) {
+        const Columns columns = named(tables, name).columns();
+        EXPECT_EQ(Columns(columns.begin(), columns.begin() + 3), *first) << name;
+    }
+}
+
 TEST(KristaPreparation, UnknownGroupingWritesNoGroupedTable) {
     const Folder folder;
     EXPECT_THAT(names_of(folder.prepare(request_for({"0503110", "0503776", "0503737"}, 4))), IsEmpty());

@@ -310,11 +310,11 @@ void balance_changes(Preparation& p) {
             {whole_of(col::rasdel), whole_of(col::str_num), keep(c[3]), keep(c[4]), keep(c[5]),
              amount_of_text(c[6], c[6]), amount_of_text(c[7], c[7]), keep(c[8])},
             Kind::numbered,
-            {u"qf1730"_s, {kind_number, col::rasdel, col::str_num, c[6], c[7]}, {c[5], c[3], c[4], c[8]}});
+            {u"qf1730"_s, {kind_number, level, col::rasdel, col::str_num, c[6], c[7]}, {c[5], c[3], c[4], c[8]}});
     prepare(p, p.base(version(p, u"g2_173"_s, u"g2_373"_s)), condition, {c[2]}, {},
             {whole_of(col::rasdel), number_of_text(col::chet, col::chet), keep(c[2]), number_of_text(c[3], c[3]),
              number_of_text(c[4], c[4]), keep(c[5], text_field(c[5], 254))},
-            Kind::numbered, {u"qf1731"_s, {kind_number, col::rasdel, col::chet, c[3], c[4]}, {c[2]}, {c[5]}});
+            Kind::numbered, {u"qf1731"_s, {kind_number, level, col::rasdel, col::chet, c[3], c[4]}, {c[2]}, {c[5]}});
 }
 
 void receivables_176(Preparation& p) {
@@ -366,7 +366,8 @@ void cash_178(Preparation& p) {
                                 computed(text_field(col::chet, 9),
                                          [](ConstRow row) { return slice(row[col::chet], 1, 9).trimmed(); })} +
                 kept_amounts(3, 6),
-            Kind::numbered, {u"qf1781"_s, {kind_number, col::rasdel, kc::bchet, col::chet}, {c[5], c[3], c[4], c[6]}});
+            Kind::numbered,
+            {u"qf1781"_s, {kind_number, level, col::rasdel, kc::bchet, col::chet}, {c[5], c[3], c[4], c[6]}});
 }
 
 void activity_161(Preparation& p) {

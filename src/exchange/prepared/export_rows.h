@@ -82,7 +82,8 @@ Table with_kind_of_two(const Table& rows, const QString& second);
 Table with_facial_accounts(const Table& rows, const RowsRun& run);
 
 // One table of the export: its grouping keys, the amounts summed over a group, and the columns that take the
-// cells of the group's last row. It holds `lic_ch`, under the grouping by account `sv_id`, then these.
+// cells of the group's last row. It holds `lic_ch`, under the grouping by account `sv_id`, then these; a table
+// that names `sv_id` among its keys has it there instead, and not at all under the other groupings.
 struct OutputTable {
     QString name;
     Columns keys;
