@@ -473,6 +473,18 @@ TEST(KristaPreparation, ProgrammesAreSummedByTheirArticleAloneUnderAnAccount) {
     }
 }
 
+TEST(KristaPreparation, TheLinesOfParticipantsStayApartWhenSummed) {
+    Folder folder;
+    // The form's own layout: its lines by number, no code column.
+    folder.tables[u"g_161"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+                  text_field(col::k_name, 50), amount_field(c[3]), amount_field(c[4]), text_field(c[5], 50),
+                  logical_field(col::calc_mark)},
+                 {"1|3|10|Учреждения|5|6||F", "2|3|10|Учреждения|1|1||F", "1|3|20|Прочие|2|0|Реорганизация|F"});
+    EXPECT_THAT(lines_of(named(folder.prepare(request_for({"0503161"}, 3)), "qf1611"), {lic_ch, col::kod, c[3], c[4]}),
+                ElementsAre("77|10|6|7", "77|20|2|0"));
+}
+
 TEST(KristaPreparation, ExecutionRowsKeepTheirOrderWithinALineWhenUnsummed) {
     Folder folder;
     folder.put(u"g_182"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, c[3]},

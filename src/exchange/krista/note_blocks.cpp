@@ -370,10 +370,15 @@ void cash_178(Preparation& p) {
             {u"qf1781"_s, {kind_number, level, col::rasdel, kc::bchet, col::chet}, {c[5], c[3], c[4], c[6]}});
 }
 
+// The form keeps its lines by number: a table without a code column sends the line as the code, so that
+// lines stay apart when summed.
 void activity_161(Preparation& p) {
-    prepare(p, p.base(version(p, u"g_161"_s, u"g_361"_s)), p.request.condition, amounts(2, 15), {},
-            std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(2, 16), Kind::none,
-            {u"qf1611"_s, {col::kod}, amounts(2, 15), {amount(16)}});
+    const Table base = p.base(version(p, u"g_161"_s, u"g_361"_s));
+    const Shaped code = base.has(col::kod) ? number_of_text(col::kod, col::kod)
+                                           : computed(code_number(col::kod),
+                                                      [](ConstRow row) -> Value { return Decimal(row[col::str_num]); });
+    prepare(p, base, p.request.condition, amounts(2, 15), {}, std::vector<Shaped>{code} + kept_amounts(2, 16),
+            Kind::none, {u"qf1611"_s, {col::kod}, amounts(2, 15), {amount(16)}});
 }
 
 // A date as the number of its day, month and year: 5 March 2026 is 5032026; no date is 0.
