@@ -485,6 +485,25 @@ TEST(KristaPreparation, TheLinesOfParticipantsStayApartWhenSummed) {
                 ElementsAre("77|10|6|7", "77|20|2|0"));
 }
 
+TEST(KristaPreparation, UnsummedRowsComeInTheOrderOfTheirPage) {
+    Folder folder;
+    // 0503166 by the name of its programme, not by its article.
+    folder.tables[u"g_166"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), text_field(TextColumn(u"st_name"), 50),
+                  text_field(col::cst, 10), logical_field(col::calc_mark), amount_field(c[4])},
+                 {"1|3|Благоустройство|0220000000|F|1", "1|3|Архивы|0330000000|F|2"});
+    // 0503773's discrepancies by their account group alone, in the form's order within a group.
+    folder.tables[u"g2_773"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), text_field(col::chet, 50),
+                  amount_field(c[2]), text_field(c[3], 3), text_field(c[4], 11), text_field(c[5], 50)},
+                 {"1|3|1|5|951|45000000|Ошибка", "1|3|1|6|100|45000000|Пересчет", "1|3|0|7|951|45000000|Прочее"});
+    const auto tables = folder.prepare(request_for({"0503166", "0503773"}));
+    EXPECT_THAT(lines_of(named(tables, "qf1661"), {TextColumn(u"st_name"), col::cst, c[4]}),
+                ElementsAre("Архивы|330000000|2", "Благоустройство|220000000|1"));
+    EXPECT_THAT(lines_of(named(tables, "qf7732"), {col::chet, c[3], c[2]}),
+                ElementsAre("0|951|7", "1|951|5", "1|100|6"));
+}
+
 TEST(KristaPreparation, ExecutionRowsKeepTheirOrderWithinALineWhenUnsummed) {
     Folder folder;
     folder.put(u"g_182"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, c[3]},

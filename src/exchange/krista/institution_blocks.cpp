@@ -147,7 +147,7 @@ void balance_changes(Preparation& p) {
     prepare(p, u"g2_773"_s, {c[2]}, {},
             {number_of_text(col::chet, col::chet), keep(c[2]), number_of_text(c[3], c[3]), number_of_text(c[4], c[4]),
              keep(c[5], text_field(c[5], 254))},
-            true, {u"qf7732"_s, {col::chet, c[3], c[4], kind_number}, {c[2]}, {c[5]}});
+            true, {u"qf7732"_s, {col::chet, c[3], c[4], kind_number}, {c[2]}, {c[5]}, {col::chet}});
 }
 
 // A date as eight characters: the year in four, right-aligned, then the month and the day.

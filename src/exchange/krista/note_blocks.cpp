@@ -135,14 +135,11 @@ void execution_182(Preparation& p) {
          keep_as(c[6], kc::proc_ot, amount_field(c[6]))});
     complete_codes(rows, p.request.empty_codes);
     // Unsummed rows keep their order within a line, which the numbering below follows.
-    const OutputTable layout =
-        p.run.grouping == Grouping::rows
-            ? OutputTable{u"q16"_s,
-                          {col::rasdel, col::str_num},
-                          {c[3], c[4], c[5], kc::pric},
-                          {col::kod, kc::kod1, c[6]}}
-            : OutputTable{
-                  u"q16"_s, {col::rasdel, col::str_num, col::kod, kc::kod1}, {c[3], c[4], c[5], kc::pric}, {c[6]}};
+    const OutputTable layout{u"q16"_s,
+                             {col::rasdel, col::str_num, col::kod, kc::kod1},
+                             {c[3], c[4], c[5], kc::pric},
+                             {c[6]},
+                             {col::rasdel, col::str_num}};
     auto all = grouped(p.accounts(rows), layout, p.run);
     if (!all) return;
     number_repeats(*all, kc::kod1, col::str_num, Value(0));
@@ -357,7 +354,7 @@ void programmes_166(Preparation& p) {
     prepare(p, p.base(u"g_166"_s), p.request.condition, {c[4], c[5]}, not_computed,
             {text_of(kc::st_name, 254), number_of_text(col::cst, col::cst), text_of(col::k_name, 254), keep(c[4]),
              keep(c[5]), keep(c[6], text_field(c[6], 254))},
-            Kind::none, {u"qf1661"_s, {col::cst}, {c[5], c[4]}, {kc::st_name, col::k_name, c[6]}});
+            Kind::none, {u"qf1661"_s, {col::cst}, {c[5], c[4]}, {kc::st_name, col::k_name, c[6]}, {kc::st_name}});
 }
 
 void cash_178(Preparation& p) {

@@ -169,7 +169,8 @@ std::optional<Table> grouped(const Table& rows, const OutputTable& table, const 
     switch (*run.grouping) {
         case Grouping::rows: {
             const Table kept = rows.filter(has_account);
-            result = kept.sorted_by(joined({&account, &keys})).select(joined({&account, &keys, &summed, &carried}));
+            const Columns& order = table.order.empty() ? keys : table.order;
+            result = kept.sorted_by(joined({&account, &order})).select(joined({&account, &keys, &summed, &carried}));
             break;
         }
         case Grouping::by_account: {

@@ -89,9 +89,11 @@ struct OutputTable {
     Columns keys;
     Columns summed = {};
     Columns carried = {};
+    Columns order = {};  // unsummed rows sorted by these after `lic_ch`, when not by the keys
 };
 
-// The rows of the facial-account step grouped as the run says, in ascending order of `lic_ch` and the keys:
+// The rows of the facial-account step grouped as the run says, in ascending order of `lic_ch` and the keys
+// (unsummed: of the table's order where it has one):
 // unsummed rows, or sums by account and level, or sums by keys under the run's account. Rows without an
 // account are left out of the first two. None when the run's grouping is unknown.
 std::optional<Table> grouped(const Table& rows, const OutputTable& table, const RowsRun& run);
