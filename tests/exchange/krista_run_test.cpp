@@ -195,6 +195,15 @@ TEST(KristaPreparation, ClosingCertificateGoesBySectionsAndByTheAccountsOfRowsWi
     EXPECT_THAT(lines_of(named(own, "qf11011"), {col::rasdel, col::chet}), ElementsAre("0|121002211", "1|401100000"));
     EXPECT_THAT(lines_of(named(own, "qf11012"), {col::rasdel, col::chet}), ElementsAre("0|121002211"));
     EXPECT_THAT(lines_of(named(own, "qf11013"), {col::rasdel, col::chet}), IsEmpty());
+
+    // Of the fifth type: the group's certificate and the separated one's, split in the same way.
+    folder.organisation_type = 5;
+    const auto group = folder.prepare(request_for({"0503110"}));
+    EXPECT_THAT(names_of(group), ElementsAre("qf11011", "qf11012", "qf11013"));
+    EXPECT_THAT(lines_of(named(group, "qf11011"), {lic_ch, col::rasdel, col::chet}),
+                ElementsAre("111|0|121002211", "111|1|401100000"));
+    EXPECT_THAT(lines_of(named(group, "qf11012"), {lic_ch, col::rasdel, col::chet}),
+                ElementsAre("111|0|121002211", "222|2|302110000"));
 }
 
 TEST(KristaPreparation, ObligationsClearThePlanOrTheLimitsOfTheFlaggedCodes) {
@@ -750,6 +759,28 @@ TEST_F(KristaRun, EachKindOfSupportGetsAFileOfItsOwnRows) {
     EXPECT_THAT(result.failures, ElementsAre(testing::Property(&QString::toStdString, HasSubstr("cnd_725_2.xml"))));
     // The data folder of the run is gone with it.
     EXPECT_THAT(QDir(context.TmpDir()).entryList({"krista-*"}, QDir::Dirs), IsEmpty());
+}
+
+TEST_F(KristaRun, TheTargetedFundsGoUnderTheBudgetCodeOfTheirScheme) {
+    put(u"k1_324", {col::org_id, col::month_n, col::ved, col::cst, col::kod, c[5]}, {"1|3|951|0110000000|01|5"});
+    const auto budget_code = [&] {
+        const KristaRunResult result = run_krista_export(context, {.forms = {u"0503324"_s},
+                                                                   .facial_account = u"01234"_s,
+                                                                   .month = 3,
+                                                                   .year = 2026,
+                                                                   .report_folder = out.path()});
+        EXPECT_THAT(result.written, ElementsAre(out.filePath("0301234_324.xml")));
+        const std::string text = read_file(out.filePath("0301234_324.xml")).toStdString();
+        const auto at = text.find("BudgetCode=\"");
+        return at == std::string::npos ? std::string() : text.substr(at + 12, text.find('"', at + 12) - at - 12);
+    };
+    // A scheme without a budget code of its own leaves the description's.
+    EXPECT_EQ(budget_code(), "00");
+    const TextColumn b_kode{u"b_kode"};
+    write_dbf(in_year(u"templ324.dbf"_s), table_of({text_field(b_kode, 10)}, {"1234", "5678"}));
+    EXPECT_EQ(budget_code(), "1234");
+    write_dbf(in_year(u"templ324.dbf"_s), table_of({text_field(b_kode, 10)}, {"", "5678"}));
+    EXPECT_EQ(budget_code(), "00");
 }
 
 TEST_F(KristaRun, ARunSendsNothingThatAnEarlierRunPrepared) {
