@@ -337,6 +337,34 @@ TEST(KristaReader, ReadsAttributesByPositionAndIsAllOrNothing) {
     EXPECT_TRUE(file_exists(folder.path("data/qf117_2.dbf")));
 }
 
+TEST(KristaReader, APageWithoutAColumnToFillGetsNoTable) {
+    Folder folder;
+    make_folder(folder.path("data"));
+    write_file(folder.path("cnd_117.xml"),
+               "<report code=\"1\" name=\"n\" budgetcode=\"b\"><pages>"
+               "<page number=\"1\"><table tablename=\"q1.dbf\"/><fields>"
+               "<field num=\"1\" fieldname=\"f\" type=\"INTEGER\" tablefieldname=\"0\"/></fields></page>"
+               "<page number=\"2\"><table tablename=\"q2.dbf\"/><fields>"
+               "<field num=\"1\" fieldname=\"f\" type=\"STRING5\" tablefieldname=\"c\"/></fields></page>"
+               "</pages></report>");
+    write_dbf(folder.path("data/q1.dbf"), table_of({text_field(ColumnName(u"old"), 5)}, {"прежн"}));
+    const auto file = [&](const QByteArray& caption) {
+        write_file(folder.path("in.xml"),
+                   "<r><Report><ReportData><Data>" + caption +
+                       "<Page Num=\"0\"><Data v0=\"7\"/></Page>"
+                       "<Page Num=\"1\"><Data v0=\"x\"/></Page></Data></ReportData></Report></r>");
+    };
+    // Without an activity the first page has nothing to hold; the table of an earlier reading goes.
+    file("<Caption/>");
+    EXPECT_THAT(read_krista_xml(folder.path("in.xml"), folder.conditions()), ElementsAre("q2.dbf"));
+    EXPECT_FALSE(file_exists(folder.path("data/q1.dbf")));
+    EXPECT_THAT(lines_of(read_dbf(folder.path("data/q2.dbf"))), ElementsAre("x"));
+    // With one, the page's table holds the activity of each row.
+    file("<Caption ACTIVITYKIND=\"3\"/>");
+    EXPECT_THAT(read_krista_xml(folder.path("in.xml"), folder.conditions()), ElementsAre("q1.dbf", "q2.dbf"));
+    EXPECT_THAT(lines_of(read_dbf(folder.path("data/q1.dbf"))), ElementsAre("3"));
+}
+
 TEST(KristaReader, MakesEachColumnOfTheTypeThatItsFieldDescribes) {
     struct Case {
         QByteArray type;

@@ -108,17 +108,19 @@ std::vector<QString> read_krista_xml(const QString& source, const KristaConditio
         }
     }
 
+    // A page none of whose fields has a column, read without an activity, has nothing to keep: it gets no table.
+    const auto kept = [&](std::size_t n) { return tables[n] && !tables[n]->rows.fields().empty(); };
     // Only now, with every page read, do the tables of an earlier reading give way.
     std::vector<QString> written;
     for (std::size_t n = 0; n < tables.size(); ++n) {
-        if (tables[n]) {
+        if (kept(n)) {
             write_dbf(resolve_path(conditions.data_folder, description.pages[n].table), tables[n]->rows);
             written.push_back(description.pages[n].table);
         }
     }
     for (std::size_t n = 0; n < tables.size(); ++n) {
         const QString stale = resolve_path(conditions.data_folder, description.pages[n].table);
-        if (!tables[n] && file_exists(stale) && !QFile::remove(stale))
+        if (!kept(n) && file_exists(stale) && !QFile::remove(stale))
             throw Error(QString("Не удалось удалить таблицу %1 прежнего чтения.").arg(stale));
     }
     return written;
