@@ -705,6 +705,9 @@ TEST(FintechDescription, ABrokenFormIsRefusedWithItsCode) {
                 "<columns><column num=\"1\" Name=\"x\" tablefieldname=\"c\"/></columns></form></Forms></report>",
          "8;Ошибка при обработке поля Num в xml-файле описания структуры отчета"},
         {head + "<form code=\"9\" Name=\"f\"/></Forms></report>", "у формы нет атрибута Code"},
+        {head + "<form Code=\"12\" Name=\"f\"><table tablename=\"t.dbf\"/><document/>"
+                "<columns><column Num=\"1\" Name=\"x\" tablefieldname=\"c\"/></columns></form></Forms></report>",
+         "12;Отсутствует узел data в xml-файле описания структуры отчета"},
         {head + "<form Code=\"11\" Name=\"f\"><table tablename=\"t.dbf\"/><document><data a=\"b\"/></document>"
                 "<columns><column Num=\"1\" Name=\"x\" tablefieldname=\"c\"/></columns>"
                 "<Signature><SignatureItem a=\"b\"/></Signature></form></Forms></report>",
