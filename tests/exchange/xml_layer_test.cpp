@@ -499,7 +499,7 @@ TEST(PathReader, TakesTheChildrenOfTheElementThatThePathReaches) {
 const QByteArray fintech_description =
     "<report Code=\"0503125\" Name=\"Справка\"><Forms>"
     "<form Code=\"125\" Name=\"По счетам\"><table tablename=\"f125.dbf\"/>"
-    " <DOCUMENT Chet=\"f_chet\"><data Kod=\"kod\" Str=\"str_num\"/></DOCUMENT>"
+    " <DOCUMENT Chet=\"f_chet\"><data Kod=\"kod\" Str=\"str_num\" Nom=\"nom_doc\"/></DOCUMENT>"
     " <Columns><column Num=\"3\" Name=\"Дебет\" tablefieldname=\"c3\"/>"
     "  <column Num=\"4\" Name=\"Кредит\" tablefieldname=\"c4\"/></Columns>"
     " <Signature tablename=\"podpis.dbf\"><signatureitem Post=\"c1\" Person=\"c2\"/></Signature></form>"
@@ -536,7 +536,8 @@ TEST(FintechWriter, WritesFormsAsDocumentsOfNumberedValuesAndSignatures) {
     ASSERT_EQ(written.path, folder.path("03_125.xml"));
     const XmlDocument file = XmlDocument::load(*written.path);
     EXPECT_EQ(file.encoding(), "windows-1251");
-    // Column 1 is c3, column 2 is c4: the second row has neither and gives no Data.
+    // Column 1 is c3, column 2 is c4: the second row has neither and gives no Data. The table has no nom_doc:
+    // an attribute that the row cannot give is written with the marker of an unknown value.
     EXPECT_THAT(
         outline(file.root()),
         ElementsAre("Report Code=0503125 Name=Справка Status=0",
@@ -547,11 +548,11 @@ TEST(FintechWriter, WritesFormsAsDocumentsOfNumberedValuesAndSignatures) {
                     "Report/Period/Source/Form/Column Num=4 Name=Кредит",
                     "Report/Period/Source/Form/Document Chet=020100000",
                     "Report/Period/Source/Form/Document/DocStatus Status=3",
-                    "Report/Period/Source/Form/Document/Data Kod=001 Str=10",
+                    "Report/Period/Source/Form/Document/Data Kod=001 Str=10 Nom=UnknownFieldType",
                     "Report/Period/Source/Form/Document/Data/Px Num=1 Value=100.5",
                     "Report/Period/Source/Form/Document Chet=020200000",
                     "Report/Period/Source/Form/Document/DocStatus Status=3",
-                    "Report/Period/Source/Form/Document/Data Kod=003 Str=30",
+                    "Report/Period/Source/Form/Document/Data Kod=003 Str=30 Nom=UnknownFieldType",
                     "Report/Period/Source/Form/Document/Data/Px Num=2 Value=7", "Report/Period/Source/Form/Signature",
                     "Report/Period/Source/Form/Signature/SignatureItem Post=Главный бухгалтер Person=Иванова",
                     "Report/Period/Source/Form Code=000 Name=Без данных Status=0",
@@ -590,7 +591,8 @@ TEST(FintechWriter, GroupsRunsOfRowsIntoDocumentsAndWritesTheValuesThatAreThere)
         " <document Chet=\"chet\"><data Str=\"str\"/></document>"
         " <columns><column Num=\"3\" Name=\"Сумма\" tablefieldname=\"summa\"/>"
         "  <column Num=\"4\" Name=\"Флаг\" tablefieldname=\"vkl\"/></columns></form>"
-        "<form Code=\"2\" Name=\"Одним документом\"><table tablename=\"g.dbf\"/><document><data Str=\"str\"/></document>"
+        "<form Code=\"2\" Name=\"Одним документом\"><table tablename=\"g.dbf\"/>"
+        "<document><data Str=\"str\" Kol=\"kol +\"/></document>"
         " <columns><column Num=\"1\" Name=\"Сумма\" tablefieldname=\"summa\" showempty=\"\"/>"
         "  <column Num=\"2\" Name=\"Число\" tablefieldname=\"kol\" showempty=\"0\"/>"
         "  <column Num=\"3\" Name=\"Флаг\" tablefieldname=\"vkl\" showempty=\"\"/></columns></form>"
@@ -628,11 +630,12 @@ TEST(FintechWriter, GroupsRunsOfRowsIntoDocumentsAndWritesTheValuesThatAreThere)
             "Report/Period/Source/Form Code=2 Name=Одним документом Status=0",
             "Report/Period/Source/Form/Column Num=1 Name=Сумма", "Report/Period/Source/Form/Column Num=2 Name=Число",
             "Report/Period/Source/Form/Column Num=3 Name=Флаг", "Report/Period/Source/Form/Document",
-            "Report/Period/Source/Form/Document/DocStatus Status=3", "Report/Period/Source/Form/Document/Data Str=1",
+            "Report/Period/Source/Form/Document/DocStatus Status=3",
+            "Report/Period/Source/Form/Document/Data Str=1 Kol=UnknownFieldType",
             "Report/Period/Source/Form/Document/Data/Px Num=1 Value=0",
             "Report/Period/Source/Form/Document/Data/Px Num=2 Value=0",
             "Report/Period/Source/Form/Document/Data/Px Num=3 Value=UnknownFieldType",
-            "Report/Period/Source/Form/Document/Data Str=2",
+            "Report/Period/Source/Form/Document/Data Str=2 Kol=UnknownFieldType",
             "Report/Period/Source/Form/Document/Data/Px Num=1 Value=12.3",
             "Report/Period/Source/Form/Document/Data/Px Num=2 Value=-7",
             "Report/Period/Source/Form/Document/Data/Px Num=3 Value=UnknownFieldType"));

@@ -15,24 +15,43 @@ constexpr QStringView no_data = u"NoData";
 // A value named by the description on a row: a column, or an expression over the row.
 class RowValue {
 public:
-    RowValue(const Table& rows, const QString& source) {
+    RowValue(const Table& rows, const QString& source) : source_(source) {
         const ColumnName column(std::size_t(source.size()) <= ColumnName::max_length ? source : QString());
         if (!source.isEmpty() && rows.has(column)) {
             column_ = column;
-        } else {
+            return;
+        }
+        try {
             expression_.emplace(source);
+        } catch (const Error&) {
+            // Neither a column nor an expression: value() tells it, text() writes the marker for it.
         }
     }
 
-    Value value(ConstRow row) const { return column_ ? row.value(*column_) : expression_->evaluate(row); }
+    // The value itself, for the test whether it is empty; a name that the row cannot give throws.
+    Value value(ConstRow row) const {
+        if (column_) return row.value(*column_);
+        if (!expression_) {
+            throw Error(QString("«%1» — не столбец таблицы %2 и не выражение над ее строкой.")
+                            .arg(source_, row.table().name()));
+        }
+        return expression_->evaluate(row);
+    }
 
+    // The value as the file spells it. What the row cannot give, like a value of a type without a spelling,
+    // is written as the marker that the upper-level system knows, as it was always written.
     QString text(ConstRow row) const {
         if (column_) return cell_text(row.table().field(*column_), row.value(*column_), fintech_numbers);
-        const Value value = expression_->evaluate(row);
-        switch (value.kind()) {
-            case Value::Kind::number: return value.as<Decimal>().rounded(0).to_string(0);
-            case Value::Kind::text: return value.as<QString>().trimmed();
-            case Value::Kind::date: return xml_date(value.as<QDate>());
+        std::optional<Value> found;
+        try {
+            found = value(row);
+        } catch (const Error&) {
+            return unknown_field_type.toString();
+        }
+        switch (found->kind()) {
+            case Value::Kind::number: return found->as<Decimal>().rounded(0).to_string(0);
+            case Value::Kind::text: return found->as<QString>().trimmed();
+            case Value::Kind::date: return xml_date(found->as<QDate>());
             case Value::Kind::null: return {};
             case Value::Kind::logical:
             case Value::Kind::date_time: break;
@@ -41,6 +60,7 @@ public:
     }
 
 private:
+    QString source_;
     std::optional<ColumnName> column_;
     std::optional<Expression> expression_;
 };
