@@ -304,9 +304,12 @@ TEST(KristaReader, ReadsAttributesByPositionAndIsAllOrNothing) {
                        "<Data><Page Num=\"1\">" +
                        second_page + "</Page></Data></ReportData></Report></r>");
     };
-    // A comma or a point, a line break, an attribute beyond the fields, and one that names no position.
-    file("<Data v1=\"12,5\" v3=\"два&#13;&#10;слова\" v5=\"x\"/><Data w1=\"1\" v2=\"3.25\" x=\"ignored\" v0=\"A\"/>",
-         "<Data v0=\"K\"/>");
+    // A comma or a point, a line break, an attribute beyond the fields, one too far to count, and one that names
+    // no position.
+    file(
+        "<Data v1=\"12,5\" v3=\"два&#13;&#10;слова\" v5=\"x\"/>"
+        "<Data w1=\"1\" v2=\"3.25\" x=\"ignored\" v0=\"A\" v18446744073709551616=\"Z\"/>",
+        "<Data v0=\"K\"/>");
     const KristaConditions conditions = folder.conditions();
     EXPECT_THAT(read_krista_xml(source, conditions), ElementsAre("qf117.dbf", "qf117_2.dbf"));
     const Table first = read_dbf(folder.path("data/qf117.dbf"));

@@ -1,4 +1,7 @@
 #include <QFile>
+#include <limits>
+#include <map>
+
 #include "base/error.h"
 #include "exchange/xml/krista.h"
 #include "storage/dbf.h"
@@ -26,7 +29,11 @@ Field column_of(const DescribedField& described, const QString& page_table) {
 std::size_t position_of(const QString& name) {
     qsizetype end = 1;
     while (end < name.size() && name[end].isDigit() && name[end].unicode() < 128) ++end;
-    return end == 1 ? 0 : name.mid(1, end - 1).toULongLong();
+    if (end == 1) return 0;
+    bool fits = false;
+    const std::size_t position = name.mid(1, end - 1).toULongLong(&fits);
+    // A number too long to hold is beyond every page's fields, not the first of them.
+    return fits ? position : std::numeric_limits<std::size_t>::max();
 }
 
 Value value_of(const Field& field, const QString& text, const QString& page_table) {
