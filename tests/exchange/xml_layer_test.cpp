@@ -368,6 +368,34 @@ TEST(KristaReader, APageWithoutAColumnToFillGetsNoTable) {
     EXPECT_THAT(lines_of(read_dbf(folder.path("data/q1.dbf"))), ElementsAre("3"));
 }
 
+TEST(KristaReader, PagesThatNameOneTableFillItTogether) {
+    Folder folder;
+    make_folder(folder.path("data"));
+    const auto describe = [&](const QByteArray& second_column) {
+        write_file(folder.path("cnd_117.xml"),
+                   "<report code=\"1\" name=\"n\" budgetcode=\"b\"><pages>"
+                   "<page number=\"1\"><table tablename=\"q.dbf\"/><fields>"
+                   "<field num=\"1\" fieldname=\"f\" type=\"STRING5\" tablefieldname=\"c\"/>"
+                   "<field num=\"2\" fieldname=\"g\" type=\"INTEGER\" tablefieldname=\"d\"/></fields></page>"
+                   "<page number=\"2\"><table tablename=\"Q.DBF\"/><fields>"
+                   "<field num=\"1\" fieldname=\"g\" type=\"INTEGER\" tablefieldname=\"" +
+                       second_column +
+                       "\"/><field num=\"2\" fieldname=\"f\" type=\"STRING5\" tablefieldname=\"c\"/>"
+                       "</fields></page></pages></report>");
+    };
+    write_file(folder.path("in.xml"),
+               "<r><Report><ReportData><Data><Caption/><Page Num=\"0\"><Data v0=\"a\" v1=\"1\"/></Page>"
+               "<Page Num=\"1\"><Data v0=\"2\" v1=\"b\"/></Page></Data></ReportData></Report></r>");
+    // The second page's rows join the first's, each value in its column by name; the table is written once.
+    describe("d");
+    EXPECT_THAT(read_krista_xml(folder.path("in.xml"), folder.conditions()), ElementsAre("q.dbf"));
+    EXPECT_THAT(lines_of(read_dbf(folder.path("data/q.dbf"))), ElementsAre("a|1", "b|2"));
+    // A column that the shared table lacks is refused, and the earlier reading stays.
+    describe("e");
+    EXPECT_THAT(error_of([&] { read_krista_xml(folder.path("in.xml"), folder.conditions()); }), HasSubstr("столбец e"));
+    EXPECT_THAT(lines_of(read_dbf(folder.path("data/q.dbf"))), ElementsAre("a|1", "b|2"));
+}
+
 TEST(KristaReader, MakesEachColumnOfTheTypeThatItsFieldDescribes) {
     struct Case {
         QByteArray type;
