@@ -119,6 +119,7 @@ TEST(KristaDescription, ReadsPagesFieldsAndTheReportsCodes) {
     EXPECT_FALSE(read.pages[0].fields[1].show_empty);
     EXPECT_EQ(read.pages[1].fields[0].column, "kod");
     EXPECT_EQ(read_description(folder.path("cnd_117.xml"), DescriptionFormat::krista, "77").budget_code, "77");
+    EXPECT_EQ(read_description(folder.path("cnd_117.xml"), DescriptionFormat::krista, "   ").budget_code, "51");
 }
 
 TEST(KristaDescription, ABrokenDescriptionIsRefusedWholeAndSaysWhere) {

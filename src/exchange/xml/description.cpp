@@ -71,7 +71,9 @@ Description read_description(const QString& path, DescriptionFormat format, cons
         if (format == DescriptionFormat::krista) {
             read.code = required(root, "code", Qt::CaseInsensitive);
             read.name = required(root, "name", Qt::CaseInsensitive);
-            if (read.budget_code.isEmpty()) read.budget_code = required(root, "budgetcode", Qt::CaseInsensitive);
+            // A blank budget code is none: the description's stands.
+            if (read.budget_code.trimmed().isEmpty())
+                read.budget_code = required(root, "budgetcode", Qt::CaseInsensitive);
             read.real_code = root.find_attribute("real_code").value_or(QString());
         }
         read.with_no_data = root.find_attribute("xml_with_no_data", Qt::CaseInsensitive) == u"1";
