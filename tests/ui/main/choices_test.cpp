@@ -2,6 +2,7 @@
 #include "ui/main/filtered_total.h"
 #include "ui/main/form_nodes.h"
 #include "ui/main/organisation_choice.h"
+#include "ui/main/window_memory.h"
 
 namespace zelmina {
 namespace {
@@ -67,6 +68,23 @@ TEST(FilteredTotal, SumsOnlyTheDetailLinesThatAreLeft) {
     const Table filtered = cross.filter([](ConstRow row) { return row[col::eco_name] != u"Аренда"; });
     EXPECT_THAT(lines_of(with_filtered_total(cross, filtered)),
                 ElementsAre("Всего по выбранным параметрам:|T|5", "Раздел|T|12", "Связь|F|5", "Аренда|F|7"));
+}
+
+TEST(WindowMemory, KeepsTheSplitterOfAYearFolderUnderWhatComesBeforeItsYear) {
+    struct Case {
+        QString base_path;
+        QString name;
+    };
+    for (const Case& each : std::vector<Case>{
+             {"/home/anna/zelmina/ze2026", "workmem_ZE2_X_splitter1"},
+             {"C:\\ZELMINA\\ZE2026\\", "workmem_ZE2_X_splitter1"},
+             {"/home/anna/2026/отчеты2026/", "workmem_ОТЧЕТЫ2_X_splitter1"},  // the last of the two
+             {"/home/anna/2026/budget", "workmem_2_X_splitter1"},
+             {"/home/anna/budget", "workmem_ze_X_splitter1"},
+             {"/home/anna/ze2025", "workmem_ze_X_splitter1"},
+         }) {
+        EXPECT_EQ(splitter_memory_name(each.base_path, 2026), each.name) << each.base_path.toStdString();
+    }
 }
 
 }  // namespace

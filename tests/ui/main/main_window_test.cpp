@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QSettings>
 #include <QTreeWidgetItemIterator>
 
 #include "app/session.h"
@@ -519,6 +520,20 @@ TEST_F(MainWindowTest, WithoutAnOrganisationOnlyTheTotalsButtonSavesOthersReport
 
     anna.press("Итоги");
     EXPECT_THAT(modals.messages, ElementsAre("Пересчет итогов: Пересчитаны итоги для ИНН:\n9801000023.БД"));
+}
+
+TEST_F(MainWindowTest, StartsOnTheTabThatItWasLeftOnOrOnAllWhenThatTabIsGone) {
+    const int tabs = anna.window.organisation_panel().tab_count();
+    ASSERT_GE(tabs, 3);
+    const QString memory = anna.run.context.TmpDir() + "/workMem.mem";
+    const int none = -1;  // nothing saved
+    for (const auto& [saved, shown] :
+         std::vector<std::pair<int, int>>{{none, 0}, {2, 1}, {0, tabs - 1}, {tabs + 1, tabs - 1}}) {
+        QFile::remove(memory);
+        if (saved != none) QSettings(memory, QSettings::IniFormat).setValue("workmemorgv", saved);
+        const MainWindow again(anna.run);
+        EXPECT_EQ(again.organisation_panel().tab(), shown) << saved;
+    }
 }
 
 }  // namespace
