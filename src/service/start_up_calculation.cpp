@@ -101,7 +101,7 @@ void run_start_up_calculation(Context& context, const std::vector<Organisation>&
     const BatchResult result = glob_itog(context, request);
     if (result.declined) return;
     result.told.show(context.dialogs());
-    context.dialogs().inform({result.text, "Выполнен пересчет итогов"});
+    if (!result.text.isEmpty()) context.dialogs().inform({result.text, "Выполнен пересчет итогов"});
 }
 
 }  // namespace zelmina

@@ -55,6 +55,32 @@ TEST_F(StartUpCalculation, IsRefusedWithoutTheRightOrBeforeAnUpdate) {
     EXPECT_THAT(dialogs.messages, ElementsAre("Функция расчета недоступна.", HasSubstr("после обновления схем")));
 }
 
+TEST_F(StartUpCalculation, IsAllowedForAnInnAmongTheClientsOwn) {
+    run.context.rights.smeta_inn = "7700000002,7700000001";
+    dialogs.will_answer("ИНН нет в НСИ", Answer::no);
+    EXPECT_THAT(prepare_start_up_calculation(run), IsEmpty());
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+// An INN that has eight kinds of support has them all: its postings are not read, and the question comes at once.
+TEST_F(StartUpCalculation, ReadsThePostingsOnlyForAnInnOfFewerThanEightKinds) {
+    Lines kinds;
+    for (int kind = 1; kind <= 7; ++kind)
+        kinds.push_back(std::to_string(kind) + "|7700000001|К" + std::to_string(kind));
+    put(u"org", {col::id, col::inn, col::plat_mark}, kinds);
+    try {
+        prepare_start_up_calculation(run);
+        ADD_FAILURE() << "the turnover file was not looked for";
+    } catch (const Error& missing) {
+        EXPECT_THAT(missing.message().toStdString(), testing::StartsWith("Нет файла "));
+    }
+
+    kinds.push_back("8|7700000001|К8");
+    put(u"org", {col::id, col::inn, col::plat_mark}, kinds);
+    dialogs.will_answer("Расчитать отчеты для ИНН 7700000001 за ", Answer::no);
+    EXPECT_THAT(prepare_start_up_calculation(run), IsEmpty());
+}
+
 class FinancialBodyOnTheDemo : public testing::Test, protected DemoContext {
 protected:
     FinancialBodyOnTheDemo() : DemoContext(demo::Role::financial_body) {}
