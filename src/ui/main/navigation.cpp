@@ -66,6 +66,10 @@ void MainWindow::choose_node(const FormRow& form, bool is_group) {
             {"Выберите меню <СЕРВИС>, <Установки и функции>.\nВыполните <Корректировку структуры БД>.", "Внимание!"});
     }
     if (report() && is_same(form, report()->form())) return;
+    // While the control is open a form is only a way back from it: the click closes it and opens nothing, so that
+    // the control's choice of organisations does not become the report's. Its groups of reports keep it open.
+    const bool closes_control = control_window_ && !(is_of_reports(form) && form.parent_n.isEmpty());
+    if (closes_control && is_of_reports(form)) return void(delete control_window_);
     if (!makes_way_for(form, is_group)) return;
     chosen_form_ = form;
     if (!is_group) open_node(form);

@@ -522,6 +522,23 @@ TEST_F(MainWindowTest, WithoutAnOrganisationOnlyTheTotalsButtonSavesOthersReport
     EXPECT_THAT(modals.messages, ElementsAre("Пересчет итогов: Пересчитаны итоги для ИНН:\n9801000023.БД"));
 }
 
+// The control's choice of organisations never becomes a report's: a form clicked while it is open only closes it.
+TEST_F(MainWindowTest, AFormClickedWhileTheControlIsOpenClosesItAndOpensNothing) {
+    anna.press("МДК");
+    ASSERT_TRUE(anna.window.findChild<ControlWindow*>());
+    anna.click_node(u"0503m");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(anna.window.findChild<ControlWindow*>());
+    EXPECT_EQ(anna.window.chosen_form()->form_num, u"0503m"_s);
+
+    anna.click_node(incomes);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(anna.window.findChild<ControlWindow*>());
+    EXPECT_FALSE(anna.window.report());
+    anna.click_node(incomes);
+    EXPECT_TRUE(anna.window.report());
+}
+
 TEST_F(MainWindowTest, StartsOnTheTabThatItWasLeftOnOrOnAllWhenThatTabIsGone) {
     const int tabs = anna.window.organisation_panel().tab_count();
     ASSERT_GE(tabs, 3);
