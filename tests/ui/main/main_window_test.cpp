@@ -522,6 +522,20 @@ TEST_F(MainWindowTest, WithoutAnOrganisationOnlyTheTotalsButtonSavesOthersReport
     EXPECT_THAT(modals.messages, ElementsAre("Пересчет итогов: Пересчитаны итоги для ИНН:\n9801000023.БД"));
 }
 
+TEST_F(MainWindowTest, TheCaptionNamesTheProgramOrTheFormWithTheOrganisation) {
+    const std::string school_name = "МКОУ «Верхнеозерская школа»";
+    const auto caption = [&] { return anna.window.windowTitle().toStdString(); };
+    anna.click_organisation(school.inn);
+    EXPECT_THAT(caption(), AllOf(StartsWith("ЗЕЛМИНА. Версия от "), testing::EndsWith(" 9801000023 " + school_name)));
+    anna.click_node(incomes);
+    EXPECT_EQ(caption(), "0503127-ДОХОДЫ... " + school_name + " 9801000023");
+
+    anna.click_tab("все");
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    EXPECT_EQ(caption(), "Вкладка \"Все\" в режиме просмотра. 0503127-ДОХОДЫ... " + school_name + " 9801000023");
+}
+
 // The control's choice of organisations never becomes a report's: a form clicked while it is open only closes it.
 TEST_F(MainWindowTest, AFormClickedWhileTheControlIsOpenClosesItAndOpensNothing) {
     anna.press("МДК");
