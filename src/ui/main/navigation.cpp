@@ -137,7 +137,9 @@ void MainWindow::reload() {
     tree_->set_nodes(build_tree(context(), kind()));
 }
 
+// Folding any group ends a consolidation; folding the one that holds the report closes it.
 void MainWindow::fold(const QTreeWidgetItem* group) {
+    leave_consolidation();
     for (const QTreeWidgetItem* item = report() ? tree_->item_of(report()->form()) : nullptr; item;
          item = item->parent()) {
         if (item == group && close_report()) chosen_form_.reset();

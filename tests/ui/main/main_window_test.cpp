@@ -522,6 +522,22 @@ TEST_F(MainWindowTest, WithoutAnOrganisationOnlyTheTotalsButtonSavesOthersReport
     EXPECT_THAT(modals.messages, ElementsAre("Пересчет итогов: Пересчитаны итоги для ИНН:\n9801000023.БД"));
 }
 
+TEST_F(MainWindowTest, FoldingAnotherGroupEndsAConsolidationButKeepsTheReport) {
+    put_saved(school.id, {"A|70"});
+    put_saved(library.id, {"A|5"});
+    open_strict_form();
+    anna.press("Свод");
+    ASSERT_TRUE(anna.window.state().consolidating);
+    auto* tree = anna.window.findChild<FormTree*>();
+    anna.click_node(u"voc");
+    tree->collapseItem(tree->item_of(anna.run.context.forms().at(u"voc")));
+    EXPECT_FALSE(anna.window.state().consolidating);
+    // The report is back in the entry grid, for none of the several that were consolidated.
+    ASSERT_TRUE(anna.window.report());
+    EXPECT_EQ(anna.window.report()->org_id(), 0);
+    EXPECT_EQ(anna.window.report()->form().repcust, u"strict_form"_s);
+}
+
 TEST_F(MainWindowTest, TheCaptionNamesTheProgramOrTheFormWithTheOrganisation) {
     const std::string school_name = "МКОУ «Верхнеозерская школа»";
     const auto caption = [&] { return anna.window.windowTitle().toStdString(); };
