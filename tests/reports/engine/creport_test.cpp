@@ -117,6 +117,22 @@ TEST_F(Engine, ABatchWarnsOfTheStationsAtWorkOnWhatItRewrites) {
     EXPECT_EQ(glob_itog(context, {.month = march, .gid = {outsider}}).text, "Отчеты не созданы");
 }
 
+// A station at work on an account of 0503125 is named by the form's number and the account, as its claim has it.
+TEST_F(Engine, ABatchOverAnAccountWarnsOfThoseAtWorkOnThatAccount) {
+    const std::vector<FormRow>& forms = context.forms().rows();
+    const auto found = std::ranges::find_if(
+        forms, [](const FormRow& form) { return form.parent_n == u"0503125" && form.is_account(); });
+    ASSERT_NE(found, forms.end());
+    const FormRow& account = *found;
+    const Context boris = station("PC2", "boris");
+    const std::string today = clock.today().toString(Qt::ISODate).toStdString();
+    put(u"current", {TextColumn(u"stanc"), col::klient, TextColumn(u"zelm"), col::inn, DateColumn(u"dat")},
+        {"PC2|boris|0503125   " + account.form_name.trimmed().toStdString() + "|7700000002|" + today});
+
+    dialogs.will_answer("станциях \n PC2#boris", Answer::no);
+    EXPECT_TRUE(glob_itog(context, {.month = march, .open_form = account}).declined);
+}
+
 // Organisations are taken when they are among the ids and of the INN asked for, both; over forms, only those whose
 // kind of support is known. The open form is totalled for every organisation that saved it, listed by INN alone.
 TEST_F(Engine, ABatchTakesTheOrganisationsAskedForInInnOrder) {
