@@ -81,6 +81,35 @@ TEST_F(StartUpCalculation, ReadsThePostingsOnlyForAnInnOfFewerThanEightKinds) {
     EXPECT_THAT(prepare_start_up_calculation(run), IsEmpty());
 }
 
+// The INN of the command line may have several kinds of support: the warning names the stations at work on any of
+// them, and only those.
+TEST_F(StartUpCalculation, WarnsOfTheStationsAtWorkOnTheInnAlone) {
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|БД", "2|7700000001|ПДД", "3|7700000002|БД"});
+    const std::vector<Organisation> both = Organisations(folder()).with_inn(u"7700000001");
+    ASSERT_EQ(both.size(), 2u);
+    const Context boris = station("PC2", "boris");
+    const auto boris_works_on = [&](const QString& inn) {
+        folder().transact([&](Transaction& change) {
+            change.update(u"current", {.where = equals(col::klient, u"boris"_s)}, [&](Row row) {
+                row[col::inn] = inn;
+                row[TextColumn(u"zelm")] = "0503127-ДОХОДЫ";
+            });
+        });
+    };
+
+    const auto done = testing::Contains(testing::StartsWith("Выполнен пересчет итогов: "));
+    boris_works_on("7700000002");
+    run_start_up_calculation(context, both);
+    EXPECT_THAT(dialogs.questions, IsEmpty());
+    EXPECT_THAT(dialogs.messages, done);
+
+    boris_works_on("7700000001");
+    dialogs.messages.clear();
+    dialogs.will_answer("станциях \n PC2#boris", Answer::no);
+    run_start_up_calculation(context, both);
+    EXPECT_THAT(dialogs.messages, testing::Not(done));
+}
+
 class FinancialBodyOnTheDemo : public testing::Test, protected DemoContext {
 protected:
     FinancialBodyOnTheDemo() : DemoContext(demo::Role::financial_body) {}
