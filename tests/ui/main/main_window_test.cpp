@@ -1,7 +1,10 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QSettings>
+#include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include "app/session.h"
@@ -581,6 +584,50 @@ TEST_F(MainWindowTest, StartsOnTheTabThatItWasLeftOnOrOnAllWhenThatTabIsGone) {
         const MainWindow again(anna.run);
         EXPECT_EQ(again.organisation_panel().tab(), shown) << saved;
     }
+}
+
+// The "+" brings those who saved the open report to the top of the list. Pressed again it marks them anew and stays
+// on; only a right click switches it off, and on again.
+TEST_F(MainWindowTest, TheMarksOfThoseWithTheReportStayUntilARightClick) {
+    QAbstractButton& marking = button(anna.window, "Отметить организации");
+    auto* list = anna.window.findChild<QTreeWidget*>("org_list");
+    const auto marked = [&] {
+        std::vector<std::string> inns;
+        for (int line = 0; line < list->topLevelItemCount(); ++line) {
+            if (list->topLevelItem(line)->text(0) == u"+")
+                inns.push_back(list->topLevelItem(line)->text(1).toStdString());
+        }
+        return inns;
+    };
+    const auto right_click = [&] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, marking.rect().center(),
+                                marking.mapToGlobal(marking.rect().center()));
+        QApplication::sendEvent(&marking, &click);
+    };
+    marking.click();
+    EXPECT_THAT(modals.messages, ElementsAre("Возврат: Для выделения организаций выберите отчет"));
+    EXPECT_FALSE(marking.isChecked());
+
+    put_saved(library.id, {"A|5"});
+    open_strict_form();
+    marking.click();
+    EXPECT_THAT(marked(), ElementsAre(library.inn.toString().toStdString()));
+    EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), library.inn.toString().toStdString());
+
+    put_saved(school.id, {"A|70"});
+    marking.click();
+    EXPECT_TRUE(marking.isChecked());
+    QCoreApplication::processEvents();
+    save_shot(anna.window, "-marks.png");
+    EXPECT_THAT(marked(), testing::UnorderedElementsAre(library.inn.toString().toStdString(),
+                                                        school.inn.toString().toStdString()));
+
+    right_click();
+    EXPECT_FALSE(marking.isChecked());
+    EXPECT_THAT(marked(), testing::IsEmpty());
+    right_click();
+    EXPECT_TRUE(marking.isChecked());
+    EXPECT_EQ(marked().size(), 2u);
 }
 
 }  // namespace
