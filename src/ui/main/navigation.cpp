@@ -146,11 +146,13 @@ void MainWindow::fold(const QTreeWidgetItem* group) {
     }
 }
 
-// The report stays open for the organisation of the same INN under the other kind of support.
+// The report stays open for the organisation of the same INN under the other kind of support. A choice of several
+// is made anew under the other kind, so its filter goes too.
 void MainWindow::choose_tab(int tab) {
     if (!offer_saving()) return;
     const QString inn = organisation() ? organisation()->inn : QString();
     const std::optional<FormRow> form = report() ? std::optional(report()->form()) : std::nullopt;
+    if (state().consolidating || state().control_open) panel_->clear_filter();
     if (report()) frame().close_report();
     consolidating_ = false;
     chosen_form_.reset();

@@ -65,6 +65,7 @@ void OrganisationPanel::create_list() {
 
 QLayout* OrganisationPanel::create_filter() {
     filter_text_ = new QLineEdit;
+    filter_text_->setObjectName("org_txt");
     filter_text_->setToolTip("Поиск по фильтру");
     filter_text_->setPlaceholderText("Фильтр");
     filter_text_->setClearButtonEnabled(true);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -628,6 +629,28 @@ TEST_F(MainWindowTest, TheMarksOfThoseWithTheReportStayUntilARightClick) {
     right_click();
     EXPECT_TRUE(marking.isChecked());
     EXPECT_EQ(marked().size(), 2u);
+}
+
+// A tab change keeps the filter of the entry, but not that of a consolidation, whose choice is made anew.
+TEST_F(MainWindowTest, AChangeOfTabClearsTheFilterOfAConsolidationOnly) {
+    put_saved(school.id, {"A|70"});
+    open_strict_form();
+    auto* filter = anna.window.findChild<QLineEdit*>("org_txt");
+    const auto filter_by = [&](const QString& text) {
+        filter->setFocus();
+        QTest::keyClicks(filter, text);
+    };
+    anna.press("Свод");
+    ASSERT_TRUE(anna.window.state().consolidating);
+    filter_by("9801");
+    ASSERT_EQ(anna.window.organisation_panel().filter_text(), u"9801"_s);
+    anna.click_tab("ПДД");
+    EXPECT_EQ(anna.window.organisation_panel().filter_text(), u""_s);
+    EXPECT_EQ(filter->text(), u""_s);
+
+    filter_by("9801");
+    anna.click_tab("БД");
+    EXPECT_EQ(anna.window.organisation_panel().filter_text(), u"9801"_s);
 }
 
 }  // namespace
