@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -631,8 +632,9 @@ TEST_F(MainWindowTest, TheMarksOfThoseWithTheReportStayUntilARightClick) {
     EXPECT_EQ(marked().size(), 2u);
 }
 
-// A tab change keeps the filter of the entry, but not that of a consolidation, whose choice is made anew.
-TEST_F(MainWindowTest, AChangeOfTabClearsTheFilterOfAConsolidationOnly) {
+// A tab change keeps the filter of the entry, but not that of a consolidation or of the control, whose choice of
+// several is made anew.
+TEST_F(MainWindowTest, AChangeOfTabClearsTheFilterOfAChoiceOfSeveralOnly) {
     put_saved(school.id, {"A|70"});
     open_strict_form();
     auto* filter = anna.window.findChild<QLineEdit*>("org_txt");
@@ -651,6 +653,20 @@ TEST_F(MainWindowTest, AChangeOfTabClearsTheFilterOfAConsolidationOnly) {
     filter_by("9801");
     anna.click_tab("БД");
     EXPECT_EQ(anna.window.organisation_panel().filter_text(), u"9801"_s);
+
+    filter->clear();
+    anna.press("МДК");
+    anna.click_organisation(school.inn);
+    anna.click_organisation(library.inn, Qt::ControlModifier);
+    filter_by("9801");
+    ASSERT_EQ(anna.window.organisation_panel().selected(), (std::set{school.id, library.id}));
+    // The control has tabs of its own.
+    auto* tabs = anna.window.organisation_panel().findChild<QTabBar*>();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->count() - 1).center());
+    ASSERT_TRUE(anna.window.state().control_open);
+    ASSERT_TRUE(anna.window.state().all_kinds);
+    EXPECT_EQ(anna.window.organisation_panel().filter_text(), u""_s);
+    EXPECT_THAT(anna.window.organisation_panel().selected(), IsEmpty());
 }
 
 }  // namespace
