@@ -61,9 +61,9 @@ Finding finding_of(const QString& page, int rows = 1) {
     for (const auto* key : {u"ved", u"cst", u"kod", u"str_num", u"str_kod", u"str_voc", u"eco_st", u"rasd", u"vid",
                             u"dk", u"rasdell", u"kodbk", u"plat_mark", u"rasdel"})
         table.add_column(text_field(ColumnName(key), 20));
-    for (const auto* amount : {u"c2", u"c3", u"c5", u"c7", u"c8", u"c9", u"c11", u"c12", u"c13", u"c30", u"c50",
-                               u"c55", u"c70", u"c77", u"ckor55", u"ckor77", u"otkl", u"plan", u"cplan", u"fact",
-                               u"cfact", u"c4", u"c10"})
+    for (const auto* amount :
+         {u"c2",  u"c3",  u"c5",     u"c7",     u"c8",   u"c9",   u"c11",   u"c12",  u"c13",   u"c30", u"c50", u"c55",
+          u"c70", u"c77", u"ckor55", u"ckor77", u"otkl", u"plan", u"cplan", u"fact", u"cfact", u"c4",  u"c10"})
         table.add_column(amount_field(ColumnName(amount)));
     for (int row = 0; row < rows; ++row) table.append();
     return {"", {page, table}, page};
@@ -71,15 +71,15 @@ Finding finding_of(const QString& page, int rows = 1) {
 
 TEST(DiscrepancyPages, APageIsKnownByItsWholeCaption) {
     const StarterContext t;
-    const std::vector<Finding> findings{finding_of("q324_324"), finding_of("q224_224"),  finding_of("q323u323"),
+    const std::vector<Finding> findings{finding_of("q324_324"),  finding_of("q224_224"), finding_of("q323u323"),
                                         finding_of("q3232u323"), finding_of("q169_125"), finding_of("q169_169"),
                                         finding_of("q169_769"),  finding_of("q769_738"), finding_of("q324u324", 2)};
     const std::vector<DiscrepancyPage> pages = discrepancy_pages(t.context, "", findings);
     std::vector<QString> captions;
     for (const DiscrepancyPage& page : pages) captions.push_back(page.caption);
-    EXPECT_THAT(captions, ElementsAre("МДК ф.0503324", "МДК ф.0503324 с прошлым годом", "МДК ф.0503323",
-                                      "МДК ф.0503323.2", "МДК ф.0503169", "МДК ф.0503169 разд.1-2", "МДК ф.169 / 769",
-                                      "МДК ф.0503769-0503738"));
+    EXPECT_THAT(captions,
+                ElementsAre("МДК ф.0503324", "МДК ф.0503324 с прошлым годом", "МДК ф.0503323", "МДК ф.0503323.2",
+                            "МДК ф.0503169", "МДК ф.0503169 разд.1-2", "МДК ф.169 / 769", "МДК ф.0503769-0503738"));
     // The consolidated report's 0503324 is shown in place of instruction 191n's, on its page.
     EXPECT_EQ(pages.front().rows.size(), 2u);
     EXPECT_THAT(pages.front().amounts, ElementsAre(col::c[12], col::c[13], ColumnName(u"otkl")));

@@ -49,9 +49,14 @@ struct LedgerTransfer : testing::Test, StarterContext {
 };
 
 TEST_F(LedgerTransfer, ABudgetLevelSendsTheDocumentsOfAllItsMembersUnderItsOwnInn) {
-    write_dbf(resolve_path(folder().path(), "vedom1.dbf"),
-              documents({"7700000001|БД|1|Первая|100|0", "7700000002|БД|2|Вторая|0|30.5",
-                         "7700000003|БД|3|Третья|0.01|0", "7700000004|БД|4|Своя|999|0", "7799999999|БД|0|Чужая|5|0"}));
+    write_dbf(
+        resolve_path(folder().path(), "vedom1.dbf"),
+        documents({"7700000001|БД|1|Первая|100|0", "7700000002|БД|2|Вторая|0|30.5", "7700000003|БД|3|Третья|0.01|0",
+                   "7700000004|БД|4|Своя|999|0", "7799999999|БД|0|Чужая|5|0", "7700000002|БД|2|Вторая|1000|0"}));
+    // A document deleted in the ledger is not sent.
+    folder().transact([](Transaction& change) {
+        change.erase(u"vedom1", {.where = [](ConstRow row) { return row[sumst] == Decimal(1000); }});
+    });
     const struct {
         int chosen;
         QString file;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr AmountColumn sumst{u"sumst"}, sumst1{u"sumst1"};
 constexpr TextColumn korg{u"korg"}, org_name{u"org_name"}, full_name{u"full_name"};
-const QString ledger_name = u"vedom1.dbf"_s, transferred_name = u"vedomv.dbf"_s;
+const QString transferred_name = u"vedomv.dbf"_s;
 
 QString transfer_file(const QString& folder, const QString& inn, int month) {
     return resolve_path(folder, inn.trimmed().mid(2, 8) + u".%1"_s.arg(month, 2, 10, QChar(u'0')));
@@ -68,13 +68,12 @@ QString peredach(const Context& context, const std::vector<Organisation>& chosen
         refuse(context, u"Установите путь для экспорта данных!"_s, {});
         return {};
     }
-    const QString ledger = resolve_path(context.folder().path(), ledger_name);
-    if (!file_exists(ledger)) {
+    if (!context.folder().has(u"vedom1")) {
         refuse(context, u"Нет файла с оперативными документами"_s, u"Выход"_s, Icon::none);
         return {};
     }
-    const Table documents = read_dbf(
-        ledger, {.where = [&](ConstRow row) { return sender->inns.contains(trimmed_text_of(row, col::inn)); }});
+    const Table documents = context.folder().read(
+        u"vedom1", {.where = [&](ConstRow row) { return sender->inns.contains(trimmed_text_of(row, col::inn)); }});
     const Decimal control_sum = documents.sum(sumst) - documents.sum(sumst1);
 
     const QString file = transfer_file(export_folder, sender->inn, context.ReportMonth());
@@ -112,10 +111,11 @@ bool priem(const Context& context, const QString& search_folder, const QString& 
     }
     Table documents = read_dbf(received);
 
-    YearFolder& year = context.folder();
-    if (year.read(u"org").empty()) {
-        year.transact([&](Transaction& change) {
-            Table added = change.read(u"org").structure();
+    // The directory and the ledger change together, so that no station sees documents of organisations not yet added.
+    context.folder().transact([&](Transaction& change) {
+        Table directory = change.read(u"org");
+        if (directory.empty()) {
+            Table added = directory.structure();
             QSet<QString> seen;
             for (ConstRow row : documents) {
                 const QString key = trimmed_text_of(row, col::inn) + u'|' + trimmed_text_of(row, col::plat_mark);
@@ -126,18 +126,17 @@ bool priem(const Context& context, const QString& search_folder, const QString& 
                               {org_name, row[korg]},
                               {full_name, row[korg]}});
             }
-            change.append(u"org", added);
-        });
-    }
-    const Organisations directory(year);
-    for (Row row : documents) {
-        const QString key = trimmed_text_of(row, col::inn), kind = trimmed_text_of(row, col::plat_mark);
-        const auto owner = std::ranges::find_if(directory.all(), [&](const Organisation& organisation) {
-            return organisation.inn.trimmed() == key && organisation.plat_mark.trimmed() == kind;
-        });
-        if (owner != directory.all().end()) row[col::org_id] = owner->id;
-    }
-    write_dbf(resolve_path(year.path(), ledger_name), documents);
+            directory = change.append(u"org", added);
+        }
+        for (Row row : documents) {
+            const auto owner = directory.find([&](ConstRow organisation) {
+                return trimmed_text_of(organisation, col::inn) == trimmed_text_of(row, col::inn) &&
+                       trimmed_text_of(organisation, col::plat_mark) == trimmed_text_of(row, col::plat_mark);
+            });
+            if (owner) row[col::org_id] = int((*owner)[col::id]);
+        }
+        change.create(u"vedom1", documents);
+    });
     context.dialogs().inform({u"Выполнен импорт данных из базы УФ."_s, u"ОК"_s});
     return true;
 }
