@@ -123,7 +123,7 @@ QString total_all_reports(Context& context, int month, const Organisation* organ
         glob_itog(context, {.month = month, .gid = organisation ? std::vector{organisation->id} : std::vector<int>()});
     if (saved.declined) return {};
     saved.told.show(context.dialogs());
-    return "Выполнен пересчет итогов: \n" + saved.text;
+    return saved.text.isEmpty() ? QString() : "Выполнен пересчет итогов: \n" + saved.text;
 }
 
 }  // namespace zelmina
