@@ -232,6 +232,11 @@ TEST_F(GridTest, FindWalksTheMatchingLines) {
     EXPECT_THAT(rows_found({"4 5", false, 0}), ElementsAre(1, 3));
     EXPECT_THAT(rows_found({"7", false}), IsEmpty());  // blocked
     EXPECT_THAT(rows_found({"", false}), IsEmpty());
+    // An empty value is a number, so a whole cell of zero matches it, as an empty text would.
+    EXPECT_THAT(rows_found({"", true}), ElementsAre(1, 3));
+    // A decimal comma makes a text, which no amount holds: 1500.50 is not found by "1500,5".
+    EXPECT_THAT(rows_found({"1500,5", false}), IsEmpty());
+    EXPECT_THAT(rows_found({"1500.5", false}), ElementsAre(1));
 }
 
 TEST_F(GridTest, AnAmountColumnHasRoomForTheWidestAmountItsCellsHoldBeforeAnyIsTyped) {
