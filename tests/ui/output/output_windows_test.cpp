@@ -99,6 +99,7 @@ TEST(MessageWindow, IsSizedByItsOptionsAndReplacesItsNamesake) {
         {{"Готово"}, "", {480, 50}},
         {{"Готово", "", "Да"}, "len mini", {248, 70}},
         {{QString(40, u'я'), ""}, "LEN", {352, 70}},
+        {{"", "", ""}, "MINI", {480, 30}},  // only the button row
     };
     Modals modals;
     for (const auto& [lines, options, size] : cases) {
