@@ -74,8 +74,8 @@ TEST(CleanUp, ErasesScratchFilesAndTurnoverFilesOlderThanAMonth) {
 
     delfil11({.clock = &clock, .WorkDir = work, .TmpDir = tmp, .dfoxusf = kept_copies, .dfoxusf_0 = res});
     for (const auto& each : cases) EXPECT_EQ(file_exists(each.file), each.stays) << each.file.toStdString();
-    EXPECT_THAT(entries(tmp), UnorderedElementsAreArray({"0503127.dbf", "exp_zip.dbf", "orphan.fpt", "report.pdf",
-                                                         "other"}));
+    EXPECT_THAT(entries(tmp),
+                UnorderedElementsAreArray({"0503127.dbf", "exp_zip.dbf", "orphan.fpt", "report.pdf", "other"}));
 }
 
 }  // namespace
