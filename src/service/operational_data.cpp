@@ -88,8 +88,8 @@ bool choose_turnover_folder(Context& context, const QString& inn) {
 }  // namespace
 
 PostingStatement posting_statement(const Context& context, const QString& inn, const Postings& calculated) {
-    const Postings own =
-        calculated.filter({col::inn}, [&](ConstRow posting) { return posting[col::inn].trimmed() == inn; });
+    const Postings own = calculated.filter(
+        {col::inn}, [inn = inn.trimmed()](ConstRow posting) { return posting[col::inn].trimmed() == inn; });
     if (!own.empty()) return {as_statement(own).sorted_by(statement_order), true};
     return {turnover_statement(context, inn).sorted_by(statement_order)};
 }

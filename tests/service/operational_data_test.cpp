@@ -33,16 +33,15 @@ protected:
 };
 
 TEST_F(PostingStatementTest, TheBudgetsFileJoinsOnlyTheProgramsOwnInn) {
-    write_postings(own_file(),
-                   {"04|130221830|130405221|10.00||7700000001", "03|130221830|130105610|5.00|901|7700000001"});
+    write_postings(own_file(), {"04|130221830|130405221|10.00||7700000001", "03|130221830|130105610|5|901|7700000001"});
     write_postings(budget_file(), {"04|120211510|130405221|7.50||7700000001"});
     write_postings(other_file(), {"04|140120211|130405221|3.00||7700000002"});
 
     // Every month of the file, by debit and credit; an empty administrator is "000".
     EXPECT_THAT(statement(own_inn),
-                ElementsAre("04|120211510|130405221|7.50|000|7700000001", "03|130221830|130105610|5.00|901|7700000001",
-                            "04|130221830|130405221|10.00|000|7700000001"));
-    EXPECT_THAT(statement(other_inn), ElementsAre("04|140120211|130405221|3.00|000|7700000002"));
+                ElementsAre("04|120211510|130405221|7.5|000|7700000001", "03|130221830|130105610|5|901|7700000001",
+                            "04|130221830|130405221|10|000|7700000001"));
+    EXPECT_THAT(statement(other_inn), ElementsAre("04|140120211|130405221|3|000|7700000002"));
 
     // Without the organisation's own file the statement is empty, the budget's file notwithstanding.
     ASSERT_TRUE(QFile::remove(own_file()));
@@ -59,7 +58,7 @@ TEST_F(PostingStatementTest, AnErrorListWithoutTheInnsPostingsGivesTheTurnoverFi
 
     EXPECT_THAT(statement(own_inn, postings), ElementsAre("130221830|Нет кода в справочнике"));
     EXPECT_THAT(statement(other_inn, Postings(calculated.filter(equals(col::inn, own_inn)))),
-                ElementsAre("04|140120211|130405221|3.00|000|7700000002"));
+                ElementsAre("04|140120211|130405221|3|000|7700000002"));
 }
 
 }  // namespace
