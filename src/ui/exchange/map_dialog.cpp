@@ -123,6 +123,8 @@ public:
         layout->addWidget(new QLabel("Параметры"));
         auto* fields = new QHBoxLayout;
         grid_ = new Grid;
+        // The conditions run long: they take what the other columns leave.
+        grid_->set_filling_column(usl, 240);
         fields->addWidget(grid_, 1);
         auto* tools = new QVBoxLayout;
         auto* add = new QToolButton;

@@ -47,6 +47,7 @@ TEST_F(OperationalData, ShowsTheTurnoverFileFilteredByPartsOfAccounts) {
     panel()->findChild<QComboBox*>("Дебет")->setEditText("0221");
     panel()->findChild<QComboBox*>("Кредит")->setEditText("405");
     EXPECT_THAT(shown_lines(grid(), post::accounts), testing::AllOf(testing::SizeIs(2), Each("130221830|130405221")));
+    QCoreApplication::processEvents();
     save_shot(anna.window, "-statement.png");
 
     choose("Закрыть");
@@ -68,6 +69,7 @@ TEST_F(OperationalData, CalculatesAndSavesAllReportsAndThenListsThem) {
     EXPECT_EQ(grid().rows().distinct({post::mes}).size(), 1u);
     choose("Свод отчетных форм");
     EXPECT_THAT(shown_lines(grid()), Contains(testing::ContainsRegex("0503127.*\\|\\+$")));
+    QCoreApplication::processEvents();
     save_shot(anna.window, "-overview.png");
     choose("Пересчет итогов за месяц");
     EXPECT_THAT(panel()->findChild<QPlainTextEdit*>()->toPlainText().toStdString(), HasSubstr("9801000030.БД: 0503"));
