@@ -157,8 +157,10 @@ void OperationalDataPanel::show_statement() {
 }
 
 void OperationalDataPanel::calculate_all() {
-    calculated_ = {};
-    calculated_ = calculate_all_reports(window_.context(), window_.organisation()).value_or(Postings());
+    // A calculation that was refused or declined has changed nothing, so the list of the last one still stands.
+    if (auto postings = calculate_all_reports(window_.context(), window_.organisation())) {
+        calculated_ = std::move(*postings);
+    }
     window_.reload();
 }
 
