@@ -36,12 +36,15 @@ void erase_scratch_tables(const QString& folder) {
 }  // namespace
 
 void delfil11(const Workplace& place) {
-    for (const QFileInfo& table : files_in(place.dfoxusf, {"*.dbf"})) {
+    // `res` itself, where the accounting program puts its files: never the kept copies of a month, which a
+    // calculation may be reading through `dfoxusf`.
+    const QString& res = place.dfoxusf_0;
+    for (const QFileInfo& table : files_in(res, {"*.dbf"})) {
         if (is_turnover_file(table) && table.lastModified().date().daysTo(place.clock->today()) > turnover_life_days) {
             QFile::remove(table.filePath());
         }
     }
-    erase_scratch_tables(place.dfoxusf);
+    erase_scratch_tables(res);
 
     if (place.TmpDir.isEmpty()) return;
     erase_scratch_tables(place.TmpDir);

@@ -88,8 +88,8 @@ bool choose_turnover_folder(Context& context, const QString& inn) {
 }  // namespace
 
 PostingStatement posting_statement(const Context& context, const QString& inn, const Postings& calculated) {
-    const Postings own =
-        calculated.filter({col::inn}, [&](ConstRow posting) { return posting[col::inn].trimmed() == inn; });
+    const Postings own = calculated.filter(
+        {col::inn}, [inn = inn.trimmed()](ConstRow posting) { return posting[col::inn].trimmed() == inn; });
     if (!own.empty()) return {as_statement(own).sorted_by(statement_order), true};
     return {turnover_statement(context, inn).sorted_by(statement_order)};
 }
@@ -123,7 +123,7 @@ QString total_all_reports(Context& context, int month, const Organisation* organ
         glob_itog(context, {.month = month, .gid = organisation ? std::vector{organisation->id} : std::vector<int>()});
     if (saved.declined) return {};
     saved.told.show(context.dialogs());
-    return "Выполнен пересчет итогов: \n" + saved.text;
+    return saved.text.isEmpty() ? QString() : "Выполнен пересчет итогов: \n" + saved.text;
 }
 
 }  // namespace zelmina

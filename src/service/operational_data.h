@@ -26,7 +26,8 @@ PostingStatement posting_statement(const Context& context, const QString& inn, c
 // and then no report has changed.
 std::optional<Postings> calculate_all_reports(Context& context, const Organisation* organisation);
 
-// "Пересчет итогов за месяц", for one organisation or all. What was saved; empty when the user declined.
+// "Пересчет итогов за месяц", for one organisation or all. What was saved; empty when the user declined or nothing
+// was saved.
 QString total_all_reports(Context& context, int month, const Organisation* organisation);
 
 struct FormsOverview {

@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "base/text.h"
 #include "platform/shell.h"
+#include "service/clean_up.h"
 #include "service/installation.h"
 #include "service/settings_editor.h"
 #include "storage/paths.h"
@@ -110,6 +111,8 @@ void SettingsEditor::move_to_folder() {
     Session(context()).close();
     context() = std::move(moved);
     other_folder_.reset();
+    // What the station had gathered from the former year is of no use in the new one.
+    delfil11(context().workplace);
     // On a network, a start by the accounting program names its own folder, which is not everybody's.
     if (run_.argument_inn.isEmpty() || run_.zemem.zets == 0) run_.zemem.zept = folder_text(context().BasePath());
     zeadmin(context());

@@ -18,6 +18,7 @@ struct Listing {
     Table rows;
     std::vector<ListedColumn> columns = {};  // none: all, under their own names
     RowTest in_error = {};                   // the rows shown in red
+    RowTest starts_at = {};                  // the cursor starts on the first row that passes
 };
 
 // Asks the user for codes from a dictionary. The answer has the ticked rows, with all columns of the dictionary

@@ -37,11 +37,12 @@ TEST_F(MapSettingsTest, WritesEachFieldIntoItsOwnRow) {
     map.fields[added].col_im = "c5";
     map.fields[added].col_num = 5;
     map.sheet.begkey = " Наименование ";
+    map.version_chosen = "8";  // for the added row only: the stored ones keep their versions
     map.apply();
 
     EXPECT_THAT(stored_fields(),
                 ElementsAre("0503121|2|1|11|kod|1|7|", "0503121|2|1|2|kod|1|8|", "0503121|2|1|3|kod|1||32100",
-                            "0503127_d|2|1|1|kod|1||", "0503121|2|2|5|c5|1||"));
+                            "0503127_d|2|1|1|kod|1||", "0503121|2|2|5|c5|1|8|"));
     const Table sheets = folder().read(u"xl_set");
     EXPECT_THAT(lines_of(sheets, {ColumnName(u"vid"), ColumnName(u"begkey")}),
                 ElementsAre("Версия 7|Наименование", "Версия 7|Наименование", "Район|Начало", "Другая форма|Итого"));
@@ -59,6 +60,40 @@ TEST_F(MapSettingsTest, ShowsAndWritesOnlyTheDistrictsRows) {
     EXPECT_THAT(stored_fields(),
                 ElementsAre("0503121|2|1|1|kod|1|7|", "0503121|2|2|4|c4|1|7|", "0503121|2|1|2|kod|1|8|",
                             "0503121|2|1|9|kod|1||32100", "0503127_d|2|1|1|kod|1||", "0503121|2|2|0|c4|1||32100"));
+}
+
+// "Лист" is the number of the sheet that a sheet row describes. In a map of one sheet it renumbers every sheet row of
+// the map and leaves the field rows' numbers; in a map of several it moves the chosen sheet's rows, and only those.
+TEST_F(MapSettingsTest, TheSheetNumberMovesTheChosenSheetOnly) {
+    put(u"xl_set", sheet_columns,
+        {"4|0503737_1|Доходы|1|Доходы|||", "4|0503737_1|Расходы|2|Расходы|||", "2|0503121|Версия 7|1|Начало|7||",
+         "2|0503121|Версия 8|1|Начало|8||"});
+    put(u"xl_comp", field_columns,
+        {"0503737_1|4|1|1|kod|1||", "0503737_1|4|2|3|c4|1||", "0503737_1|4|1|2|kod|2||", "0503121|2|1|1|kod|1|7|"});
+
+    MapSettings several(context, {.key = "0503737_1", .caption = "Криста", .type = 4});
+    ASSERT_THAT(several.sheets(), ElementsAre(1, 2));
+    EXPECT_EQ(several.sheet.vid, "Доходы");
+    EXPECT_THAT(several.shown(), ElementsAre(0, 1));
+    several.choose_sheet(2);
+    EXPECT_EQ(several.sheet.vid, "Расходы");
+    ASSERT_THAT(several.shown(), ElementsAre(2));
+    several.sheet.n_sheet = 3;
+    several.sheet.begkey = "Итого расходов";
+    several.apply();
+
+    MapSettings one(context, {.key = "0503121", .caption = "Парус", .type = 2});
+    EXPECT_TRUE(one.sheets().empty());
+    one.sheet.n_sheet = 2;
+    one.apply();
+
+    EXPECT_THAT(lines_of(folder().read(u"xl_set"), sheet_columns),
+                ElementsAre("4|0503737_1|Доходы|1|Доходы|||", "4|0503737_1|Расходы|3|Итого расходов|||",
+                            // Opened without a version, the settings shown are the first version's, and they
+                            // are written into the rows of every version.
+                            "2|0503121|Версия 7|2|Начало|7||", "2|0503121|Версия 7|2|Начало|8||"));
+    EXPECT_THAT(stored_fields(), ElementsAre("0503737_1|4|1|1|kod|1||", "0503737_1|4|2|3|c4|1||",
+                                             "0503737_1|4|1|2|kod|3||", "0503121|2|1|1|kod|1|7|"));
 }
 
 TEST_F(MapSettingsTest, ChangesNothingUntilApplied) {

@@ -102,7 +102,16 @@ TEST_F(SettingsEditorTest, AnotherYearIsFoundOrMadeAndTakesTheSessionOnlyOnApply
     EXPECT_EQ(context.year(), year);
     const QString next_program = files.path() + "/zelm" + two_digits(year + 1);
     write_file(next_program, {});
+    // The station's scratch files go with the former year; its export's requisites stay.
+    const QString scratch = context.TmpDir() + "/q20.dbf", unpacked = context.TmpDir() + "/IMP/01000016.dbf",
+                  requisites = context.TmpDir() + "/exp_1.dbf";
+    for (const QString& file : {scratch, unpacked, requisites}) {
+        make_folder(QFileInfo(file).path());
+        write_file(file, "x");
+    }
     EXPECT_EQ(editor.apply(), FormFate::quits);
+    EXPECT_FALSE(file_exists(scratch) || file_exists(unpacked));
+    EXPECT_TRUE(file_exists(requisites));
     EXPECT_EQ(editor.successor(), next_program);
     EXPECT_EQ(context.year(), year + 1);
     EXPECT_EQ(load_zemem(files.path())->zept, year_folder_in(files.path(), year + 1) + u'/');

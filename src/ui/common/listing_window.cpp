@@ -32,6 +32,12 @@ void show_listing(QWidget* parent, const Listing& listing) {
     heading->setWordWrap(true);
     auto* grid = new Grid;
     grid->set_content(listing.rows, listed_columns(listing));
+    for (std::size_t row = 0; listing.starts_at && row < listing.rows.size(); ++row) {
+        if (listing.starts_at(listing.rows[row])) {
+            grid->set_current(row);
+            break;
+        }
+    }
     auto* tools = new ToolBar;
     tools->addActions(
         {grid->tools().sort, grid->tools().filter, grid->tools().find, grid->tools().sum, grid->tools().to_excel});

@@ -26,7 +26,8 @@ namespace zelmina {
 namespace {
 
 constexpr TextColumn f_name{u"f_name"}, f_cap{u"f_cap"}, f_typ{u"f_typ"}, col_im{u"col_im"}, usl{u"usl"};
-constexpr IntColumn col_num{u"col_num"};
+constexpr TextColumn set_id{u"set_id"};
+constexpr IntColumn col_num{u"col_num"}, tip{u"tip"};
 
 QSpinBox* spinner(int value, int most = 9999) {
     auto* box = new QSpinBox;
@@ -122,6 +123,8 @@ public:
         layout->addWidget(new QLabel("Параметры"));
         auto* fields = new QHBoxLayout;
         grid_ = new Grid;
+        // The conditions run long: they take what the other columns leave.
+        grid_->set_filling_column(usl, 240);
         fields->addWidget(grid_, 1);
         auto* tools = new QVBoxLayout;
         auto* add = new QToolButton;
@@ -166,7 +169,13 @@ public:
         connect(stored, &QPushButton::clicked, this, [this] {
             run_command(this, [this] {
                 const Context& context = map_.context();
-                context.dialogs().list({"Исходные настройки", context.folder().read(u"xl_comp")});
+                const MapOpening& opening = map_.opening();
+                context.dialogs().list({.title = "Исходные настройки",
+                                        .rows = context.folder().read(u"xl_comp").sorted_by({set_id, tip}),
+                                        .starts_at = [&](ConstRow row) {
+                                            return row[set_id].trimmed() == opening.key.trimmed() &&
+                                                   row[tip] == opening.type;
+                                        }});
             });
         });
         connect(buttons, &QDialogButtonBox::accepted, this, [this] {

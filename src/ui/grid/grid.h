@@ -59,7 +59,7 @@ public:
     void set_view(Table rows, RowTest filter, std::optional<KeyOf> order);
     void set_filters(std::vector<ColumnFilter> filters);
     void clear_sort();
-    // By the current column; the same again brings back the stored order.
+    // By the current column; while any order is in force, either direction brings back the stored order instead.
     void toggle_sort(Qt::SortOrder order);
     void set_units(GridUnits units);
     void set_read_only(bool read_only);

@@ -46,10 +46,9 @@ void Grid::sort_by_current() {
 
 void Grid::toggle_sort(Qt::SortOrder order) {
     if (!current_column()) return show_notice(this, "Не выбрана колонка");
-    const GridModel::Sort wanted{view_->currentIndex().column(), order};
-    const auto sort = model_->sort_state();
-    if (sort && sort->column == wanted.column && sort->order == order) return clear_sort();
-    keeping_cursor([&] { model_->set_sort(wanted); });
+    // Whatever order is in force, the press only undoes it: the rows come back as they were listed.
+    if (model_->sort_state()) return clear_sort();
+    keeping_cursor([&] { model_->set_sort(GridModel::Sort{view_->currentIndex().column(), order}); });
 }
 
 void Grid::ask_filter() {

@@ -18,10 +18,21 @@ void add_list_tools(ToolBar& bar, Grid& grid) {
     add_order("А→Я", "Сортировка по возрастанию. ПрКнМыши - отменить.", Qt::AscendingOrder);
     add_order("Я→А", "Сортировка по убыванию. ПрКнМыши - отменить.", Qt::DescendingOrder);
 
-    QAction* filter = grid.tools().filter;
+    QAction* filter = add_column_tool(bar, grid, grid.tools().filter);
     filter->setToolTip("Поиск по фильтру. ПрКнМыши - отменить.");
-    bar.addAction(filter);
     bar.on_right_click(filter, [&grid] { grid.set_filters({}); });
+}
+
+QAction* add_column_tool(ToolBar& bar, Grid& grid, QAction* tool) {
+    QAction* button = bar.add_button(tool->icon(), tool->text(), tool->toolTip());
+    QObject::connect(button, &QAction::triggered, &grid, [&grid, tool] {
+        // A filter that left no line leaves no cursor either, and must still be possible to change.
+        if (!grid.current_column() && (tool != grid.tools().filter || grid.model().filters().empty())) {
+            return show_notice(&grid, "Не выбрана колонка");
+        }
+        tool->trigger();
+    });
+    return button;
 }
 
 void on_first_header_right_click(Grid& grid, const std::function<void()>& command) {

@@ -91,12 +91,13 @@ ToolBar* OperationalDataPanel::make_grid_bar() {
     credit_ = add_account_box(*bar, "Кредит");
 
     const Grid::Actions& tools = grid_->tools();
-    tools.sum->setToolTip("Сумма по колонке");
-    tools.to_excel->setToolTip("Печать выписки");
-    add_list_tools(*bar, *grid_);
-    bar->addActions({tools.find, tools.sum, tools.to_excel});
     connect(bar->add_button(icon(Glyph::undo), "Выход"), &QAction::triggered, this,
             [this] { set_shown(Shown::nothing); });
+    add_list_tools(*bar, *grid_);
+    bar->addAction(tools.find);
+    add_column_tool(*bar, *grid_, tools.sum)->setToolTip("Сумма по колонке");
+    tools.to_excel->setToolTip("Печать выписки");
+    bar->addAction(tools.to_excel);
     return bar;
 }
 
@@ -156,8 +157,10 @@ void OperationalDataPanel::show_statement() {
 }
 
 void OperationalDataPanel::calculate_all() {
-    calculated_ = {};
-    calculated_ = calculate_all_reports(window_.context(), window_.organisation()).value_or(Postings());
+    // A calculation that was refused or declined has changed nothing, so the list of the last one still stands.
+    if (auto postings = calculate_all_reports(window_.context(), window_.organisation())) {
+        calculated_ = std::move(*postings);
+    }
     window_.reload();
 }
 

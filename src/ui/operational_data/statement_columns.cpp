@@ -24,10 +24,10 @@ GridColumn whole_code(const PostingSide& side, const TextColumn& code, const QSt
 
 GridColumns code_columns(const PostingSide& side) {
     const auto expense = [side](ConstRow row) {
-        if (row[side.section].isEmpty()) return QString();
-        return QStringList{row[side.administrator], row[side.section], row[side.article], row[side.kind].left(3),
-                           row[side.kosgu]}
-            .join(u' ');
+        QStringList parts{row[side.section], row[side.article], row[side.kind].left(3), row[side.kosgu]};
+        // Without a section the administrator tells nothing of an expense, yet the rest of the code still shows.
+        if (!row[side.section].isEmpty()) parts.prepend(row[side.administrator]);
+        return parts.join(u' ').simplified();
     };
     const auto transfer = [side](ConstRow row) {
         return QStringList{row[side.transfer], row[side.transfer_code], row[side.transfer2]}.join(u' ').simplified();

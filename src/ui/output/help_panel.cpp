@@ -163,7 +163,9 @@ toolcont* ihelp(const Context& context) {
         key += u'#' + tree->currentItem()->text(0);
         corner.setX(tree->mapTo(host, tree->rect().topRight()).x());
     }
-    if (const auto* old = host->findChild<toolcont*>({}, Qt::FindDirectChildrenOnly)) corner = old->pos();
+    // A panel that the user closed no longer holds a place: the next page opens at the pointer again.
+    const auto* old = host->findChild<toolcont*>({}, Qt::FindDirectChildrenOnly);
+    if (old && !old->isHidden()) corner = old->pos();
     return replace_panel(context, key, host, {corner, QSize(560, 320)});
 }
 

@@ -257,6 +257,7 @@ TEST(ImportWindow, EditsTheChosenFormsMapOnItsSettingsPage) {
         QLineEdit* name = dialog.findChildren<QLineEdit*>().front();
         EXPECT_EQ(name->text(), "0503127 Доходы бюджета (Парус)");
         name->setText("Доходы из Паруса");
+        save_shot(dialog, "-map.png");
         press(dialog, "Применить");
     });
     station.press("Импорт");

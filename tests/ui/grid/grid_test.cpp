@@ -7,10 +7,12 @@
 #include <QVBoxLayout>
 
 #include <QTableView>
+#include "ui/common/tool_bar.h"
 #include "ui/grid/column_widths.h"
 #include "ui/grid/filter_dialog.h"
 #include "ui/grid/grid_header.h"
 #include "ui/grid/grid_model.h"
+#include "ui/grid/list_tools.h"
 #include "ui/grid/to_excel.h"
 #include "ui/support/user.h"
 
@@ -198,12 +200,50 @@ TEST_F(GridTest, FilterDialog) {
             window.findChild<QComboBox*>()->setCurrentText(each.sign);
             window.findChild<QSpinBox*>()->setValue(each.position);
             type(window, each.text);
+            save_shot(window, "-filter.png");
             press(window, each.button);
         });
         grid.set_current(1, each.column);
         grid.tools().filter->trigger();
         EXPECT_EQ(codes(), each.left) << each.sign.toStdString() << each.text.toStdString();
     }
+}
+
+// The buttons of a list's tool bar act on the column of the cursor. While an order is in force, either order's button
+// only brings back the rows as they were listed.
+TEST_F(GridTest, AnOrderButtonUndoesAnyOrderInForceAndEveryButtonWantsAColumn) {
+    ToolBar bar;
+    add_list_tools(bar, grid);
+    add_column_tool(bar, grid, grid.tools().sum);
+    const auto button = [&](const QString& tip) {
+        const QList<QAction*> all = bar.actions();
+        const auto found =
+            std::ranges::find_if(all, [&](QAction* action) { return action->toolTip().startsWith(tip); });
+        return found == all.end() ? nullptr : *found;
+    };
+    QAction *ascending = button("Сортировка по возрастанию"), *descending = button("Сортировка по убыванию");
+    ASSERT_TRUE(ascending && descending && button("Поиск по фильтру") && button("Суммировать"));
+
+    const Lines listed{"Итог", "1 245", "2 R01", "3 450"};
+    grid.view()->setCurrentIndex({});
+    for (QAction* tool : {ascending, button("Поиск по фильтру"), button("Суммировать")}) {
+        tool->trigger();
+        EXPECT_EQ(notice_of(grid), "Не выбрана колонка") << tool->toolTip().toStdString();
+    }
+    EXPECT_EQ(codes(), listed);
+
+    grid.set_current(0, col::kod);
+    descending->trigger();
+    EXPECT_THAT(codes(), ElementsAre("Итог", "3 450", "2 R01", "1 245"));
+    ascending->trigger();
+    EXPECT_EQ(codes(), listed);
+    ascending->trigger();
+    EXPECT_THAT(codes(), ElementsAre("1 245", "2 R01", "3 450", "Итог"));
+    descending->trigger();
+    EXPECT_EQ(codes(), listed);
+
+    button("Суммировать")->trigger();
+    EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Выберите колонку, содержащую суммы")));
 }
 
 TEST_F(GridTest, TheOlderFilterFormComparesForEqualityAndADoubleClickRemovesAllFilters) {
@@ -232,6 +272,11 @@ TEST_F(GridTest, FindWalksTheMatchingLines) {
     EXPECT_THAT(rows_found({"4 5", false, 0}), ElementsAre(1, 3));
     EXPECT_THAT(rows_found({"7", false}), IsEmpty());  // blocked
     EXPECT_THAT(rows_found({"", false}), IsEmpty());
+    // An empty value is a number, so a whole cell of zero matches it, as an empty text would.
+    EXPECT_THAT(rows_found({"", true}), ElementsAre(1, 3));
+    // A decimal comma makes a text, which no amount holds: 1500.50 is not found by "1500,5".
+    EXPECT_THAT(rows_found({"1500,5", false}), IsEmpty());
+    EXPECT_THAT(rows_found({"1500.5", false}), ElementsAre(1));
 }
 
 TEST_F(GridTest, AnAmountColumnHasRoomForTheWidestAmountItsCellsHoldBeforeAnyIsTyped) {

@@ -316,6 +316,30 @@ TEST_F(MainWindowTest, TheMainCommandsAreReachedWithoutAMouse) {
                 AllOf(Contains(StartsWith("901 1 13 01995 05 0000 130|")), Not(Contains(HasSubstr("|70.00")))));
 }
 
+// Alt+Q ends the work as the window's own close button does: it asks first, and "No" keeps the program running.
+TEST_F(MainWindowTest, AltQEndsTheSessionOnceTheUserAgrees) {
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    const auto alt_q = [&](const char* answer) {
+        show_window(anna.window);
+        anna.grid().setFocus();
+        modals.will_press("Завершить работу?", answer);
+        press_key(anna.window, Qt::Key_Q, Qt::AltModifier);
+        QCoreApplication::processEvents();
+    };
+    const auto others = [&] { return Session(WindowStation(demo, {"PC2", "boris"}).run.context).others(); };
+
+    alt_q("Нет");
+    EXPECT_TRUE(anna.window.isVisible());
+    EXPECT_NE(anna.window.report(), nullptr);
+    EXPECT_THAT(others(), testing::SizeIs(1));
+
+    alt_q("Да");
+    EXPECT_FALSE(anna.window.isVisible());
+    EXPECT_EQ(anna.window.report(), nullptr);
+    EXPECT_THAT(others(), IsEmpty());
+}
+
 TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIsOnlyShown) {
     put_saved(school.id, {"A|30", "B|20", "C|10"});
     open_strict_form();

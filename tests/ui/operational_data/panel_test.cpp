@@ -6,6 +6,7 @@
 #include "delivery/working_folder.h"
 #include "storage/dbf.h"
 #include "storage/year_folder.h"
+#include "ui/grid/grid_model.h"
 #include "ui/operational_data/panel.h"
 #include "ui/support/station.h"
 
@@ -47,6 +48,8 @@ TEST_F(OperationalData, ShowsTheTurnoverFileFilteredByPartsOfAccounts) {
     panel()->findChild<QComboBox*>("Дебет")->setEditText("0221");
     panel()->findChild<QComboBox*>("Кредит")->setEditText("405");
     EXPECT_THAT(shown_lines(grid(), post::accounts), testing::AllOf(testing::SizeIs(2), Each("130221830|130405221")));
+    QCoreApplication::processEvents();
+    save_shot(anna.window, "-statement.png");
 
     choose("Закрыть");
     QCoreApplication::processEvents();
@@ -67,6 +70,22 @@ TEST_F(OperationalData, CalculatesAndSavesAllReportsAndThenListsThem) {
     EXPECT_EQ(grid().rows().distinct({post::mes}).size(), 1u);
     choose("Свод отчетных форм");
     EXPECT_THAT(shown_lines(grid()), Contains(testing::ContainsRegex("0503127.*\\|\\+$")));
+    QCoreApplication::processEvents();
+    save_shot(anna.window, "-overview.png");
+    const auto is_error_list = [&] {
+        return std::ranges::count(grid().model().columns(), "Сообщение об ошибке", &GridColumn::caption) == 1;
+    };
+    choose("Оперативные данные");
+    EXPECT_TRUE(is_error_list());
+
+    // A calculation that is refused leaves the postings of the last one.
+    anna.press("Отмена выбора");
+    choose("Расчет всех отчетов");
+    EXPECT_THAT(modals.messages, Contains(HasSubstr("Для расчета отчета не выбрана организация")));
+    anna.click_organisation(demo::library.inn);
+    choose("Оперативные данные");
+    EXPECT_TRUE(is_error_list());
+
     choose("Пересчет итогов за месяц");
     EXPECT_THAT(panel()->findChild<QPlainTextEdit*>()->toPlainText().toStdString(), HasSubstr("9801000030.БД: 0503"));
 }

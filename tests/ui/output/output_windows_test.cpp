@@ -70,6 +70,31 @@ TEST_F(OutputWindows, HelpFollowsTheTreeAndKeepsWhatTheUserWrites) {
     EXPECT_TRUE(save_help(anna.run.context.folder(), {"НОВАЯ", "текст"}));
 }
 
+// Help on the control under the pointer opens where the pointer is, and stays where the user has dragged it until
+// they close it.
+TEST_F(OutputWindows, HelpUnderThePointerKeepsThePlaceTheUserGaveIt) {
+    show_window(anna.window);
+    const QPoint pointer = anna.window.mapToGlobal(QPoint(300, 200));
+    QCursor::setPos(pointer);
+    QCoreApplication::processEvents();
+    if (QCursor::pos() != pointer) GTEST_SKIP() << "this screen does not move the pointer";
+    const QPoint at_pointer = anna.window.mapFromGlobal(pointer);
+
+    toolcont* first = ihelp(anna.run.context);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->pos(), at_pointer);
+    EXPECT_TRUE(first->key().startsWith(u'#'));
+    first->move(40, 60);  // dragged aside
+    QCursor::setPos(pointer + QPoint(0, 30));
+    toolcont* second = ihelp(anna.run.context);
+    EXPECT_EQ(second->pos(), QPoint(40, 60));
+
+    second->setFocus();
+    press_key(anna.window, Qt::Key_Escape);
+    ASSERT_TRUE(second->isHidden());
+    EXPECT_EQ(ihelp(anna.run.context)->pos(), at_pointer + QPoint(0, 30));
+}
+
 TEST_F(OutputWindows, TheGeneratorAsksForALayoutsNameWritesItAndReportsByIt) {
     Table rows = table_of({text_field(col::kod, 3), number_field(col::plan, 6, 2)}, {"А|12.5", "Б|0"});
     rows.set_name("smeta");
@@ -99,11 +124,13 @@ TEST(MessageWindow, IsSizedByItsOptionsAndReplacesItsNamesake) {
         {{"Готово"}, "", {480, 50}},
         {{"Готово", "", "Да"}, "len mini", {248, 70}},
         {{QString(40, u'я'), ""}, "LEN", {352, 70}},
+        {{"", "", ""}, "MINI", {480, 30}},  // only the button row
     };
     Modals modals;
     for (const auto& [lines, options, size] : cases) {
         modals.will_drive("Внимание!", [size = size](QWidget& window) {
             EXPECT_EQ(window.size(), size);
+            save_shot(window, QString("-message-%1x%2.png").arg(size.width()).arg(size.height()));
             EXPECT_EQ(std::ranges::count_if(QApplication::topLevelWidgets(), &QWidget::isVisible), 1);
             press(window, "Ok");
         });

@@ -1,0 +1,65 @@
+#include "service/operational_data.h"
+
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
+#include "storage/dbf.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+const QString own_inn = "7700000001", other_inn = "7700000002";
+const Columns shown{post::mes, post::nd, post::nk, post::gsum, post::adm, col::inn};
+
+// The program's own INN is the budget's, whose postings the accounting program exports in a file of their own.
+class PostingStatementTest : public testing::Test, public StarterContext {
+protected:
+    PostingStatementTest() {
+        context.settings.qmembud.inn_bud = own_inn;
+        context.settings.qmembud.kodb_bud = "0101";
+    }
+
+    void write_postings(const QString& file, const Lines& lines) const {
+        write_dbf(file, rows_of(Table(posting_fields()), shown, lines).select(shown));
+    }
+    QString own_file() const { return turnover_file(files.postings_path(), own_inn); }
+    QString other_file() const { return turnover_file(files.postings_path(), other_inn); }
+    QString budget_file() const { return budget_turnover_file(files.postings_path(), "0101"); }
+
+    Lines statement(const QString& inn, const Postings& calculated = {}) const {
+        const PostingStatement made = posting_statement(context, inn, calculated);
+        return lines_of(made.rows, made.is_error_list ? Columns{post::nd, post::soo_erro} : shown);
+    }
+};
+
+TEST_F(PostingStatementTest, TheBudgetsFileJoinsOnlyTheProgramsOwnInn) {
+    write_postings(own_file(), {"04|130221830|130405221|10.00||7700000001", "03|130221830|130105610|5|901|7700000001"});
+    write_postings(budget_file(), {"04|120211510|130405221|7.50||7700000001"});
+    write_postings(other_file(), {"04|140120211|130405221|3.00||7700000002"});
+
+    // Every month of the file, by debit and credit; an empty administrator is "000".
+    EXPECT_THAT(statement(own_inn),
+                ElementsAre("04|120211510|130405221|7.5|000|7700000001", "03|130221830|130105610|5|901|7700000001",
+                            "04|130221830|130405221|10|000|7700000001"));
+    EXPECT_THAT(statement(other_inn), ElementsAre("04|140120211|130405221|3|000|7700000002"));
+
+    // Without the organisation's own file the statement is empty, the budget's file notwithstanding.
+    ASSERT_TRUE(QFile::remove(own_file()));
+    EXPECT_THAT(statement(own_inn), IsEmpty());
+}
+
+// After a calculation from the panel the statement is its postings with what the checks found, for as long as the
+// organisation has some among them.
+TEST_F(PostingStatementTest, AnErrorListWithoutTheInnsPostingsGivesTheTurnoverFile) {
+    write_postings(other_file(), {"04|140120211|130405221|3.00||7700000002"});
+    Table calculated = rows_of(Table(posting_fields()), {post::nd, col::inn, post::soo_erro},
+                               {"130221830|7700000001|Нет кода в справочнике", "140120211|7700000002|"});
+    const Postings postings(calculated);
+
+    EXPECT_THAT(statement(own_inn, postings), ElementsAre("130221830|Нет кода в справочнике"));
+    EXPECT_THAT(statement(other_inn, Postings(calculated.filter(equals(col::inn, own_inn)))),
+                ElementsAre("04|140120211|130405221|3|000|7700000002"));
+}
+
+}  // namespace
+}  // namespace zelmina
