@@ -263,7 +263,8 @@ public:
         const bool plans_off = !options.empty() && options.has(FlagColumn(u"voc_plan")) &&
                                !options.front()[FlagColumn(u"voc_plan")] &&
                                options.front().get(FlagColumn(u"voc_lim")).value_or(false);
-        if (expenses.sum(c[3]).is_zero() && plans_off)
+        const bool planned = expenses.any([](ConstRow row) { return !Decimal(row[c[3]]).is_zero(); });
+        if (!planned && plans_off)
             for (Row row : expenses) row.set(c[3], row.value(limit));
         expenses = expenses.sum_by(Columns{adm, col::rasdel, col::cst}, amounts(3, 5)).without({limit});
         for (Row row : expenses) row.set(c[5], Value(Decimal(row[c[4]]) - Decimal(row[c[3]])));
@@ -642,7 +643,8 @@ public:
     }
 
     // 0503172: the debts by codes and accounts, each number with its sums, and the totals. The account, which
-    // this system keeps apart from the budget code, gives the kind of support and the account's digits.
+    // this system keeps apart from the budget code, gives the kind of support and the account's digits. This
+    // system's sections of the debt keep only the two balances: the dates and the further amounts are blank.
     void debts_172() {
         const Table rows = source_.month(u"g_172"_s, {1}, {c[2], c[3]});
         const Shaped kind = text_as(vfo, 1, [](ConstRow row) { return account_of(row).left(1); });
@@ -650,7 +652,9 @@ public:
         std::vector<Shaped> rest = kept(2, 5);
         for (const char* date : {"c6", "c7"}) {
             rest.push_back(text_as(ColumnName(QString::fromLatin1(date)), 10, [date](ConstRow row) {
-                const Value value = row.value(ColumnName(QString::fromLatin1(date)));
+                const ColumnName column(QString::fromLatin1(date));
+                if (!row.has(column)) return QString();
+                const Value value = row.value(column);
                 return value.kind() == Value::Kind::date ? value.as<QDate>().toString(u"dd.MM.yyyy"_s)
                                                          : value.to_string().trimmed();
             }));
