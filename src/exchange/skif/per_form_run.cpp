@@ -253,36 +253,39 @@ private:
             return rows.filter(
                 [&](ConstRow row) { return std::ranges::find(sections, int(row[col::rasdel])) != sections.end(); });
         };
-        const auto table = [&](const char* name, const Table& taken, Shaped code, const ColumnName& key) {
+        const auto table = [&](const char* name, const Table& taken, const std::vector<Shaped>& codes,
+                               const Columns& key) {
             Table shaped = made(QString::fromLatin1(name), taken,
-                                std::vector<Shaped>{std::move(code)} + kept(3, 5) +
+                                codes + kept(3, 5) +
                                     std::vector<Shaped>{reason(), computed(number_field(c[6], 19, 2),
                                                                            [](ConstRow) { return Value(Decimal()); })});
-            Table grouped = shaped.sum_by(Columns{key}, amounts(3, 5));
+            Table grouped = shaped.sum_by(key, amounts(3, 5));
             for (Row row : grouped) row.set(c[6], Value(executed_percent(row)));
             grouped.set_name(shaped.name());
             put(std::move(grouped));
         };
         table("qf1641", in({1}),
-              text_as(
+              {text_as(
                   col::kod, 20,
-                  [&](ConstRow row) { return row[col::calc_mark] ? u"850"_s : part(kod_of(row), 4, 3 + lengths[0]); }),
-              col::kod);
+                  [&](ConstRow row) { return row[col::calc_mark] ? u"850"_s : part(kod_of(row), 4, 3 + lengths[0]); })},
+              {col::kod});
+        // The expenses go by their code alone; their article column, which the file expects, stays blank.
         table("qf1642", in({2, 3}),
-              text_as(col::rasdel, 20,
-                      [&](ConstRow row) {
-                          if (!kod_of(row).trimmed().isEmpty()) return part(kod_of(row), 4, 3 + lengths[1]);
-                          return row[col::str_num] == 200 ? u"9600"_s : u"7900"_s;
-                      }),
-              col::rasdel);
+              {text_as(col::rasdel, 20,
+                       [&](ConstRow row) {
+                           if (!kod_of(row).trimmed().isEmpty()) return part(kod_of(row), 4, 3 + lengths[1]);
+                           return row[col::str_num] == 200 ? u"9600"_s : u"7900"_s;
+                       }),
+               text_as(col::cst, 1, [](ConstRow) { return u" "_s; })},
+              {col::rasdel, col::cst});
         table("qf1643", in({4}),
-              text_as(col::kod, 30,
-                      [&](ConstRow row) {
-                          const QString code =
-                              kod_of(row).trimmed().isEmpty() ? u"9000"_s : part(kod_of(row), 4, 3 + lengths[2]);
-                          return code + QString::number(int(row[col::str_num])).rightJustified(3, u' ');
-                      }),
-              col::kod);
+              {text_as(col::kod, 30,
+                       [&](ConstRow row) {
+                           const QString code =
+                               kod_of(row).trimmed().isEmpty() ? u"9000"_s : part(kod_of(row), 4, 3 + lengths[2]);
+                           return code + QString::number(int(row[col::str_num])).rightJustified(3, u' ');
+                       })},
+              {col::kod});
     }
 
     // 0503169 or 0503369: the debts by their sides and kinds of activity, the kind as the account's first digit.
