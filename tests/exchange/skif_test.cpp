@@ -399,9 +399,9 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     // 0503369: a "Всего" line is nine eights; an "Итого:" line's words are removed and it stays under its text.
     put(u"g_369", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
         {"15|12|120511000|к|7|1|1101", "15|12|Всего|к|7|1|", "15|12|Итого: 120511000|к|2|0|1101"});
-    // 0503373: a computed "Итого" line stands as nine eights.
-    put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[2], c[3]},
-        {"15|12|1|140110000|F|1|0", "15|12|1|Итого|T|1|0", "15|12|1|Прочее|T|5|0"});
+    // 0503373: a computed "Итого" line stands as nine eights; the amount of a further reason is no chapter code.
+    put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[2], c[3], c[5]},
+        {"15|12|1|140110000|F|1|0|4", "15|12|1|Итого|T|1|0|4", "15|12|1|Прочее|T|5|0|0"});
     // 0503372: two codes that differ only in the kind of expense are subtotalled apart.
     put(u"g_372", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2]},
         {"15|12|2|00001049100000121000|220711000|10", "15|12|2|00001049100000122000|220711000|20"});
@@ -417,7 +417,8 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     EXPECT_THAT(lines_of(named(made, "qf1643"), {col::kod, c[4]}), ElementsAre("9000  7|1"));
     EXPECT_THAT(lines_of(named(made, "qf1691"), {TextColumn(u"c4"), col::kod, c[2]}),
                 ElementsAre("0000|888888888|7", "1101|120511000|9"));
-    EXPECT_THAT(lines_of(named(made, "qf1731"), {col::chet, c[2]}), ElementsAre("140110000|1", "888888888|1"));
+    EXPECT_THAT(lines_of(named(made, "qf1731"), {col::chet, c[2], TextColumn(u"c5"), TextColumn(u"c6")}),
+                ElementsAre("140110000|1|000|00000000000", "888888888|1|000|00000000000"));
     EXPECT_THAT(lines_of(named(made, "qf1722"), {TextColumn(u"vid"), col::chet, pst_text, c[2]}),
                 ElementsAre("121|120711000001|001|10", "121|120711000888||10", "121|888888888888||10",
                             "122|120711000001|001|20", "122|120711000888||20", "122|888888888888||20"));

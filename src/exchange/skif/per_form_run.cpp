@@ -308,9 +308,13 @@ private:
                 return row.get(col::rasdel).value_or(0) == of.section &&
                        (not_computed(row) || row[col::chet].contains(u"Итого"));
             });
+            // The chapter and the OKTMO of a change. This system keeps them with the change's reasons, and the
+            // amounts of further reasons in these columns of the form: an amount is no code, and goes as none.
             const auto text_or = [](const char* column, int zeros) {
                 return text_as(TextColumn(QString::fromLatin1(column)), zeros, [column, zeros](ConstRow row) {
-                    const QString value = text_in(row, ColumnName(QString::fromLatin1(column)));
+                    const ColumnName name(QString::fromLatin1(column));
+                    const bool code = row.has(name) && !row.table().field(name).is_numeric();
+                    const QString value = code ? text_in(row, name) : QString();
                     return value.isEmpty() ? QString(zeros, u'0') : value;
                 });
             };
