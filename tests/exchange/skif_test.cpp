@@ -392,8 +392,9 @@ TEST_F(SkifTest, TheSourcesOfTheSecondKindGoUnderTheirMapsCodesOnlyInThePerFormF
 
 TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     // 0503364: all computed lines of incomes meet in one row 850; an expense line without a code is 9600 for
-    // line 200; a source line 7 without a code is 9000 and its line.
-    put(u"g_364", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4]},
+    // line 200; a source line 7 without a code is 9000 and its line. The form's approved plan and execution are
+    // its columns 3 and 5.
+    put(u"g_364", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[5]},
         {"15|12|1|10||T|200|100", "15|12|1|20||T|50|50", "15|12|1|30|00010100000000000000|F|80|20",
          "15|12|2|200||T|10|5", "15|12|4|7||F|4|1"});
     // 0503369: a "Всего" line is nine eights; an "Итого:" line's words are removed and it stays under its text.
@@ -766,12 +767,14 @@ TEST_F(Skif3Tables, TheLinesShortOfTheThresholdComeFromThePlansThatThereAre) {
     put(u"templ64", {col::rasdel, IntColumn(u"kol_zn_ex"), IntColumn(u"proc_ot_ex")},
         {"1|10|95", "2|11|95", "4|10|95"});
     // 0503127 has no income plans: the incomes come from 0503164's own section 1, where the line of 100 per cent
-    // stays out and the total stands under 850 whatever its execution.
+    // stays out and the total stands under 850 whatever its execution. The form keeps the plan approved in c3,
+    // the amounts communicated in c4, the execution in c5 and the deviation in c7.
     put(u"kdoh_127", {col::org_id, col::month_n, col::kod, AmountColumn(u"plan"), AmountColumn(u"fact")},
         {id + "|12|00010102010010000110|0|30"});
-    put(u"g_164", {col::org_id, col::month_n, col::rasdel, col::kod, col::calc_mark, c[3], c[4]},
-        {id + "|12|1|00010102010010000110|F|100|50", id + "|12|1|00010300000000000110|F|10|10",
-         id + "|12|1|00085000000000000000|T|200|190"});
+    put(u"g_164",
+        {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5], c[7]},
+        {id + "|12|1|10|00010102010010000110|F|100|100|50|-50", id + "|12|1|20|00010300000000000110|F|10|10|10|0",
+         id + "|12|1|30|00085000000000000000|T|200|200|190|-10", id + "|12|2|200||T|300|300|240|-60"});
     // Nor expense plans: with the scheme of 0503127 so set, the limits stand in for them.
     put(u"templ27", {FlagColumn(u"voc_plan"), FlagColumn(u"voc_lim")}, {"F|T"});
     put(u"kras_127",
@@ -787,6 +790,9 @@ TEST_F(Skif3Tables, TheLinesShortOfTheThresholdComeFromThePlansThatThereAre) {
     // 50 of 100 is 50 per cent; 190 of 200 is 95.
     EXPECT_THAT(lines_of(named(tables, "qf1641"), {col::kod, c[3], c[4], c[5], c[6]}),
                 ElementsAre("10102010010000000|100|50|-50|50", "85000000000000000|200|190|-10|95"));
+    // The expenses' total line: 240 of 300 is 80 per cent.
+    EXPECT_THAT(lines_of(named(tables, "qf16422"), {col::kod, c[3], c[4], c[5], c[6]}),
+                ElementsAre("00000000000000960|300|240|-60|80"));
     // 60 of a limit of 80 is 75 per cent; 40 of 40 is not short.
     EXPECT_THAT(lines_of(named(tables, "qf1642"), {col::rasdel, col::cst, TextColumn(u"st"), c[3], c[4], c[5], c[6]}),
                 ElementsAre("0702|0110000|960|80|60|-20|75"));

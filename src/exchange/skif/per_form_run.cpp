@@ -248,7 +248,7 @@ private:
         const int lengths[] = {source_.code_length(u"templ364"_s, 1, IntColumn(u"kol_zn")),
                                source_.code_length(u"templ364"_s, 2, IntColumn(u"kol_zn")),
                                source_.code_length(u"templ364"_s, 4, IntColumn(u"kol_zn"))};
-        const Table rows = source_.month(u"g_364"_s, {1}, amounts(3, 5));
+        const Table rows = source_.month(u"g_364"_s, {1}, planned_executed_or_apart);
         const auto in = [&](std::initializer_list<int> sections) {
             return rows.filter(
                 [&](ConstRow row) { return std::ranges::find(sections, int(row[col::rasdel])) != sections.end(); });
@@ -256,7 +256,7 @@ private:
         const auto table = [&](const char* name, const Table& taken, const std::vector<Shaped>& codes,
                                const Columns& key) {
             Table shaped = made(QString::fromLatin1(name), taken,
-                                codes + kept(3, 5) +
+                                codes + plan_and_execution() +
                                     std::vector<Shaped>{reason(), computed(number_field(c[6], 19, 2),
                                                                            [](ConstRow) { return Value(Decimal()); })});
             Table grouped = shaped.sum_by(key, amounts(3, 5));

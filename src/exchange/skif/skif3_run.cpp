@@ -221,16 +221,17 @@ public:
                   keep(col::calc_mark, logical_field(col::calc_mark))})
                 .sum_by(Columns{adm, col::kod}, amounts(3, 5));
         if (incomes.sum(c[3]).is_zero()) {
-            incomes =
-                made(u"qf1641"_s,
-                     source_.month(u"g_164"_s, {1}, {c[3], c[4]},
-                                   [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 1; }),
-                     {administrator(),
-                      text_as(
-                          col::kod, 17,
-                          [&](ConstRow row) { return !not_computed(row) ? u"85000000000000000"_s : income_code(row); }),
-                      keep(c[3]), keep(c[4]), zero(5), reason(), keep(col::calc_mark, logical_field(col::calc_mark))})
-                    .sum_by(Columns{adm, col::kod}, amounts(3, 4));
+            incomes = made(u"qf1641"_s,
+                           source_.month(u"g_164"_s, {1}, planned_or_executed,
+                                         [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 1; }),
+                           {administrator(),
+                            text_as(col::kod, 17,
+                                    [&](ConstRow row) {
+                                        return !not_computed(row) ? u"85000000000000000"_s : income_code(row);
+                                    }),
+                            keep(c[3]), amount_as(4, 5), zero(5), reason(),
+                            keep(col::calc_mark, logical_field(col::calc_mark))})
+                          .sum_by(Columns{adm, col::kod}, amounts(3, 4));
         }
         put(with_percent(below_or_total(incomes, threshold[1], below), u"qf1641"_s));
 
@@ -272,7 +273,7 @@ public:
         put(with_percent(std::move(expenses), u"qf1642"_s));
 
         // Totals of the expenses and the result.
-        const Table totals = source_.month(u"g_164"_s, {1}, amounts(3, 5), [](ConstRow row) {
+        const Table totals = source_.month(u"g_164"_s, {1}, planned_executed_or_apart, [](ConstRow row) {
             const int section = row.get(col::rasdel).value_or(0);
             return !not_computed(row) && (section == 2 || section == 3);
         });
@@ -283,14 +284,14 @@ public:
                                                                                           ? code_of_total("960")
                                                                                           : code_of_total("790");
                                                                            })} +
-                                  kept(3, 5) + tail)
+                                  plan_and_execution() + tail)
                              .sorted_by(Columns{adm, col::kod}),
                          u"qf16422"_s));
 
         // Sources.
         Table sources =
             made(u"qf1643"_s,
-                 source_.month(u"g_164"_s, {1}, {c[3], c[4]},
+                 source_.month(u"g_164"_s, {1}, planned_or_executed,
                                [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 4; }),
                  {administrator(),
                   text_as(col::kod, 17,
@@ -298,7 +299,7 @@ public:
                               const QString kod = kod_of(row).trimmed().isEmpty() ? u"00090"_s : kod_of(row);
                               return code_of(kod, length[4]);
                           }),
-                  keep(c[3]), keep(c[4]), zero(5), reason(), keep(col::calc_mark, logical_field(col::calc_mark))})
+                  keep(c[3]), amount_as(4, 5), zero(5), reason(), keep(col::calc_mark, logical_field(col::calc_mark))})
                 .sum_by(Columns{adm, col::kod}, amounts(3, 4));
         for (Row row : sources) row.set(c[5], Value(Decimal(row[c[4]]) - Decimal(row[c[3]])));
         sources = sources.filter([&](ConstRow row) {
