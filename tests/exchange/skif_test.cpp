@@ -692,10 +692,16 @@ TEST_F(Skif3Tables, TheBudgetBodysFormsGoUnderTheirCodes) {
     put(u"statya", {col::cst, FlagColumn(u"voc_fed")}, {"0110000000|F", "0220000000|T"});
     put(u"g_177", {col::org_id, col::month_n, col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[4]},
         {id + "|12|10|074|0702|0110000000|611|241|5", id + "|12|20|074|0702|0220000000|611|241|3"});
+    // 0503184: its incomes and its sources, which this system keeps as a section of one table, and their total.
+    put(u"mdoh_184", {col::org_id, col::month_n, col::rasdel, col::kod, c[4]},
+        {id + "|12|1|00010102010010000110|7", id + "|12|3|00001050201050000510|-2"});
     const std::vector<Table> tables = made();
 
     EXPECT_THAT(lines_of(named(tables, "qf121"), {col::str_num, TextColumn(u"str_kod"), c0, c1, c[2], c[3]}),
                 ElementsAre("10|К10|5|0|1|6"));
+    EXPECT_THAT(lines_of(named(tables, "qf1841"), {col::kod, c[4]}), ElementsAre("10102010010000110|7"));
+    EXPECT_THAT(lines_of(named(tables, "qf1842"), {col::kod, c[4]}), ElementsAre("01050201050000510|-2"));
+    EXPECT_THAT(lines_of(named(tables, "qf1843"), {col::kod, c[4]}), ElementsAre("00000000000000960|5"));
     EXPECT_THAT(lines_of(named(tables, "qf1101"), {TextColumn(u"vfo"), col::chet, TextColumn(u"st"), c0}),
                 ElementsAre("1|30405|000|4"));
     EXPECT_THAT(lines_of(named(tables, "qf1102"), {TextColumn(u"vfo"), col::chet, col::rasd, c0}),

@@ -573,15 +573,19 @@ public:
         put(std::move(programmes));
     }
 
-    // 0503184: incomes and sources with a total.
+    // 0503184: incomes and sources with a total. This system keeps both in one table, the sources as its
+    // section 3.
     void outlook_184() {
-        const auto part_of = [&](const char* name, const QString& form) {
-            return made(QString::fromLatin1(name), source_.month(form, {1}, {c[4]}, not_computed),
+        const auto part_of = [&](const char* name, bool of_sources) {
+            const Table rows = source_.month(u"mdoh_184"_s, {1}, {c[4]}, [of_sources](ConstRow row) {
+                return not_computed(row) && (row.get(col::rasdel).value_or(0) == 3) == of_sources;
+            });
+            return made(QString::fromLatin1(name), rows,
                         {administrator(), text_as(col::kod, 17, [](ConstRow row) { return part(kod_of(row), 4, 20); }),
                          keep(c[4])})
                 .sorted_by(Columns{adm, col::kod});
         };
-        const Table incomes = part_of("qf1841", u"mdoh_184"_s), sources = part_of("qf1842", u"mist_184"_s);
+        const Table incomes = part_of("qf1841", false), sources = part_of("qf1842", true);
         put(incomes);
         put(sources);
         Table total({text_field(adm, 3), text_field(col::kod, 17), amount_field(c[4])}, u"qf1843"_s);
