@@ -1,7 +1,8 @@
 // The Skif3 tables of a budget body's annual report. Where this system keeps a form's columns otherwise than the
 // tables name them, the reads below map them: 0503121's budget activity, temporary disposal and total are its
 // c4, c5 and c6 (a budget body has no income-generating activity), 0503130's and 0503230's are c3 to c5 at the
-// start of the year and c6 to c8 at its end.
+// start of the year and c6 to c8 at its end, 0503164's execution and deviation are its c5 and c7, and 0503184's
+// sources are the section 3 of its incomes' table.
 
 #include "exchange/skif/skif3_run.h"
 
