@@ -743,9 +743,10 @@ TEST_F(Skif3Tables, TheObligationsAndDebtsNumberEachStretchOfAnAccountAnew) {
 
 TEST_F(Skif3Tables, TheNotesAttachmentsFillTheirEmptyCodes) {
     // 0503169: a debt without its code counts with no long-term part under "0000"; the line of "Всего" is eight
-    // eights, and that of "Итого:" is left out.
+    // eights, and the subtotals of an account are left out.
     put(u"g_169", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
-        {id + "|12|120511000|к|7|3|", id + "|12|Всего|к|7|3|", id + "|12|Итого: 120511000|к|7|3|1101"});
+        {id + "|12|120511000|к|7|3|", id + "|12|Всего|к|7|3|", id + "|12|Итого: 120511000|к|7|3|1101",
+         id + "|12|Итого по коду счета: 120511000|к|7|3|"});
     // 0503173's reasons: a line without a map row has no code; an empty chief administrator and OKATO become
     // zeros, except in the table of the second kind's liabilities.
     put(u"skif173", {IntColumn(u"kst"), TextColumn(u"kbk")}, {"10|К10"});
