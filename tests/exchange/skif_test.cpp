@@ -30,6 +30,12 @@ constexpr TextColumn adm{u"adm"}, korrch{u"korrch"}, pr{u"pr"}, pst_text{u"pst"}
 constexpr IntColumn pst{u"pst"};
 const AmountColumn c0{u"c0"}, c1{u"c1"};
 
+std::vector<std::string> column_names(const Table& table) {
+    std::vector<std::string> names;
+    for (const Field& field : table.fields()) names.push_back(field.name.name().toStdString());
+    return names;
+}
+
 // The folder that sums the budgets of the territory: its budget code 9800 is the INN of its own row 15.
 class SkifTest : public testing::Test, public DemoContext {
 protected:
@@ -293,6 +299,46 @@ TEST_F(Settlements125, AWrongCorrespondentAccountOrOkatoIsAskedAbout) {
     EXPECT_THROW(sections(), Stopped);
 }
 
+TEST_F(Settlements125, Skif3KeepsTheKindOfSupportAndItsOwnSpecialAccounts) {
+    // The scheme lists section 1's account for its codes and for its correspondents' codes: its rows stand twice.
+    put(u"templ25",
+        {col::chet, col::rasdel, FlagColumn(u"kod_chet"), FlagColumn(u"kod_korrch"), FlagColumn(u"voc_nul")},
+        {"120521560|1|T|T|F", "130302730|2|F|T|T"});
+    // A settlement under the administrator 002 with a correspondent account of cash; transfers given (20651) end
+    // their code in 251, while other settlements (30406) keep their own; 20612 is no special account here.
+    put_settlements({"15|12|120521560|00211105035050000120|120111000|||Поселение Г|3|0",
+                     "15|12|120651000|00011111111111111999||||Учреждение|50|0",
+                     "15|12|130406000|00011111111111111888||||Поставщик|0|4"});
+    settings.administrator = u"001"_s;
+    SkifSource source(context, start());
+    std::vector<Table> made;
+    settlements_125(source, settings, made, Transfer::skif3);
+    ASSERT_EQ(made.size(), 3u);
+    const Columns columns{adm, TextColumn(u"vfo"), korrch, pr, col::k_name, pst, c0};
+    // An empty correspondent account is eight zeros of the kind "0".
+    EXPECT_THAT(lines_of(made[0], columns),
+                ElementsAre("000|0|00000000|НДН|Поселение А|1|20", "000|0|00000000|НДН|Поселение А|2|20",
+                            "000|0|00000000|НДН|Поселение Б|3|100.1", "000|0|00000000|НДН|Поселение Б|4|100.1",
+                            "000|0|00000000|НДН||888|240.2", "002|1|20111000|ДЕН|Поселение Г|1|3",
+                            "002|1|20111000|ДЕН|Поселение Г|2|3", "002|1|20111000|ДЕН||888|6"));
+    EXPECT_THAT(lines_of(made[1], {col::chet, col::kod, TextColumn(u"vfo"), korrch, pr, col::k_name, pst, c0, c1}),
+                ElementsAre("120651000|11111111111111251|0|00000000|ДЕН|Учреждение|1|50|0",
+                            "120651000|11111111111111251|0|00000000|ДЕН||888|50|0",
+                            "130302730|11111111111111999|2|303|НДН|Район|1|0|7",
+                            "130302730|11111111111111999|2|303|НДН||888|0|7",
+                            "130406000|11111111111111888|0|00000000|ДЕН|Поставщик|1|0|4",
+                            "130406000|11111111111111888|0|00000000|ДЕН||888|0|4"));
+}
+
+TEST_F(Settlements125, Skif3AsksAboutAWrongCorrespondentAccountWithItsKind) {
+    put_settlements({"15|12|120521560|00011105035050000120|2205|||Поселение В|5|0"});
+    dialogs.will_answer("В ф.0503125 по счету 120521560 обнаружены неправильные корр.счета: 2205", Answer::no);
+    SkifSource source(context, start());
+    std::vector<Table> made;
+    EXPECT_THROW(settlements_125(source, settings, made, Transfer::skif3), Stopped);
+    EXPECT_THAT(made, IsEmpty());
+}
+
 TEST_F(SkifTest, TheStatementsOfALocalBudgetGoUnderTheirCodes) {
     // 0503323: lines 209, 210, 374 and 375 fall into the parts of the flows below 210, up to 374 and above.
     put(u"skif323", {col::str_num, TextColumn(u"kst")}, {"209|Д209", "210|Р210", "374|Р374", "375|И375"});
@@ -346,16 +392,17 @@ TEST_F(SkifTest, TheSourcesOfTheSecondKindGoUnderTheirMapsCodesOnlyInThePerFormF
 
 TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     // 0503364: all computed lines of incomes meet in one row 850; an expense line without a code is 9600 for
-    // line 200; a source line 7 without a code is 9000 and its line.
-    put(u"g_364", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4]},
+    // line 200; a source line 7 without a code is 9000 and its line. The form's approved plan and execution are
+    // its columns 3 and 5.
+    put(u"g_364", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[5]},
         {"15|12|1|10||T|200|100", "15|12|1|20||T|50|50", "15|12|1|30|00010100000000000000|F|80|20",
          "15|12|2|200||T|10|5", "15|12|4|7||F|4|1"});
     // 0503369: a "Всего" line is nine eights; an "Итого:" line's words are removed and it stays under its text.
     put(u"g_369", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
         {"15|12|120511000|к|7|1|1101", "15|12|Всего|к|7|1|", "15|12|Итого: 120511000|к|2|0|1101"});
-    // 0503373: a computed "Итого" line stands as nine eights.
-    put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[2], c[3]},
-        {"15|12|1|140110000|F|1|0", "15|12|1|Итого|T|1|0", "15|12|1|Прочее|T|5|0"});
+    // 0503373: a computed "Итого" line stands as nine eights; the amount of a further reason is no chapter code.
+    put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[2], c[3], c[5]},
+        {"15|12|1|140110000|F|1|0|4", "15|12|1|Итого|T|1|0|4", "15|12|1|Прочее|T|5|0|0"});
     // 0503372: two codes that differ only in the kind of expense are subtotalled apart.
     put(u"g_372", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2]},
         {"15|12|2|00001049100000121000|220711000|10", "15|12|2|00001049100000122000|220711000|20"});
@@ -367,10 +414,12 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     EXPECT_THAT(lines_of(named(made, "qf1641"), {col::kod, c[3], c[4], c[6]}),
                 ElementsAre("10100000000000|80|20|25", "850|250|150|60"));
     EXPECT_THAT(lines_of(named(made, "qf1642"), {col::rasdel, c[3]}), ElementsAre("9600|10"));
+    EXPECT_THAT(column_names(named(made, "qf1642")), ElementsAre("rasdel", "cst", "c3", "c4", "c5", "pric", "c6"));
     EXPECT_THAT(lines_of(named(made, "qf1643"), {col::kod, c[4]}), ElementsAre("9000  7|1"));
     EXPECT_THAT(lines_of(named(made, "qf1691"), {TextColumn(u"c4"), col::kod, c[2]}),
                 ElementsAre("0000|888888888|7", "1101|120511000|9"));
-    EXPECT_THAT(lines_of(named(made, "qf1731"), {col::chet, c[2]}), ElementsAre("140110000|1", "888888888|1"));
+    EXPECT_THAT(lines_of(named(made, "qf1731"), {col::chet, c[2], TextColumn(u"c5"), TextColumn(u"c6")}),
+                ElementsAre("140110000|1|000|00000000000", "888888888|1|000|00000000000"));
     EXPECT_THAT(lines_of(named(made, "qf1722"), {TextColumn(u"vid"), col::chet, pst_text, c[2]}),
                 ElementsAre("121|120711000001|001|10", "121|120711000888||10", "121|888888888888||10",
                             "122|120711000001|001|20", "122|120711000888||20", "122|888888888888||20"));
@@ -599,9 +648,11 @@ class Skif3Tables : public testing::Test, public DemoContext {
 protected:
     Skif3Tables() : DemoContext(demo::Role::school) { context.settings.qmembase.month_bas = december; }
 
-    std::vector<Table> made() {
+    // `second_kind`: the organisation row of the second kind of support, none by default.
+    std::vector<Table> made(int second_kind = 0) {
         SkifStart start{.inn = demo::school.inn.toString()};
         start.ids[1] = demo::school.id;
+        start.ids[2] = second_kind;
         SkifSource source(context, start);
         std::vector<Table> tables;
         prepare_skif3(source, settings, tables);
@@ -641,10 +692,16 @@ TEST_F(Skif3Tables, TheBudgetBodysFormsGoUnderTheirCodes) {
     put(u"statya", {col::cst, FlagColumn(u"voc_fed")}, {"0110000000|F", "0220000000|T"});
     put(u"g_177", {col::org_id, col::month_n, col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[4]},
         {id + "|12|10|074|0702|0110000000|611|241|5", id + "|12|20|074|0702|0220000000|611|241|3"});
+    // 0503184: its incomes and its sources, which this system keeps as a section of one table, and their total.
+    put(u"mdoh_184", {col::org_id, col::month_n, col::rasdel, col::kod, c[4]},
+        {id + "|12|1|00010102010010000110|7", id + "|12|3|00001050201050000510|-2"});
     const std::vector<Table> tables = made();
 
     EXPECT_THAT(lines_of(named(tables, "qf121"), {col::str_num, TextColumn(u"str_kod"), c0, c1, c[2], c[3]}),
                 ElementsAre("10|К10|5|0|1|6"));
+    EXPECT_THAT(lines_of(named(tables, "qf1841"), {col::kod, c[4]}), ElementsAre("10102010010000110|7"));
+    EXPECT_THAT(lines_of(named(tables, "qf1842"), {col::kod, c[4]}), ElementsAre("01050201050000510|-2"));
+    EXPECT_THAT(lines_of(named(tables, "qf1843"), {col::kod, c[4]}), ElementsAre("00000000000000960|5"));
     EXPECT_THAT(lines_of(named(tables, "qf1101"), {TextColumn(u"vfo"), col::chet, TextColumn(u"st"), c0}),
                 ElementsAre("1|30405|000|4"));
     EXPECT_THAT(lines_of(named(tables, "qf1102"), {TextColumn(u"vfo"), col::chet, col::rasd, c0}),
@@ -657,6 +714,98 @@ TEST_F(Skif3Tables, TheBudgetBodysFormsGoUnderTheirCodes) {
                 ElementsAre("0000000|010|5", "0220000000|020|3"));
     EXPECT_THAT(dialogs.messages, testing::Contains("Внимание!: В ф.0503177 нефедеральные целевые статьи будут "
                                                     "заменены на \"0000000\" по строкам: 010-0110000000"));
+}
+
+TEST_F(Skif3Tables, TheObligationsAndDebtsNumberEachStretchOfAnAccountAnew) {
+    // 0503172's lines of debt, which keep no dates: account 20611000 stands in two stretches apart, each numbered
+    // from 1; the rows of one number add up, and the account's "888" row sums them all.
+    put(u"g_172", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2], c[3]},
+        {id + "|12|3|07401049100000000000|120611000|10|1", id + "|12|3|07401049100000000000|120612000|5|0",
+         id + "|12|3|07401049100000000000|120611000|4|2"});
+    // 0503171's section 2: the same, and the code's "888" row takes the account of its last row.
+    put(u"g_171", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2]},
+        {id + "|12|2|07407020110000611000|130221000|3", id + "|12|2|07407020110000611000|130222000|5",
+         id + "|12|2|07407020110000611000|130221000|2"});
+    const std::vector<Table> tables = made();
+
+    EXPECT_THAT(lines_of(named(tables, "qf17203"), {col::kod, TextColumn(u"vfo"), col::chet, pst_text, c[2], c[3]}),
+                ElementsAre("01049100000000|1|20611000|001|10|1", "01049100000000|1|20611000|001|4|2",
+                            "01049100000000|1|20611000|001|14|3", "01049100000000|1|20611000|888|14|3",
+                            "01049100000000|1|20612000|001|5|0", "01049100000000|1|20612000|001|5|0",
+                            "01049100000000|1|20612000|888|5|0"));
+    EXPECT_THAT(lines_of(named(tables, "qf17102"), {col::rasd, col::cst, col::vid, col::chet, pst_text, c[2]}),
+                ElementsAre("0702|0110000|611|30221000|001|3", "0702|0110000|611|30221000|001|2",
+                            "0702|0110000|611|30221000|001|5", "0702|0110000|611|30222000|001|5",
+                            "0702|0110000|611|30222000|001|5", "0702|0110000|611|30222000|888|10"));
+    EXPECT_THAT(lines_of(named(tables, "qf17104"), {TextColumn(u"vfo"), col::chet, pst_text, c[2]}),
+                ElementsAre("1|30221000|888|10"));
+}
+
+TEST_F(Skif3Tables, TheNotesAttachmentsFillTheirEmptyCodes) {
+    // 0503169: a debt without its code counts with no long-term part under "0000"; the line of "Всего" is eight
+    // eights, and the subtotals of an account are left out.
+    put(u"g_169", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
+        {id + "|12|120511000|к|7|3|", id + "|12|Всего|к|7|3|", id + "|12|Итого: 120511000|к|7|3|1101",
+         id + "|12|Итого по коду счета: 120511000|к|7|3|"});
+    // 0503173's reasons: a line without a map row has no code; an empty chief administrator and OKATO become
+    // zeros, except in the table of the second kind's liabilities.
+    put(u"skif173", {IntColumn(u"kst"), TextColumn(u"kbk")}, {"10|К10"});
+    put(u"g2_173", {col::org_id, col::month_n, col::rasdel, col::str_num, c[2], c[3], c[4]},
+        {id + "|12|2|10|5||", id + "|12|2|20|3|074|12345678"});
+    // 0503130: a line whose account holds "**" is left out.
+    put(u"skif130", {IntColumn(u"kst"), TextColumn(u"kbk")}, {"10|Б10", "20|Б20"});
+    put(u"k_130", {col::org_id, col::month_n, col::str_num, col::chet, c[3], c[6]},
+        {id + "|12|10|1101**000|1|0", id + "|12|20|110100000|0|2"});
+    const std::vector<Table> tables = made(demo::school.id);
+
+    EXPECT_THAT(lines_of(named(tables, "qf1691"), {TextColumn(u"c4"), TextColumn(u"vfo"), col::kod, c[2], c[3]}),
+                ElementsAre("0000|1|20511000|7|0", "0000|1|88888888|7|0"));
+    EXPECT_THAT(lines_of(named(tables, "qf1692"), {TextColumn(u"vfo"), col::kod}),
+                ElementsAre("2|20511000", "2|88888888"));
+    EXPECT_THAT(lines_of(named(tables, "qf1734"), {col::chet, adm, okato, c[2]}),
+                ElementsAre("|074|12345678|3", "К10|000|00000000|5"));
+    EXPECT_THAT(lines_of(named(tables, "qf173v4"), {col::chet, adm, okato, c[2]}),
+                ElementsAre("|074|12345678|3", "К10|||5"));
+    EXPECT_THAT(lines_of(named(tables, "qf130"), {col::str_num, TextColumn(u"str_kod"), c0, c[4]}),
+                ElementsAre("20|Б20|0|2"));
+}
+
+TEST_F(Skif3Tables, TheLinesShortOfTheThresholdComeFromThePlansThatThereAre) {
+    put(u"templ64", {col::rasdel, IntColumn(u"kol_zn_ex"), IntColumn(u"proc_ot_ex")},
+        {"1|10|95", "2|11|95", "4|10|95"});
+    // 0503127 has no income plans: the incomes come from 0503164's own section 1, where the line of 100 per cent
+    // stays out and the total stands under 850 whatever its execution. The form keeps the plan approved in c3,
+    // the amounts communicated in c4, the execution in c5 and the deviation in c7.
+    put(u"kdoh_127", {col::org_id, col::month_n, col::kod, AmountColumn(u"plan"), AmountColumn(u"fact")},
+        {id + "|12|00010102010010000110|0|30"});
+    put(u"g_164",
+        {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5], c[7]},
+        {id + "|12|1|10|00010102010010000110|F|100|100|50|-50", id + "|12|1|20|00010300000000000110|F|10|10|10|0",
+         id + "|12|1|30|00085000000000000000|T|200|200|190|-10", id + "|12|2|200||T|300|300|240|-60"});
+    // Nor expense plans: with the scheme of 0503127 so set, the limits stand in for them.
+    put(u"templ27", {FlagColumn(u"voc_plan"), FlagColumn(u"voc_lim")}, {"F|T"});
+    put(u"kras_127",
+        {col::org_id, col::month_n, col::rasd, col::cst, col::vid, col::eco_st, AmountColumn(u"limit"),
+         AmountColumn(u"fact")},
+        {id + "|12|0702|0110000000|611|241|80|60", id + "|12|0709|0120000000|611|241|40|40"});
+    // 0503177 with every code zeroed: no article is listed.
+    put(u"templ77", {FlagColumn(u"voc_kbk1")}, {"T"});
+    put(u"g_177", {col::org_id, col::month_n, col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[4]},
+        {id + "|12|10|074|0702|0110000000|611|241|5", id + "|12|10|074|0709|0120000000|612|242|3"});
+    const std::vector<Table> tables = made();
+
+    // 50 of 100 is 50 per cent; 190 of 200 is 95.
+    EXPECT_THAT(lines_of(named(tables, "qf1641"), {col::kod, c[3], c[4], c[5], c[6]}),
+                ElementsAre("10102010010000000|100|50|-50|50", "85000000000000000|200|190|-10|95"));
+    // The expenses' total line: 240 of 300 is 80 per cent.
+    EXPECT_THAT(lines_of(named(tables, "qf16422"), {col::kod, c[3], c[4], c[5], c[6]}),
+                ElementsAre("00000000000000960|300|240|-60|80"));
+    // 60 of a limit of 80 is 75 per cent; 40 of 40 is not short.
+    EXPECT_THAT(lines_of(named(tables, "qf1642"), {col::rasdel, col::cst, TextColumn(u"st"), c[3], c[4], c[5], c[6]}),
+                ElementsAre("0702|0110000|960|80|60|-20|75"));
+    EXPECT_THAT(lines_of(named(tables, "qf177"), {col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[4]}),
+                ElementsAre("000|0000|0000000|000|000|8"));
+    EXPECT_THAT(dialogs.messages, testing::Not(testing::Contains(testing::HasSubstr("нефедеральные"))));
 }
 
 TEST_F(Skif3Tables, ThePerFormTransferOfABudgetBodyHasItsOwnLayouts) {

@@ -181,7 +181,8 @@ void FormTables::debts_169(const QString& form, const DebtLayout& layout) {
         const Table rows = copy.filter([&](ConstRow row) {
             if (id == 0 || row[col::org_id] != id || row[dk].trimmed() != side.side) return false;
             if (!amounts_in(row, {c[2], c[3]})) return false;
-            return layout.with_totals ? !row[col::kod].contains(u"Итого:") : not_computed(row);
+            // The subtotals of an account: "Итого:", or as this system writes them, "Итого по коду счета: ...".
+            return layout.with_totals ? !row[col::kod].contains(u"Итого") : not_computed(row);
         });
         const QString digit = QString::number(side.kind);
         std::vector<Shaped> columns{text_as(code, 4, [code_of](ConstRow row) {

@@ -248,41 +248,44 @@ private:
         const int lengths[] = {source_.code_length(u"templ364"_s, 1, IntColumn(u"kol_zn")),
                                source_.code_length(u"templ364"_s, 2, IntColumn(u"kol_zn")),
                                source_.code_length(u"templ364"_s, 4, IntColumn(u"kol_zn"))};
-        const Table rows = source_.month(u"g_364"_s, {1}, amounts(3, 5));
+        const Table rows = source_.month(u"g_364"_s, {1}, planned_executed_or_apart);
         const auto in = [&](std::initializer_list<int> sections) {
             return rows.filter(
                 [&](ConstRow row) { return std::ranges::find(sections, int(row[col::rasdel])) != sections.end(); });
         };
-        const auto table = [&](const char* name, const Table& taken, Shaped code, const ColumnName& key) {
+        const auto table = [&](const char* name, const Table& taken, const std::vector<Shaped>& codes,
+                               const Columns& key) {
             Table shaped = made(QString::fromLatin1(name), taken,
-                                std::vector<Shaped>{std::move(code)} + kept(3, 5) +
+                                codes + plan_and_execution() +
                                     std::vector<Shaped>{reason(), computed(number_field(c[6], 19, 2),
                                                                            [](ConstRow) { return Value(Decimal()); })});
-            Table grouped = shaped.sum_by(Columns{key}, amounts(3, 5));
+            Table grouped = shaped.sum_by(key, amounts(3, 5));
             for (Row row : grouped) row.set(c[6], Value(executed_percent(row)));
             grouped.set_name(shaped.name());
             put(std::move(grouped));
         };
         table("qf1641", in({1}),
-              text_as(
+              {text_as(
                   col::kod, 20,
-                  [&](ConstRow row) { return row[col::calc_mark] ? u"850"_s : part(kod_of(row), 4, 3 + lengths[0]); }),
-              col::kod);
+                  [&](ConstRow row) { return row[col::calc_mark] ? u"850"_s : part(kod_of(row), 4, 3 + lengths[0]); })},
+              {col::kod});
+        // The expenses go by their code alone; their article column, which the file expects, stays blank.
         table("qf1642", in({2, 3}),
-              text_as(col::rasdel, 20,
-                      [&](ConstRow row) {
-                          if (!kod_of(row).trimmed().isEmpty()) return part(kod_of(row), 4, 3 + lengths[1]);
-                          return row[col::str_num] == 200 ? u"9600"_s : u"7900"_s;
-                      }),
-              col::rasdel);
+              {text_as(col::rasdel, 20,
+                       [&](ConstRow row) {
+                           if (!kod_of(row).trimmed().isEmpty()) return part(kod_of(row), 4, 3 + lengths[1]);
+                           return row[col::str_num] == 200 ? u"9600"_s : u"7900"_s;
+                       }),
+               text_as(col::cst, 1, [](ConstRow) { return u" "_s; })},
+              {col::rasdel, col::cst});
         table("qf1643", in({4}),
-              text_as(col::kod, 30,
-                      [&](ConstRow row) {
-                          const QString code =
-                              kod_of(row).trimmed().isEmpty() ? u"9000"_s : part(kod_of(row), 4, 3 + lengths[2]);
-                          return code + QString::number(int(row[col::str_num])).rightJustified(3, u' ');
-                      }),
-              col::kod);
+              {text_as(col::kod, 30,
+                       [&](ConstRow row) {
+                           const QString code =
+                               kod_of(row).trimmed().isEmpty() ? u"9000"_s : part(kod_of(row), 4, 3 + lengths[2]);
+                           return code + QString::number(int(row[col::str_num])).rightJustified(3, u' ');
+                       })},
+              {col::kod});
     }
 
     // 0503169 or 0503369: the debts by their sides and kinds of activity, the kind as the account's first digit.
@@ -305,9 +308,13 @@ private:
                 return row.get(col::rasdel).value_or(0) == of.section &&
                        (not_computed(row) || row[col::chet].contains(u"Итого"));
             });
+            // The chapter and the OKTMO of a change. This system keeps them with the change's reasons, and the
+            // amounts of further reasons in these columns of the form: an amount is no code, and goes as none.
             const auto text_or = [](const char* column, int zeros) {
                 return text_as(TextColumn(QString::fromLatin1(column)), zeros, [column, zeros](ConstRow row) {
-                    const QString value = text_in(row, ColumnName(QString::fromLatin1(column)));
+                    const ColumnName name(QString::fromLatin1(column));
+                    const bool code = row.has(name) && !row.table().field(name).is_numeric();
+                    const QString value = code ? text_in(row, name) : QString();
                     return value.isEmpty() ? QString(zeros, u'0') : value;
                 });
             };

@@ -1,7 +1,8 @@
 // The Skif3 tables of a budget body's annual report. Where this system keeps a form's columns otherwise than the
 // tables name them, the reads below map them: 0503121's budget activity, temporary disposal and total are its
 // c4, c5 and c6 (a budget body has no income-generating activity), 0503130's and 0503230's are c3 to c5 at the
-// start of the year and c6 to c8 at its end.
+// start of the year and c6 to c8 at its end, 0503164's execution and deviation are its c5 and c7, and 0503184's
+// sources are the section 3 of its incomes' table.
 
 #include "exchange/skif/skif3_run.h"
 
@@ -221,16 +222,17 @@ public:
                   keep(col::calc_mark, logical_field(col::calc_mark))})
                 .sum_by(Columns{adm, col::kod}, amounts(3, 5));
         if (incomes.sum(c[3]).is_zero()) {
-            incomes =
-                made(u"qf1641"_s,
-                     source_.month(u"g_164"_s, {1}, {c[3], c[4]},
-                                   [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 1; }),
-                     {administrator(),
-                      text_as(
-                          col::kod, 17,
-                          [&](ConstRow row) { return !not_computed(row) ? u"85000000000000000"_s : income_code(row); }),
-                      keep(c[3]), keep(c[4]), zero(5), reason(), keep(col::calc_mark, logical_field(col::calc_mark))})
-                    .sum_by(Columns{adm, col::kod}, amounts(3, 4));
+            incomes = made(u"qf1641"_s,
+                           source_.month(u"g_164"_s, {1}, planned_or_executed,
+                                         [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 1; }),
+                           {administrator(),
+                            text_as(col::kod, 17,
+                                    [&](ConstRow row) {
+                                        return !not_computed(row) ? u"85000000000000000"_s : income_code(row);
+                                    }),
+                            keep(c[3]), amount_as(4, 5), zero(5), reason(),
+                            keep(col::calc_mark, logical_field(col::calc_mark))})
+                          .sum_by(Columns{adm, col::kod}, amounts(3, 4));
         }
         put(with_percent(below_or_total(incomes, threshold[1], below), u"qf1641"_s));
 
@@ -263,7 +265,8 @@ public:
         const bool plans_off = !options.empty() && options.has(FlagColumn(u"voc_plan")) &&
                                !options.front()[FlagColumn(u"voc_plan")] &&
                                options.front().get(FlagColumn(u"voc_lim")).value_or(false);
-        if (expenses.sum(c[3]).is_zero() && plans_off)
+        const bool planned = expenses.any([](ConstRow row) { return !Decimal(row[c[3]]).is_zero(); });
+        if (!planned && plans_off)
             for (Row row : expenses) row.set(c[3], row.value(limit));
         expenses = expenses.sum_by(Columns{adm, col::rasdel, col::cst}, amounts(3, 5)).without({limit});
         for (Row row : expenses) row.set(c[5], Value(Decimal(row[c[4]]) - Decimal(row[c[3]])));
@@ -271,7 +274,7 @@ public:
         put(with_percent(std::move(expenses), u"qf1642"_s));
 
         // Totals of the expenses and the result.
-        const Table totals = source_.month(u"g_164"_s, {1}, amounts(3, 5), [](ConstRow row) {
+        const Table totals = source_.month(u"g_164"_s, {1}, planned_executed_or_apart, [](ConstRow row) {
             const int section = row.get(col::rasdel).value_or(0);
             return !not_computed(row) && (section == 2 || section == 3);
         });
@@ -282,14 +285,14 @@ public:
                                                                                           ? code_of_total("960")
                                                                                           : code_of_total("790");
                                                                            })} +
-                                  kept(3, 5) + tail)
+                                  plan_and_execution() + tail)
                              .sorted_by(Columns{adm, col::kod}),
                          u"qf16422"_s));
 
         // Sources.
         Table sources =
             made(u"qf1643"_s,
-                 source_.month(u"g_164"_s, {1}, {c[3], c[4]},
+                 source_.month(u"g_164"_s, {1}, planned_or_executed,
                                [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 4; }),
                  {administrator(),
                   text_as(col::kod, 17,
@@ -297,7 +300,7 @@ public:
                               const QString kod = kod_of(row).trimmed().isEmpty() ? u"00090"_s : kod_of(row);
                               return code_of(kod, length[4]);
                           }),
-                  keep(c[3]), keep(c[4]), zero(5), reason(), keep(col::calc_mark, logical_field(col::calc_mark))})
+                  keep(c[3]), amount_as(4, 5), zero(5), reason(), keep(col::calc_mark, logical_field(col::calc_mark))})
                 .sum_by(Columns{adm, col::kod}, amounts(3, 4));
         for (Row row : sources) row.set(c[5], Value(Decimal(row[c[4]]) - Decimal(row[c[3]])));
         sources = sources.filter([&](ConstRow row) {
@@ -571,15 +574,19 @@ public:
         put(std::move(programmes));
     }
 
-    // 0503184: incomes and sources with a total.
+    // 0503184: incomes and sources with a total. This system keeps both in one table, the sources as its
+    // section 3.
     void outlook_184() {
-        const auto part_of = [&](const char* name, const QString& form) {
-            return made(QString::fromLatin1(name), source_.month(form, {1}, {c[4]}, not_computed),
+        const auto part_of = [&](const char* name, bool of_sources) {
+            const Table rows = source_.month(u"mdoh_184"_s, {1}, {c[4]}, [of_sources](ConstRow row) {
+                return not_computed(row) && (row.get(col::rasdel).value_or(0) == 3) == of_sources;
+            });
+            return made(QString::fromLatin1(name), rows,
                         {administrator(), text_as(col::kod, 17, [](ConstRow row) { return part(kod_of(row), 4, 20); }),
                          keep(c[4])})
                 .sorted_by(Columns{adm, col::kod});
         };
-        const Table incomes = part_of("qf1841", u"mdoh_184"_s), sources = part_of("qf1842", u"mist_184"_s);
+        const Table incomes = part_of("qf1841", false), sources = part_of("qf1842", true);
         put(incomes);
         put(sources);
         Table total({text_field(adm, 3), text_field(col::kod, 17), amount_field(c[4])}, u"qf1843"_s);
@@ -642,7 +649,8 @@ public:
     }
 
     // 0503172: the debts by codes and accounts, each number with its sums, and the totals. The account, which
-    // this system keeps apart from the budget code, gives the kind of support and the account's digits.
+    // this system keeps apart from the budget code, gives the kind of support and the account's digits. This
+    // system's sections of the debt keep only the two balances: the dates and the further amounts are blank.
     void debts_172() {
         const Table rows = source_.month(u"g_172"_s, {1}, {c[2], c[3]});
         const Shaped kind = text_as(vfo, 1, [](ConstRow row) { return account_of(row).left(1); });
@@ -650,7 +658,9 @@ public:
         std::vector<Shaped> rest = kept(2, 5);
         for (const char* date : {"c6", "c7"}) {
             rest.push_back(text_as(ColumnName(QString::fromLatin1(date)), 10, [date](ConstRow row) {
-                const Value value = row.value(ColumnName(QString::fromLatin1(date)));
+                const ColumnName column(QString::fromLatin1(date));
+                if (!row.has(column)) return QString();
+                const Value value = row.value(column);
                 return value.kind() == Value::Kind::date ? value.as<QDate>().toString(u"dd.MM.yyyy"_s)
                                                          : value.to_string().trimmed();
             }));

@@ -53,6 +53,10 @@ Shaped reason() {
     });
 }
 
+std::vector<Shaped> plan_and_execution() {
+    return {keep(c[3]), amount_as(4, 5), amount_as(5, 7)};
+}
+
 // The rows under the table's columns alone.
 Table made(const QString& name, const Table& rows, const std::vector<Shaped>& columns) {
     Table table = prepared::shape(rows, columns).without({col::org_id});

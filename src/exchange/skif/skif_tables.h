@@ -45,6 +45,12 @@ Shaped text_kept(const TextColumn& column, int width);
 // `pric`: the reason of a line of 0503164 and the forms of its layout, which this system keeps in the text c9
 // beside the percentage of execution in c6.
 Shaped reason();
+// The plan, the execution and the deviation of a line of 0503164 or 0503364, as c3, c4 and c5 of its SKIF tables.
+// This system keeps the form's columns under their own numbers: the approved plan c3, the amounts communicated
+// c4, the execution c5 and the deviation c7.
+std::vector<Shaped> plan_and_execution();
+inline const Columns planned_or_executed{c[3], c[5]};              // a line with a plan or an execution
+inline const Columns planned_executed_or_apart{c[3], c[5], c[7]};  // or a deviation
 
 // The rows under the table's columns alone.
 Table made(const QString& name, const Table& rows, const std::vector<Shaped>& columns);

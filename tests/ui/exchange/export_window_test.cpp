@@ -1,5 +1,6 @@
 #include "ui/exchange/export_window.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -334,6 +335,34 @@ TEST(ExportWindow, OpensTheSkifWindowWhichWritesItsAnnualFile) {
     // The window remembers its folder for the next year's file, and the export stays open behind it.
     EXPECT_EQ(skif::SkifSettings::load(t.context).folder, outbox.path() + "/");
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST(ExportWindow, ASchoolSendsItsAnnualReportToSkif3) {
+    DemoContext t(demo::Role::school);
+    t.context.settings.qmembud.ved_bud = QString();  // sent under its own INN
+    save_december_forms(t.context, demo::school.id, {u"0503121"});
+    const QTemporaryDir outbox;
+    exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
+    show_window(window);
+
+    Modals skif;
+    skif.will_drive("Экспорт отчетов в ПП \"СКИФ\"", [&](QWidget& dialog) {
+        t.dialogs.will_choose(outbox.path());
+        press(dialog, "Обзор");
+        dialog.findChildren<QLineEdit*>()[1]->setText(u"9801"_s);  // "Код бюджета"
+        auto* codes = dialog.findChild<QComboBox*>();
+        codes->setCurrentIndex(codes->findText(u"ДМС"_s));
+        Q_EMIT codes->activated(codes->currentIndex());
+        save_shot(dialog, u"-skif3.png"_s);
+        t.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
+                              Answer::yes);
+        press(dialog, "Передача годового отчета в Скиф3");
+        dialog.close();
+    });
+    press(window, "Экспорт отчетов в ПП «СКИФ»");
+    EXPECT_TRUE(file_exists(outbox.filePath("042_" + QString::number(ZELMINA_YEAR) + "_МНЦП_9801.xml")))
+        << testing::PrintToString(t.dialogs.messages);
+    EXPECT_THAT(t.dialogs.messages, Contains(testing::HasSubstr("Передача выполнена: В папке ")));
 }
 
 }  // namespace
