@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QTreeWidgetItemIterator>
 
@@ -12,6 +13,7 @@
 #include "ui/main/form_tree.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/main/report_frame.h"
+#include "ui/support/desktop.h"
 #include "ui/support/station.h"
 
 namespace zelmina {
@@ -308,6 +310,30 @@ TEST_F(MainWindowTest, TheMainCommandsAreReachedWithoutAMouse) {
     // The calculation takes the year's postings in place of what was saved.
     EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::plan}),
                 AllOf(Contains(StartsWith("901 1 13 01995 05 0000 130|")), Not(Contains(HasSubstr("|70.00")))));
+}
+
+// The user reads and marks a document of his own: the manual in the working folder, which every station shares,
+// stays as it was delivered.
+TEST_F(MainWindowTest, TheManualOpensAsANewDocumentAndNotAtAllWhereItIsMissing) {
+    const Desktop desktop;
+    const QString manual = QDir(anna.run.context.WorkDir()).filePath("руководство пользователя.doc");
+    const QString manual_button = "Полная инструкция к программе в формате Word";
+    anna.press(manual_button);
+    EXPECT_THAT(modals.messages, IsEmpty());
+
+    write_file(manual, "{\\rtf1 Глава 1}");
+    anna.press(manual_button);
+    const QString opened = desktop.opened();
+    EXPECT_EQ(QFileInfo(opened).fileName(), "Хронология изменений.doc");
+    EXPECT_NE(QFileInfo(opened).absolutePath(), QFileInfo(manual).absolutePath());
+    EXPECT_EQ(read_file(opened), "{\\rtf1 Глава 1}");
+    write_file(opened, "{\\rtf1 Глава 1, с пометками}");
+
+    // A second press brings the manual as delivered, not the marked copy.
+    anna.press(manual_button);
+    EXPECT_EQ(read_file(desktop.opened()), "{\\rtf1 Глава 1}");
+    EXPECT_EQ(read_file(manual), "{\\rtf1 Глава 1}");
+    EXPECT_THAT(modals.messages, IsEmpty());
 }
 
 TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIsOnlyShown) {
