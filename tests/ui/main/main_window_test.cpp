@@ -1,7 +1,9 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidgetItemIterator>
 
 #include "app/session.h"
@@ -10,6 +12,7 @@
 #include "support/december.h"
 #include "ui/control/control_window.h"
 #include "ui/grid/grid_model.h"
+#include "ui/main/calculator.h"
 #include "ui/main/form_tree.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/main/report_frame.h"
@@ -334,6 +337,26 @@ TEST_F(MainWindowTest, TheManualOpensAsANewDocumentAndNotAtAllWhereItIsMissing) 
     EXPECT_EQ(read_file(desktop.opened()), "{\\rtf1 Глава 1}");
     EXPECT_EQ(read_file(manual), "{\\rtf1 Глава 1}");
     EXPECT_THAT(modals.messages, IsEmpty());
+}
+
+// Wherever the focus is, Ctrl+V hands the shown calculator the copied amount; closed, it leaves the key to the rest.
+TEST_F(MainWindowTest, TheCalculatorTakesTheCopiedAmountWhileItIsShown) {
+    anna.press("Калькулятор");
+    auto* calculator = anna.window.findChild<Calculator*>();
+    ASSERT_TRUE(calculator && calculator->isVisible());
+    const QLineEdit& display = *calculator->findChild<QLineEdit*>();
+    const auto paste_in_window = [&](const QString& copied) {
+        QGuiApplication::clipboard()->setText(copied);
+        show_window(anna.window);
+        press_key(anna.window, Qt::Key_V, Qt::ControlModifier);
+    };
+    paste_in_window("1 234,50");
+    EXPECT_EQ(display.text(), "1234.5");
+
+    calculator->close();
+    EXPECT_FALSE(button(anna.window, "Калькулятор").isChecked());
+    paste_in_window("7");
+    EXPECT_EQ(display.text(), "1234.5");
 }
 
 TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIsOnlyShown) {
