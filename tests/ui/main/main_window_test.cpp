@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -377,13 +378,23 @@ TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIs
     anna.press("Сохранить");
     EXPECT_THAT(saved(), ElementsAre("2|B|20", "2|C|10", "2|C|0"));
 
+    // A month that is only shown is told by the light cyan of its list.
+    const auto month_colour = [&] {
+        QWidget& month = *anna.window.findChild<QComboBox*>("month_comb");
+        return month.grab().toImage().pixelColor(month.width() / 2, 3);
+    };
+    const QColor viewing(221, 255, 255);
+    EXPECT_NE(month_colour(), viewing);
     anna.choose_item("month_comb", 10);
+    save_shot(anna.window, "-other-month.png");
+    EXPECT_EQ(month_colour(), viewing);
     for (const char* name : {"Создать отчет", "Расчет", "Итоги", "Импорт"}) EXPECT_FALSE(anna.can_press(name)) << name;
     anna.press("Свод");
     EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
     EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
 
     anna.choose_item("month_comb", 11);
+    EXPECT_NE(month_colour(), viewing);
     modals.will_press("Удалить отчет?", "Да");
     anna.press("Удалить отчет");
     anna.press("Закрыть");
