@@ -360,6 +360,28 @@ TEST_F(MainWindowTest, TheCalculatorTakesTheCopiedAmountWhileItIsShown) {
     EXPECT_EQ(display.text(), "1234.5");
 }
 
+// A quick report is titled with the form, the date (1 January of the next year for December) and the one
+// organisation whose figures it shows, with its kind of support; a consolidation of several names none, and a
+// cross-tab adds its column after the form.
+TEST_F(MainWindowTest, TheQuickReportIsTitledWithTheFormTheDateAndTheOrganisation) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    put_saved(library.id, {rent.toStdString() + "|30"});
+    const QString date = u"на 1 января %1 г."_s.arg(ZELMINA_YEAR + 1);
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    EXPECT_EQ(anna.grid().excel_title(), "0503127-ДОХОДЫ. " + date + " МКОУ «Верхнеозерская школа» /БД");
+
+    // The rows put in by hand come without their total line, which the opening adds.
+    modals.will_press("Сохранить изменения?", "Нет");
+    anna.press("Свод");
+    EXPECT_EQ(anna.grid().excel_title(), "0503127-ДОХОДЫ. " + date);
+    anna.press("перекрестный");
+    anna.choose_item("col_comb", 0);
+    const QString column = anna.window.findChild<QComboBox*>("col_comb")->currentText();
+    ASSERT_FALSE(column.isEmpty());
+    EXPECT_EQ(anna.grid().excel_title(), "0503127-ДОХОДЫ. " + column + u' ' + date);
+}
+
 TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIsOnlyShown) {
     put_saved(school.id, {"A|30", "B|20", "C|10"});
     open_strict_form();
