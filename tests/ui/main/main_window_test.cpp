@@ -127,6 +127,7 @@ TEST_F(MainWindowTest, AReportIsTypedTotalledSavedReopenedAndConsolidated) {
     anna.press("перекрестный");
     anna.choose_item("col_comb", 0);
     anna.press("Расчет");
+    save_shot(anna.window, "-cross.png");
     EXPECT_THAT(shown_lines(anna.grid()).front(), testing::EndsWith("|3 300.50|3 000.50|300.00"));
 
     // The only member becomes the chosen organisation.
