@@ -86,6 +86,8 @@ void ExpenseLevelsPanel::reset(bool voc_itog, int year) {
 
 void ExpenseLevelsPanel::set_conditions(bool on) {
     conditions_ = on;
+    // Open conditions are told by the dark red of every level, as a pressed switch of the tool bar is.
+    setStyleSheet(on ? "QLabel, QCheckBox { color: rgb(128, 0, 0) }" : QString());
     setEnabled(on || voc_itog_);
     if (isEnabled()) return;
     for (Level level : {section, subsection, article}) tick(rows_[level], false);

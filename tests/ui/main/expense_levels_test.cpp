@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "ui/support/user.h"
+
 namespace zelmina {
 namespace {
 
@@ -39,6 +41,17 @@ TEST(ExpenseLevels, StartAsTheSchemesIntermediateTotalsSay) {
     EXPECT_FALSE(levels.chr1 || levels.chc3 || levels.ch3);
     // Before 2016 the target article had seven characters.
     EXPECT_TRUE(box(panel, "ЦС7", 0).isChecked());
+
+    // Open conditions colour the levels dark red; closed, they are black again.
+    const auto colour = [&] {
+        QCheckBox& level = box(panel, "ЦС7", 0);
+        level.ensurePolished();
+        return level.palette().color(QPalette::WindowText);
+    };
+    EXPECT_EQ(colour(), QColor(128, 0, 0));
+    save_shot(panel, "-levels.png");
+    panel.set_conditions(false);
+    EXPECT_NE(colour(), QColor(128, 0, 0));
 }
 
 // A breakdown needs its level's own totals: the user's ticking one ticks the level, unticking the level unticks its
