@@ -9,8 +9,19 @@
 
 namespace zelmina {
 
+// The list names whole INNs, however they are separated: one of twelve digits does not admit the ten at its start.
 bool Rights::may_calculate(QStringView inn) const {
-    return vkl_ras && !vkl_read && (is_blank(smeta_inn) || occurs(inn.trimmed(), smeta_inn));
+    if (!vkl_ras || vkl_read) return false;
+    if (is_blank(smeta_inn)) return true;
+    const QStringView wanted = inn.trimmed();
+    const QStringView list = smeta_inn;
+    for (qsizetype at = 0; at < list.size();) {
+        while (at < list.size() && !list[at].isLetterOrNumber()) ++at;
+        const qsizetype begin = at;
+        while (at < list.size() && list[at].isLetterOrNumber()) ++at;
+        if (at > begin && list.sliced(begin, at - begin) == wanted) return true;
+    }
+    return false;
 }
 
 Context::Context(std::shared_ptr<YearFolder> folder, Settings loaded, Workplace place)

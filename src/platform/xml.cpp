@@ -118,6 +118,13 @@ XmlNode XmlNode::child(const QString& name, Qt::CaseSensitivity sensitivity) con
     return {document_, nullptr};
 }
 
+bool XmlNode::holds_only_elements() const {
+    return std::ranges::all_of(pugi::xml_node(node_).children(), [](const pugi::xml_node& child) {
+        if (child.type() == pugi::node_element) return true;
+        return child.type() == pugi::node_pcdata && QString::fromUtf8(child.value()).trimmed().isEmpty();
+    });
+}
+
 XmlNode XmlNode::append_child(const QString& name) const {
     return {document_, pugi::xml_node(node_).append_child(name.toUtf8().constData()).internal_object()};
 }

@@ -52,6 +52,8 @@ public:
     // The element children, in order; of one name, the first, which may not exist.
     std::vector<XmlNode> children() const;
     XmlNode child(const QString& name, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) const;
+    // Whether, beside the blanks between them, the element holds elements alone: no text, comment or the like.
+    bool holds_only_elements() const;
     // After the last child; attributes keep the order in which they are first set, and a second setting of one
     // name replaces its value where it stands.
     XmlNode append_child(const QString& name) const;

@@ -88,6 +88,8 @@ std::vector<Organisation> prepare_start_up_calculation(Run& run) {
 }
 
 void run_start_up_calculation(Context& context, const std::vector<Organisation>& organisations) {
+    // Without organisations the batch would take every one of the directory.
+    if (organisations.empty()) return;
     // Whatever comes of it, the program then works for its own organisation again, not for that of the command line.
     Context for_argument = context;
     const QString own_inn = load_settings(context.folder()).qmembud.inn_bud;
@@ -95,13 +97,17 @@ void run_start_up_calculation(Context& context, const std::vector<Organisation>&
     const TurnoverReadings once;
     const std::optional<AllFormsRun> calculated = zapot_all_forms(for_argument);
 
-    BatchRequest request{.month = context.ReportMonth(), .caller = Caller::start_up, .calcform = true};
+    // Only the stations at work on this INN, under any of its kinds of support, are worth the warning.
+    BatchRequest request{.month = context.ReportMonth(),
+                         .caller = Caller::start_up,
+                         .ginn = organisations.front().inn,
+                         .calcform = true};
     if (calculated) request.calculated = &calculated->reports;
     for (const Organisation& organisation : organisations) request.gid.push_back(organisation.id);
     const BatchResult result = glob_itog(context, request);
     if (result.declined) return;
     result.told.show(context.dialogs());
-    context.dialogs().inform({result.text, "Выполнен пересчет итогов"});
+    if (!result.text.isEmpty()) context.dialogs().inform({result.text, "Выполнен пересчет итогов"});
 }
 
 }  // namespace zelmina

@@ -78,6 +78,28 @@ TEST_F(ContextTest, TheConsolidatingOrganisationFollowsTheType) {
     }
 }
 
+// The client's list of INNs admits the INNs that it names whole, and the rights to calculate and to edit come first.
+TEST(Rights, TheListOfInnsAdmitsOnlyTheInnsThatItNames) {
+    const struct {
+        Rights rights;
+        QStringView inn;
+        bool may;
+    } cases[] = {
+        {{}, u"7700000001", true},
+        {{.smeta_inn = "7700000001,7700000002"}, u"7700000002", true},
+        {{.smeta_inn = "7700000001; 770000000123 "}, u" 770000000123", true},
+        {{.smeta_inn = "770000000123"}, u"7700000001", false},
+        {{.smeta_inn = "7700000001"}, u"770000000", false},
+        {{.smeta_inn = "7700000001"}, u"", false},
+        {{.vkl_read = true}, u"7700000001", false},
+        {{.vkl_ras = false}, u"7700000001", false},
+    };
+    for (const auto& [rights, inn, may] : cases) {
+        EXPECT_EQ(rights.may_calculate(inn), may)
+            << rights.smeta_inn.toStdString() << " / " << inn.toString().toStdString();
+    }
+}
+
 TEST(Context, TheDemoHasADirectoryAndALastYear) {
     DemoContext demo;
     const Organisations directory(demo.folder());

@@ -1,5 +1,8 @@
 #include "calc/derived/ledger.h"
 
+#include "app/organisations.h"
+#include "calc/derived/ledger_statement.h"
+
 #include "storage/dbf.h"
 #include "storage/paths.h"
 #include "support/context.h"
@@ -117,6 +120,99 @@ TEST_F(Ledger, ARowGoesToEachKindOfSupportOfItsInnThatAdmitsItsAccount) {
     ASSERT_TRUE(vedom(context));
     EXPECT_THAT(lines_of(read_dbf(resolve_path(folder().path(), "vedom1.dbf")), {col::plat_mark, col::org_id, sumst}),
                 testing::UnorderedElementsAre("БД|1|100", "ПДД|2|100"));
+}
+
+// The school's documents in the station's extract: January's debit, March's credit, a line of March with one account
+// whose codes are the fillers, one whose codes are cut short by "*"; April's and another organisation's stay out.
+struct Statement : Ledger {
+    Statement() {
+        write_dbf(resolve_path(context.TmpDir(), "vedom2.dbf"),
+                  table_of({integer_field(col::org_id), date_field(DateColumn{u"dv"}), text(u"nd", 10), text(u"nk", 10),
+                            text(u"rk", 3), text(u"rasdr", 4), text(u"cst", 10), text(u"cstv", 3), text(u"pvid", 2),
+                            text(u"st", 6), amount(u"sumst"), amount(u"sumst1"), text(u"nd0", 20),
+                            date_field(DateColumn{u"dd0"}), text(u"pri", 10), text(u"chet", 20), text(u"nbank", 10),
+                            text(u"korg", 40)},
+                           {"5|2026-01-15|40201|30223|902|0702|4219900|244|01|226|1000|0|1|2026-01-14||||Школа",
+                            "5|2026-03-20|40201|30223|902|07**|42199*****|24*|02|22*|300|0|4|2026-03-19||||Школа",
+                            "5|2026-03-11|40201||902|9999|9999999999|999||999|0.01|0|3|2026-03-10||||Школа",
+                            "5|2026-03-02|30223|40201|902|0702|4219900|244||226|0|1250|2|2026-03-01||||Школа",
+                            "5|2026-04-01|40201|30223|902|0702|4219900|244||226|7|0|5|2026-04-01||||Школа",
+                            "6|2026-03-05|40201|30223|902|0702|4219900|244||226|9|0|6|2026-03-05||||Чужая"}));
+    }
+
+    std::optional<AccountStatement> of(QDate first, QDate last) {
+        Organisation school;
+        school.id = 5;
+        school.org_name = "Школа №1 ";
+        return vipis(context, {school}, first, last);
+    }
+};
+
+TEST_F(Statement, ThePeriodAndTheYearAreTotalledAndTheYearsBalanceFollows) {
+    const Columns shown{TextColumn{u"dv"}, TextColumn{u"korg"}, sumst, AmountColumn{u"sumst1"}};
+    const struct {
+        QDate first, last;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // Only the lines with both accounts count in the month's total; the year's counts them all.
+        {{2026, 3, 1},
+         {2026, 3, 31},
+         {"02/03/2026|Школа|0|1250", "11/03/2026|Школа|0.01|0", "20/03/2026|Школа|300|0",
+          "ЗА МЕСЯЦ|ИТОГО ЗА МЕСЯЦ|300|1250", "С НАЧ.ГОДА|ИТОГО С НАЧ. ГОДА|1300.01|1250",
+          "САЛЬДО|САЛЬДО С НАЧ. ГОДА|50.01|0"}},
+        {{2026, 2, 15},
+         {2026, 3, 31},
+         {"02/03/2026|Школа|0|1250", "11/03/2026|Школа|0.01|0", "20/03/2026|Школа|300|0",
+          "ЗА ПЕРИОД|ИТОГО ЗА ПЕРИОД|300|1250", "С НАЧ.ГОДА|ИТОГО С НАЧ. ГОДА|1300.01|1250",
+          "САЛЬДО|САЛЬДО С НАЧ. ГОДА|50.01|0"}},
+        // From the first of January the period is the year: no total of its own.
+        {{2026, 1, 1},
+         {2026, 3, 31},
+         {"15/01/2026|Школа|1000|0", "02/03/2026|Школа|0|1250", "11/03/2026|Школа|0.01|0", "20/03/2026|Школа|300|0",
+          "С НАЧ.ГОДА|ИТОГО С НАЧ. ГОДА|1300.01|1250", "САЛЬДО|САЛЬДО С НАЧ. ГОДА|50.01|0"}},
+        // The credit is the larger: the balance stands on the credit side.
+        {{2026, 3, 1},
+         {2026, 3, 2},
+         {"02/03/2026|Школа|0|1250", "ЗА МЕСЯЦ|ИТОГО ЗА МЕСЯЦ|0|1250", "С НАЧ.ГОДА|ИТОГО С НАЧ. ГОДА|1000|1250",
+          "САЛЬДО|САЛЬДО С НАЧ. ГОДА|0|250"}},
+        // A period whose lines have one account each has no total, and the kopeck still counts in the year's.
+        {{2026, 3, 11},
+         {2026, 3, 11},
+         {"11/03/2026|Школа|0.01|0", "С НАЧ.ГОДА|ИТОГО С НАЧ. ГОДА|1000.01|1250",
+          "САЛЬДО|САЛЬДО С НАЧ. ГОДА|0|249.99"}},
+    };
+    for (const auto& each : cases) {
+        const auto statement = of(each.first, each.last);
+        ASSERT_TRUE(statement);
+        EXPECT_THAT(lines_of(statement->rows, shown), testing::ElementsAreArray(each.lines))
+            << each.first.toString().toStdString();
+    }
+    EXPECT_EQ(of({2026, 3, 1}, {2026, 3, 31})->title,
+              "Выписка из лицевого счета. Школа №1. С 01/03/2026 по 31/03/2026");
+}
+
+TEST_F(Statement, FillersAreNotPrintedAndTheKindTakesItsExtensionWhereTheSchemeKeepsIt) {
+    const Columns codes{TextColumn{u"nd0"},  TextColumn{u"dd0"}, TextColumn{u"rasdr"}, col::cst,
+                        TextColumn{u"cstv"}, TextColumn{u"st"},  col::calc_mark};
+    EXPECT_THAT(
+        lines_of(of({2026, 3, 11}, {2026, 3, 20})->rows, codes),
+        ElementsAre("3|10/03/2026|||||F", "4|19/03/2026|07*|42199****|24|22*|F", "||||||F", "||||||F", "||||||F"));
+
+    // A later row of the scheme may keep it; the kind is padded to its column before the extension.
+    put(u"templ27", {FlagColumn{u"voc_pvid"}}, {"F", "T"});
+    EXPECT_THAT(lines_of(of({2026, 1, 1}, {2026, 3, 20})->rows, {TextColumn{u"cstv"}}),
+                ElementsAre("24401", "244", "", "24 02", "", ""));
+}
+
+TEST_F(Statement, IsMadeForExactlyOneOrganisationFromTheExtract) {
+    Organisation one, other;
+    EXPECT_FALSE(vipis(context, {}, {2026, 3, 1}, {2026, 3, 31}));
+    EXPECT_FALSE(vipis(context, {one, other}, {2026, 3, 1}, {2026, 3, 31}));
+    EXPECT_THAT(dialogs.messages, ElementsAre("Возврат: Не выбрана организация!", "Возврат: Не выбрана организация!"));
+
+    QFile::remove(resolve_path(context.TmpDir(), "vedom2.dbf"));
+    EXPECT_FALSE(of({2026, 3, 1}, {2026, 3, 31}));
+    EXPECT_EQ(dialogs.messages.back(), "Возврат: Нет файла с оперативными документами");
 }
 
 }  // namespace

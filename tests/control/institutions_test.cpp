@@ -393,6 +393,27 @@ TEST_F(InstitutionsTest, AnExportListsTheWrongAccountsOfBothInstructionsOnOnePag
                 ElementsAre("119|430211000|0503769.к", "119|130211000|0503169.к"));
 }
 
+// An idle debt is one with an opening balance, neither increased nor decreased, whose overdue part is not all of it.
+TEST_F(InstitutionsTest, AnExportListsTheIdleDebtsOfBothInstructionsOnOnePage) {
+    save(u"g_769", "dk|kod|kodbk|c2|c11", {"20|д|020531000|00000000000000000130|500|0"});
+    save(u"g_169", "dk|kod|kodbk|c2|c11", {"1|к|030211000|00000000000000000211|300|0"});
+    CollectingSink collecting(dialogs);
+    for (const auto& [control, id] : {std::pair{&mdkst33, 20}, std::pair{&mdkst, 1}}) {
+        ControlRequest exporting = request({id});
+        exporting.caller = ControlCaller::export_window;
+        control(context, exporting, collecting);
+    }
+    std::vector<const Finding*> pages;
+    for (const Finding& finding : collecting.pages()) {
+        if (finding.page == u"q169_769") pages.push_back(&finding);
+    }
+    ASSERT_EQ(pages.size(), 1u);
+    // The theatre's account takes the digit of its kind of support (4), the school's that of the budget's books (1).
+    EXPECT_THAT(
+        lines_of(pages[0]->listing.rows, columns("kod|kodbk|c2|c55|c77|c11")),
+        ElementsAre("420531000_д|00000000000000000130|500|0|0|0", "130211000_к|00000000000000000211|300|0|0|0"));
+}
+
 // A formula that reads a form which the export leaves out is not tested, whatever its other forms; the separating
 // balance sent in the place of the balance keeps the balance's formulas.
 // The school (1) is the lyceum's organisation of the budget's kind. Its report on expenses is 0503127 where the run

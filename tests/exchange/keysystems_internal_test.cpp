@@ -276,6 +276,14 @@ TEST_F(InternalLayout, TheOlderTemplateRepeatsTheBlockOfEachAccountAndTouchesNoO
          "225|0503125|1|m_125|3|КСБУ=||||||КСБУ", "225|0503125|1|m_125|4|#&||||||КСБУ"});
     ASSERT_TRUE(send_older_keysystems_texts(context, shipment, outbox.path()).done);
     EXPECT_EQ(lines_in("425M01.txt"), (QStringList{"00000000000000000180|", "00010102010010000110|", "#&"}));
+
+    // The files are listed only after the official site's export of this run; otherwise a passing line tells of them.
+    EXPECT_TRUE(sent.messages.empty());
+    EXPECT_EQ(dialogs.notices.back(), "Выполняется подготовка файлов ");
+    const Sent listed = send_older_keysystems_texts(context, shipment, outbox.path(), true);
+    ASSERT_EQ(listed.messages.size(), 1u);
+    EXPECT_EQ(listed.messages.front().text, "В папке " + outbox.path() + " готовы отчеты: \n425M01.txt");
+    EXPECT_EQ(listed.messages.front().title, "Текстовые файлы.");
 }
 
 TEST_F(InternalLayout, TheBudgetElementFollowsTheOrganisationAndItsBudget) {

@@ -1,6 +1,9 @@
 // A Криста XML file of 0503117's incomes, written from its page table on the delivered description and template,
 // read back by the import window's reader into the form's rows.
 
+#include <QDir>
+#include <QRegularExpression>
+
 #include "exchange/import/foreign_files.h"
 #include "exchange/import/import_list.h"
 #include "exchange/import/report_import.h"
@@ -126,6 +129,23 @@ TEST_F(KristaImportTest, TheDeliveredDescriptionsRead) {
         EXPECT_EQ(read_fintech_description(in_year(name)).forms.front().table, "f125.dbf");
     for (const char* name : {"XmlTmplt.xml", "XMLTMPLT_b.xml", "XmlTmpFt.xml"})
         EXPECT_EQ(XmlDocument::load(in_year(name)).encoding(), "windows-1251");
+
+    // Every description delivered with the year reads whole, each page or form with its table.
+    const QDir year(folder().path());
+    const QStringList krista =
+        year.entryList({"cnd_*.xml"}, QDir::Files, QDir::Name)
+            .filter(QRegularExpression("^cnd_(?!b_|fns_)", QRegularExpression::CaseInsensitiveOption));
+    EXPECT_GE(krista.size(), 90);
+    for (const QString& name : krista) {
+        for (const DescribedPage& page : read_description(in_year(qPrintable(name)), DescriptionFormat::krista).pages)
+            EXPECT_TRUE(page.table.endsWith(".dbf", Qt::CaseInsensitive) && !page.fields.empty()) << name.toStdString();
+    }
+    const QStringList fintech = year.entryList({"fcnd_*.xml", "skf_*.xml"}, QDir::Files, QDir::Name);
+    EXPECT_GE(fintech.size(), 12);
+    for (const QString& name : fintech) {
+        for (const FintechForm& form : read_fintech_description(in_year(qPrintable(name))).forms)
+            EXPECT_FALSE(form.table.isEmpty()) << name.toStdString();
+    }
 }
 
 TEST_F(KristaImportTest, AFileWithoutTheFormsPagesImportsNothing) {

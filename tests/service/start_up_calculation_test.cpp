@@ -55,6 +55,61 @@ TEST_F(StartUpCalculation, IsRefusedWithoutTheRightOrBeforeAnUpdate) {
     EXPECT_THAT(dialogs.messages, ElementsAre("Функция расчета недоступна.", HasSubstr("после обновления схем")));
 }
 
+TEST_F(StartUpCalculation, IsAllowedForAnInnAmongTheClientsOwn) {
+    run.context.rights.smeta_inn = "7700000002,7700000001";
+    dialogs.will_answer("ИНН нет в НСИ", Answer::no);
+    EXPECT_THAT(prepare_start_up_calculation(run), IsEmpty());
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+// An INN that has eight kinds of support has them all: its postings are not read, and the question comes at once.
+TEST_F(StartUpCalculation, ReadsThePostingsOnlyForAnInnOfFewerThanEightKinds) {
+    Lines kinds;
+    for (int kind = 1; kind <= 7; ++kind)
+        kinds.push_back(std::to_string(kind) + "|7700000001|К" + std::to_string(kind));
+    put(u"org", {col::id, col::inn, col::plat_mark}, kinds);
+    try {
+        prepare_start_up_calculation(run);
+        ADD_FAILURE() << "the turnover file was not looked for";
+    } catch (const Error& missing) {
+        EXPECT_THAT(missing.message().toStdString(), testing::StartsWith("Нет файла "));
+    }
+
+    kinds.push_back("8|7700000001|К8");
+    put(u"org", {col::id, col::inn, col::plat_mark}, kinds);
+    dialogs.will_answer("Расчитать отчеты для ИНН 7700000001 за ", Answer::no);
+    EXPECT_THAT(prepare_start_up_calculation(run), IsEmpty());
+}
+
+// The INN of the command line may have several kinds of support: the warning names the stations at work on any of
+// them, and only those.
+TEST_F(StartUpCalculation, WarnsOfTheStationsAtWorkOnTheInnAlone) {
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|БД", "2|7700000001|ПДД", "3|7700000002|БД"});
+    const std::vector<Organisation> both = Organisations(folder()).with_inn(u"7700000001");
+    ASSERT_EQ(both.size(), 2u);
+    const Context boris = station("PC2", "boris");
+    const auto boris_works_on = [&](const QString& inn) {
+        folder().transact([&](Transaction& change) {
+            change.update(u"current", {.where = equals(col::klient, u"boris"_s)}, [&](Row row) {
+                row[col::inn] = inn;
+                row[TextColumn(u"zelm")] = "0503127-ДОХОДЫ";
+            });
+        });
+    };
+
+    const auto done = testing::Contains(testing::StartsWith("Выполнен пересчет итогов: "));
+    boris_works_on("7700000002");
+    run_start_up_calculation(context, both);
+    EXPECT_THAT(dialogs.questions, IsEmpty());
+    EXPECT_THAT(dialogs.messages, done);
+
+    boris_works_on("7700000001");
+    dialogs.messages.clear();
+    dialogs.will_answer("станциях \n PC2#boris", Answer::no);
+    run_start_up_calculation(context, both);
+    EXPECT_THAT(dialogs.messages, testing::Not(done));
+}
+
 class FinancialBodyOnTheDemo : public testing::Test, protected DemoContext {
 protected:
     FinancialBodyOnTheDemo() : DemoContext(demo::Role::financial_body) {}

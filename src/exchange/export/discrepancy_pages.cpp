@@ -149,12 +149,30 @@ DiscrepancyPage discrepancy_page(const Context& context, const QString& inn, con
 
     page.caption = entry->caption;
     std::vector<ListedColumn> columns;
+    Columns amounts;
     for (const auto& [field, header] : entry->columns) {
         if (!listing.rows.has(ColumnName(field))) return page;
         const bool is_amount = listing.rows.field(ColumnName(field)).decimals > 0;
-        columns.push_back({ColumnName(field), header, is_amount ? 130 : 0});
+        columns.push_back({ColumnName(field), header, is_amount ? 120 : 0});
+        if (is_amount) amounts.push_back(ColumnName(field));
     }
-    return {entry->caption, listing.rows, columns, entry->deviation_cells, entry->deviation_row};
+    return {entry->caption, listing.rows, columns, amounts, entry->deviation_cells, entry->deviation_row};
+}
+
+std::vector<DiscrepancyPage> discrepancy_pages(const Context& context, const QString& inn,
+                                               const std::vector<Finding>& findings) {
+    std::vector<DiscrepancyPage> pages;
+    for (const Finding& finding : findings) {
+        DiscrepancyPage page = discrepancy_page(context, inn, finding);
+        const auto same = std::ranges::find(pages, page.caption.trimmed(),
+                                            [](const DiscrepancyPage& made) { return made.caption.trimmed(); });
+        if (same == pages.end()) {
+            pages.push_back(std::move(page));
+        } else {
+            *same = std::move(page);
+        }
+    }
+    return pages;
 }
 
 }  // namespace zelmina

@@ -62,7 +62,8 @@ Table with_account_blocks(const Table& rows, const QStringList& accounts, const 
 
 }  // namespace
 
-Sent send_older_keysystems_texts(const Context& context, const Shipment& shipment, const QString& folder) {
+Sent send_older_keysystems_texts(const Context& context, const Shipment& shipment, const QString& folder,
+                                 bool after_site_export) {
     if (!context.folder().has(u"textfk01")) {
         return Sent::refused({"Нет шаблона для экспорта.\nОбновите схемы отчетов.", "Прерывание."});
     }
@@ -139,10 +140,14 @@ Sent send_older_keysystems_texts(const Context& context, const Shipment& shipmen
         write_bars_387(run);
     }
     if (run.files.isEmpty()) return Sent::refused({"Сбой при передаче отчетов.", "Прерывание."});
-    return {.done = true,
-            .files = run.files,
-            .tables = QStringList{},  // nothing is stamped
-            .messages = {{"В папке " + run.folder + " готовы отчеты: \n" + run.files.join(", "), "Текстовые файлы."}}};
+    Sent sent{.done = true, .files = run.files, .tables = QStringList{}};  // nothing is stamped
+    if (after_site_export) {
+        sent.messages.push_back(
+            {"В папке " + run.folder + " готовы отчеты: \n" + run.files.join(", "), "Текстовые файлы."});
+    } else {
+        context.dialogs().notice("Выполняется подготовка файлов ");
+    }
+    return sent;
 }
 
 }  // namespace zelmina

@@ -8,7 +8,10 @@
 namespace zelmina {
 
 // Writes the files of the shipment's forms into the folder, each beside its place and renamed; no other file of the
-// folder is touched, and the template is only read. Stamps nothing.
-Sent send_older_keysystems_texts(const Context& context, const Shipment& shipment, const QString& folder);
+// folder is touched, and the template is only read. Stamps nothing. The files written are listed to the user only
+// `after_site_export`, when the official site's export has run before in this run of the program; otherwise a passing
+// line says that the files are being prepared.
+Sent send_older_keysystems_texts(const Context& context, const Shipment& shipment, const QString& folder,
+                                 bool after_site_export = false);
 
 }  // namespace zelmina

@@ -5,9 +5,10 @@
 namespace zelmina {
 
 Written write_bars(const QString& template_path, const BarsConditions& conditions) {
-    DescribedWriter writer(read_description(conditions.description, DescriptionFormat::bars), conditions.data_folder,
-                           template_path, krista_numbers);
-    if (!writer.any_table()) throw Error(no_data_tables_message());
+    require_template(template_path);
+    Description description = read_description(conditions.description, DescriptionFormat::bars);
+    if (!any_page_table(description, conditions.data_folder)) throw Error(no_data_tables_message());
+    DescribedWriter writer(std::move(description), conditions.data_folder, template_path, krista_numbers);
     const XmlNode root = writer.document().root();
     root.set_attribute("ID", conditions.form_id);
     const XmlNode caption = root.child("c");

@@ -8,11 +8,21 @@ namespace zelmina {
 namespace {
 
 XmlDocument template_of(const QString& path) {
-    if (!file_exists(path)) throw Error("Отсутствует xml-файл шаблона для формирования отчета " + path);
+    require_template(path);
     return XmlDocument::load(path);
 }
 
 }  // namespace
+
+void require_template(const QString& path) {
+    if (!file_exists(path)) throw Error("Отсутствует xml-файл шаблона для формирования отчета " + path);
+}
+
+bool any_page_table(const Description& description, const QString& data_folder) {
+    return std::ranges::any_of(description.pages, [&](const DescribedPage& page) {
+        return file_exists(resolve_path(data_folder, page.table));
+    });
+}
 
 QString file_in(const QString& folder, const QString& name) {
     if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder + name;
@@ -29,12 +39,6 @@ DescribedWriter::DescribedWriter(Description description, QString data_folder, c
       data_folder_(std::move(data_folder)),
       document_(template_of(template_path)),
       numbers_(numbers) {}
-
-bool DescribedWriter::any_table() const {
-    return std::ranges::any_of(description_.pages, [&](const DescribedPage& page) {
-        return file_exists(resolve_path(data_folder_, page.table));
-    });
-}
 
 std::optional<Table> DescribedWriter::rows_of(const DescribedPage& page) const {
     const QString path = resolve_path(data_folder_, page.table);

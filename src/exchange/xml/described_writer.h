@@ -33,8 +33,6 @@ public:
     const Description& description() const { return description_; }
     XmlDocument& document() { return document_; }
 
-    // Whether the table of any page is in the data folder.
-    bool any_table() const;
     // The rows of a page's table in their stored order; nothing when the file is absent.
     std::optional<Table> rows_of(const DescribedPage& page) const;
 
@@ -55,6 +53,11 @@ private:
     XmlDocument document_;
     NumberStyle numbers_;
 };
+
+// The template's absence is told before anything of the description, as the writers check them in that order.
+void require_template(const QString& path);
+// Whether the table of any page is in the data folder: without one there is no report to write.
+bool any_page_table(const Description& description, const QString& data_folder);
 
 // A file's path in a folder that may or may not end in a separator.
 QString file_in(const QString& folder, const QString& name);

@@ -46,7 +46,7 @@ DescribedPage page_of(const XmlNode& node, DescriptionFormat format) {
         try {
             page.fields.push_back(field_of(elements[k]));
         } catch (const Error& broken) {
-            const auto number = node.find_attribute("number");
+            const auto number = node.find_attribute("number", Qt::CaseInsensitive);
             if (!number) throw Error(QString("No attribute number in node %1").arg(node.name()));
             throw Error(QString("%1; номер поля - %2; Page - %3").arg(broken.message()).arg(k).arg(*number));
         }
@@ -71,7 +71,9 @@ Description read_description(const QString& path, DescriptionFormat format, cons
         if (format == DescriptionFormat::krista) {
             read.code = required(root, "code", Qt::CaseInsensitive);
             read.name = required(root, "name", Qt::CaseInsensitive);
-            if (read.budget_code.isEmpty()) read.budget_code = required(root, "budgetcode", Qt::CaseInsensitive);
+            // A blank budget code is none: the description's stands.
+            if (read.budget_code.trimmed().isEmpty())
+                read.budget_code = required(root, "budgetcode", Qt::CaseInsensitive);
             read.real_code = root.find_attribute("real_code").value_or(QString());
         }
         read.with_no_data = root.find_attribute("xml_with_no_data", Qt::CaseInsensitive) == u"1";

@@ -55,7 +55,7 @@ enum class DescriptionFormat {
 // Reads the whole description or throws an error that says what is wrong and where, so that nothing is
 // written or deleted after a broken one. A table name must be a bare file name: it names a file of the data
 // folder and nothing outside it. A missing file throws too. The root's `budgetcode` is needed only when the caller
-// gives none.
+// gives none or a blank one.
 Description read_description(const QString& path, DescriptionFormat format, const QString& budget_code = {});
 
 // Whether a name read from a description or a file is a bare file name, with no folder or drive in it.

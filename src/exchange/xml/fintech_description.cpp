@@ -17,8 +17,9 @@ QString required(const XmlNode& node, const QString& name) {
     throw Error(QString("у элемента %1 нет атрибута %2").arg(node.name(), name));
 }
 
-std::vector<FintechAttribute> attributes_of(const XmlNode& node, bool may_be_empty) {
-    if (!node.exists()) throw Error("Отсутствует узел" + tail);
+// The attributes of an element that the form needs, named as the description spells it.
+std::vector<FintechAttribute> attributes_of(const XmlNode& node, const QString& name, bool may_be_empty) {
+    if (!node.exists()) throw Error("Отсутствует узел " + name + tail);
     std::vector<FintechAttribute> read;
     for (const auto& [name, value] : node.attributes()) read.push_back({name, value.trimmed()});
     if (read.empty() && !may_be_empty) throw Error(QString("у элемента %1 нет атрибутов").arg(node.name()));
@@ -46,22 +47,22 @@ FintechForm form_of(const XmlNode& node) {
     if (!is_bare_file_name(form.table))
         throw Error(QString("имя таблицы «%1» — не имя файла в папке данных").arg(form.table));
     if (form.kind == FintechForm::Kind::signature) {
-        form.signature = attributes_of(child_any_case(signature, "SignatureItem"), false);
+        form.signature = attributes_of(child_any_case(signature, "SignatureItem"), "SignatureItem", false);
         return form;
     }
     const XmlNode columns = child_any_case(node, "columns");
     if (!columns.exists()) throw Error("Отсутствует узел columns" + tail);
     for (const XmlNode& column : columns.children()) form.columns.push_back(column_of(column));
     if (form.columns.empty()) throw Error("Нет ни одного поля в узле columns" + tail);
-    form.document = attributes_of(document, true);
-    form.data = attributes_of(child_any_case(document, "data"), false);
+    form.document = attributes_of(document, "document", true);
+    form.data = attributes_of(child_any_case(document, "data"), "data", false);
     if (signature.exists()) {
         const auto table_name = signature.find_attribute("tablename", Qt::CaseInsensitive);
         if (!table_name) throw Error("у элемента Signature нет атрибута tablename");
         form.signature_table = table_name->trimmed();
         if (!is_bare_file_name(form.signature_table))
             throw Error(QString("имя таблицы «%1» — не имя файла в папке данных").arg(form.signature_table));
-        form.signature = attributes_of(child_any_case(signature, "SignatureItem"), false);
+        form.signature = attributes_of(child_any_case(signature, "SignatureItem"), "SignatureItem", false);
     }
     return form;
 }

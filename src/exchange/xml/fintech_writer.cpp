@@ -1,3 +1,5 @@
+#include <QFileInfo>
+
 #include "base/error.h"
 #include "exchange/xml/fintech.h"
 #include "expr/expression.h"
@@ -17,25 +19,44 @@ public:
         const ColumnName column(std::size_t(source.size()) <= ColumnName::max_length ? source : QString());
         if (!source.isEmpty() && rows.has(column)) {
             column_ = column;
-        } else {
+            return;
+        }
+        try {
             expression_.emplace(source);
+        } catch (const Error&) {
+            // Neither a column nor an expression: value() tells it, text() writes the marker for it.
         }
     }
 
-    Value value(ConstRow row) const { return column_ ? row.value(*column_) : expression_->evaluate(row); }
+    // The value itself, for the test whether it is empty; a name that the row cannot give throws.
+    Value value(ConstRow row) const {
+        if (column_) return row.value(*column_);
+        if (!expression_) {
+            throw Error(QString("«%1» — не столбец таблицы %2 и не выражение над ее строкой.")
+                            .arg(source_, row.table().name()));
+        }
+        return expression_->evaluate(row);
+    }
 
+    // The value as the file spells it. What the row cannot give, like a value of a type without a spelling,
+    // is written as the marker that the upper-level system knows, as it was always written.
     QString text(ConstRow row) const {
         if (column_) return cell_text(row.table().field(*column_), row.value(*column_), fintech_numbers);
-        const Value value = expression_->evaluate(row);
-        switch (value.kind()) {
-            case Value::Kind::number: return value.as<Decimal>().rounded(0).to_string(0);
-            case Value::Kind::text: return value.as<QString>().trimmed();
-            case Value::Kind::date: return xml_date(value.as<QDate>());
+        std::optional<Value> found;
+        try {
+            found = value(row);
+        } catch (const Error&) {
+            return unknown_field_type.toString();
+        }
+        switch (found->kind()) {
+            case Value::Kind::number: return found->as<Decimal>().rounded(0).to_string(0);
+            case Value::Kind::text: return found->as<QString>().trimmed();
+            case Value::Kind::date: return xml_date(found->as<QDate>());
             case Value::Kind::null: return {};
             case Value::Kind::logical:
             case Value::Kind::date_time: break;
         }
-        throw Error(QString("Значение «%1» не записывается в файл XML: у него нет текста этого формата.").arg(source_));
+        return unknown_field_type.toString();
     }
 
 private:
@@ -124,40 +145,48 @@ Written write_fintech_xml(const QString& template_path, const FintechConditions&
 
     bool anything = false;
     for (const FintechForm& form : described.forms) {
-        const bool empty_form = form.table.section(u'.', 0, 0) == no_table;
-        if (!empty_form && !file_exists(table_path(form.table))) continue;
+        // A form named "no_table" is written without data whatever the folder holds; one whose table is a file
+        // of that name only when the file is there. Any other form without its table is left out.
+        const bool present = file_exists(table_path(form.table));
+        if (!present && form.table != no_table) continue;
         const auto write_form = [&](const XmlNode& into) {
             into.set_attribute("Code", form.code);
             into.set_attribute("Name", form.name);
             into.set_attribute("Status", "0");
         };
-        if (empty_form) {
+        if (QFileInfo(form.table).completeBaseName() == no_table) {
             write_form(source.append_child("Form"));
             continue;
         }
-        const Table rows = read_dbf(table_path(form.table));
-        std::optional<Table> signature;
+        std::optional<QString> signature_path;
         if (form.kind == FintechForm::Kind::document && !form.signature_table.isEmpty()) {
-            const QString path = table_path(form.signature_table);
-            if (!file_exists(path)) throw Error("No table " + path + " for signature node was found.");
-            signature = read_dbf(path);
+            signature_path = table_path(form.signature_table);
+            if (!file_exists(*signature_path))
+                throw Error("No table " + *signature_path + " for signature node was found.");
         }
-        const bool has_rows = !rows.empty() || (signature && !signature->empty());
-        if (!has_rows) continue;
-        anything = true;
-        const XmlNode written = source.append_child("Form");
-        write_form(written);
-        if (form.kind == FintechForm::Kind::signature) {
-            write_signature(written, form.signature, rows);
-            continue;
+        try {
+            const Table rows = read_dbf(table_path(form.table));
+            const std::optional<Table> signature =
+                signature_path ? std::optional(read_dbf(*signature_path)) : std::nullopt;
+            const bool has_rows = !rows.empty() || (signature && !signature->empty());
+            if (!has_rows) continue;
+            anything = true;
+            const XmlNode written = source.append_child("Form");
+            write_form(written);
+            if (form.kind == FintechForm::Kind::signature) {
+                write_signature(written, form.signature, rows);
+                continue;
+            }
+            for (const FintechColumn& column : form.columns) {
+                const XmlNode element = written.append_child("Column");
+                element.set_attribute("Num", column.num);
+                element.set_attribute("Name", column.name);
+            }
+            write_documents(written, form, rows);
+            if (signature) write_signature(written, form.signature, *signature);
+        } catch (const Error& failed) {
+            throw Error(form.code + "; " + failed.message());
         }
-        for (const FintechColumn& column : form.columns) {
-            const XmlNode element = written.append_child("Column");
-            element.set_attribute("Num", column.num);
-            element.set_attribute("Name", column.name);
-        }
-        write_documents(written, form, rows);
-        if (signature) write_signature(written, form.signature, *signature);
     }
     if (!anything) return {};
     const QString name =

@@ -1,4 +1,7 @@
 #include <QFile>
+#include <limits>
+#include <map>
+
 #include "base/error.h"
 #include "exchange/xml/krista.h"
 #include "storage/dbf.h"
@@ -26,7 +29,11 @@ Field column_of(const DescribedField& described, const QString& page_table) {
 std::size_t position_of(const QString& name) {
     qsizetype end = 1;
     while (end < name.size() && name[end].isDigit() && name[end].unicode() < 128) ++end;
-    return end == 1 ? 0 : name.mid(1, end - 1).toULongLong();
+    if (end == 1) return 0;
+    bool fits = false;
+    const std::size_t position = name.mid(1, end - 1).toULongLong(&fits);
+    // A number too long to hold is beyond every page's fields, not the first of them.
+    return fits ? position : std::numeric_limits<std::size_t>::max();
 }
 
 Value value_of(const Field& field, const QString& text, const QString& page_table) {
@@ -39,26 +46,14 @@ Value value_of(const Field& field, const QString& text, const QString& page_tabl
     return field.fitted(*number);
 }
 
-struct PageTable {
-    Table rows;
-    std::vector<std::optional<std::size_t>> columns;  // of each field, by position
-};
-
 // The table of a page as the first caption in force for it shapes it.
-PageTable shaped(const DescribedPage& page, bool with_activity) {
-    PageTable made;
+Table shaped(const DescribedPage& page, bool with_activity) {
     Fields fields;
     if (with_activity) fields.push_back(text_field(plat_mark2, 10));
     for (const DescribedField& described : page.fields) {
-        if (!described.has_column()) {
-            made.columns.push_back(std::nullopt);
-            continue;
-        }
-        made.columns.push_back(fields.size());
-        fields.push_back(column_of(described, page.table));
+        if (described.has_column()) fields.push_back(column_of(described, page.table));
     }
-    made.rows = Table(std::move(fields), page.table);
-    return made;
+    return Table(std::move(fields), page.table);
 }
 
 }  // namespace
@@ -73,7 +68,9 @@ std::vector<QString> read_krista_xml(const QString& source, const KristaConditio
     const XmlNode data = document.root().child("Report").child("ReportData");
     if (!data.exists()) throw Error(QString("В файле %1 нет узла Report/ReportData.").arg(path));
 
-    std::vector<std::optional<PageTable>> tables(description.pages.size());
+    // Pages that name one table fill it together, as the first of them to come shapes it.
+    std::map<QString, Table> tables;
+    const auto table_of_page = [&](const DescribedPage& page) { return tables.find(page.table.toLower()); };
     std::optional<XmlNode> caption;
     for (const XmlNode& block : data.children()) {
         for (const XmlNode& node : block.children()) {
@@ -91,34 +88,48 @@ std::vector<QString> read_krista_xml(const QString& source, const KristaConditio
             }
             const DescribedPage& page = description.pages[n];
             const std::optional<QString> activity = caption->find_attribute("ACTIVITYKIND");
-            if (!tables[n]) tables[n] = shaped(page, activity.has_value());
-            PageTable& table = *tables[n];
+            auto found = table_of_page(page);
+            if (found == tables.end())
+                found = tables.emplace(page.table.toLower(), shaped(page, activity.has_value())).first;
+            Table& table = found->second;
             for (const XmlNode& element : node.children()) {
                 std::vector<QString> texts(page.fields.size());
                 for (const auto& [name, value] : element.attributes()) {
                     if (const std::size_t k = position_of(name); k < texts.size()) texts[k] = value;
                 }
-                Row row = table.rows.append();
-                if (table.rows.has(plat_mark2)) row[plat_mark2] = activity.value_or(QString());
+                Row row = table.append();
+                if (table.has(plat_mark2)) row[plat_mark2] = activity.value_or(QString());
                 for (std::size_t k = 0; k < page.fields.size(); ++k) {
-                    if (const auto column = table.columns[k])
-                        row.set(*column, value_of(table.rows.fields()[*column], texts[k], page.table));
+                    if (!page.fields[k].has_column()) continue;
+                    const ColumnName column(page.fields[k].column);
+                    if (!table.has(column)) {
+                        throw Error(QString("Страница %1 файла %2 пишет в таблицу %3 столбец %4, которого у нее нет.")
+                                        .arg(n)
+                                        .arg(path, page.table, page.fields[k].column));
+                    }
+                    row.set(column, value_of(table.field(column), texts[k], page.table));
                 }
             }
         }
     }
 
+    // A page none of whose fields has a column, read without an activity, has nothing to keep: it gets no table.
+    const auto kept = [&](const DescribedPage& page) {
+        const auto found = table_of_page(page);
+        return found != tables.end() && !found->second.fields().empty();
+    };
     // Only now, with every page read, do the tables of an earlier reading give way.
     std::vector<QString> written;
-    for (std::size_t n = 0; n < tables.size(); ++n) {
-        if (tables[n]) {
-            write_dbf(resolve_path(conditions.data_folder, description.pages[n].table), tables[n]->rows);
-            written.push_back(description.pages[n].table);
-        }
+    for (const DescribedPage& page : description.pages) {
+        const bool already = std::ranges::any_of(
+            written, [&](const QString& name) { return name.compare(page.table, Qt::CaseInsensitive) == 0; });
+        if (!kept(page) || already) continue;
+        write_dbf(resolve_path(conditions.data_folder, page.table), table_of_page(page)->second);
+        written.push_back(page.table);
     }
-    for (std::size_t n = 0; n < tables.size(); ++n) {
-        const QString stale = resolve_path(conditions.data_folder, description.pages[n].table);
-        if (!tables[n] && file_exists(stale) && !QFile::remove(stale))
+    for (const DescribedPage& page : description.pages) {
+        const QString stale = resolve_path(conditions.data_folder, page.table);
+        if (!kept(page) && file_exists(stale) && !QFile::remove(stale))
             throw Error(QString("Не удалось удалить таблицу %1 прежнего чтения.").arg(stale));
     }
     return written;

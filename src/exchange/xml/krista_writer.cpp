@@ -43,10 +43,12 @@ QString krista_file_name(const KristaConditions& conditions) {
 }
 
 Written write_krista_xml(const QString& template_path, const KristaConditions& conditions) {
+    require_template(template_path);
     Description description =
         read_description(conditions.description, DescriptionFormat::krista, conditions.budget_code);
+    // A form none of whose tables was prepared is no failure: a run over many forms goes on with the next.
+    if (!any_page_table(description, conditions.data_folder)) return {};
     DescribedWriter writer(std::move(description), conditions.data_folder, template_path, krista_numbers);
-    if (!writer.any_table()) return {};
     const Description& described = writer.description();
 
     const XmlNode report = writer.document().root().append_child("Report");

@@ -62,6 +62,12 @@ Table read_by_path(const PathReading& reading) {
         if (found == children.end()) throw Error(QString("В файле %1 нет элемента %2.").arg(reading.file, walked));
         reached = *found;
     }
+    // Every child is a row: a text or a comment among them is no row with attributes, and the file is not
+    // what the reading expects.
+    if (!reached.holds_only_elements()) {
+        throw Error(QString("В файле %1 элемент %2 содержит, кроме элементов, текст или комментарий.")
+                        .arg(reading.file, walked));
+    }
     for (const XmlNode& child : reached.children()) {
         Row row = rows.append();
         for (std::size_t k = 0; k < reading.fields.size(); ++k) {

@@ -36,8 +36,9 @@ struct PathReading {
 // "c1 N(20,2), c2 C(50)", or with `names_only` "c1, c2".
 QString field_list(const std::vector<PathField>& fields, bool names_only = false);
 
-// The whole reading or an error: a step that finds no child, a field of another type than N or C, or a value
-// that is not a number for an N field, named in the message. A comma reads as the decimal point.
+// The whole reading or an error: a step that finds no child, an element reached that holds text or a comment
+// beside its rows, a field of another type than N or C, or a value that is not a number for an N field, named
+// in the message. A comma reads as the decimal point.
 Table read_by_path(const PathReading& reading);
 
 }  // namespace zelmina

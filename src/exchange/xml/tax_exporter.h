@@ -134,7 +134,6 @@ protected:
     // whole number. A column that the table lacks, or a type that the file has no spelling for (a logical, a memo,
     // a date with time), gives unknown_field_type.
     QString getFieldValue(ConstRow row, const QString& column) const;
-    static constexpr QStringView unknown_field_type = u"UnknownFieldType";
     // A column that an attribute is written from: one that the table lacks throws an error naming it.
     const Field& written_column(ConstRow row, const QString& column) const;
     // Blank, zero, no date or false; the column must be there, unless a number stands in its place.

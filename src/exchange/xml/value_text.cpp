@@ -1,7 +1,5 @@
 #include "exchange/xml/value_text.h"
 
-#include "base/error.h"
-
 namespace zelmina {
 
 QString xml_amount(const Decimal& amount, NumberStyle style) {
@@ -29,8 +27,7 @@ QString period_title(const QDate& date, int period) {
 
 QString cell_text(const Field& field, const Value& value, NumberStyle style) {
     switch (field.type) {
-        case FieldType::text:
-        case FieldType::memo: return value.as<QString>().trimmed();
+        case FieldType::text: return value.as<QString>().trimmed();
         case FieldType::date: return xml_date(value.as<QDate>());
         case FieldType::currency: return xml_amount(value.as<Decimal>(), style);
         case FieldType::number:
@@ -39,10 +36,11 @@ QString cell_text(const Field& field, const Value& value, NumberStyle style) {
         case FieldType::binary_double:
             if (field.decimals > 0) return xml_amount(value.as<Decimal>(), style);
             return value.as<Decimal>().rounded(0).to_string(0);
+        case FieldType::memo:
         case FieldType::logical:
         case FieldType::date_time: break;
     }
-    throw Error(QString("Столбец %1: значения этого типа не записываются в файл XML.").arg(field.name.name()));
+    return unknown_field_type.toString();
 }
 
 }  // namespace zelmina

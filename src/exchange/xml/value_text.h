@@ -25,9 +25,12 @@ QString xml_date(const QDate& date);
 // "Март 2006 года" for a month's report, "2006 год" for a year's; empty for other periods.
 QString period_title(const QDate& date, int period);
 
+// What the upper-level systems receive for a value that their files have no spelling for: a logical, a memo,
+// a date with time.
+inline constexpr QStringView unknown_field_type = u"UnknownFieldType";
+
 // A cell of a table in the text that its field's type gives: a text trimmed, a number with decimals as an
-// amount, one without as a rounded whole number, a date as xml_date(). A logical or date-time cell has no
-// spelling in these files and throws an error naming the column.
+// amount, one without as a rounded whole number, a date as xml_date(), any other type unknown_field_type.
 QString cell_text(const Field& field, const Value& value, NumberStyle style);
 
 }  // namespace zelmina

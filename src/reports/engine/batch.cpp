@@ -196,10 +196,11 @@ private:
 };
 
 // The stations worth a warning are those at work on what the run rewrites: the open form, whoever's it is, or the
-// one organisation asked for, or, when many are, anything at all.
+// one organisation asked for, or, when many are, anything at all. A station names the form that it works on as its
+// claim does, an account with the number of its form.
 bool confirm_despite_others(Context& context, const BatchRequest& request) {
     const Session session(context);
-    if (request.open_form) return session.confirm_despite_others(request.open_form->form_name.trimmed());
+    if (request.open_form) return session.confirm_despite_others(request.open_form->label());
     if (!request.ginn.trimmed().isEmpty()) return session.confirm_despite_others({}, request.ginn.trimmed());
     if (request.gid.size() == 1) {
         const Organisations organisations(context.folder(), request.gid);

@@ -71,12 +71,15 @@ Table with_derived_codes(const Table& source) {
     derive_part(u"cst", col::kod, 8, 10);
     derive_part(u"vid", col::kod, 18, 3);
     derive_part(u"eco_st", col::kod, 21, 3);
-    derive_part(u"korrch0", TextColumn(u"korrch"), 1, 20);
-    derive_part(u"vidb0", TextColumn(u"vidb"), 1, 20);
+    const auto derive_whole = [&](const char16_t* name, const TextColumn& whole) {
+        if (has_text(source, whole)) derive_part(name, whole, 1, source.field(whole).width);
+    };
+    derive_whole(u"korrch0", TextColumn(u"korrch"));
+    derive_whole(u"vidb0", TextColumn(u"vidb"));
 
     const Columns parts{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
     if (std::ranges::all_of(parts, [&](const ColumnName& part) { return has_text(source, part); })) {
-        derive(u"kod", 23, [](ConstRow row) { return expense_code(row) + row[col::eco_st]; });
+        derive(u"kod", 23, [](ConstRow row) { return expense_code(row) + slice(row[col::eco_st], 1, 3); });
     }
     return rows;
 }
@@ -116,8 +119,10 @@ Table reshape(Table source, const std::vector<Described>& described, const QStri
     }
     const TextColumn fchet{u"fchet"}, ctr_{u"ctr_"};
     if (has_text(source, f_chet)) output.add_column(text_field(fchet, 9));
-    for (const ColumnName& extra : Columns{col::plat_mark, col::str_num, col::rasdel}) {
-        if (source.has(extra)) output.add_column(source.field(extra));
+    // The kind of support and the line and section numbers go along, each when it is of its proper type.
+    if (has_text(source, col::plat_mark)) output.add_column(source.field(col::plat_mark));
+    for (const ColumnName& extra : Columns{col::str_num, col::rasdel}) {
+        if (source.has(extra) && source.field(extra).is_numeric()) output.add_column(source.field(extra));
     }
     if (has_text(source, ctr)) output.add_column(source.field(ctr).renamed(ctr_));
 

@@ -76,6 +76,7 @@ void add_discrepancy_page(PageFrame& frame, const DiscrepancyPage& page) {
     GridColumns columns = page.columns.empty() ? plain_columns(page.rows) : GridColumns();
     for (const ListedColumn& listed : page.columns) columns.push_back({listed.column, listed.caption, listed.width});
     for (GridColumn& column : columns) {
+        if (contains(page.amounts, column.column)) column.mask = discrepancy_amount_mask.toString();
         column.colour = [in_row = page.deviation_row, is_deviation = contains(page.deviation_cells, column.column),
                          amount = AmountColumn(column.column)](ConstRow row) {
             return (in_row && in_row(row)) || (is_deviation && row[amount] != 0) ? deviation_to_correct : QColor();
@@ -101,8 +102,8 @@ void add_prepared_pages(PageFrame& frame, const Context& context, const ExportRu
 
     const ExportControl& control = run.controlled();
     if (control.has_deviations()) add_result_page(frame, control);
-    for (const Finding& finding : control.findings) {
-        add_discrepancy_page(frame, discrepancy_page(context, shipment.inn, finding));
+    for (const DiscrepancyPage& page : discrepancy_pages(context, shipment.inn, control.findings)) {
+        add_discrepancy_page(frame, page);
     }
     frame.setCurrentIndex(frame.count() - 1);
     if (shipment.status) add_status_page(frame, shipment, *export_format(run.target()).stamp());

@@ -28,6 +28,7 @@
 #include "ui/main/organisation_panel.h"
 #include "ui/main/report_frame.h"
 #include "ui/main/view_bar.h"
+#include "ui/main/window_memory.h"
 
 namespace zelmina {
 namespace {
@@ -37,7 +38,7 @@ QString memory_file(const Context& context) {
 }
 
 QString splitter_key(const Context& context) {
-    return "workmem_" + QDir(context.BasePath()).dirName().toUpper() + "_X_splitter1";
+    return splitter_memory_name(context.BasePath(), context.year());
 }
 
 }  // namespace
@@ -195,7 +196,10 @@ void MainWindow::connect_tool_bar() {
 
 void MainWindow::restore_memory() {
     const QSettings memory(memory_file(context()), QSettings::IniFormat);
-    if (!run_.calculation_requested) panel_->set_tab(memory.value("workmemorgv", 1).toInt() - 1);
+    // A tab that the directory no longer has leaves the window on "все", where nothing is written by mistake.
+    const int saved_tab = memory.value("workmemorgv", 1).toInt();
+    const int tabs = panel_->tab_count();
+    if (!run_.calculation_requested) panel_->set_tab(saved_tab >= 1 && saved_tab <= tabs ? saved_tab - 1 : tabs - 1);
     pinned_ = memory.value("workmemfix").toInt() != 0;
     left_->restoreState(memory.value(splitter_key(context())).toByteArray());
 }

@@ -66,6 +66,10 @@ void MainWindow::choose_node(const FormRow& form, bool is_group) {
             {"Выберите меню <СЕРВИС>, <Установки и функции>.\nВыполните <Корректировку структуры БД>.", "Внимание!"});
     }
     if (report() && is_same(form, report()->form())) return;
+    // While the control is open a form is only a way back from it: the click closes it and opens nothing, so that
+    // the control's choice of organisations does not become the report's. Its groups of reports keep it open.
+    const bool closes_control = control_window_ && !(is_of_reports(form) && form.parent_n.isEmpty());
+    if (closes_control && is_of_reports(form)) return void(delete control_window_);
     if (!makes_way_for(form, is_group)) return;
     chosen_form_ = form;
     if (!is_group) open_node(form);
@@ -133,18 +137,22 @@ void MainWindow::reload() {
     tree_->set_nodes(build_tree(context(), kind()));
 }
 
+// Folding any group ends a consolidation; folding the one that holds the report closes it.
 void MainWindow::fold(const QTreeWidgetItem* group) {
+    leave_consolidation();
     for (const QTreeWidgetItem* item = report() ? tree_->item_of(report()->form()) : nullptr; item;
          item = item->parent()) {
         if (item == group && close_report()) chosen_form_.reset();
     }
 }
 
-// The report stays open for the organisation of the same INN under the other kind of support.
+// The report stays open for the organisation of the same INN under the other kind of support. A choice of several
+// is made anew under the other kind, so its filter goes too.
 void MainWindow::choose_tab(int tab) {
     if (!offer_saving()) return;
     const QString inn = organisation() ? organisation()->inn : QString();
     const std::optional<FormRow> form = report() ? std::optional(report()->form()) : std::nullopt;
+    if (state().consolidating || state().control_open) panel_->clear_filter();
     if (report()) frame().close_report();
     consolidating_ = false;
     chosen_form_.reset();

@@ -65,6 +65,7 @@ void OrganisationPanel::create_list() {
 
 QLayout* OrganisationPanel::create_filter() {
     filter_text_ = new QLineEdit;
+    filter_text_->setObjectName("org_txt");
     filter_text_->setToolTip("Поиск по фильтру");
     filter_text_->setPlaceholderText("Фильтр");
     filter_text_->setClearButtonEnabled(true);
@@ -82,8 +83,10 @@ QLayout* OrganisationPanel::create_filter() {
 
     connect(filter_text_, &QLineEdit::textEdited, this, &OrganisationPanel::change_filter);
     connect(filter_column_, &QComboBox::activated, this, &OrganisationPanel::change_filter);
-    connect(marking_, &QToolButton::clicked, this, &OrganisationPanel::marking_wanted);
-    connect(marking_, &QWidget::customContextMenuRequested, marking_, &QToolButton::click);
+    // A click marks anew and leaves the marks on; only the right button switches them off, and on again.
+    connect(marking_, &QToolButton::clicked, this, [this] { Q_EMIT marking_wanted(true); });
+    connect(marking_, &QWidget::customContextMenuRequested, this,
+            [this] { Q_EMIT marking_wanted(!marking_->isChecked()); });
     connect(select_all, &QToolButton::clicked, this, &OrganisationPanel::select_shown);
     connect(clear, &QToolButton::clicked, this, &OrganisationPanel::clearing_wanted);
 

@@ -25,6 +25,8 @@ public:
 
     const std::vector<Organisation>& listed() const { return listed_; }
     int tab() const { return tab_; }
+    // The kinds of support and "все", the last.
+    int tab_count() const { return int(kinds_.size()) + 1; }
     int tab_of(const QString& plat_mark) const;
     // Null on the tab "все".
     const SupportKind* kind() const { return tab_ < int(kinds_.size()) ? &kinds_[tab_] : nullptr; }

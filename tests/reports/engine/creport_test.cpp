@@ -1,4 +1,5 @@
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/settlements.h"
 #include "calc/totals/list_totals.h"
 #include "dictionaries/editor.h"
@@ -114,6 +115,22 @@ TEST_F(Engine, ABatchWarnsOfTheStationsAtWorkOnWhatItRewrites) {
     EXPECT_THAT(lines_of(stored(u"kdoh_127"), {col::calc_mark, col::saldo}), ElementsAre("T|2", "F|2"));
     // No one is at work on the archive's reports.
     EXPECT_EQ(glob_itog(context, {.month = march, .gid = {outsider}}).text, "Отчеты не созданы");
+}
+
+// A station at work on an account of 0503125 is named by the form's number and the account, as its claim has it.
+TEST_F(Engine, ABatchOverAnAccountWarnsOfThoseAtWorkOnThatAccount) {
+    const std::vector<FormRow>& forms = context.forms().rows();
+    const auto found = std::ranges::find_if(
+        forms, [](const FormRow& form) { return form.parent_n == u"0503125" && form.is_account(); });
+    ASSERT_NE(found, forms.end());
+    const FormRow& account = *found;
+    const Context boris = station("PC2", "boris");
+    const std::string today = clock.today().toString(Qt::ISODate).toStdString();
+    put(u"current", {TextColumn(u"stanc"), col::klient, TextColumn(u"zelm"), col::inn, DateColumn(u"dat")},
+        {"PC2|boris|0503125   " + account.form_name.trimmed().toStdString() + "|7700000002|" + today});
+
+    dialogs.will_answer("станциях \n PC2#boris", Answer::no);
+    EXPECT_TRUE(glob_itog(context, {.month = march, .open_form = account}).declined);
 }
 
 // Organisations are taken when they are among the ids and of the INN asked for, both; over forms, only those whose
@@ -447,6 +464,112 @@ TEST_F(Engine, ExportsByADescription) {
                 ElementsAre("7|48|2|0", "7|182|1.5|0"));
     describe("other");
     EXPECT_FALSE(export_by_description(*report, "f127_d", rows));
+}
+
+class ExportByDescription : public Engine {
+protected:
+    void bind(const Lines& rows) {
+        const Table bindings = table_of({text_field(ColumnName(u"imf1"), 20), text_field(ColumnName(u"imf2"), 20),
+                                         text_field(ColumnName(u"shablon"), 20),
+                                         text_field(ColumnName(u"shablonuf"), 20), text_field(ColumnName(u"usl"), 20)},
+                                        rows);
+        folder().transact([&](Transaction& change) { change.create(u"fil_kris", bindings); });
+    }
+
+    // A description of one table whose fields are given as name and type.
+    void describe(const QString& file, const QString& table, const std::vector<std::pair<QString, QString>>& fields) {
+        QString text = "<root>\n<table tablename=\"" + table + ".dbf\">\n";
+        for (const auto& [name, type] : fields) text += "\t<f tablefieldname=\"" + name + "\" type=\"" + type + "\">\n";
+        write_file(files.year_path() + "/" + file + ".XML", (text + "</table>\n</root>\n").toUtf8());
+    }
+
+    static Lines layout_of(const Table& exported) {
+        Lines columns;
+        for (const Field& field : exported.fields())
+            columns.push_back(field.name.name().toStdString() + (field.is_text() ? "C" : "N"));
+        return columns;
+    }
+};
+
+// Each described field becomes its type, and only the extra columns that the source has are added.
+TEST_F(ExportByDescription, ConvertsEachFieldToItsDescribedType) {
+    bind({"ef127_d|doh|cnd_127"});
+    describe("cnd_127", "doh",
+             {{"ved", "Integer"},
+              {"kod", "Double String20"},
+              {"plan", "String16"},
+              {"okato", "Integer"},
+              {"fact", "Double"},
+              {"name", "Integer"},
+              {"when", "Integer"},
+              {"0", "Integer"},
+              {"ved", "Integer"}});
+    const Table rows = table_of(
+        {text_field(col::lic_ch, 10), text_field(col::kod, 20), amount_field(col::plan),
+         text_field(ColumnName(u"okato"), 11), text_field(ColumnName(u"name"), 10), date_field(ColumnName(u"when")),
+         number_field(col::str_num, 7), text_field(col::plat_mark, 5), text_field(ColumnName(u"rasdel"), 2)},
+        {"7|18210102010010000110|-1.5|46241|x||20|БД|1", "7|04811201010010000120|2.5|4620|12.5||10|БД|1"});
+    const Table exported = export_by_description(*open("0503127_d"), "f127_d", rows).value();
+    // Neither a date under Integer nor a Double without a source column is lost: the date is left out, the
+    // Double is written as nought. No fchet or ctr_, since the source has no f_chet or ctr, and no rasdel, which
+    // is not a number there.
+    EXPECT_THAT(layout_of(exported),
+                ElementsAre("lic_chC", "vedN", "kodC", "planC", "okatoN", "factN", "nameN", "plat_markC", "str_numN"));
+    // Ordered by lic_ch, ved, kod, plan, okato and fact: the code 048 comes before 182.
+    EXPECT_THAT(lines_of(exported), ElementsAre("7|48|04811201010010000120|               3|46200000|0|13|БД|10",
+                                                "7|182|18210102010010000110|              -2|46241000|0|0|БД|20"));
+}
+
+TEST_F(ExportByDescription, ABudgetsBodyTakesItsOwnDescriptionWhereOneIsBound) {
+    describe("cnd_a", "doh", {{"plan", "Double"}});
+    describe("cnd_b", "doh", {{"k_fact", "Double"}});
+    describe("cnd_u", "doh", {{"fact", "Double"}});
+    const Table rows = table_of(
+        {text_field(col::lic_ch, 10), amount_field(col::plan), amount_field(col::k_fact), amount_field(col::fact)},
+        {"7|1|2|3"});
+    // The table takes the layout of the first description; a later one adds its rows by the names they share.
+    struct Case {
+        Lines bindings;
+        OrganisationType type;
+        Lines exported;
+    };
+    for (const Case& each : std::vector<Case>{
+             {{"ef127_d|doh|cnd_a|", "ef127_d|doh|cnd_b|cnd_u"}, OrganisationType::budgets, {"7|3"}},
+             {{"ef127_d|doh|cnd_a|", "ef127_d|doh|cnd_b|cnd_u"}, OrganisationType::chief_administrator, {"7|1", "7|0"}},
+             {{"ef127_d|doh|cnd_a|", "ef127_d|doh|cnd_b|"}, OrganisationType::budgets, {"7|1", "7|0"}},
+         }) {
+        bind(each.bindings);
+        context.settings.qmembase.orgtyp_bas = int(each.type);
+        EXPECT_THAT(lines_of(export_by_description(*open("0503127_d"), "f127_d", rows).value()),
+                    testing::ElementsAreArray(each.exported))
+            << int(each.type);
+    }
+}
+
+TEST_F(ExportByDescription, PartsOfAnExpenseCodeAreDerivedEitherWay) {
+    bind({"ef127_r|ras|cnd_r"});
+    describe("cnd_r", "ras", {{"ved", "Integer"}, {"rasd", "String4"}, {"vid", "String3"}, {"kod", "String23"}});
+    const Table whole =
+        table_of({text_field(col::lic_ch, 10), text_field(col::kod, 23)}, {"7|00201040110100001121211"});
+    EXPECT_THAT(lines_of(export_by_description(*open("0503127_r"), "f127_r", whole).value()),
+                ElementsAre("7|2|0104|121|00201040110100001121211"));
+
+    const Table parts = table_of({text_field(col::lic_ch, 10), text_field(col::ved, 3), text_field(col::rasd, 4),
+                                  text_field(col::cst, 10), text_field(col::vid, 3), text_field(col::eco_st, 4)},
+                                 {"7|901|0104|0110100001|121|2110"});
+    EXPECT_THAT(
+        lines_of(export_by_description(*open("0503127_r"), "f127_r", parts).value(), {col::lic_ch, col::ved, col::kod}),
+        ElementsAre("7|901|90101040110100001121211"));
+}
+
+// A settlement's export keeps its accounts' codes without the administrator and the kind of income or expense.
+TEST_F(ExportByDescription, ASettlementsExportCutsItsWholeCodes) {
+    bind({"ef125|set|cnd_125|" + std::string("|120551660")});
+    describe("cnd_125", "set", {{"kod", "String20"}});
+    const Table rows = table_of({text_field(col::lic_ch, 10), text_field(col::kod, 20)},
+                                {"7|90111105035050000120", "7|901", "8|0104011010000112"});
+    EXPECT_THAT(lines_of(export_by_description(*open("120551660"), "f125", rows).value()),
+                ElementsAre("7|11105035050000", "7|901", "8|0104011010000112"));
 }
 
 }  // namespace

@@ -54,6 +54,24 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
     EXPECT_FALSE(button(window, "Отправить").isEnabled());
     press(window, "Подготовить");
     EXPECT_THAT(captions(window.pages()), testing::IsSupersetOf({"0503127_r", "МДК", "МДК ф.0503128", "Статус форм"}));
+    {
+        // Every line of 0503128 was raised by one rouble of fact, its total too; the plans agree.
+        const int at = int(captions(window.pages()).indexOf("МДК ф.0503128"));
+        window.pages().setCurrentIndex(at);
+        const Grid& grid = *window.pages().grid(at);
+        QStringList headers;
+        for (const GridColumn& column : grid.model().columns()) headers << column.caption;
+        EXPECT_EQ(headers.join(u'|'), "Код главы|План ф.127|План ф.128|Отклонения|Факт ф.127|Факт ф.128|Отклонения");
+        const Lines deviations = shown_lines(grid, {ColumnName(u"cplan"), ColumnName(u"cfact")});
+        EXPECT_THAT(deviations, testing::Each("0.00|-1.00"));
+        EXPECT_THAT(deviations, testing::SizeIs(testing::Gt(1u)));
+        // The amounts are grouped by thousands and keep their kopecks.
+        EXPECT_THAT(shown_lines(grid, {col::fact, col::c[10]}),
+                    testing::Each(testing::MatchesRegex(
+                        "[0-9]{1,3}( [0-9]{3})*\\.[0-9]{2}\\|[0-9]{1,3}( [0-9]{3})*\\.[0-9]{2}")));
+        QTest::qWait(50);
+        save_shot(window, "-discrepancy.png");
+    }
 
     t.dialogs.will_choose(outbox.path());
     press(window, "Выбор папки экспорта");

@@ -2,6 +2,7 @@
 #include "ui/main/filtered_total.h"
 #include "ui/main/form_nodes.h"
 #include "ui/main/organisation_choice.h"
+#include "ui/main/window_memory.h"
 #include "ui/main/window_state.h"
 
 namespace zelmina {
@@ -31,6 +32,49 @@ TEST(OrganisationChoice, OrderAndMembersOfAConsolidation) {
              {{.selected = {4, 5, 7}, .kind = "БД"}, {4, 5}},
          }) {
         EXPECT_EQ(ids_of(select_orgs(t.context, listed, choice)), members);
+    }
+}
+
+TEST(OrganisationChoice, TheListRunsByTheOrganisationType) {
+    StarterContext t;
+    t.put(u"org", {col::id, col::inn, col::plat_mark, TextColumn(u"org_name"), TextColumn(u"krn")},
+          {"1|Прочие|БД|А|", "2|72|БД|Г|", "3|71|БД|Д|", "4|9801|БД|Я|", "5|75|БД|Б|0", "6|76|БД|Б|-", "7|72|ПДД|В|"});
+    t.context.settings.qmembud = {.inn_bud = "71", .kodb_bud = "9801", .ved_bud = "75"};
+    struct Case {
+        OrganisationType type;
+        Ids listed, consolidated;
+    };
+    for (const Case& each : std::vector<Case>{
+             // By name alone.
+             {OrganisationType::recipient, {1, 5, 7, 2, 3, 4}, {1, 7, 2, 3, 4}},
+             // The chief administrator (75) and the user's own (71) first, by name; "Прочие" last.
+             {OrganisationType::chief_administrator, {5, 3, 7, 2, 4, 1}, {1, 7, 2, 3, 4}},
+             // By INN, in the order of the directory where it repeats; the budget's code 9801 is not a member.
+             {OrganisationType::budgets, {3, 2, 7, 5, 4, 1}, {3, 2, 7, 1}},
+         }) {
+        t.context.settings.qmembase.orgtyp_bas = int(each.type);
+        const std::vector<Organisation> listed = listed_organisations(t.context);
+        EXPECT_EQ(ids_of(listed), each.listed) << int(each.type);
+        EXPECT_EQ(ids_of(select_orgs(t.context, listed, {})), each.consolidated) << int(each.type);
+    }
+}
+
+TEST(OrganisationChoice, TheFilterSearchesTheInnTheConsolidatedInnAndTheName) {
+    const std::vector<Organisation> directory{{.id = 1, .inn = "7701", .innsv = "9801"},
+                                              {.id = 2, .inn = "5501", .innsv = "7712"},
+                                              {.id = 3, .inn = "5502", .org_name = "Школа 77"},
+                                              {.id = 4, .inn = "5503", .innsv = "1177"},
+                                              {.id = 5, .inn = "5504", .org_name = "Школа 7"}};
+    for (const auto& [filter, shown] : std::vector<std::pair<OrganisationFilter, Ids>>{
+             {{.text = "77"}, {1, 2, 3, 4}},
+             {{.text = "77", .by_consolidated_inn = true}, {2}},
+             {{.text = ""}, {1, 2, 3, 4, 5}},
+         }) {
+        Ids passed;
+        for (const Organisation& each : directory) {
+            if (filter.passes(each)) passed.push_back(each.id);
+        }
+        EXPECT_EQ(passed, shown) << filter.text.toStdString() << filter.by_consolidated_inn;
     }
 }
 
@@ -115,6 +159,23 @@ TEST(FilteredTotal, SumsOnlyTheDetailLinesThatAreLeft) {
     const Table filtered = cross.filter([](ConstRow row) { return row[col::eco_name] != u"Аренда"; });
     EXPECT_THAT(lines_of(with_filtered_total(cross, filtered)),
                 ElementsAre("Всего по выбранным параметрам:|T|5", "Раздел|T|12", "Связь|F|5", "Аренда|F|7"));
+}
+
+TEST(WindowMemory, KeepsTheSplitterOfAYearFolderUnderWhatComesBeforeItsYear) {
+    struct Case {
+        QString base_path;
+        QString name;
+    };
+    for (const Case& each : std::vector<Case>{
+             {"/home/anna/zelmina/ze2026", "workmem_ZE2_X_splitter1"},
+             {"C:\\ZELMINA\\ZE2026\\", "workmem_ZE2_X_splitter1"},
+             {"/home/anna/2026/отчеты2026/", "workmem_ОТЧЕТЫ2_X_splitter1"},  // the last of the two
+             {"/home/anna/2026/budget", "workmem_2_X_splitter1"},
+             {"/home/anna/budget", "workmem_ze_X_splitter1"},
+             {"/home/anna/ze2025", "workmem_ze_X_splitter1"},
+         }) {
+        EXPECT_EQ(splitter_memory_name(each.base_path, 2026), each.name) << each.base_path.toStdString();
+    }
 }
 
 }  // namespace

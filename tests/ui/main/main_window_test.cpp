@@ -1,10 +1,15 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
+#include <QTabBar>
+#include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include "app/session.h"
@@ -602,6 +607,148 @@ TEST_F(MainWindowTest, WithoutAnOrganisationOnlyTheTotalsButtonSavesOthersReport
 
     anna.press("Итоги");
     EXPECT_THAT(modals.messages, ElementsAre("Пересчет итогов: Пересчитаны итоги для ИНН:\n9801000023.БД"));
+}
+
+TEST_F(MainWindowTest, FoldingAnotherGroupEndsAConsolidationButKeepsTheReport) {
+    put_saved(school.id, {"A|70"});
+    put_saved(library.id, {"A|5"});
+    open_strict_form();
+    anna.press("Свод");
+    ASSERT_TRUE(anna.window.state().consolidating);
+    auto* tree = anna.window.findChild<FormTree*>();
+    anna.click_node(u"voc");
+    tree->collapseItem(tree->item_of(anna.run.context.forms().at(u"voc")));
+    EXPECT_FALSE(anna.window.state().consolidating);
+    // The report is back in the entry grid, for none of the several that were consolidated.
+    ASSERT_TRUE(anna.window.report());
+    EXPECT_EQ(anna.window.report()->org_id(), 0);
+    EXPECT_EQ(anna.window.report()->form().repcust, u"strict_form"_s);
+}
+
+TEST_F(MainWindowTest, TheCaptionNamesTheProgramOrTheFormWithTheOrganisation) {
+    const std::string school_name = "МКОУ «Верхнеозерская школа»";
+    const auto caption = [&] { return anna.window.windowTitle().toStdString(); };
+    anna.click_organisation(school.inn);
+    EXPECT_THAT(caption(), AllOf(StartsWith("ЗЕЛМИНА. Версия от "), testing::EndsWith(" 9801000023 " + school_name)));
+    anna.click_node(incomes);
+    EXPECT_EQ(caption(), "0503127-ДОХОДЫ... " + school_name + " 9801000023");
+
+    anna.click_tab("все");
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    EXPECT_EQ(caption(), "Вкладка \"Все\" в режиме просмотра. 0503127-ДОХОДЫ... " + school_name + " 9801000023");
+}
+
+// The control's choice of organisations never becomes a report's: a form clicked while it is open only closes it.
+TEST_F(MainWindowTest, AFormClickedWhileTheControlIsOpenClosesItAndOpensNothing) {
+    anna.press("МДК");
+    ASSERT_TRUE(anna.window.findChild<ControlWindow*>());
+    anna.click_node(u"0503m");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(anna.window.findChild<ControlWindow*>());
+    EXPECT_EQ(anna.window.chosen_form()->form_num, u"0503m"_s);
+
+    anna.click_node(incomes);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(anna.window.findChild<ControlWindow*>());
+    EXPECT_FALSE(anna.window.report());
+    anna.click_node(incomes);
+    EXPECT_TRUE(anna.window.report());
+}
+
+TEST_F(MainWindowTest, StartsOnTheTabThatItWasLeftOnOrOnAllWhenThatTabIsGone) {
+    const int tabs = anna.window.organisation_panel().tab_count();
+    ASSERT_GE(tabs, 3);
+    const QString memory = anna.run.context.TmpDir() + "/workMem.mem";
+    const int none = -1;  // nothing saved
+    for (const auto& [saved, shown] :
+         std::vector<std::pair<int, int>>{{none, 0}, {2, 1}, {0, tabs - 1}, {tabs + 1, tabs - 1}}) {
+        QFile::remove(memory);
+        if (saved != none) QSettings(memory, QSettings::IniFormat).setValue("workmemorgv", saved);
+        const MainWindow again(anna.run);
+        EXPECT_EQ(again.organisation_panel().tab(), shown) << saved;
+    }
+}
+
+// The "+" brings those who saved the open report to the top of the list. Pressed again it marks them anew and stays
+// on; only a right click switches it off, and on again.
+TEST_F(MainWindowTest, TheMarksOfThoseWithTheReportStayUntilARightClick) {
+    QAbstractButton& marking = button(anna.window, "Отметить организации");
+    auto* list = anna.window.findChild<QTreeWidget*>("org_list");
+    const auto marked = [&] {
+        std::vector<std::string> inns;
+        for (int line = 0; line < list->topLevelItemCount(); ++line) {
+            if (list->topLevelItem(line)->text(0) == u"+")
+                inns.push_back(list->topLevelItem(line)->text(1).toStdString());
+        }
+        return inns;
+    };
+    const auto right_click = [&] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, marking.rect().center(),
+                                marking.mapToGlobal(marking.rect().center()));
+        QApplication::sendEvent(&marking, &click);
+    };
+    marking.click();
+    EXPECT_THAT(modals.messages, ElementsAre("Возврат: Для выделения организаций выберите отчет"));
+    EXPECT_FALSE(marking.isChecked());
+
+    put_saved(library.id, {"A|5"});
+    open_strict_form();
+    marking.click();
+    EXPECT_THAT(marked(), ElementsAre(library.inn.toString().toStdString()));
+    EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), library.inn.toString().toStdString());
+
+    put_saved(school.id, {"A|70"});
+    marking.click();
+    EXPECT_TRUE(marking.isChecked());
+    QCoreApplication::processEvents();
+    save_shot(anna.window, "-marks.png");
+    EXPECT_THAT(marked(), testing::UnorderedElementsAre(library.inn.toString().toStdString(),
+                                                        school.inn.toString().toStdString()));
+
+    right_click();
+    EXPECT_FALSE(marking.isChecked());
+    EXPECT_THAT(marked(), testing::IsEmpty());
+    right_click();
+    EXPECT_TRUE(marking.isChecked());
+    EXPECT_EQ(marked().size(), 2u);
+}
+
+// A tab change keeps the filter of the entry, but not that of a consolidation or of the control, whose choice of
+// several is made anew.
+TEST_F(MainWindowTest, AChangeOfTabClearsTheFilterOfAChoiceOfSeveralOnly) {
+    put_saved(school.id, {"A|70"});
+    open_strict_form();
+    auto* filter = anna.window.findChild<QLineEdit*>("org_txt");
+    const auto filter_by = [&](const QString& text) {
+        filter->setFocus();
+        QTest::keyClicks(filter, text);
+    };
+    anna.press("Свод");
+    ASSERT_TRUE(anna.window.state().consolidating);
+    filter_by("9801");
+    ASSERT_EQ(anna.window.organisation_panel().filter_text(), u"9801"_s);
+    anna.click_tab("ПДД");
+    EXPECT_EQ(anna.window.organisation_panel().filter_text(), u""_s);
+    EXPECT_EQ(filter->text(), u""_s);
+
+    filter_by("9801");
+    anna.click_tab("БД");
+    EXPECT_EQ(anna.window.organisation_panel().filter_text(), u"9801"_s);
+
+    filter->clear();
+    anna.press("МДК");
+    anna.click_organisation(school.inn);
+    anna.click_organisation(library.inn, Qt::ControlModifier);
+    filter_by("9801");
+    ASSERT_EQ(anna.window.organisation_panel().selected(), (std::set{school.id, library.id}));
+    // The control has tabs of its own.
+    auto* tabs = anna.window.organisation_panel().findChild<QTabBar*>();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->count() - 1).center());
+    ASSERT_TRUE(anna.window.state().control_open);
+    ASSERT_TRUE(anna.window.state().all_kinds);
+    EXPECT_EQ(anna.window.organisation_panel().filter_text(), u""_s);
+    EXPECT_THAT(anna.window.organisation_panel().selected(), IsEmpty());
 }
 
 }  // namespace
