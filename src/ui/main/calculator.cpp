@@ -1,9 +1,12 @@
 #include "ui/main/calculator.h"
 
+#include <QClipboard>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 
 #include "expr/expression.h"
 #include "ui/common/look.h"
@@ -11,7 +14,13 @@
 
 namespace zelmina {
 
-Calculator::Calculator(QWidget* parent) : QDialog(parent, Qt::Tool), display_(new QLineEdit) {
+Calculator::Calculator(QWidget* parent)
+    : QDialog(parent, Qt::Tool),
+      display_(new QLineEdit),
+      paste_(new QShortcut(QKeySequence::Paste, parent, nullptr, nullptr, Qt::ApplicationShortcut)) {
+    paste_->setEnabled(false);
+    connect(paste_, &QShortcut::activated, this,
+            [this] { run_command(this, [this] { take(pasted_amount(QGuiApplication::clipboard()->text())); }); });
     setWindowTitle("Калькулятор");
     display_->setAlignment(Qt::AlignRight);
     display_->setStyleSheet("font-size: 13pt");
@@ -42,6 +51,16 @@ void Calculator::take(const Decimal& value) {
     activateWindow();
 }
 
+void Calculator::showEvent(QShowEvent* event) {
+    paste_->setEnabled(true);
+    QDialog::showEvent(event);
+}
+
+void Calculator::hideEvent(QHideEvent* event) {
+    paste_->setEnabled(false);
+    QDialog::hideEvent(event);
+}
+
 void Calculator::press(const QString& key) {
     if (key == u"=") return work_out();
     if (key == u"C") return display_->clear();
@@ -52,6 +71,12 @@ void Calculator::press(const QString& key) {
 void Calculator::work_out() {
     if (display_->text().trimmed().isEmpty()) return;
     run_command(this, [&] { display_->setText(worked_out(display_->text())); });
+}
+
+Decimal pasted_amount(const QString& text) {
+    QString number = text;
+    number.removeIf([](QChar each) { return each.isSpace(); });
+    return Decimal::leading(number.replace(u',', u'.'));
 }
 
 QString worked_out(const QString& sum) {

@@ -124,7 +124,7 @@ void ConsolidationBar::set_report(const creport& report) {
     sub_kind_->setChecked(incomes && income_option(report, voc_kodp));
     show_all(for_expenses_, traits_.expense_levels);
     conditions_->setChecked(report.option(voc_itog));
-    levels_->reset(report.option(voc_itog));
+    levels_->reset(report.option(voc_itog), report.context().year());
     show_all(for_reasons_, traits_.groups_by_reasons);
     show_all(for_settlements_, traits_.settlements);
 }

@@ -24,7 +24,7 @@ ExpenseLevelsPanel::ExpenseLevelsPanel(QWidget* parent) : QWidget(parent), layou
         add_row("Итог", "Итого расходов", 0),
         add_row("Раз", "Раздел", 0),
         add_row("Пр", "Подраздел", 0),
-        add_row("ЦС10", whole_article, 0),
+        add_row("ЦС10", whole_article, 0, &whole_article_),
         add_row("ЦС5", "Целевая статья с учетом программы", 0),
         add_row("ЦС3", "Целевая статья", 0),
         add_row("ЦС2", "Целевая статья", 0),
@@ -44,9 +44,11 @@ ExpenseLevelsPanel::ExpenseLevelsPanel(QWidget* parent) : QWidget(parent), layou
     rows_[total][0]->setEnabled(false);
 }
 
-ExpenseLevelsPanel::BoxRow ExpenseLevelsPanel::add_row(const QString& label, const QString& tip, int first_box) {
+ExpenseLevelsPanel::BoxRow ExpenseLevelsPanel::add_row(const QString& label, const QString& tip, int first_box,
+                                                       QLabel** name_label) {
     const int line = layout_->rowCount();
     auto* name = new QLabel(label);
+    if (name_label) *name_label = name;
     name->setToolTip(tip);
     layout_->addWidget(name, line, 0);
     BoxRow row{};
@@ -70,7 +72,8 @@ void ExpenseLevelsPanel::interlock(const BoxRow& row) {
     }
 }
 
-void ExpenseLevelsPanel::reset(bool voc_itog) {
+void ExpenseLevelsPanel::reset(bool voc_itog, int year) {
+    whole_article_->setText(year > 2015 ? "ЦС10" : "ЦС7");
     voc_itog_ = voc_itog;
     for (const BoxRow& row : rows_) tick(row, false);
     tick(kept_, true);
@@ -83,6 +86,8 @@ void ExpenseLevelsPanel::reset(bool voc_itog) {
 
 void ExpenseLevelsPanel::set_conditions(bool on) {
     conditions_ = on;
+    // Open conditions are told by the dark red of every level, as a pressed switch of the tool bar is.
+    setStyleSheet(on ? "QLabel, QCheckBox { color: rgb(128, 0, 0) }" : QString());
     setEnabled(on || voc_itog_);
     if (isEnabled()) return;
     for (Level level : {section, subsection, article}) tick(rows_[level], false);

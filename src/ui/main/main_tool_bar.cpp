@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 
+#include "base/text.h"
 #include "ui/common/icons.h"
 
 namespace zelmina {
@@ -132,9 +133,12 @@ void MainToolBar::add_service_buttons() {
 
 void MainToolBar::follow(const WindowState& state, int month_shown) {
     month->setCurrentIndex(month_shown - 1);
-    QPalette colours = palette();
-    if (!state.report_month) colours.setColor(QPalette::Button, {221, 255, 255});
-    month->setPalette(colours);
+    // Light cyan says that the month shown is only for viewing and printing. The tool bar's style sheet leaves no
+    // say to a palette, so the list is given a sheet of its own.
+    const QString sheet = state.report_month ? QString()
+                                             : "QComboBox { background: rgb(221, 255, 255); border: 1px solid"
+                                               " palette(mid); border-radius: 3px; padding: 2px 6px }";
+    if (month->styleSheet() != sheet) month->setStyleSheet(sheet);
 
     (state.consolidating ? consolidation : entry)->setChecked(true);
     for (const auto& [action, enabled] : {

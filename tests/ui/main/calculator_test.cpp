@@ -20,5 +20,20 @@ TEST(Calculator, ShowsTheSumToTheEighthDecimalOfTheTenthThatItWorksWith) {
     EXPECT_THROW(worked_out("2*(3"), Error);
 }
 
+// An amount copied from a report or a spreadsheet comes with its digits grouped; what follows the number is not read.
+TEST(Calculator, TakesTheAmountThatACopiedTextBeginsWith) {
+    const std::pair<const char16_t*, Decimal> cases[] = {
+        {u"1 234 567,89", Decimal::scaled(123456789, 2)},
+        {u"\u00a0-12\u00a0000.50 руб.", Decimal::scaled(-1200050, 2)},
+        {u"\t300\n", Decimal(300)},
+        {u"12,5,3", Decimal::scaled(125, 1)},
+        {u"итого 5", Decimal()},
+        {u"", Decimal()},
+    };
+    for (const auto& [copied, amount] : cases) {
+        EXPECT_EQ(pasted_amount(QString::fromUtf16(copied)), amount) << QString::fromUtf16(copied).toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -3,6 +3,7 @@
 #include "ui/main/form_nodes.h"
 #include "ui/main/organisation_choice.h"
 #include "ui/main/window_memory.h"
+#include "ui/main/window_state.h"
 
 namespace zelmina {
 namespace {
@@ -101,6 +102,53 @@ TEST(FormNodes, FollowTheKindOfSupportAndTheShownAccounts) {
                                               {"все", "330406000", true}}) {
         EXPECT_EQ(shows(build_tree(t.context, kinds.find(each.tab)), each.form), each.shown)
             << each.tab.toStdString() << ' ' << each.form.toStdString();
+    }
+}
+
+// Which report commands a state allows: writing only for one organisation of the month being reported, on a station
+// that may write; totals also in a batch over saved reports; the calculation of a consolidation in any month.
+TEST(WindowState, AllowsTheReportCommandsThatTheMonthTheStationAndTheModePermit) {
+    const WindowState entering{
+        .report_open = true, .organisation_chosen = true, .report_month = true, .has_rows = true};
+    WindowState other_month = entering;
+    other_month.report_month = false;
+    WindowState viewing = entering;
+    viewing.view_only = true;
+    WindowState without_organisation = entering;
+    without_organisation.organisation_chosen = false;
+    WindowState viewing_without_organisation = without_organisation;
+    viewing_without_organisation.view_only = true;
+    WindowState consolidating = other_month;
+    consolidating.consolidating = true;
+    consolidating.view_only = true;
+    const WindowState organisation_only{.organisation_chosen = true, .report_month = true};
+    WindowState organisation_viewed = organisation_only;
+    organisation_viewed.view_only = true;
+    WindowState workbook_viewed = organisation_viewed;
+    workbook_viewed.workbook_chosen = true;
+
+    struct Case {
+        const char* name;
+        WindowState state;
+        // save, create, delete, totals, calculation, import, export, print
+        const char* allowed;
+    };
+    for (const auto& [name, state, allowed] : std::vector<Case>{
+             {"entering", entering, "S-DTCI-P"},
+             {"another month", other_month, "-------P"},
+             {"a viewing station", viewing, "---T---P"},
+             {"no organisation", without_organisation, "---T----"},
+             {"no organisation, viewing", viewing_without_organisation, "--------"},
+             {"consolidating", consolidating, "----C--P"},
+             {"no report", organisation_only, "---T-IE-"},
+             {"no report, viewing", organisation_viewed, "--------"},
+             {"a workbook, viewing", workbook_viewed, "--D-----"},
+         }) {
+        const QString got = QString(state.can_save() ? "S" : "-") + (state.can_create() ? "N" : "-") +
+                            (state.can_delete() ? "D" : "-") + (state.can_total() ? "T" : "-") +
+                            (state.can_calculate() ? "C" : "-") + (state.can_import() ? "I" : "-") +
+                            (state.can_export() ? "E" : "-") + (state.can_print() ? "P" : "-");
+        EXPECT_EQ(got, allowed) << name;
     }
 }
 

@@ -1,7 +1,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -15,9 +18,11 @@
 #include "support/december.h"
 #include "ui/control/control_window.h"
 #include "ui/grid/grid_model.h"
+#include "ui/main/calculator.h"
 #include "ui/main/form_tree.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/main/report_frame.h"
+#include "ui/support/desktop.h"
 #include "ui/support/station.h"
 
 namespace zelmina {
@@ -127,6 +132,7 @@ TEST_F(MainWindowTest, AReportIsTypedTotalledSavedReopenedAndConsolidated) {
     anna.press("перекрестный");
     anna.choose_item("col_comb", 0);
     anna.press("Расчет");
+    save_shot(anna.window, "-cross.png");
     EXPECT_THAT(shown_lines(anna.grid()).front(), testing::EndsWith("|3 300.50|3 000.50|300.00"));
 
     // The only member becomes the chosen organisation.
@@ -340,6 +346,72 @@ TEST_F(MainWindowTest, AltQEndsTheSessionOnceTheUserAgrees) {
     EXPECT_THAT(others(), IsEmpty());
 }
 
+// The user reads and marks a document of his own: the manual in the working folder, which every station shares,
+// stays as it was delivered.
+TEST_F(MainWindowTest, TheManualOpensAsANewDocumentAndNotAtAllWhereItIsMissing) {
+    const Desktop desktop;
+    const QString manual = QDir(anna.run.context.WorkDir()).filePath("руководство пользователя.doc");
+    const QString manual_button = "Полная инструкция к программе в формате Word";
+    anna.press(manual_button);
+    EXPECT_THAT(modals.messages, IsEmpty());
+
+    write_file(manual, "{\\rtf1 Глава 1}");
+    anna.press(manual_button);
+    const QString opened = desktop.opened();
+    EXPECT_EQ(QFileInfo(opened).fileName(), "Хронология изменений.doc");
+    EXPECT_NE(QFileInfo(opened).absolutePath(), QFileInfo(manual).absolutePath());
+    EXPECT_EQ(read_file(opened), "{\\rtf1 Глава 1}");
+    write_file(opened, "{\\rtf1 Глава 1, с пометками}");
+
+    // A second press brings the manual as delivered, not the marked copy.
+    anna.press(manual_button);
+    EXPECT_EQ(read_file(desktop.opened()), "{\\rtf1 Глава 1}");
+    EXPECT_EQ(read_file(manual), "{\\rtf1 Глава 1}");
+    EXPECT_THAT(modals.messages, IsEmpty());
+}
+
+// Wherever the focus is, Ctrl+V hands the shown calculator the copied amount; closed, it leaves the key to the rest.
+TEST_F(MainWindowTest, TheCalculatorTakesTheCopiedAmountWhileItIsShown) {
+    anna.press("Калькулятор");
+    auto* calculator = anna.window.findChild<Calculator*>();
+    ASSERT_TRUE(calculator && calculator->isVisible());
+    const QLineEdit& display = *calculator->findChild<QLineEdit*>();
+    const auto paste_in_window = [&](const QString& copied) {
+        QGuiApplication::clipboard()->setText(copied);
+        show_window(anna.window);
+        press_key(anna.window, Qt::Key_V, Qt::ControlModifier);
+    };
+    paste_in_window("1 234,50");
+    EXPECT_EQ(display.text(), "1234.5");
+
+    calculator->close();
+    EXPECT_FALSE(button(anna.window, "Калькулятор").isChecked());
+    paste_in_window("7");
+    EXPECT_EQ(display.text(), "1234.5");
+}
+
+// A quick report is titled with the form, the date (1 January of the next year for December) and the one
+// organisation whose figures it shows, with its kind of support; a consolidation of several names none, and a
+// cross-tab adds its column after the form.
+TEST_F(MainWindowTest, TheQuickReportIsTitledWithTheFormTheDateAndTheOrganisation) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    put_saved(library.id, {rent.toStdString() + "|30"});
+    const QString date = u"на 1 января %1 г."_s.arg(ZELMINA_YEAR + 1);
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    EXPECT_EQ(anna.grid().excel_title(), "0503127-ДОХОДЫ. " + date + " МКОУ «Верхнеозерская школа» /БД");
+
+    // The rows put in by hand come without their total line, which the opening adds.
+    modals.will_press("Сохранить изменения?", "Нет");
+    anna.press("Свод");
+    EXPECT_EQ(anna.grid().excel_title(), "0503127-ДОХОДЫ. " + date);
+    anna.press("перекрестный");
+    anna.choose_item("col_comb", 0);
+    const QString column = anna.window.findChild<QComboBox*>("col_comb")->currentText();
+    ASSERT_FALSE(column.isEmpty());
+    EXPECT_EQ(anna.grid().excel_title(), "0503127-ДОХОДЫ. " + column + u' ' + date);
+}
+
 TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIsOnlyShown) {
     put_saved(school.id, {"A|30", "B|20", "C|10"});
     open_strict_form();
@@ -358,13 +430,23 @@ TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIs
     anna.press("Сохранить");
     EXPECT_THAT(saved(), ElementsAre("2|B|20", "2|C|10", "2|C|0"));
 
+    // A month that is only shown is told by the light cyan of its list.
+    const auto month_colour = [&] {
+        QWidget& month = *anna.window.findChild<QComboBox*>("month_comb");
+        return month.grab().toImage().pixelColor(month.width() / 2, 3);
+    };
+    const QColor viewing(221, 255, 255);
+    EXPECT_NE(month_colour(), viewing);
     anna.choose_item("month_comb", 10);
+    save_shot(anna.window, "-other-month.png");
+    EXPECT_EQ(month_colour(), viewing);
     for (const char* name : {"Создать отчет", "Расчет", "Итоги", "Импорт"}) EXPECT_FALSE(anna.can_press(name)) << name;
     anna.press("Свод");
     EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
     EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
 
     anna.choose_item("month_comb", 11);
+    EXPECT_NE(month_colour(), viewing);
     modals.will_press("Удалить отчет?", "Да");
     anna.press("Удалить отчет");
     anna.press("Закрыть");
