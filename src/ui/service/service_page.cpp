@@ -102,7 +102,7 @@ QWidget* ServicePage::options() {
     auto* switches = new QVBoxLayout(starting);
     switches->addWidget(bind_switch(new QCheckBox("Расчет отчётов  при входе в ПК"), base.zapot_bas));
     QAbstractButton* check = bind_switch(new QCheckBox("Ежедневная проверка таблиц БД"), base.prover_bas);
-    check->setToolTip("При первом за день входе в программу, для клиентов с отметкой «Проверка ежедн.»");
+    check->setToolTip("Вслед за ежедневной копией базы данных, для клиентов с отметкой «Проверка ежедн.»");
     switches->addWidget(check);
     return in_line({printing, starting});
 }
