@@ -24,11 +24,11 @@ struct Membase {
     int contf8_bas = 0;
     QString vemo8_bas;  // folder of the accounting program's plan tables
     int regim_bas = 0;
-    int copyd_bas = 1;
+    int copyd_bas = 1;   // unread: the daily copy is made for the clients whose right says so
     int dataot_bas = 1;  // printed headers carry 1 the day of printing, 2 the report date
     int zapot_bas = 1;   // 1: a start with an INN and a month calculates that INN's forms
-    int prover_bas = 1;
-    int standp_bas = 0;  // 1: print without merged cells
+    int prover_bas = 1;  // 1: the daily copy is followed by a check of the tables, for the clients with that right
+    int standp_bas = 0;  // 1: print without merged cells; unread, since prints keep their templates' cells
 
     OrganisationType type() const { return OrganisationType(orgtyp_bas); }
     BudgetLevel budget_level() const { return zelmina::budget_level(type(), vidbud_bas); }

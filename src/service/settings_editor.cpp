@@ -107,7 +107,13 @@ void SettingsEditor::choose_plan_base() {
 }
 
 FormFate SettingsEditor::cancel() {
-    if (!is_switched()) return FormFate::closes;
+    if (!is_switched()) {
+        // The program cannot go on without its database: the user has to find it first.
+        const QString container = container_in(folder().path());
+        if (file_exists(container)) return FormFate::closes;
+        context().dialogs().inform({"База данных " + container + " не найдена"});
+        return FormFate::stays;
+    }
     context().dialogs().inform(
         {"Повторный запуск программы для возврата базы данных " + folder_text(context().BasePath())});
     return FormFate::quits;

@@ -41,6 +41,8 @@ public:
     enum class LastYear { look_for, as_set };
     // Checks the draft, stores it, and makes it and its folder those of the running program.
     FormFate apply(LastYear last_year = LastYear::look_for);
+    // Drops the draft. After a switch of folder the program ends, so that its next start opens the folder of the
+    // last apply(); a folder whose database has gone keeps the form open.
     FormFate cancel();
 
     const QString& successor() const { return successor_; }

@@ -68,6 +68,21 @@ TEST_F(SettingsEditorTest, ACheckThatStopsApplyStoresNothing) {
     EXPECT_EQ(context.settings.qmembase.isklpg_bas, 1);
 }
 
+TEST_F(SettingsEditorTest, CancelDropsTheDraftButWaitsWhileTheDatabaseIsMissing) {
+    const Settings before = context.settings;
+    editor.draft.qmembud.inn_bud = "7799999999";
+    const QString container = context.BasePath() + "/zebase.dbc";
+    ASSERT_TRUE(QFile::rename(container, container + ".away"));
+    EXPECT_EQ(editor.cancel(), FormFate::stays);
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("/zebase.dbc не найдена")));
+
+    ASSERT_TRUE(QFile::rename(container + ".away", container));
+    EXPECT_EQ(editor.cancel(), FormFate::closes);
+    EXPECT_EQ(context.settings, before);
+    EXPECT_EQ(load_settings(context.folder()), before);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
 // Only the structure archive of this year is installed, so last year's folder cannot be corrected from its own.
 TEST_F(SettingsEditorTest, AContainerThatDoesNotOpenIsCorrectedFromTheArchiveOfItsFolder) {
     install_archives(files.path());

@@ -9,7 +9,13 @@
 namespace zelmina {
 
 RequisitesPage::RequisitesPage(SettingsEditor& editor, Runner run) : SettingsPage(editor, std::move(run)) {
+    // First of all, since the job titles depend on it; the folder may have been switched since.
+    on_show([this] {
+        const YearFolder& folder = editor_.folder();
+        stored_columns_ = folder.has(u"membud") ? folder.structure(u"membud") : Table();
+    });
     auto* tabs = new QTabWidget;
+    bold_chosen_caption(*tabs);
     tabs->addTab(organisation_tab(), "Реквизиты организации, учреждения");
     tabs->addTab(founder_tab(), "Реквизиты учредителя, ЦБ");
     (new QVBoxLayout(this))->addWidget(tabs);
@@ -49,26 +55,37 @@ QWidget* RequisitesPage::organisation_tab() {
 
 QWidget* RequisitesPage::signatures() {
     struct Signatory {
+        ColumnName column;
         QString& title;
         QString (Membud::*title_or_usual)() const;
         QString& name;
         bool of_accounting_office = false;
     };
     Membud& own = editor_.draft.qmembud;
-    const Signatory signatories[]{{own.ruk_, &Membud::ruk_title, own.ruk_bud},
-                                  {own.buh_, &Membud::buh_title, own.buh_bud},
-                                  {own.fin_, &Membud::fin_title, own.fin_bud},
-                                  {own.rukcb_, &Membud::rukcb_title, own.ruk_cb, true},
-                                  {own.buhcb_, &Membud::buhcb_title, own.buh_cb, true}};
+    const Signatory signatories[]{{ColumnName(u"ruk_"), own.ruk_, &Membud::ruk_title, own.ruk_bud},
+                                  {ColumnName(u"buh_"), own.buh_, &Membud::buh_title, own.buh_bud},
+                                  {ColumnName(u"fin_"), own.fin_, &Membud::fin_title, own.fin_bud},
+                                  {ColumnName(u"rukcb_"), own.rukcb_, &Membud::rukcb_title, own.ruk_cb, true},
+                                  {ColumnName(u"buhcb_"), own.buhcb_, &Membud::buhcb_title, own.buh_cb, true}};
 
     auto* frame = new QGroupBox("Расшифровка подписей");
     auto* grid = new QGridLayout(frame);
     grid->addWidget(new QLabel("Должность"), 0, 0);
     grid->addWidget(new QLabel("ФИО"), 0, 1);
     for (int line = 1; const Signatory& each : signatories) {
-        on_show([each, &own] { each.title = (own.*each.title_or_usual)(); });
+        // An empty title is the usual one, which Apply then stores. An older table without the column shows the
+        // usual title in a box that cannot be changed, and Apply stores no title for it.
+        on_show([this, each, &own] {
+            if (stored_columns_.has(each.column)) each.title = (own.*each.title_or_usual)();
+        });
         QLineEdit* title = text_box(each.title, 100);
-        title->setToolTip((Membud().*each.title_or_usual)());
+        const QString usual = (Membud().*each.title_or_usual)();
+        title->setToolTip(usual);
+        on_show([this, each, title, usual] {
+            const bool kept = stored_columns_.has(each.column);
+            title->setEnabled(kept);
+            if (!kept) title->setText(usual);
+        });
         QLineEdit* name = text_box(each.name, each.of_accounting_office ? 100 : 50);
         if (each.of_accounting_office)
             name->setToolTip("Заполняется ЦБ, если ей переданы полномочия по ведения бюджетного учета");

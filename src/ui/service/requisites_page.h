@@ -20,6 +20,8 @@ private:
     QWidget* organisation_tab();
     QWidget* signatures();
     QWidget* founder_tab();
+
+    Table stored_columns_;  // of the folder's own organisation, without rows
 };
 
 }  // namespace zelmina

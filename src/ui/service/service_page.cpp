@@ -99,8 +99,11 @@ QWidget* ServicePage::options() {
     }
     line->addStretch();
     auto* starting = new QGroupBox("Запуск");
-    (new QHBoxLayout(starting))
-        ->addWidget(bind_switch(new QCheckBox("Расчет отчётов  при входе в ПК"), base.zapot_bas));
+    auto* switches = new QVBoxLayout(starting);
+    switches->addWidget(bind_switch(new QCheckBox("Расчет отчётов  при входе в ПК"), base.zapot_bas));
+    QAbstractButton* check = bind_switch(new QCheckBox("Ежедневная проверка таблиц БД"), base.prover_bas);
+    check->setToolTip("Вслед за ежедневной копией базы данных, для клиентов с отметкой «Проверка ежедн.»");
+    switches->addWidget(check);
     return in_line({printing, starting});
 }
 

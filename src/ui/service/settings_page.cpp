@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace zelmina {
 
@@ -89,6 +91,10 @@ SettingsPage::Command SettingsPage::staying(const std::function<void()>& work) {
         work();
         return FormFate::stays;
     };
+}
+
+void bold_chosen_caption(QTabWidget& pages) {
+    pages.tabBar()->setStyleSheet("QTabBar::tab:selected { font-weight: bold; }");
 }
 
 }  // namespace zelmina

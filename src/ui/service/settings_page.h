@@ -7,6 +7,7 @@
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
+class QTabWidget;
 
 namespace zelmina {
 
@@ -44,5 +45,8 @@ protected:
 private:
     std::vector<std::function<void()>> shows_;
 };
+
+// The caption of the chosen page is bold, as the settings form has it on its pages and tabs.
+void bold_chosen_caption(QTabWidget& pages);
 
 }  // namespace zelmina

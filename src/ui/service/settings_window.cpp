@@ -34,6 +34,7 @@ fset::fset(SettingsEditor& editor, int month, QWidget* parent)
     pages_->addTab(rights_ = new RightsPage(editor, runner), "Журнал регистрации");
     pages_->addTab(service_ = new ServicePage(editor, runner, month), "Установки и функции");
     pages_->setCurrentWidget(database_);
+    bold_chosen_caption(*pages_);
     connect(pages_, &QTabWidget::currentChanged, this, [this] {
         if (pages_->currentWidget() == rights_) run_command(this, [this] { rights_->load(); });
     });

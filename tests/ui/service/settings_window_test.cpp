@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -36,6 +37,33 @@ struct ServiceWindowsTest : testing::Test {
         box->selectAll();
         QTest::keyClicks(box, inn);
     }
+
+    // The job-title boxes of the signature block, each found by its usual title, which is its tool tip.
+    static std::vector<QLineEdit*> title_boxes(QWidget& window) {
+        std::vector<QLineEdit*> boxes;
+        for (const char* usual : usual_titles) {
+            for (QLineEdit* each : page(window, 1).findChildren<QLineEdit*>()) {
+                if (each->toolTip() == usual) boxes.push_back(each);
+            }
+        }
+        return boxes;
+    }
+
+    static std::vector<std::string> texts_of(const std::vector<QLineEdit*>& boxes) {
+        std::vector<std::string> texts;
+        for (const QLineEdit* box : boxes) texts.push_back(box->text().toStdString());
+        return texts;
+    }
+
+    static std::vector<std::string> stored_titles(const YearFolder& folder) {
+        const Membud own = load_settings(folder).qmembud;
+        return {own.ruk_.toStdString(), own.buh_.toStdString(), own.fin_.toStdString(), own.rukcb_.toStdString(),
+                own.buhcb_.toStdString()};
+    }
+
+    static constexpr const char* usual_titles[]{
+        "Руководитель", "Главный бухгалтер", "Руководитель планово - финансовой службы",
+        "Руководитель Централизованной бухгалтерии", "Главный бухгалтер централизованной бухгалтерии"};
 };
 
 TEST_F(ServiceWindowsTest, RequisitesAreAppliedCancelledAndBroughtBackFromABackup) {
@@ -62,6 +90,62 @@ TEST_F(ServiceWindowsTest, RequisitesAreAppliedCancelledAndBroughtBackFromABacku
     });
     EXPECT_EQ(context.inn(), "7711111111");
     EXPECT_EQ(load_settings(context.folder()).qmembud.inn_bud, "7711111111");
+}
+
+// An older table of the organisation has no job titles: the usual ones show and none is stored. Once Apply has added
+// the columns, the empty titles become the usual ones, which the next Apply stores with what the user typed.
+TEST_F(ServiceWindowsTest, JobTitlesAreStoredOnlyWhereTheTableHasTheirColumns) {
+    Context& context = anna.window.context();
+    context.folder().transact([](Transaction& change) {
+        change.create(u"membud",
+                      table_of({text_field(ColumnName(u"name_bud"), 254), text_field(ColumnName(u"inn_bud"), 12)},
+                               {"Школа N 1|7701234567"}));
+    });
+    context.settings = load_settings(context.folder());
+    const std::vector<std::string> usual(std::begin(usual_titles), std::end(usual_titles));
+    const std::vector<std::string> none(5, "");
+
+    in_settings([&](QWidget& window) {
+        const std::vector<QLineEdit*> boxes = title_boxes(window);
+        EXPECT_EQ(texts_of(boxes), usual);
+        EXPECT_TRUE(std::ranges::none_of(boxes, &QWidget::isEnabled));
+        press(window, "Применить");
+    });
+    EXPECT_EQ(stored_titles(context.folder()), none);
+    EXPECT_EQ(load_settings(context.folder()).qmembud.inn_bud, "7701234567");
+
+    in_settings([&](QWidget& window) {
+        const std::vector<QLineEdit*> boxes = title_boxes(window);
+        EXPECT_EQ(texts_of(boxes), usual);
+        EXPECT_TRUE(std::ranges::all_of(boxes, &QWidget::isEnabled));
+        boxes[1]->selectAll();
+        boxes[1]->insert("  Бухгалтер ");
+        save_shot(window, "-requisites.png");
+        press(window, "Применить");
+    });
+    std::vector<std::string> typed = usual;
+    typed[1] = "Бухгалтер";
+    EXPECT_EQ(stored_titles(context.folder()), typed);
+}
+
+TEST_F(ServiceWindowsTest, TheDailyCheckOfTheTablesIsSwitchedOnTheServicePage) {
+    const YearFolder& folder = anna.window.context().folder();
+    const auto daily_check = [](QWidget& window) {
+        return &dynamic_cast<QCheckBox&>(button(page(window, 4), "Ежедневная проверка таблиц БД"));
+    };
+    for (const auto& [ending, stored] : {std::pair{"Отменить", 1}, {"Применить", 0}}) {
+        in_settings([&](QWidget& window) {
+            EXPECT_TRUE(daily_check(window)->isChecked());
+            daily_check(window)->click();
+            save_shot(window, "-service.png");
+            press(window, ending);
+        });
+        EXPECT_EQ(load_settings(folder).qmembase.prover_bas, stored) << ending;
+    }
+    in_settings([&](QWidget& window) {
+        EXPECT_FALSE(daily_check(window)->isChecked());
+        press(window, "Отменить");
+    });
 }
 
 TEST_F(ServiceWindowsTest, TheJournalIsReadOnlyAndShowsTheChosenOrganisation) {
