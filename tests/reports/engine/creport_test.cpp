@@ -425,6 +425,30 @@ TEST_F(Engine, APartnersReportIsDeletedOnlyByTheSaveThatReplacesIt) {
     EXPECT_EQ(stored(u"kdoh_127").sum(col::fact, is_detail), 3);
 }
 
+// "+" adds a line under a detail, in its place of the scheme; a total line gets none.
+TEST_F(Engine, ARowIsAddedUnderADetailAndNeverUnderATotal) {
+    store(u"kdoh_127", school, {col::str_num, col::kod, col::plan}, {"1000100|" + tax + "|5"});
+    const auto report = open("0503127_d");
+    const std::size_t total = report->rows().find(is_total)->index();
+    const std::size_t detail = report->rows().find(is_detail)->index();
+    const std::size_t before = report->rows().size();
+
+    const Outcome refused = report->add_row(total);
+    EXPECT_FALSE(refused.done);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Текущая строка не должна быть итоговой");
+    EXPECT_EQ(refused.messages[0].title, "Прерывание");
+    EXPECT_EQ(report->rows().size(), before);
+
+    // The detail stands on the line of its code, whatever line it was saved on, and the new row on the same.
+    const std::string line = std::to_string(report->rows()[detail][col::str_num]);
+    EXPECT_TRUE(report->add_row(detail).done);
+    ASSERT_EQ(report->rows().size(), before + 1);
+    const std::vector<std::size_t> added{detail, detail + 1};
+    EXPECT_THAT(lines_of(report->rows().take(added), {col::str_num, col::kod, col::plan}),
+                ElementsAre(line + "|" + tax + "|5", line + "||0"));
+}
+
 // A form over a scheme of its own, whose columns the test describes.
 class OverScheme : public creport {
 public:
