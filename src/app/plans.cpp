@@ -72,12 +72,12 @@ Table sum_expense_plan(const Table& entries, const ExpensePlan& request) {
     return plan.sum_by({col::ved, col::rasd, col::cst, col::vid, col::eco_st});
 }
 
-bool accepts_date(const Context& context, const QString& file, QDate calculated, int month) {
+bool accepts_date(const Context& context, const QString& folder, QDate calculated, int month) {
     if (calculated.month() == month) return true;
-    return context.dialogs().confirm(
-        {QString("Отчётная дата %1.\nРасчёт плана в файле %2 выполнен на %3.\n\nПродолжить расчёт?")
-             .arg(date_text(context.report_date(month)), file, date_text(calculated)),
-         "Внимание!", Answer::no});
+    return context.dialogs().confirm({"Отчётная дата " + date_text(context.report_date(month)) +
+                                          ".\nРасчёт плана в файле " + folder_text(folder) + "zeplan.dbf выполнен на " +
+                                          date_text(calculated) + ".\n\nПродолжить расчёт?",
+                                      "Внимание!", Answer::no});
 }
 
 Lookup by_code(const Table& rows, const ExpenseClassifier& part) {
@@ -213,12 +213,12 @@ Table plan_bo(const Context& context, const ExpensePlan& request) {
     if (folder.isEmpty()) return empty_expense_plan();
     const QString file = resolve_path(folder, "zeplan.dbf");
     if (!file_exists(file)) {
-        context.dialogs().inform({"Не выполнен расчёт файла " + file + "  ", no_plan});
+        context.dialogs().inform({"Не выполнен расчёт файла " + folder_text(folder) + "zeplan.dbf  ", no_plan});
         return empty_expense_plan();
     }
 
     const Table plan = sum_expense_plan(read_dbf(file), request);
-    if (plan.empty() || !accepts_date(context, file, plan.front()[dat], request.month)) return empty_expense_plan();
+    if (plan.empty() || !accepts_date(context, folder, plan.front()[dat], request.month)) return empty_expense_plan();
     extend_classifiers(context, plan);
     return plan.without({dat});
 }
@@ -356,7 +356,9 @@ Table plandI(const Context& context, const IncomePlan& request) {
                amount_field(col::fact),     text_field(col::k_name, 254), logical_field(col::calc_mark)};
     const QString folder = plan_folder(context);
     if (folder.isEmpty()) return plan;
-    if (!file_exists(income_plan_file(folder, request.kind))) {
+    // The accounting program's folder is known by its plan of incomes, which it always keeps.
+    if (!file_exists(income_plan_file(folder, CodeKind::income)) ||
+        !file_exists(income_plan_file(folder, request.kind))) {
         context.dialogs().inform({"В СЕРВИСЕ ошибочный путь к базе данных  " + folder_text(folder), no_plan});
         return plan;
     }

@@ -103,11 +103,8 @@ bool container_opens(YearFolder& folder, const Workplace& place, int resgod) {
 
 // The steps that read the year's tables. A table that cannot be read throws.
 std::unique_ptr<Run> open_database(const std::shared_ptr<YearFolder>& folder, const Settings& settings,
-                                   const Workplace& place, FileClaim claim, const StartArguments& arguments,
-                                   int resgod) {
-    const ArchiveState archives = check_archives(place.WorkDir, folder->path(), resgod, settings.qmembase.god_bas);
-    remind_of_archives(archives, *folder, *place.dialogs);
-
+                                   const Workplace& place, FileClaim claim, const StartArguments& arguments, int resgod,
+                                   const ArchiveState& archives) {
     auto run = std::make_unique<Run>(Context(folder, settings, place), std::move(claim));
     run->resgod = resgod;
     run->archives = archives;
@@ -150,8 +147,11 @@ std::unique_ptr<Run> start(const Launch& launch) {
         ZipStaging::remove_abandoned(path, launch.clock->now());
     }
 
+    // What an archive taken over just now leaves to do is told before the container is tried.
+    const ArchiveState archives = check_archives(place.WorkDir, folder->path(), resgod, settings.qmembase.god_bas);
+    remind_of_archives(archives, *folder, dialogs);
     if (!container_opens(*folder, place, resgod)) return nullptr;
-    std::unique_ptr<Run> run = open_database(folder, settings, place, std::move(*claim), arguments, resgod);
+    std::unique_ptr<Run> run = open_database(folder, settings, place, std::move(*claim), arguments, resgod, archives);
     run->zemem = zemem;
     return run;
 }

@@ -83,6 +83,13 @@ TEST_F(CodeRulesTest, MissingPartsOfExpenseCodesAreListedAndTheirPostingsMarked)
                                               " Нет целевых статей -5550000000\n"));
     EXPECT_THAT(lines_of(postings, {soo_erro}), ElementsAre("", "См. код ГРБС", "См. код ЦСР", "", "См. код ГРБС"));
 
+    // "555" stands within "1555000000", which sorts before it: it is not listed again, and its posting is marked.
+    Table within = rows_of(postings.structure(), Columns(debit_code.begin(), debit_code.end()),
+                           {"000|0702|1555000000|244|226", "000|0702|555|244|226", "000|0702|0000000000|244|226"});
+    PROV_KODRAS(context, within, debit_code, {}, &within);
+    EXPECT_EQ(dialogs.messages.back(), "Внимание!:  Нет целевых статей -1555000000\n");
+    EXPECT_THAT(lines_of(within, {soo_erro}), ElementsAre("См. код ЦСР", "См. код ЦСР", ""));
+
     context.settings.qmembase.god_bas = 2015;
     PROV_KODRAS(context, postings, debit_code);
     EXPECT_THAT(dialogs.messages.back(), HasSubstr(" Нет статей расходов -999\n"));

@@ -50,10 +50,23 @@ TEST(SheetReading, TakesTheRowsBetweenTheKeyWords) {
     layout.end_key = "";
     EXPECT_EQ(read_cells(cells, {}, layout, {.removes_top_rows = true}, "лист").cells.size(), 7);
 
+    // A text is cut to the width of the intermediate table's columns.
+    const SheetReading long_text =
+        read_cells(block_of({{"Начало"}, {QString(300, u'я')}}), {}, {.start_key = "Начало"}, {}, "лист");
+    EXPECT_EQ(long_text.cells[0].value(0).to_string(), QString(234, u'я'));
+
     EXPECT_THAT(error_of([&] { read_cells(cells, {}, {.start_key = "нет"}, {}, "лист «1»"); }),
                 HasSubstr("Ключевое слово начала не найдено"));
     EXPECT_THAT(error_of([&] { read_cells(cells, {}, {.start_key = "Начало", .end_key = "нет"}, {}, "лист"); }),
                 HasSubstr("Ключевое слово конца не найдено"));
+}
+
+// The end key word is sought with the row of column names above the data, whose first cell is searched last: an
+// end key word in the first data row ends the data there, though it stands further down too.
+TEST(SheetReading, EndsAtTheFirstDataRowThatHoldsTheEndKeyWord) {
+    const CellBlock cells = block_of({{"Начало"}, {"Итого"}, {"а", "1"}, {"Итого", "1"}});
+    const SheetLayout layout{.start_key = "Начало", .start_column = 1, .end_key = "Итого", .end_column = 1};
+    EXPECT_THAT(first_column(read_cells(cells, {}, layout, {}, "лист").cells), ElementsAre("Итого"));
 }
 
 TEST(SheetReading, SaysWhatItLeftOut) {
@@ -117,7 +130,101 @@ TEST(ColumnMapping, TakesAllRowsWhenTheConditionMeetsNone) {
     const ChosenMap map{.sheets = {{}}, .fields = {field(1, 1, "C", "kod", {}, "n1 == \"нет\"")}};
     const ImportedRows mapped = map_columns(intermediate({"1 2", "3"}, 1), map, {.output = "q"});
     EXPECT_THAT(lines_of(mapped.rows), ElementsAre("1 2", "3"));
-    EXPECT_THAT(mapped.warnings.join(u' ').toStdString(), HasSubstr("Условие выбора задано некорректно"));
+    ASSERT_EQ(mapped.notes.size(), 1);
+    EXPECT_THAT(mapped.notes[0].text.toStdString(), HasSubstr("Условие выбора задано некорректно"));
+    EXPECT_EQ(mapped.notes[0].title, "Выбор для всех");
+}
+
+// An amount is read from the text of its cell: the whole part without blanks and commas, and the hundredths after
+// the point, which take the sign of the text.
+TEST(ColumnMapping, ReadsAmountsToTheKopeck) {
+    const ChosenMap map{.sheets = {{}}, .fields = {field(1, 1, "N", "plan")}};
+    const std::pair<const char*, Decimal> cases[] = {
+        {"1 234.50", 1234.5_dec},
+        {"-12.05", -12.05_dec},
+        {"-0.05", -0.05_dec},
+        {"1,234.50", 1234.5_dec},
+        {"", 0_dec},
+        {"             1234.50", 1234.5_dec},
+        {"          -987654.01", -987654.01_dec},
+    };
+    for (const auto& [text, amount] : cases) {
+        const ImportedRows mapped = map_columns(intermediate({text}, 1), map, {.output = "qf127_d"});
+        EXPECT_EQ(mapped.rows[0].value(ColumnName(u"plan")).as<Decimal>(), amount) << text;
+    }
+}
+
+// A field that names no column of the sheet adds none, and still counts among the places of the fields; a further
+// field of a name is joined on first, and the code's clean-up then runs over the joined code.
+TEST(ColumnMapping, CleansTheJoinedCode) {
+    const ChosenMap map{.sheets = {{}},
+                        .fields = {field(1, 1, "C", "kod"), field(2, 0, "C", "none"), field(3, 201, "C", "beyond"),
+                                   field(4, 2, "C", "kod", "КОСГУ (3)")}};
+    const Table read = intermediate({"00001020000000001 244302|11"}, 2);
+    const ImportedRows general = map_columns(read, map, {.output = "qf127_r", .alias = "f127_r"});
+    EXPECT_THAT(general.rows.fields().size(), 2);
+    // 23 characters and "011" make 26, cut to the first 17 and the last 3.
+    EXPECT_THAT(lines_of(general.rows, {ColumnName(u"kod"), ColumnName(u"kod4")}),
+                ElementsAre("00001020000000001011|11"));
+    // The budget's "000" goes in front once, and the code is not cut.
+    const ImportedRows budget = map_columns(read, map, {.output = "qf127_r", .district = "31100"});
+    EXPECT_EQ(budget.rows[0].value(ColumnName(u"kod")).to_string(), "00000001020000000001244302011");
+}
+
+TEST(ColumnMapping, TheTreasurysFileOf152LosesItsMarksAndWritesAPoint) {
+    const ChosenMap map{.sheets = {{}},
+                        .fields = {field(1, 1, "C", ""), field(2, 2, "C", ""), field(3, 3, "C", ""),
+                                   field(4, 4, "C", "n4"), field(5, 5, "C", "kod")}};
+    const Table read = intermediate({"1°2є 3¤|а,б|1 234,50|-12,05|1"}, 5);
+    const Columns shown{ColumnName(u"n1"), ColumnName(u"n2"), ColumnName(u"n3"), ColumnName(u"n4")};
+    EXPECT_THAT(lines_of(map_columns(read, map, {.output = "q152", .type = map_source::treasury_other}).rows, shown),
+                ElementsAre("123|а,б|1234.50|-12.05"));
+    EXPECT_THAT(lines_of(map_columns(read, map, {.output = "q151", .type = map_source::treasury_other}).rows, shown),
+                ElementsAre("1°2є 3¤|а,б|1 234,50|-12,05"));
+}
+
+// The current blank gives the code of 0503110 in four parts and the account in two; blanks inside them go too.
+TEST(ColumnMapping, JoinsTheCodeOf110WithoutBlanks) {
+    const ChosenMap map{.sheets = {{}},
+                        .fields = {field(1, 1, "C", "kod"), field(2, 2, "C", "kod2"), field(3, 3, "C", "kod3"),
+                                   field(4, 4, "C", "kod4"), field(5, 5, "C", "chet"), field(6, 6, "C", "chet6")}};
+    const Table read = intermediate({"1 2|3 4|5|6|20 1|1 0"}, 6);
+    const ImportedRows mapped = map_columns(read, map, {.output = "qf110", .way = "Текущий бланк", .alias = "f110"});
+    EXPECT_THAT(lines_of(mapped.rows, {ColumnName(u"kod"), ColumnName(u"chet")}), ElementsAre("123456|20110"));
+}
+
+// The second variant reads 150 columns, and knows fewer forms' rules.
+TEST(ColumnMapping, TheVariantsCleanUpTheirOwnForms) {
+    const ChosenMap wide{.sheets = {{}}, .fields = {field(1, 151, "C", "far"), field(2, 1, "C", "near")}};
+    const Table read = intermediate({"a" + std::string(150, '|') + "z"}, 151);
+    EXPECT_THAT(lines_of(map_columns(read, wide, {.output = "q"}).rows), ElementsAre("z|a"));
+    EXPECT_THAT(lines_of(map_columns(read, wide, {.output = "q", .variant = EngineVariant::second}).rows),
+                ElementsAre("a"));
+
+    struct Case {
+        const char* output;
+        const char* line;
+        std::vector<MapField> fields;
+        const char* first;
+        const char* second;
+    };
+    const std::vector<MapField> codes{field(1, 1, "C", "str_voc"), field(2, 2, "C", "rasd"), field(3, 3, "C", "vid")};
+    const std::vector<MapField> parts{field(1, 1, "C", "kod"), field(2, 2, "C", "kod1")};
+    const Case cases[] = {
+        // An expense code with its kind in the kind's column: the section keeps 4 characters, the kind the last 3.
+        {"qf1234", " 01|01020|0000000001244", codes, "01|0102|244", "01|01020|0000000001244"},
+        // The budget of 32100 puts the part in front and cleans nothing; the second variant cleans.
+        {"qf124_d", "1 82|000", parts, "0001 82|000", "182|000"},
+    };
+    for (const Case& c : cases) {
+        const ChosenMap map{.sheets = {{}}, .fields = c.fields};
+        const ForeignImport call{.output = c.output, .type = map_source::parus, .district = "32100"};
+        ForeignImport second = call;
+        second.variant = EngineVariant::second;
+        EXPECT_THAT(lines_of(map_columns(intermediate({c.line}, 3), map, call).rows), ElementsAre(c.first)) << c.output;
+        EXPECT_THAT(lines_of(map_columns(intermediate({c.line}, 3), map, second).rows), ElementsAre(c.second))
+            << c.output;
+    }
 }
 
 TEST(ColumnMapping, TheSecondVariantJoinsTheCurrentBlankOf710) {
@@ -154,6 +261,39 @@ TEST(TextReading, KeepsTheBlocksBetweenTheKeyWords) {
     EXPECT_EQ(text_lines(text, map, {.diagnostic = true}).size(), 10);
 }
 
+// The lines of 0503769 part 1 from the first that holds "ТБ=02" to the first that holds "ТБ=03" go before the
+// comments do, so a comment may begin them.
+TEST(TextReading, DropsTheRepeatedPartOf769BeforeTheComments) {
+    const ChosenMap map = text_map({field(1, 1, "C", "kodbk"), field(2, 2, "C", "kod")}, "ТБ=01", "ТБ=04");
+    const QString text = u"ТБ=01|\nа|1\n#ТБ=02 повтор|x\nб|2\nТБ=02|\nв|3\nТБ=03|\nг|4\nТБ=04|\n"_s;
+    EXPECT_THAT(lines_of(text_lines(text, map, {.key = "0503769.1", .way = "ФК"}), {ColumnName(u"kodbk")}),
+                ElementsAre("ТБ=01", "а", "г", "ТБ=04"));
+    // Without the treasury's way only the comment goes.
+    EXPECT_EQ(text_lines(text, map, {.key = "0503769.1"}).size(), 8);
+}
+
+TEST(TextReading, RefusesAMapThatNamesAFieldTwice) {
+    const ChosenMap map = text_map({field(1, 1, "C", "kod"), field(2, 2, "N", "c2"), field(3, 3, "C", "kod")});
+    EXPECT_THAT(error_of([&] { text_lines(u"ТБ=01|\n"_s, map, {.key = "0503127_d"}); }),
+                HasSubstr("колонка kod названа дважды"));
+}
+
+// A code joined from parts takes each part without its blanks at the ends.
+TEST(TextReading, JoinsTheTrimmedPartsOfACode) {
+    const ChosenMap map = text_map({field(1, 1, "C", "ved"), field(2, 2, "C", "kod"), field(3, 3, "C", "adm")});
+    const Table lines = text_lines(u"ТБ=01|\n***| 10102010010000110 | 182 |\nТБ=02|\n"_s, map, {});
+    const Table line = lines.filter([](ConstRow row) { return row.value(0).to_string() == u"***"; });
+    const std::pair<const char*, const char*> cases[] = {
+        {"0503127_d", "00010102010010000110"},
+        {"0503128_i", "***10102010010000110"},
+        {"0503174", "18210102010010000110"},
+        {"0503125", "18210102010010000110"},
+    };
+    for (const auto& [key, kod] : cases) {
+        EXPECT_EQ(reshaped_lines(line, {.key = key})[0].value(ColumnName(u"kod")).to_string(), kod) << key;
+    }
+}
+
 TEST(TextReading, ReshapesByTheFormsLayouts) {
     const ChosenMap map =
         text_map({field(1, 1, "C", "kod"), field(2, 2, "C", "kod1"), field(3, 3, "C", "kod2"), field(4, 4, "C", "kod3"),
@@ -170,6 +310,26 @@ TEST(TextReading, ReshapesByTheFormsLayouts) {
     EXPECT_EQ(reshaped_lines(lines_only, {.key = "0503163"}).fields().size(), 10);
 }
 
+// Some layouts of the treasury's ways keep only some lines: 0503178 those of the budget's own accounts, 0503769
+// part 1 none of the section lines and none of the codes marked with "*".
+TEST(TextReading, KeepsOnlyTheLinesThatTheTreasurysLayoutsName) {
+    const auto texts = [](std::initializer_list<const char16_t*> names) {
+        Fields fields;
+        for (const char16_t* name : names) fields.push_back(text_field(ColumnName(name), text_width));
+        return fields;
+    };
+    const Table lines_178 = table_of(texts({u"chet", u"chet1", u"chet2", u"c3", u"bchet"}),
+                                     {"x| 1 |000|5|b", "x|1|001|6|b", "x|2| 000 |7|b"});
+    EXPECT_THAT(lines_of(reshaped_lines(lines_178, {.key = "0503178", .way = "ФК"}),
+                         {ColumnName(u"chet"), ColumnName(u"c3"), ColumnName(u"bchet")}),
+                ElementsAre("01000|5|b", "02000|7|b"));
+    const Table lines_769 = table_of(texts({u"kodbk", u"kod", u"kod1", u"kod2", u"c2"}),
+                                     {"ТБ=02||||", "18210102|1*|2|3|4", "18210102|01| 02|03|5"});
+    EXPECT_THAT(lines_of(reshaped_lines(lines_769, {.key = "0503769.1", .way = "ФК"}),
+                         {ColumnName(u"kodbk"), ColumnName(u"kod"), ColumnName(u"c2")}),
+                ElementsAre("00018210102|010203|5"));
+}
+
 TEST(TextReading, CutsTheLongCodeOfTheSecondPartOf169) {
     const ChosenMap map = text_map({field(1, 1, "C", "kod"), field(2, 2, "N", "c2")});
     const QString code = u"00011101050050000120 1234567812.345678.90121234567890 56"_s;
@@ -180,6 +340,39 @@ TEST(TextReading, CutsTheLongCodeOfTheSecondPartOf169) {
     const Table second = reshaped_lines(lines, {.key = "0503169.2", .variant = EngineVariant::second});
     EXPECT_THAT(lines_of(second, {ColumnName(u"c30"), ColumnName(u"c40"), ColumnName(u"c70")}),
                 ElementsAre("123456|789012|56"));
+}
+
+// Without a sheet asked for, the first sheet row of the key in table order gives the layout, and the fields of all
+// its sheets are mapped.
+TEST(MapChoice, TheFirstSheetRowDecidesTheSheet) {
+    ImportMaps maps;
+    maps.sheets = {{.tip = 2, .repkey = "0503127_d", .n_sheet = 2}, {.tip = 2, .repkey = "0503127_d", .n_sheet = 1}};
+    maps.fields = {{.set_id = "0503127_d", .tip = 2, .f_num = 2, .sheet_n = 1},
+                   {.set_id = "0503127_d", .tip = 2, .f_num = 1, .sheet_n = 2},
+                   {.set_id = "0503127_d", .tip = 4, .f_num = 3, .sheet_n = 1}};
+    const auto chosen = [&](int sheet) {
+        const ChosenMap map =
+            chosen_map(maps, {.key = "0503127_d", .type = 2, .sheet = sheet}, DistrictRule::workbook_engine);
+        std::vector<int> numbers;
+        for (const MapField& field : map.fields) numbers.push_back(field.f_num);
+        return std::pair(map.layout()->n_sheet, numbers);
+    };
+    EXPECT_EQ(chosen(0), std::pair(2, std::vector{1, 2}));
+    EXPECT_EQ(chosen(1), std::pair(1, std::vector{2}));
+
+    // A key without sheet rows of the type, or without field rows, is refused.
+    const auto refusal = [&](const ForeignImport& call) {
+        try {
+            chosen_map(maps, call, DistrictRule::workbook_engine);
+        } catch (const Error& error) {
+            return (error.title() + u": "_s + error.message().section(u'\n', 0, 0)).toStdString();
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(refusal({.key = "0503127_d", .type = 4}),
+              "0503127_d: Данного отчета нет в файле настроек. Выполните в Сервисе Обновление схем отчетов");
+    maps.sheets.push_back({.tip = 4, .repkey = "0503127_r"});
+    EXPECT_EQ(refusal({.key = "0503127_r", .type = 4}), ": Проверьте файл настроек колонок");
 }
 
 TEST(DistrictRules, ChooseTheDistrictsMaps) {
@@ -196,6 +389,13 @@ TEST(DistrictRules, ChooseTheDistrictsMaps) {
         district_of(DistrictRule::text_engine, {.district = "32100", .key = "0503164", .way = "ФК", .section = 1}), "");
     EXPECT_EQ(district_of(DistrictRule::second_text_engine,
                           {.district = "32100", .key = "0503164", .way = "ФК", .section = 1}),
+              "32100");
+    // The second reader looks at the exchange alias where the engine looks at the key.
+    EXPECT_EQ(district_of(DistrictRule::second_excel_reader,
+                          {.type = 4, .budget_code = "1042", .district = "32100", .key = "0503124", .alias = "f124_d"}),
+              "1042");
+    EXPECT_EQ(district_of(DistrictRule::workbook_engine,
+                          {.type = 4, .budget_code = "1042", .district = "32100", .key = "0503124", .alias = "f124_d"}),
               "32100");
     EXPECT_EQ(district_of(DistrictRule::excel_reader, {.district = "32100", .alias = "f127_r"}, &maps), "32100");
     EXPECT_EQ(district_of(DistrictRule::excel_reader, {.district = "32100", .alias = "f127_d"}, &maps), "");

@@ -148,12 +148,58 @@ TEST_F(FormListTest, StatusesDecideWhatIsShownAndExported) {
                  {recipient, none, u"FVoc_Org", true, false},
                  {budgets, none, u"0503169.1_д", true, true},
                  {budgets, none, u"0503169", true, false},
-                 {recipient, none, u"0503369.1_д", false, false}};
+                 {recipient, none, u"0503369.1_д", false, false},
+                 {budgets, none, u"0503012", true, true},
+                 {financial_body, city_district, u"0503012", false, false},
+                 {financial_body, city_district, u"0503444", true, true},
+                 {budgets, none, u"0503790", true, true},
+                 {budgets, none, u"0503760xls", true, true},
+                 {budgets, none, u"0503295_1", true, false},
+                 {financial_body, municipal_district, u"0503779", true, true}};
     for (const auto& [type, kind, form, shown, exported] : cases) {
         settings.set_type(type, kind);
         const FormRow& row = rebuilt().at(form);
         EXPECT_EQ(std::pair(row.form_inc, row.exp_inc), std::pair(shown, exported))
             << settings.orgtyp_bas << '(' << settings.vidbud_bas << ") " << row.form_num.toStdString();
+    }
+}
+
+// The consolidated reports and their schemes are a financial body's of a city district and a consolidation's: the
+// other types see none of them, and the appendix on the upkeep of local government is the consolidation's alone.
+TEST_F(FormListTest, OnlyTheBodiesThatConsolidateSeeTheConsolidatedRoots) {
+    using enum OrganisationType;
+    using enum BudgetLevel;
+    enum class Shown { none, all_but_the_appendix, all };  // of the rows under the two roots
+    const struct {
+        OrganisationType type;
+        BudgetLevel kind;
+        Shown shown;
+    } cases[] = {
+        {recipient, region, Shown::none},
+        {administrator, city_district, Shown::none},
+        {chief_administrator, region, Shown::none},
+        {financial_body, municipal_district, Shown::none},
+        {financial_body, city_district, Shown::all_but_the_appendix},
+        {budgets, none, Shown::all},
+    };
+    for (const auto& [type, kind, shown] : cases) {
+        settings.set_type(type, kind);
+        QSet<QString> roots{u"0503kons"_s, u"сschem"_s};
+        std::vector<std::string> seen, hidden;
+        for (const FormRow& form : rebuilt().rows()) {
+            if (!roots.contains(form.parent_n)) continue;
+            roots.insert(form.form_num);
+            (form.form_inc ? seen : hidden).push_back(form.form_num.toStdString());
+        }
+        SCOPED_TRACE(testing::Message() << int(type) << '(' << settings.vidbud_bas << ')');
+        EXPECT_GT(seen.size() + hidden.size(), 60u);
+        switch (shown) {
+            case Shown::none: EXPECT_THAT(seen, IsEmpty()); break;
+            case Shown::all_but_the_appendix:
+                EXPECT_THAT(hidden, testing::UnorderedElementsAre("0503012", "FVoc_3"));
+                break;
+            case Shown::all: EXPECT_THAT(hidden, IsEmpty()); break;
+        }
     }
 }
 
@@ -164,6 +210,9 @@ TEST_F(FormListTest, Form177EndedInNovember2018) {
         settings.month_bas = month;
         EXPECT_EQ(rebuilt().find(u"0503177") != nullptr, report);
         EXPECT_EQ(context.forms().find(u"FVoc_177") != nullptr, scheme);
+        // The note holds its workbook and ten attachments, the schemes' root 34 schemes, each with 0503177's own.
+        EXPECT_EQ(keys_under(u"0503160").size(), report ? 11u : 10u);
+        EXPECT_EQ(keys_under(u"schem").size(), scheme ? 34u : 33u);
     }
 }
 
@@ -185,6 +234,61 @@ TEST_F(FormListTest, AccountsComeFromTheSchemeWhenSomebodyMakesTheForm) {
 
     write_file(resolve_path(files.year_path(), "m_125.dbf"), "damaged");
     EXPECT_EQ(rebuilt().children(u"0503125").size(), 2u);
+}
+
+// The quarterly attachments are made and sent whatever the month: their statuses decide, not the month.
+TEST_F(FormListTest, TheReportMonthDoesNotDecideWhatIsShownOrExported) {
+    const auto flags = [&](int month) {
+        settings.month_bas = month;
+        std::map<std::pair<QString, QString>, std::pair<bool, bool>> found;
+        for (const FormRow& form : rebuilt().rows()) {
+            found[{form.parent_n, form.form_num}] = {form.form_inc, form.exp_inc};
+        }
+        return found;
+    };
+    const auto april = flags(4);
+    for (const int month : {6, 12}) {
+        for (const auto& [key, shown_and_exported] : flags(month)) {
+            if (key.second == u"0503177") continue;  // not made in December
+            EXPECT_EQ(april.at(key), shown_and_exported) << key.second.toStdString() << " in month " << month;
+        }
+    }
+}
+
+// An account that both 0503125 and 0503725 have stands under each, as a form of each.
+TEST_F(FormListTest, AnAccountOfBothFormsStandsUnderEach) {
+    put(u"templ25", {col::chet, col::calc_mark}, {"120511000|F"});
+    put(u"templ725", {col::chet, col::calc_mark}, {"120511000|F", "120911000|F"});
+    put(u"org", {col::inn, col::plat_mark}, {"1|БД", "2|ГМЗ"});
+    folder().transact([&](Transaction& change) {
+        change.create(u"m_125", table_of({text_field(f_chet, 9)}, {}));
+        change.create(u"m_725", table_of({text_field(f_chet, 9)}, {}));
+    });
+    const FormList& forms = rebuilt();
+    EXPECT_THAT(keys_under(u"0503125"), ElementsAre("120511000"));
+    EXPECT_THAT(keys_under(u"0503725"), ElementsAre("120511000", "120911000"));
+    const FormRow& budget = forms.at(u"120511000", u"0503125");
+    const FormRow& institution = forms.at(u"120511000", u"0503725");
+    EXPECT_EQ(std::tuple(budget.kodform, budget.param_str, budget.form_type), std::tuple("0503125", "m_125", 1));
+    EXPECT_EQ(std::tuple(institution.kodform, institution.param_str, institution.form_type),
+              std::tuple("0503725", "m_725", 3));
+    EXPECT_EQ(forms.find_report(u"m_725", {}, u"120511000"), &institution);
+}
+
+// The monthly rows are numbered from 101 and the quarterly ones from 201: many accounts of 0503125 carry the monthly
+// group 0503324 past the quarterly rows, and it moves among them from the first place to the last.
+TEST_F(FormListTest, ManyAccountsMoveTheMonthlyGroupAmongTheQuarterlyRows) {
+    Lines accounts;
+    for (int n = 0; n < 120; ++n) accounts.push_back(std::to_string(120500000 + n) + "|F");
+    put(u"templ25", {col::chet, col::calc_mark}, accounts);
+    put(u"org", {col::inn, col::plat_mark}, {"1|БД"});
+    folder().transact([&](Transaction& change) { change.create(u"m_125", table_of({text_field(f_chet, 9)}, {})); });
+
+    const FormList& forms = rebuilt();
+    EXPECT_EQ(forms.at(u"0503324").ord, 252);
+    EXPECT_EQ(forms.at(u"0503160").ord, 251);
+    EXPECT_EQ(keys_under(u"0503kv").back(), "0503324");
+    EXPECT_EQ(keys_under(u"0503kv").front(), "0503121");
 }
 
 TEST_F(FormListTest, KindsOfSupportPassFromFormsToTheirSchemesAndGroups) {
@@ -224,6 +328,43 @@ TEST_F(FormListTest, TheCompositionWrittenFromTheCatalogueIsTheDeliveredOne) {
     const Columns compared{form_num, col::calc_mark, form_stat, exp_stat, vfo, kv_inc, voc_adm};
     EXPECT_THAT(lines_of(written, compared), testing::ContainerEq(lines_of(delivered, compared)));
     EXPECT_EQ(written.front()[form_name], "БЮДЖЕТНАЯ ОТЧЕТНОСТЬ");
+}
+
+// A regenerated composition keeps the periods in which each form is due and marks what the type in force makes.
+TEST_F(FormListTest, TheRegeneratedCompositionKeepsThePeriodsAndFollowsTheTypeInForce) {
+    constexpr FlagColumn mes_inc{u"mes_inc"}, pgod_inc{u"pgod_inc"}, god_inc{u"god_inc"}, form_inc{u"form_inc"},
+        exp_inc{u"exp_inc"};
+    const Columns periods{form_num, mes_inc, kv_inc, pgod_inc};
+    const Columns written{form_num, form_stat, form_inc, exp_stat, exp_inc, god_inc, mes_inc, kv_inc, pgod_inc, vfo};
+    const struct {
+        OrganisationType type;
+        Lines rows;
+    } cases[] = {
+        {OrganisationType::budgets,
+         {"0503128|1,2,3,4,5|T|1,2,3,4|F|T|F|T|T|1", "0503130|1,2,3,4|F|1,2,3|F|F|T|F|F|1",
+          "0503721|1,2,3,4,4(1),5|T|1,2,3,4,4(1),5|T|T|F|F|F|2,3,4,5,6,7,8,9"}},
+        {OrganisationType::recipient,
+         {"0503128|1,2,3,4,5|T|1,2,3,4|T|T|F|T|T|1", "0503130|1,2,3,4|T|1,2,3|T|T|T|F|F|1",
+          "0503721|1,2,3,4,4(1),5|T|1,2,3,4,4(1),5|T|T|F|F|F|2,3,4,5,6,7,8,9"}},
+    };
+    for (const auto& [type, rows] : cases) {
+        settings.set_type(type);
+        const FormList forms = rebuilt();
+        put(u"klassot", periods, {"0503128|F|T|T", "0503130|T|F|F"});
+        ot_list(folder(), forms, settings);
+
+        const Table table = folder().read(u"klassot");
+        const Table chosen =
+            table.filter([](ConstRow row) { return one_of(row[form_num], u"0503128", u"0503130", u"0503721"); });
+        EXPECT_THAT(lines_of(chosen, written), testing::ElementsAreArray(rows)) << int(type);
+        const auto institutions = table.find(equals(form_num, QString("0503721")));
+        ASSERT_TRUE(institutions);
+        const ConstRow heading = table[institutions->index() - 1];
+        EXPECT_EQ(std::tuple(heading[form_num], heading[form_name], heading[col::calc_mark]),
+                  std::tuple("", "БУХГАЛТЕРСКАЯ ОТЧЕТНОСТЬ", true));
+        EXPECT_EQ(table.back()[vfo], "2,3,4,5,6,7,8,9");
+        EXPECT_EQ(table.back()[col::id], int(table.size()));
+    }
 }
 
 }  // namespace

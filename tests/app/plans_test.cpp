@@ -6,6 +6,8 @@
 namespace zelmina {
 namespace {
 
+using testing::EndsWith;
+
 Field text(const char16_t* name, int width) {
     return text_field(TextColumn(name), width);
 }
@@ -53,6 +55,18 @@ TEST_F(PlansTest, TheExpensePlanIsSummedByCodeAndExtendsTheClassifiersOnce) {
     EXPECT_EQ(read_file(plans + "/zeplan.dbf"), before);
 }
 
+TEST_F(PlansTest, TargetArticlesTakeThePlansNamesOnlyWhereItHasThem) {
+    put(u"statya", {col::cst, TextColumn{u"st_name"}}, {"0100000010|Старое", "0200000020|Своё"});
+    write_dbf(plans + "/zeplan.dbf",
+              table_of({text(u"rk", 4), text(u"rasd", 5), text(u"cst", 11), text(u"cstv", 4), text(u"st", 6),
+                        number(u"sumst"), date_field(DateColumn{u"dat"}), text(u"imcst", 30)},
+                       {"902|0702|0100000010|244|226|1|2026-03-31|Школы", "902|0702|0200000020|244|226|2|2026-03-31|",
+                        "902|0702|0300000030|244|226|3|2026-03-31|Сады"}));
+    plan_bo(context, {3});
+    EXPECT_THAT(lines_of(folder().read(u"statya"), {col::cst, TextColumn{u"st_name"}}),
+                ElementsAre("0100000010|Школы", "0200000020|Своё", "0300000030|Сады"));
+}
+
 TEST_F(PlansTest, PartsOfTheExpenseCodeMayBeLeftOutOrRefined) {
     write_expense_plan();
     const Table zeros = folder().read(u"ved_cl");
@@ -68,12 +82,20 @@ TEST_F(PlansTest, PartsOfTheExpenseCodeMayBeLeftOutOrRefined) {
 TEST_F(PlansTest, AMissingOrStalePlanGivesNoRows) {
     EXPECT_TRUE(plan_bo(context, {3}).empty());
     EXPECT_TRUE(plandI(context, {CodeKind::sources, 3, 1, "1"}).empty());
-    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Не выполнен расчёт файла"), HasSubstr("ошибочный путь")));
+    EXPECT_THAT(dialogs.messages,
+                ElementsAre("План не выбран!: Не выполнен расчёт файла " + plans.toStdString() + "/zeplan.dbf  ",
+                            HasSubstr("ошибочный путь")));
 
+    // The file is named as the user knows it, whatever the letter case of its name on the disk.
     write_expense_plan();
-    dialogs.will_answer("Отчётная дата 01/01/2027.", Answer::no);
+    dialogs.will_answer("Внимание!: Отчётная дата 01/01/2027.\nРасчёт плана в файле " + plans +
+                            "/zeplan.dbf выполнен на 31/03/2026.\n\nПродолжить расчёт?",
+                        Answer::no);
     EXPECT_TRUE(plan_bo(context, {12}).empty());
+    EXPECT_EQ(dialogs.questions.back().preselected, Answer::no);
     EXPECT_TRUE(folder().read(u"ras_cl").empty());
+    EXPECT_FALSE(plan_bo(context, {3}).empty());
+    EXPECT_EQ(dialogs.questions.size(), 1u) << "a plan of the report month is taken without a word";
 }
 
 TEST_F(PlansTest, IncomesAndSourcesAreSummedUpToTheMonthWithoutExcludedAccounts) {
@@ -89,9 +111,14 @@ TEST_F(PlansTest, IncomesAndSourcesAreSummedUpToTheMonthWithoutExcludedAccounts)
              "90101020000050000710|80|0|0|0|1|40204|1|13|2026-01-01",
              "90101030000050000710|5|-5|0|0|1|40204|1|12|2026-01-01"});
     };
+    // Either plan file missing: the folder is not the accounting program's.
+    write_dbf(plans + "/plani.dbf", entries(u"ist"));
+    EXPECT_TRUE(plandI(context, {CodeKind::sources, 3, 8, "12"}).empty());
+    ASSERT_TRUE(QFile::remove(plans + "/plani.dbf"));
     write_dbf(plans + "/pland.dbf", entries(u"rasd"));
     EXPECT_TRUE(plandI(context, {CodeKind::sources, 3, 8, "12"}).empty());
-    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("ошибочный путь")));
+    EXPECT_THAT(dialogs.messages, ElementsAre(EndsWith("ошибочный путь к базе данных  " + plans.toStdString() + "/"),
+                                              HasSubstr("ошибочный путь")));
     write_dbf(plans + "/plani.dbf", entries(u"ist"));
     write_dbf(plans + "/bchet.dbf",
               table_of({text(u"chet", 5), text(u"nomb", 2), text(u"pbank", 1)}, {"40204|1|", "40204|2|-"}));

@@ -3,6 +3,7 @@
 #include "storage/dbf.h"
 #include "storage/paths.h"
 #include "support/context.h"
+#include "support/memory_files.h"
 
 namespace zelmina {
 namespace {
@@ -17,16 +18,6 @@ Field amount(const char16_t* name) {
 
 const AmountColumn gsum{u"gsum"}, gsum1{u"gsum1"}, sumst{u"sumst"};
 const TextColumn nd{u"nd"};
-
-// A text setting of an early version's settings file; a name of more than ten letters follows its header.
-QByteArray setting(const QByteArray& name, const QString& value) {
-    const bool long_name = name.size() > 10;
-    const QByteArray text = value.toLocal8Bit() + '\0';
-    QByteArray header = (long_name ? QByteArray() : name).leftJustified(32, '\0');
-    header[11] = long_name ? 'c' : 'C';
-    header[16] = char(text.size());
-    return header + (long_name ? QByteArray(1, char(name.size())) + '\0' + name : QByteArray()) + text;
-}
 
 struct Ledger : testing::Test, StarterContext {
     Ledger() { context.settings.qmembase.month_bas = 3; }
@@ -78,8 +69,8 @@ TEST_F(Ledger, AnExtractTakesTheTargetCodesAndAShortInnTheTotalsOfItsLongOnes) {
 
 TEST_F(Ledger, TheLedgerHasARowForEachCodedSideAndTheUnknownGoToOthersOnce) {
     const QString accounting = make_folder(files.path() + "/accounting");
-    write_file(resolve_path(context.WorkDir(), "ZeMem.mem"), setting("MEMMONTH", "3") + '\x1a');
-    write_file(resolve_path(folder().path(), "basemem.mem"), setting("MEMBASEVEMOOT", accounting) + '\x1a');
+    write_file(resolve_path(context.WorkDir(), "ZeMem.mem"), memory_file({{"MEMMONTH", u"3"_s}}));
+    write_file(resolve_path(folder().path(), "basemem.mem"), memory_file({{"MEMBASEVEMOOT", accounting}}));
     put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|БД"});
     put(u"org_vbd", {col::plat_mark, TextColumn{u"vbd"}, TextColumn{u"vbdi"}}, {"БД|1|1", "ПДД|2|2"});
     write_dbf(accounting + "/bsporg1.dbf", table_of({text(u"nrs", 3), text(u"nomb", 1), text(u"korg", 20),
@@ -110,8 +101,8 @@ TEST_F(Ledger, TheLedgerHasARowForEachCodedSideAndTheUnknownGoToOthersOnce) {
 // bank account takes none.
 TEST_F(Ledger, ARowGoesToEachKindOfSupportOfItsInnThatAdmitsItsAccount) {
     const QString accounting = make_folder(files.path() + "/accounting");
-    write_file(resolve_path(context.WorkDir(), "ZeMem.mem"), setting("MEMMONTH", "3") + '\x1a');
-    write_file(resolve_path(folder().path(), "basemem.mem"), setting("MEMBASEVEMOOT", accounting) + '\x1a');
+    write_file(resolve_path(context.WorkDir(), "ZeMem.mem"), memory_file({{"MEMMONTH", u"3"_s}}));
+    write_file(resolve_path(folder().path(), "basemem.mem"), memory_file({{"MEMBASEVEMOOT", accounting}}));
     put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|БД", "2|7700000001|ПДД", "3|7700000001|ВБ"});
     put(u"org_vbd", {col::plat_mark, TextColumn{u"vbd"}, TextColumn{u"vbdi"}, TextColumn{u"v_bch"}},
         {"БД|1|1|", "ПДД|2|1|", "ВБ|3|1|40701810000000000001"});

@@ -389,6 +389,66 @@ TEST(MunicipalExecution, RowsAreSharedOutToTheirMunicipalitiesRunByRun) {
             "   DocStatus Status=0", "   Data РзПрЦСРВРЭКР=01049100000121211", "    Px Num=3 Value=2.50"));
 }
 
+// A source stands where its municipality first occurs in the tables of the list, also when that is a later table
+// than another municipality's Forms; a municipality without a code is one too, with an empty Code.
+TEST(MunicipalExecution, SourcesStandWhereTheirMunicipalityFirstOccurs) {
+    Folder folder;
+    const Fields municipal{text(u"org_id_b", 8), text(u"org_name", 40), text(u"kod", 30)};
+    const QString balance =
+        folder.table(u"f_120"_s,
+                     with(municipal, {amount(u"B_bud"), amount(u"B_nebud"), amount(u"B_vrem"), amount(u"B_total"),
+                                      amount(u"E_bud"), amount(u"E_nebud"), amount(u"E_vrem"), amount(u"E_total")}),
+                     {"A|Первое|0201|1"});
+    const QString results =
+        folder.table(u"f_121"_s, with(municipal, {amount(u"Bud"), amount(u"Nebud"), amount(u"Vrem"), amount(u"Total")}),
+                     {"  |Без кода|211|2"});
+    const QString closing =
+        folder.table(u"f_12002"_s, with(municipal, amounts(u"C", 2, 17)), {"B|Второе|0401|3", "A|Первое|0402|4"});
+    write_municipal_execution(folder.tmpl, {balance, results, closing}, folder.result, year_of_region);
+    const std::string closing_form =
+        " Form Code=12002 Name=Справка к балансу по заключению счетов бюджетного учета отчетного финансового года "
+        "Status=0";
+    EXPECT_THAT(below(outline(folder.result), "Period"),
+                ElementsAre("Source ClassCode=МНЦП ClassName=Муниципальные образования Code=A Name=Первое Status=0",
+                            " Form Code=12001 Name=Баланс исполнения бюджета Status=0", "  Document ВБ=03",
+                            "   DocStatus Status=0", "   Data ПлСч=0201", "    Px Num=1 Value=1.00", closing_form,
+                            "  Document ВБ=03", "   DocStatus Status=0", "   Data ПлСч=0402", "    Px Num=1 Value=4.00",
+                            "Source ClassCode=МНЦП ClassName=Муниципальные образования Code= Name=Без кода Status=0",
+                            " Form Code=121 Name=Отчет о финансовых результатах деятельности  Status=0",
+                            "  Document ВБ=03", "   DocStatus Status=0", "   Data КОСГУ=211", "    Px Num=1 Value=2.00",
+                            "Source ClassCode=МНЦП ClassName=Муниципальные образования Code=B Name=Второе Status=0",
+                            closing_form, "  Document ВБ=03", "   DocStatus Status=0", "   Data ПлСч=0401",
+                            "    Px Num=1 Value=3.00"));
+}
+
+// A known table without rows gives no Form, and in the municipalities' report no Source either.
+TEST(BudgetExecutionFrame, ATableWithoutRowsGivesNoForm) {
+    Folder folder;
+    const QString incomes = folder.table(u"f_428d"_s, with({text(u"kod")}, amounts(u"C", 4, 21)), {});
+    const QString municipal = folder.table(
+        u"f_128d"_s,
+        {text(u"org_id_b", 8), text(u"org_name", 40), text(u"kod"), amount(u"Plan"), amount(u"Fact"), amount(u"Saldo")},
+        {});
+    std::vector<QString> year(22);
+    year[2] = incomes;
+    struct Case {
+        std::function<void()> run;
+        std::string last;  // the innermost element written
+    };
+    const Case cases[] = {
+        {[&] { write_regional_execution(folder.tmpl, year, folder.result, year_of_region); }, "  Source"},
+        {[&] { write_monthly_execution(folder.tmpl, {incomes}, folder.result, year_of_region); }, "  Source"},
+        {[&] { write_municipal_execution(folder.tmpl, {municipal}, folder.result, year_of_region); }, " Period"},
+    };
+    for (const Case& c : cases) {
+        c.run();
+        const Lines lines = outline(folder.result);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_THAT(lines.back(), testing::StartsWith(c.last + " "));
+        EXPECT_THAT(lines, testing::Not(Contains(HasSubstr("Form"))));
+    }
+}
+
 // The saved reports on the execution of the district's budget and of its settlements' budgets, as the body that
 // consolidates the territory holds them, become the municipalities' report: each budget's incomes, expenses and
 // sources under its own Source, to the kopeck.

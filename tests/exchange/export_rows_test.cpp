@@ -108,6 +108,23 @@ TEST(PreparedRows, KindsOfSupportAreNumberedByTheirDigitOrAsOneAndTwo) {
                 ElementsAre("1|1", "2|2", "3|1", "4|1"));
 }
 
+TEST(PreparedRows, ALevelNamedAmongTheKeysStandsThereInTheGroupingByAccountOnly) {
+    // Organisations 1 and 3 are of the first kind, at levels 1 and 2; organisation 2 of the second, at level 1.
+    const Table base = table_of(base_fields, {"2|3|10|A|2|0|F", "3|3|10|A|4|0|F", "1|3|10|A|1|0|F", "1|3|10|A|8|0|F"});
+    const OutputTable table{"page", {kind_number, level, col::str_num}, {c[3]}};
+    const auto under = [&](int grouping) {
+        const RowsRun run{.month = 3, .facial_account = "77", .grouping = grouping_of(grouping)};
+        const Table rows = with_kind_of_two(with_directory(month_rows(base, 3, {c[3]}), directory()), "ПДД");
+        return *grouped(with_facial_accounts(rows, run), table, run);
+    };
+    const Table by_account = under(2);
+    EXPECT_EQ(by_account.columns(), (Columns{facial_account, kind_number, level, col::str_num, c[3]}));
+    EXPECT_THAT(lines_of(by_account), ElementsAre("77|1|1|10|9", "77|1|2|10|4", "77|2|1|10|2"));
+    EXPECT_EQ(under(1).columns(), (Columns{facial_account, kind_number, col::str_num, c[3]}));
+    EXPECT_THAT(lines_of(under(1)), ElementsAre("77|1|10|4", "77|1|10|1", "77|1|10|8", "77|2|10|2"));
+    EXPECT_THAT(lines_of(under(3)), ElementsAre("77|1|10|13", "77|2|10|2"));
+}
+
 TEST(PreparedRows, RowsAreNumberedByRepeats) {
     constexpr IntColumn pst{u"pst"};
     Table rows = table_of({text_field(facial_account, 30), text_field(col::kod, 20), integer_field(pst)},

@@ -84,6 +84,12 @@ std::vector<std::string> names_of(const std::vector<Table>& tables) {
     return names;
 }
 
+std::vector<std::string> column_names(const Table& table) {
+    std::vector<std::string> names;
+    for (const Field& field : table.fields()) names.push_back(field.name.name().toStdString());
+    return names;
+}
+
 const Table& named(const std::vector<Table>& tables, const char* name) {
     const auto found = std::ranges::find_if(tables, [&](const Table& table) { return table.name() == name; });
     if (found == tables.end()) throw Error(u"нет таблицы "_s + name);
@@ -145,6 +151,23 @@ TEST(KristaPreparation, SumsAreSentForEveryAmountOfAGroup) {
     }
 }
 
+TEST(KristaPreparation, SummedByAccountTheKindOfSupportComesBeforeOrAfterTheLevelAsEachPageHasIt) {
+    const Folder folder;
+    const auto tables = folder.prepare(request_for(
+        {"0503173", "0503178", "0503164", "0503169", "0503168", "0503779", "0503737", "0503769", "0503768"}, 2));
+    const Columns kind_first{lic_ch, kind, IntColumn(u"sv_id")};
+    const Columns level_first{lic_ch, IntColumn(u"sv_id"), kind};
+    const std::pair<const char*, const Columns*> cases[] = {
+        {"qf1730", &kind_first},   {"qf1731", &kind_first},     {"qf1781", &kind_first}, {"qf7791", &kind_first},
+        {"qdox7371", &kind_first}, {"qf164d1", &level_first},   {"qf169", &level_first}, {"qf168it", &level_first},
+        {"qf76900", &level_first}, {"qf768it10", &level_first},
+    };
+    for (const auto& [name, first] : cases) {
+        const Columns columns = named(tables, name).columns();
+        EXPECT_EQ(Columns(columns.begin(), columns.begin() + 3), *first) << name;
+    }
+}
+
 TEST(KristaPreparation, UnknownGroupingWritesNoGroupedTable) {
     const Folder folder;
     EXPECT_THAT(names_of(folder.prepare(request_for({"0503110", "0503776", "0503737"}, 4))), IsEmpty());
@@ -178,6 +201,15 @@ TEST(KristaPreparation, ClosingCertificateGoesBySectionsAndByTheAccountsOfRowsWi
     EXPECT_THAT(lines_of(named(own, "qf11011"), {col::rasdel, col::chet}), ElementsAre("0|121002211", "1|401100000"));
     EXPECT_THAT(lines_of(named(own, "qf11012"), {col::rasdel, col::chet}), ElementsAre("0|121002211"));
     EXPECT_THAT(lines_of(named(own, "qf11013"), {col::rasdel, col::chet}), IsEmpty());
+
+    // Of the fifth type: the group's certificate and the separated one's, split in the same way.
+    folder.organisation_type = 5;
+    const auto group = folder.prepare(request_for({"0503110"}));
+    EXPECT_THAT(names_of(group), ElementsAre("qf11011", "qf11012", "qf11013"));
+    EXPECT_THAT(lines_of(named(group, "qf11011"), {lic_ch, col::rasdel, col::chet}),
+                ElementsAre("111|0|121002211", "111|1|401100000"));
+    EXPECT_THAT(lines_of(named(group, "qf11012"), {lic_ch, col::rasdel, col::chet}),
+                ElementsAre("111|0|121002211", "222|2|302110000"));
 }
 
 TEST(KristaPreparation, ObligationsClearThePlanOrTheLimitsOfTheFlaggedCodes) {
@@ -225,6 +257,28 @@ TEST(KristaPreparation, IncomesOf0503137AreNumberedWithinAccountAndKind) {
     EXPECT_THAT(
         lines_of(named(folder.prepare(request_for({"0503137_d"})), "qdox1v"), {lic_ch, pst, ColumnName(u"reg")}),
         ElementsAre("111|0|45", "111|1|45", "111|2|45", "222|0|46", "222|1|46"));
+}
+
+// Each grouping puts its keys first, in its own order, and the row's number and name before the amounts.
+TEST(KristaPreparation, TheTablesOf0503137BeginWithTheKeysOfTheirGrouping) {
+    Folder folder;
+    folder.put(u"kdoh_137"_s, {col::org_id, col::month_n, col::kod, c[4]}, {"1|3|10102010010000110|1"});
+    struct Case {
+        int grouping;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {1, {"lic_ch", "str_num", "plat_mark", "kod"}},
+        {2, {"lic_ch", "plat_mark", "sv_id", "str_num", "kod"}},
+        {3, {"lic_ch", "plat_mark", "str_num", "kod"}},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::string> expected = test.keys;
+        expected.insert(expected.end(),
+                        {"pst", "k_name", "c0", "c1", "c2", "c3", "c4", "c5", "str_num1", "calc_mark", "reg"});
+        EXPECT_EQ(column_names(named(folder.prepare(request_for({"0503137_d"}, test.grouping)), "qdox1v")), expected)
+            << test.grouping;
+    }
 }
 
 TEST(KristaPreparation, TheReferenceOf0503120NumbersTheRowsOfOneLineCode) {
@@ -312,6 +366,217 @@ TEST(KristaPreparation, ExpensesAndSourcesOf0503137TakeTheirLinesAndCodes) {
                             "111|450|00079000000000000000|0|5", "222|200|95101029900000000121211|1|4"));
     EXPECT_THAT(lines_of(named(tables, "qist1v"), {lic_ch, col::str_num, col::kod, pst, c[0]}),
                 ElementsAre("111|500|00090000000000000000|0|9", "111|520|00001050201100000510|0|2"));
+
+    // A line that is not a total looks up the code it is sent with, also the zeros of a line without a code; a
+    // total keeps its own line.
+    folder.put(u"kist_137"_s, {col::org_id, col::month_n, col::str_num, col::kod, col::calc_mark, c[4]},
+               {"1|3|5000030||F|3", "1|3|5000040||T|4"});
+    folder.tables[u"ist_fin"_s] =
+        table_of({text_field(col::kod, 60), integer_field(ColumnName(u"str428"))}, {"00000000000000000000|590"});
+    EXPECT_THAT(lines_of(named(folder.prepare(request_for({"0503137_i"}, 2)), "qist1v"),
+                         {lic_ch, col::str_num, col::kod, c[0]}),
+                ElementsAre("111|500|00000000000000000000|4", "111|590|00000000000000000000|3"));
+}
+
+TEST(KristaPreparation, BalancesSendTheirLinesAsTextAndOnlyLinesWithATotal) {
+    Folder folder;
+    const Fields balance{integer_field(col::org_id),
+                         integer_field(col::month_n),
+                         integer_field(col::str_num),
+                         text_field(col::chet, 20),
+                         text_field(TextColumn(u"bal_name"), 50),
+                         amount_field(c[3]),
+                         amount_field(c[4]),
+                         amount_field(c[5]),
+                         amount_field(c[6]),
+                         amount_field(c[7]),
+                         amount_field(c[8])};
+    // The totals at the start and at the end are c5 and c8.
+    folder.tables[u"k_130"_s] =
+        table_of(balance, {"1|3|10|010100000|Основные|5|0|5|0|0|0", "1|3|140|020500000|Расчеты|0|0|0|3|1|3",
+                           "1|3|150|020600000|Авансы|7|2|0|7|2|0", "1|3|160|**|Итого|0|0|4|0|0|4",
+                           "1|3|999|000000000|Контроль|0|0|9|0|0|9"});
+    folder.tables[u"g_130"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+                  text_field(TextColumn(u"bal_name"), 50), amount_field(c[4]), amount_field(c[5])},
+                 {"1|3|10|Имущество|0|0", "1|3|20|Бланки|2|0", "2|3|170|Прочие|0|1.05"});
+    folder.tables[u"k_230"_s] = folder.tables[u"k_130"_s];
+    folder.tables[u"g_230"_s] = folder.tables[u"g_130"_s];
+
+    const auto tables = folder.prepare(request_for({"0503130", "0503230"}));
+    // c0 to c3 the start (budget, other income, temporary, total), c4 to c7 the end; the budget keeps no
+    // income-generating activity.
+    const Columns shown{lic_ch, col::str_num, col::chet, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]};
+    for (const char* name : {"qf1301", "qf2301"}) {
+        EXPECT_THAT(lines_of(named(tables, name), shown),
+                    ElementsAre("111|010|010100000|5|0|0|5|0|0|0|0", "111|140|020500000|0|0|0|0|3|0|1|3"))
+            << name;
+    }
+    for (const char* name : {"qf1301s", "qf2301s"}) {
+        EXPECT_THAT(lines_of(named(tables, name), {lic_ch, col::str_num, pst, col::k_name, c[0], c[1]}),
+                    ElementsAre("111|020|0|Бланки|2|0", "222|170|0|Прочие|0|1.05"))
+            << name;
+    }
+}
+
+TEST(KristaPreparation, TargetedFundsSendTheirZeroRowsButNoComputedOnes) {
+    Folder folder;
+    Fields first{integer_field(col::org_id), integer_field(col::month_n), text_field(col::ved, 3),
+                 text_field(col::cst, 10),   text_field(col::kod, 20),    logical_field(col::calc_mark)};
+    for (int n = 5; n <= 13; ++n) first.push_back(amount_field(c[n]));
+    folder.tables[u"k1_324"_s] =
+        table_of(first, {"1|3|951|0110000000|01|F|0|0|0|0|0|0|0|0|0", "1|3|951|0110000000|02|F|1.5|0|0|0|0|0|0|0|2",
+                         "1|3|951|0110000000||T|1.5|0|0|0|0|0|0|0|2"});
+    folder.tables[u"k2_324"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), text_field(TextColumn(u"adm"), 3),
+                  text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10), text_field(col::vid, 3),
+                  text_field(col::eco_st, 3), logical_field(col::calc_mark), amount_field(c[4])},
+                 {"2|3|951|951|0702|0110000000|612|241|F|0", "2|3|951|951|0702|0110000000|612|241|T|5"});
+    KristaRequest request = request_for({"0503324"});
+    request.chosen = KristaChoice::monthly;
+    const auto tables = folder.prepare(request);
+    EXPECT_THAT(lines_of(named(tables, "qf324"), {lic_ch, col::ved, col::cst, col::kod, c[5], c[13]}),
+                ElementsAre("111|951|110000000|01|0|0", "111|951|110000000|02|1.5|2"));
+    EXPECT_THAT(lines_of(named(tables, "qf32420"),
+                         {lic_ch, ColumnName(u"adm"), col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[4]}),
+                ElementsAre("222|951|951|702|110000000|612|241|0"));
+}
+
+TEST(KristaPreparation, NoteAttachmentsRecodeTheirRows) {
+    Folder folder;
+    folder.tables[u"org"_s] =
+        table_of({integer_field(col::id), text_field(lic_ch, 30), logical_field(ColumnName(u"exp_kr")),
+                  integer_field(IntColumn(u"sv_id")), text_field(col::plat_mark, 30)},
+                 {"1|111|T|1|БД", "2|222|T|1|ПДД", "3|333|T|1|ГМЗ"});
+    // The changes by reason code keep their kopecks, and kinds of support that org_vbd lacks have no number.
+    folder.put(u"g_173"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, c[3], c[6], c[7]},
+               {"1|3|1|10|1|12.35|0.5", "1|3|1|10|2|12.75|0.5", "3|3|1|10|4|0|0"});
+    // An account's first digit tells the kind of support: 2 for ПДД, 1 for any other.
+    folder.put(u"g_169"_s, {col::org_id, col::month_n, col::kod, dk, col::calc_mark, c[2]},
+               {"2|3|020500000|д|F|1", "1|3|220500000|д|F|2", "1|3|320500000|д|T|4"});
+    // Line 900 is sent under section 9600 whatever its own.
+    folder.put(u"g_177"_s, {col::org_id, col::month_n, col::str_num, col::ved, col::rasd, col::eco_st, c[4]},
+               {"1|3|900|951|0102|000|5", "1|3|200|951|0102|310|3", "1|3|210|951|0104|310|0"});
+    const Fields investments{integer_field(col::org_id), integer_field(col::month_n), text_field(col::kod, 30),
+                             logical_field(col::calc_mark), amount_field(c[2])};
+    // The eighteenth character 0 gives the account "1" and the last eight characters, any other the last nine.
+    const Lines invested{"1|3|95101029900000000020511560|F|7", "1|3|95101029900000000302011211|F|8"};
+    folder.tables[u"g_171"_s] = table_of(investments, invested);
+    folder.tables[u"g_371"_s] = table_of(investments, invested);
+
+    const auto tables = folder.prepare(request_for({"0503173", "0503169", "0503177", "0503171"}));
+    EXPECT_THAT(lines_of(named(tables, "qf1730"), {lic_ch, kind, col::str_num, c[6], c[7], c[3]}),
+                ElementsAre("111|4|10|12.35|0.5|1", "111|4|10|12.75|0.5|2", "333|NULL|10|0|0|4"));
+    EXPECT_THAT(lines_of(named(folder.prepare(request_for({"0503173"}, 2)), "qf1730"), {lic_ch, c[6], c[3]}),
+                ElementsAre("111|12.35|1", "111|12.75|2", "333|0|4"));
+    EXPECT_THAT(lines_of(named(tables, "qf169"), {lic_ch, kind, col::kod, c[2]}),
+                ElementsAre("111|1|120500000|2", "222|2|220500000|1"));
+    EXPECT_THAT(lines_of(named(tables, "qf177i"), {col::str_num, col::rasd, col::eco_st, c[4]}),
+                ElementsAre("200|102|310|3", "900|9600|0|5"));
+    const Columns shown{ColumnName(u"adm"), col::kod, col::chet, c[2]};
+    EXPECT_THAT(lines_of(named(tables, "qf171i"), shown),
+                ElementsAre("951|01029900000000|120511560|7", "951|01029900000000|302011211|8"));
+    KristaRequest consolidated = request_for({"0503371"});
+    consolidated.consolidated = true;
+    EXPECT_THAT(lines_of(named(folder.prepare(consolidated), "qf171i"), shown),
+                ElementsAre("0|01029900000000|120511560|7", "0|01029900000000|302011211|8"));
+}
+
+TEST(KristaPreparation, ProgrammesAreSummedByTheirArticleAloneUnderAnAccount) {
+    const Fields programmes{
+        integer_field(col::org_id), integer_field(col::month_n), text_field(TextColumn(u"st_name"), 50),
+        text_field(col::cst, 10),   text_field(col::k_name, 50), logical_field(col::calc_mark),
+        amount_field(c[4]),         amount_field(c[5]),          text_field(c[6], 20)};
+    const Lines rows{"1|3|Программа А|0110000000|Мероприятие А|F|10|4|01",
+                     "1|3|Программа Б|0110000000|Мероприятие Б|F|5.5|0|02",
+                     "2|3|Программа А|0110000000|Мероприятие А|F|1|1|01", "1|3|Всего||Итого|T|100|0|"};
+    struct Case {
+        const char* form;
+        QString base;
+        const char* table;
+        std::vector<std::string> lines;
+    };
+    // One row of an article takes the names and the reason of the group's last row; 0503166 leaves its total
+    // out, and 0503766 sends it as a row of its own.
+    const Case cases[] = {
+        {"0503166",
+         u"g_166"_s,
+         "qf1661",
+         {"111|1|110000000|Программа Б|Мероприятие Б|15.5|4|02", "222|1|110000000|Программа А|Мероприятие А|1|1|01"}},
+        {"0503766",
+         u"g_766"_s,
+         "qf7661",
+         {"111|1|0|Всего|Итого|100|0|", "111|1|110000000|Программа Б|Мероприятие Б|15.5|4|02",
+          "222|1|110000000|Программа А|Мероприятие А|1|1|01"}},
+    };
+    for (const Case& test : cases) {
+        Folder folder;
+        folder.tables[test.base] = table_of(programmes, rows);
+        EXPECT_THAT(
+            lines_of(named(folder.prepare(request_for({test.form}, 2)), test.table),
+                     {lic_ch, IntColumn(u"sv_id"), col::cst, TextColumn(u"st_name"), col::k_name, c[4], c[5], c[6]}),
+            testing::ElementsAreArray(test.lines))
+            << test.form;
+    }
+}
+
+TEST(KristaPreparation, TheLinesOfParticipantsStayApartWhenSummed) {
+    Folder folder;
+    // The form's own layout: its lines by number, no code column.
+    folder.tables[u"g_161"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+                  text_field(col::k_name, 50), amount_field(c[3]), amount_field(c[4]), text_field(c[5], 50),
+                  logical_field(col::calc_mark)},
+                 {"1|3|10|Учреждения|5|6||F", "2|3|10|Учреждения|1|1||F", "1|3|20|Прочие|2|0|Реорганизация|F"});
+    EXPECT_THAT(lines_of(named(folder.prepare(request_for({"0503161"}, 3)), "qf1611"), {lic_ch, col::kod, c[3], c[4]}),
+                ElementsAre("77|10|6|7", "77|20|2|0"));
+}
+
+TEST(KristaPreparation, UnsummedRowsComeInTheOrderOfTheirPage) {
+    Folder folder;
+    // 0503166 by the name of its programme, not by its article.
+    folder.tables[u"g_166"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), text_field(TextColumn(u"st_name"), 50),
+                  text_field(col::cst, 10), logical_field(col::calc_mark), amount_field(c[4])},
+                 {"1|3|Благоустройство|0220000000|F|1", "1|3|Архивы|0330000000|F|2"});
+    // 0503773's discrepancies by their account group alone, in the form's order within a group.
+    folder.tables[u"g2_773"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), text_field(col::chet, 50),
+                  amount_field(c[2]), text_field(c[3], 3), text_field(c[4], 11), text_field(c[5], 50)},
+                 {"1|3|1|5|951|45000000|Ошибка", "1|3|1|6|100|45000000|Пересчет", "1|3|0|7|951|45000000|Прочее"});
+    const auto tables = folder.prepare(request_for({"0503166", "0503773"}));
+    EXPECT_THAT(lines_of(named(tables, "qf1661"), {TextColumn(u"st_name"), col::cst, c[4]}),
+                ElementsAre("Архивы|330000000|2", "Благоустройство|220000000|1"));
+    EXPECT_THAT(lines_of(named(tables, "qf7732"), {col::chet, c[3], c[2]}),
+                ElementsAre("0|951|7", "1|951|5", "1|100|6"));
+}
+
+TEST(KristaPreparation, ExecutionRowsKeepTheirOrderWithinALineWhenUnsummed) {
+    Folder folder;
+    folder.put(u"g_182"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, c[3]},
+               {"1|3|2|200|95101020000000000213|1", "1|3|2|200|95101020000000000211|2",
+                "1|3|2|200|95101020000000000212|3", "1|3|2|210|95101020000000000211|4"});
+    EXPECT_THAT(lines_of(named(folder.prepare(request_for({"0503182"})), "qf182r1"),
+                         {col::str_num, col::kod, ColumnName(u"kod1"), c[3]}),
+                ElementsAre("200|95101020000000000213|0|1", "200|95101020000000000211|1|2",
+                            "200|95101020000000000212|2|3", "210|95101020000000000211|0|4"));
+    // Summed, the rows of a line come by their codes.
+    EXPECT_THAT(lines_of(named(folder.prepare(request_for({"0503182"}, 3)), "qf182r1"),
+                         {col::str_num, col::kod, ColumnName(u"kod1"), c[3]}),
+                ElementsAre("200|95101020000000000211|0|2", "200|95101020000000000212|1|3",
+                            "200|95101020000000000213|2|1", "210|95101020000000000211|0|4"));
+}
+
+TEST(KristaPreparation, ObligationsOfInstitutionsAreSentAsLine200) {
+    Folder folder;
+    folder.put(u"kras_738"_s,
+               {col::org_id, col::month_n, col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st,
+                col::calc_mark, c[4], c[11]},
+               {"1|3|10|951||||000|F|5|0", "1|3|20|951|0702|0110000000|612|241|F|0|3.33",
+                "1|3|30|951|0702|0110000000|612|241|T|8|8"});
+    EXPECT_THAT(lines_of(named(folder.prepare(request_for({"0503738_1"})), "qf7381"),
+                         {lic_ch, col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[4], c[11]}),
+                ElementsAre("111|200|951|702|110000000|612|241|0|3.33", "111|200|951|9600|0|0|0|5|0"));
 }
 
 TEST(KristaPreparation, TheCertificateOfSettlementsTellsMonetaryOnesAndSplitsTheCorrespondentAccount) {
@@ -482,6 +747,45 @@ TEST(KristaPreparation, TheReportOf0503114IsOneOrganisationsUnderOurAccount) {
                 ElementsAre("200|951|9600|0|2", "450|951|7900|0|3", "200|951|102|211|4"));
     EXPECT_THAT(lines_of(named(tables, "qist14"), {col::str_num, col::kod, c[2]}),
                 ElementsAre("500|90000000000000000|5", "510|01050201000000510|6", "NULL|01060000000000000|8"));
+    // Our account follows the district in each of them.
+    EXPECT_THAT(column_names(named(tables, "qdox14")),
+                ElementsAre("reg", "lic_ch", "k_name", "str_num", "adm", "kod", "c0", "c1", "c2"));
+    EXPECT_THAT(column_names(named(tables, "qras14")),
+                ElementsAre("reg", "lic_ch", "str_num", "adm", "rasd", "cst", "vid", "eco_st", "c0", "c1", "c2"));
+    EXPECT_THAT(column_names(named(tables, "qist14")),
+                ElementsAre("reg", "lic_ch", "str_num", "adm", "kod", "c0", "c1", "c2"));
+}
+
+// 0503123 and 0503120 go for one organisation under our account, its computed rows too, whatever the run groups
+// and whatever its conditions: a run whose grouping is unknown and whose condition would keep no row still sends
+// them. Each table places our account where the receiving pages read it.
+TEST(KristaPreparation, TheFormsOfOneOrganisationIgnoreTheRunsGroupingAndConditions) {
+    Folder folder;
+    folder.tables[u"m_123"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::rasdel),
+                  integer_field(col::str_num), text_field(str_kod, 3), text_field(col::k_name, 50),
+                  logical_field(col::calc_mark), amount_field(c[4]), amount_field(c[5]), amount_field(c[6])},
+                 {"5|3|1|10|010|Поступления|F|1.25|0|0", "5|3|1|900|900|Итого|T|0|2.5|0", "5|3|1|20|020|Пусто|F|0|0|0",
+                  "1|3|1|10|010|Чужие|F|100|0|0", "5|4|1|10|010|Апрель|F|7|0|0"});
+    // The balance leaves out the control line 999, an account with "**" and a line of zeros.
+    folder.put(u"k_120"_s, {col::org_id, col::month_n, col::str_num, col::chet, col::calc_mark, c[3], c[8]},
+               {"5|3|10|020111000|F|5.01|0", "5|3|20|0201**000|F|1|0", "5|3|30|020112000|F|0|0",
+                "5|3|999|020113000|F|9|0", "5|3|40|020114000|T|0|3", "1|3|10|020111000|F|100|0"});
+    KristaRequest request = request_for({"0503123", "0503120"}, 7);
+    request.organisation = 5;
+    request.condition = u"and str_num = 0"_s;
+    const auto tables = folder.prepare(request);
+
+    const Table& flows = named(tables, "qdox231");
+    EXPECT_THAT(column_names(flows), ElementsAre("rasdel", "c1", "c2", "c3", "c4", "c5", "c6", "lic_ch", "reg"));
+    EXPECT_THAT(lines_of(flows), ElementsAre("1|Поступления|10|10|1.25|0|0|77|45", "1|Итого|900|900|0|2.5|0|77|45"));
+
+    const Table& balance = named(tables, "qf1201");
+    EXPECT_THAT(column_names(balance),
+                ElementsAre("str_num", "c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "lic_ch"));
+    EXPECT_THAT(lines_of(balance, {col::str_num, c[0], c[7], lic_ch}), ElementsAre("10|5.01|0|77", "40|0|3|77"));
+    EXPECT_THAT(column_names(named(tables, "qf1201s")),
+                ElementsAre("str_num", "pst", "k_name", "c0", "c1", "c2", "c3", "c4", "c5", "lic_ch"));
 }
 
 }  // namespace
@@ -532,6 +836,28 @@ TEST_F(KristaRun, EachKindOfSupportGetsAFileOfItsOwnRows) {
     EXPECT_THAT(result.failures, ElementsAre(testing::Property(&QString::toStdString, HasSubstr("cnd_725_2.xml"))));
     // The data folder of the run is gone with it.
     EXPECT_THAT(QDir(context.TmpDir()).entryList({"krista-*"}, QDir::Dirs), IsEmpty());
+}
+
+TEST_F(KristaRun, TheTargetedFundsGoUnderTheBudgetCodeOfTheirScheme) {
+    put(u"k1_324", {col::org_id, col::month_n, col::ved, col::cst, col::kod, c[5]}, {"1|3|951|0110000000|01|5"});
+    const auto budget_code = [&] {
+        const KristaRunResult result = run_krista_export(context, {.forms = {u"0503324"_s},
+                                                                   .facial_account = u"01234"_s,
+                                                                   .month = 3,
+                                                                   .year = 2026,
+                                                                   .report_folder = out.path()});
+        EXPECT_THAT(result.written, ElementsAre(out.filePath("0301234_324.xml")));
+        const std::string text = read_file(out.filePath("0301234_324.xml")).toStdString();
+        const auto at = text.find("BudgetCode=\"");
+        return at == std::string::npos ? std::string() : text.substr(at + 12, text.find('"', at + 12) - at - 12);
+    };
+    // A scheme without a budget code of its own leaves the description's.
+    EXPECT_EQ(budget_code(), "00");
+    const TextColumn b_kode{u"b_kode"};
+    write_dbf(in_year(u"templ324.dbf"_s), table_of({text_field(b_kode, 10)}, {"1234", "5678"}));
+    EXPECT_EQ(budget_code(), "1234");
+    write_dbf(in_year(u"templ324.dbf"_s), table_of({text_field(b_kode, 10)}, {"", "5678"}));
+    EXPECT_EQ(budget_code(), "00");
 }
 
 TEST_F(KristaRun, ARunSendsNothingThatAnEarlierRunPrepared) {

@@ -47,6 +47,20 @@ TEST_F(RegisterImportTest, ReadsTheKindsColumnsAndRemembersTheChoice) {
     EXPECT_EQ(again.path, workbook);
 }
 
+// A key word that is not in the sheet stops the reading; this window names a missing end in its own words.
+TEST_F(RegisterImportTest, SaysWhichKeyWordIsMissing) {
+    put(u"xl_set",
+        {ColumnName(u"id"), ColumnName(u"tip"), ColumnName(u"vid"), ColumnName(u"begcol"), ColumnName(u"begkey"),
+         ColumnName(u"endkey")},
+        {"7|6|Без конца|1|№ п/п|Всего", "9|6|Без начала|1|Номер|Итого"});
+    RegisterImport reading(context, "formimp", 6);
+    reading.path = workbook;
+    reading.chosen = 7;
+    EXPECT_THAT(error_of([&] { reading.read(); }), testing::StartsWith("ключевое слово конца не найдено\n«Всего»"));
+    reading.chosen = 9;
+    EXPECT_THAT(error_of([&] { reading.read(); }), testing::StartsWith("Ключевое слово начала не найдено\n«Номер»"));
+}
+
 TEST_F(RegisterImportTest, DeletesAKindOnlyWhenTheUserAgrees) {
     RegisterImport reading(context, "formimp", 6);
     reading.chosen = 7;

@@ -16,6 +16,7 @@
 #include "storage/dbf.h"
 #include "storage/paths.h"
 #include "support/context.h"
+#include "support/memory_files.h"
 #include "table/columns.h"
 
 namespace zelmina {
@@ -83,6 +84,16 @@ TEST(SkifDates, DecembersReportIsDatedTheFirstOfJanuaryOfItsOwnYear) {
     }
     EXPECT_EQ(SkifDates::of(demo.context).title(),
               "Экспорт отчетов в ПП \"СКИФ\" ЗА  03  МЕСЯЦ " + QString::number(year) + " г.");
+
+    // The older settings file of the working folder gives its year, and nothing else: the month stays.
+    demo.context.settings.qmembase.month_bas = 12;
+    write_file(resolve_path(demo.context.WorkDir(), u"ZeMem.mem"_s),
+               memory_file({{"MEMGOD", u"2019"_s}, {"MEMMONTH", u"3"_s}}));
+    const SkifDates older = SkifDates::of(demo.context);
+    EXPECT_EQ(older.title(), "Экспорт отчетов в ПП \"СКИФ\" ЗА  12  МЕСЯЦ 2019 г.");
+    EXPECT_EQ(older.shown, "01.01.2020");
+    EXPECT_EQ(older.report_date, QDate(2019, 1, 1));
+    EXPECT_EQ(demo.context.year(), year);
 }
 
 TEST(SkifSettingsFile, KeepsTheSettingsForEveryStationOfTheYearFolder) {
@@ -147,6 +158,55 @@ TEST_F(SkifTest, ADictionaryThatNamesTheBudgetsActivityOtherwiseStopsAllButTheIn
     EXPECT_FALSE(skif_start(context, settings, Transfer::per_form));
     EXPECT_THAT(dialogs.messages.back(), HasSubstr("Внимание: В классификаторе видов бюджетной деятельности"));
     EXPECT_THAT(dialogs.messages.back(), HasSubstr("затем выполнитеобновление классификатора.После этого"));
+    dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН 9800", Answer::yes);
+    EXPECT_TRUE(skif_start(context, settings, Transfer::accounting));
+}
+
+TEST_F(SkifTest, TheInstitutionsTransferTakesTheInnOfItsOrganisationType) {
+    const QString own = context.inn();
+    struct Case {
+        OrganisationType type;
+        const char* chapter;  // the chief administrator's code
+        const char* report_code;
+        QString inn;
+    };
+    for (const Case& test : {Case{OrganisationType::financial_body, "951", "", u"9800"_s},
+                             Case{OrganisationType::budgets, "", "", u"9800"_s},
+                             Case{OrganisationType::chief_administrator, "951", "ДМС", u"951"_s},
+                             Case{OrganisationType::administrator, "", "МНЦП", own},
+                             Case{OrganisationType::recipient, "951", "МНЦП", own}}) {
+        context.settings.qmembase.set_type(test.type);
+        context.settings.qmembud.ved_bud = QString::fromUtf8(test.chapter);
+        settings.report_code = QString::fromUtf8(test.report_code);
+        dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + test.inn, Answer::yes);
+        const auto started = skif_start(context, settings, Transfer::accounting);
+        ASSERT_TRUE(started) << int(test.type);
+        EXPECT_EQ(started->inn, test.inn);
+    }
+    // An administrator other than "000" is asked about; yes goes on, with the institutions' own "000".
+    settings.administrator = u"001"_s;
+    dialogs.will_answer("Код администратора должен быть равен \"000\"", Answer::yes);
+    dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + own, Answer::yes);
+    const auto started = skif_start(context, settings, Transfer::accounting);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(dialogs.questions.at(dialogs.questions.size() - 2).title, "Продолжить?");
+    SkifSource source(context, *started);
+    std::vector<Table> made;
+    prepare_accounting(source, made);
+    EXPECT_TRUE(std::ranges::all_of(made, [](const Table& table) {
+        const TextColumn vuch{u"vuch"};
+        return !table.has(vuch) || !table.any([&](ConstRow row) { return row[vuch] != u"000"; });
+    }));
+}
+
+TEST_F(SkifTest, ARegionalBodyMakesNoFilesOfItsOwnFormsButTheInstitutionsReport) {
+    context.settings.qmembase.set_type(OrganisationType::regional_body);
+    settings.administrator = u"000"_s;
+    for (const Transfer transfer : {Transfer::skif3, Transfer::per_form}) {
+        EXPECT_FALSE(skif_start(context, settings, transfer)) << int(transfer);
+    }
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+    EXPECT_THAT(dialogs.questions, IsEmpty());
     dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН 9800", Answer::yes);
     EXPECT_TRUE(skif_start(context, settings, Transfer::accounting));
 }
@@ -392,6 +452,94 @@ TEST_F(Settlements125, TheSkifTerminalKeepsTheKindOfSupportAndEightCharacterAcco
                                                         "120521560|000|000|11105035050000120|0|00000000|2"));
     EXPECT_THAT(lines_of(made[1], columns), ElementsAre("120612000|000|000|11111111111111251|0|00000000|1",
                                                         "130302730|000|000|11111111111111999||303|1"));
+}
+
+TEST_F(Settlements125, AnAdministratorOtherThan000GoesIntoTheColumnsThatTakeIt) {
+    // A settlement of the chapter 951 under the administrator 002, with a correspondent account of cash.
+    put_settlements({"15|12|120521560|00211105035050000120|120111000|45000000000|951|Поселение Г|3|0"});
+    put(u"kkon_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2]},
+        {"15|12|1|140110111|00010102010010000110|10"});
+    put(u"g_371", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2]},
+        {"15|12|2|00001049100000110000|120451000|5"});
+    settings.administrator = u"001"_s;
+    settings.folder = u"out"_s;
+    const std::vector<Table> made = terminal();
+
+    EXPECT_THAT(lines_of(named(made, "qf1101"), {adm, c0}), ElementsAre("001|10"));
+    EXPECT_THAT(lines_of(named(made, "qit171"), {adm, pst_text, c[2]}), ElementsAre("001|001|5", "001|888|5"));
+    // The settlements' chapter is the counterparty's where it has one, and the administrator is the code's own.
+    EXPECT_THAT(lines_of(named(made, "qf1251"), {TextColumn(u"ppp"), adm, korrch, pr, col::k_name, pst}),
+                ElementsAre("000|000|00000000|НДН|Поселение А|1", "000|000|00000000|НДН|Поселение Б|2",
+                            "951|002|20111000|ДЕН|Поселение Г|1"));
+}
+
+TEST_F(SkifTest, TheSkifTerminalLeavesOutTheBalancesDescribedLinesAndMarksTheSourcesAfter750) {
+    // 0503320: a line whose own account is the scheme's "**" stays out, whatever its amounts.
+    put(u"skif320", {IntColumn(u"kst"), TextColumn(u"kbk")}, {"10|Б10", "20|Б20", "999|Б999"});
+    put(u"k_320", {col::org_id, col::month_n, col::str_num, col::chet, c[7]},
+        {"15|12|10|010100000|5", "15|12|20|**|7", "15|12|999||12"});
+    // 0503317: an income code with 87 in its group gets 0 after it; the sources' lines above 750 get 57 in the
+    // group, and then a code still empty is the sources' total.
+    put(u"templ317", {col::rasdel, col::kod},
+        {"1|00087123000000000000", "3|", "3|00001050201000000510", "3|00002030000020000720"});
+    put(u"kdoh_317", {col::org_id, col::month_n, col::str_num, col::kod, c[5]},
+        {"15|12|1000010|00087123000000000000|4"});
+    put(u"kist_317", {col::org_id, col::month_n, col::str_num, IntColumn(u"str317"), col::kod, c[5]},
+        {"15|12|5200010|500||1", "15|12|5200020|810||2", "15|12|5201140|710|00001050201000000510|3",
+         "15|12|5201200|820|00002030000020000720|4"});
+    // 0503373 and its reasons join the same map keeping the lines that it lacks, which go without a code; a
+    // reason without a chapter or OKTMO has zeros.
+    put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::str_num, c[3], c[5]},
+        {"15|12|1|10|4|1", "15|12|1|30|6|2", "15|12|2|10|7|3"});
+    put(u"g2_373", {col::org_id, col::month_n, col::rasdel, col::str_num, c[2], c[3], c[4]},
+        {"15|12|1|20|5||", "15|12|1|30|8|951|45000000000"});
+    settings.folder = u"out"_s;
+    const std::vector<Table> made = terminal();
+
+    EXPECT_THAT(lines_of(named(made, "qf130"), {col::chet, c[7]}), ElementsAre("Б10|5"));
+    // The first table holds its columns as c3, c4, c5, the others as c5, c3, c4.
+    EXPECT_THAT(lines_of(named(made, "qf1731")), ElementsAre("|6|0|2", "Б10|4|0|1"));
+    EXPECT_THAT(lines_of(named(made, "qf1732")), ElementsAre("Б10|3|7|0"));
+    EXPECT_THAT(lines_of(named(made, "qf17321"), {adm, okato, col::chet, c[2]}),
+                ElementsAre("000|00000000000|Б20|5", "951|45000000000||8"));
+    EXPECT_THAT(lines_of(named(made, "f_428d"), {col::kod, c[6]}), ElementsAre("00087023000000000000|4"));
+    EXPECT_THAT(lines_of(named(made, "f_428i"), {col::kod, IntColumn(u"str317"), c[6]}),
+                ElementsAre("00090000000000000000|500|1", "   57|810|2", "00001050201000000510|710|3",
+                            "00057030000020000720|820|4"));
+}
+
+TEST_F(SkifTest, TheSecondKindsExecutionMergesItsTotalsAndMasksThem) {
+    // The layout of 0503364 for the budget's row of the second kind, which no form of this system keeps.
+    write_dbf(resolve_path(folder().path(), u"templ382.dbf"_s),
+              table_of({integer_field(col::rasdel), integer_field(col::str_num), text_field(col::maska, 30),
+                        integer_field(IntColumn(u"kol_zn"))},
+                       {"1|10|..x..|3", "1|20|..x..|3", "2|200|x....|0", "4|500||0"}));
+    write_dbf(
+        resolve_path(folder().path(), u"g_382.dbf"_s),
+        table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::rasdel),
+                  integer_field(col::str_num), text_field(col::kod, 20), logical_field(col::calc_mark),
+                  amount_field(c[3]), amount_field(c[4]), amount_field(c[5])},
+                 {"99|12|1|10||T|200|50|0", "99|12|1|20||T|100|100|10", "99|12|1|30|00010100000000000000|F|30|20|0",
+                  "99|12|2|200||T|9|3|0", "99|12|3|450||T|0|0|4", "99|12|2|210|95101029900000211|F|6|6|0",
+                  "99|12|4|500||T|5|1|0", "99|12|4|510|00001050201000000510|F|0|0|0",
+                  "99|12|4|520|00001050201000000610|F|0|-2|0", "15|12|1|30|00010100000000000000|F|1|1|1"}));
+    SkifStart both = start();
+    both.ids[2] = 99;
+    SkifSource source(context, both);
+    settings.folder = u"out"_s;
+    std::vector<Table> made;
+    prepare_terminal(source, settings, made);
+
+    const Columns shown{col::kod, c[3], c[4], c[5], c[6], col::maska};
+    // Both total lines of the incomes are one row 850; its mask empties column 5 after the percentage of the
+    // sums, 150 of 300. Two thirds are 66.67 per cent.
+    EXPECT_THAT(lines_of(named(made, "qf1821"), shown),
+                ElementsAre("101|30|20|0|66.67|99999", "850|300|150|0|50|..x.."));
+    // A total of line 200 is 960 and another 790; a plan of 0 has no percentage; a line without a scheme row has
+    // no mask; the mask of line 200 empties the plan after its percentage.
+    EXPECT_THAT(lines_of(named(made, "qf1822"), shown),
+                ElementsAre("211|6|6|0|100|99999", "790|0|0|4|0|", "960|0|3|0|33.33|x...."));
+    EXPECT_THAT(lines_of(named(made, "qf1823"), shown), ElementsAre("850|5|1|0|20|", "610|0|-2|0|0|99999"));
 }
 
 // The institutions' report of an institution that has rows of the kinds of support 2, 4 and 7 in the directory.
@@ -641,6 +789,77 @@ TEST_F(SkifFiles, TheBudgetsAnnualFileCarriesItsSignatoriesAndReplacesAnEarlierO
     EXPECT_EQ(dialogs.messages.back(), "Экспорт не состоялся");
 }
 
+TEST_F(SkifFiles, TheAnnualFileTakesTheDescriptionAndClassOfItsOrganisationType) {
+    describe(in_year("fcnd_100.xml"), "qfa");
+    describe(in_year("fcnd_400.xml"), "qfb");
+    describe(in_year("fcnd_700.xml"), "qfc");
+    const SkifData data(context);
+    data.put(amounts_table("qfa", {"00010102010010000110|1"}));
+    data.put(amounts_table("qfb", {"00010102010010000110|2"}));
+    data.put(amounts_table("qfc", {"00010102010010000110|3"}));
+    const std::string year = std::to_string(ZELMINA_YEAR);
+    struct Case {
+        OrganisationType type;
+        const char* report_code;
+        AnnualFile file;
+        std::string name;
+        const char* class_code;
+        const char* class_name;
+        const char* read;  // the amount of the table that the description names
+    };
+    for (const Case& test :
+         {Case{OrganisationType::budgets, "", AnnualFile::budget, "042_", "МНЦП", "Муниципальные образования", "2"},
+          Case{OrganisationType::financial_body, "", AnnualFile::budget, "042_", "МНЦП", "Муниципальные образования",
+               "2"},
+          Case{OrganisationType::chief_administrator, "ДМС", AnnualFile::budget, "042_", "ДМС", "Бюджет субъекта", "1"},
+          Case{OrganisationType::recipient, "МНЦП", AnnualFile::budget, "042_", "МНЦП", "Бюджет субъекта", "1"},
+          Case{OrganisationType::chief_administrator, "ДМС", AnnualFile::institutions, "742_", "МНЦП",
+               "Муниципальные образования", "3"}}) {
+        context.settings.qmembase.set_type(test.type);
+        settings.report_code = QString::fromUtf8(test.report_code);
+        const std::string name = test.name + year + "_МНЦП_9800";
+        ASSERT_TRUE(write_annual_file(context, settings, SkifDates::of(context), data, test.file)) << name;
+        EXPECT_EQ(dialogs.messages.back(), "Передача выполнена: В папке " + out.path().toStdString() +
+                                               "/сформирован файл для передачи: " + name);
+        const XmlNode source = XmlDocument::load(in_out(QString::fromStdString(name + ".xml")))
+                                   .root()
+                                   .child("Report")
+                                   .child("Period")
+                                   .child("Source");
+        EXPECT_EQ(source.attribute("ClassCode"), test.class_code) << int(test.type);
+        EXPECT_EQ(source.attribute("ClassName"), test.class_name) << int(test.type);
+        EXPECT_EQ(source.child("Form").child("Document").child("Data").child("Px").attribute("Value"), test.read)
+            << int(test.type);
+    }
+}
+
+TEST_F(SkifFiles, TheSignatoriesNamesComeFromTheOlderSettingsFilesOfTheYear) {
+    write_file(in_year("BaseMem.mem"), memory_file({{"MEMBASERUK", u"Петров П.П."_s},
+                                                    {"MEMBASEBUH", u"Сидорова С.С."_s},
+                                                    {"MEMBASEFIN_EC", u"Иванова И.И."_s},
+                                                    {"MEMBASENAME", u"Администрация"_s}}));
+    write_file(in_year("m33prik.mem"), memory_file({{"M33PODP1", u"Кузнецов К.К."_s},
+                                                    {"M33PODP2", u"Начальник отдела"_s},
+                                                    {"M33PODP3", u"Орлова О.О."_s},
+                                                    {"M33PODP4", u"Бухгалтер"_s}}));
+    const SkifData data(context);
+    EXPECT_TRUE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget));
+    EXPECT_THAT(signatures(data, "podpis"),
+                ElementsAre("1|Глава|Петров П.П.|Руководитель", "2|Главный бухгалтер|Сидорова С.С.|ГлБух",
+                            "3|Начальник финансового управления|Иванова И.И.|РукФЭС"));
+    EXPECT_THAT(signatures(data, "podpis2"),
+                ElementsAre("1|Глава|Петров П.П.|Руководитель", "2|Главный бухгалтер|Сидорова С.С.|ГлБух",
+                            "3|Начальник финансового управления|Иванова И.И.|РукПЭС"));
+    // The institutions' file signs also with the authorised person and the executor, each under the post kept
+    // beside the name.
+    EXPECT_TRUE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::institutions));
+    EXPECT_THAT(signatures(data, "podpis7"),
+                ElementsAre("1|Глава|Петров П.П.|Руководитель", "2|Главный бухгалтер|Сидорова С.С.|ГлБух",
+                            "3|Начальник отдела|Кузнецов К.К.|РукУп", "4|Бухгалтер|Орлова О.О.|Исполнитель"));
+    // What the rest of the system keeps stays as it was.
+    EXPECT_NE(context.settings.qmembud.name_bud, "Администрация");
+}
+
 TEST_F(SkifFiles, TheInstitutionsFileSignsWithTheAuthorisedPersonAndTheExecutor) {
     const SkifData data(context);
     data.put(Table({text_field(col::chet, 9), amount_field(c0)}, u"qf121"_s));
@@ -648,6 +867,13 @@ TEST_F(SkifFiles, TheInstitutionsFileSignsWithTheAuthorisedPersonAndTheExecutor)
     EXPECT_THAT(signatures(data, "podpis7"),
                 ElementsAre("1|Глава||Руководитель", "2|Главный бухгалтер||ГлБух", "3|||РукУп", "4|||Исполнитель"));
     EXPECT_TRUE(file_exists(in_out("742_" + QString::number(ZELMINA_YEAR) + "_МНЦП_9800.xml")));
+
+    // A folder kept with the older program's separator at its end is named as it is kept.
+    settings.folder = out.path() + u"\\"_s;
+    EXPECT_TRUE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::institutions));
+    EXPECT_EQ(dialogs.messages.back(), "Передача выполнена: В папке " + out.path().toStdString() +
+                                           "\\сформирован файл для передачи: 742_" + std::to_string(ZELMINA_YEAR) +
+                                           "_МНЦП_9800");
 }
 
 }  // namespace

@@ -98,12 +98,43 @@ TEST_F(Workbooks, ALayoutGivesGroupsFormulasTotalsAFooterAndPictures) {
     EXPECT_THAT(book.sheet(1).pictures(), ElementsAre(testing::Field(&SheetPicture::row, 13)));
 }
 
+// Without groups the total row sums the data rows; a column without a name is a computed one named by its place, and
+// a free value counts its row from the last of the body and its column back from the last column.
+TEST_F(Workbooks, TheBuilderTotalsTheDataRowsAndPlacesValuesFromTheLastRowAndColumn) {
+    e_report report(rows);
+    report.add_column({.name = "*kod", .caption = "Код"});
+    report.add_column({.name = "", .caption = "Остаток", .formula = "=plan-fact"});
+    report.add_column({.name = "*plan", .caption = "План", .summed = true, .format = "0.00"});
+    report.add_column({.name = "*fact", .caption = "Факт", .summed = true});
+    report.add_column({.name = "twice", .caption = "Вдвое", .formula = "=field2*2"});
+    report.add_value({.row = {4, true}, .column = {-2, true}, .value = "Подпись"});
+    const QString path = saved(report.make_report(dialogs));
+    // Rows 3 to 6 hold the data, row 7 the total, and the value stands 4 rows below it, in column 5 - 2.
+    EXPECT_THAT(xls_lines(path), ElementsAre("", "*Код|*Остаток|*План|*Факт|*Вдвое", "=A1|#9|#10|#1|#18",
+                                             "=A1|#17.5|#20|#2.5|#35", "02|#40|#40|#0|#80", "02|#72|#80|#8|#144",
+                                             "*ИТОГО||*#150|*#11.5", "", "", "", "||Подпись"));
+    // The office gives the format back with its own decimal mark and blank.
+    EXPECT_EQ(Workbook::open(path).sheet(1).style(4, 3).number_format->replace(u',', u'.').replace(QChar(0xA0), u' '),
+              "## ### ### ##0.00");
+}
+
+// Rows of a layout whose only mark stands in the row given, below a header row at the top unless it is the mark.
+CellBlock marked_at(int row, const QString& mark) {
+    CellBlock cells(row);
+    if (mark != u"PgHead") cells[1] = {"PgHead", "Код"};
+    cells[row - 1] = {mark, "kod*"};
+    cells.push_back({"End"});
+    return cells;
+}
+
 TEST_F(Workbooks, ALayoutWithoutItsMarksIsRefused) {
     const std::pair<CellBlock, const char*> cases[] = {
         {{{" PgHead"}}, "Не найден заголовок страницы"},
         {{{"PgHead", "Код"}}, "Не найдена полоса detal"},
         {{{"PgHead"}, {"detal"}}, "не обнаружено колонок"},
         {{{"PgHead", "Код"}, {"detal"}, {"End"}}, "Не найдена граница отчета"},
+        {marked_at(101, "PgHead"), "Не найден заголовок страницы"},
+        {marked_at(51, "detal"), "Не найдена полоса detal"},
     };
     for (const auto& [cells, complaint] : cases) {
         EXPECT_THAT(error_of([&, path = saved(book_of(cells))] { e_report(rows).read_layout(path); }),

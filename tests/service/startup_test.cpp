@@ -12,6 +12,7 @@
 #include "delivery/archives.h"
 #include "platform/zip_staging.h"
 #include "service/installation.h"
+#include "service/takeover.h"
 #include "storage/dbf.h"
 #include "support/context.h"
 
@@ -167,10 +168,15 @@ TEST_F(StartupTest, DamagedSettingsAreToldAndADamagedContainerEndsTheStart) {
     EXPECT_FALSE(start());
     EXPECT_THAT(dialogs.messages.back(), testing::AllOf(StartsWith("Прерывание"), HasSubstr("registr.dbf")));
 
+    // A structure archive that is not applied yet is reminded of before the container is tried.
+    touch("ze" + yy + "00.zip", 0);
     write_file(path(in_year("zebase.dbc")), "damaged");
     dialogs.will_answer("Выполнить корректировку структуры?", Answer::no);
     EXPECT_FALSE(start());
-    EXPECT_THAT(dialogs.messages.back(), HasSubstr("Копии в папке"));
+    ASSERT_GE(dialogs.messages.size(), 2u);
+    EXPECT_THAT(std::vector(dialogs.messages.end() - 2, dialogs.messages.end()),
+                ElementsAre("Внимание!: Выполните в меню <СЕРВИС> корректировку структуры базы данных.",
+                            HasSubstr("Копии в папке")));
 }
 
 TEST_F(StartupTest, AnOlderFolderIsCompletedAndTheClientGetsItsRights) {
@@ -212,6 +218,17 @@ TEST_F(StartupTest, ArchivesThatAreNotAppliedAreRemindedOf) {
     EXPECT_FALSE(start()->archives.obnovlenie_sxem);
     EXPECT_THAT(dialogs.messages, ElementsAre(correct, EndsWith("обновление\nшаблонов печати  и схем отчетов")));
     EXPECT_FALSE(file_exists(path(in_year(structure))));
+
+    // A folder whose expense classification has ten columns or fewer is not reminded; the flags still tell.
+    change_year([](Transaction& change) {
+        Fields ten;
+        for (int n = 1; n <= 10; ++n) ten.push_back(text_field(TextColumn(QString("c%1").arg(n)), 3));
+        change.create(u"ras_cl", Table(ten));
+    });
+    dialogs.messages.clear();
+    const ArchiveState untold = start()->archives;
+    EXPECT_TRUE(!untold.korrektirovka_struktur && !untold.obnovlenie_sxem);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
 TEST_F(StartupTest, NewerProgramsAreInstalledAndNewerDictionariesAnnounced) {
@@ -308,6 +325,58 @@ TEST(Installation, TheFirstStartChoosesTheYearAndTheNewestProgramThereIs) {
         EXPECT_EQ(zemem.zept, work.path() + folder);
         EXPECT_EQ(zemem.zeprog, program);
         EXPECT_TRUE(load_zemem(work.path()) == zemem);
+    }
+}
+
+TEST(Installation, AStoredProgramOfAnEarlierYearGivesWayToTheNewestThereIs) {
+    // The year folder is of 2026; the names are tried from its year down to 2013.
+    const struct {
+        const char *stored, *present, *program;
+    } cases[] = {{"zelm24.exe", "zelm26", "zelm26.exe"},
+                 {"", "zelm24", "zelm24.exe"},
+                 {"zelm24.exe", "other", "zelm13.exe"},
+                 {"zelm27.exe", "zelm27", "zelm27.exe"}};
+    for (const auto& [stored, present, program] : cases) {
+        SCOPED_TRACE(stored);
+        const QTemporaryDir work;
+        save_zemem(work.path(), {.zept = work.path() + "/ze2026/", .zeprog = stored});
+        write_file(work.filePath(present), {});
+        EXPECT_EQ(prepare_zemem(work.path(), {2026, 3, 1}).zeprog, program);
+        EXPECT_EQ(load_zemem(work.path())->zeprog, program);
+    }
+}
+
+TEST(Takeover, TheAdministratorsNewerArchivesOfTheYearAreTakenOver) {
+    const QDateTime delivered(QDate(2025, 3, 1), QTime(12, 0, 30));
+    const auto stamp = [&](const QString& file, const QByteArray& content, int seconds_earlier) {
+        write_file(file, content);
+        QFile opened(file);
+        ASSERT_TRUE(opened.open(QIODevice::ReadWrite));
+        opened.setFileTime(delivered.addSecs(-seconds_earlier), QFile::FileModificationTime);
+    };
+    // The report year 2024: next year's schemes are taken over only while that year is the current one. Seconds do
+    // not count, so a copy of the same minute as the administrator's stays.
+    const struct {
+        QDate today;
+        int kept_seconds_earlier;  // the working folder's structure archive
+        const char* taken;
+    } cases[] = {{{2025, 3, 1}, 60, "sxem24 sxem25 templ_12 ze2400"},
+                 {{2024, 12, 31}, 60, "sxem24 templ_12 ze2400"},
+                 {{2025, 3, 1}, 20, "sxem24 sxem25 templ_12"}};
+    for (const auto& [today, kept_seconds_earlier, taken] : cases) {
+        SCOPED_TRACE(today.toString().toStdString() + " " + std::to_string(kept_seconds_earlier));
+        const QTemporaryDir work, updates;
+        for (const char* name : {"sxem24", "sxem25", "sxem26", "templ_12", "ze2300", "ze2400"})
+            stamp(updates.filePath(name + QString(".zip")), "new", 0);
+        stamp(work.filePath("ze2400.zip"), "old", kept_seconds_earlier);
+        const FixedClock clock{QDateTime(today, QTime(12, 0))};
+        admobnov({.clock = &clock, .WorkDir = work.path()}, {.zead = updates.path() + u'\\'}, 24, 2024);
+
+        QStringList copies;
+        for (const QFileInfo& file : QDir(work.path()).entryInfoList({"*.zip"}, QDir::Files, QDir::Name)) {
+            if (read_file(file.filePath()) == "new") copies << file.completeBaseName();
+        }
+        EXPECT_EQ(copies.join(u' ').toStdString(), taken);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/foreign/foreign_import.h"
 
 #include "base/amount_text.h"
+#include "base/code_page.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "expr/expression.h"
@@ -33,9 +34,17 @@ void set_text(Table& table, QStringView column, const std::function<QString(Cons
     for (Row row : table) row.set(name, value(row));
 }
 
-// Stray characters of other programs' cells.
+// Characters named by their codes in Windows-1251, the code page of the programs that write these files.
+QString characters_of(std::initializer_list<unsigned char> codes) {
+    QByteArray bytes;
+    for (unsigned char code : codes) bytes += char(code);
+    return decode(bytes, CodePage::windows_1251);
+}
+
+// Stray characters of other programs' cells: control characters, and the undefined and the no-break blank of
+// Windows-1251.
 QString without_strays(QString text, QStringView more = {}) {
-    static const QString strays = u"\u0000\u0001\t\n\r\u001C\u001D\u001E\u001F\u007F\u0098\u00A0"_s;
+    static const QString strays = characters_of({0, 1, 9, 10, 13, 28, 29, 30, 31, 127, 152, 160});
     text.remove(u' ');
     for (QChar c : strays) text.remove(c);
     for (QChar c : more) text.remove(c);
@@ -98,8 +107,10 @@ void split_expense_code(Output& out, const Table& rows, const ColumnName& source
     out.add_text(u"eco_st"_s, texts(rows, [](ConstRow) { return u"000"_s; }));
 }
 
-// The clean-up of codes that a field's name asks for, in the order in which they run.
-void queue_clean_up(std::vector<Command>& queue, const QString& name, const ForeignImport& call) {
+// The clean-up of codes that a field's name asks for, in the order in which they run. A further field of a name
+// asks for it again, after its part has been joined on, so that the whole code is cleaned; only the budget's
+// "000" is not put in front twice.
+void queue_clean_up(std::vector<Command>& queue, const QString& name, const ForeignImport& call, bool further) {
     const bool open = call.report.has_value();
     if (name_is(name, u"kod") || name_is(name, u"korrch") || name_is(name, u"chet")) {
         const QString column = name.toLower();
@@ -136,14 +147,15 @@ void queue_clean_up(std::vector<Command>& queue, const QString& name, const Fore
         if (!is_second(call)) excluded << u"710"_s;
         const bool excluded_form =
             std::ranges::any_of(excluded, [&](const QString& n) { return call.alias.contains(n); });
-        queue.push_back([district, excluded_form](Table& t) {
-            set_text(t, u"kod", [&](ConstRow r) {
-                const QString kod = trimmed_text(r, u"kod");
-                if (district == u"31100") return u"000"_s + kod;
-                if (!excluded_form && kod.size() == 26) return kod.left(17) + kod.mid(23, 3);
-                return text_of(r, ColumnName(u"kod"));
+        if (!(further && district == u"31100"))
+            queue.push_back([district, excluded_form](Table& t) {
+                set_text(t, u"kod", [&](ConstRow r) {
+                    const QString kod = trimmed_text(r, u"kod");
+                    if (district == u"31100") return u"000"_s + kod;
+                    if (!excluded_form && kod.size() == 26) return kod.left(17) + kod.mid(23, 3);
+                    return text_of(r, ColumnName(u"kod"));
+                });
             });
-        });
     }
     for (const char16_t* code : {u"schem_str", u"str_kod", u"vidb", u"kod_ppp", u"okato"}) {
         if (!name_is(name, code)) continue;
@@ -193,13 +205,14 @@ Mapped mapped_columns(const Table& source, const ChosenMap& map, const ForeignIm
         if (field.col_num <= 0 || field.col_num > reading.columns) continue;
         const ColumnName column(u"n"_s + QString::number(field.col_num));
         const auto cell = [&](ConstRow row) { return text_of(row, column); };
-        QString name = field.column_name();
-        if (out.has(name)) {
-            const QString further = name + QString::number(j);
-            mapped.queue.push_back(merge(name, further, field));
-            name = further;
+        const QString own_name = field.column_name();
+        QString name = own_name;
+        const bool further = out.has(name);
+        if (further) {
+            name = own_name + QString::number(j);
+            mapped.queue.push_back(merge(own_name, name, field));
         }
-        queue_clean_up(mapped.queue, name, call);
+        queue_clean_up(mapped.queue, own_name, call, further);
 
         const bool for_775 = !is_second(call) && call.alias.contains(u"775") && call.type == map_source::one_c_other;
         const bool for_710 = is_second(call) && call.alias.contains(u"710") && call.way == u"Текущий бланк";
@@ -262,7 +275,9 @@ void clean_output(Table& t, const ForeignImport& call) {
         }
     }
     if (name.contains(u"152") && call.type == map_source::treasury_other) {
-        clean(t, u"n1", u"\u00B0\u00BA\u00A4");
+        // The degree sign, the Ukrainian "є" and the currency sign that the treasury's file puts into its codes.
+        static const QString marks = characters_of({176, 186, 164});
+        clean(t, u"n1", marks);
         for (const char16_t* column : {u"n3", u"n4", u"n5"}) {
             if (t.has(ColumnName(column)))
                 set_text(t, column, [&](ConstRow r) {
@@ -299,16 +314,21 @@ void join_parts(Table& t, const char16_t* account, const char16_t* account_end) 
     set_text(t, u"chet", [&](ConstRow r) { return trimmed_text(r, account) + trimmed_text(r, account_end); });
 }
 
-// Some forms join their code from parts instead of the clean-up; true when the queued commands are to run.
-bool join_codes(Table& t, const ForeignImport& call) {
+void run(Table& t, const std::vector<Command>& queue) {
+    for (const Command& command : queue) command(t);
+}
+
+// Some forms join their code from parts, instead of the queued clean-up or beside it.
+void run_queued(Table& t, const std::vector<Command>& queue, const ForeignImport& call) {
     const QString& name = call.output;
     const bool current_blank = call.way == u"Текущий бланк";
-    if (is_second(call)) return !name.contains(u"710");
+    if (is_second(call)) {
+        if (!name.contains(u"710")) run(t, queue);
+        return;
+    }
     if ((name.contains(u"124_d") || name.contains(u"124_i")) && call.district.trimmed() == u"32100") {
         set_text(t, u"kod", [](ConstRow r) { return joined(r, {u"kod1", u"kod"}); });
-        return false;
-    }
-    if (name.contains(u"710")) {
+    } else if (name.contains(u"710")) {
         if (current_blank) join_parts(t, u"kod5", u"kod6");
         strip_blanks(t, u"kod");
         strip_blanks(t, u"chet");
@@ -319,17 +339,18 @@ bool join_codes(Table& t, const ForeignImport& call) {
             set_text(t, u"chet", [](ConstRow r) { return trimmed_text(r, u"kod").right(9); });
             set_text(t, u"kod", [](ConstRow r) { return trimmed_text(r, u"kod").left(17); });
         }
-        return false;
-    }
-    if (name.contains(u"110")) {
-        if (current_blank) join_parts(t, u"chet", u"chet6");
-        return !current_blank;
-    }
-    if (name.contains(u"775")) {
+    } else if (name.contains(u"110")) {
+        if (current_blank)
+            join_parts(t, u"chet", u"chet6");
+        else
+            run(t, queue);
+        strip_blanks(t, u"kod");
         strip_blanks(t, u"chet");
-        return false;
+    } else if (name.contains(u"775")) {
+        strip_blanks(t, u"chet");
+    } else {
+        run(t, queue);
     }
-    return true;
 }
 
 }  // namespace
@@ -337,7 +358,8 @@ bool join_codes(Table& t, const ForeignImport& call) {
 ChosenMap chosen_map(const ImportMaps& maps, const ForeignImport& call, DistrictRule rule) {
     if (!maps.has_sheets(call.key, call.type)) {
         throw Error(
-            u"Данного отчета нет в файле настроек. Выполните в Сервисе Обновление схем отчетов\n(%1)"_s.arg(call.key));
+            u"Данного отчета нет в файле настроек. Выполните в Сервисе Обновление схем отчетов\n(%1)"_s.arg(call.key),
+            call.key);
     }
     if (!maps.has_fields(call.key, call.type)) throw Error(u"Проверьте файл настроек колонок\n(%1)"_s.arg(call.key));
     const DistrictFacts facts{.type = call.type,
@@ -362,8 +384,8 @@ ChosenMap chosen_map(const ImportMaps& maps, const ForeignImport& call, District
 
 ImportedRows map_columns(const Table& intermediate, const ChosenMap& map, const ForeignImport& call) {
     const ReadingOptions reading{.columns = is_second(call) ? 150 : 200};
-    ImportedRows result{.raw = intermediate};
     const QString condition = map.condition();
+    ImportedRows result{.raw = intermediate, .condition = condition};
     Table selected = intermediate;
     if (!condition.isEmpty()) {
         const Expression test(condition);
@@ -372,11 +394,11 @@ ImportedRows map_columns(const Table& intermediate, const ChosenMap& map, const 
     Mapped mapped = mapped_columns(selected, map, call, reading);
     clean_output(mapped.rows, call);
     if (!mapped.queue.empty()) {
-        if (join_codes(mapped.rows, call)) {
-            for (const Command& command : mapped.queue) command(mapped.rows);
-        }
-        if (mapped.rows.empty() && !intermediate.empty()) {
-            result.warnings << u"Условие выбора задано некорректно \nили для отчета нет данных"_s;
+        run_queued(mapped.rows, mapped.queue, call);
+        // Without a condition every row is taken in the first place.
+        if (mapped.rows.empty() && !condition.isEmpty()) {
+            result.notes.push_back(
+                {u"Условие выбора задано некорректно \nили для отчета нет данных"_s, u"Выбор для всех"_s});
             mapped = mapped_columns(intermediate, map, call, reading);
         }
     }
@@ -421,6 +443,11 @@ ImportedRows mapped(const std::function<SheetReading()>& read_cells_of, const Ch
 }
 
 }  // namespace
+
+void tell(Dialogs& dialogs, const ImportedRows& read) {
+    if (!read.warnings.isEmpty()) dialogs.inform({read.warnings.join(u"\n"), u"Импорт"_s});
+    for (const Message& note : read.notes) dialogs.inform(note);
+}
 
 ImportedRows import_workbook(const ImportMaps& maps, const ForeignImport& call) {
     const ChosenMap map = chosen_map(maps, call, DistrictRule::workbook_engine);

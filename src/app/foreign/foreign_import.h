@@ -11,6 +11,7 @@
 #include "app/foreign/district_rules.h"
 #include "app/foreign/maps.h"
 #include "app/foreign/sheet_reading.h"
+#include "base/dialogs.h"
 
 namespace zelmina {
 
@@ -60,9 +61,14 @@ struct ForeignImport {
 
 struct ImportedRows {
     Table rows;
-    Table raw;             // the intermediate table, for a diagnostic reading
-    QStringList warnings;  // for the user; the rows are good all the same
+    Table raw;                   // the intermediate table, for a diagnostic reading
+    QString condition = {};      // of the map, by which the rows were chosen; empty when there is none
+    QStringList warnings;        // for the user, under the import's title; the rows are good all the same
+    std::vector<Message> notes;  // for the user, each under its own title
 };
+
+// Says the warnings and the notes of a reading, once the reading is over.
+void tell(Dialogs& dialogs, const ImportedRows& read);
 
 // Throws when the file is missing, the form has no map of this type, or a key word is not found.
 ImportedRows import_workbook(const ImportMaps& maps, const ForeignImport& call);

@@ -48,6 +48,19 @@ int search(const CellBlock& cells, const QString& key, int first, int last, Matc
     return 0;
 }
 
+int width_of(const CellBlock& cells) {
+    std::size_t width = 0;
+    for (const auto& row : cells) width = std::max(width, row.size());
+    return int(width);
+}
+
+// "n1", "n2" ...: the names of the intermediate table's columns.
+std::vector<Value> name_row(int width) {
+    std::vector<Value> names;
+    for (int n = 1; n <= width; ++n) names.emplace_back(u"n"_s + QString::number(n));
+    return names;
+}
+
 CellBlock rows_from(const CellBlock& cells, int first) {
     return CellBlock(cells.begin() + std::min<std::size_t>(first, cells.size()), cells.end());
 }
@@ -70,17 +83,25 @@ SheetReading read_cells(const CellBlock& cells, const CellRanges& errors, const 
     const CellBlock searched = rows_from(cells, removed);
     const int start = find_key(searched, layout.start_key, layout.start_column);
     if (start == 0 && !layout.start_key.isEmpty()) {
-        throw KeyWordMissing(u"Ключевое слово начала не найдено\n«%1», %2"_s.arg(layout.start_key, where));
+        throw KeyWordMissing(u"Ключевое слово начала не найдено\n«%1», %2"_s.arg(layout.start_key, where),
+                             KeyWordMissing::Which::start);
     }
     const CellBlock data = rows_from(searched, start);
 
-    // Row 1 of what follows would be the row of column names, so the end key word's row is the data row before it.
+    // The end key word is sought with the row of column names above the data, as the sheet stands once the rows
+    // down to the start key word's have given way to it: the search reaches that row's first cell last, and so the
+    // first data row early. The end key word's row is then the data row before the row found.
     int last_row = layout.last_row > 0 ? layout.last_row : default_last_row;
     int data_rows = last_row - 1;
     if (!layout.end_key.isEmpty()) {
-        const int end = find_key(data, layout.end_key, layout.end_column);
-        if (end == 0) throw KeyWordMissing(u"Ключевое слово конца не найдено\n«%1», %2"_s.arg(layout.end_key, where));
-        data_rows = end;
+        CellBlock named = data;
+        named.insert(named.begin(), name_row(std::min(options.columns, width_of(cells))));
+        const int end = find_key(named, layout.end_key, layout.end_column);
+        if (end == 0) {
+            throw KeyWordMissing(u"Ключевое слово конца не найдено\n«%1», %2"_s.arg(layout.end_key, where),
+                                 KeyWordMissing::Which::end);
+        }
+        data_rows = end - 1;
     }
 
     SheetReading reading;
@@ -92,9 +113,7 @@ SheetReading read_cells(const CellBlock& cells, const CellRanges& errors, const 
                                 .arg(first_sheet_row + data_rows - 1);
     }
     data_rows = std::min(data_rows, int(data.size()));
-    std::size_t used_width = 0;
-    for (const auto& row : cells) used_width = std::max(used_width, row.size());
-    const int width = std::min(options.columns, int(used_width));
+    const int width = std::min(options.columns, width_of(cells));
 
     Fields fields;
     for (int n = 1; n <= width; ++n)

@@ -36,7 +36,10 @@ struct SheetReading {
 // The file holds no such key word: a diagnostic reading, without key words, shows what it holds.
 class KeyWordMissing : public Error {
 public:
-    using Error::Error;
+    enum class Which { start, end };
+    KeyWordMissing(const QString& message, Which which) : Error(message), which(which) {}
+
+    Which which;
 };
 
 constexpr int cell_text_width = 234;

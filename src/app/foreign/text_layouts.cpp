@@ -62,10 +62,6 @@ QString first_of_code(const Shaped& line, int length) {
     return line.raw(u"kod").left(length).leftJustified(17, u'0');
 }
 
-void administrators_kod(Shaped& out, const Shaped& in, const QString& prefix) {
-    out.put(u"kod", prefix + in.raw(u"kod"));
-}
-
 using Shape = std::function<bool(const Shaped& in, Shaped& out, const Facts& facts)>;  // false drops the line
 
 struct Reshaping {
@@ -369,7 +365,7 @@ const std::vector<Reshaping>& first_rules() {
          [](const Shaped& in, Shaped& out, const Facts&) {
              out.keep({u"schem_str"});
              const QString ved = in.text(u"ved");
-             out.put(u"kod", (ved == u"***" ? u"000"_s : ved) + in.raw(u"kod"));
+             out.put(u"kod", (ved == u"***" ? u"000"_s : ved) + in.text(u"kod"));
              out.keep({u"plan", u"k_fact", u"b_fact", u"n_fact", u"fact", u"saldo"});
              return true;
          }},
@@ -377,7 +373,7 @@ const std::vector<Reshaping>& first_rules() {
          false,
          [](const Shaped& in, Shaped& out, const Facts&) {
              out.keep({u"schem_str"});
-             out.put(u"kod", in.raw(u"ved") + in.raw(u"kod"));
+             out.put(u"kod", in.join({u"ved", u"kod"}));
              out.keep_range(4, 12);
              return true;
          }},
@@ -404,7 +400,7 @@ const std::vector<Reshaping>& first_rules() {
          false,
          [](const Shaped& in, Shaped& out, const Facts&) {
              out.keep({u"inn174", u"okopf", u"c4"});
-             administrators_kod(out, in, in.raw(u"adm"));
+             out.put(u"kod", in.join({u"adm", u"kod"}));
              out.keep({u"c6", u"c7", u"c8", u"k_name"});
              return true;
          }},
@@ -428,7 +424,7 @@ const std::vector<Reshaping>& first_rules() {
          false,
          [](const Shaped& in, Shaped& out, const Facts&) {
              out.keep({u"inn125", u"kod_ppp", u"okato", u"vidb"});
-             administrators_kod(out, in, in.raw(u"adm"));
+             out.put(u"kod", in.join({u"adm", u"kod"}));
              out.put(u"chet", in.join({u"vo", u"chet", u"st"}));
              out.put(u"korrch", in.join({u"vo1", u"korrch", u"st1"}));
              out.keep({u"inn1251", u"kod_ppp1", u"okato1", u"c6", u"c7"});

@@ -25,10 +25,14 @@ QString decoded(const QByteArray& bytes) {
 }  // namespace
 
 Table text_lines(const QString& text, const ChosenMap& map, const ForeignImport& call) {
+    // The values of a line go into the fields by their places, so a field named twice would shift every value after
+    // it into the wrong column.
     Fields fields;
     for (const MapField& field : map.fields) {
         const ColumnName name(field.column_name());
-        if (std::ranges::count(fields, name, &Field::name) > 0) continue;
+        if (std::ranges::count(fields, name, &Field::name) > 0) {
+            throw Error(u"В настройках колонок отчета %1 колонка %2 названа дважды"_s.arg(call.key, name.view()));
+        }
         fields.push_back(field.is_amount() ? number_field(name, 20, 2) : text_field(name, text_width));
     }
     const MapSheet* sheet = map.layout();
@@ -37,6 +41,9 @@ Table text_lines(const QString& text, const ChosenMap& map, const ForeignImport&
     const auto holds = [](const QString& field, const QString& key) { return !key.isEmpty() && field.contains(key); };
 
     Table lines(fields);
+    // Of the kept lines, those that go after all: comments, with "#" in the line field, and the repeated part of
+    // 0503769.
+    std::vector<bool> dropped;
     bool in_block = false;
     QString block_account;  // of the block that the last account line began
     for (QStringView line : QStringView(text).split(u'\n')) {
@@ -55,7 +62,7 @@ Table text_lines(const QString& text, const ChosenMap& map, const ForeignImport&
             in_block = true;
         else if (closes)
             in_block = false;
-        if (first.contains(u'#')) continue;
+        dropped.push_back(first.contains(u'#'));
 
         Row row = lines.append();
         for (std::size_t n = 0; n < fields.size() && n < std::size_t(values.size()); ++n) {
@@ -75,9 +82,10 @@ Table text_lines(const QString& text, const ChosenMap& map, const ForeignImport&
         const auto second = at(u"ТБ=02"), third = at(u"ТБ=03");
         if (second && third) {
             const std::size_t from = std::min(*second, *third), to = std::max(*second, *third);
-            for (std::size_t n = to + 1; n-- > from;) lines.erase(n);
+            for (std::size_t n = from; n <= to; ++n) dropped[n] = true;
         }
     }
+    lines.erase_if([&](ConstRow row) { return dropped[row.index()]; });
     return lines;
 }
 
@@ -92,11 +100,12 @@ ImportedRows import_text(const ImportMaps& maps, const ForeignImport& call) {
     }
     const Table lines = text_lines(decoded(file.readAll()), map, call);
     Table rows = reshaped_lines(lines, call);
-    if (const QString condition = map.condition(); !condition.isEmpty()) {
+    const QString condition = map.condition();
+    if (!condition.isEmpty()) {
         const Expression test(condition);
         rows = rows.filter([&](ConstRow row) { return test.holds(row); });
     }
-    return {.rows = std::move(rows), .raw = lines};
+    return {.rows = std::move(rows), .raw = lines, .condition = condition};
 }
 
 }  // namespace zelmina

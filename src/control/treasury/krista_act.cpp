@@ -94,9 +94,10 @@ std::optional<Act> krista_act(const Context& context, const ActRequest& request)
 
     Table read;
     try {
-        read = import_workbook(
-                   maps, {.path = *path, .output = u"q151"_s, .key = u"0503127_r"_s, .type = map_source::krista_127})
-                   .rows;
+        const ImportedRows imported = import_workbook(
+            maps, {.path = *path, .output = u"q151"_s, .key = u"0503127_r"_s, .type = map_source::krista_127});
+        tell(dialogs, imported);
+        read = imported.rows;
     } catch (const NoOffice&) {
         throw Error(u"Импорт не произведен. Проверьте правильность выбора файла excel и настройки."_s);
     }

@@ -115,10 +115,11 @@ Table read_workbook(const Context& context, TreasurySource source, const QString
                                  .type = type,
                                  .budget_code = context.KodB(),
                                  .district = type == 4 ? context.settings.qmembud.kodra_bud : QString()};
-        const Table read =
-            (source == TreasurySource::document ? import_document(maps, call) : import_workbook(maps, call)).rows;
+        const ImportedRows read =
+            source == TreasurySource::document ? import_document(maps, call) : import_workbook(maps, call);
+        tell(context.dialogs(), read);
         Table part = level_rows(levels);
-        for (ConstRow row : read) {
+        for (ConstRow row : read.rows) {
             QString code = without_strays(mapped_text(row, 1));
             if (year < 2016) {
                 if (source == TreasurySource::workbook) {

@@ -40,7 +40,10 @@ Table mapped_rows(const Context& context, TreasurySource source, const QString& 
         .budget_code = context.KodB(),
         .district = source == TreasurySource::workbook ? context.settings.qmembud.kodra_bud : QString()};
     const ImportMaps maps = ImportMaps::read(context.folder());
-    return (source == TreasurySource::document ? import_document(maps, call) : import_workbook(maps, call)).rows;
+    const ImportedRows read =
+        source == TreasurySource::document ? import_document(maps, call) : import_workbook(maps, call);
+    tell(context.dialogs(), read);
+    return read.rows;
 }
 
 // Adds the total of each section, and the result after the expenses.

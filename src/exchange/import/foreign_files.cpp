@@ -147,7 +147,7 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
                        .variant = variant == ImportVariant::second ? EngineVariant::second : EngineVariant::first,
                        .scheme = TextSchemeOptions::read(context.folder(), context.kppp())};
     Table collected;
-    QStringList warnings;
+    ImportedRows told;  // of all the passes
     // The line goes when the reading ends or fails, before what the reading found is said.
     std::optional<Waiting> reading(std::in_place, context.dialogs(),
                                    is_text ? u"Импорт файла ... "_s : u"Импорт файла Excel... "_s);
@@ -156,9 +156,11 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
         call.sheet = passes.size() > 1 ? pass.sheet : 0;
         const ImportedRows read = is_text ? import_text(maps, call) : import_workbook(maps, call);
         if (request.choices.diagnostic) {
-            context.dialogs().list({u"Прочитано из файла %1"_s.arg(path), read.raw});
+            const QString where = read.condition.isEmpty() ? QString() : u" where "_s + read.condition;
+            context.dialogs().list({u"Выбор:"_s + where, read.raw});
         }
-        warnings << read.warnings;
+        told.warnings << read.warnings;
+        told.notes.insert(told.notes.end(), read.notes.begin(), read.notes.end());
         if (collected.fields().empty()) collected = read.rows.structure();
         for (const Field& field : read.rows.fields()) {
             if (!collected.has(field.name)) collected.add_column(field);
@@ -166,7 +168,7 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
         collected.append(read.rows);
     }
     reading.reset();
-    if (!warnings.isEmpty()) context.dialogs().inform({warnings.join(u"\n"), "Импорт"});
+    tell(context.dialogs(), told);
     return collected;
 }
 

@@ -82,12 +82,20 @@ Table RegisterImport::read() const {
     if (!has_usable_path()) throw Error(u"Нет файла %1"_s.arg(path));
     const ImportMaps maps = ImportMaps::read(context_.folder());
     const auto sheet = std::ranges::find(maps.sheets, kind->id, &MapSheet::id);
-    const SheetReading read = read_sheet(path.trimmed(),
-                                         {.start_key = sheet->begkey.trimmed(),
-                                          .start_column = sheet->begcol,
-                                          .end_key = sheet->endkey.trimmed(),
-                                          .end_column = sheet->endcol},
-                                         {.removes_top_rows = false});
+    const SheetReading read = [&] {
+        try {
+            return read_sheet(path.trimmed(),
+                              {.start_key = sheet->begkey.trimmed(),
+                               .start_column = sheet->begcol,
+                               .end_key = sheet->endkey.trimmed(),
+                               .end_column = sheet->endcol},
+                              {.removes_top_rows = false});
+        } catch (const KeyWordMissing& missing) {
+            // This window has always said so in its own words.
+            if (missing.which == KeyWordMissing::Which::start) throw;
+            throw Error(u"ключевое слово конца не найдено\n"_s + missing.message().section(u'\n', 1));
+        }
+    }();
     if (!read.warnings.isEmpty()) context_.dialogs().inform({read.warnings.join(u"\n"), "Импорт"});
 
     std::vector<MapField> fields;

@@ -229,12 +229,19 @@ Shaped region(const Preparation& p) {
     return fixed(text_field(kc::reg, 20), p.request.region);
 }
 
+// Our facial account, which every row of a form sent for one organisation carries.
+Shaped account() {
+    return keep(facial_account, text_field(facial_account, 30));
+}
+
+// One organisation's rows of the month, whatever the run's grouping and conditions, in the columns given: each
+// form places our account among them where the receiving pages read it.
 Table alone(Preparation& p, const QString& table, int organisation, const Columns& tested, const RowTest& keep,
             const std::vector<Shaped>& columns, const QString& name) {
     Table rows =
         shape(p.month_alone(p.base(table), tested,
                             [&](ConstRow row) { return row[col::org_id] == organisation && (!keep || keep(row)); }, {}),
-              columns + std::vector<Shaped>{prepared::keep(facial_account, text_field(facial_account, 30))});
+              columns);
     rows = rows.without({col::org_id});
     rows.set_name(name);
     return rows;
@@ -245,7 +252,7 @@ void cash_flows(Preparation& p) {
                 {keep(col::rasdel, integer_field(col::rasdel)), keep_as(c[1], col::k_name, text_field(c[1], 254)),
                  keep_as(c[2], col::str_num, integer_field(c[2])),
                  computed(code_number(c[3]), [](ConstRow row) { return number_in(row[kc::str_kod]); }), keep(c[4]),
-                 keep(c[5]), keep(c[6]), region(p)},
+                 keep(c[5]), keep(c[6]), account(), region(p)},
                 u"qdox231"_s));
 }
 
@@ -257,23 +264,24 @@ QString line_of_three(ConstRow row) {
 void reports_114(Preparation& p) {
     const int who = p.request.organisation_114;
     const auto amounts_c0 = amounts_as(0, {u"c4", u"c5", u"c6"});
-    p.put(
-        alone(p, u"kdoh_114"_s, who, amounts(4, 6), {},
-              std::vector<Shaped>{
-                  region(p), keep(col::k_name, text_field(col::k_name, 254)), fixed(small_number(col::str_num, 3), 10),
-                  computed(code_number(kc::adm), [](ConstRow row) { return number_in(slice(row[col::kod], 1, 3)); }),
-                  computed(text_field(col::kod, 17), [](ConstRow row) { return row[col::kod].mid(3); })} +
-                  amounts_c0,
-              u"qdox14"_s));
+    p.put(alone(p, u"kdoh_114"_s, who, amounts(4, 6), {},
+                std::vector<Shaped>{
+                    region(p), account(), keep(col::k_name, text_field(col::k_name, 254)),
+                    fixed(small_number(col::str_num, 3), 10),
+                    computed(code_number(kc::adm), [](ConstRow row) { return number_in(slice(row[col::kod], 1, 3)); }),
+                    computed(text_field(col::kod, 17), [](ConstRow row) { return row[col::kod].mid(3); })} +
+                    amounts_c0,
+                u"qdox14"_s));
 
-    Table expenses = alone(
-        p, u"kras_114"_s, who, amounts(4, 6), {},
-        std::vector<Shaped>{
-            region(p), computed(code_number(col::str_num), [](ConstRow row) { return number_in(line_of_three(row)); }),
-            computed(code_number(kc::adm), [](ConstRow row) { return number_in(row[col::ved]); }), code(col::rasd),
-            code(col::cst), code(col::vid), code(col::eco_st)} +
-            amounts_c0,
-        u"qras14"_s);
+    Table expenses =
+        alone(p, u"kras_114"_s, who, amounts(4, 6), {},
+              std::vector<Shaped>{
+                  region(p), account(),
+                  computed(code_number(col::str_num), [](ConstRow row) { return number_in(line_of_three(row)); }),
+                  computed(code_number(kc::adm), [](ConstRow row) { return number_in(row[col::ved]); }),
+                  code(col::rasd), code(col::cst), code(col::vid), code(col::eco_st)} +
+                  amounts_c0,
+              u"qras14"_s);
     constexpr AmountColumn section{u"rasd"}, kosgu{u"eco_st"}, line{u"str_num"};
     for (Row row : expenses) {
         if (!row[section].is_zero() || !row[kosgu].is_zero()) continue;
@@ -289,7 +297,7 @@ void reports_114(Preparation& p) {
     Table listed = alone(
         p, u"kist_114"_s, who, amounts(4, 6), [](ConstRow row) { return row[col::str_num] != 9999999; },
         std::vector<Shaped>{
-            region(p),
+            region(p), account(),
             computed(code_number(col::str_num),
                      [&](ConstRow row) -> Value {
                          if (const auto source = sources.find({row.value(col::str_num)}))
@@ -353,10 +361,19 @@ void finish_137(Preparation& p, Table rows, const QString& name, int pst_width, 
     add_regions(p, rows);
     auto table = grouped(rows, layout_137(p, name), p.run);
     if (!table) return;
-    // The rows of one account come by kind of support and then by budget level, so that a kind's rows are
-    // numbered on across the levels.
-    if (p.run.grouping == Grouping::by_account)
-        *table = table->sorted_by({facial_account, kind_number, level, col::str_num, col::kod});
+    // The table begins with its keys: the account, the line, the kind of support and the code of every row, or the
+    // account, the kind, the level, the line and the code of sums by account, or the account, the kind, the line
+    // and the code of sums under ours; then come the row's number and name, the amounts and the marks. Sums by
+    // account go in the order of their keys, so that a kind's rows are numbered on across the levels.
+    const bool by_account = p.run.grouping == Grouping::by_account;
+    Columns order = p.run.grouping == Grouping::rows ? Columns{facial_account, col::str_num, kind_number, col::kod}
+                    : by_account ? Columns{facial_account, kind_number, level, col::str_num, col::kod}
+                                 : Columns{facial_account, kind_number, col::str_num, col::kod};
+    if (by_account) *table = table->sorted_by(order);
+    order.insert(order.end(), {kc::pst, col::k_name});
+    for (const ColumnName& amount : amounts(0, 5)) order.push_back(amount);
+    order.insert(order.end(), {kc::str_num1, col::calc_mark, kc::reg});
+    *table = table->select(order);
     if (numbered) number_137(*table);
     p.put(*table);
 }
@@ -404,16 +421,19 @@ void expenses_137(Preparation& p) {
 }
 
 void sources_137(Preparation& p) {
-    const Lookup directory(p.base(u"ist_fin"_s), [](ConstRow row) { return row[col::kod].trimmed(); });
-    const auto line = [&](ConstRow row) {
-        const QString code = row[col::kod].trimmed();
-        if (!row[col::calc_mark] && !code.isEmpty())
-            if (const auto source = directory.find({code})) return QString::number((*source)[IntColumn(u"str428")]);
-        return line_of_three(row);
-    };
+    // A line without a code is sent with the code of the total of sources on line 5000010, and with zeros on any
+    // other.
     const auto code = [](ConstRow row) -> QString {
         if (!row[col::kod].trimmed().isEmpty()) return row[col::kod];
         return row[col::str_num] == 5000010 ? u"00090000000000000000"_s : u"00000000000000000000"_s;
+    };
+    // A line that is not a total takes the line of its code, as sent, in the directory of sources.
+    const Lookup directory(p.base(u"ist_fin"_s), [](ConstRow row) { return row[col::kod].trimmed(); });
+    const auto line = [&](ConstRow row) {
+        if (!row[col::calc_mark])
+            if (const auto source = directory.find({code(row).trimmed()}))
+                return QString::number((*source)[IntColumn(u"str428")]);
+        return line_of_three(row);
     };
     Table rows = shape(
         p.month(
@@ -431,7 +451,8 @@ void balance_120(Preparation& p) {
     const auto lines = [](ConstRow row) { return not_control_line(row) && !occurs(u"**", row[col::chet]); };
     p.put(alone(p, u"k_120"_s, p.request.organisation, amounts(3, 8), lines,
                 std::vector<Shaped>{keep(col::str_num, integer_field(col::str_num))} +
-                    amounts_as(0, {u"c3", u"", u"c4", u"c5", u"c6", u"", u"c7", u"c8"}),
+                    amounts_as(0, {u"c3", u"", u"c4", u"c5", u"c6", u"", u"c7", u"c8"}) +
+                    std::vector<Shaped>{account()},
                 u"qf1201"_s));
 
     const Lookup scheme(p.base(u"templs20"_s), {col::str_num});
@@ -446,7 +467,7 @@ void balance_120(Preparation& p) {
                      [&](ConstRow row) { return scheme_value(row, ColumnName(u"str1")); }),
             fixed(small_number(kc::pst, 3), 0),
             computed(text_field(col::k_name, 254), [&](ConstRow row) { return scheme_value(row, kc::bal_name); })} +
-            amounts_as(0, {u"c4", u"c5", u"", u"", u"", u""}),
+            amounts_as(0, {u"c4", u"c5", u"", u"", u"", u""}) + std::vector<Shaped>{account()},
         u"qf1201s"_s);
     number_repeats(reference, kc::pst, col::str_num, Value(0));
     p.put(reference);

@@ -104,7 +104,7 @@ void cash_balances(Preparation& p) {
         std::vector<Shaped>{keep(col::rasdel, integer_field(col::rasdel)), keep(kc::bchet, text_field(kc::bchet, 60)),
                             computed(text_field(col::chet, 9), account)} +
             kept_amounts(3, 6),
-        true, {u"qf7791"_s, {kind_number, col::rasdel, kc::bchet, col::chet}, amounts(3, 6)});
+        true, {u"qf7791"_s, {kind_number, level, col::rasdel, kc::bchet, col::chet}, amounts(3, 6)});
 }
 
 void plan_execution(Preparation& p) {
@@ -113,8 +113,9 @@ void plan_execution(Preparation& p) {
         std::vector<Shaped>{keep(col::str_num, integer_field(col::str_num)), number_of_text(kc::str_kod, kc::str_kod)} +
             kept_amounts(4, 10) + std::vector<Shaped>{keep(col::rasdel, integer_field(col::rasdel))});
     rows = with_kind_numbers(rows, p.kinds());
-    const auto all = grouped(p.accounts(rows),
-                             {u"q01"_s, {kind_number, col::rasdel, col::str_num, kc::str_kod}, amounts(4, 10)}, p.run);
+    const auto all =
+        grouped(p.accounts(rows),
+                {u"q01"_s, {kind_number, level, col::rasdel, col::str_num, kc::str_kod}, amounts(4, 10)}, p.run);
     if (!all) return;
     const std::array names{u"qdox7371"_s, u"qras7371"_s, u"qist7371"_s};
     for (int section = 1; section <= 3; ++section) {
@@ -146,7 +147,7 @@ void balance_changes(Preparation& p) {
     prepare(p, u"g2_773"_s, {c[2]}, {},
             {number_of_text(col::chet, col::chet), keep(c[2]), number_of_text(c[3], c[3]), number_of_text(c[4], c[4]),
              keep(c[5], text_field(c[5], 254))},
-            true, {u"qf7732"_s, {col::chet, c[3], c[4], kind_number}, {c[2]}, {c[5]}});
+            true, {u"qf7732"_s, {col::chet, c[3], c[4], kind_number}, {c[2]}, {c[5]}, {col::chet}});
 }
 
 // A date as eight characters: the year in four, right-aligned, then the month and the day.

@@ -100,6 +100,10 @@ Shaped number_of_text(const ColumnName& name, const ColumnName& source) {
     return computed(code_number(name), [source](ConstRow row) { return number_in(text_in(row, source)); });
 }
 
+Shaped amount_of_text(const ColumnName& name, const ColumnName& source) {
+    return computed(amount_field(name), [source](ConstRow row) { return Value(number_of(text_in(row, source))); });
+}
+
 Shaped fixed(const Field& field, Value value) {
     return computed(field, [value](ConstRow) { return value; });
 }

@@ -94,6 +94,8 @@ Value number_in(QStringView text);
 QString text_in(ConstRow row, const ColumnName& column);
 // The number of the text in a column, as a column of the page.
 Shaped number_of_text(const ColumnName& name, const ColumnName& source);
+// The same with its fraction kept to the kopeck, for a column that holds an amount.
+Shaped amount_of_text(const ColumnName& name, const ColumnName& source);
 Shaped fixed(const Field& field, Value value);
 
 // "010" for line 10, "140" for line 140.

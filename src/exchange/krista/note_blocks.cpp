@@ -134,9 +134,13 @@ void execution_182(Preparation& p) {
          keep(c[3]), keep(c[4]), keep(c[5]), keep_as(kc::pric, c[6], amount_field(kc::pric)),
          keep_as(c[6], kc::proc_ot, amount_field(c[6]))});
     complete_codes(rows, p.request.empty_codes);
-    auto all = grouped(
-        p.accounts(rows),
-        {u"q16"_s, {col::rasdel, col::str_num, col::kod, kc::kod1}, {c[3], c[4], c[5], kc::pric}, {c[6]}}, p.run);
+    // Unsummed rows keep their order within a line, which the numbering below follows.
+    const OutputTable layout{u"q16"_s,
+                             {col::rasdel, col::str_num, col::kod, kc::kod1},
+                             {c[3], c[4], c[5], kc::pric},
+                             {c[6]},
+                             {col::rasdel, col::str_num}};
+    auto all = grouped(p.accounts(rows), layout, p.run);
     if (!all) return;
     number_repeats(*all, kc::kod1, col::str_num, Value(0));
     const std::vector<std::pair<std::vector<int>, QString>> sections{
@@ -301,13 +305,13 @@ void balance_changes(Preparation& p) {
     const QString condition = p.request.condition_1250;
     prepare(p, p.base(version(p, u"g_173"_s, u"g_373"_s)), condition, {c[3], c[4], c[5]}, {},
             {whole_of(col::rasdel), whole_of(col::str_num), keep(c[3]), keep(c[4]), keep(c[5]),
-             number_of_text(c[6], c[6]), number_of_text(c[7], c[7]), keep(c[8])},
+             amount_of_text(c[6], c[6]), amount_of_text(c[7], c[7]), keep(c[8])},
             Kind::numbered,
-            {u"qf1730"_s, {kind_number, col::rasdel, col::str_num, c[6], c[7]}, {c[5], c[3], c[4], c[8]}});
+            {u"qf1730"_s, {kind_number, level, col::rasdel, col::str_num, c[6], c[7]}, {c[5], c[3], c[4], c[8]}});
     prepare(p, p.base(version(p, u"g2_173"_s, u"g2_373"_s)), condition, {c[2]}, {},
             {whole_of(col::rasdel), number_of_text(col::chet, col::chet), keep(c[2]), number_of_text(c[3], c[3]),
              number_of_text(c[4], c[4]), keep(c[5], text_field(c[5], 254))},
-            Kind::numbered, {u"qf1731"_s, {kind_number, col::rasdel, col::chet, c[3], c[4]}, {c[2]}, {c[5]}});
+            Kind::numbered, {u"qf1731"_s, {kind_number, level, col::rasdel, col::chet, c[3], c[4]}, {c[2]}, {c[5]}});
 }
 
 void receivables_176(Preparation& p) {
@@ -350,7 +354,7 @@ void programmes_166(Preparation& p) {
     prepare(p, p.base(u"g_166"_s), p.request.condition, {c[4], c[5]}, not_computed,
             {text_of(kc::st_name, 254), number_of_text(col::cst, col::cst), text_of(col::k_name, 254), keep(c[4]),
              keep(c[5]), keep(c[6], text_field(c[6], 254))},
-            Kind::none, {u"qf1661"_s, {col::cst}, {c[5], c[4]}, {kc::st_name, col::k_name, c[6]}});
+            Kind::none, {u"qf1661"_s, {col::cst}, {c[5], c[4]}, {kc::st_name, col::k_name, c[6]}, {kc::st_name}});
 }
 
 void cash_178(Preparation& p) {
@@ -359,13 +363,19 @@ void cash_178(Preparation& p) {
                                 computed(text_field(col::chet, 9),
                                          [](ConstRow row) { return slice(row[col::chet], 1, 9).trimmed(); })} +
                 kept_amounts(3, 6),
-            Kind::numbered, {u"qf1781"_s, {kind_number, col::rasdel, kc::bchet, col::chet}, {c[5], c[3], c[4], c[6]}});
+            Kind::numbered,
+            {u"qf1781"_s, {kind_number, level, col::rasdel, kc::bchet, col::chet}, {c[5], c[3], c[4], c[6]}});
 }
 
+// The form keeps its lines by number: a table without a code column sends the line as the code, so that
+// lines stay apart when summed.
 void activity_161(Preparation& p) {
-    prepare(p, p.base(version(p, u"g_161"_s, u"g_361"_s)), p.request.condition, amounts(2, 15), {},
-            std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(2, 16), Kind::none,
-            {u"qf1611"_s, {col::kod}, amounts(2, 15), {amount(16)}});
+    const Table base = p.base(version(p, u"g_161"_s, u"g_361"_s));
+    const Shaped code = base.has(col::kod) ? number_of_text(col::kod, col::kod)
+                                           : computed(code_number(col::kod),
+                                                      [](ConstRow row) -> Value { return Decimal(row[col::str_num]); });
+    prepare(p, base, p.request.condition, amounts(2, 15), {}, std::vector<Shaped>{code} + kept_amounts(2, 16),
+            Kind::none, {u"qf1611"_s, {col::kod}, amounts(2, 15), {amount(16)}});
 }
 
 // A date as the number of its day, month and year: 5 March 2026 is 5032026; no date is 0.

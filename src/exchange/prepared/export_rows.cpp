@@ -160,24 +160,29 @@ std::optional<Table> grouped(const Table& rows, const OutputTable& table, const 
         const bool keyed = column == level && run.grouping == Grouping::by_account;
         if (column != facial_account && !keyed && !contains(table.keys, column)) carried.push_back(column);
     }
+    // The budget level, named among the keys, takes that place in the grouping by account, and only there.
+    const bool level_placed = contains(table.keys, level);
+    Columns keys;
+    for (const ColumnName& key : table.keys)
+        if (key != level) keys.push_back(key);
     Table result;
     switch (*run.grouping) {
         case Grouping::rows: {
             const Table kept = rows.filter(has_account);
-            result = kept.sorted_by(joined({&account, &table.keys}))
-                         .select(joined({&account, &table.keys, &summed, &carried}));
+            const Columns& order = table.order.empty() ? keys : table.order;
+            result = kept.sorted_by(joined({&account, &order})).select(joined({&account, &keys, &summed, &carried}));
             break;
         }
         case Grouping::by_account: {
-            const Columns key = joined({&account_level, &table.keys});
+            const Columns key = level_placed ? joined({&account, &table.keys}) : joined({&account_level, &keys});
             result = rows.filter(has_account).select(joined({&key, &summed, &carried}));
             result = result.sum_by(key, summed);
             break;
         }
         case Grouping::whole: {
-            Table all = rows.select(joined({&account, &table.keys, &summed, &carried}));
+            Table all = rows.select(joined({&account, &keys, &summed, &carried}));
             all.fill(facial_account, run.facial_account);
-            result = all.sum_by(joined({&account, &table.keys}), summed);
+            result = all.sum_by(joined({&account, &keys}), summed);
             break;
         }
     }

@@ -82,15 +82,18 @@ Table with_kind_of_two(const Table& rows, const QString& second);
 Table with_facial_accounts(const Table& rows, const RowsRun& run);
 
 // One table of the export: its grouping keys, the amounts summed over a group, and the columns that take the
-// cells of the group's last row. It holds `lic_ch`, under the grouping by account `sv_id`, then these.
+// cells of the group's last row. It holds `lic_ch`, under the grouping by account `sv_id`, then these; a table
+// that names `sv_id` among its keys has it there instead, and not at all under the other groupings.
 struct OutputTable {
     QString name;
     Columns keys;
     Columns summed = {};
     Columns carried = {};
+    Columns order = {};  // unsummed rows sorted by these after `lic_ch`, when not by the keys
 };
 
-// The rows of the facial-account step grouped as the run says, in ascending order of `lic_ch` and the keys:
+// The rows of the facial-account step grouped as the run says, in ascending order of `lic_ch` and the keys
+// (unsummed: of the table's order where it has one):
 // unsummed rows, or sums by account and level, or sums by keys under the run's account. Rows without an
 // account are left out of the first two. None when the run's grouping is unknown.
 std::optional<Table> grouped(const Table& rows, const OutputTable& table, const RowsRun& run);

@@ -251,13 +251,12 @@ void FormTables::execution_317(const QString& prefix, const std::vector<Shaped>&
                            [&](ConstRow row) { return in_scheme(3)(row) && row.get(str317).value_or(0) != 999; }),
              with_code + std::vector<Shaped>{keep(str317, integer_field(str317))})
             .sorted_by(Columns{col::kod});
+    // Lines above 750 take 57 in the group of their code first, so that one of them without a code keeps that
+    // mark and does not go under the code of all sources.
     for (Row row : sources) {
         const QString code = row[col::kod];
-        if (code.trimmed().isEmpty()) {
-            row[col::kod] = u"00090000000000000000"_s;
-        } else if (row[str317] > 750) {
-            row[col::kod] = code.left(3).leftJustified(3) + u"57"_s + code.mid(5);
-        }
+        if (row[str317] > 750) row[col::kod] = code.left(3).leftJustified(3) + u"57"_s + code.mid(5);
+        if (QString(row[col::kod]).trimmed().isEmpty()) row[col::kod] = u"00090000000000000000"_s;
     }
     if (annual_file) {
         Table copies = sources.filter([](ConstRow row) { return kod_of(row).trimmed() == u"00001050000000000000"; });

@@ -28,15 +28,17 @@ struct Source {
     QString description, class_code, class_name;
 };
 
-// Where the files go: the export folder, or the working folder while none is set.
+// Where the files go: the export folder, or the working folder while none is set. A folder kept with the older
+// program's separators is spelt as this file system spells it, so that the file is written where it is looked for.
 QString export_folder(const Context& context, const SkifSettings& settings) {
-    return settings.folder.trimmed().isEmpty() ? context.WorkDir() : settings.folder.trimmed();
+    return settings.folder.trimmed().isEmpty() ? context.WorkDir() : resolve_path(settings.folder.trimmed());
 }
 
-// The folder as the messages name it, ending in its separator, so that the words after it do not run into its name.
+// The folder as the messages name it, as it was typed and ending in its separator, so that the words after it do
+// not run into its name.
 QString shown_folder(const Context& context, const SkifSettings& settings) {
-    const QString folder = export_folder(context, settings);
-    return folder.endsWith(u'/') ? folder : folder + u'/';
+    const QString folder = settings.folder.trimmed().isEmpty() ? context.WorkDir() : settings.folder.trimmed();
+    return folder.endsWith(u'/') || folder.endsWith(u'\\') ? folder : folder + u'/';
 }
 
 Source source_of(const Context& context, const SkifSettings& settings, AnnualFile file) {

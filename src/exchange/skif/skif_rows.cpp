@@ -29,7 +29,8 @@ std::optional<QString> inn_of(const Context& context, Transfer transfer) {
     if (transfer == Transfer::terminal) return context.KodB();
     if (type == 2 || type == 3) return context.kppp().isEmpty() ? context.inn() : context.kppp();
     if (type == 1) return context.inn();
-    if (transfer == Transfer::skif3) return std::nullopt;
+    // The files of the budget's own forms are made only by a body of one of the types above or by a local budget.
+    if (transfer == Transfer::skif3 || (transfer == Transfer::per_form && type != 4 && type != 5)) return std::nullopt;
     return context.KodB();
 }
 

@@ -37,8 +37,9 @@ struct SkifStart {
     std::array<int, 8> ids{};  // the organisation row of each kind of support 1 to 7; 0 where there is none
 };
 
-// Renews the main window's choice, tests the settings, finds the INN and its organisation rows and asks to go
-// on, as the transfer does. Trims the administrator's code. Nothing when the transfer stops.
+// Tests the settings, finds the INN and its organisation rows and asks to go on, as the transfer does; the
+// organisations chosen in the main window play no part. Trims the administrator's code. Nothing when the
+// transfer stops.
 std::optional<SkifStart> skif_start(const Context& context, SkifSettings& settings, Transfer transfer);
 
 // The tables of the year folder, read once each, and the rows of the report month of the start's rows.

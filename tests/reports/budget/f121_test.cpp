@@ -4,6 +4,7 @@
 #include "calc/settlements.h"
 #include "delivery/demo/municipality.h"
 #include "reports/budget/f121/exclusions.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/engine/registry.h"
 #include "reports/support/reports_test.h"
 #include "support/context.h"
@@ -40,6 +41,33 @@ TEST_F(Form121, TotalsItsLinesAndShowsAnImbalance) {
     EXPECT_EQ(report->rows().first(col::maska, equals(col::str_num, 302)), "xxx");
 }
 
+// A line ">=" keeps each amount that is larger than its parts' (a tie takes the parts'), b_125 too; a total line takes
+// its parts' columns 4 and 5 and keeps the exclusion that it had; "xx" blocks all three columns; column 4 below zero
+// after an exclusion marks both cells.
+TEST_F(Form121, TotalsFollowTheSignMaskAndExclusionOfEachLine) {
+    put(u"templ21", {col::str_num, col::calc_mark, col::znak, col::maska, col::itog[0]},
+        {"10||>=||", "11||||10", "20||>=||", "21||||20", "30|T||xx9|", "31||||30", "40|T|||", "41||||40", "42||||40"});
+    store(u"k_121", school, {col::str_num, c[4], c[5], c[6], b_125},
+          {"10|500|1|0|-10", "11|200|-30|0|-60", "20|-80|0|0|0", "21|80|0|0|0", "30|9|9|9|0", "31|40|4|0|0",
+           "40|7|0|0|300", "41|100|5|999|-40", "42|-150|2|0|0"});
+    const auto report = open("0503121");
+    const Outcome outcome = report->total();
+    EXPECT_THAT(
+        lines_of(report->rows(), {col::str_num, c[4], c[5], c[6], b_125, col::id}),
+        ElementsAre("10|500|-30|470|-60|0", "11|200|-30|170|-60|0", "20|80|0|80|0|0", "21|80|0|80|0|0", "30|0|0|0|0|0",
+                    "31|40|4|44|0|0", "40|-50|7|-43|300|1", "41|100|5|105|-40|0", "42|-150|2|-148|0|0"));
+    EXPECT_EQ(outcome.focus, 6u);
+
+    const FormDescription& form = report->description();
+    const auto tint = [&](const ColumnName& field, std::size_t row) {
+        return cell_tint(form, *std::ranges::find(form.columns, field, &ReportColumn::field), report->rows()[row]);
+    };
+    EXPECT_EQ(tint(c[4], 6), Tint::error);
+    EXPECT_EQ(tint(b_125, 6), Tint::error);
+    EXPECT_NE(tint(c[5], 6), Tint::error);
+    EXPECT_NE(tint(c[4], 7), Tint::error);
+}
+
 TEST_F(Form121, ConsolidationExcludesMutualSettlements) {
     put(u"templ21", {col::str_num, col::chet, col::str_kod, col::itog[0], col::calc_mark},
         {"10||||T", "11|40120251|251|10", "12|30404000к,40100251д||10", "13|10100410", "14|40120251,10134000|41X",
@@ -66,6 +94,22 @@ TEST_F(Form121, ConsolidationExcludesMutualSettlements) {
     set_scheme_options(u"templ25", "", "voc_kons");
     report->calculate();
     EXPECT_THAT(lines_with_amounts(*report, columns), ElementsAre("10|9000|7|0|0", "11|9000|7|0|0"));
+}
+
+// Fixed assets handed over (КОСГУ 410 of the correspondent account) are netted into the debit on 30404 unless the
+// correspondent is 21002, and on 40120241 their credit counts against the debit.
+TEST_F(Form121, ConsolidationNetsTheDisposalsOfFixedAssets) {
+    put(u"templ21", {col::str_num, col::chet}, {"13|10134410", "14|21002410", "15|10532410"});
+    put(u"templ25", {col::chet, z_121, FlagColumn(u"voc_kons")}, {"130404000|130404000|T", "140120241|-140120241|T"});
+    store(u"m_125", school, {f_chet, col::chet, korrch, kod_ppp, debit, credit},
+          {"130404000|130404310|110134410||30|80", "130404000|130404310|121002410||30|80",
+           "140120241|140120241|110532410|901|100|70"});
+
+    const auto report = open("0503121", chief);
+    report->calculate();
+    // 30 less 80 into the debit; the difference of 80 and 30; the debit and the credit of 70 together, reversed.
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[4], b_125, col::id}),
+                ElementsAre("13|-50|-50|1", "14|50|50|0", "15|-170|-170|1"));
 }
 
 // A budget's own 0503121 leaves out only what its participants settled with each other (element 05 of the district,

@@ -5,6 +5,7 @@
 #include "app/turnover_files.h"
 #include "calc/columns.h"
 #include "calc/scheme_options.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 
@@ -313,6 +314,49 @@ TEST_F(Form123, ManagedBalancesExplainTheirLinesOfTheReport) {
     sum->calculate();
     EXPECT_THAT(lines_of(sum->rows(), {col::str_num, amount}),
                 ElementsAre("8000|81", "8100|31", "8101|-70", "8101|101", "8200|50", "8201|50"));
+}
+
+// A source's code ends in its КОСГУ, the last three of its twenty characters; the totals give every row its line's.
+TEST_F(Form123, ManagedBalancesColourACodeThatIsNotOfItsLine) {
+    const std::string fits = "00001050201050000510", other = "00001050201050000610", unused = "00001050201050000710";
+    const std::string short_code = "0000105020105000510";
+    store(u"m3_123", school, {col::str_num, col::eco_st, col::kod, amount},
+          {"8100|510||4", "8101|999||2", "8101|510|" + fits + "|3", "8101|510|" + other + "|5",
+           "8101|510|" + unused + "|0", "8101|510|" + short_code + "|7"});
+    const auto report = open("0503123_3");
+    EXPECT_FALSE(report->rows().any(equals(col::eco_st, "999")));
+
+    const FormDescription& form = report->description();
+    const ReportColumn& code_cell = *std::ranges::find(form.columns, col::kod, &ReportColumn::field);
+    const std::pair<std::string, bool> cases[] = {
+        {"", true}, {fits, false}, {other, true}, {unused, false}, {short_code, true}};
+    for (const auto& [code, coloured] : cases) {
+        const auto row = report->rows().find(
+            [&](ConstRow row) { return row[col::str_num] == 8101 && row[col::kod].toStdString() == code; });
+        ASSERT_TRUE(row) << code;
+        EXPECT_EQ((*row)[col::eco_st], "510");
+        EXPECT_EQ(cell_tint(form, code_cell, *row) == Tint::error, coloured) << code;
+    }
+    const std::size_t total = report->rows().find(equals(col::str_num, 8100))->index();
+    EXPECT_NE(cell_tint(form, code_cell, report->rows()[total]), Tint::error);
+
+    // A double click on the code of a total line says why nothing opens; on an amount it does nothing.
+    const Outcome on_code = report->replace_code(total, col::kod);
+    ASSERT_EQ(on_code.messages.size(), 1u);
+    EXPECT_EQ(on_code.messages[0].text, "Выберите неитоговую строку");
+    EXPECT_EQ(on_code.messages[0].title, "Прерывание");
+    EXPECT_TRUE(report->replace_code(total, amount).messages.empty());
+    EXPECT_TRUE(report->replace_code(total + 1, amount).messages.empty());
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+}
+
+// The consolidation window shows only the rows with an amount, and no line is marked, whatever its sign.
+TEST_F(Form123, ManagedBalancesOfSeveralShowOnlyTheirAmounts) {
+    const std::string code = "00001050201050000510";
+    store(u"m3_123", school, {col::str_num, col::kod, amount}, {"8101||30", "8201||0"});
+    store(u"m3_123", library, {col::str_num, col::kod, amount}, {"8101|" + code + "|5"});
+    EXPECT_THAT(lines_of(consolidated("0503123_3").rows, {col::str_num, col::kod, amount, col::id}),
+                ElementsAre("8000||35|0", "8100||35|0", "8101||30|0", "8101|" + code + "|5|0"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "reports/budget/f190/object_lines.h"
 #include "reports/engine/cell_marks.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina::f190 {
@@ -39,11 +40,43 @@ TEST_F(Form190, EachWrongDescriptionHasItsLetter) {
         {"||||||||", "ACDFGJL"},
         {"Дом|77:01|902" + good_number.substr(3) + "|02|1|20||2020|21|2025", "DHIK"},
         {"Дом|77:01|901" + std::string(20, '0') + "00001|01|1|||2020||2025", "BD"},
+        {"Дом|77:01| 901" + std::string(20, '0') + "0001|01|1|||2020||2025", "D"},
     };
     for (const auto& [cells, letters] : cases) {
         store(u"k_190", school, columns, {"101|5|" + cells});
         const Table lines = open("0503190")->rows();
         EXPECT_EQ(cell_marks(*lines.find(equals(col::str_num, 101))).toStdString(), letters) << cells;
+    }
+}
+
+// An object number begins with the chapter, except in the reports of a body of budgets and of the city district's
+// own budget, which hold the objects of every chapter.
+TEST_F(Form190, TheChapterOfAnObjectNumberIsCheckedWhereTheReportHasOne) {
+    store(u"k_190", school,
+          {col::str_num, col::k_name, cadastral_number, number, status, purpose, begins_in, serves_from, estimate},
+          {"101|Дом|77:01|902" + good_number.substr(3) + "|01|1|2020|2025|5"});
+    struct Case {
+        OrganisationType type;
+        BudgetLevel level;
+        QString budget_code;
+        QString chapter;
+        std::string letters;
+    };
+    const Case cases[] = {
+        {OrganisationType::chief_administrator, BudgetLevel::municipal_district, "", "901", "D"},
+        {OrganisationType::chief_administrator, BudgetLevel::municipal_district, "", "", ""},
+        {OrganisationType::budgets, BudgetLevel::none, "", "901", ""},
+        {OrganisationType::financial_body, BudgetLevel::city_district, "7700000001", "901", ""},
+        {OrganisationType::financial_body, BudgetLevel::city_district, "7700000099", "901", "D"},
+        {OrganisationType::financial_body, BudgetLevel::municipal_district, "7700000001", "901", "D"},
+    };
+    for (const auto& [type, level, budget_code, chapter, letters] : cases) {
+        context.settings.qmembase.set_type(type, level);
+        context.settings.qmembud.kodb_bud = budget_code;
+        context.settings.qmembud.ved_bud = chapter;
+        const Table lines = open("0503190")->rows();
+        EXPECT_EQ(cell_marks(*lines.find(equals(col::str_num, 101))).toStdString(), letters)
+            << int(type) << " " << budget_code.toStdString() << " " << chapter.toStdString();
     }
 }
 
@@ -57,6 +90,18 @@ TEST_F(Form190, ConsolidationMergesOnlyTheSameObject) {
     report->calculate();
     EXPECT_THAT(lines_of(filled(*report), {col::str_num, object_code, opening}),
                 ElementsAre("100||16", "101|1|15", "101|2|1", "600||16"));
+}
+
+// Only the consolidating organisation's budget activity is the sum of its members; its other kind keeps what it has.
+TEST_F(Form190, TheConsolidatingOrganisationOfAnotherKindIsNotCalculated) {
+    const Columns columns{col::str_num, col::k_name, opening};
+    store(u"k_190", school, columns, {"101|Дом|10"});
+    store(u"k_190", chief, columns, {"101|Своё|3"});
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|БД", "4|901|ВР"});
+
+    const auto report = open("0503190", chief);
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(filled(*report).filter(equals(col::calc_mark, false)), columns), ElementsAre("101|Своё|3"));
 }
 
 TEST_F(Form190, NewReportStartsFromLastYearsUnfinishedObjects) {
@@ -112,6 +157,39 @@ TEST_F(Form190, ExchangeRecognisesAndRestoresTotalLines) {
     EXPECT_THAT(lines_of(exported, {col::str_num, opening}),
                 ElementsAre("100|0", "200|9", "201|9", "300|0", "400|0", "410|0", "500|0", "600|9"));
     EXPECT_EQ(exported.count(equals(col::inn, "7700000001")), exported.size());
+}
+
+// Keysystems takes the report's total lines even when no object has an amount, under the organisation's INN.
+TEST_F(Form190, KeysystemsTakesEveryTotalLineOfAReportWithoutAmounts) {
+    const auto report = open("0503190");
+    Table object = rows_of(report->rows().structure(), {col::month_n, col::calc_mark, col::str_num}, {"3|F|101"});
+    object.add_column(text_field(col::inn, 12));
+    object.fill(col::inn, "7700000001");
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, object, run).sorted_by({col::str_num});
+    EXPECT_THAT(lines_of(exported, {col::str_num, col::calc_mark, col::inn, opening}),
+                ElementsAre("100|T|7700000001|0", "200|T|7700000001|0", "300|T|7700000001|0", "400|T|7700000001|0",
+                            "410|T|7700000001|0", "500|T|7700000001|0", "600|T|7700000001|0"));
+}
+
+// Column 22, of it the federal budget's, may not exceed column 21; a line with a sign rule is no object and is never
+// coloured.
+TEST_F(Form190, FederalCashAboveTheWholeIsColouredOnAnObject) {
+    store(u"k_190", school, {col::str_num, col::k_name, paid, paid_federal},
+          {"101|Дом|10|11", "101|Мост|10|10", "301|Склад|0|1"});
+    set_option(u"templ90", col::znak, ">=", equals(col::str_num, 301));
+    const auto report = open("0503190");
+    const FormDescription& form = report->description();
+    const ReportColumn& federal = *std::ranges::find(form.columns, paid_federal, &ReportColumn::field);
+    const auto coloured = [&](int line, const char* name) -> std::optional<bool> {
+        const auto row = report->rows().find(
+            [&](ConstRow row) { return row[col::str_num] == line && (name[0] == 0 || row[col::k_name] == name); });
+        if (!row || (*row)[col::id] != 0) return std::nullopt;
+        return cell_tint(form, federal, *row) == Tint::error;
+    };
+    EXPECT_EQ(coloured(101, "Дом"), true);
+    EXPECT_EQ(coloured(101, "Мост"), false);
+    EXPECT_EQ(coloured(301, ""), false);
 }
 
 }  // namespace

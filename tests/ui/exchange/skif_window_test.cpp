@@ -1,7 +1,9 @@
 #include "ui/exchange/skif_window.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "delivery/demo/municipality.h"
@@ -25,6 +27,7 @@ TEST(SkifWindow, ALocalBudgetSendsToTheSkifTerminalWithoutAReportCode) {
 
     SkifWindow window(demo.context);
     show_window(window);
+    save_shot(window, u"-budgets.png"_s);
     EXPECT_EQ(window.windowTitle(),
               "Экспорт отчетов в ПП \"СКИФ\" ЗА  12  МЕСЯЦ " + QString::number(ZELMINA_YEAR) + " г.");
     EXPECT_TRUE(shown(window, "Передача годового отчета в Скиф-терминал"));
@@ -66,11 +69,22 @@ TEST(SkifWindow, ABudgetBodyChoosesItsReportCodeAndSendsToSkif3) {
     demo.context.settings.qmembase.set_type(OrganisationType::chief_administrator);
     SkifWindow window(demo.context);
     show_window(window);
+    save_shot(window, u"-chief.png"_s);
     EXPECT_TRUE(shown(window, "Передача годового отчета в Скиф3"));
     EXPECT_FALSE(button(window, "Передача годового отчета в Скиф-терминал").isVisible());
     auto* codes = window.findChild<QComboBox*>();
     ASSERT_TRUE(codes->isVisible());
     EXPECT_EQ(codes->currentIndex(), -1);
+
+    // Choosing a code keeps it; a double click clears the choice.
+    codes->setCurrentIndex(0);
+    Q_EMIT codes->activated(0);
+    EXPECT_EQ(window.settings().report_code, "ДМС");
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), codes->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(codes, &twice);
+    EXPECT_EQ(codes->currentIndex(), -1);
+    EXPECT_EQ(window.settings().report_code, "");
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ PlainRows expense_workbook_rows(const Municipality& municipality, std::span<cons
             std::find_if(chapter, lines.end(), [&](const auto& line) { return line.first[0] != administrator; });
         Amounts subtotal;
         for (auto line = chapter; line != next; ++line) subtotal.add(line->second);
-        rows.push_back(row_of(u"Итого по ГРБС %1"_s.arg(administrator), {administrator}, subtotal));
+        // "Итого" alone ends the data: the map's end key word is found in any cell that holds it.
+        rows.push_back(row_of(u"Всего по ГРБС %1"_s.arg(administrator), {administrator}, subtotal));
         for (auto line = chapter; line != next; ++line)
             rows.push_back(row_of(line->second.name, line->first, line->second));
         all.add(subtotal);

@@ -20,8 +20,9 @@ constexpr IntColumn kod123{u"kod123"};  // the line of 0503123 that this one exp
 
 constexpr ErrorDigit wrong_sign{2}, differs_from_123{7};
 
+// The last three of the code's twenty characters: a code that is too short has none.
 QString kosgu_of_code(ConstRow row) {
-    return row[col::kod].trimmed().right(3);
+    return slice(row[col::kod], 18, 3).trimmed();
 }
 
 bool lacks_fitting_code(ConstRow row) {

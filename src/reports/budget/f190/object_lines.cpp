@@ -75,14 +75,15 @@ void find_closing_balances(Table& lines) {
 }
 
 QString failed_checks(ConstRow row, const Lookup& statuses, const QString& chapter) {
-    const QString own_number = row[number].trimmed();
+    // The parts of an object number are read where they stand: a number that begins with a blank is wrong.
+    const QString own_number = row[number];
     const bool suspended = is_suspended(row, statuses).value_or(false);
     const std::pair<char, bool> checks[] = {
         {'A', is_blank(row[col::k_name])},
         {'B', is_blank(row[inn3]) && slice(own_number, 4, 20) == QString(20, u'0')},
         {'C', is_blank(row[cadastral_number])},
         {'D', !has_length(own_number, number_length) || slice(own_number, 24, 4) == u"0000" ||
-                  (!chapter.isEmpty() && own_number.left(3) != chapter)},
+                  (!chapter.isEmpty() && slice(own_number, 1, 3) != chapter)},
         {'E', !has_length(row[former_number], number_length)},
         {'F', is_blank(row[status])},
         {'G', is_blank(row[purpose])},
