@@ -77,6 +77,27 @@ TEST(CellTints, FollowTheFormsOwnRulesTheControlLineAndTheColumnsEditability) {
     }
 }
 
+// A line whose entered amount must make the sum of its sub-lines looks like a total, though it takes entry; a
+// read-only column keeps shading the numbered lines.
+TEST(CellTints, ALineThatItsSubLinesMustMakeIsShadedAsATotal) {
+    constexpr FlagColumn fag0{u"fag0"};
+    const Table rows = table_of({integer_field(col::str_num), logical_field(fag0), logical_field(col::calc_mark)},
+                                {"10|T|F", "20|F|F", "0|F|T", "0|T|F", "9999999|T|F"});
+    const ReportColumn read_only = amount_column(c1, u"Итого").read_only(), editable = amount_column(c1, u"План");
+    FormDescription form{.columns = {editable}};
+    form.traits.shaded_as_totals = [&](ConstRow row) { return row[fag0]; };
+    using enum Tint;
+    const std::tuple<const char*, ReportColumn, std::vector<Tint>> cases[] = {
+        {"editable", editable, {computed, none, computed, computed, error}},
+        {"read-only", read_only, {computed, computed, none, none, error}},
+    };
+    for (const auto& [what, column, expected] : cases) {
+        std::vector<Tint> tints;
+        for (ConstRow row : rows) tints.push_back(cell_tint(form, column, row));
+        EXPECT_EQ(tints, expected) << what;
+    }
+}
+
 TEST(CellTints, AControlLineIsNumberedWithNinesOnly) {
     const Table rows =
         table_of({integer_field(col::str_num)}, {"9999999", "999", "9", "0", "2000000", "9990", "19999", ""});
