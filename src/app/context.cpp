@@ -57,7 +57,8 @@ const QString& Context::BasePath() const {
 }
 
 QString Context::reports_folder() const {
-    return resolve_path(workplace.zets == 0 ? WorkDir() : TmpDir(), "Reports");
+    const QString reports = resolve_path(WorkDir(), "Reports");
+    return workplace.zets == 0 ? reports : resolve_path(reports, workplace.own_folder);
 }
 
 QString Context::consolidating_inn() const {

@@ -17,11 +17,12 @@ struct Workplace {
     Dialogs* dialogs = nullptr;
     const Clock* clock = nullptr;
     Station station = {};
-    QString WorkDir = {};    // the working folder: archives, print templates
-    QString TmpDir = {};     // this copy's own folder
-    QString dfoxusf = {};    // the folder of the turnover files that a calculation reads
-    QString dfoxusf_0 = {};  // `res`, where the accounting program puts them: `dfoxusf` as set at start
-    int zets = 0;            // not 0: every user has a folder of their own, for printed workbooks too
+    QString WorkDir = {};     // the working folder: archives, print templates
+    QString TmpDir = {};      // this copy's own folder
+    QString dfoxusf = {};     // the folder of the turnover files that a calculation reads
+    QString dfoxusf_0 = {};   // `res`, where the accounting program puts them: `dfoxusf` as set at start
+    int zets = 0;             // not 0: every user has a folder of their own, for printed workbooks too
+    QString own_folder = {};  // with `zets`, the name of the user's folders: "АннаК_26"
 };
 
 // What the register allows the client. A folder without a register allows everything.
@@ -65,7 +66,8 @@ public:
     const QString& BasePath() const;
     const QString& WorkDir() const { return workplace.WorkDir; }
     const QString& TmpDir() const { return workplace.TmpDir; }
-    // Where printed workbooks go; it may not exist yet.
+    // Where printed workbooks go; it may not exist yet. On a shared installation each user has a sub-folder of the
+    // one folder of reports, which another copy of the program that the user runs shares.
     QString reports_folder() const;
 
     int ReportMonth() const { return settings.qmembase.month_bas; }

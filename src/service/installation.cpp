@@ -56,9 +56,13 @@ int program_year(const QString& program, const Zemem& zemem) {
     return std::max(digits.match(name).captured(1).toInt(), first_year % 100);
 }
 
+QString own_folder_name(const Workplace& place, int resgod) {
+    return QString(place.station.user).remove(QRegularExpression(R"([ /\\])")) + u'_' + two_digits(resgod);
+}
+
 std::optional<FileClaim> claim_temporary_folder(const Workplace& place, int resgod) {
-    const QString user = QString(place.station.user).remove(QRegularExpression(R"([ /\\])"));
-    const QString first = resolve_path(place.dfoxusf, (place.zets == 0 ? QString() : user + u'_') + two_digits(resgod));
+    const QString first =
+        resolve_path(place.dfoxusf, place.zets == 0 ? two_digits(resgod) : own_folder_name(place, resgod));
     for (int attempt = 0; attempt <= 9; ++attempt) {
         const QString folder = attempt == 0 ? first : first + u'/' + QString::number(attempt);
         FileClaim claim(resolve_path(folder, "foxuser.dbf"));

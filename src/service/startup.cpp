@@ -129,6 +129,7 @@ std::unique_ptr<Run> start(const Launch& launch) {
                     .dfoxusf = res,
                     .dfoxusf_0 = res,
                     .zets = zemem.zets};
+    if (place.zets != 0) place.own_folder = own_folder_name(place, resgod);
     std::optional<FileClaim> claim = claim_temporary_folder(place, resgod);
     if (!claim) return nullptr;
     place.TmpDir = QFileInfo(claim->path()).absolutePath();

@@ -47,6 +47,22 @@ TEST(LinkTotals, ATargetTakesTheSumByItsSign) {
     }
 }
 
+// The k-th letter of `maska` governs the k-th column listed: an account is blanked, an amount becomes 0.
+TEST(LinkTotals, AMaskEmptiesTheCellsThatItBlocks) {
+    const TextColumn chet{u"chet"};
+    constexpr AmountColumn c2 = col::c[2], c3 = col::c[3];
+    Table rows =
+        table_of({text_field(chet, 20), amount_field(c2), amount_field(c3), text_field(col::maska, 3)},
+                 {"20111|5|7|x", "20111|5|7| x", "20111|5|7|xx", "20111|5|7|", "20111|5|7|X", "20111|5|7|  x"});
+    update_maska(rows, {chet, c2});
+    EXPECT_THAT(lines_of(rows, {chet, c2, c3}),
+                ElementsAre("|5|7", "20111|0|7", "|0|7", "20111|5|7", "20111|5|7", "20111|5|7"));
+
+    Table unmasked = table_of({amount_field(c2)}, {"5"});
+    update_maska(unmasked, {c2});
+    EXPECT_THAT(lines_of(unmasked, {c2}), ElementsAre("5"));
+}
+
 TEST(RollUp, AppendsTotalsThatFeedOnlyLaterPasses) {
     const Lookup lines(scheme_of({"1|F||10|", "2|F||-10|", "3|F|||10", "10|T||99|20|part", "20|T||||all"}),
                        {col::str_num});

@@ -89,7 +89,13 @@ TEST_F(StartupTest, FurtherCopiesTakeTheSubFoldersUntilThereAreNone) {
     dialogs.will_answer("загрузили программу повторно", Answer::yes);
     EXPECT_FALSE(start());
     dialogs.will_answer("загрузили программу повторно", Answer::no);
-    EXPECT_EQ(start()->context.reports_folder(), path("res/АннаК_" + yy + "/1/Reports"));
+    {
+        const auto second = start();
+        EXPECT_EQ(second->context.TmpDir(), path("res/АннаК_" + yy + "/1"));
+        // Both copies print into the user's one folder of reports.
+        EXPECT_EQ(second->context.reports_folder(), path("Reports/АннаК_" + yy));
+        EXPECT_EQ(first->context.reports_folder(), second->context.reports_folder());
+    }
 
     std::vector<FileClaim> others;
     for (int n = 1; n <= 9; ++n) others.emplace_back(first->context.TmpDir() + QString("/%1/foxuser.dbf").arg(n));

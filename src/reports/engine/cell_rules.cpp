@@ -25,7 +25,9 @@ Tint cell_tint(const FormDescription& description, const ReportColumn& column, C
     }
     if (flags_control_lines && description.dynamic999 && is_control_line(row)) return Tint::error;
     const bool is_numbered = row.has(col::str_num) && !row.value(col::str_num).is_empty();
-    return (column.is_read_only ? is_numbered : row[col::calc_mark]) ? Tint::computed : Tint::none;
+    const RowTest& shaded = description.traits.shaded_as_totals;
+    const bool is_total = row[col::calc_mark] || (shaded && shaded(row));
+    return (column.is_read_only ? is_numbered : is_total) ? Tint::computed : Tint::none;
 }
 
 bool is_blocked(const FormDescription& description, const ReportColumn& column, ConstRow row) {

@@ -66,7 +66,8 @@ Columns creport::from_voc_sxem(const Table& source, ReportColumn::Source kind) c
         } else if (!rows_.has(column.field) && must_exist(column, context_.clock().today())) {
             const QString reason = column.source == kind ? "  Не обновлены схемы отчета (ошибка -"
                                                          : "  Не выполнена корректировка структуры (ошибка -";
-            dialogs().notice(reason + (form_.param_str + '.' + column.field.name()).toUpper() + ')');
+            // Named as the working copy's column, "q" and the base table before the field, as support looks it up.
+            dialogs().notice(reason + ("q" + form_.param_str + '.' + column.field.name()).toUpper() + ')');
         }
     }
     return taken;

@@ -44,6 +44,9 @@ struct FormTraits {
     bool cross_takes_saved_only = false;  // del_save limits a cross table even when reports are totalled anew
     bool filtered_total = false;          // the total line of a cross table follows the user's filter
     bool opens_on_first_error = true;
+    // Lines whose entered amounts must make the sum of their sub-lines: they are shaded as totals are, also where
+    // they take entry.
+    RowTest shaded_as_totals = {};
     QString add_row_tip = {};  // what "+" makes a new row of; none: "Добавить запись"
 };
 

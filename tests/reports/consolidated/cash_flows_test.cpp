@@ -4,6 +4,7 @@
 
 #include "calc/columns.h"
 #include "reports/engine/cell_marks.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/budgets_test.h"
 #include "table/amounts.h"
 
@@ -161,6 +162,30 @@ TEST_F(Form323, TheLinesInForceGoByThePeriod) {
             if (one_of(int(row[str_num1]), 310, 320)) lines.push_back(row[str_num1]);
         }
         EXPECT_EQ(lines, shown);
+    }
+}
+
+// From September 2018 a controlled line, which takes entry, is shaded as a total.
+TEST_F(Form323, In2018FromSeptemberAControlledLineIsShadedAsATotal) {
+    set_option(u"templ323", ColumnName(u"fag0"), true, equals(str_num1, 310));
+    const std::tuple<int, int, std::vector<Tint>> cases[] = {
+        {2018, 9, {Tint::computed, Tint::none}},
+        {2018, 8, {Tint::none, Tint::none}},
+        {2019, 3, {Tint::none, Tint::none}},
+    };
+    for (const auto& [year, month, expected] : cases) {
+        context.settings.qmembase.god_bas = year;
+        context.settings.qmembase.month_bas = month;
+        store(u"m_123", urban, {str_num1, c[4]}, {"410|5"}, month);
+        const auto report = open("0503323_1", budget);
+        report->calculate();
+        const ReportColumn& entered =
+            *std::ranges::find(report->description().columns, ColumnName(c[10]), &ReportColumn::field);
+        std::vector<Tint> tints;
+        for (const int line : {310, 320}) {
+            tints.push_back(cell_tint(report->description(), entered, *report->rows().find(equals(str_num1, line))));
+        }
+        EXPECT_EQ(tints, expected) << year << ' ' << month;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "calc/budget_codes.h"
 #include "calc/columns.h"
+#include "calc/scheme_options.h"
 #include "calc/settlements.h"
 #include "calc/totals/list_totals.h"
 #include "dictionaries/editor.h"
@@ -439,6 +440,145 @@ TEST_F(Engine, APartnersReportIsDeletedOnlyByTheSaveThatReplacesIt) {
     report->save_click();
     EXPECT_TRUE(stored(u"kist_127").empty());
     EXPECT_EQ(stored(u"kdoh_127").sum(col::fact, is_detail), 3);
+}
+
+// "+" adds a line under a detail, in its place of the scheme; a total line gets none.
+TEST_F(Engine, ARowIsAddedUnderADetailAndNeverUnderATotal) {
+    store(u"kdoh_127", school, {col::str_num, col::kod, col::plan}, {"1000100|" + tax + "|5"});
+    const auto report = open("0503127_d");
+    const std::size_t total = report->rows().find(is_total)->index();
+    const std::size_t detail = report->rows().find(is_detail)->index();
+    const std::size_t before = report->rows().size();
+
+    const Outcome refused = report->add_row(total);
+    EXPECT_FALSE(refused.done);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Текущая строка не должна быть итоговой");
+    EXPECT_EQ(refused.messages[0].title, "Прерывание");
+    EXPECT_EQ(report->rows().size(), before);
+
+    // The detail stands on the line of its code, whatever line it was saved on, and the new row on the same.
+    const std::string line = std::to_string(report->rows()[detail][col::str_num]);
+    EXPECT_TRUE(report->add_row(detail).done);
+    ASSERT_EQ(report->rows().size(), before + 1);
+    const std::vector<std::size_t> added{detail, detail + 1};
+    EXPECT_THAT(lines_of(report->rows().take(added), {col::str_num, col::kod, col::plan}),
+                ElementsAre(line + "|" + tax + "|5", line + "||0"));
+}
+
+// A form over a scheme of its own, whose columns the test describes.
+class OverScheme : public creport {
+public:
+    using creport::creport;
+    using creport::from_voc_sxem;
+    ReportColumns columns;
+    Columns vkl_maska;
+
+private:
+    FormDescription describe() const override { return {.columns = columns, .vkl_maska = vkl_maska}; }
+};
+
+struct SchemeColumns : Engine {
+    SchemeColumns() {
+        const Table scheme = table_of({integer_field(scheme_col::str_voc), text_field(ColumnName(u"str317"), 3),
+                                       number_field(proc, 5, 1), number_field(kolvo, 4), text_field(col::maska, 7),
+                                       logical_field(voc_adm), date_field(dat), text_field(col::k_name, 40)},
+                                      {"10|010|1.5|2|x|T||Доходы"});
+        folder().transact([&](Transaction& change) { change.create(u"sx_own", scheme); });
+    }
+
+    std::unique_ptr<OverScheme> report(const ReportColumns& columns, const Columns& vkl_maska = {}) {
+        FormRow form = context.forms().at(u"0503127_d");
+        form.sxema = "sx_own";
+        auto made = std::make_unique<OverScheme>(context, form, Scope{school, march});
+        made->columns = columns;
+        made->vkl_maska = vkl_maska;
+        made->load();
+        return made;
+    }
+
+    static std::string field_of(const Table& rows, const ColumnName& name) {
+        if (!rows.has(name)) return "-";
+        const Field& field = rows.field(name);
+        return std::string(1, char(field.type)) + "(" + std::to_string(field.width) + "," +
+               std::to_string(field.decimals) + ")";
+    }
+
+    static constexpr ColumnName proc{u"vyp_proc"}, kolvo{u"kolvo"}, voc_adm{u"voc_adm"}, dat{u"dat"},
+        nowhere{u"nowhere"};
+};
+
+// The rows get the described columns that the base table lacks and the scheme has, in the scheme's kind: its line
+// as three characters, a percentage with two decimals, any other number whole.
+TEST_F(SchemeColumns, TheRowsGetTheDescribedColumnsThatOnlyTheSchemeHas) {
+    const ReportColumns described{key_column(col::schem_str, u"2.Код строки", 30),
+                                  plain_column(proc, u"%", 40),
+                                  plain_column(kolvo, u"Кол.", 40),
+                                  plain_column(voc_adm, u"Адм.", 40),
+                                  plain_column(dat, u"Дата", 60),
+                                  plain_column(nowhere, u"Нет", 40),
+                                  key_column(col::k_name, u"Наименование", 200)};
+    const Table rows = report(described)->rows();
+    const Columns asked{col::schem_str, proc, kolvo, voc_adm, dat, nowhere, col::k_name, col::maska};
+    std::vector<std::string> fields;
+    for (const ColumnName& name : asked) fields.push_back(field_of(rows, name));
+    EXPECT_THAT(fields, ElementsAre("C(3,0)", "N(6,2)", field_of(table_of({integer_field(kolvo)}, {}), kolvo), "L(1,0)",
+                                    "-", "-", "C(254,0)", "C(7,0)"));
+
+    // The mask of the form's own columns is as wide as their list; the scheme's does not widen it.
+    EXPECT_EQ(field_of(report(described, {col::plan, col::k_fact, col::b_fact})->rows(), col::maska), "C(3,0)");
+    EXPECT_EQ(field_of(report({key_column(col::k_name, u"Наименование", 200)})->rows(), col::schem_str), "-");
+}
+
+// An amount is summed whatever its source; a column of the scheme's comes from the source even where the rows have
+// it; a column that should exist by now and is missing is named, once, by what has to be run.
+TEST_F(SchemeColumns, TotalsTakeFromTheSchemeWhatItsColumnsSayAndNameWhatIsMissing) {
+    const auto dated = [](ReportColumn column, QDate dbeg, QDate dend = {}) {
+        column.dbeg = dbeg, column.dend = dend;
+        return column;
+    };
+    const QDate past(ZELMINA_YEAR, 1, 1), future(ZELMINA_YEAR, 5, 1);
+    const ColumnName in_scheme{u"new_s"}, in_rows{u"new_r"}, later{u"later"}, ended{u"ended"}, undated{u"undated"};
+    const auto made = report(
+        {amount_column(col::plan, u"План").from_scheme(), key_column(col::k_name, u"Наименование", 200).from_scheme(),
+         key_column(col::kod, u"Код", 150), dated(plain_column(in_scheme, u"С", 40).from_scheme(), past),
+         dated(plain_column(in_rows, u"Р", 40), past), dated(plain_column(later, u"П", 40).from_scheme(), future),
+         dated(plain_column(ended, u"К", 40), past, QDate(ZELMINA_YEAR, 4, 1)),
+         plain_column(undated, u"Б", 40).from_scheme()});
+    dialogs.notices.clear();
+    const Table source = table_of(
+        {text_field(col::k_name, 40), text_field(col::kod, 20), amount_field(col::plan), integer_field(col::str_num)},
+        {});
+    const Columns taken = made->from_voc_sxem(source, ReportColumn::Source::scheme);
+    EXPECT_THAT(taken, testing::Contains(col::k_name));
+    EXPECT_THAT(taken, testing::Contains(col::str_num));
+    EXPECT_THAT(taken, testing::Not(testing::Contains(col::plan)));
+    EXPECT_THAT(taken, testing::Not(testing::Contains(col::kod)));
+    EXPECT_THAT(dialogs.notices, ElementsAre("  Не обновлены схемы отчета (ошибка -QKDOH_127.NEW_S)",
+                                             "  Не выполнена корректировка структуры (ошибка -QKDOH_127.NEW_R)"));
+
+    dialogs.notices.clear();
+    made->from_voc_sxem(source, ReportColumn::Source::dictionary);
+    EXPECT_THAT(dialogs.notices, ElementsAre("  Не выполнена корректировка структуры (ошибка -QKDOH_127.NEW_S)",
+                                             "  Не выполнена корректировка структуры (ошибка -QKDOH_127.NEW_R)"));
+}
+
+// The totals of a report opened in the window are checked against those saved: a total that the lines no longer make
+// is a change to be saved. A batch leaves the saved report as it is.
+TEST_F(Engine, AReportWhoseSavedTotalsTheLinesNoLongerMakeOpensChanged) {
+    store(u"kdoh_127", school, income, {tax + "|100|40.01"});
+    EXPECT_TRUE(open("0503127_d")->changed()) << "saved without its totals";
+    ASSERT_TRUE(open("0503127_d")->save_click().done);
+    EXPECT_FALSE(open("0503127_d")->changed());
+
+    folder().transact([&](Transaction& change) {
+        change.update(u"kdoh_127", {.where = is_total},
+                      [](Row row) { row[col::k_fact] = row[col::k_fact] + 0.01_dec; });
+    });
+    EXPECT_TRUE(open("0503127_d")->changed()) << "a kopeck more in a total";
+    EXPECT_FALSE(open("0503127_d", school, Caller::batch)->changed());
+    EXPECT_THAT(lines_of(open("0503127_d", school, Caller::batch)->rows().filter(is_total), {col::k_fact}),
+                testing::Contains("40.02"));
 }
 
 TEST_F(Engine, ExportsByADescription) {

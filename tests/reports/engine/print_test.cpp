@@ -181,6 +181,46 @@ TEST_F(Printing, EveryTableIsPutInTheUnitsAndMarkedWhenNothingIsLeft) {
               "Показатели отсутствуют");
 }
 
+// A report is dated the first day of the month after its own, the workbook named by that day: December's by the first
+// of January of the next year. The settings may date the signatures by the day of printing instead.
+TEST_F(Printing, AReportIsDatedTheFirstDayOfTheNextMonth) {
+    const QString next_year = QString::number(ZELMINA_YEAR + 1);
+    context.settings.qmembase.dataot_bas = 0;
+    EXPECT_EQ(texts({school, march}, {12, 24}), u"01.04.%1|01.04.%1"_s.arg(ZELMINA_YEAR).toStdString());
+    EXPECT_EQ(texts({school, 12}, {12, 24, 26}),
+              u"01.01.%1|01.01.%1|01.01.%2"_s.arg(next_year).arg(ZELMINA_YEAR).toStdString());
+    context.settings.qmembase.dataot_bas = 1;
+    EXPECT_EQ(texts({school, 12}, {12, 24}), u"10.04.%1|01.01.%2"_s.arg(ZELMINA_YEAR).arg(next_year).toStdString());
+
+    TwoTables december(context, context.forms().at(u"0503127_d"), {school, 12});
+    december.print.sheets = {{"Доходы", {print_amount(col::plan, u"План")}}};
+    december.load();
+    install_templates_of(december);
+    EXPECT_THAT(print_form(december, december.rows()).value().toStdString(),
+                testing::EndsWith(u"/Reports/%1%2"_s.arg(next_year.right(2), "0101_f_127.xls").toStdString()));
+}
+
+// The variants of 0503127 and 0503128 that report assignments say so in their heading (both x are Latin letters, as
+// the forms have always printed them); the forms themselves say nothing there. The code of the form follows the
+// base table's name, and so does the template unless the form names its own.
+TEST_F(Printing, TheFormsOfAssignmentsSaySoInTheirHeading) {
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"0503127b_d", "о бюджетныx назначенияx", "127", "f_127_d"},
+        {"0503127b_r", "о бюджетныx назначенияx", "127", "f_127_r"},
+        {"0503127b_i", "о бюджетныx назначенияx", "127", "f_127_i"},
+        {"0503128b", "о бюджетныx назначенияx", "128", "f_128"},
+        {"0503127_r", "", "127", "f_127_r"},
+        {"0503128_r", "", "128", "f_128"},
+    };
+    for (const auto& [form, words, code, stem] : cases) {
+        const auto report = open(form);
+        const PreparedPrint print = prepare_print(*report, report->rows());
+        EXPECT_EQ(print.texts.contains(27) ? print.texts.at(27).toStdString() : "", words) << form;
+        EXPECT_EQ(print.texts.at(5).toStdString(), code) << form;
+        EXPECT_EQ(print.form.templ_name.toStdString(), stem) << form;
+    }
+}
+
 TEST_F(Printing, WhoseNamesAndCodesArePrinted) {
     Membud& own = context.settings.qmembud;
     own.name_bud = "Комитет", own.ruk_bud = "Свой", own.buh_bud = "Своя", own.okpo_bud = "11";

@@ -6,6 +6,7 @@
 #include "calc/postings/posting_fields.h"
 #include "calc/postings/scheme_rules.h"
 #include "reports/engine/cell_marks.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/institutions/institutions_test.h"
 #include "storage/dbf.h"
 
@@ -104,6 +105,33 @@ TEST_F(Form723, TheControlLineStaysWhileEitherColumnHoldsAnything) {
     for (const Case& test : cases) {
         keep(school, test.rows);
         EXPECT_EQ(lines(open("0503723_1")->rows(), {999}), test.control) << test.rows.front();
+    }
+}
+
+// In that autumn a controlled line, which takes entry, was shaded as a total.
+TEST_F(Form723, In2018FromSeptemberAControlledLineIsShadedAsATotal) {
+    put(u"templ723",
+        {col::str_num, str_num1, col::znak, col::calc_mark, ColumnName(u"fag0"), ColumnName(u"iskl"),
+         ColumnName(u"flag"), col::itog[0]},
+        {"20|20||F|T|F|F|0", "21|21||F|F|F|F|20", "22|22||F|F|F|F|20"});
+    const std::tuple<int, int, std::vector<Tint>> cases[] = {
+        {2018, 9, {Tint::computed, Tint::none, Tint::none}},
+        {2018, 8, {Tint::none, Tint::none, Tint::none}},
+        {2019, 3, {Tint::none, Tint::none, Tint::none}},
+    };
+    for (const auto& [year, month, expected] : cases) {
+        context.settings.qmembase.god_bas = year;
+        context.settings.qmembase.month_bas = month;
+        store(u"k_723", school, {col::str_num, str_num1, col::c[4]}, {"20|20|90", "21|21|60", "22|22|30"}, month);
+        const auto report = open("0503723_1");
+        const ReportColumn& entered =
+            *std::ranges::find(report->description().columns, ColumnName(col::c[4]), &ReportColumn::field);
+        std::vector<Tint> tints;
+        for (const int line : {20, 21, 22}) {
+            tints.push_back(
+                cell_tint(report->description(), entered, *report->rows().find(equals(col::str_num, line))));
+        }
+        EXPECT_EQ(tints, expected) << year << ' ' << month;
     }
 }
 

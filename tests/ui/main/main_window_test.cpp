@@ -291,6 +291,36 @@ TEST_F(MainWindowTest, AnImportIntoABalanceAsksAboutItsSavedPartnerFirst) {
 }
 
 // The tool bar takes no focus, so its main commands have keys that work wherever the focus is in the window.
+// The report of another month is only looked at: nothing that writes it, makes it or fills it is offered, while it
+// is still printed. "Создать отчет" is offered exactly while the report has no rows.
+TEST(WindowStates, AReportOfAnotherMonthIsOnlyLookedAtAndAnEmptyOneIsCreated) {
+    struct Case {
+        const char* what;
+        bool report_month, has_rows;
+        const char* expected;  // save delete create import calculate pick print
+    };
+    const Case cases[] = {
+        {"the report month", true, true, "1101111"},
+        {"the report month, empty", true, false, "1111111"},
+        {"another month", false, true, "0000001"},
+        {"another month, empty", false, false, "0000001"},
+    };
+    for (const Case& each : cases) {
+        const WindowState state{.report_open = true,
+                                .organisation_chosen = true,
+                                .report_month = each.report_month,
+                                .has_rows = each.has_rows,
+                                .changed = true,
+                                .has_picker = true};
+        std::string enabled;
+        for (const bool can : {state.can_save(), state.can_delete(), state.can_create(), state.can_import(),
+                               state.can_calculate(), state.can_pick_codes(), state.can_print()}) {
+            enabled += can ? '1' : '0';
+        }
+        EXPECT_EQ(enabled, each.expected) << each.what;
+    }
+}
+
 TEST_F(MainWindowTest, TheMainCommandsAreReachedWithoutAMouse) {
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.click_organisation(school.inn);

@@ -151,7 +151,7 @@ FormDescription b_723::describe() const {
                 amount_column(c[5], u"5.За аналогичный период прошлого финансового года").red_if(wrong_sign_5),
                 hidden_column(str_num1).not_exchanged(),
             },
-        .working_fields = {number_field(col::kont4, 20, 2)},
+        .working_fields = {number_field(col::kont4, 20, 2), logical_field(fag0)},
         .uni_key = {str_num1},
         .candkey = {col::org_id, str_num1},
         .vkl_maska = amounts,
@@ -161,6 +161,9 @@ FormDescription b_723::describe() const {
                     .summed = amounts},
         .saving = {.del_save =
                        [](ConstRow row) { return row[str_num1] != 0 || !row[c[4]].is_zero() || !row[c[5]].is_zero(); }},
+        .traits = {.shaded_as_totals =
+                       checks_entered() ? RowTest([](ConstRow line) { return line.get(fag0).value_or(false); })
+                                        : RowTest()},
         .prints = {{.templ_name = "f_723",
                     .title = "ОТЧЕТ О ДВИЖЕНИИ ДЕНЕЖНЫХ СРЕДСТВ УЧРЕЖДЕНИЯ",
                     .okud = "0503723",
