@@ -57,11 +57,12 @@ TEST(KristaSettings, TheBudgetsFormsAndTheInstitutionsGoThroughTheirOwnDescripti
     settings.facial_account = u" 77 "_s;
     settings.grouping = 2;
     settings.condition = u"and exp_kr"_s;
-    const auto requests = settings.requests(
-        t.context, {.forms = {u"0503121"_s, u"b_0503730"_s, u"0503164"_s, u"0503737_2"_s, u"s_0503830"_s},
-                    .month = 12,
-                    .node = u"0503kv"_s,
-                    .organisation = 5});
+    const auto requests = settings.requests(t.context, {.forms = {u"140110151"_s, u"0503121"_s, u"b_0503730"_s,
+                                                                  u"0503164"_s, u"0503737_2"_s, u"s_0503830"_s},
+                                                        .month = 12,
+                                                        .node = u"0503kv"_s,
+                                                        .organisation = 5});
+    // The account of 0503125 is no form of its own.
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].driver, KristaDriver::budget);
     EXPECT_THAT(requests[0].forms, ElementsAre("0503121", "0503164"));

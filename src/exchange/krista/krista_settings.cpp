@@ -1,5 +1,8 @@
 #include "exchange/krista/krista_settings.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/context.h"
 #include "exchange/krista/krista_blocks.h"
 #include "exchange/window_memory.h"
@@ -77,12 +80,19 @@ std::vector<KristaRequest> KristaSettings::requests(const Context& context, cons
     for (const KristaDriver driver : {KristaDriver::budget, KristaDriver::institutions}) {
         KristaRequest request = common;
         request.driver = driver;
-        for (const QString& form : chosen.forms) {
+        for (const QString& form : krista_forms(chosen.forms)) {
             if (of_institutions(form) == (driver == KristaDriver::institutions)) request.forms.push_back(form);
         }
         if (!request.forms.empty()) requests.push_back(std::move(request));
     }
     return requests;
+}
+
+std::vector<QString> krista_forms(const std::vector<QString>& ticked) {
+    std::vector<QString> forms;
+    std::ranges::copy_if(ticked, std::back_inserter(forms),
+                         [](const QString& form) { return krista::form_number(form).has_value(); });
+    return forms;
 }
 
 KristaChoice krista_choice(QStringView node) {

@@ -37,6 +37,9 @@ struct KristaSettings {
     std::vector<KristaRequest> requests(const Context& context, const Chosen& chosen) const;
 };
 
+// The ticked entries that are forms, in their order: the accounts of 0503125 and such are not sent to Криста.
+std::vector<QString> krista_forms(const std::vector<QString>& ticked);
+
 // The monthly group of the tree sends only 0503324, the quarterly one every form, and a single form all but 0503121.
 KristaChoice krista_choice(QStringView node);
 

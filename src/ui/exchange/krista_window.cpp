@@ -35,8 +35,14 @@ QButtonGroup* pair_of(QWidget* owner, QFormLayout& form, const QString& caption,
     return group;
 }
 
+// Ten to a line, so that a long list does not stretch the window.
 QString listed(const std::vector<QString>& forms) {
-    return QStringList(forms.begin(), forms.end()).join(u", "_s);
+    QString text;
+    for (std::size_t n = 0; n < forms.size(); ++n) {
+        if (n > 0) text += n % 10 == 0 ? u",\n"_s : u", "_s;
+        text += forms[n];
+    }
+    return text;
 }
 
 }  // namespace
@@ -47,12 +53,12 @@ KristaWindow::KristaWindow(const Context& context, KristaSettings::Chosen chosen
       chosen_(std::move(chosen)),
       settings_(KristaSettings::load(context)) {
     setWindowTitle(u"Экспорт в Криста"_s);
+    const std::vector<QString> forms = krista_forms(chosen_.forms);
     auto* layout = new QVBoxLayout(this);
 
     auto* what = new QLabel(u"Отчетный месяц: %1.%2\nФормы: %3"_s.arg(chosen_.month, 2, 10, QChar(u'0'))
                                 .arg(context.year())
-                                .arg(chosen_.forms.empty() ? u"не отмечены"_s : listed(chosen_.forms)));
-    what->setWordWrap(true);
+                                .arg(forms.empty() ? u"не отмечены"_s : listed(forms)));
     layout->addWidget(what);
 
     auto* place = new QHBoxLayout;
@@ -91,7 +97,7 @@ KristaWindow::KristaWindow(const Context& context, KristaSettings::Chosen chosen
     auto* start = new QPushButton(u"Выгрузить"_s);
     start->setDefault(true);
     start->setMinimumWidth(120);
-    start->setEnabled(!chosen_.forms.empty());
+    start->setEnabled(!forms.empty());
     connect(start, &QPushButton::clicked, this, &KristaWindow::run);
     buttons->addWidget(start);
     auto* close = new QPushButton(u"Закрыть"_s);
@@ -101,6 +107,7 @@ KristaWindow::KristaWindow(const Context& context, KristaSettings::Chosen chosen
     buttons->addWidget(close);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
     centre_over_parent(*this);
 }
 
