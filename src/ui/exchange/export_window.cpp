@@ -24,6 +24,7 @@
 #include "ui/exchange/export_list.h"
 #include "ui/exchange/export_pages.h"
 #include "ui/exchange/keysystems_page.h"
+#include "ui/exchange/krista_window.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/exchange/requisites_grid.h"
 #include "ui/exchange/skif_window.h"
@@ -47,6 +48,8 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
       context_(context),
       memory_(ExportMemory::load(context)),
       run_(context, as_remembered(start, memory_)),
+      month_(start.month ? start.month : context.ReportMonth()),
+      chosen_node_(start.chosen_node),
       pages_(new PageFrame(this)),
       list_(new ExportList(run_, this)),
       requisites_(new RequisitesGrid(context, RequisitesTable::Owner::exporting, this)),
@@ -123,6 +126,9 @@ QLayout* exp_form::make_top_line() {
     // The annual files for SKIF are made by a window of their own, from the saved reports of the year.
     connect(own->add_button({}, "СКИФ", "Экспорт отчетов в ПП «СКИФ»"), &QAction::triggered, this,
             [this] { command([this] { SkifWindow(context_, this).exec(); }); });
+    // The files for Криста are written straight from the saved forms ticked in the list.
+    connect(own->add_button({}, "Криста", "Экспорт отмеченных отчетов в Криста"), &QAction::triggered, this,
+            [this] { command([this] { open_krista(); }); });
     saves_memory_ = own->add_toggle(icon(Glyph::pin), "Сохранять установки экрана", {}, true);
     connect(saves_memory_, &QAction::triggered, this,
             [this](bool on) { command([&] { memory_.save(context_, on); }); });
@@ -291,6 +297,14 @@ void exp_form::send() {
     if (run_.target() == ExportTarget::package) sent_file_ = sent.files.front();
     list_->show_forms(memory_.lists_all);
     pages_->setCurrentIndex(0);
+}
+
+void exp_form::open_krista() {
+    KristaSettings::Chosen chosen{.month = month_, .node = chosen_node_, .organisation = run_.organisations().owner.id};
+    for (const OfferedForm& offered : run_.forms()) {
+        if (offered.exp_inc) chosen.forms.push_back(offered.form.form_num);
+    }
+    KristaWindow(context_, std::move(chosen), this).exec();
 }
 
 void exp_form::mail() {

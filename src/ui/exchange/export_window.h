@@ -50,10 +50,13 @@ private:
     void choose_folder();
     void send();
     void mail();
+    void open_krista();
 
     Context& context_;
     ExportMemory memory_;
     ExportRun run_;
+    int month_;
+    QString chosen_node_;  // of the main window's tree of forms
     QString sent_file_;
 
     PageFrame* pages_;

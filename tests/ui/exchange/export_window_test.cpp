@@ -1,12 +1,15 @@
 #include "ui/exchange/export_window.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "calc/totals/link_totals.h"
 #include "exchange/keysystems/keysystems_settings.h"
+#include "exchange/krista/krista_settings.h"
 #include "exchange/skif/skif_settings.h"
 #include "platform/xml.h"
 #include "reports/engine/registry.h"
@@ -363,6 +366,54 @@ TEST(ExportWindow, ASchoolSendsItsAnnualReportToSkif3) {
     EXPECT_TRUE(file_exists(outbox.filePath("042_" + QString::number(ZELMINA_YEAR) + "_МНЦП_9801.xml")))
         << testing::PrintToString(t.dialogs.messages);
     EXPECT_THAT(t.dialogs.messages, Contains(testing::HasSubstr("Передача выполнена: В папке ")));
+}
+
+// The ticked forms of the demo's December go to Криста under our account; 0503121 goes only with the quarterly group
+// of the tree.
+TEST(ExportWindow, TheKristaFilesOfTheTickedFormsFollowTheNodeOfTheTree) {
+    DemoContext t(demo::Role::financial_body);
+    const QTemporaryDir outbox;
+    const auto run = [&](const QString& node) {
+        for (const QString& name : QDir(outbox.path()).entryList(QDir::Files)) QFile::remove(outbox.filePath(name));
+        exp_form window(t.context, {.month = 12, .chosen_node = node});
+        show_window(window);
+        Modals krista;
+        krista.will_drive("Экспорт в Криста", [&](QWidget& dialog) {
+            const QList<QLineEdit*> fields = dialog.findChildren<QLineEdit*>();
+            if (fields[0]->text().isEmpty()) {
+                t.dialogs.will_choose(outbox.path());
+                press(dialog, "Обзор");
+                fields[1]->setText(u"77"_s);
+                press(dialog, "наш лицевой счет");
+            } else {
+                // What the first run kept.
+                EXPECT_EQ(fields[0]->text(), outbox.path());
+                EXPECT_EQ(fields[1]->text(), "77");
+                EXPECT_TRUE(button(dialog, "наш лицевой счет").isChecked());
+            }
+            save_shot(dialog, u"-krista.png"_s);
+            press(dialog, "Выгрузить");
+            dialog.close();
+        });
+        press(window, "Криста");
+        EXPECT_TRUE(window.isVisible());
+        return QDir(outbox.path()).entryList(QDir::Files, QDir::Name);
+    };
+    // Every ticked form with rows in December that a description takes, in the order of the descriptions; 0503127
+    // has none, and 0503123 goes only for one organisation.
+    const QStringList quarterly = run(u"0503kv"_s);
+    EXPECT_EQ(t.dialogs.messages.back(),
+              "Передача выполнена: В папке " + outbox.path().toStdString() +
+                  " сформированы файлы для передачи: 1277_128.xml, 1277_121.xml, 1277_161.xml, 1277_168B.xml, "
+                  "1277_169B.xml, 1277_172.xml, 1277_173B.xml, 1277_171.xml, 1277_163.xml");
+    EXPECT_EQ(quarterly.size(), 9);
+
+    EXPECT_FALSE(KristaSettings::load(t.context).accounts_from_directory);
+    QStringList one_form = run(u"0503161"_s);
+    EXPECT_FALSE(one_form.contains("1277_121.xml"));
+    one_form << "1277_121.xml";
+    one_form.sort();
+    EXPECT_EQ(one_form, quarterly);
 }
 
 }  // namespace
