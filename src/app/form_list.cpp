@@ -40,8 +40,9 @@ QString FormRow::form_stat() const {
     return org_type.section(u'*', 0, 0).remove(u' ');
 }
 
+// A text without "*" names no one to export for.
 QString FormRow::exp_stat() const {
-    return org_type.mid(org_type.indexOf(u'*') + 1).remove(u' ');
+    return org_type.section(u'*', 1, 1).remove(u' ');
 }
 
 bool has_status(const QString& statuses, int organisation_type, int budget_kind) {

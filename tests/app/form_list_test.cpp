@@ -317,6 +317,50 @@ TEST_F(FormListTest, TheCompositionTableReplacesStatusesButNotYetTheFlags) {
     EXPECT_FALSE(context.forms().at(u"0503121").form_inc);
 }
 
+// The text before "*" names the types that make a form, the one after it those that export it.
+TEST(StatusText, ItsHalvesAreItsFirstTwoItemsWithoutBlanks) {
+    const struct {
+        const char* org_type;
+        const char* form_stat;
+        const char* exp_stat;
+    } cases[] = {
+        {"1, 2,4(1) * 1,2", "1,2,4(1)", "1,2"},
+        {"4(1),5*", "4(1),5", ""},
+        {"9,9", "9,9", ""},
+        {"*", "", ""},
+        {"", "", ""},
+        {"1*2*3", "1", "2"},
+    };
+    for (const auto& [org_type, form_stat, exp_stat] : cases) {
+        const FormRow form{.org_type = org_type};
+        EXPECT_EQ(std::pair(form.form_stat(), form.exp_stat()), std::pair(QString(form_stat), QString(exp_stat)))
+            << org_type;
+    }
+}
+
+// Only the forms that the table lists change; one that it gives to nobody drops out at the next update.
+TEST_F(FormListTest, TheCompositionGivesItsFormsTheirStatusesAndLeavesTheOthersAlone) {
+    settings.set_type(OrganisationType::recipient);
+    put(u"klassot", {form_num, form_stat, exp_stat}, {"0503121|1,2,3|1,2", " 0503164 ||", "0503128_r |4|"});
+
+    const FormList& forms = rebuilt();
+    EXPECT_EQ(forms.at(u"0503121").org_type, "1,2,3*1,2");
+    EXPECT_EQ(forms.at(u"0503164").org_type, "*");
+    EXPECT_EQ(forms.at(u"0503128_r").org_type, "4*");
+    EXPECT_EQ(forms.at(u"0503128_i").org_type, "1,2,3,4,5*1,2,3,4");
+    EXPECT_EQ(forms.at(u"0503123_1").org_type, "1,2,3,4,5*1,2,3,4");
+
+    context.update_formlist();
+    const auto flags = [&](QStringView form) {
+        const FormRow& row = context.forms().at(form);
+        return std::pair(row.form_inc, row.exp_inc);
+    };
+    EXPECT_EQ(flags(u"0503121"), std::pair(true, true));
+    EXPECT_EQ(flags(u"0503164"), std::pair(false, false));
+    EXPECT_EQ(flags(u"0503128_r"), std::pair(false, false));
+    EXPECT_EQ(flags(u"0503128_i"), std::pair(true, true));
+}
+
 TEST_F(FormListTest, TheCompositionWrittenFromTheCatalogueIsTheDeliveredOne) {
     const Table delivered = folder().read(u"klassot");
     drop(u"klassot");
@@ -328,6 +372,25 @@ TEST_F(FormListTest, TheCompositionWrittenFromTheCatalogueIsTheDeliveredOne) {
     const Columns compared{form_num, col::calc_mark, form_stat, exp_stat, vfo, kv_inc, voc_adm};
     EXPECT_THAT(lines_of(written, compared), testing::ContainerEq(lines_of(delivered, compared)));
     EXPECT_EQ(written.front()[form_name], "БЮДЖЕТНАЯ ОТЧЕТНОСТЬ");
+}
+
+// pril9 is a regional administrator's: for anybody else its text "9,9" names nobody, to make it or to export it.
+TEST_F(FormListTest, TheRegeneratedCompositionSplitsTheStatusesAsTheSettingsGiveThem) {
+    constexpr FlagColumn form_inc{u"form_inc"}, exp_inc{u"exp_inc"};
+    using enum OrganisationType;
+    using enum BudgetLevel;
+    const struct {
+        OrganisationType type;
+        BudgetLevel kind;
+        const char* row;
+    } cases[] = {{administrator, region, "pril9|1,2,3|T|1,2,3|T"}, {budgets, none, "pril9|9,9|F||F"}};
+    for (const auto& [type, kind, row] : cases) {
+        settings.set_type(type, kind);
+        drop(u"klassot");  // else the row written for the first case would give pril9 its statuses in the second
+        ot_list(folder(), rebuilt(), settings);
+        const Table written = folder().read(u"klassot", {.where = [](ConstRow r) { return r[form_num] == u"pril9"; }});
+        EXPECT_THAT(lines_of(written, {form_num, form_stat, form_inc, exp_stat, exp_inc}), ElementsAre(row));
+    }
 }
 
 // A regenerated composition keeps the periods in which each form is due and marks what the type in force makes.
