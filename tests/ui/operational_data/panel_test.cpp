@@ -48,6 +48,10 @@ TEST_F(OperationalData, ShowsTheTurnoverFileFilteredByPartsOfAccounts) {
     panel()->findChild<QComboBox*>("Кредит")->setEditText("405");
     EXPECT_THAT(shown_lines(grid(), post::accounts), testing::AllOf(testing::SizeIs(2), Each("130221830|130405221")));
 
+    // Its quick report is headed by the node that opened the panel, since the panel has no title of its own.
+    ASSERT_TRUE(grid().excel_title);
+    EXPECT_EQ(grid().excel_title(), "ОПЕРАТИВНЫЕ ДАННЫЕ");
+
     choose("Закрыть");
     QCoreApplication::processEvents();
     EXPECT_EQ(panel(), nullptr);
