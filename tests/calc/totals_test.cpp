@@ -1,5 +1,6 @@
 #include "calc/columns.h"
 #include "calc/other_reports.h"
+#include "calc/totals/code_totals.h"
 #include "calc/totals/expense_subtotals.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
@@ -187,6 +188,26 @@ TEST_F(ExpenseSubtotalsTest, ATotalOfExpensesWithoutDetailsKeepsItsSum) {
         "1|20|Всего расходов");
     EXPECT_THAT(lines_of(itog_click2_16(folder(), saved, {}).rows.filter(equals(col::org_id, 2)), {col::fact}),
                 ElementsAre("50"));
+}
+
+// From January to August 2018 incomes stand on the lines of the scheme of that time; sources always on those of
+// today, each with its printed code of 3 characters.
+TEST(Lines0503317, IncomesOfEarly2018GoByTheSchemeOfThatTime) {
+    StarterContext starter;
+    const Columns given{col::rasdel, col::str_num, col::kod, col::str317};
+    starter.put(u"templ317", given, {"1|10|00010100000000000000|1", "3|30|01000000000000000000|5"});
+    starter.put(u"templ317st", given, {"1|11|00010100000000000000|1"});
+    const std::tuple<int, CodeKind, int, const char*> cases[] = {
+        {2018, CodeKind::income, 1, "11"},      {2018, CodeKind::income, 8, "11"},
+        {2018, CodeKind::income, 9, "10"},      {2019, CodeKind::income, 5, "10"},
+        {2018, CodeKind::sources, 5, "30|  5"}, {2026, CodeKind::sources, 12, "30|  5"},
+    };
+    for (const auto& [year, kind, month, expected] : cases) {
+        starter.context.settings.qmembase.god_bas = year;
+        const Columns shown = kind == CodeKind::sources ? Columns{col::str_num, col::schem_str} : Columns{col::str_num};
+        EXPECT_THAT(lines_of(lines_of_0503317(starter.context, kind, month), shown), ElementsAre(expected))
+            << year << ' ' << month;
+    }
 }
 
 TEST(OtherReports, MembersAndLastYearGoByTheDirectory) {

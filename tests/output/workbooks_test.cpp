@@ -156,6 +156,22 @@ TEST_F(Workbooks, TheQuickReportAndTheFirstLayoutShowEveryFieldButTheClient) {
         ElementsAre("*Смета", captions, "X1|02|" + blanks + "40.00", "X2|02|" + blanks + "80.00|" + blanks + " 8.00"));
 }
 
+// A column is as wide as its longest value and 3 characters more, but never under 10 nor over 60: an empty text
+// takes 10, a name of 100 letters 60, a date 10 + 3, and figures with a fraction are measured with 5 decimals
+// ("123456.25000" is 12 characters, so 15).
+TEST_F(Workbooks, TheQuickReportsColumnsAreAsWideAsTheirValues) {
+    const Table lines =
+        table_of({text_field(ColumnName(u"empty"), 120), text_field(col::k_name, 120), date_field(ColumnName(u"dated")),
+                  amount_field(col::fact)},
+                 {"||2026-03-31|1", std::string("|") + std::string(100, 'a') + "|2026-12-01|123456.25"});
+    const Workbook book = Workbook::open(saved(quick_report({lines, "Ширина", {"А", "Б", "В", "Г"}}, dialogs)));
+    const Sheet sheet = book.sheet(1);
+    for (int column = 1; const double width : {10.0, 60.0, 13.0, 15.0}) {
+        EXPECT_NEAR(sheet.column_width(column), width, 0.3) << column;
+        ++column;
+    }
+}
+
 // A row is raised to its least height and never lowered; 0 leaves the row alone, and the rows count from `first`.
 TEST_F(Workbooks, RaisedRowsAreNeverLowered) {
     const Workbook book = Workbook::create();

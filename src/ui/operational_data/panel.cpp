@@ -36,7 +36,11 @@ OperationalDataPanel::OperationalDataPanel(MainWindow& window)
     setObjectName("operational_data");
     grid_->set_read_only(true);
     grid_->set_frozen(true);
-    grid_->excel_title = [] { return QString(); };
+    // The panel has no title of its own: its workbook is headed by the node that opened it.
+    grid_->excel_title = [this] {
+        const auto& form = window_.chosen_form();
+        return form ? form->form_name.trimmed() : QString();
+    };
     hint_->setObjectName("hint");
     result_->setReadOnly(true);
     // The lists of forms run long: they keep off the frame, as the help does.

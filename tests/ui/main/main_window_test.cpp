@@ -134,6 +134,11 @@ TEST_F(MainWindowTest, AReportIsTypedTotalledSavedReopenedAndConsolidated) {
     anna.press("Расчет");
     save_shot(anna.window, "-cross.png");
     EXPECT_THAT(shown_lines(anna.grid()).front(), testing::EndsWith("|3 300.50|3 000.50|300.00"));
+    // Both reports are of December: by month the form has the one column of that month.
+    anna.press("Перекрестный свод отчетов по месяцам");
+    const auto& model = anna.grid().model();
+    EXPECT_EQ(model.headerData(model.columnCount() - 1, Qt::Horizontal).toString(), "12 декабрь");
+    EXPECT_THAT(shown_lines(anna.grid()).front(), testing::EndsWith("|3 300.50"));
 
     // The only member becomes the chosen organisation.
     anna.click_organisation(library.inn);

@@ -51,6 +51,10 @@ TEST_F(OperationalData, ShowsTheTurnoverFileFilteredByPartsOfAccounts) {
     QCoreApplication::processEvents();
     save_shot(anna.window, "-statement.png");
 
+    // Its quick report is headed by the node that opened the panel, since the panel has no title of its own.
+    ASSERT_TRUE(grid().excel_title);
+    EXPECT_EQ(grid().excel_title(), "ОПЕРАТИВНЫЕ ДАННЫЕ");
+
     choose("Закрыть");
     QCoreApplication::processEvents();
     EXPECT_EQ(panel(), nullptr);
