@@ -3,6 +3,7 @@
 
 #include "app/status_stamps.h"
 #include "exchange/import/destinations.h"
+#include "exchange/import/preview.h"
 #include "exchange/import/report_import.h"
 #include "exchange/package/writer.h"
 #include "output/explanatory_note.h"
@@ -34,6 +35,34 @@ Table incomes(Lines lines) {
 }
 
 const Table school_incomes = incomes({"12|9801000023|БД|100.01"});
+
+// A tick in a preview takes every row of the same code, or of the same INN for a choice of the whole report; a row
+// without the choice offers nothing to tick.
+TEST(ImportChoices, SpreadToTheRowsOfTheSameKey) {
+    const FlagColumn vkl_cst{u"vkl_cst"}, vkl_gr4{u"vkl_gr4"};
+    PreviewPage page{.rows = table_of({text_field(col::inn, 10), text_field(col::cst, 10), logical_field(vkl_cst),
+                                       logical_field(vkl_gr4)},
+                                      {"1|0110100590|F|F", "1|0110100591|F|NULL", "2|0110100590|NULL|F",
+                                       "2|0110100590|F|F", "3|0110100591|F|F"})};
+    const struct {
+        std::size_t row;
+        FlagColumn choice;
+        const char* ticked;
+    } cases[] = {
+        {0, vkl_cst, "T|F|NULL|T|F"},  // by the target article; the row without the choice keeps it empty
+        {3, vkl_cst, "T|F|NULL|T|F"},
+        {1, vkl_gr4, "F|NULL|F|F|F"},  // the row's own choice is empty: nothing is ticked, not even by its INN
+        {2, vkl_cst, "F|F|NULL|F|F"},
+        {3, vkl_gr4, "F|NULL|T|T|F"},  // by the INN, not by a column "gr4"
+    };
+    for (const auto& [row, choice, ticked] : cases) {
+        PreviewPage tried = page;
+        set_choice(tried, row, choice, true);
+        std::string marks;
+        for (const std::string& line : lines_of(tried.rows, {choice})) marks += (marks.empty() ? "" : "|") + line;
+        EXPECT_EQ(marks, ticked) << row << ' ' << choice.name().toStdString();
+    }
+}
 
 // The chief administrator's station in December, about to receive the school's package.
 class ImportTest : public testing::Test, public DemoContext {

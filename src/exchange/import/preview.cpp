@@ -178,6 +178,8 @@ bool is_import_choice(const ColumnName& column) {
 }
 
 void set_choice(PreviewPage& page, std::size_t row, const ColumnName& choice, bool ticked) {
+    // A row that has nothing to choose, as a total line, ticks nothing for the others either.
+    if (page.rows[row].value(choice).is_null()) return;
     const ColumnName key =
         is_report_choice(choice) ? ColumnName(col::inn) : ColumnName(choice.view().sliced(choice_prefix.size()));
     const Value code = page.rows[row].value(key);

@@ -25,7 +25,8 @@ PreviewPage preview_of(creport& report, std::vector<FormRow> parts, const ReadTa
                        const ImportOptions& options);
 
 bool is_import_choice(const ColumnName& column);
-// Ticks or clears a choice in all the rows that share the row's code or, for a whole report's choice, its INN.
+// Ticks or clears a choice in all the rows that share the row's code or, for a whole report's choice, its INN;
+// nothing when the row has no such choice (its cell is null).
 void set_choice(PreviewPage& page, std::size_t row, const ColumnName& choice, bool ticked);
 
 }  // namespace zelmina

@@ -57,6 +57,7 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
       no_settings_(new QLabel("Настройки этого формата недоступны в этой версии программы.", this)),
       tax_settings_(new QWidget(this)),
       position_(new QLabel(this)) {
+    position_->setObjectName("position");
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     no_settings_->setAlignment(Qt::AlignCenter);
     no_settings_->hide();
@@ -225,6 +226,11 @@ void exp_form::change_run(const std::function<void()>& change) {
     command([this] {
         list_->show_forms(memory_.lists_all);
         if (run_.prepared()) add_prepared_pages(*pages_, context_, run_);
+        for (int page = first_prepared_page; page < pages_->count(); ++page) {
+            if (const Grid* grid = pages_->grid(page)) {
+                connect(grid, &Grid::current_changed, position_, [this] { show_position(); });
+            }
+        }
         // A form that was left out must not go unnoticed behind the pages of the others.
         if (run_.prepared() && !run_.prepared()->failures.isEmpty()) pages_->setCurrentIndex(0);
     });
@@ -272,8 +278,11 @@ bool exp_form::shows_keysystems_settings() const {
     return one_of(run_.target(), ExportTarget::keysystems, ExportTarget::official_site);
 }
 
+// A prepared page is named, since there may be more of them than their captions can show at once.
 void exp_form::show_position() {
-    position_->setText(pages_->currentIndex() < first_prepared_page ? pages_->position() : QString());
+    const int page = pages_->currentIndex();
+    const QString table = page < first_prepared_page ? QString() : "Отчет: " + pages_->tabText(page) + "    ";
+    position_->setText(pages_->position().isEmpty() ? QString() : table + pages_->position());
 }
 
 void exp_form::choose_folder() {

@@ -69,6 +69,12 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
         const Lines deviations = shown_lines(grid, {ColumnName(u"cplan"), ColumnName(u"cfact")});
         EXPECT_THAT(deviations, testing::Each("0.00|-1.00"));
         EXPECT_THAT(deviations, testing::SizeIs(testing::Gt(1u)));
+        // Under the pages the user reads which table the cursor is in, and where.
+        const auto* position = window.findChild<QLabel*>("position");
+        ASSERT_NE(position, nullptr);
+        const QString count = QString::number(grid.model().shown_rows().size());
+        window.pages().grid(at)->set_current(1);
+        EXPECT_EQ(position->text(), "Отчет: МДК ф.0503128    Запись: 2 / " + count);
         // The amounts are grouped by thousands and keep their kopecks.
         EXPECT_THAT(shown_lines(grid, {col::fact, col::c[10]}),
                     testing::Each(testing::MatchesRegex(
