@@ -6,6 +6,8 @@
 namespace zelmina {
 namespace {
 
+using testing::Pair;
+
 constexpr TextColumn form_num{u"form_num"}, form_name{u"form_name"}, form_stat{u"form_stat"}, exp_stat{u"exp_stat"};
 constexpr TextColumn f_chet{u"f_chet"}, dk{u"dk"}, vfo{u"vfo"};
 constexpr FlagColumn show_flag{u"show_flag"}, voc_adm{u"voc_adm"}, voc_adm1{u"voc_adm1"}, kv_inc{u"kv_inc"};
@@ -43,6 +45,8 @@ TEST_F(FormListTest, TheCatalogueIsATreeWhoseTablesExist) {
         SCOPED_TRACE(form.form_num.toStdString());
         EXPECT_EQ(forms.find(form.form_num), &form);
         EXPECT_TRUE(form.class_name != NodeClass::f_voc || folder().has(form.param_str));
+        // A scheme that serves forms under several roots is still edited from one node.
+        EXPECT_TRUE(form.class_name != NodeClass::f_voc || forms.find_editor(form.param_str) == &form);
         EXPECT_TRUE(form.sxema.isEmpty() || folder().has(form.sxema));
         EXPECT_EQ(form.voc.isEmpty(), form.form_voc.isEmpty());
         EXPECT_EQ(form.is_report(), !form.kodform.isEmpty());
@@ -113,6 +117,41 @@ TEST_F(FormListTest, AnAccountsFormIsFoundByItsAccount) {
     EXPECT_EQ(forms.find_report(u"m_125")->selector.f_chet, "140110151");
 }
 
+// Rows with one exchange alias travel as one form, and rows with one report class are told apart by their keys only.
+TEST_F(FormListTest, OnlyThePartsOfOneFormShareAnAliasOrAClass) {
+    using Keys = std::vector<std::string>;
+    const auto shared = [&](QString FormRow::*column) {
+        std::map<std::string, Keys> keys;
+        for (const FormRow& form : context.forms().rows()) {
+            if (form.is_report() && !form.is_account())
+                keys[(form.*column).toStdString()].push_back(form.form_num.toStdString());
+        }
+        std::erase_if(keys, [](const auto& alias) { return alias.first.empty() || alias.second.size() < 2; });
+        return keys;
+    };
+    const Keys debtors_1{"0503169.1_д", "0503169.1_к"}, debtors_2{"0503169.2_д", "0503169.2_к"};
+    const Keys institutions_1{"0503769.1_д", "0503769.1_к"}, institutions_2{"0503769.2_д", "0503769.2_к"};
+    const Keys consolidated{"0503369.1_д", "0503369.1_к"};
+    const Keys changes{"0503373_104", "0503373_105", "0503373_110", "0503373_113"};
+    const Keys reasons{"0503373_204", "0503373_205", "0503373_210", "0503373_213"};
+    const Keys section_3{"0503110gr3", "0503110gr13", "05031103"}, section_2{"0503110fo2", "05031102"};
+    EXPECT_THAT(shared(&FormRow::ei_alias),
+                ElementsAre(Pair("f110", Keys{"0503110gr", "0503110", "0503310"}), Pair("f1103", section_3),
+                            Pair("f110_2", section_2), Pair("f169", debtors_1), Pair("f1692", debtors_2),
+                            Pair("f369", consolidated), Pair("f373", changes), Pair("f373_2", reasons),
+                            Pair("f769", institutions_1), Pair("f7692", institutions_2)));
+    EXPECT_THAT(
+        shared(&FormRow::repcust),
+        ElementsAre(Pair("b_710", Keys{"0503710", "0503810"}), Pair("b_7103", Keys{"05037102", "05038102"}),
+                    Pair("b_730", Keys{"b_0503730", "b_0503830"}), Pair("b_730s", Keys{"s_0503730", "s_0503830"}),
+                    Pair("b_7691", institutions_1), Pair("b_7692", institutions_2),
+                    Pair("f_110", Keys{"0503110fo", "0503110gr", "0503110gr1", "0503110"}), Pair("f_1102", section_2),
+                    Pair("f_1103", section_3), Pair("f_1691", debtors_1), Pair("f_1692", debtors_2),
+                    Pair("f_bal", Keys{"b_0503140", "b_0503130", "b_0503230", "b_0503120"}),
+                    Pair("f_sprav", Keys{"s_0503140", "s_0503130", "s_0503230", "s_0503120"}),
+                    Pair("k_369", consolidated), Pair("k_373", changes), Pair("k_3732", reasons)));
+}
+
 TEST_F(FormListTest, MessagesNameAFormAsTheTreeDoesWithItsNumber) {
     const struct {
         const char* form_num;
@@ -155,7 +194,14 @@ TEST_F(FormListTest, StatusesDecideWhatIsShownAndExported) {
                  {budgets, none, u"0503790", true, true},
                  {budgets, none, u"0503760xls", true, true},
                  {budgets, none, u"0503295_1", true, false},
-                 {financial_body, municipal_district, u"0503779", true, true}};
+                 {financial_body, municipal_district, u"0503779", true, true},
+                 {recipient, none, u"05031103", true, true},
+                 {recipient, none, u"0503110", false, false},
+                 {budgets, none, u"0503190", true, true},
+                 {budgets, none, u"pril1", true, true},
+                 {budgets, none, u"0503324_2", true, true},
+                 {budgets, none, u"0503775_1", true, false},
+                 {budgets, none, u"0503760", true, true}};
     for (const auto& [type, kind, form, shown, exported] : cases) {
         settings.set_type(type, kind);
         const FormRow& row = rebuilt().at(form);
