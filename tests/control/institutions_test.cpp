@@ -62,6 +62,23 @@ protected:
         return lines;
     }
 
+    // The rows of `page`, which must stand once, when the export window controls the theatre (20) by the
+    // institutions' instruction and the school (1) by the budget's books.
+    Table listed_by_export(QStringView page) {
+        CollectingSink collecting(dialogs);
+        for (const auto& [control, id] : {std::pair{&mdkst33, 20}, std::pair{&mdkst, 1}}) {
+            ControlRequest exporting = request({id});
+            exporting.caller = ControlCaller::export_window;
+            control(context, exporting, collecting);
+        }
+        std::vector<Table> pages;
+        for (const Finding& finding : collecting.pages()) {
+            if (finding.page == page) pages.push_back(finding.listing.rows);
+        }
+        EXPECT_EQ(pages.size(), 1u) << page.toString().toStdString();
+        return pages.empty() ? Table() : pages.front();
+    }
+
     std::string base, own_income;
 };
 
@@ -378,18 +395,8 @@ TEST_F(InstitutionsTest, AnExportListsTheWrongAccountsOfBothInstructionsOnOnePag
     put(u"pril69", columns("rasdel|chet|vfo|vid|priz"), {"2|130211000|4|111|", "2|130211000|1|111|"});
     save(u"g_769", "dk|rasdell|kod|kodbk|c9", {"20|к|2|030211000|00000000000000000119|10"});
     save(u"g_169", "dk|rasdell|kod|kodbk|c9", {"1|к|2|130211000|00000000000000000119|10"});
-    CollectingSink collecting(dialogs);
-    for (const auto& [control, id] : {std::pair{&mdkst33, 20}, std::pair{&mdkst, 1}}) {
-        ControlRequest exporting = request({id});
-        exporting.caller = ControlCaller::export_window;
-        control(context, exporting, collecting);
-    }
-    std::vector<const Finding*> pages;
-    for (const Finding& finding : collecting.pages()) {
-        if (finding.page == u"qch_kosgu") pages.push_back(&finding);
-    }
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_THAT(lines_of(pages[0]->listing.rows, columns("vid|chet|kodf")),
+    const Table listed = listed_by_export(u"qch_kosgu");
+    EXPECT_THAT(lines_of(listed, columns("vid|chet|kodf")),
                 ElementsAre("119|430211000|0503769.к", "119|130211000|0503169.к"));
 }
 
@@ -397,20 +404,10 @@ TEST_F(InstitutionsTest, AnExportListsTheWrongAccountsOfBothInstructionsOnOnePag
 TEST_F(InstitutionsTest, AnExportListsTheIdleDebtsOfBothInstructionsOnOnePage) {
     save(u"g_769", "dk|kod|kodbk|c2|c11", {"20|д|020531000|00000000000000000130|500|0"});
     save(u"g_169", "dk|kod|kodbk|c2|c11", {"1|к|030211000|00000000000000000211|300|0"});
-    CollectingSink collecting(dialogs);
-    for (const auto& [control, id] : {std::pair{&mdkst33, 20}, std::pair{&mdkst, 1}}) {
-        ControlRequest exporting = request({id});
-        exporting.caller = ControlCaller::export_window;
-        control(context, exporting, collecting);
-    }
-    std::vector<const Finding*> pages;
-    for (const Finding& finding : collecting.pages()) {
-        if (finding.page == u"q169_769") pages.push_back(&finding);
-    }
-    ASSERT_EQ(pages.size(), 1u);
+    const Table listed = listed_by_export(u"q169_769");
     // The theatre's account takes the digit of its kind of support (4), the school's that of the budget's books (1).
     EXPECT_THAT(
-        lines_of(pages[0]->listing.rows, columns("kod|kodbk|c2|c55|c77|c11")),
+        lines_of(listed, columns("kod|kodbk|c2|c55|c77|c11")),
         ElementsAre("420531000_д|00000000000000000130|500|0|0|0", "130211000_к|00000000000000000211|300|0|0|0"));
 }
 
