@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, AReportIsTypedTotalledSavedReopenedAndConsolidated) {
     // Both reports are of December: by month the form has the one column of that month.
     anna.press("Перекрестный свод отчетов по месяцам");
     const auto& model = anna.grid().model();
-    EXPECT_EQ(model.headerData(model.columnCount() - 1, Qt::Horizontal).toString(), "12 декабрь");
+    EXPECT_EQ(model.headerData(model.columnCount() - 1, Qt::Horizontal, Qt::DisplayRole).toString(), "12 декабрь");
     EXPECT_THAT(shown_lines(anna.grid()).front(), testing::EndsWith("|3 300.50"));
 
     // The only member becomes the chosen organisation.
