@@ -10,6 +10,8 @@ namespace {
 Field sheet_field(const GridModel& model, int column) {
     const ColumnName name(u"c%1"_s.arg(column + 1));
     const GridColumn& described = model.columns()[column];
+    // A date stays a date, which the workbook shows in its own format and can order by.
+    if (model.kind(column) == Value::Kind::date) return date_field(name);
     if (model.kind(column) != Value::Kind::number) return memo_field(name);
     if (described.in_units && model.units().thousands) return number_field(name, 20, model.units().decimals);
     return described.computed ? amount_field(name) : model.rows().field(described.column).renamed(name);
@@ -27,8 +29,9 @@ GridSheet sheet_of(const GridModel& model, const QString& title) {
         const ConstRow shown = model.row_at(line);
         const Row row = sheet.cells.append();
         for (int column = 0; column < model.columnCount(); ++column) {
-            const bool is_number = sheet.cells.fields()[column].is_numeric();
-            row.set(column, is_number ? model.value(shown, column) : Value(model.text(shown, column)));
+            const Field& field = sheet.cells.fields()[column];
+            const bool as_stored = field.is_numeric() || field.kind() == Value::Kind::date;
+            row.set(column, as_stored ? model.value(shown, column) : Value(model.text(shown, column)));
         }
     }
     return sheet;

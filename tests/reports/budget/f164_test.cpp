@@ -4,6 +4,7 @@
 #include "reports/engine/export_by_description.h"
 #include "reports/support/reports_test.h"
 #include "support/december.h"
+#include "table/cross_tab.h"
 
 namespace zelmina {
 namespace {
@@ -330,6 +331,24 @@ TEST_F(Consolidated164, TheChiefAdministratorSumsItsMembersFormsAndTakesTheirRea
     // The chief administrator's own 0503127 has no total line 200, so the totals make one with column 4 of the
     // lines that the calculation listed.
     EXPECT_EQ(lines_of(report->rows(), {col::str_num, col::c[4]}).front(), "200|1500");
+}
+
+// «Группировка с гр.8, 9» keeps a line apart by its reasons in the cross table too, as in the linear one: the school's
+// 700 executed for the savings at the auction and the library's 100 for the savings as such stand in two rows, and
+// "Всего" is 700 and 100 beside them; without the box the line is one row of 800.
+TEST_F(Consolidated164, GroupingByReasonsKeepsALineApartByItsReasonsInTheCrossTable) {
+    const std::string line = "2|90107020110100590244|200|";
+    store(u"g_164", school, saved, {line + "1000|1000|700|01|Экономия по торгам"});
+    store(u"g_164", library, saved, {line + "500|500|100|02|Экономия"});
+    const Columns shown{col::kod, c8, c9, cross_column(0), cross_column(school), cross_column(library)};
+    const auto cross = [&](bool by_reasons) {
+        const Consolidation consolidation =
+            consolidated("0503164", {Layout::by_organisation, col::c[5], {.by_reasons = by_reasons}});
+        return lines_of(consolidation.rows.filter(is_detail), shown);
+    };
+    EXPECT_THAT(cross(true), ElementsAre("90107020110100590244|01|Экономия по торгам|700|700|0",
+                                         "90107020110100590244|02|Экономия|100|0|100"));
+    EXPECT_THAT(cross(false), ElementsAre(testing::EndsWith("|800|700|100")));
 }
 
 // The body of budgets takes column 4 from the plan of its own 0503117 when the scheme asks: 1200 beside the 1000

@@ -149,6 +149,25 @@ TEST_F(GridTest, UnitsAndFiltersChangeTheViewAndNeverTheRows) {
     EXPECT_EQ(grid.rows(), before);
 }
 
+// The quick report gets a date as a date, which the workbook can order and count by, and a logical box as «да» or
+// nothing; texts and figures stay as the grid shows them.
+TEST_F(GridTest, TheQuickReportTakesDatesAsDatesAndBoxesAsWords) {
+    const ColumnName paid{u"paid"};
+    grid.set_content(
+        table_of({text_field(col::kod, 4), date_field(paid), logical_field(chosen), amount_field(col::fact)},
+                 {"1245|2026-03-31|T|1.5", "2R01||F|0"}),
+        {{.column = col::kod, .caption = "Код", .mask = "9 999"},
+         {.column = paid, .caption = "Дата"},
+         {.column = chosen, .caption = "Выбран"},
+         {.column = col::fact, .caption = "Факт"}});
+    const GridSheet sheet = sheet_of(grid.model(), "Платежи");
+    EXPECT_EQ(sheet.cells.field(ColumnName(u"c2")).kind(), Value::Kind::date);
+    EXPECT_EQ(sheet.cells[0].value(1), Value(QDate(2026, 3, 31)));
+    EXPECT_TRUE(sheet.cells[1].value(1).is_empty());
+    EXPECT_THAT(lines_of(sheet.cells, {ColumnName(u"c1"), ColumnName(u"c3"), ColumnName(u"c4")}),
+                ElementsAre("1 245|да|1.5", "2 R01||0"));
+}
+
 // In thousands an amount is shown divided and rounded to the decimals chosen; a column out of units keeps its mask.
 TEST_F(GridTest, ThousandsTakeTheChosenDecimalsInTheMaskAndTheFigure) {
     const struct {

@@ -247,6 +247,18 @@ CodePicker f_164::income_codes() const {
     return {.offer = offer, .added = CodePicker::Added::at_end, .order = CodePicker::Order::candkey};
 }
 
+// Grouped by reasons, a line is a row for each reason in the cross table as it is in the linear consolidation.
+KeyOf f_164::cross_key(const Totals& totals) const {
+    KeyOf line = creport::cross_key(totals);
+    if (totals.mode != Totals::Mode::by_organisation || !totals.options.by_reasons) return line;
+    return [line](ConstRow row) {
+        Key key = line(row);
+        key.push_back(slice(row[reason_code], 1, 2));
+        key.push_back(slice(row[reason], 1, 50));
+        return key;
+    };
+}
+
 Table f_164::itog_click(Table rows, const Totals& totals) {
     const Scheme lines = read_scheme();
     if (lines.option(voc_4plan) && lines.option(voc_4lim)) {

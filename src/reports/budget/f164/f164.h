@@ -65,6 +65,7 @@ public:
 private:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals& totals) override;
+    KeyOf cross_key(const Totals& totals) const override;
     Calculation from_postings() override;
     Calculation from_members() override { return from_postings(); }
     void new_templ() override;
