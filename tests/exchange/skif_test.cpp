@@ -611,6 +611,9 @@ TEST(SkifAccounting, TablesOfEachKindOfSupportNumberAndMarkTheirRows) {
     demo.put(u"m_725", {col::org_id, col::month_n, col::chet, TextColumn(u"f_chet"), korrch, col::k_name, c[6]},
              {"103|12|720511000|720511000|720111000|Поставщик|9", "102|12|420511120|420511120|420111000|Банк|2"});
     demo.put(u"k_730", {col::org_id, col::month_n, col::str_num, c[3]}, {"102|12|10|100"});
+    // A reason's chapter and OKTMO go whole; a reason without them has zeros, eight of them for the OKTMO.
+    demo.put(u"g2_773", {col::org_id, col::month_n, col::rasdel, col::str_num, c[2], c[3], c[4]},
+             {"102|12|1|10|5|951|45000000000", "102|12|1|20|3||"});
     demo.context.settings.qmembase.month_bas = 12;
     SkifSettings settings{.report_code = u"МНЦП"_s};
     demo.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + inn, Answer::yes);
@@ -641,6 +644,8 @@ TEST(SkifAccounting, TablesOfEachKindOfSupportNumberAndMarkTheirRows) {
     // A 0503730 without a 0503830: the table of the latter is there, and empty.
     EXPECT_THAT(lines_of(table("qf130"), {col::chet, c0}), ElementsAre("010|100"));
     EXPECT_THAT(lines_of(table("qf830")), IsEmpty());
+    EXPECT_THAT(lines_of(table("qf773v3"), {col::chet, adm, okato, c[2]}),
+                ElementsAre("010|951|45000000000|5", "020|000|00000000|3"));
 }
 
 // A school's Skif3 tables from rows put for the test.
