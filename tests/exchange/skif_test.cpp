@@ -533,6 +533,9 @@ TEST_F(SkifTest, TheSkifTerminalLeavesOutTheBalancesDescribedLinesAndMarksTheSou
         {"1|00087123000000000000", "3|", "3|00001050201000000510", "3|00002030000020000720"});
     put(u"kdoh_317", {col::org_id, col::month_n, col::str_num, col::kod, c[5]},
         {"15|12|1000010|00087123000000000000|4"});
+    // The expenses take every line, whether the scheme lists its code or not, but the codes of 96.
+    put(u"kras_317", {col::org_id, col::month_n, col::str_num, col::kod, c[5]},
+        {"15|12|2000020|95101049100000110121|12", "15|12|2000030|00096000000000000000|3"});
     put(u"kist_317", {col::org_id, col::month_n, col::str_num, IntColumn(u"str317"), col::kod, c[5]},
         {"15|12|5200010|500||1", "15|12|5200020|810||2", "15|12|5201140|710|00001050201000000510|3",
          "15|12|5201200|820|00002030000020000720|4"});
@@ -552,6 +555,7 @@ TEST_F(SkifTest, TheSkifTerminalLeavesOutTheBalancesDescribedLinesAndMarksTheSou
     EXPECT_THAT(lines_of(named(made, "qf17321"), {adm, okato, col::chet, c[2]}),
                 ElementsAre("000|00000000000|Б20|5", "951|45000000000||8"));
     EXPECT_THAT(lines_of(named(made, "f_428d"), {col::kod, c[6]}), ElementsAre("00087023000000000000|4"));
+    EXPECT_THAT(lines_of(named(made, "f_428r"), {col::kod, c[6]}), ElementsAre("95101049100000110121|12"));
     EXPECT_THAT(lines_of(named(made, "f_428i"), {col::kod, IntColumn(u"str317"), c[6]}),
                 ElementsAre("00090000000000000000|500|1", "   57|810|2", "00001050201000000510|710|3",
                             "00057030000020000720|820|4"));

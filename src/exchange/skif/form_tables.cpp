@@ -267,9 +267,12 @@ void FormTables::execution_317(const QString& prefix, const std::vector<Shaped>&
     put(std::move(sources));
 
     put(made(prefix + u"r"_s,
-             source_.month(
-                 u"kras_317"_s, {1}, tested,
-                 [&](ConstRow row) { return in_scheme(2)(row) && (!annual_file || part(kod_of(row), 4, 5) != u"96"); }),
+             source_.month(u"kras_317"_s, {1}, tested,
+                           [&](ConstRow row) {
+                               // The budget's annual file takes every line of expenses but those of the codes of 96.
+                               if (annual_file) return row[col::str_num] != 0 && part(kod_of(row), 4, 5) != u"96";
+                               return in_scheme(2)(row);
+                           }),
              with_code)
             .sorted_by(Columns{col::kod}));
 }
