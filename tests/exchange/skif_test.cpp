@@ -434,12 +434,13 @@ TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
         {"1|1|121002000|14", "1|2|140120000|4", "1|3|121002000|17"});
     put(u"kkon_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[3]},
         {"15|12|1|130404111|00010102010010000110|5|0", "15|12|2|140120211|00001049100000110121|0|7"});
-    // 0503364: a total line whose mask marks columns 1 and 3 loses them after its percentage is worked out; a
-    // detail line keeps its values whatever its mask.
-    put(u"templ364", {col::rasdel, col::str_num, col::maska, IntColumn(u"kol_zn")}, {"1|10|x.x..|3", "1|20|xxxxx|3"});
+    // 0503364: a total line whose mask marks the plan and the deviation (the form's columns 3 and 7) loses them
+    // after its percentage is worked out; a detail line keeps its values whatever its mask.
+    put(u"templ364", {col::rasdel, col::str_num, col::maska, IntColumn(u"kol_zn")},
+        {"1|10|x999x99|3", "1|20|xxxxxxx|3"});
     put(u"g_364",
-        {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5], c[9]},
-        {"15|12|1|10||T|200|100|100|", "15|12|1|20|00010100000000000000|F|80|20|60|Поздний платеж"});
+        {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5], c[7], c[9]},
+        {"15|12|1|10||T|200|0|100|-100|", "15|12|1|20|00010100000000000000|F|80|20|60|-20|Поздний платеж"});
     // 0503369: the "Всего" line is left out; an "Итого:" line loses the words.
     put(u"g_369", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
         {"15|12|Всего|к|7|1|", "15|12|Итого: 120511000|к|2|0|1101"});
@@ -471,7 +472,7 @@ TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
     EXPECT_THAT(lines_of(named(made, "qf1102"), {col::chet, col::rasd, col::cst, c0, c1}),
                 ElementsAre("30404|1010|0000000|5|0", "40120|0104|0000000|0|7"));
     EXPECT_THAT(lines_of(named(made, "qf1641"), {col::kod, c[3], c[4], c[5], c[6], TextColumn(u"maska")}),
-                ElementsAre("101|80|20|60|25|99999", "850|0|100|0|50|x.x.."));
+                ElementsAre("101|80|60|-20|75|99999", "850|0|100|0|50|x9x99"));
     // The reason of a line, which the form keeps beside its percentage, goes as `pric`.
     EXPECT_THAT(lines_of(named(made, "qf1641"), {col::kod, TextColumn(u"pric")}),
                 ElementsAre("101|Поздний платеж", "850|"));
@@ -486,6 +487,34 @@ TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
     ASSERT_EQ(made.size(), 56u);
     EXPECT_EQ(made[37].name(), "qf176");
     EXPECT_EQ(made.back().name(), "qit171i");
+}
+
+TEST_F(SkifTest, TheSkifTerminalsExecutionIsThe0503364sExecutionAndDeviationUnderTheirMarks) {
+    // The form keeps the plan in c3, the amounts communicated in c4, the execution in c5, the deviation in c7 and
+    // the reason in c9, and its masks mark these columns 3 to 9. The file's columns are the plan, the execution,
+    // the deviation, the percentage and the reason.
+    put(u"templ364", {col::rasdel, col::str_num, col::maska, IntColumn(u"kol_zn")},
+        {"1|10|9x99999|3", "2|200|9999x9x|4"});
+    put(u"g_364",
+        {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5], c[7], c[9]},
+        {// The incomes' total: nothing is communicated of incomes, and that mark empties none of the file's columns.
+         "15|12|1|10||T|200|0|150|-50|",
+         // A line's amounts communicated are not its execution: 60 of 80 is 75 per cent.
+         "15|12|1|20|00010100000000000000|F|80|70|60|-20|Поздний платеж",
+         // A line of incomes without a plan is not sent.
+         "15|12|1|30|00010200000000000000|F|0|0|5|5|",
+         // The expenses' total has a deviation alone, which its mask empties with the reason.
+         "15|12|2|200||T|0|0|0|9|Перерасход",
+         // A line of expenses that has only amounts communicated is not sent.
+         "15|12|2|210|95101049100000110121|F|0|12|0|0|", "15|12|2|220|95101139900000244000|F|50|45|40|-10|"});
+    settings.folder = u"out"_s;
+    const std::vector<Table> made = terminal();
+
+    const Columns shown{c[3], c[4], c[5], c[6], col::maska, TextColumn(u"pric")};
+    EXPECT_THAT(lines_of(named(made, "qf1641"), Columns{col::kod} + shown),
+                ElementsAre("101|80|60|-20|75|99999|Поздний платеж", "850|200|150|-50|75|99999|"));
+    EXPECT_THAT(lines_of(named(made, "qf1642"), Columns{col::rasdel} + shown),
+                ElementsAre("0113|50|40|-10|80|99999|", "9600|0|0|0|0|99x9x|"));
 }
 
 TEST_F(Settlements125, TheSkifTerminalKeepsTheKindOfSupportAndEightCharacterAccounts) {
