@@ -397,9 +397,12 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     put(u"g_364", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[5]},
         {"15|12|1|10||T|200|100", "15|12|1|20||T|50|50", "15|12|1|30|00010100000000000000|F|80|20",
          "15|12|2|200||T|10|5", "15|12|4|7||F|4|1"});
-    // 0503369: a "Всего" line is nine eights; an "Итого:" line's words are removed and it stays under its text.
-    put(u"g_369", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
-        {"15|12|120511000|к|7|1|1101", "15|12|Всего|к|7|1|", "15|12|Итого: 120511000|к|2|0|1101"});
+    // 0503369: a "Всего" line is nine eights; an "Итого:" line's words are removed and it stays under its text;
+    // the subtotal of an account that the form works out is not sent beside the account's lines.
+    put(u"g_369",
+        {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), col::calc_mark, c[2], c[3], TextColumn(u"kodbk")},
+        {"15|12|120511000|к|F|7|1|1101", "15|12|Всего|к|T|7|1|", "15|12|Итого: 120511000|к|F|2|0|1101",
+         "15|12|Итого по коду счета: 120511000|к|T|7|1|"});
     // 0503373: a computed "Итого" line stands as nine eights; the amount of a further reason is no chapter code.
     put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[2], c[3], c[5]},
         {"15|12|1|140110000|F|1|0|4", "15|12|1|Итого|T|1|0|4", "15|12|1|Прочее|T|5|0|0"});
