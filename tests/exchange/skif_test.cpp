@@ -520,6 +520,35 @@ TEST_F(SkifTest, TheSkifTerminalsExecutionIsThe0503364sExecutionAndDeviationUnde
                 ElementsAre("0113|50|40|-10|80|99999|", "9600|0|0|0|0|99x9x|"));
 }
 
+TEST_F(SkifTest, TheSkifTerminalsProgrammesAndObligationsAreSubtotalledByAccountAndTotalled) {
+    // 0503372: two lines of one code of expenses, a line of the sources, and a total line and an empty line that
+    // stay out.
+    put(u"g_372", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, col::calc_mark, c[2], c[3]},
+        {"15|12|2|00001049100000121000|120711000|F|10|1", "15|12|2|00001049100000121000|120711000|F|20|0",
+         "15|12|3|00001049100000000000|120611000|F|5|2", "15|12|2||120711000|T|100|0",
+         "15|12|2|00001049100000121000|120711000|F|0|0"});
+    // 0503371: two lines of one code and account among the sources, one of the expenses, and a total line.
+    put(u"g_371", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, col::calc_mark, c[2]},
+        {"15|12|3|00001049100000000000|120611000|F|7", "15|12|3|00001049100000000000|120611000|F|3",
+         "15|12|2|00001049100000110000|120451000|F|5", "15|12|3||120611000|T|10"});
+    settings.folder = u"out"_s;
+    const std::vector<Table> made = terminal();
+
+    // The expenses' subtotal of a code and account has no number.
+    EXPECT_THAT(lines_of(named(made, "qf172r"),
+                         {adm, col::rasd, col::cst, col::vid, TextColumn(u"vfo"), col::chet, pst_text, c[2], c[3]}),
+                ElementsAre("000|0104|0000000|000|1|20711000|001|10|1", "000|0104|0000000|000|1|20711000|002|20|0",
+                            "000|0104|0000000|000|1|20711000||30|1"));
+    // One total of all sections: 10 + 20 + 5 and 1 + 0 + 2.
+    EXPECT_THAT(lines_of(named(made, "qit172"), {pst_text, c[2], c[3]}), ElementsAre("888|35|3"));
+    EXPECT_THAT(lines_of(named(made, "qit171is"), {adm, col::kod, TextColumn(u"vfo"), col::chet, pst_text, c[2]}),
+                ElementsAre("000|01049100000000|1|20611000|001|7", "000|01049100000000|1|20611000|002|3",
+                            "000|01049100000000|1|20611000|888|10"));
+    // A total of each account over all sections.
+    EXPECT_THAT(lines_of(named(made, "qit171i"), {TextColumn(u"vfo"), col::chet, pst_text, c[2]}),
+                ElementsAre("1|20451000|888|5", "1|20611000|888|10"));
+}
+
 TEST_F(Settlements125, TheSkifTerminalKeepsTheKindOfSupportAndEightCharacterAccounts) {
     put_settlements();
     settings.administrator = u"001"_s;
