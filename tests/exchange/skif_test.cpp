@@ -549,6 +549,44 @@ TEST_F(SkifTest, TheSkifTerminalsProgrammesAndObligationsAreSubtotalledByAccount
                 ElementsAre("1|20451000|888|5", "1|20611000|888|10"));
 }
 
+TEST_F(SkifTest, TheSkifTerminalsProgrammeAndAssetsGoByCodeAndLine) {
+    // 0503324: the lines of one code are numbered in turn, another code starts at 1 again; a total line stays out.
+    put(u"k1_324", {col::org_id, col::month_n, col::ved, col::cst, col::kod, col::calc_mark, AmountColumn(u"c5")},
+        {"15|12|951|0113990000|95101139900000244000|F|7", "15|12|951|0104910000|95101049100000110121|F|5",
+         "15|12|951|0104910000|95101049100000110121|F|3", "15|12|951|0104910000|95101049100000110121|T|15"});
+    // Its articles: each code and kind of expense has a subtotal 960 among its articles.
+    put(u"k2_324",
+        {col::org_id, col::month_n, adm, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::calc_mark, c[4]},
+        {"15|12|951|951|0104|0104910000|121|990|F|2", "15|12|951|951|0104|0104910000|121|211|F|10",
+         "15|12|951|951|0104|0104910000|121|213|F|3", "15|12|951|951|0113|0113990000|244|226|F|4",
+         "15|12|951|951|0113|0113990000|244||T|100"});
+    // 0503320's off-balance accounts under the account and the line; a line without a name or with amounts only
+    // in the columns that are not looked at stays out.
+    put(u"g_320",
+        {col::org_id, col::month_n, col::str_num, col::chet, TextColumn(u"bal_name"), c[4], c[7], AmountColumn(u"c14")},
+        {"15|12|1200|17|Поступления|0|0|3", "15|12|10|01|Имущество|0|5|0", "15|12|20|02||0|9|0",
+         "15|12|30|03|Материальные ценности|8|0|0"});
+    // 0503368 under the SKIF code of its line, and a line that the map lacks without one.
+    put(u"skif368", {TextColumn(u"str_num"), col::kod}, {"010|К10"});
+    put(u"g_468", {col::org_id, col::month_n, col::rasdel, col::str_num, c[3], c[4]},
+        {"15|12|1|10|5|0", "15|12|1|20|0|1", "15|12|2|10|6|0"});
+    settings.folder = u"out"_s;
+    const std::vector<Table> made = terminal();
+
+    EXPECT_THAT(lines_of(named(made, "qf3241"), {col::cst, adm, col::kod, pst_text, AmountColumn(u"c5")}),
+                ElementsAre("0104910000|951|01049100000110121|001|5", "0104910000|951|01049100000110121|002|3",
+                            "0113990000|951|01139900000244000|001|7"));
+    EXPECT_THAT(lines_of(named(made, "qf3242"), {col::rasd, col::vid, col::eco_st, c[4]}),
+                ElementsAre("0104|121|211|10", "0104|121|213|3", "0104|121|960|15", "0104|121|990|2", "0113|244|226|4",
+                            "0113|244|960|4"));
+    EXPECT_THAT(lines_of(named(made, "qf43002"), {col::chet, c[7], AmountColumn(u"c14")}),
+                ElementsAre("01010|5|0", "171200|0|3"));
+    EXPECT_THAT(lines_of(named(made, "qf1681"), {col::chet, TextColumn(u"str_num"), c[3], c[4]}),
+                ElementsAre("||0|1", "К10|010|5|0"));
+    EXPECT_THAT(lines_of(named(made, "qf1682"), {col::chet, c[3]}), ElementsAre("К10|6"));
+    EXPECT_THAT(lines_of(named(made, "qf1683")), IsEmpty());  // no organisation row of the second kind
+}
+
 TEST_F(Settlements125, TheSkifTerminalKeepsTheKindOfSupportAndEightCharacterAccounts) {
     put_settlements();
     settings.administrator = u"001"_s;
