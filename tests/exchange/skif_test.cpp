@@ -751,6 +751,81 @@ TEST(SkifAccounting, TablesOfEachKindOfSupportNumberAndMarkTheirRows) {
                 ElementsAre("010|951|45000000000|5", "020|000|00000000|3"));
 }
 
+// The tables of the institutions' report that take one kind, or every kind one after the other.
+TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
+    DemoContext demo;
+    demo.context.settings.qmembud.ved_bud = QString();
+    const std::string inn = demo.context.inn().toStdString();
+    const SupportKinds kinds(demo.folder());
+    const auto mark = [&](Funding kind) { return kinds.plat_mark(kind).toStdString(); };
+    demo.put(u"org", {col::id, col::inn, col::plat_mark},
+             {"101|" + inn + "|" + mark(Funding::own_income), "102|" + inn + "|" + mark(Funding::state_assignment),
+              "103|" + inn + "|" + mark(Funding::other_purposes)});
+    // 0503710: the lines of an account and article are one, with "888"; the second part stays out.
+    demo.put(u"k_710", {col::org_id, col::month_n, IntColumn(u"rasds"), col::chet, c[2], c[3]},
+             {"102|12|1|140120211|5|0", "102|12|1|140120213|1|0", "102|12|1|140120211|0|2", "102|12|2|140120211|9|0"});
+    // The off-balance accounts of 0503730 under the scheme's account and the line; a line the scheme does not
+    // name stays out.
+    demo.put(u"temps730", {col::str_num, col::chet, TextColumn(u"bal_name")}, {"10|01|Имущество", "20|02|"});
+    demo.put(u"g_730", {col::org_id, col::month_n, col::str_num, c[4]}, {"102|12|10|5", "102|12|20|1"});
+    // 0503769: an article's debts are one line; sections 3 and 4 keep only the synthetic account; a debt
+    // without a code is "0000"; the computed line stays out.
+    demo.put(
+        u"g_769",
+        {col::org_id, col::month_n, col::rasdel, col::chet, TextColumn(u"dk"), TextColumn(u"kodbk"), col::calc_mark,
+         c[2], c[3]},
+        {"102|12|1|120511000|д|1101|F|5|0", "102|12|3|120611000|д|1101|F|2|0", "102|12|4|140110000|д||F|3|0",
+         "102|12|1|120511000|д|1101|F|4|0", "102|12|1|130211000|к|1101|F|7|0", "102|12|1|120511000|д|1101|T|100|0"});
+    // 0503737 under the accounts of its lines; a line the map lacks stays out.
+    demo.put(u"skif737", {IntColumn(u"ctr"), col::chet}, {"10|0101"});
+    demo.put(u"k_737", {col::org_id, col::month_n, col::str_num, c[4], c[5]},
+             {"102|12|10|3|0", "102|12|20|1|0", "101|12|10|0|2"});
+    // 0503761 numbered by its place; 0503766 numbered within each target article.
+    demo.put(u"g_761", {col::org_id, col::month_n, col::k_name, col::kod, c[3]},
+             {"102|12|Школа №1|01|5", "102|12|Школа №2|02|0", "102|12|Детский сад|03|2"});
+    demo.put(u"g_766", {col::org_id, col::month_n, col::cst, col::k_name, c[4], c[5]},
+             {"102|12|0110000000|Программа Б|3|0", "102|12|0110000000|Программа А|1|0",
+              "102|12|0220000000|Программа В|0|4"});
+    // 0503738 and 0503771: every kind in one table, kind after kind.
+    demo.put(u"kras_738", {col::org_id, col::month_n, col::eco_st, c[4]},
+             {"102|12|226|5", "102|12|211|3", "102|12||9", "101|12|310|1", "103|12|211|2"});
+    demo.put(u"g_771", {col::org_id, col::month_n, col::kod, col::chet, c[2]},
+             {"102|12|00001049100000110000|120451000|5", "102|12|00001049100000110000|120451000|7",
+              "102|12|00001049100000110000|120461000|2", "101|12|00001049100000110000|220451000|4"});
+    demo.context.settings.qmembase.month_bas = 12;
+    SkifSettings settings{.report_code = u"МНЦП"_s};
+    demo.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + QString::fromStdString(inn),
+                             Answer::yes);
+    const auto start = skif_start(demo.context, settings, Transfer::accounting);
+    ASSERT_TRUE(start);
+    SkifSource source(demo.context, *start);
+    std::vector<Table> made;
+    prepare_accounting(source, made);
+    const auto table = [&](const char* name) -> const Table& {
+        const auto found = std::ranges::find_if(made, [&](const Table& t) { return t.name() == name; });
+        if (found == made.end()) throw Error(u"нет таблицы "_s + name);
+        return *found;
+    };
+    const TextColumn vfo{u"vfo"}, kosgu{u"kosgu"};
+
+    EXPECT_THAT(lines_of(table("qf1101"), {vfo, col::chet, kosgu, pst_text, c[2], c[3]}),
+                ElementsAre("1|40120|211|888|5|2", "1|40120|213|888|1|0"));
+    EXPECT_THAT(lines_of(table("qf1302"), {col::chet, c[4]}), ElementsAre("01010|5"));
+    EXPECT_THAT(lines_of(table("qf169z"), {vfo, TextColumn(u"c4"), col::kod, c[2]}),
+                ElementsAre("4|0000|401zz000|3", "4|1101|20511000|9", "4|1101|206ss000|2"));
+    EXPECT_THAT(lines_of(table("qf769z"), {vfo, TextColumn(u"c4"), col::kod, c[2]}), ElementsAre("4|1101|30211000|7"));
+    EXPECT_THAT(lines_of(table("qf736"), {vfo, col::chet, c[4]}), ElementsAre("4|0101|3"));
+    EXPECT_THAT(lines_of(table("qf737"), {vfo, col::chet, c[5]}), ElementsAre("2|0101|2"));
+    EXPECT_THAT(lines_of(table("qf161"), {pst_text, col::kod, c[3]}),
+                ElementsAre("001|Школа №1 01|5", "002|Детский сад 03|2"));
+    EXPECT_THAT(lines_of(table("qf766"), {col::cst, col::k_name, pst_text}),
+                ElementsAre("0110000000|Программа А|001", "0110000000|Программа Б|002", "0220000000|Программа В|001"));
+    EXPECT_THAT(lines_of(table("qf138"), {vfo, kosgu, c[4]}), ElementsAre("2|310|1", "4|211|3", "4|226|5", "5|211|2"));
+    // The kind of support of 0503771 is the account's first digit.
+    EXPECT_THAT(lines_of(table("qf771"), {vfo, col::kod, pst_text, c[2]}),
+                ElementsAre("2|20451000|001|4", "1|20451000|001|5", "1|20451000|002|7", "1|20461000|001|2"));
+}
+
 // A school's Skif3 tables from rows put for the test.
 class Skif3Tables : public testing::Test, public DemoContext {
 protected:
