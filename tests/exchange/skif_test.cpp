@@ -397,9 +397,12 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     put(u"g_364", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[5]},
         {"15|12|1|10||T|200|100", "15|12|1|20||T|50|50", "15|12|1|30|00010100000000000000|F|80|20",
          "15|12|2|200||T|10|5", "15|12|4|7||F|4|1"});
-    // 0503369: a "Всего" line is nine eights; an "Итого:" line's words are removed and it stays under its text.
-    put(u"g_369", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
-        {"15|12|120511000|к|7|1|1101", "15|12|Всего|к|7|1|", "15|12|Итого: 120511000|к|2|0|1101"});
+    // 0503369: a "Всего" line is nine eights; an "Итого:" line's words are removed and it stays under its text;
+    // the subtotal of an account that the form works out is not sent beside the account's lines.
+    put(u"g_369",
+        {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), col::calc_mark, c[2], c[3], TextColumn(u"kodbk")},
+        {"15|12|120511000|к|F|7|1|1101", "15|12|Всего|к|T|7|1|", "15|12|Итого: 120511000|к|F|2|0|1101",
+         "15|12|Итого по коду счета: 120511000|к|T|7|1|"});
     // 0503373: a computed "Итого" line stands as nine eights; the amount of a further reason is no chapter code.
     put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[2], c[3], c[5]},
         {"15|12|1|140110000|F|1|0|4", "15|12|1|Итого|T|1|0|4", "15|12|1|Прочее|T|5|0|0"});
@@ -434,12 +437,13 @@ TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
         {"1|1|121002000|14", "1|2|140120000|4", "1|3|121002000|17"});
     put(u"kkon_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[3]},
         {"15|12|1|130404111|00010102010010000110|5|0", "15|12|2|140120211|00001049100000110121|0|7"});
-    // 0503364: a total line whose mask marks columns 1 and 3 loses them after its percentage is worked out; a
-    // detail line keeps its values whatever its mask.
-    put(u"templ364", {col::rasdel, col::str_num, col::maska, IntColumn(u"kol_zn")}, {"1|10|x.x..|3", "1|20|xxxxx|3"});
+    // 0503364: a total line whose mask marks the plan and the deviation (the form's columns 3 and 7) loses them
+    // after its percentage is worked out; a detail line keeps its values whatever its mask.
+    put(u"templ364", {col::rasdel, col::str_num, col::maska, IntColumn(u"kol_zn")},
+        {"1|10|x999x99|3", "1|20|xxxxxxx|3"});
     put(u"g_364",
-        {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5], c[9]},
-        {"15|12|1|10||T|200|100|100|", "15|12|1|20|00010100000000000000|F|80|20|60|Поздний платеж"});
+        {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5], c[7], c[9]},
+        {"15|12|1|10||T|200|0|100|-100|", "15|12|1|20|00010100000000000000|F|80|20|60|-20|Поздний платеж"});
     // 0503369: the "Всего" line is left out; an "Итого:" line loses the words.
     put(u"g_369", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
         {"15|12|Всего|к|7|1|", "15|12|Итого: 120511000|к|2|0|1101"});
@@ -471,7 +475,7 @@ TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
     EXPECT_THAT(lines_of(named(made, "qf1102"), {col::chet, col::rasd, col::cst, c0, c1}),
                 ElementsAre("30404|1010|0000000|5|0", "40120|0104|0000000|0|7"));
     EXPECT_THAT(lines_of(named(made, "qf1641"), {col::kod, c[3], c[4], c[5], c[6], TextColumn(u"maska")}),
-                ElementsAre("101|80|20|60|25|99999", "850|0|100|0|50|x.x.."));
+                ElementsAre("101|80|60|-20|75|99999", "850|0|100|0|50|x9x99"));
     // The reason of a line, which the form keeps beside its percentage, goes as `pric`.
     EXPECT_THAT(lines_of(named(made, "qf1641"), {col::kod, TextColumn(u"pric")}),
                 ElementsAre("101|Поздний платеж", "850|"));
@@ -486,6 +490,101 @@ TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
     ASSERT_EQ(made.size(), 56u);
     EXPECT_EQ(made[37].name(), "qf176");
     EXPECT_EQ(made.back().name(), "qit171i");
+}
+
+TEST_F(SkifTest, TheSkifTerminalsExecutionIsThe0503364sExecutionAndDeviationUnderTheirMarks) {
+    // The form keeps the plan in c3, the amounts communicated in c4, the execution in c5, the deviation in c7 and
+    // the reason in c9, and its masks mark these columns 3 to 9. The file's columns are the plan, the execution,
+    // the deviation, the percentage and the reason.
+    put(u"templ364", {col::rasdel, col::str_num, col::maska, IntColumn(u"kol_zn")},
+        {"1|10|9x99999|3", "2|200|9999x9x|4"});
+    put(u"g_364",
+        {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5], c[7], c[9]},
+        {// The incomes' total: nothing is communicated of incomes, and that mark empties none of the file's columns.
+         "15|12|1|10||T|200|0|150|-50|",
+         // A line's amounts communicated are not its execution: 60 of 80 is 75 per cent.
+         "15|12|1|20|00010100000000000000|F|80|70|60|-20|Поздний платеж",
+         // A line of incomes without a plan is not sent.
+         "15|12|1|30|00010200000000000000|F|0|0|5|5|",
+         // The expenses' total has a deviation alone, which its mask empties with the reason.
+         "15|12|2|200||T|0|0|0|9|Перерасход",
+         // A line of expenses that has only amounts communicated is not sent.
+         "15|12|2|210|95101049100000110121|F|0|12|0|0|", "15|12|2|220|95101139900000244000|F|50|45|40|-10|"});
+    settings.folder = u"out"_s;
+    const std::vector<Table> made = terminal();
+
+    const Columns shown{c[3], c[4], c[5], c[6], col::maska, TextColumn(u"pric")};
+    EXPECT_THAT(lines_of(named(made, "qf1641"), Columns{col::kod} + shown),
+                ElementsAre("101|80|60|-20|75|99999|Поздний платеж", "850|200|150|-50|75|99999|"));
+    EXPECT_THAT(lines_of(named(made, "qf1642"), Columns{col::rasdel} + shown),
+                ElementsAre("0113|50|40|-10|80|99999|", "9600|0|0|0|0|99x9x|"));
+}
+
+TEST_F(SkifTest, TheSkifTerminalsProgrammesAndObligationsAreSubtotalledByAccountAndTotalled) {
+    // 0503372: two lines of one code of expenses, a line of the sources, and a total line and an empty line that
+    // stay out.
+    put(u"g_372", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, col::calc_mark, c[2], c[3]},
+        {"15|12|2|00001049100000121000|120711000|F|10|1", "15|12|2|00001049100000121000|120711000|F|20|0",
+         "15|12|3|00001049100000000000|120611000|F|5|2", "15|12|2||120711000|T|100|0",
+         "15|12|2|00001049100000121000|120711000|F|0|0"});
+    // 0503371: two lines of one code and account among the sources, one of the expenses, and a total line.
+    put(u"g_371", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, col::calc_mark, c[2]},
+        {"15|12|3|00001049100000000000|120611000|F|7", "15|12|3|00001049100000000000|120611000|F|3",
+         "15|12|2|00001049100000110000|120451000|F|5", "15|12|3||120611000|T|10"});
+    settings.folder = u"out"_s;
+    const std::vector<Table> made = terminal();
+
+    // The expenses' subtotal of a code and account has no number.
+    EXPECT_THAT(lines_of(named(made, "qf172r"),
+                         {adm, col::rasd, col::cst, col::vid, TextColumn(u"vfo"), col::chet, pst_text, c[2], c[3]}),
+                ElementsAre("000|0104|0000000|000|1|20711000|001|10|1", "000|0104|0000000|000|1|20711000|002|20|0",
+                            "000|0104|0000000|000|1|20711000||30|1"));
+    // One total of all sections: 10 + 20 + 5 and 1 + 0 + 2.
+    EXPECT_THAT(lines_of(named(made, "qit172"), {pst_text, c[2], c[3]}), ElementsAre("888|35|3"));
+    EXPECT_THAT(lines_of(named(made, "qit171is"), {adm, col::kod, TextColumn(u"vfo"), col::chet, pst_text, c[2]}),
+                ElementsAre("000|01049100000000|1|20611000|001|7", "000|01049100000000|1|20611000|002|3",
+                            "000|01049100000000|1|20611000|888|10"));
+    // A total of each account over all sections.
+    EXPECT_THAT(lines_of(named(made, "qit171i"), {TextColumn(u"vfo"), col::chet, pst_text, c[2]}),
+                ElementsAre("1|20451000|888|5", "1|20611000|888|10"));
+}
+
+TEST_F(SkifTest, TheSkifTerminalsProgrammeAndAssetsGoByCodeAndLine) {
+    // 0503324: the lines of one code are numbered in turn, another code starts at 1 again; a total line stays out.
+    put(u"k1_324", {col::org_id, col::month_n, col::ved, col::cst, col::kod, col::calc_mark, AmountColumn(u"c5")},
+        {"15|12|951|0113990000|95101139900000244000|F|7", "15|12|951|0104910000|95101049100000110121|F|5",
+         "15|12|951|0104910000|95101049100000110121|F|3", "15|12|951|0104910000|95101049100000110121|T|15"});
+    // Its articles: each code and kind of expense has a subtotal 960 among its articles.
+    put(u"k2_324",
+        {col::org_id, col::month_n, adm, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::calc_mark, c[4]},
+        {"15|12|951|951|0104|0104910000|121|990|F|2", "15|12|951|951|0104|0104910000|121|211|F|10",
+         "15|12|951|951|0104|0104910000|121|213|F|3", "15|12|951|951|0113|0113990000|244|226|F|4",
+         "15|12|951|951|0113|0113990000|244||T|100"});
+    // 0503320's off-balance accounts under the account and the line; a line without a name or with amounts only
+    // in the columns that are not looked at stays out.
+    put(u"g_320",
+        {col::org_id, col::month_n, col::str_num, col::chet, TextColumn(u"bal_name"), c[4], c[7], AmountColumn(u"c14")},
+        {"15|12|1200|17|Поступления|0|0|3", "15|12|10|01|Имущество|0|5|0", "15|12|20|02||0|9|0",
+         "15|12|30|03|Материальные ценности|8|0|0"});
+    // 0503368 under the SKIF code of its line, and a line that the map lacks without one.
+    put(u"skif368", {TextColumn(u"str_num"), col::kod}, {"010|К10"});
+    put(u"g_468", {col::org_id, col::month_n, col::rasdel, col::str_num, c[3], c[4]},
+        {"15|12|1|10|5|0", "15|12|1|20|0|1", "15|12|2|10|6|0"});
+    settings.folder = u"out"_s;
+    const std::vector<Table> made = terminal();
+
+    EXPECT_THAT(lines_of(named(made, "qf3241"), {col::cst, adm, col::kod, pst_text, AmountColumn(u"c5")}),
+                ElementsAre("0104910000|951|01049100000110121|001|5", "0104910000|951|01049100000110121|002|3",
+                            "0113990000|951|01139900000244000|001|7"));
+    EXPECT_THAT(lines_of(named(made, "qf3242"), {col::rasd, col::vid, col::eco_st, c[4]}),
+                ElementsAre("0104|121|211|10", "0104|121|213|3", "0104|121|960|15", "0104|121|990|2", "0113|244|226|4",
+                            "0113|244|960|4"));
+    EXPECT_THAT(lines_of(named(made, "qf43002"), {col::chet, c[7], AmountColumn(u"c14")}),
+                ElementsAre("01010|5|0", "171200|0|3"));
+    EXPECT_THAT(lines_of(named(made, "qf1681"), {col::chet, TextColumn(u"str_num"), c[3], c[4]}),
+                ElementsAre("||0|1", "К10|010|5|0"));
+    EXPECT_THAT(lines_of(named(made, "qf1682"), {col::chet, c[3]}), ElementsAre("К10|6"));
+    EXPECT_THAT(lines_of(named(made, "qf1683")), IsEmpty());  // no organisation row of the second kind
 }
 
 TEST_F(Settlements125, TheSkifTerminalKeepsTheKindOfSupportAndEightCharacterAccounts) {
@@ -533,6 +632,9 @@ TEST_F(SkifTest, TheSkifTerminalLeavesOutTheBalancesDescribedLinesAndMarksTheSou
         {"1|00087123000000000000", "3|", "3|00001050201000000510", "3|00002030000020000720"});
     put(u"kdoh_317", {col::org_id, col::month_n, col::str_num, col::kod, c[5]},
         {"15|12|1000010|00087123000000000000|4"});
+    // The expenses take every line, whether the scheme lists its code or not, but the codes of 96.
+    put(u"kras_317", {col::org_id, col::month_n, col::str_num, col::kod, c[5]},
+        {"15|12|2000020|95101049100000110121|12", "15|12|2000030|00096000000000000000|3"});
     put(u"kist_317", {col::org_id, col::month_n, col::str_num, IntColumn(u"str317"), col::kod, c[5]},
         {"15|12|5200010|500||1", "15|12|5200020|810||2", "15|12|5201140|710|00001050201000000510|3",
          "15|12|5201200|820|00002030000020000720|4"});
@@ -552,6 +654,7 @@ TEST_F(SkifTest, TheSkifTerminalLeavesOutTheBalancesDescribedLinesAndMarksTheSou
     EXPECT_THAT(lines_of(named(made, "qf17321"), {adm, okato, col::chet, c[2]}),
                 ElementsAre("000|00000000000|Б20|5", "951|45000000000||8"));
     EXPECT_THAT(lines_of(named(made, "f_428d"), {col::kod, c[6]}), ElementsAre("00087023000000000000|4"));
+    EXPECT_THAT(lines_of(named(made, "f_428r"), {col::kod, c[6]}), ElementsAre("95101049100000110121|12"));
     EXPECT_THAT(lines_of(named(made, "f_428i"), {col::kod, IntColumn(u"str317"), c[6]}),
                 ElementsAre("00090000000000000000|500|1", "   57|810|2", "00001050201000000510|710|3",
                             "00057030000020000720|820|4"));
@@ -611,6 +714,9 @@ TEST(SkifAccounting, TablesOfEachKindOfSupportNumberAndMarkTheirRows) {
     demo.put(u"m_725", {col::org_id, col::month_n, col::chet, TextColumn(u"f_chet"), korrch, col::k_name, c[6]},
              {"103|12|720511000|720511000|720111000|Поставщик|9", "102|12|420511120|420511120|420111000|Банк|2"});
     demo.put(u"k_730", {col::org_id, col::month_n, col::str_num, c[3]}, {"102|12|10|100"});
+    // A reason's chapter and OKTMO go whole; a reason without them has zeros, eight of them for the OKTMO.
+    demo.put(u"g2_773", {col::org_id, col::month_n, col::rasdel, col::str_num, c[2], c[3], c[4]},
+             {"102|12|1|10|5|951|45000000000", "102|12|1|20|3||"});
     demo.context.settings.qmembase.month_bas = 12;
     SkifSettings settings{.report_code = u"МНЦП"_s};
     demo.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + inn, Answer::yes);
@@ -641,6 +747,83 @@ TEST(SkifAccounting, TablesOfEachKindOfSupportNumberAndMarkTheirRows) {
     // A 0503730 without a 0503830: the table of the latter is there, and empty.
     EXPECT_THAT(lines_of(table("qf130"), {col::chet, c0}), ElementsAre("010|100"));
     EXPECT_THAT(lines_of(table("qf830")), IsEmpty());
+    EXPECT_THAT(lines_of(table("qf773v3"), {col::chet, adm, okato, c[2]}),
+                ElementsAre("010|951|45000000000|5", "020|000|00000000|3"));
+}
+
+// The tables of the institutions' report that take one kind, or every kind one after the other.
+TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
+    DemoContext demo;
+    demo.context.settings.qmembud.ved_bud = QString();
+    const std::string inn = demo.context.inn().toStdString();
+    const SupportKinds kinds(demo.folder());
+    const auto mark = [&](Funding kind) { return kinds.plat_mark(kind).toStdString(); };
+    demo.put(u"org", {col::id, col::inn, col::plat_mark},
+             {"101|" + inn + "|" + mark(Funding::own_income), "102|" + inn + "|" + mark(Funding::state_assignment),
+              "103|" + inn + "|" + mark(Funding::other_purposes)});
+    // 0503710: the lines of an account and article are one, with "888"; the second part stays out.
+    demo.put(u"k_710", {col::org_id, col::month_n, IntColumn(u"rasds"), col::chet, c[2], c[3]},
+             {"102|12|1|140120211|5|0", "102|12|1|140120213|1|0", "102|12|1|140120211|0|2", "102|12|2|140120211|9|0"});
+    // The off-balance accounts of 0503730 under the scheme's account and the line; a line the scheme does not
+    // name stays out.
+    demo.put(u"temps730", {col::str_num, col::chet, TextColumn(u"bal_name")}, {"10|01|Имущество", "20|02|"});
+    demo.put(u"g_730", {col::org_id, col::month_n, col::str_num, c[4]}, {"102|12|10|5", "102|12|20|1"});
+    // 0503769: an article's debts are one line; sections 3 and 4 keep only the synthetic account; a debt
+    // without a code is "0000"; the computed line stays out.
+    demo.put(
+        u"g_769",
+        {col::org_id, col::month_n, col::rasdel, col::chet, TextColumn(u"dk"), TextColumn(u"kodbk"), col::calc_mark,
+         c[2], c[3]},
+        {"102|12|1|120511000|д|1101|F|5|0", "102|12|3|120611000|д|1101|F|2|0", "102|12|4|140110000|д||F|3|0",
+         "102|12|1|120511000|д|1101|F|4|0", "102|12|1|130211000|к|1101|F|7|0", "102|12|1|120511000|д|1101|T|100|0"});
+    // 0503737 under the accounts of its lines; a line the map lacks stays out.
+    demo.put(u"skif737", {IntColumn(u"ctr"), col::chet}, {"10|0101"});
+    demo.put(u"k_737", {col::org_id, col::month_n, col::str_num, c[4], c[5]},
+             {"102|12|10|3|0", "102|12|20|1|0", "101|12|10|0|2"});
+    // 0503761 numbered by its place; 0503766 numbered within each target article.
+    demo.put(u"g_761", {col::org_id, col::month_n, col::k_name, col::kod, c[3]},
+             {"102|12|Школа №1|01|5", "102|12|Школа №2|02|0", "102|12|Детский сад|03|2"});
+    demo.put(u"g_766", {col::org_id, col::month_n, col::cst, col::k_name, c[4], c[5]},
+             {"102|12|0110000000|Программа Б|3|0", "102|12|0110000000|Программа А|1|0",
+              "102|12|0220000000|Программа В|0|4"});
+    // 0503738 and 0503771: every kind in one table, kind after kind.
+    demo.put(u"kras_738", {col::org_id, col::month_n, col::eco_st, c[4]},
+             {"102|12|226|5", "102|12|211|3", "102|12||9", "101|12|310|1", "103|12|211|2"});
+    demo.put(u"g_771", {col::org_id, col::month_n, col::kod, col::chet, c[2]},
+             {"102|12|00001049100000110000|120451000|5", "102|12|00001049100000110000|120451000|7",
+              "102|12|00001049100000110000|120461000|2", "101|12|00001049100000110000|220451000|4"});
+    demo.context.settings.qmembase.month_bas = 12;
+    SkifSettings settings{.report_code = u"МНЦП"_s};
+    demo.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + QString::fromStdString(inn),
+                             Answer::yes);
+    const auto start = skif_start(demo.context, settings, Transfer::accounting);
+    ASSERT_TRUE(start);
+    SkifSource source(demo.context, *start);
+    std::vector<Table> made;
+    prepare_accounting(source, made);
+    const auto table = [&](const char* name) -> const Table& {
+        const auto found = std::ranges::find_if(made, [&](const Table& t) { return t.name() == name; });
+        if (found == made.end()) throw Error(u"нет таблицы "_s + name);
+        return *found;
+    };
+    const TextColumn vfo{u"vfo"}, kosgu{u"kosgu"};
+
+    EXPECT_THAT(lines_of(table("qf1101"), {vfo, col::chet, kosgu, pst_text, c[2], c[3]}),
+                ElementsAre("1|40120|211|888|5|2", "1|40120|213|888|1|0"));
+    EXPECT_THAT(lines_of(table("qf1302"), {col::chet, c[4]}), ElementsAre("01010|5"));
+    EXPECT_THAT(lines_of(table("qf169z"), {vfo, TextColumn(u"c4"), col::kod, c[2]}),
+                ElementsAre("4|0000|401zz000|3", "4|1101|20511000|9", "4|1101|206ss000|2"));
+    EXPECT_THAT(lines_of(table("qf769z"), {vfo, TextColumn(u"c4"), col::kod, c[2]}), ElementsAre("4|1101|30211000|7"));
+    EXPECT_THAT(lines_of(table("qf736"), {vfo, col::chet, c[4]}), ElementsAre("4|0101|3"));
+    EXPECT_THAT(lines_of(table("qf737"), {vfo, col::chet, c[5]}), ElementsAre("2|0101|2"));
+    EXPECT_THAT(lines_of(table("qf161"), {pst_text, col::kod, c[3]}),
+                ElementsAre("001|Школа №1 01|5", "002|Детский сад 03|2"));
+    EXPECT_THAT(lines_of(table("qf766"), {col::cst, col::k_name, pst_text}),
+                ElementsAre("0110000000|Программа А|001", "0110000000|Программа Б|002", "0220000000|Программа В|001"));
+    EXPECT_THAT(lines_of(table("qf138"), {vfo, kosgu, c[4]}), ElementsAre("2|310|1", "4|211|3", "4|226|5", "5|211|2"));
+    // The kind of support of 0503771 is the account's first digit.
+    EXPECT_THAT(lines_of(table("qf771"), {vfo, col::kod, pst_text, c[2]}),
+                ElementsAre("2|20451000|001|4", "1|20451000|001|5", "1|20451000|002|7", "1|20461000|001|2"));
 }
 
 // A school's Skif3 tables from rows put for the test.

@@ -252,15 +252,17 @@ private:
                     with_map(of_kind(u"g2_773"_s, kind, {c[2]},
                                      [section](ConstRow row) { return row.get(col::rasdel).value_or(0) == section; }),
                              u"skif730"_s, kst, kbk, false);
-                const auto or_zeros = [](const ColumnName& name, const ColumnName& column, int zeros) {
-                    return text_as(name, zeros, [column, zeros](ConstRow row) {
+                // An empty code is `zeros` zeros; a code that the form holds goes whole, up to `width`.
+                const auto or_zeros = [](const ColumnName& name, const ColumnName& column, int width, int zeros) {
+                    return text_as(name, width, [column, zeros](ConstRow row) {
                         const QString value = text_in(row, column);
                         return value.isEmpty() ? QString(zeros, u'0') : value;
                     });
                 };
+                // The OKTMO of a reason has eleven digits; the file has eight zeros for none.
                 put(made(stem + QString::number(section + 2), rows,
-                         {institution(), code_from_map(col::chet, 30), or_zeros(adm, c[3], 3),
-                          or_zeros(TextColumn(u"okato"), c[4], 8), keep(c[2]), keep(c[5], text_field(c[5], 254))})
+                         {institution(), code_from_map(col::chet, 30), or_zeros(adm, c[3], 3, 3),
+                          or_zeros(TextColumn(u"okato"), c[4], 11, 8), keep(c[2]), keep(c[5], text_field(c[5], 254))})
                         .sorted_by(Columns{vuch, col::chet, adm, TextColumn(u"okato")}));
             }
         }

@@ -155,8 +155,12 @@ void FormTables::assets_468(int last) {
 }
 
 void FormTables::debts_169(const QString& form, const DebtLayout& layout) {
-    Table copy = source_.month(form, {1, 2}, {},
-                               [&](ConstRow row) { return layout.with_totals || kod_of(row).trimmed() != u"Всего"; });
+    Table copy = source_.month(form, {1, 2}, {}, [&](ConstRow row) {
+        if (!layout.with_totals) return kod_of(row).trimmed() != u"Всего";
+        // The subtotals that this system works out, "Итого по коду счета: ...", never go, even where the words of
+        // totals are taken out of the texts: they would stand as codes of their own beside the lines they sum.
+        return not_computed(row) || !kod_of(row).contains(u"Итого");
+    });
     const ColumnName code_column = copy.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
     const auto code_of = [code_column](ConstRow row) { return text_in(row, code_column); };
     for (Row row : copy) {
@@ -267,9 +271,12 @@ void FormTables::execution_317(const QString& prefix, const std::vector<Shaped>&
     put(std::move(sources));
 
     put(made(prefix + u"r"_s,
-             source_.month(
-                 u"kras_317"_s, {1}, tested,
-                 [&](ConstRow row) { return in_scheme(2)(row) && (!annual_file || part(kod_of(row), 4, 5) != u"96"); }),
+             source_.month(u"kras_317"_s, {1}, tested,
+                           [&](ConstRow row) {
+                               // The budget's annual file takes every line of expenses but those of the codes of 96.
+                               if (annual_file) return row[col::str_num] != 0 && part(kod_of(row), 4, 5) != u"96";
+                               return in_scheme(2)(row);
+                           }),
              with_code)
             .sorted_by(Columns{col::kod}));
 }

@@ -77,9 +77,10 @@ protected:
     void participants_161(const QString& form, int last);
 
     // 0503317's incomes, sources and expenses, `prefix` + "d", "i" and "r", with the budget code and `columns`.
-    // For the budget's annual file every line of the scheme's section counts, the change of balances stands
-    // once more under the code that ends in "А", and the expenses leave out the codes of 96; otherwise the
-    // scheme's excluded lines and the control lines stay out.
+    // For the budget's annual file the incomes and sources take every line of the scheme's section, the change of
+    // balances stands once more under the code that ends in "А", and the expenses take every line but the codes
+    // of 96, whether the scheme has them or not; otherwise the scheme's excluded lines and the control lines stay
+    // out.
     void execution_317(const QString& prefix, const std::vector<Shaped>& columns, bool annual_file);
 
     // The tables of the form kept in `kdoh_314`, `kist_314` and `kras_314`, `prefix` + "dv", "iv" and "rv", of the

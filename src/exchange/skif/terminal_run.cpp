@@ -16,6 +16,17 @@ namespace {
 
 using namespace tables;
 
+// The mask of a line of 0503364 as the file reads it, a mark for each of its columns: the plan, the execution, the
+// deviation, the percentage and the reason. The form's own mask marks its columns 3 to 9 in their order (the plan,
+// the amounts communicated, the execution, the percentage, the deviation, the reason's code and the reason); a
+// position that a short mask lacks is open. No mask stays none.
+QString skif_mask_364(const QString& own) {
+    if (own.isEmpty()) return own;
+    QString mask;
+    for (const int position : {1, 3, 5, 4, 7}) mask += position <= own.size() ? own[position - 1] : u'9';
+    return mask;
+}
+
 class Terminal : FormTables {
 public:
     using FormTables::FormTables;
@@ -142,8 +153,13 @@ private:
         const Lookup masks(lines.has(col::str_num) ? lines : Table(), Columns{col::str_num});
         const auto mask_of = [&](ConstRow row) {
             const auto line = masks.find({row.value(col::str_num)});
-            return line && line->has(maska) ? (*line)[maska].trimmed() : QString();
+            const QString own = line && line->has(maska) ? (*line)[maska].trimmed() : QString();
+            return of_382 ? own : skif_mask_364(own);
         };
+        // 0503364 is read in the layout in which this system keeps it; `g_382`, which no form of this system
+        // writes, in the file's own: the plan, the execution and the deviation in c3 to c5.
+        const Columns planned{c[3]};
+        const Columns any_amount = of_382 ? amounts(3, 5) : planned_executed_or_apart;
         const auto rows = [&](std::initializer_list<int> sections, const Columns& tested) {
             return source_.month(form, {kind}, tested, [&](ConstRow row) {
                 return std::ranges::find(sections, row.get(col::rasdel).value_or(0)) != sections.end();
@@ -151,7 +167,7 @@ private:
         };
         const auto computed_line = [](ConstRow row) { return !not_computed(row); };
         const auto columns = [&](Shaped code) {
-            return std::vector<Shaped>{std::move(code)} + kept(3, 5) +
+            return std::vector<Shaped>{std::move(code)} + (of_382 ? kept(3, 5) : plan_and_execution()) +
                    std::vector<Shaped>{
                        reason(), computed(number_field(c[6], 19, 2), [](ConstRow) { return Value(Decimal()); }),
                        text_as(maska, 30, mask_of), keep(col::calc_mark, logical_field(col::calc_mark))};
@@ -178,16 +194,16 @@ private:
         };
 
         // Incomes.
-        Table first = made(names[0], rows({1}, of_382 ? amounts(3, 5) : Columns{c[3]}),
-                           columns(text_as(col::kod, 20, [&](ConstRow row) {
-                               return computed_line(row) ? u"850"_s : code_at(4, lengths[0])(row);
-                           })));
+        Table first =
+            made(names[0], rows({1}, of_382 ? any_amount : planned), columns(text_as(col::kod, 20, [&](ConstRow row) {
+                     return computed_line(row) ? u"850"_s : code_at(4, lengths[0])(row);
+                 })));
         first = of_382 ? first.sum_by(Columns{col::kod}, amounts(3, 5)) : first.sorted_by(Columns{col::kod});
         first.set_name(names[0]);
         put(finish(std::move(first)));
 
         // Expenses and the result.
-        const Table expenses = rows({2, 3}, amounts(3, 5));
+        const Table expenses = rows({2, 3}, any_amount);
         if (of_382) {
             put(finish(made(names[1], expenses,
                             columns(text_as(col::kod, 20,
@@ -207,7 +223,7 @@ private:
         }
 
         // Sources.
-        const Table sources = rows({4}, of_382 ? amounts(3, 5) : Columns{c[3]});
+        const Table sources = rows({4}, of_382 ? any_amount : planned);
         if (of_382) {
             put(finish(made(names[2], sources, columns(text_as(col::kod, 20, [](ConstRow row) {
                                 const QString code = kod_of(row).trimmed();
