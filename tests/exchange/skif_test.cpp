@@ -397,8 +397,8 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     put(u"g_364", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[5]},
         {"15|12|1|10||T|200|100", "15|12|1|20||T|50|50", "15|12|1|30|00010100000000000000|F|80|20",
          "15|12|2|200||T|10|5", "15|12|4|7||F|4|1"});
-    // 0503369: a "Всего" line is nine eights; an "Итого:" line's words are removed and it stays under its text;
-    // the subtotal of an account that the form works out is not sent beside the account's lines.
+    // 0503369: a "Всего" line is nine eights; an "Итого:" line's words are removed and it stays under its text, as
+    // does the subtotal of an account that the form works out, whose code is empty.
     put(u"g_369",
         {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), col::calc_mark, c[2], c[3], TextColumn(u"kodbk")},
         {"15|12|120511000|к|F|7|1|1101", "15|12|Всего|к|T|7|1|", "15|12|Итого: 120511000|к|F|2|0|1101",
@@ -420,7 +420,7 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     EXPECT_THAT(column_names(named(made, "qf1642")), ElementsAre("rasdel", "cst", "c3", "c4", "c5", "pric", "c6"));
     EXPECT_THAT(lines_of(named(made, "qf1643"), {col::kod, c[4]}), ElementsAre("9000  7|1"));
     EXPECT_THAT(lines_of(named(made, "qf1691"), {TextColumn(u"c4"), col::kod, c[2]}),
-                ElementsAre("0000|888888888|7", "1101|120511000|9"));
+                ElementsAre("0000|120511000|7", "0000|888888888|7", "1101|120511000|9"));
     EXPECT_THAT(lines_of(named(made, "qf1731"), {col::chet, c[2], TextColumn(u"c5"), TextColumn(u"c6")}),
                 ElementsAre("140110000|1|000|00000000000", "888888888|1|000|00000000000"));
     EXPECT_THAT(lines_of(named(made, "qf1722"), {TextColumn(u"vid"), col::chet, pst_text, c[2]}),

@@ -155,12 +155,8 @@ void FormTables::assets_468(int last) {
 }
 
 void FormTables::debts_169(const QString& form, const DebtLayout& layout) {
-    Table copy = source_.month(form, {1, 2}, {}, [&](ConstRow row) {
-        if (!layout.with_totals) return kod_of(row).trimmed() != u"Всего";
-        // The subtotals that this system works out, "Итого по коду счета: ...", never go, even where the words of
-        // totals are taken out of the texts: they would stand as codes of their own beside the lines they sum.
-        return not_computed(row) || !kod_of(row).contains(u"Итого");
-    });
+    Table copy = source_.month(form, {1, 2}, {},
+                               [&](ConstRow row) { return layout.with_totals || kod_of(row).trimmed() != u"Всего"; });
     const ColumnName code_column = copy.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
     const auto code_of = [code_column](ConstRow row) { return text_in(row, code_column); };
     for (Row row : copy) {

@@ -289,10 +289,12 @@ private:
     }
 
     // 0503169 or 0503369: the debts by their sides and kinds of activity, the kind as the account's first digit.
-    // A financial body's lines lose their words of totals, and their marks are 1.
+    // A financial body's lines lose their words of totals, so that the subtotal of an account, "Итого: ..." or as
+    // this system captions it "Итого по коду счета: ...", stands under the account; and their marks are 1.
     void debts() {
-        const QStringList totals =
-            budget_body_ ? QStringList{u"Всего: "_s} : QStringList{u"Всего: "_s, u"Итого"_s, u":"_s};
+        const QStringList totals = budget_body_
+                                       ? QStringList{u"Всего: "_s}
+                                       : QStringList{u"Всего: "_s, u"Итого по коду счета"_s, u"Итого"_s, u":"_s};
         debts_169(form("g_169", "g_369"), {.removed = totals,
                                            .with_totals = true,
                                            .total_code = QString(9, u'8'),
