@@ -708,6 +708,39 @@ TEST(KristaPreparation, InstitutionsFormsRecodeTheirRows) {
     EXPECT_THAT(lines_of(named(tables, "qist7371"), {col::str_num}), ElementsAre("500"));
 }
 
+// The forms' own tables keep the budget code and the account in columns of their own: the account is sent from its
+// column, not cut from the end of the code. 0503171 puts the digit of budget activity before an account without it.
+TEST(KristaPreparation, CodesAndAccountsTakeTheAccountFromItsOwnColumn) {
+    const Fields fields{integer_field(col::org_id), integer_field(col::month_n),   text_field(col::kod, 20),
+                        text_field(col::chet, 9),   logical_field(col::calc_mark), amount_field(c[2])};
+    const Lines rows{"1|3|99201060502050000000|120711000|F|5", "1|3|90101060100050000630|020432000|F|7"};
+    struct Case {
+        const char* form;
+        QString base;
+        const char* table;
+        bool consolidated;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"0503172_1", u"g_172"_s, "qf1721", false, {"901|01060100050000|20432000|7", "992|01060502050000|120711000|5"}},
+        {"0503372_1", u"g_372"_s, "q372", true, {"992|01060502050000|120711000|5", "901|01060100050000|20432000|7"}},
+        {"0503171", u"g_171"_s, "qf171i", false, {"901|01060100050000|120432000|7", "992|01060502050000|120711000|5"}},
+        {"0503371", u"g_371"_s, "qf171i", true, {"0|01060100050000|120432000|7", "0|01060502050000|120711000|5"}},
+        {"0503771", u"g_771"_s, "qf7711", false, {"901|01060100050000|20432000|7", "992|01060502050000|120711000|5"}},
+        {"0503772_1", u"g_772"_s, "qf7721", false, {"901|01060100050000|20432000|7", "992|01060502050000|120711000|5"}},
+    };
+    for (const Case& test : cases) {
+        Folder folder;
+        folder.tables[test.base] = table_of(fields, rows);
+        KristaRequest request = request_for({test.form});
+        request.consolidated = test.consolidated;
+        EXPECT_THAT(
+            lines_of(named(folder.prepare(request), test.table), {ColumnName(u"adm"), col::kod, col::chet, c[2]}),
+            testing::ElementsAreArray(test.lines))
+            << test.form;
+    }
+}
+
 TEST(KristaPreparation, DatesOfBorrowingsAreSentAsDigits) {
     Folder folder;
     folder.tables[u"g_772"_s] = table_of({integer_field(col::org_id), integer_field(col::month_n),

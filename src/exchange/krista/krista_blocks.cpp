@@ -89,6 +89,10 @@ QString line_text(int line) {
     return line < 100 ? u"0"_s + QString::number(line) : QString::number(line);
 }
 
+QString account_of(ConstRow row) {
+    return row.has(col::chet) ? row[col::chet].trimmed() : row[col::kod].trimmed().right(9);
+}
+
 QString text_in(ConstRow row, const ColumnName& column) {
     if (!row.has(column)) return {};
     const Value& cell = row.value(column);

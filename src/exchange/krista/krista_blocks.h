@@ -98,6 +98,10 @@ Shaped number_of_text(const ColumnName& name, const ColumnName& source);
 Shaped amount_of_text(const ColumnName& name, const ColumnName& source);
 Shaped fixed(const Field& field, Value value);
 
+// The account of a row of a form of codes and accounts (0503171, 0503172, 0503771 ...): its own column where the
+// form's table keeps one, otherwise the last nine characters of the code, after which an older layout kept it.
+QString account_of(ConstRow row);
+
 // "010" for line 10, "140" for line 140.
 QString line_text(int line);
 

@@ -61,8 +61,8 @@ Shaped code_part(int width = 30) {
     return computed(text_field(col::kod, width), [](ConstRow row) { return slice(row[col::kod], 4, 14); });
 }
 
-Shaped account_at_end() {
-    return computed(code_number(col::chet), [](ConstRow row) { return number_in(row[col::kod].trimmed().right(9)); });
+Shaped account_number() {
+    return computed(code_number(col::chet), [](ConstRow row) { return number_in(account_of(row)); });
 }
 
 QString zeros(int count) {
@@ -267,7 +267,7 @@ void consolidated_320(Preparation& p) {
 
 void consolidated_372(Preparation& p) {
     direct(p, p.base(u"g_372"_s), u"q372"_s, p.request.condition_125, {c[2], c[3]}, not_computed,
-           {administrator(col::kod), code_part(), account_at_end(), keep(c[2]), keep(c[3]), keep(c[4])});
+           {administrator(col::kod), code_part(), account_number(), keep(c[2]), keep(c[3]), keep(c[4])});
 }
 
 void consolidated_369(Preparation& p) {
@@ -389,7 +389,7 @@ Shaped date_number(const ColumnName& column) {
 
 void borrowings_172(Preparation& p) {
     prepare(p, p.base(u"g_172"_s), p.request.condition, {c[2], c[3]}, not_computed,
-            {administrator(col::kod), code_part(), account_at_end(), keep(c[2]), keep(c[3]), keep(c[4]), keep(c[5]),
+            {administrator(col::kod), code_part(), account_number(), keep(c[2]), keep(c[3]), keep(c[4]), keep(c[5]),
              date_number(c[6]), date_number(c[7]), keep(c[8])},
             Kind::none, {u"qf1721"_s, {kc::adm, col::kod, col::chet}, {c[2], c[3]}, amounts(4, 8)});
 }
@@ -431,9 +431,11 @@ void disposals_177(Preparation& p) {
 
 void investments_171(Preparation& p) {
     const bool consolidated = p.consolidated();
+    // An account without the digit of budget activity in front is sent with it.
     const auto account = [](ConstRow row) {
-        const QString code = row[col::kod].trimmed();
-        return number_in(slice(row[col::kod], 18, 1) == u"0" ? u"1"_s + code.right(8) : code.right(9));
+        const QString own = account_of(row);
+        const bool without_digit = row.has(col::chet) ? own.startsWith(u'0') : slice(row[col::kod], 18, 1) == u"0";
+        return number_in(without_digit ? u"1"_s + own.right(8) : own);
     };
     prepare(p, p.base(version(p, u"g_171"_s, u"g_371"_s)), p.request.condition, {c[2]}, not_computed,
             {consolidated ? fixed(code_number(kc::adm), 0) : administrator(col::kod), code_part(),
