@@ -52,6 +52,7 @@ struct Folder {
          table_of({text_field(col::plat_mark, 30), text_field(TextColumn(u"vbd"), 1)}, {"БД|4", "ПДД|2"})},
     };
     int organisation_type = 2;
+    std::vector<QString> absent;  // tables that the year folder lacks
 
     void put(const QString& name, const Columns& columns, const Lines& lines) {
         tables[name] = rows_of(Table(base_fields()), columns, lines);
@@ -59,6 +60,7 @@ struct Folder {
     // Any form's table that the test has not filled is there and empty.
     std::vector<Table> prepare(const KristaRequest& request) const {
         const KristaSources sources{.table = [this](const QString& name) -> std::optional<Table> {
+                                        if (std::ranges::find(absent, name) != absent.end()) return std::nullopt;
                                         const auto found = tables.find(name);
                                         if (found != tables.end()) return found->second;
                                         return Table(base_fields());
@@ -683,6 +685,29 @@ TEST(KristaPreparation, ConsolidatedFlowsKeepTheirTotalsOnlyWithTheirOwnCodes) {
     EXPECT_THAT(lines_of(named(tables, "q3232"), {col::str_num}), ElementsAre("200", "360"));
     EXPECT_THAT(lines_of(named(tables, "q3233"), {col::str_num}), ElementsAre("361"));
     EXPECT_THAT(lines_of(named(tables, "q3234")), IsEmpty());
+}
+
+// The year folder keeps no consolidated table of 0503323: the flows go without it, and a missing table of the
+// flows themselves stops the run with its name.
+TEST(KristaPreparation, ConsolidatedFlowsGoWithoutTheirConsolidatedTable) {
+    Folder folder;
+    folder.absent = {u"kons_323"_s};
+    folder.tables[u"k_323"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+                  text_field(str_kod, 3), amount_field(c[4]), amount_field(c[16])},
+                 {"1|3|100|510|12.5|3", "1|3|300|610|0|4"});
+    const auto tables = folder.prepare(request_for({"0503323_1"}));
+    EXPECT_THAT(names_of(tables), ElementsAre("q3231", "q3232", "q3233", "q3234"));
+    EXPECT_THAT(lines_of(named(tables, "q3231"), {lic_ch, col::str_num, str_kod, c[4], c[16]}),
+                ElementsAre("77|100|510|12.5|3"));
+    EXPECT_THAT(lines_of(named(tables, "q3232"), {lic_ch, col::str_num, str_kod, c[4], c[16]}),
+                ElementsAre("77|300|610|0|4"));
+    EXPECT_THAT(lines_of(named(tables, "q3234")), IsEmpty());
+    EXPECT_THAT(column_names(named(tables, "q3234")),
+                ElementsAre("lic_ch", "kod", "c3", "c4", "c5", "c6", "c7", "c8", "c9"));
+
+    folder.absent = {u"k_323"_s};
+    EXPECT_THAT(error_of([&] { folder.prepare(request_for({"0503323_1"})); }), HasSubstr("нет таблицы k_323"));
 }
 
 TEST(KristaPreparation, InstitutionsFormsRecodeTheirRows) {

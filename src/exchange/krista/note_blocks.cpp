@@ -244,7 +244,10 @@ void consolidated_323(Preparation& p) {
     direct(p, flows, u"q3231"_s, condition, amounts(16, 21), lines(INT_MIN, 199), line_and_code(4, 23));
     direct(p, flows, u"q3232"_s, condition, amounts(16, 21), lines(200, 360), line_and_code(4, 23));
     direct(p, flows, u"q3233"_s, condition, amounts(16, 21), lines(361, INT_MAX), line_and_code(4, 23));
-    direct(p, p.base(u"kons_323"_s), u"q3234"_s, condition, amounts(3, 9), {},
+    // No form keeps the consolidated table of 0503323: without it the flows go all the same, and its page is empty.
+    Fields consolidated{integer_field(col::org_id), integer_field(col::month_n), text_field(col::kod, 10)};
+    for (int n = 3; n <= 9; ++n) consolidated.push_back(amount_field(c[n]));
+    direct(p, p.base_if_present(u"kons_323"_s).value_or(Table(consolidated)), u"q3234"_s, condition, amounts(3, 9), {},
            std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 9));
 }
 
