@@ -214,6 +214,25 @@ TEST(KristaPreparation, ClosingCertificateGoesBySectionsAndByTheAccountsOfRowsWi
                 ElementsAre("111|0|121002211", "222|2|302110000"));
 }
 
+// The consolidated report's closing certificate is the tree's 0503310, read from its own table; the own report has
+// no such form.
+TEST(KristaPreparation, TheConsolidatedClosingCertificateGoesAs0503310) {
+    Folder folder;
+    folder.put(u"kkon_110"_s, {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2], c[3]},
+               {"1|3|1|95101020000000000|401100000|5|2", "2|3|0|000|302000000|0|1.5"});
+    KristaRequest consolidated = request_for({"0503310"});
+    consolidated.consolidated = true;
+    const auto tables = folder.prepare(consolidated);
+    EXPECT_THAT(names_of(tables), ElementsAre("qf11011", "qf11012", "qf11013", "qf11014"));
+    const Columns shown{lic_ch, col::rasdel, ColumnName(u"adm"), col::kod, col::chet, c[0], c[1]};
+    EXPECT_THAT(lines_of(named(tables, "qf11011"), shown), ElementsAre("111|1|951|01020000000000|401100000|5|2"));
+    EXPECT_THAT(lines_of(named(tables, "qf11014"), shown), ElementsAre("222|0|0||302000000|0|1.5"));
+
+    EXPECT_THAT(names_of(folder.prepare(request_for({"0503310"}))), IsEmpty());
+    consolidated.chosen = KristaChoice::monthly;
+    EXPECT_THAT(names_of(folder.prepare(consolidated)), IsEmpty());
+}
+
 TEST(KristaPreparation, ObligationsClearThePlanOrTheLimitsOfTheFlaggedCodes) {
     Folder folder;
     Columns columns{col::org_id, col::month_n, col::rasd, col::eco_st};
