@@ -233,6 +233,29 @@ TEST(KristaPreparation, TheConsolidatedClosingCertificateGoesAs0503310) {
     EXPECT_THAT(names_of(folder.prepare(consolidated)), IsEmpty());
 }
 
+// A condition fragment reads alike in every form, with or without the "and" that joins it to the conditions before it,
+// and also when a form joins two of them.
+TEST(KristaPreparation, AConditionFragmentReadsAlikeInEveryForm) {
+    Folder folder;
+    folder.put(u"g_164"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, c[3]},
+               {"1|3|1|10|18210102010010000110|1", "1|3|1|20|18210102010010000120|2"});
+    folder.put(u"g_162"_s, {col::org_id, col::month_n, col::str_num, col::kod, c[4]},
+               {"1|3|10|0801|5", "1|3|20|0802|6"});
+    folder.put(u"g_382"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, c[3]},
+               {"1|3|1|10|18210102010010000110|1", "1|3|1|20|18210102010010000120|2"});
+    for (const QString& fragment :
+         {u"and str_num = 10"_s, u"AND(str_num = 10)"_s, u".AND. str_num = 10"_s, u"str_num = 10"_s}) {
+        KristaRequest request = request_for({"0503164", "0503162", "0503382"});
+        request.condition = fragment;
+        request.condition_125 = u" and c3 > 0"_s;
+        request.condition_1251 = fragment;
+        const auto tables = folder.prepare(request);
+        EXPECT_THAT(lines_of(named(tables, "qf164d1"), {col::str_num}), ElementsAre("10")) << fragment.toStdString();
+        EXPECT_THAT(lines_of(named(tables, "qf1621"), {col::rasd}), ElementsAre("801")) << fragment.toStdString();
+        EXPECT_THAT(lines_of(named(tables, "q382d"), {col::str_num}), ElementsAre("10")) << fragment.toStdString();
+    }
+}
+
 TEST(KristaPreparation, ObligationsClearThePlanOrTheLimitsOfTheFlaggedCodes) {
     Folder folder;
     Columns columns{col::org_id, col::month_n, col::rasd, col::eco_st};

@@ -70,6 +70,9 @@ private:
     std::vector<Table> tables_;
 };
 
+// The request's condition fragments joined into one condition, each without the "and" or ".and." that leads it.
+QString joined_conditions(std::initializer_list<QString> fragments);
+
 // Whether a block of budget forms runs for the node of the tree that the export is made for.
 enum class Gate { any, not_monthly, quarterly };
 

@@ -15,19 +15,6 @@ QString version(const Preparation& p, const QString& own, const QString& consoli
     return p.consolidated() ? consolidated : own;
 }
 
-QString with_conditions(std::initializer_list<QString> conditions) {
-    QStringList all;
-    for (const QString& condition : conditions) {
-        QString text = condition.trimmed();
-        if (text.startsWith(u"and ", Qt::CaseInsensitive))
-            text = text.mid(4);
-        else if (text.startsWith(u".and.", Qt::CaseInsensitive))
-            text = text.mid(5);
-        if (!text.trimmed().isEmpty()) all.push_back(u"("_s + text + u")"_s);
-    }
-    return all.join(u" and "_s);
-}
-
 enum class Kind { none, numbered, of_two };
 
 std::optional<Table> grouped_rows(Preparation& p, const Table& base, const QString& condition, const Columns& tested,
@@ -72,7 +59,7 @@ QString zeros(int count) {
 // Block "64": the income, expense and source sections of 0503164 (0503364), with codes for the totals.
 void execution_analysis(Preparation& p) {
     const Table base = p.base(version(p, u"g_164"_s, u"g_364"_s));
-    const QString condition = with_conditions({p.request.condition, p.request.condition_125});
+    const QString condition = joined_conditions({p.request.condition, p.request.condition_125});
     const std::vector<std::pair<std::vector<int>, QString>> sections{
         {{1}, u"qf164d1"_s}, {{2, 3}, u"qf164r1"_s}, {{4}, u"qf164i1"_s}};
     for (const auto& [numbers, name] : sections) {
