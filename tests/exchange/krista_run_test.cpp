@@ -52,6 +52,7 @@ struct Folder {
          table_of({text_field(col::plat_mark, 30), text_field(TextColumn(u"vbd"), 1)}, {"БД|4", "ПДД|2"})},
     };
     int organisation_type = 2;
+    std::vector<QString> absent;  // tables that the year folder lacks
 
     void put(const QString& name, const Columns& columns, const Lines& lines) {
         tables[name] = rows_of(Table(base_fields()), columns, lines);
@@ -59,6 +60,7 @@ struct Folder {
     // Any form's table that the test has not filled is there and empty.
     std::vector<Table> prepare(const KristaRequest& request) const {
         const KristaSources sources{.table = [this](const QString& name) -> std::optional<Table> {
+                                        if (std::ranges::find(absent, name) != absent.end()) return std::nullopt;
                                         const auto found = tables.find(name);
                                         if (found != tables.end()) return found->second;
                                         return Table(base_fields());
@@ -210,6 +212,48 @@ TEST(KristaPreparation, ClosingCertificateGoesBySectionsAndByTheAccountsOfRowsWi
                 ElementsAre("111|0|121002211", "111|1|401100000"));
     EXPECT_THAT(lines_of(named(group, "qf11012"), {lic_ch, col::rasdel, col::chet}),
                 ElementsAre("111|0|121002211", "222|2|302110000"));
+}
+
+// The consolidated report's closing certificate is the tree's 0503310, read from its own table; the own report has
+// no such form.
+TEST(KristaPreparation, TheConsolidatedClosingCertificateGoesAs0503310) {
+    Folder folder;
+    folder.put(u"kkon_110"_s, {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2], c[3]},
+               {"1|3|1|95101020000000000|401100000|5|2", "2|3|0|000|302000000|0|1.5"});
+    KristaRequest consolidated = request_for({"0503310"});
+    consolidated.consolidated = true;
+    const auto tables = folder.prepare(consolidated);
+    EXPECT_THAT(names_of(tables), ElementsAre("qf11011", "qf11012", "qf11013", "qf11014"));
+    const Columns shown{lic_ch, col::rasdel, ColumnName(u"adm"), col::kod, col::chet, c[0], c[1]};
+    EXPECT_THAT(lines_of(named(tables, "qf11011"), shown), ElementsAre("111|1|951|01020000000000|401100000|5|2"));
+    EXPECT_THAT(lines_of(named(tables, "qf11014"), shown), ElementsAre("222|0|0||302000000|0|1.5"));
+
+    EXPECT_THAT(names_of(folder.prepare(request_for({"0503310"}))), IsEmpty());
+    consolidated.chosen = KristaChoice::monthly;
+    EXPECT_THAT(names_of(folder.prepare(consolidated)), IsEmpty());
+}
+
+// A condition fragment reads alike in every form, with or without the "and" that joins it to the conditions before it,
+// and also when a form joins two of them.
+TEST(KristaPreparation, AConditionFragmentReadsAlikeInEveryForm) {
+    Folder folder;
+    folder.put(u"g_164"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, c[3]},
+               {"1|3|1|10|18210102010010000110|1", "1|3|1|20|18210102010010000120|2"});
+    folder.put(u"g_162"_s, {col::org_id, col::month_n, col::str_num, col::kod, c[4]},
+               {"1|3|10|0801|5", "1|3|20|0802|6"});
+    folder.put(u"g_382"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, c[3]},
+               {"1|3|1|10|18210102010010000110|1", "1|3|1|20|18210102010010000120|2"});
+    for (const QString& fragment :
+         {u"and str_num = 10"_s, u"AND(str_num = 10)"_s, u".AND. str_num = 10"_s, u"str_num = 10"_s}) {
+        KristaRequest request = request_for({"0503164", "0503162", "0503382"});
+        request.condition = fragment;
+        request.condition_125 = u" and c3 > 0"_s;
+        request.condition_1251 = fragment;
+        const auto tables = folder.prepare(request);
+        EXPECT_THAT(lines_of(named(tables, "qf164d1"), {col::str_num}), ElementsAre("10")) << fragment.toStdString();
+        EXPECT_THAT(lines_of(named(tables, "qf1621"), {col::rasd}), ElementsAre("801")) << fragment.toStdString();
+        EXPECT_THAT(lines_of(named(tables, "q382d"), {col::str_num}), ElementsAre("10")) << fragment.toStdString();
+    }
 }
 
 TEST(KristaPreparation, ObligationsClearThePlanOrTheLimitsOfTheFlaggedCodes) {
@@ -685,6 +729,29 @@ TEST(KristaPreparation, ConsolidatedFlowsKeepTheirTotalsOnlyWithTheirOwnCodes) {
     EXPECT_THAT(lines_of(named(tables, "q3234")), IsEmpty());
 }
 
+// The year folder keeps no consolidated table of 0503323: the flows go without it, and a missing table of the
+// flows themselves stops the run with its name.
+TEST(KristaPreparation, ConsolidatedFlowsGoWithoutTheirConsolidatedTable) {
+    Folder folder;
+    folder.absent = {u"kons_323"_s};
+    folder.tables[u"k_323"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+                  text_field(str_kod, 3), amount_field(c[4]), amount_field(c[16])},
+                 {"1|3|100|510|12.5|3", "1|3|300|610|0|4"});
+    const auto tables = folder.prepare(request_for({"0503323_1"}));
+    EXPECT_THAT(names_of(tables), ElementsAre("q3231", "q3232", "q3233", "q3234"));
+    EXPECT_THAT(lines_of(named(tables, "q3231"), {lic_ch, col::str_num, str_kod, c[4], c[16]}),
+                ElementsAre("77|100|510|12.5|3"));
+    EXPECT_THAT(lines_of(named(tables, "q3232"), {lic_ch, col::str_num, str_kod, c[4], c[16]}),
+                ElementsAre("77|300|610|0|4"));
+    EXPECT_THAT(lines_of(named(tables, "q3234")), IsEmpty());
+    EXPECT_THAT(column_names(named(tables, "q3234")),
+                ElementsAre("lic_ch", "kod", "c3", "c4", "c5", "c6", "c7", "c8", "c9"));
+
+    folder.absent = {u"k_323"_s};
+    EXPECT_THAT(error_of([&] { folder.prepare(request_for({"0503323_1"})); }), HasSubstr("нет таблицы k_323"));
+}
+
 TEST(KristaPreparation, InstitutionsFormsRecodeTheirRows) {
     Folder folder;
     folder.tables[u"g_779"_s] =
@@ -706,6 +773,39 @@ TEST(KristaPreparation, InstitutionsFormsRecodeTheirRows) {
     EXPECT_THAT(lines_of(named(tables, "qdox7371"), {col::str_num}), ElementsAre("10"));
     EXPECT_THAT(lines_of(named(tables, "qras7371"), {col::str_num}), ElementsAre("200"));
     EXPECT_THAT(lines_of(named(tables, "qist7371"), {col::str_num}), ElementsAre("500"));
+}
+
+// The forms' own tables keep the budget code and the account in columns of their own: the account is sent from its
+// column, not cut from the end of the code. 0503171 puts the digit of budget activity before an account without it.
+TEST(KristaPreparation, CodesAndAccountsTakeTheAccountFromItsOwnColumn) {
+    const Fields fields{integer_field(col::org_id), integer_field(col::month_n),   text_field(col::kod, 20),
+                        text_field(col::chet, 9),   logical_field(col::calc_mark), amount_field(c[2])};
+    const Lines rows{"1|3|99201060502050000000|120711000|F|5", "1|3|90101060100050000630|020432000|F|7"};
+    struct Case {
+        const char* form;
+        QString base;
+        const char* table;
+        bool consolidated;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"0503172_1", u"g_172"_s, "qf1721", false, {"901|01060100050000|20432000|7", "992|01060502050000|120711000|5"}},
+        {"0503372_1", u"g_372"_s, "q372", true, {"992|01060502050000|120711000|5", "901|01060100050000|20432000|7"}},
+        {"0503171", u"g_171"_s, "qf171i", false, {"901|01060100050000|120432000|7", "992|01060502050000|120711000|5"}},
+        {"0503371", u"g_371"_s, "qf171i", true, {"0|01060100050000|120432000|7", "0|01060502050000|120711000|5"}},
+        {"0503771", u"g_771"_s, "qf7711", false, {"901|01060100050000|20432000|7", "992|01060502050000|120711000|5"}},
+        {"0503772_1", u"g_772"_s, "qf7721", false, {"901|01060100050000|20432000|7", "992|01060502050000|120711000|5"}},
+    };
+    for (const Case& test : cases) {
+        Folder folder;
+        folder.tables[test.base] = table_of(fields, rows);
+        KristaRequest request = request_for({test.form});
+        request.consolidated = test.consolidated;
+        EXPECT_THAT(
+            lines_of(named(folder.prepare(request), test.table), {ColumnName(u"adm"), col::kod, col::chet, c[2]}),
+            testing::ElementsAreArray(test.lines))
+            << test.form;
+    }
 }
 
 TEST(KristaPreparation, DatesOfBorrowingsAreSentAsDigits) {

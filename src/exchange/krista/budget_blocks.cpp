@@ -108,6 +108,11 @@ void closing(Preparation& p) {
     }
 }
 
+// The consolidated report's certificate stands in the tree as 0503310; the own report sends its own 0503110.
+void consolidated_closing(Preparation& p) {
+    if (p.consolidated()) closing(p);
+}
+
 void results(Preparation& p) {
     Table rows = shape(p.month(p.base(u"k_121"_s), amounts(4, 6), not_control_line, p.request.condition),
                        std::vector<Shaped>{keep(col::str_num, integer_field(col::str_num)),
@@ -478,6 +483,7 @@ void balance_120(Preparation& p) {
 const std::vector<Block>& budget_blocks() {
     static const std::vector<Block> blocks{
         {{{u"0503110"_s}}, Gate::not_monthly, closing},
+        {{{u"0503310"_s}}, Gate::not_monthly, consolidated_closing},
         {{{u"0503121"_s}}, Gate::quarterly, results},
         {{{u"0503130"_s}}, Gate::not_monthly, balance_130},
         {{{u"0503230"_s}}, Gate::not_monthly, balance_230},

@@ -12,12 +12,12 @@ namespace {
 
 using col::c;
 
-// The administrator as a number, the code from its fourth character, the account in its last nine: the codes of
-// 0503771 and 0503772.
+// The administrator as a number, the code from its fourth character, and the account: the codes of 0503771 and
+// 0503772.
 std::vector<Shaped> code_and_account() {
     return {computed(code_number(kc::adm), [](ConstRow row) { return number_in(slice(row[col::kod], 1, 3)); }),
             computed(text_field(col::kod, 14), [](ConstRow row) { return slice(row[col::kod], 4, 14); }),
-            computed(code_number(col::chet), [](ConstRow row) { return number_in(row[col::kod].trimmed().right(9)); })};
+            computed(code_number(col::chet), [](ConstRow row) { return number_in(account_of(row)); })};
 }
 
 // The common course: the month's rows, their columns, the kind of support where the form has one, the

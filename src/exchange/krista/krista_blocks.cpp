@@ -31,12 +31,35 @@ Table Preparation::base(const QString& name) const {
 
 namespace {
 
+// A fragment is joined to the conditions before it with "and" (".and."): what follows the word is the condition.
+QString without_leading_and(const QString& fragment) {
+    const QString text = fragment.trimmed();
+    for (const QString& word : {u".and."_s, u"and"_s}) {
+        if (!text.startsWith(word, Qt::CaseInsensitive)) continue;
+        const QString rest = text.mid(word.size());
+        const bool whole_word =
+            word.startsWith(u'.') || rest.isEmpty() || (!rest[0].isLetterOrNumber() && rest[0] != u'_');
+        if (whole_word) return rest.trimmed();
+    }
+    return text;
+}
+
 Table meeting(const Table& rows, const QString& condition) {
-    if (condition.trimmed().isEmpty()) return rows;
-    return select_rows(rows, {.condition = condition});
+    const QString text = joined_conditions({condition});
+    if (text.isEmpty()) return rows;
+    return select_rows(rows, {.condition = text});
 }
 
 }  // namespace
+
+QString joined_conditions(std::initializer_list<QString> fragments) {
+    QStringList all;
+    for (const QString& fragment : fragments) {
+        const QString text = without_leading_and(fragment);
+        if (!text.isEmpty()) all.push_back(u"("_s + text + u")"_s);
+    }
+    return all.join(u" and "_s);
+}
 
 Table Preparation::month(const Table& base, const Columns& amounts, const RowTest& keep,
                          const QString& condition) const {
@@ -87,6 +110,10 @@ Value number_in(QStringView text) {
 
 QString line_text(int line) {
     return line < 100 ? u"0"_s + QString::number(line) : QString::number(line);
+}
+
+QString account_of(ConstRow row) {
+    return row.has(col::chet) ? row[col::chet].trimmed() : row[col::kod].trimmed().right(9);
 }
 
 QString text_in(ConstRow row, const ColumnName& column) {

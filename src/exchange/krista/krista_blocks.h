@@ -70,6 +70,9 @@ private:
     std::vector<Table> tables_;
 };
 
+// The request's condition fragments joined into one condition, each without the "and" or ".and." that leads it.
+QString joined_conditions(std::initializer_list<QString> fragments);
+
 // Whether a block of budget forms runs for the node of the tree that the export is made for.
 enum class Gate { any, not_monthly, quarterly };
 
@@ -97,6 +100,10 @@ Shaped number_of_text(const ColumnName& name, const ColumnName& source);
 // The same with its fraction kept to the kopeck, for a column that holds an amount.
 Shaped amount_of_text(const ColumnName& name, const ColumnName& source);
 Shaped fixed(const Field& field, Value value);
+
+// The account of a row of a form of codes and accounts (0503171, 0503172, 0503771 ...): its own column where the
+// form's table keeps one, otherwise the last nine characters of the code, after which an older layout kept it.
+QString account_of(ConstRow row);
 
 // "010" for line 10, "140" for line 140.
 QString line_text(int line);

@@ -15,19 +15,6 @@ QString version(const Preparation& p, const QString& own, const QString& consoli
     return p.consolidated() ? consolidated : own;
 }
 
-QString with_conditions(std::initializer_list<QString> conditions) {
-    QStringList all;
-    for (const QString& condition : conditions) {
-        QString text = condition.trimmed();
-        if (text.startsWith(u"and ", Qt::CaseInsensitive))
-            text = text.mid(4);
-        else if (text.startsWith(u".and.", Qt::CaseInsensitive))
-            text = text.mid(5);
-        if (!text.trimmed().isEmpty()) all.push_back(u"("_s + text + u")"_s);
-    }
-    return all.join(u" and "_s);
-}
-
 enum class Kind { none, numbered, of_two };
 
 std::optional<Table> grouped_rows(Preparation& p, const Table& base, const QString& condition, const Columns& tested,
@@ -61,8 +48,8 @@ Shaped code_part(int width = 30) {
     return computed(text_field(col::kod, width), [](ConstRow row) { return slice(row[col::kod], 4, 14); });
 }
 
-Shaped account_at_end() {
-    return computed(code_number(col::chet), [](ConstRow row) { return number_in(row[col::kod].trimmed().right(9)); });
+Shaped account_number() {
+    return computed(code_number(col::chet), [](ConstRow row) { return number_in(account_of(row)); });
 }
 
 QString zeros(int count) {
@@ -72,7 +59,7 @@ QString zeros(int count) {
 // Block "64": the income, expense and source sections of 0503164 (0503364), with codes for the totals.
 void execution_analysis(Preparation& p) {
     const Table base = p.base(version(p, u"g_164"_s, u"g_364"_s));
-    const QString condition = with_conditions({p.request.condition, p.request.condition_125});
+    const QString condition = joined_conditions({p.request.condition, p.request.condition_125});
     const std::vector<std::pair<std::vector<int>, QString>> sections{
         {{1}, u"qf164d1"_s}, {{2, 3}, u"qf164r1"_s}, {{4}, u"qf164i1"_s}};
     for (const auto& [numbers, name] : sections) {
@@ -244,7 +231,10 @@ void consolidated_323(Preparation& p) {
     direct(p, flows, u"q3231"_s, condition, amounts(16, 21), lines(INT_MIN, 199), line_and_code(4, 23));
     direct(p, flows, u"q3232"_s, condition, amounts(16, 21), lines(200, 360), line_and_code(4, 23));
     direct(p, flows, u"q3233"_s, condition, amounts(16, 21), lines(361, INT_MAX), line_and_code(4, 23));
-    direct(p, p.base(u"kons_323"_s), u"q3234"_s, condition, amounts(3, 9), {},
+    // No form keeps the consolidated table of 0503323: without it the flows go all the same, and its page is empty.
+    Fields consolidated{integer_field(col::org_id), integer_field(col::month_n), text_field(col::kod, 10)};
+    for (int n = 3; n <= 9; ++n) consolidated.push_back(amount_field(c[n]));
+    direct(p, p.base_if_present(u"kons_323"_s).value_or(Table(consolidated)), u"q3234"_s, condition, amounts(3, 9), {},
            std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 9));
 }
 
@@ -267,7 +257,7 @@ void consolidated_320(Preparation& p) {
 
 void consolidated_372(Preparation& p) {
     direct(p, p.base(u"g_372"_s), u"q372"_s, p.request.condition_125, {c[2], c[3]}, not_computed,
-           {administrator(col::kod), code_part(), account_at_end(), keep(c[2]), keep(c[3]), keep(c[4])});
+           {administrator(col::kod), code_part(), account_number(), keep(c[2]), keep(c[3]), keep(c[4])});
 }
 
 void consolidated_369(Preparation& p) {
@@ -389,7 +379,7 @@ Shaped date_number(const ColumnName& column) {
 
 void borrowings_172(Preparation& p) {
     prepare(p, p.base(u"g_172"_s), p.request.condition, {c[2], c[3]}, not_computed,
-            {administrator(col::kod), code_part(), account_at_end(), keep(c[2]), keep(c[3]), keep(c[4]), keep(c[5]),
+            {administrator(col::kod), code_part(), account_number(), keep(c[2]), keep(c[3]), keep(c[4]), keep(c[5]),
              date_number(c[6]), date_number(c[7]), keep(c[8])},
             Kind::none, {u"qf1721"_s, {kc::adm, col::kod, col::chet}, {c[2], c[3]}, amounts(4, 8)});
 }
@@ -431,9 +421,11 @@ void disposals_177(Preparation& p) {
 
 void investments_171(Preparation& p) {
     const bool consolidated = p.consolidated();
+    // An account without the digit of budget activity in front is sent with it.
     const auto account = [](ConstRow row) {
-        const QString code = row[col::kod].trimmed();
-        return number_in(slice(row[col::kod], 18, 1) == u"0" ? u"1"_s + code.right(8) : code.right(9));
+        const QString own = account_of(row);
+        const bool without_digit = row.has(col::chet) ? own.startsWith(u'0') : slice(row[col::kod], 18, 1) == u"0";
+        return number_in(without_digit ? u"1"_s + own.right(8) : own);
     };
     prepare(p, p.base(version(p, u"g_171"_s, u"g_371"_s)), p.request.condition, {c[2]}, not_computed,
             {consolidated ? fixed(code_number(kc::adm), 0) : administrator(col::kod), code_part(),
