@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSettings>
+#include <array>
 
 namespace zelmina {
 
@@ -13,6 +14,26 @@ public:
     enum class Place { station, year_folder };
 
     WindowMemory(const Context& context, const QString& file_name, Place place = Place::station);
+
+    // A text that the file keeps under `name` for a member of the settings `S`.
+    template <class S>
+    struct Text {
+        const char* name;
+        QString S::*member;
+    };
+
+    // Those of `texts` that the file has go into `settings`; the others keep their values.
+    template <class S, std::size_t N>
+    void read_texts(const std::array<Text<S>, N>& texts, S& settings) const {
+        for (const Text<S>& text : texts) {
+            const QString key = QString::fromLatin1(text.name);
+            if (contains(key)) settings.*text.member = value(key).toString();
+        }
+    }
+    template <class S, std::size_t N>
+    void keep_texts(const std::array<Text<S>, N>& texts, const S& settings) {
+        for (const Text<S>& text : texts) setValue(QString::fromLatin1(text.name), settings.*text.member);
+    }
 
     // A choice counted from 1; the first when there is none.
     int choice(const QString& key, int last) const;

@@ -13,10 +13,7 @@ namespace {
 
 const QString file_name = u"krista.mem"_s;
 
-struct KeptText {
-    const char* name;
-    QString KristaSettings::*member;
-};
+using KeptText = WindowMemory::Text<KristaSettings>;
 constexpr std::array kept_texts{
     KeptText{"kris_path", &KristaSettings::folder},        KeptText{"kris_kod", &KristaSettings::facial_account},
     KeptText{"uslras", &KristaSettings::condition},        KeptText{"usla125", &KristaSettings::condition_125},
@@ -35,10 +32,7 @@ KristaSettings KristaSettings::load(const Context& context) {
     KristaSettings settings;
     settings.facial_account = context.lic_ch();
     const WindowMemory file(context, file_name);
-    for (const KeptText& setting : kept_texts) {
-        const QString key = QString::fromLatin1(setting.name);
-        if (file.contains(key)) settings.*setting.member = file.value(key).toString();
-    }
+    file.read_texts(kept_texts, settings);
     if (file.contains(u"par1"_s)) settings.consolidated = file.value(u"par1"_s).toInt() == 0;
     if (file.contains(u"prorg"_s)) settings.accounts_from_directory = file.value(u"prorg"_s).toInt() == 1;
     if (file.contains(u"pergr"_s)) settings.grouping = file.choice(u"pergr"_s, 3);
@@ -47,7 +41,7 @@ KristaSettings KristaSettings::load(const Context& context) {
 
 void KristaSettings::save(const Context& context) const {
     WindowMemory file(context, file_name);
-    for (const KeptText& setting : kept_texts) file.setValue(QString::fromLatin1(setting.name), this->*setting.member);
+    file.keep_texts(kept_texts, *this);
     file.setValue(u"par1"_s, consolidated ? 0 : 1);
     file.setValue(u"prorg"_s, accounts_from_directory ? 1 : 2);
     file.setValue(u"pergr"_s, grouping);

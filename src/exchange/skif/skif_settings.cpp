@@ -12,10 +12,7 @@ namespace {
 const QString file_name = u"ustskif.mem"_s;
 
 // The names under which the file keeps each setting.
-struct Kept {
-    const char* name;
-    QString SkifSettings::*member;
-};
+using Kept = WindowMemory::Text<SkifSettings>;
 constexpr std::array kept{
     Kept{"tttkvart", &SkifSettings::folder},         Kept{"tttkod", &SkifSettings::budget_code},
     Kept{"tttname", &SkifSettings::budget_name},     Kept{"tttadm", &SkifSettings::administrator},
@@ -28,10 +25,7 @@ constexpr std::array kept{
 SkifSettings SkifSettings::load(const Context& context) {
     SkifSettings settings;
     const WindowMemory file(context, file_name, WindowMemory::Place::year_folder);
-    for (const Kept& setting : kept) {
-        const QString key = QString::fromLatin1(setting.name);
-        if (file.contains(key)) settings.*setting.member = file.value(key).toString();
-    }
+    file.read_texts(kept, settings);
     for (int k = 0; k < 3; ++k) {
         const QString key = QString("tttp%1").arg(k + 1);
         if (file.contains(key)) settings.posts[k] = file.value(key).toString();
@@ -41,7 +35,7 @@ SkifSettings SkifSettings::load(const Context& context) {
 
 void SkifSettings::save(const Context& context) const {
     WindowMemory file(context, file_name, WindowMemory::Place::year_folder);
-    for (const Kept& setting : kept) file.setValue(QString::fromLatin1(setting.name), this->*setting.member);
+    file.keep_texts(kept, *this);
     for (int k = 0; k < 3; ++k) file.setValue(QString("tttp%1").arg(k + 1), posts[k]);
     file.write();
 }
