@@ -464,5 +464,45 @@ TEST_F(Fillers, AGroupsFormsAreSummedFromItsMembersWithoutATurnoverFile) {
                 ElementsAre("4|90101060100050000630|120431000|11"));
 }
 
+// The reference part of a budget's 0503120 is its members' 0503120 where it consolidates budgets, and their
+// balances 0503130 and 0503140 where it is the financial body; neither its own row nor one outside consolidations
+// counts, a line that no member filled stays out, and no other body may have it calculated.
+TEST_F(Fillers, TheReferenceOfABudgetsBalanceIsItsMembersOnlyForABudgetOrItsBody) {
+    put(u"org", {col::id, col::inn, col::plat_mark, krn},
+        {"1|7700000001|БД|", "2|7700000002|БД|", "3|9801|БД|", "4|7700000004|БД|0"});
+    context.settings.qmembud.kodb_bud = "9801";
+    const Table lines = folder().read(u"templs20");
+    const std::string first = std::to_string(int(lines.front()[col::str_num]));
+    const std::string second = std::to_string(
+        int(lines.filter([&](ConstRow line) { return line[col::str_num] != lines.front()[col::str_num]; })
+                .front()[col::str_num]));
+    const Columns stored{col::org_id, col::month_n, col::str_num, col::c[4]};
+    put(u"g_120", stored,
+        {"1|3|" + first + "|7", "2|3|" + first + "|5", "3|3|" + first + "|1000", "4|3|" + first + "|100",
+         "1|2|" + first + "|50"});
+    put(u"g_130", stored, {"1|3|" + first + "|10", "2|3|" + second + "|3", "3|3|" + second + "|900"});
+    put(u"g_140", stored, {"1|3|" + first + "|20", "4|3|" + second + "|100"});
+
+    const struct {
+        OrganisationType type;
+        Calculation::End end;
+        Lines rows;
+    } cases[] = {
+        {OrganisationType::budgets, Calculation::End::replaced, {first + "|12"}},
+        {OrganisationType::financial_body, Calculation::End::replaced, {first + "|30", second + "|3"}},
+        {OrganisationType::chief_administrator, Calculation::End::unchanged, {}},
+    };
+    for (const auto& [type, end, rows] : cases) {
+        SCOPED_TRACE(int(type));
+        dialogs.messages.clear();
+        context.settings.qmembase.orgtyp_bas = int(type);
+        const Calculation calculation = calculate("g_120", 3);
+        EXPECT_EQ(calculation.end, end);
+        EXPECT_EQ(lines_of(calculation.rows, {col::str_num, col::c[4]}), rows);
+        EXPECT_EQ(dialogs.messages.empty(), !rows.empty());
+    }
+    EXPECT_THAT(dialogs.messages, ElementsAre("Возврат: Расчет для данного статуса не предусмотрен"));
+}
+
 }  // namespace
 }  // namespace zelmina
