@@ -78,9 +78,10 @@ private:
     QString inn_;
 };
 
-// Every exchanged cell of the rows that have amounts, totals included, whatever their order.
-Lines figures(const creport& report) {
-    const Table rows = report.rows().select(exchanged_columns(report));
+// Every exchanged cell of the rows that have amounts, totals included, whatever their order; or the cells of these
+// columns, which the receiver keeps even where it does not show them.
+Lines figures(const creport& report, const Columns& columns = {}) {
+    const Table rows = report.rows().select(columns.empty() ? exchanged_columns(report) : columns);
     const Columns amounts = amount_columns(rows);
     Lines lines = lines_of(rows.filter([&](ConstRow row) { return amounts.empty() || has_amounts(row, amounts); }));
     std::ranges::sort(lines);
@@ -147,7 +148,7 @@ bool travels(const FormRow& form, Office& sender, Office& receiver) {
     receiver.user.messages.clear();
     EXPECT_TRUE(import.read({.folder = mail.path()}) && import.save({}))
         << testing::PrintToString(receiver.user.messages);
-    EXPECT_EQ(figures(*receiver.open(form)), figures(*report));
+    EXPECT_EQ(figures(*receiver.open(form), exchanged_columns(*report)), figures(*report));
     return true;
 }
 

@@ -268,6 +268,26 @@ TEST_F(Form125, PackageWithAnIncompleteRowIsTakenOnlyWhenTicked) {
     EXPECT_EQ(report->rows().size(), 2u);
 }
 
+// The body above reads the marks from the consolidated certificate that it receives, so they travel with it.
+TEST_F(Form125, MarksThatKeepASettlementOutOfAConsolidationTravelWithTheCertificate) {
+    context.settings.qmembase.month_bas = 12;
+    const std::string row = "|02|" + transfer_in + "|120551560|0|";
+    settle(chief, {"140110151|140110151|800" + row + "5", "140110151|140110151|801" + row + "7"}, 12);
+    folder().transact([](Transaction& change) {
+        change.update(u"m_125", {}, [](Row row) {
+            for (const FlagColumn& box : {i110, i121, i168, i169}) row[box] = false;
+            row[row[credit] == 5 ? i121 : i169] = true;
+        });
+    });
+
+    const auto report = open("140110151", chief);
+    EXPECT_THAT(lines_of(details_of(*report), {credit, i110, i121, i168, i169}), ElementsAre("5|F|T|F|F", "7|F|F|F|T"));
+    EXPECT_THAT(lines_of(export_table(*report).filter(equals(col::calc_mark, false)), {credit, i121, i169}),
+                ElementsAre("5|T|F", "7|F|T"));
+    after_its_export(*report, {});
+    EXPECT_THAT(lines_of(details_of(*report), {credit, i121, i169}), ElementsAre("5|T|F", "7|F|T"));
+}
+
 TEST_F(Form125, KeysystemsGetsNumberedSectionTables) {
     const std::string row = "120551660|120551660|800|02|";
     settle(school, {row + transfer_in + "|121002151|0|5", row + "90120230024057777150|121002151|0|1",

@@ -154,11 +154,11 @@ FormDescription f_125::describe() const {
     // An import has shown the user what is incomplete, and takes what they have accepted.
     if (scope().caller == Caller::importing) form.saving.kont_save = {};
 
-    // The boxes are the consolidating body's own choice, which no body above it shows: they stay at home.
+    // The consolidating body ticks them on its own certificate. They travel with it: the body above, to which that
+    // certificate is a member's, leaves the ticked settlements out of its own consolidations.
     if (context().OrgType() != OrganisationType::budgets && consolidates(context(), organisation())) {
         for (const ColumnName& box : exclusion_boxes(folder(), month())) {
-            form.columns.push_back(
-                plain_column(box, QString("Искл.при конс." + box.name().mid(1)), 50).check_box().not_exchanged());
+            form.columns.push_back(plain_column(box, QString("Искл.при конс." + box.name().mid(1)), 50).check_box());
         }
     }
     return form;
