@@ -103,12 +103,18 @@ FormulaRow labels_of(const Line& line) {
     return shown;
 }
 
+// Only a run between the years has a column of periods, and marks its separators there too.
+QString period_of(const FormulaRow& shown, const std::map<QString, QString>& period_texts) {
+    if (period_texts.empty()) return {};
+    const auto period = period_texts.find(shown.ngod);
+    return period == period_texts.end() ? shown.ngod : period->second;
+}
+
 void append_line(Table& rows, const Line& line, const std::map<QString, QString>& period_texts) {
     using namespace control_col;
     const FormulaRow shown = labels_of(line);
-    const auto period = period_texts.find(shown.ngod);
     rows.append({{nn, shown.nn},
-                 {ngod, period == period_texts.end() ? shown.ngod : period->second},
+                 {ngod, period_of(shown, period_texts)},
                  {nfo, shown.nfo},
                  {kodf, shown.kodf},
                  {nstr, shown.nstr},

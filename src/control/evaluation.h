@@ -32,6 +32,7 @@ struct EvaluationPolicy {
     bool drops_relation_word = false;    // a line of that name is no operand where the number has a computed side
 
     // How the operands' periods (`ngod`) are shown: "0" as "01.01.2026". A period not listed is shown as it is.
+    // Without any, the run is of the report month alone and leaves the column blank.
     std::map<QString, QString> period_texts = {};
     // A sum that has nothing to be compared with in its constant is summed again over all the constants of its
     // formula and compared with the formula's first relation, whatever its constant; not on these forms ("125").

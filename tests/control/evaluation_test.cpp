@@ -90,14 +90,16 @@ TEST_F(Evaluation, ListsADeviatingFormulaWithPrintedLineCodes) {
     set_formulas("nn|kodf|nstr|ngr|suma|signal|sigr|treb|coment",
                  {"1|s_130|10|4|0|+|||", "1|s_130|10|4|0|=|||", "2|s_130|20|4|0|+||1|сумма", "2|s_130|40|4|0||+||",
                   "2|f_127|2000000|9|2|=|||расходы"});
-    EXPECT_THAT(
-        lines_of(test_budget(request({1})).rows, columns("nn|kodf|nstr|ngr|const|sigr|signal|suma|korg|treb|coment")),
-        ElementsAre("2|s_130|20|4|0||+|30|Школа|1|сумма",  //
-                    "2|рез.|2000000 рез.|9|0|||30|Школа|1|сумма",
-                    "2|откл.|200 откл|9|0|||-20|Школа|1|",  //
-                    "2|s_130|40|4|0|+||4|Школа||",          //
-                    "2|Итого|Итого||0|||4|Школа||",         //
-                    "2|f_127|200|9|2||=|50|Школа||расходы", "2|______|___________|__|0|||0|Школа||расходы"));
+    const ControlResult result = test_budget(request({1}));
+    EXPECT_THAT(lines_of(result.rows, columns("nn|kodf|nstr|ngr|const|sigr|signal|suma|korg|treb|coment")),
+                ElementsAre("2|s_130|20|4|0||+|30|Школа|1|сумма",  //
+                            "2|рез.|2000000 рез.|9|0|||30|Школа|1|сумма",
+                            "2|откл.|200 откл|9|0|||-20|Школа|1|",  //
+                            "2|s_130|40|4|0|+||4|Школа||",          //
+                            "2|Итого|Итого||0|||4|Школа||",         //
+                            "2|f_127|200|9|2||=|50|Школа||расходы", "2|______|___________|__|0|||0|Школа||расходы"));
+    // The figures are all of the report month: the column of periods stays blank, on the separators too.
+    EXPECT_THAT(lines_of(result.rows, columns("ngod")), testing::Each(""));
 }
 
 TEST_F(Evaluation, TheTotalOfSeveralOrganisationsDecides) {

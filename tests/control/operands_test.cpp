@@ -116,6 +116,71 @@ TEST_F(Gathering, AnnualIncomeOf117IsGatheredOnce) {
     expect(names, {{"f_117|1|г|130|5", "2"}, {"f_117|1|г|130|4", "5"}, {"f_117|1|г|120|5", "0"}});
 }
 
+// A budget's own report: the income by its line, its groups and its whole code (the line's saldo per row, the codes
+// without their totals); the expenses by their line when it is a total of no section, by a section and by kinds of
+// expenses; the sources by their line whatever the constant, and by their analytic group alone or within a code.
+TEST_F(Gathering, Report117ByLinesAndCodes) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    save(u"mdoh_117", "str_num|calc_mark|kod|plan|fact|saldo",
+         {"1|1000100|T||100|64|36", "1|1|F|90111105013050000120|1|1|0", "1|2|F|90111301995050000130|2|2|0",
+          "1|3|F|90211302995050000130|0|4|0", "1|4|T|90211302995050000130|0|8|0"});
+    save(u"mras_117", "str_num|calc_mark|ved|rasd|cst|vid|eco_st|plan|fact",
+         {"1|2000000|T||||||100|16", "1|2000001|F|901|0104|0000000000|121|211|0|1",
+          "1|2000001|F|901|0104|0000000000|244|226|0|2", "1|2000001|F|901|0702|0000000000|111|211|0|4",
+          "1|2000001|F|901|0702|0000000000|244|226|0|8", "1|2000002|T|901|0702||||0|12"});
+    save(u"mist_117", "str_num|calc_mark|kod|plan|fact",
+         {"1|5000010|T||0|3", "1|5|F|90101020000050000710|0|1", "1|6|F|90101030100050000810|0|2"});
+    expect("kodf|suma|nstr|kod|ngr|coment", {{"f_117|1|1000100||5|", "64"},
+                                             {"f_117|1|1000100||6|", "36"},
+                                             {"f_117|1|130||5|", "6"},
+                                             {"f_117|1|130||4|", "2"},
+                                             {"f_117|1|130||6|", "0"},
+                                             {"f_117|1|000111|120|5|", "1"},
+                                             {"f_117|1|00011302995050000130||5|", "4"},
+                                             {"f_117|2|2000000||4|", "100"},
+                                             {"f_117|2|2000002||5|", "0"},
+                                             {"f_117|2|0702||5|", "12"},
+                                             {"f_117|2|244||5|(ВР)", "10"},
+                                             {"f_117|2|1**||5|(ВР)", "5"},
+                                             {"f_117|2|24*||5|(ВР)", "10"},
+                                             {"f_117|2|0104|244|5|(ВР)", "2"},
+                                             {"f_117|2|244|07|5|(ВР)", "8"},
+                                             {"f_117|3|5000010||5|", "3"},
+                                             {"f_117|3|710||5|", "1"},
+                                             {"f_117|3|810|01030100|5|", "2"},
+                                             {"f_117|3|810|0103|5|", "2"},
+                                             {"f_117|0|const||5|", "0"}});
+}
+
+// Outside monthly runs: 0503121 and the balance by line and column, 0503123 by line and КОСГУ, its analytic parts by
+// line and code, 0503164 by its total lines. A relation row of a computed side is no operand; a recipient's run reads
+// neither the financial body's balance nor its sources.
+TEST_F(Gathering, StatementsByTheirLinesAndColumns) {
+    save(u"k_121", "str_num|c4|c5|c6", {"1|10|1|2|4", "9|10|8|8|8"});
+    save(u"m_123", "str_num|str_num1|str_kod|c4|c5", {"1|500|12|211|16|32", "1|500|13|226|64|128"});
+    save(u"m2_123", "str_voc|calc_mark|eco_st|vid|rasd|c5",
+         {"1|010|F|211|111|0104|1", "1|010|F|226|244|0702|2", "1|010|T||||4"});
+    save(u"m3_123", "str_num|c5", {"1|100|5"});
+    save(u"g_164", "str_num|calc_mark|c3|c5|c7", {"1|10|T|1|2|4", "1|10|F|8|16|32"});
+    save(u"k_130", "str_num|c3|c4|c8", {"1|10|1|2|4"});
+    save(u"k_120", "str_num|c3", {"1|10|1"});
+    save(u"mist_124", "str_num|c4|c5", {"1|10|1|2"});
+    const QString names = "kodf|nstr|kod|ngr|coment";
+    const Cases cases{{"f_121|10||4|", "1"},        {"f_121|10||5|", "2"},        {"f_121|10||6|", "4"},
+                      {"f_121|10||3|", "1"},        {"f_121|Итого||3|", ""},      {"f_123.1|500|211|4|", "16"},
+                      {"f_123.1|500|211|5|", "32"}, {"f_123.1|500|226|4|", "64"}, {"f_123.1|500||4|", "0"},
+                      {"f_123.4|010|211|5|", "1"},  {"f_123.4|010||5|", "3"},     {"f_123.4|010|244|5|(ВР)", "2"},
+                      {"f_123.4|010|0702|5|", "2"}, {"f_123.3|100||4|", "5"},     {"f_164|10||3|", "1"},
+                      {"f_164|10||7|", "4"},        {"f_164|10||4|", "2"},        {"f_130|10||3|", "1"},
+                      {"f_130|10||8|", "4"},        {"f_130|10||9|", "1"},        {"f_120|10||3|", ""},
+                      {"f_124|10||3|", ""}};
+    expect(names, cases);
+    period = ControlPeriod::monthly;
+    Cases monthly = cases;
+    for (auto& [row, values] : monthly) values.clear();
+    expect(names, monthly);
+}
+
 TEST_F(Gathering, Settlements125DependOnWhatElseTheFormulaReads) {
     save(u"m_125", "f_chet|korrch|kod|calc_mark|c6",
          {"1|120551660|121002151|90120225304050000150|F|1", "1|120551660|140110151|90120225304050000150|F|2",

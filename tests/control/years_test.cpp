@@ -110,6 +110,7 @@ TEST_F(BetweenYears, AKopeckChangedInLastYearsDecemberBalanceIsFound) {
     EXPECT_THAT(lines_of(operands, columns("ngod|suma|korg")),
                 ElementsAre("01.01.2027|1700|Школа", "01.01.2026|1700.01|Школа"))
         << "the periods are shown as the dates they stand for, each year's figure under this year's school";
+    EXPECT_THAT(lines_of(result.rows.filter(is_separator_row), columns("ngod")), ElementsAre("____"));
 }
 
 // However its text writes it, a line is found by its number, in a column of numbers as in one of texts; a line
