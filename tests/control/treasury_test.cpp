@@ -654,6 +654,43 @@ TEST(CashAct, JoinsTheCodesOfTheNewWorkbookFromTheirParts) {
                      "3|00001050201050000510|0|-3|3|"}));
 }
 
+// The treasury's workbook writes a code whole, in its groups, or after a no-break space; each of them meets the
+// code of 0503117. Only a code that is too long once its blanks are gone has a character before it to lose.
+TEST(CashAct, ReadsTheCodesOfTheTreasurysWorkbookHoweverTheyAreSpaced) {
+    struct Case {
+        QString income, expense;
+    };
+    const std::array cases{
+        Case{u"18210102010011000110"_s, u"90101049900000110121"_s},
+        Case{u"182 1 01 02010 01 1000 110"_s, u"901 0104 9900000110 121"_s},
+        Case{u"\u00A018210102010011000110"_s, u"\u00A0901 0104 9900000110 121"_s},
+        Case{u"'182 1 01 02010 01 1000 110"_s, u"№90101049900000110121"_s},
+    };
+    for (const Case& written : cases) {
+        SCOPED_TRACE(written.income.toStdString());
+        Office office;
+        const QString book = office.context.TmpDir() + u"/f151.xlsx"_s;
+        {
+            const Workbook workbook = Workbook::create();
+            CellBlock cells{
+                {u"1. Доходы бюджета"_s},           {u"Налог на доходы"_s, u"010"_s, written.income, u"1 020,00"_s},
+                {u"2. Расходы бюджета"_s},          {u"Оплата труда"_s, u"200"_s, written.expense, u"699,99"_s},
+                {u"3. Источники финансирования"_s}, {u"Руководитель"_s}};
+            for (auto& row : cells) row.resize(4);
+            workbook.sheet(1).write(1, 1, cells);
+            workbook.save(book);
+        }
+        office.dialogs.will_choose(book);
+        const std::optional<Act> act = office.act(TreasurySource::workbook);
+        ASSERT_TRUE(act);
+        // 0503117: 1 000 + 20 of the income under one key without its sub-kind, 700 of the expense, 320 the result.
+        EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, col::fact, sumofk, otkl}),
+                  (Lines{"1| ДОХОДЫ ВСЕГО|1020|1020|0", "1|00010102010010000110|1020|1020|0",
+                         "2| РАСХОДЫ ВСЕГО|700|699.99|0.01", "2|00001049900000110121|700|699.99|0.01",
+                         "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|320|320.01|-0.01"}));
+    }
+}
+
 // The same of 0503152 by level: the act sums each level's column of the document itself, so a kopeck less in the
 // rural settlements' column of one code shows on that code, on the incomes and on the result. The document's codes
 // are keyed without their administrator, and the report's income of administrator 182 meets its own all the same.

@@ -67,10 +67,10 @@ void add_result(Table& rows) {
 // One section of a workbook that gives whole codes: "xls" and "rtf".
 void read_whole_codes(const Table& read, int section, const KeyRules& rules, Table& out) {
     for (ConstRow row : read) {
-        // The no-break space that the document's conversion puts before every cell is no blank, and is dropped here.
-        QString code = ltrim(rtrim(mapped_text(row, 1)));
+        // A code comes whole or in its groups, after the no-break space that the document's conversion puts before
+        // every cell; without its blanks, a code still too long has a sign before it, which goes.
+        QString code = without_blanks(mapped_text(row, 1));
         if (code.size() > 20) code = code.mid(1);
-        code = without_blanks(code);
         if (section == 3 && !code.isEmpty() && code.endsWith(u'0')) code = code.rightJustified(20, u'0');
         if (code.size() < 20) continue;
         const QString rest = section == 2 ? slice(code, 4, 17) : code.mid(3);
