@@ -25,6 +25,7 @@ using namespace act_col;
 
 constexpr QColor total_row{216, 208, 200};
 const QString memory_file = u"mdkfmem.mem"_s;
+const QString last_folder = u"mdkfakts"_s;  // of the last file chosen for an act
 const QString amount_mask = u"99 999 999 999 999.99"_s;
 
 bool is_total_row(ConstRow row) {
@@ -155,22 +156,35 @@ TreasuryPage::TreasuryPage(MainWindow& window, ResultArea& area)
     connect(all_rows_, &QCheckBox::toggled, this, [this] { window_.command([this] { show_shown_deviations(); }); });
 }
 
+// The file dialogs of the acts open in the folder of the last treasury file or Криста workbook chosen, which the
+// year folder keeps for every station; the page's choices are kept beside it.
+ActRequest TreasuryPage::request() const {
+    const std::vector<Organisation> chosen = window_.chosen_organisations();
+    const WindowMemory memory(window_.context(), memory_file, WindowMemory::Place::year_folder);
+    const int source = sources_->currentIndex() + 1;
+    const bool keeps_sub_kind = sub_kinds_->isChecked();
+    return {.org_id = chosen.size() == 1 ? chosen.front().id : 0,
+            .source = TreasurySource(source),
+            .keeps_sub_kind = keeps_sub_kind,
+            .start_folder = memory.value(last_folder).toString(),
+            .remember_folder = [this, source, keeps_sub_kind](const QString& folder) {
+                WindowMemory kept(window_.context(), memory_file, WindowMemory::Place::year_folder);
+                kept.setValue(last_folder, folder);
+                kept.setValue(u"mdkf1"_s, source);
+                kept.setValue(u"mdkfkpr"_s, keeps_sub_kind);
+                kept.write();
+            }};
+}
+
 void TreasuryPage::show_levels_act() {
     area_.close_view();
-    const std::vector<Organisation> chosen = window_.chosen_organisations();
-    const std::optional<Act> act =
-        levels_act(window_.context(), {.org_id = chosen.size() == 1 ? chosen.front().id : 0,
-                                       .source = TreasurySource(sources_->currentIndex() + 1),
-                                       .keeps_sub_kind = sub_kinds_->isChecked()});
+    const std::optional<Act> act = levels_act(window_.context(), request());
     if (act) show_levels(*act);
 }
 
 void TreasuryPage::show_krista_act() {
     area_.close_view();
-    const std::vector<Organisation> chosen = window_.chosen_organisations();
-    const std::optional<Act> act = krista_act(
-        window_.context(),
-        {.org_id = chosen.size() == 1 ? chosen.front().id : 0, .source = TreasurySource(sources_->currentIndex() + 1)});
+    const std::optional<Act> act = krista_act(window_.context(), request());
     if (!act) return;
     area_.show_view({.title = act->title,
                      .rows = act->rows,
@@ -211,10 +225,7 @@ void TreasuryPage::show_shown_deviations() {
 
 void TreasuryPage::show_cash_act() {
     area_.close_view();
-    const std::vector<Organisation> chosen = window_.chosen_organisations();
-    const std::optional<Act> act = cash_act(window_.context(), {.org_id = chosen.size() == 1 ? chosen.front().id : 0,
-                                                                .source = TreasurySource(sources_->currentIndex() + 1),
-                                                                .keeps_sub_kind = sub_kinds_->isChecked()});
+    const std::optional<Act> act = cash_act(window_.context(), request());
     if (!act) return;
     area_.show_view({.title = act->title,
                      .rows = act->rows,
