@@ -192,6 +192,10 @@ void TreasuryPage::show_krista_act() {
                      .colour = [](ConstRow row) { return is_blank(row[col::ved]) ? total_row : QColor(); },
                      .prints = false});
     show_shown_deviations();
+    if (const auto first = act->rows.find(
+            [](ConstRow row) { return row[otkl_of[0]] != 0 || row[otkl_of[1]] != 0 || row[otkl_of[2]] != 0; })) {
+        area_.grid().set_current(first->index());
+    }
 }
 
 void TreasuryPage::show_levels(const Act& act) {

@@ -1,12 +1,17 @@
-// The page «Контроль с ФК» of the financial body: the act 117-151 from the treasury's file, in the real window.
+// The page «Контроль с ФК»: the acts from the treasury's files and from Криста's workbooks, in the real window.
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QSettings>
 #include <QTabBar>
 
+#include "calc/columns.h"
+#include "control/treasury/acts.h"
+#include "delivery/demo/krista_reports.h"
+#include "delivery/demo/municipality.h"
 #include "delivery/demo/treasury_reports.h"
 #include "storage/paths.h"
+#include "storage/year_folder.h"
 #include "support/december.h"
 #include "support/scripted_dialogs.h"
 #include "ui/control/control_window.h"
@@ -16,6 +21,71 @@
 
 namespace zelmina {
 namespace {
+
+QComboBox& sources_of(ControlWindow& window) {
+    const QList<QComboBox*> boxes = window.findChildren<QComboBox*>();
+    const auto sources = std::ranges::find_if(
+        boxes, [](const QComboBox* box) { return box->toolTip() == "Источник отчетов 0503151, 0503152, Криста"; });
+    if (sources == boxes.end()) throw std::logic_error("no list of sources");
+    return **sources;
+}
+
+// The school's 0503127 has a kopeck more of wages paid and a kopeck less of another payment than Криста's workbook:
+// the act's total agrees, and the act opens on the first code that deviates.
+TEST(TreasuryPage, TheKristaActOpensOnTheFirstCodeThatDeviates) {
+    const DemoFolder files{demo::Role::chief_administrator};
+    Modals modals;
+    WindowStation station{files};
+    YearFolder& folder = station.run.context.folder();
+    {
+        ScriptedDialogs quiet;
+        Context context = station.run.context;
+        context.workplace.dialogs = &quiet;
+        context.settings.qmembase.month_bas = 12;
+        save_december_of(context);
+    }
+    station.run.context.settings.qmembase.month_bas = 12;
+    const auto paid = [](ConstRow row) { return !row[col::calc_mark] && row[col::k_fact] != 0; };
+    const Table school_paid =
+        folder.read(u"kras_127", {.organisations = {{demo::school.id}}, .month = 12}).filter(paid);
+    ASSERT_GE(school_paid.size(), 2u);
+    const auto same_code = [](ConstRow one) {
+        return [code = QStringList{one[col::ved], one[col::rasd], one[col::cst], one[col::vid], one[col::eco_st]}](
+                   ConstRow row) {
+            return code == QStringList{row[col::ved], row[col::rasd], row[col::cst], row[col::vid], row[col::eco_st]};
+        };
+    };
+    const ConstRow more = school_paid[0], less = school_paid[school_paid.size() - 1];
+    folder.transact([&](Transaction& change) {
+        change.update(u"kras_127", {.organisations = {{demo::school.id}}, .month = 12, .where = same_code(more)},
+                      [](Row row) { row[col::k_fact] += 0.01_dec; });
+        change.update(u"kras_127", {.organisations = {{demo::school.id}}, .month = 12, .where = same_code(less)},
+                      [](Row row) { row[col::k_fact] -= 0.01_dec; });
+    });
+
+    station.click_organisation(demo::school.inn);
+    station.press("МДК");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    window.findChild<QTabBar*>()->setCurrentIndex(1);
+    sources_of(window).setCurrentIndex(9);  // "Криста"
+    const QString workbook =
+        demo::krista_folder_in(files.path()) + u'/' + demo::expense_workbook_name(demo::school.inn);
+    modals.will_drive("Выбор файла отчета из Кристы", [&](QWidget& shown) {
+        auto& dialog = static_cast<QFileDialog&>(shown);
+        dialog.selectFile(workbook);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    press(window, "127-Криста");
+    Grid& grid = window.area().grid();
+    ASSERT_GT(grid.rows().size(), 3u);
+    EXPECT_EQ(grid.rows()[0][col::cst], u"ВСЕГО");
+    EXPECT_EQ(grid.rows()[0][act_col::otkl_of[2]], Decimal(0));
+    ASSERT_TRUE(grid.current_row());
+    const ConstRow current = grid.rows()[*grid.current_row()];
+    EXPECT_EQ(current[col::cst], more[col::cst]);
+    EXPECT_EQ(current[col::vid], more[col::vid]);
+    EXPECT_EQ(current[act_col::otkl_of[2]], 0.01_dec);
+}
 
 // The second act of the month opens its file dialog in the folder of the first act's file, which the year folder
 // keeps for every station; a cancelled choice keeps nothing.
@@ -33,11 +103,7 @@ TEST(TreasuryPage, TheFileDialogOfAnActOpensWhereTheLastTreasuryFileWasChosen) {
     station.press("МДК");
     ControlWindow& window = *station.window.findChild<ControlWindow*>();
     window.findChild<QTabBar*>()->setCurrentIndex(1);
-    const QList<QComboBox*> boxes = window.findChildren<QComboBox*>();
-    const auto sources = std::ranges::find_if(
-        boxes, [](const QComboBox* box) { return box->toolTip() == "Источник отчетов 0503151, 0503152, Криста"; });
-    ASSERT_NE(sources, boxes.end());
-    (*sources)->setCurrentIndex(1);  // "txt"
+    sources_of(window).setCurrentIndex(1);  // "txt"
 
     const QString treasury = demo::treasury_folder_in(files.path());
     QStringList opened_in;
