@@ -28,6 +28,16 @@ protected:
         return QString::fromUtf8(read_file(program + ".args"));
     }
 
+    // The school's requisites that the tax service's files need, but the column left empty.
+    void put_requisites(const QString& left_empty = {}) {
+        const QStringList names{"kpp", "priznak", "famil1", "name1", "zelmec1"};
+        QStringList values{"980101001", "2", "Иванова", "Анна", "Петровна"};
+        if (!left_empty.isEmpty()) values[names.indexOf(left_empty)] = "";
+        Columns columns{col::inn};
+        for (const QString& name : names) columns.push_back(ColumnName(name));
+        put(u"org_rek", columns, {("9801000023|" + values.join(u'|')).toStdString()});
+    }
+
     QTemporaryDir outbox;
     const Shipment shipment{.month = 12, .period = ControlPeriod::annual, .inn = "9801000023"};
 };
@@ -45,7 +55,7 @@ TEST_F(ExportFiles, TheConverterReplacesOnlyTheOrganisationsFilesOfThePeriod) {
     const auto convert = [&] { return convert_for_tax_service(context, shipment, outbox.path(), {"98; rm", "9802"}); };
 
     EXPECT_TRUE(convert().messages.at(0).text.contains("не заполнен КПП"));
-    put(u"org_rek", {col::inn, ColumnName(u"kpp")}, {"9801000023|980101001"});
+    put_requisites();
     EXPECT_TRUE(convert().messages.at(0).text.startsWith("Не найден файл"));
     for (const QString& file : replaced) EXPECT_TRUE(file_exists(outbox.filePath(file))) << file.toStdString();
 
@@ -58,8 +68,40 @@ TEST_F(ExportFiles, TheConverterReplacesOnlyTheOrganisationsFilesOfThePeriod) {
     for (const QString& file : kept) EXPECT_TRUE(file_exists(outbox.filePath(file))) << file.toStdString();
 }
 
+// Whatever the converter would refuse to write without is said in the window, which hears nothing from the
+// converter, and the files sent before stay.
+TEST_F(ExportFiles, TheConverterIsNotStartedWithoutTheRequisitesThatItsFilesNeed) {
+    context.settings.qmembase.month_bas = 12;
+    const QString earlier =
+        "NO_BOUCHR.2_2Z_2Z1_9801000023980101001_" + QString::number(context.year() + 1) + "0101_1.xml";
+    write_file(outbox.filePath(earlier), "<a/>");
+    const QString parser = install("parser");
+    const std::pair<const char*, const char*> cases[]{
+        {"priznak", "В классификаторе реквизитов организаций для ИНН 9801000023 не заполнен признак подписи "},
+        {"famil1", "В классификаторе \"Реквизиты организаций\" не заполнена Фамилия руководителя"},
+        {"name1", "В классификаторе \"Реквизиты организаций\" не заполнено Имя руководителя"},
+        {"zelmec1", "В классификаторе \"Реквизиты организаций\" не заполнено Отчество руководителя"}};
+    for (const auto& [left_empty, said] : cases) {
+        SCOPED_TRACE(left_empty);
+        put_requisites(left_empty);
+        const Sent sent = convert_for_tax_service(context, shipment, outbox.path(), {"2Z", "2Z1"});
+        EXPECT_FALSE(sent.done);
+        ASSERT_EQ(sent.messages.size(), 1U);
+        EXPECT_EQ(sent.messages[0].text, said);
+        EXPECT_EQ(sent.messages[0].title, "Возврат");
+        EXPECT_TRUE(file_exists(outbox.filePath(earlier)));
+    }
+    QThread::msleep(200);
+    EXPECT_FALSE(file_exists(parser + ".args")) << "the converter was started";
+
+    put_requisites();
+    EXPECT_TRUE(convert_for_tax_service(context, shipment, outbox.path(), {"2Z", "2Z1"}).done);
+    EXPECT_EQ(arguments_of(parser).section(u'|', 0, 0), "fns");
+    EXPECT_FALSE(file_exists(outbox.filePath(earlier)));
+}
+
 TEST_F(ExportFiles, TheTaxServiceFormatHandsTheConverterTheKeptRecipients) {
-    put(u"org_rek", {col::inn, ColumnName(u"kpp")}, {"9801000023|980101001"});
+    put_requisites();
     TaxFileSettings settings = TaxFileSettings::load(context);
     settings.recipient = "2Z9";
     settings.final_recipient = "2Z91";

@@ -65,6 +65,9 @@ Sent convert_for_tax_service(const Context& context, const Shipment& shipment, c
         return Sent::refused({"В классификаторе \"Реквизитов организаций\" не заполнен КПП", "Выход"});
     }
     if (!file_exists(converter(context))) return converter_missing(context);
+    // Nobody hears what the converter says, so what would make it write nothing is said here, and the files of the
+    // period that were sent before stay.
+    if (const auto refused = tax_service_refusal(context, shipment.sender())) return Sent::refused(*refused);
 
     // Only this organisation's files of this period: another's, or an earlier period's, may not have been sent yet.
     const QString owner_and_period = tax_file_owner_and_period(context, shipment.sender(), *kpp);

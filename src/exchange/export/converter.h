@@ -14,7 +14,8 @@ struct TaxRecipients {
 };
 
 // The organisation's older tax-service files of the period leave the folder, but only once nothing stands in the way
-// of new ones; those of other organisations and periods stay.
+// of new ones; those of other organisations and periods stay. What the converter would refuse to write without (the
+// template, the organisation's requisites and its head's names) refuses here, in the converter's words.
 Sent convert_for_tax_service(const Context& context, const Shipment& shipment, const QString& folder,
                              const TaxRecipients& recipients);
 

@@ -137,14 +137,18 @@ QString tax_file_owner_and_period(const Context& context, const QString& inn, co
            QString::number(next_year) + two_digits(month % 12 + 1) + u"01_"_s;
 }
 
+std::optional<Message> tax_service_refusal(const Context& context, const QString& inn) {
+    if (!context.folder().has(u"fil_fns"))
+        return refusal("Нет шаблона для экспорта.\nОбновите схемы отчетов.", "Прерывание.");
+    const auto found = organisation_of(context, inn.trimmed());
+    if (const Message* refused = std::get_if<Message>(&found)) return *refused;
+    return std::nullopt;
+}
+
 Sent write_tax_service_files(const Context& context, const TaxFileSettings& settings, const TaxServiceExport& request) {
-    if (!context.folder().has(u"fil_fns")) {
-        return Sent::refused(refusal("Нет шаблона для экспорта.\nОбновите схемы отчетов.", "Прерывание."));
-    }
+    if (const auto refused = tax_service_refusal(context, request.inn)) return Sent::refused(*refused);
     const QString inn = request.inn.trimmed();
-    const auto found = organisation_of(context, inn);
-    if (const Message* refused = std::get_if<Message>(&found)) return Sent::refused(*refused);
-    const TaxPayer& organisation = std::get<TaxPayer>(found);
+    const TaxPayer organisation = std::get<TaxPayer>(organisation_of(context, inn));
 
     const int month = context.ReportMonth();
     const int next_month = month % 12 + 1, next_year = context.year() + (month == 12 ? 1 : 0);

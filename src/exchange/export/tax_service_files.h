@@ -10,6 +10,8 @@
 // Only the files written are replaced, and only those the writers report are listed: older files of other
 // organisations and periods stay in the folder. A file that fails is reported and the others still go.
 
+#include <optional>
+
 #include "exchange/export/tax_file_settings.h"
 
 namespace zelmina {
@@ -25,6 +27,10 @@ struct TaxServiceExport {
 // number: "_9801000023980101001_20270101_", the INN in ten characters and the KPP in nine, and the first day after the
 // reporting month. The converter names its files so too.
 QString tax_file_owner_and_period(const Context& context, const QString& inn, const QString& kpp);
+
+// Why the files cannot be written, before anything is: no `fil_fns`, or requisites of the organisation that the
+// header and its signer need; nothing when all is there.
+std::optional<Message> tax_service_refusal(const Context& context, const QString& inn);
 
 // Stops before anything is written when `fil_fns` or the organisation's requisites are missing; otherwise lists the
 // files written, with a message for each file that failed.

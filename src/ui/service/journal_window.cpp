@@ -132,6 +132,7 @@ void gyrnal::show_sessions() {
     sessions_ =
         add_page("Журнал текущего сеанса", "Журнал текущего сеанса за " + date_text(context_.clock().today()) + " г.");
     sessions_->set_content(read_if_present(context_.folder(), u"current"), session_columns("Дата"));
+    sessions_->set_filling_column(zelm);
 }
 
 void gyrnal::show_log() {
@@ -139,6 +140,7 @@ void gyrnal::show_log() {
     log_ = add_page("Протокол работы за месяц", "Протокол работы с базой данных. Отчет " + period);
     log_->set_content(read_if_present(context_.folder(), u"protocol").without({prosmotr}),
                       session_columns("Дата корректировки"));
+    log_->set_filling_column(zelm);
 }
 
 void gyrnal::show_status() {
@@ -149,6 +151,7 @@ void gyrnal::show_status() {
                        .sorted_by({col::inn, col::plat_mark, ColumnName(u"kodform"), ColumnName(u"form_num")});
     mark_stamp_order(stamps, StampOrderRules::of_journal());
     status_->set_content(stamps, status_columns(stamps, {.out_of_order = {186, 237, 197}}));
+    status_->set_filling_column(ColumnName(u"form_name"));
 }
 
 void gyrnal::filter_by_boxes() {

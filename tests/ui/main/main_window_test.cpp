@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -403,6 +405,50 @@ TEST_F(MainWindowTest, TheManualOpensAsANewDocumentAndNotAtAllWhereItIsMissing) 
     EXPECT_EQ(read_file(desktop.opened()), "{\\rtf1 Глава 1}");
     EXPECT_EQ(read_file(manual), "{\\rtf1 Глава 1}");
     EXPECT_THAT(modals.messages, IsEmpty());
+}
+
+// The journal's pages show the names of the forms in the room that their other columns leave, rather than cut
+// short in front of an empty strip.
+TEST_F(MainWindowTest, TheJournalGivesTheNamesOfTheFormsTheRoomThatTheOtherColumnsLeave) {
+    put_saved(school.id, {"A|70"});
+    open_strict_form();
+    enter(0, "71\n");
+    anna.press("Сохранить");
+
+    struct Name {
+        QString page;
+        int width, asked, room;
+    };
+    std::vector<Name> names;
+    modals.will_drive("Протокол работы с БД", [&](QWidget& journal) {
+        auto& pages = *journal.findChild<QTabWidget*>();
+        for (int page = 0; page < pages.count(); ++page) {
+            pages.setCurrentIndex(page);
+            auto& grid = static_cast<Grid&>(*pages.currentWidget());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const GridColumns& columns = grid.model().columns();
+            int name = -1, others = 0;
+            for (int column = 0; column < int(columns.size()); ++column) {
+                if (columns[column].caption == "Отчетная форма") {
+                    name = column;
+                } else {
+                    others += grid.column_width(column);
+                }
+            }
+            ASSERT_GE(name, 0) << pages.tabText(page).toStdString();
+            names.push_back({pages.tabText(page), grid.column_width(name), columns[name].width,
+                             grid.view()->viewport()->width() - others});
+        }
+        press(journal, "Выход");
+    });
+    anna.press("Протокол работы с БД");
+
+    ASSERT_EQ(names.size(), 3U) << "the sessions, the log of the month and the status of the forms";
+    for (const Name& name : names) {
+        SCOPED_TRACE(name.page.toStdString());
+        EXPECT_GT(name.room, name.asked);
+        EXPECT_EQ(name.width, name.room);
+    }
 }
 
 // Wherever the focus is, Ctrl+V hands the shown calculator the copied amount; closed, it leaves the key to the rest.
