@@ -80,10 +80,11 @@ void ReferencePage::arrange_rows() {
 }
 
 void ReferencePage::run(const ReferenceCheck& check, bool other) {
-    area_.close_view();
     ReferenceRun taken{.context = window_.context(),
                        .situation = situation(),
                        .scope = ReferenceScope(window_.chosen_organisations(), window_.context().ReportMonth())};
+    if (check.applies && !check.applies(taken)) return;
+    area_.close_view();
     if (taken.scope.organisations().empty()) {
         return window_.context().dialogs().inform({"Не выбраны организации", " "});
     }
