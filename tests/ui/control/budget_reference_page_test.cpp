@@ -69,5 +69,28 @@ TEST(BudgetReferencePage, AKopeckOf0503128IsGreenGoesDownToItsOrganisationAndBac
     EXPECT_EQ(grid.rows()[0][col::kod].toStdString(), code);
 }
 
+// Under the node of the consolidated reports, which have no report on obligations of their own, the button reads
+// "127-128" and a click leaves what was shown as it was.
+TEST(BudgetReferencePage, UnderTheConsolidatedReports127128LeavesTheShownCheckAsItWas) {
+    const DemoFolder files(demo::Role::budgets);
+    Modals modals;
+    WindowStation station{files};
+    station.click_node(u"0503kons");
+    station.press("МДК");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    press(window, "110.Итоги");
+    Grid& grid = window.area().grid();
+    const QString title = window.windowTitle();
+    const int shown = grid.model().rowCount();
+    ASSERT_GT(shown, 0);
+
+    press(window, "127-128");
+    EXPECT_THAT(modals.messages, testing::IsEmpty());
+    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_TRUE(window.area().isVisibleTo(&window));
+    EXPECT_EQ(grid.model().rowCount(), shown);
+}
+
 }  // namespace
 }  // namespace zelmina
