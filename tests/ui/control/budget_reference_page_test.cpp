@@ -1,6 +1,7 @@
 // The budget's reference checks on the page "Справки": a kopeck is green in the summary, goes down to its
 // organisation and back.
 
+#include <QAbstractButton>
 #include <QTabBar>
 
 #include "calc/columns.h"
@@ -90,6 +91,32 @@ TEST(BudgetReferencePage, UnderTheConsolidatedReports127128LeavesTheShownCheckAs
     EXPECT_EQ(window.windowTitle(), title);
     EXPECT_TRUE(window.area().isVisibleTo(&window));
     EXPECT_EQ(grid.model().rowCount(), shown);
+}
+
+// The button of the financial result is named after the forms that a run compares: chosen alone, the consolidated
+// budget sets its 0503321 against 0503310; marked with one of its budgets, each budget's 0503121 is set against its
+// 0503110, and the button says so.
+TEST(BudgetReferencePage, TheFinancialResultsButtonNamesTheFormsItsRunCompares) {
+    const DemoFolder files(demo::Role::budgets);
+    Modals modals;
+    WindowStation station{files};
+    station.window.command([&] { station.window.choose_organisation(demo::territory.id); });
+    station.press("МДК");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    QAbstractButton& result = button(window, "321-110");
+    EXPECT_EQ(result.toolTip(), "Контроль по сч.040100000 в ф.0503321 и 0503110");
+
+    result.click();
+    EXPECT_EQ(window.windowTitle(), "Контроль по сч.040100000 в ф.0503110 и 0503321");
+    EXPECT_EQ(result.text(), "321-110");
+
+    station.click_organisation(demo::budget.inn, Qt::ControlModifier);
+    ASSERT_EQ(station.window.chosen_organisations().size(), 2u);
+    result.click();
+    EXPECT_EQ(window.windowTitle(), "Контроль по сч.040100000 в ф.0503110 и 0503121");
+    EXPECT_EQ(result.text(), "121-110");
+    EXPECT_EQ(result.toolTip(), "Контроль по сч.040100000 в ф.0503121 и 0503110");
 }
 
 }  // namespace
