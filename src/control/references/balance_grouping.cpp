@@ -226,6 +226,10 @@ bool all_zero(ConstRow row) {
 
 }  // namespace
 
+void require_balance_of_kind(const Context& context, const QString& kind) {
+    kind_test(context, kind);
+}
+
 Table balance_by_accounts(const Context& context, const Organisation& organisation, const QString& kind) {
     const KindTest kinds = kind_test(context, kind);
     const Table scheme = read_if_present(context.folder(), u"templ30").filter([](ConstRow line) {

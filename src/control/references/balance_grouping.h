@@ -22,5 +22,7 @@ inline constexpr IntColumn scheme_line{u"str_num"};  // the line's code, on the 
 // calc_mark. `kind` is the kind of support chosen in the main window. Throws when the kind has no balance of its
 // own, or the organisation no turnover file.
 Table balance_by_accounts(const Context& context, const Organisation& organisation, const QString& kind);
+// Throws, as the layout would, when the kind of support has no balance of its own.
+void require_balance_of_kind(const Context& context, const QString& kind);
 
 }  // namespace zelmina

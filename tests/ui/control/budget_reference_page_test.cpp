@@ -1,6 +1,7 @@
 // The budget's reference checks on the page "Справки": a kopeck is green in the summary, goes down to its
 // organisation and back.
 
+#include <QAbstractButton>
 #include <QTabBar>
 
 #include "calc/columns.h"
@@ -67,6 +68,55 @@ TEST(BudgetReferencePage, AKopeckOf0503128IsGreenGoesDownToItsOrganisationAndBac
     press(window, "Назад");
     EXPECT_EQ(grid.current_row(), 0u);
     EXPECT_EQ(grid.rows()[0][col::kod].toStdString(), code);
+}
+
+// Under the node of the consolidated reports, which have no report on obligations of their own, the button reads
+// "127-128" and a click leaves what was shown as it was.
+TEST(BudgetReferencePage, UnderTheConsolidatedReports127128LeavesTheShownCheckAsItWas) {
+    const DemoFolder files(demo::Role::budgets);
+    Modals modals;
+    WindowStation station{files};
+    station.click_node(u"0503kons");
+    station.press("МДК");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    press(window, "110.Итоги");
+    Grid& grid = window.area().grid();
+    const QString title = window.windowTitle();
+    const int shown = grid.model().rowCount();
+    ASSERT_GT(shown, 0);
+
+    press(window, "127-128");
+    EXPECT_THAT(modals.messages, testing::IsEmpty());
+    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_TRUE(window.area().isVisibleTo(&window));
+    EXPECT_EQ(grid.model().rowCount(), shown);
+}
+
+// The button of the financial result is named after the forms that a run compares: chosen alone, the consolidated
+// budget sets its 0503321 against 0503310; marked with one of its budgets, each budget's 0503121 is set against its
+// 0503110, and the button says so.
+TEST(BudgetReferencePage, TheFinancialResultsButtonNamesTheFormsItsRunCompares) {
+    const DemoFolder files(demo::Role::budgets);
+    Modals modals;
+    WindowStation station{files};
+    station.window.command([&] { station.window.choose_organisation(demo::territory.id); });
+    station.press("МДК");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    QAbstractButton& result = button(window, "321-110");
+    EXPECT_EQ(result.toolTip(), "Контроль по сч.040100000 в ф.0503321 и 0503110");
+
+    result.click();
+    EXPECT_EQ(window.windowTitle(), "Контроль по сч.040100000 в ф.0503110 и 0503321");
+    EXPECT_EQ(result.text(), "321-110");
+
+    station.click_organisation(demo::budget.inn, Qt::ControlModifier);
+    ASSERT_EQ(station.window.chosen_organisations().size(), 2u);
+    result.click();
+    EXPECT_EQ(window.windowTitle(), "Контроль по сч.040100000 в ф.0503110 и 0503121");
+    EXPECT_EQ(result.text(), "121-110");
+    EXPECT_EQ(result.toolTip(), "Контроль по сч.040100000 в ф.0503121 и 0503110");
 }
 
 }  // namespace

@@ -322,6 +322,46 @@ TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTh
     save_shot(window, "2.png");
 }
 
+// The balance lays out the books of one organisation of a kind that keeps a balance. Asked for several
+// organisations, or for the tab of all kinds, it leaves the check shown before as it was, and says why only of the
+// kind.
+TEST_F(ControlWindowTest, TheBalanceOfSeveralOrganisationsOrOfAllKindsLeavesTheCheckShownAsItWas) {
+    calculate_all_forms();
+    station.window.command([&] { station.window.choose_organisation(demo::administration.id); });
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    Grid& grid = window.area().grid();
+    QString title;
+    std::size_t shown = 0;
+    const auto show_a_check = [&](const QString& caption) {
+        press(window, caption);
+        title = window.windowTitle();
+        shown = grid.model().rowCount();
+        ASSERT_GT(shown, 0u) << caption.toStdString();
+    };
+    const auto expect_unchanged = [&](const char* when) {
+        EXPECT_EQ(window.windowTitle(), title) << when;
+        EXPECT_TRUE(window.area().isVisibleTo(&window)) << when;
+        EXPECT_EQ(std::size_t(grid.model().rowCount()), shown) << when;
+    };
+
+    show_a_check(u"121-110"_s);
+    station.click_organisation(demo::school.inn, Qt::ControlModifier);
+    ASSERT_EQ(station.window.chosen_organisations().size(), 2u);
+    press(window, "Баланс с группировкой");
+    EXPECT_THAT(modals.messages, IsEmpty());
+    expect_unchanged("two organisations");
+
+    station.window.command([&] {
+        station.window.choose_tab(station.window.organisation_panel().tab_of(u"все"_s));
+        station.window.choose_organisation(demo::school.id);
+    });
+    show_a_check(u"173-773"_s);
+    press(window, "Баланс с группировкой");
+    EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Для выбранного вида деятельности расчет не предусмотрен")));
+    expect_unchanged("all kinds");
+}
+
 TEST_F(ControlWindowTest, TheTabOfAnInstitutionsKindRunsTheControlOfItsForms) {
     station.window.resize(1366, 740);
     station.window.command([&] { station.window.choose_tab(station.window.organisation_panel().tab_of("ГМЗ")); });

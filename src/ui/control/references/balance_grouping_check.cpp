@@ -27,9 +27,15 @@ ReferenceCheck balance_grouping_check() {
                     .shown = situation.has_turnovers,
                     .width = 122};
         },
+        // It lays out one organisation's books, of a kind that has a balance of its own; asked for several, or
+        // for another kind, it leaves what is shown as it was.
+        .applies =
+            [](const ReferenceRun& run) {
+                if (!run.scope.alone()) return false;
+                require_balance_of_kind(run.context, run.situation.kind);
+                return true;
+            },
         .first = [](const ReferenceRun& run) -> ReferenceLevel {
-            // It lays out one organisation's books.
-            if (!run.scope.alone()) return {.nothing_when_empty = true};
             const Organisation& organisation = run.scope.organisations().front();
             QString title = u"Группировка по счетам баланса, кодам БК, контрагентам и корреспонденциям"_s;
             if (!organisation.org_name.trimmed().isEmpty()) title += u" по орг. "_s + organisation.org_name.trimmed();

@@ -96,6 +96,7 @@ ReferenceCheck financial_result_check() {
         .second = by_organisation,
         .key = financial_result_key,
         .key_back = financial_result_key,
+        .faces_its_run = true,
     };
 }
 

@@ -54,9 +54,10 @@ ReferenceCheck obligations_report_check() {
             return {
                 .caption = u"127-128"_s, .tip = u"Контроль ф.0503127 и 0503128"_s, .shown = situation.of_budget_kind()};
         },
+        // The budget's consolidated reports have no report on obligations of their own to compare: under their
+        // node a click leaves what is shown as it was.
+        .applies = [](const ReferenceRun& run) { return !run.situation.consolidated_node; },
         .first = [](const ReferenceRun& run) -> ReferenceLevel {
-            // The budget's consolidated reports have no report on obligations of their own to compare.
-            if (run.situation.consolidated_node) return {.nothing_when_empty = true};
             const ObligationsComparison comparison = obligations_comparison(run.situation, run.scope);
             Table rows = obligations_summary(run.context, run.scope, comparison);
             const bool limits = shows_limits(comparison, rows);

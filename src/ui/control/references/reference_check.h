@@ -27,6 +27,9 @@ struct ReferenceLevel {
 
 struct ReferenceCheck {
     std::function<ButtonFace(const ReferenceSituation&)> face;
+    // Whether a click does anything for the organisations and the form chosen. Where it does not, what the page
+    // shows stays as it was; where it throws, it says why, and the page's display stays as well.
+    std::function<bool(const ReferenceRun&)> applies = {};
     std::function<ReferenceLevel(const ReferenceRun&)> first;
     // What a right click on the button shows, where it differs from a left click: a variant of one level.
     std::function<ReferenceLevel(const ReferenceRun&)> other = {};

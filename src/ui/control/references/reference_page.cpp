@@ -52,10 +52,26 @@ ReferenceSituation ReferencePage::situation() const {
     return situation;
 }
 
+namespace {
+
+// What the captions that runs gave their buttons were given for.
+QString choice_of(const ReferenceSituation& situation) {
+    return situation.kind + u'|' + situation.chosen_inn;
+}
+
+}  // namespace
+
+// A button named after the forms that its last run compared keeps that name until another kind or organisation is
+// chosen in the main window.
 void ReferencePage::lay_out() {
     const ReferenceSituation situation = this->situation();
+    if (choice_of(situation) != faced_for_) faced_.assign(checks_.size(), std::nullopt);
     for (std::size_t at = 0; at < checks_.size(); ++at) {
-        const ButtonFace face = checks_[at].face(situation);
+        ButtonFace face = checks_[at].face(situation);
+        if (const std::optional<ButtonFace>& run = faced_[at]) {
+            face.caption = run->caption;
+            face.tip = run->tip;
+        }
         QPushButton* button = buttons_[at];
         button->setText(face.caption);
         button->setToolTip(face.tip);
@@ -80,10 +96,11 @@ void ReferencePage::arrange_rows() {
 }
 
 void ReferencePage::run(const ReferenceCheck& check, bool other) {
-    area_.close_view();
     ReferenceRun taken{.context = window_.context(),
                        .situation = situation(),
                        .scope = ReferenceScope(window_.chosen_organisations(), window_.context().ReportMonth())};
+    if (check.applies && !check.applies(taken)) return;
+    area_.close_view();
     if (taken.scope.organisations().empty()) {
         return window_.context().dialogs().inform({"Не выбраны организации", " "});
     }
@@ -101,9 +118,14 @@ void ReferencePage::face_run(const ReferenceCheck& check, const ReferenceRun& ru
     const ReferenceScope& scope = run.scope;
     situation.chosen_inn = scope.alone() && !by_organisation ? scope.organisations().front().inn.trimmed() : QString();
     const ButtonFace face = check.face(situation);
-    QPushButton* button = buttons_[std::size_t(&check - checks_.data())];
-    button->setText(face.caption);
-    button->setToolTip(face.tip);
+    const std::size_t at = std::size_t(&check - checks_.data());
+    if (const QString choice = choice_of(run.situation); choice != faced_for_) {
+        faced_.assign(checks_.size(), std::nullopt);
+        faced_for_ = choice;
+    }
+    faced_[at] = face;
+    buttons_[at]->setText(face.caption);
+    buttons_[at]->setToolTip(face.tip);
 }
 
 // A check's amounts are never typed into: each column is as wide as the widest figure of the check, so that at the

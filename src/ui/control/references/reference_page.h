@@ -41,6 +41,10 @@ private:
     ResultArea& area_;
     std::vector<ReferenceCheck> checks_;
     std::vector<QPushButton*> buttons_;
+    // The captions that runs gave their buttons, kept while the main window's kind and organisation stay as they
+    // were then (`faced_for`).
+    std::vector<std::optional<ButtonFace>> faced_;
+    QString faced_for_;
     std::array<QHBoxLayout*, 2> rows_{};
     static constexpr std::size_t buttons_in_one_row = 8;
 };
