@@ -354,6 +354,17 @@ void write_turnovers(const QString& folder, const Municipality& municipality, co
     for (const auto& [name, rows] : files) write_dbf(resolve_path(folder, name), rows);
 }
 
+// A settlement stands on the line of its account, as the certificate numbers the rows that it saves.
+void number_settlements(YearContent& content) {
+    const Table& accounts = content[u"templ25"];
+    const TextColumn account{u"f_chet"};
+    for (Row row : content[u"m_125"]) {
+        const QString chet = row[account].trimmed();
+        const auto line = accounts.find([&](ConstRow scheme) { return scheme[col::chet].trimmed() == chet; });
+        if (line) row[col::str_num] = (*line)[col::str_num];
+    }
+}
+
 }  // namespace
 
 QString folder_of(Role role) {
@@ -380,6 +391,7 @@ void write_demo(const QString& demo_folder, int year) {
         add_typed_reports_last_december(last_content, role.role, last_year);
         add_excluded_transfers(last_content, role.role, true);
         add_guarantees(last_content, role.role, year);
+        number_settlements(last_content);
         last_content.write(last_year_path);
         YearContent content = content_of(this_year, role);
         add_typed_reports(content, role.role, this_year);
@@ -397,6 +409,7 @@ void write_demo(const QString& demo_folder, int year) {
         add_budget_obligations(content, role.role, year);
         add_guarantees(content, role.role, year);
         add_excluded_transfers(content, role.role, false);
+        number_settlements(content);
         content.set_last_year(folder_text(last_year_path));
         content.write(year_folder_in(working_folder, year));
 
