@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QtEndian>
 
+#include "app/stamp_order.h"
 #include "app/status_stamps.h"
 #include "exchange/import/destinations.h"
 #include "exchange/import/preview.h"
@@ -370,14 +371,23 @@ TEST_F(ImportTest, SettlementsAreSavedByAccountAndAnUnknownAccountIsReported) {
 TEST_F(ImportTest, ReadsAnOlderLayoutAndMarksStampsThatAreOutOfOrder) {
     Fields older{integer_field(col::str_num)};
     for (const auto* name : {u"bud", u"vrem", u"total"}) older.push_back(amount_field(ColumnName(name)));
+    // The second form was saved again after its import, which the sender has marked.
     Table status = empty_stamps();
-    status.append({{stamp_column(Stamp::saved), clock.now()}, {stamp_column(Stamp::packed), clock.now()}});
+    status.add_column(text_field(dback, 100));
+    const QDateTime now = clock.now(), before = now.addSecs(-3600);
+    status.append({{stamp_column(Stamp::saved), now}, {stamp_column(Stamp::packed), now}});
+    status.append({{stamp_column(Stamp::saved), now},
+                   {stamp_column(Stamp::imported), before},
+                   {stamp_column(Stamp::packed), now},
+                   {dback, ",dt_imp,"}});
     arrives({.tables = {{"f121", exported(older, {"12|9801000023|БД|20|1.10|2.20|3.30"})}}, .status = status});
 
     ReportImport import(context, school());
     ASSERT_TRUE(import.read(inbox));
     EXPECT_THAT(lines_of(import.pages().at(0).rows, {col::c[4], col::c[5], col::c[6]}), ElementsAre("1.1|2.2|3.3"));
-    EXPECT_THAT(lines_of(*import.status(), {ColumnName(u"dback")}), ElementsAre(",dt_mdk,dt_mdksv,"));
+    EXPECT_THAT(lines_of(*import.status(), {dback}),
+                ElementsAre(",dt_mdk,dt_mdksv,", ",dt_imp,dt_save,dt_mdk,dt_mdksv,"));
+    EXPECT_TRUE(import.status_is_out_of_order());
 }
 
 TEST_F(ImportTest, WarnsOfATableIntoWhichTwoFormsWerePacked) {
