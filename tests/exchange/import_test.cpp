@@ -315,6 +315,35 @@ TEST_F(ImportTest, AsksAboutOtherStationsBeforeAnythingIsWrittenAndKeepsANewerNo
     EXPECT_EQ(read_file(stored), "revised");
 }
 
+// The sender wrote its note on the 20th and sent it on the 25th; the note kept here is replaced unless it was worked on
+// after the day on which the sender wrote it.
+TEST_F(ImportTest, ANoteWorkedOnHereSinceTheSenderWroteItStays) {
+    const auto set_time = [](const QString& path, const QDateTime& time) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const QString sent = mail.filePath("note.xls"), stored = explanatory_note_path(context, "f_160", "9801000023", 12);
+    const QDateTime written(QDate(2026, 12, 20), QTime(10, 0));
+    write_file(sent, "sent");
+    set_time(sent, written);
+    write_package(package,
+                  {.tables = {{"f127_d", school_incomes}}, .notes = {{"f_160", sent}}, .time = written.addDays(5)});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+
+    const struct {
+        QDateTime worked_on;
+        const char* kept;
+    } cases[] = {{written.addDays(-1), "sent"}, {written.addSecs(3 * 3600), "sent"}, {written.addDays(1), "revised"}};
+    for (const auto& [worked_on, kept] : cases) {
+        make_folder(QFileInfo(stored).path());
+        write_file(stored, "revised");
+        set_time(stored, worked_on);
+        EXPECT_TRUE(import.save(inbox));
+        EXPECT_EQ(read_file(stored), kept) << worked_on.toString().toStdString();
+    }
+}
+
 TEST_F(ImportTest, ANewKindOfSupportIsSavedOnlyWhenTheUserAddsIt) {
     folder().transact([](Transaction& change) {
         change.update(u"org_vbd", {.where = equals(col::plat_mark, "ВР")},
