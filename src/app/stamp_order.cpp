@@ -47,12 +47,16 @@ int mark_stamp_order(Table& stamps, const StampOrderRules& rules) {
     stamps.add_column(text_field(dback, 100));
     int marks = 0;
     for (Row row : stamps) {
-        QString marked;
+        // Marks that the row came with, as those of the station that sent it, stay.
+        QString marked = row[dback];
+        if (marked.endsWith(u',')) marked.chop(1);
         for (const Stamp kind :
              {saved, controlled, controlled_in_consolidation, packed, krista, keysystems, imported}) {
             if (!FormStamps(row, rules).is_out_of_order(kind)) continue;
-            marked += u',' + stamp_column(kind).name();
             ++marks;
+            if (!(marked + u',').contains(u',' + stamp_column(kind).name() + u',')) {
+                marked += u',' + stamp_column(kind).name();
+            }
         }
         row[dback] = marked + u',';
     }

@@ -24,7 +24,8 @@ struct StampOrderRules {
     static StampOrderRules of_export() { return {true, {Stamp::packed, Stamp::keysystems}, {Stamp::packed}}; }
 };
 
-// Fills `dback` in rows of `data_mdk` and returns the number of marks. A stamp column that is absent counts as empty.
+// Fills `dback` in rows of `data_mdk` and returns the number of marks that these rules set. A stamp column that is
+// absent counts as empty. Marks that a row has already, as those of a received package, stay beside the new ones.
 int mark_stamp_order(Table& stamps, const StampOrderRules& rules);
 bool is_out_of_order(ConstRow marked, Stamp kind);
 // Whether any row has this stamp.

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QtEndian>
 
+#include "app/stamp_order.h"
 #include "app/status_stamps.h"
 #include "exchange/import/destinations.h"
 #include "exchange/import/preview.h"
@@ -314,6 +315,35 @@ TEST_F(ImportTest, AsksAboutOtherStationsBeforeAnythingIsWrittenAndKeepsANewerNo
     EXPECT_EQ(read_file(stored), "revised");
 }
 
+// The sender wrote its note on the 20th and sent it on the 25th; the note kept here is replaced unless it was worked on
+// after the day on which the sender wrote it.
+TEST_F(ImportTest, ANoteWorkedOnHereSinceTheSenderWroteItStays) {
+    const auto set_time = [](const QString& path, const QDateTime& time) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const QString sent = mail.filePath("note.xls"), stored = explanatory_note_path(context, "f_160", "9801000023", 12);
+    const QDateTime written(QDate(2026, 12, 20), QTime(10, 0));
+    write_file(sent, "sent");
+    set_time(sent, written);
+    write_package(package,
+                  {.tables = {{"f127_d", school_incomes}}, .notes = {{"f_160", sent}}, .time = written.addDays(5)});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+
+    const struct {
+        QDateTime worked_on;
+        const char* kept;
+    } cases[] = {{written.addDays(-1), "sent"}, {written.addSecs(3 * 3600), "sent"}, {written.addDays(1), "revised"}};
+    for (const auto& [worked_on, kept] : cases) {
+        make_folder(QFileInfo(stored).path());
+        write_file(stored, "revised");
+        set_time(stored, worked_on);
+        EXPECT_TRUE(import.save(inbox));
+        EXPECT_EQ(read_file(stored), kept) << worked_on.toString().toStdString();
+    }
+}
+
 TEST_F(ImportTest, ANewKindOfSupportIsSavedOnlyWhenTheUserAddsIt) {
     folder().transact([](Transaction& change) {
         change.update(u"org_vbd", {.where = equals(col::plat_mark, "ВР")},
@@ -370,14 +400,23 @@ TEST_F(ImportTest, SettlementsAreSavedByAccountAndAnUnknownAccountIsReported) {
 TEST_F(ImportTest, ReadsAnOlderLayoutAndMarksStampsThatAreOutOfOrder) {
     Fields older{integer_field(col::str_num)};
     for (const auto* name : {u"bud", u"vrem", u"total"}) older.push_back(amount_field(ColumnName(name)));
+    // The second form was saved again after its import, which the sender has marked.
     Table status = empty_stamps();
-    status.append({{stamp_column(Stamp::saved), clock.now()}, {stamp_column(Stamp::packed), clock.now()}});
+    status.add_column(text_field(dback, 100));
+    const QDateTime now = clock.now(), before = now.addSecs(-3600);
+    status.append({{stamp_column(Stamp::saved), now}, {stamp_column(Stamp::packed), now}});
+    status.append({{stamp_column(Stamp::saved), now},
+                   {stamp_column(Stamp::imported), before},
+                   {stamp_column(Stamp::packed), now},
+                   {dback, ",dt_imp,"}});
     arrives({.tables = {{"f121", exported(older, {"12|9801000023|БД|20|1.10|2.20|3.30"})}}, .status = status});
 
     ReportImport import(context, school());
     ASSERT_TRUE(import.read(inbox));
     EXPECT_THAT(lines_of(import.pages().at(0).rows, {col::c[4], col::c[5], col::c[6]}), ElementsAre("1.1|2.2|3.3"));
-    EXPECT_THAT(lines_of(*import.status(), {ColumnName(u"dback")}), ElementsAre(",dt_mdk,dt_mdksv,"));
+    EXPECT_THAT(lines_of(*import.status(), {dback}),
+                ElementsAre(",dt_mdk,dt_mdksv,", ",dt_imp,dt_save,dt_mdk,dt_mdksv,"));
+    EXPECT_TRUE(import.status_is_out_of_order());
 }
 
 TEST_F(ImportTest, WarnsOfATableIntoWhichTwoFormsWerePacked) {

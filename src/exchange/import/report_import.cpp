@@ -50,6 +50,7 @@ void ReportImport::read_own_kinds() {
 
 void ReportImport::forget() {
     file_ = {};
+    status_marks_ = 0;
     pages_.clear();
     warnings_.clear();
     list_.clear();
@@ -68,8 +69,10 @@ bool ReportImport::read(const ImportChoices& choices) try {
 
     file_ = std::move(*file);
     if (file_.status) {
-        reading_table(file_, "data_mdk", [&] { file_.status = coerced(*file_.status, empty_stamps()); });
-        mark_stamp_order(*file_.status, StampOrderRules::of_import());
+        Table structure = empty_stamps();
+        structure.add_column(text_field(dback, 100));
+        reading_table(file_, "data_mdk", [&] { file_.status = coerced(*file_.status, structure); });
+        status_marks_ = mark_stamp_order(*file_.status, StampOrderRules::of_import());
     }
     preview_tables(admitted_forms(choices));
     list_.mark(pages_, target_.open_report != nullptr);

@@ -17,8 +17,11 @@ public:
     const ImportTarget& target() const { return target_; }
     ImportList& list() { return list_; }
     const std::vector<PreviewPage>& pages() const { return pages_; }
-    // The sender's stamps with their marks, when the file has any.
+    // The sender's stamps with their marks, when the file has any: those that the sender set and those of this
+    // reading.
     const std::optional<Table>& status() const { return file_.status; }
+    // This reading has found stamps that are out of order.
+    bool status_is_out_of_order() const { return status_marks_ > 0; }
     // Where the user chose the workbook or the text that was read: the folder to start from the next time.
     const QString& chosen_in() const { return file_.chosen_in; }
 
@@ -66,6 +69,7 @@ private:
     QStringList own_kinds_;
     ImportOptions options_;  // of the last reading
     ImportedFile file_;
+    int status_marks_ = 0;  // set by this reading in the sender's stamps
     std::vector<PreviewPage> pages_;
     QStringList warnings_;  // about whole tables
     bool changed_lists_ = false;

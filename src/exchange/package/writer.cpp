@@ -1,6 +1,7 @@
 #include "exchange/package/writer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "exchange/package/layout.h"
@@ -16,12 +17,20 @@ void write_package(const QString& path, const PackageContent& content) {
 
     for (const auto& [alias, rows] : content.tables) write_dbf(entries.filePath(package_table_entry(alias)), rows);
     if (content.status) write_dbf(entries.filePath(package_status_entry.toString()), *content.status);
-    for (const auto& [name, workbook] : content.notes) copy_file(workbook, entries.filePath(package_note_entry(name)));
+    // A note goes with the time at which it was written: the receiver keeps its own copy when it has worked on it
+    // since, however much later the note is sent.
+    std::map<QString, QDateTime> written;
+    for (const auto& [name, workbook] : content.notes) {
+        const QString entry = package_note_entry(name);
+        copy_file(workbook, entries.filePath(entry));
+        written[entry] = QFileInfo(workbook).lastModified();
+    }
 
     // The folder is listed, since a table with long texts brings its memo file.
     ziparc archive(path, ziparc::replace);
     for (const QString& name : QDir(entries.path()).entryList(QDir::Files, QDir::Name)) {
-        archive.add_file({name, content.time}, entries.filePath(name));
+        const auto note = written.find(name);
+        archive.add_file({name, note == written.end() ? content.time : note->second}, entries.filePath(name));
     }
     archive.zipclose();
 }

@@ -12,7 +12,7 @@ struct PackageContent {
     std::map<QString, Table> tables = {};  // by exchange alias
     std::optional<Table> status = {};
     std::map<QString, QString> notes = {};  // the paths of the workbooks, by their templates' names
-    QDateTime time = {};                    // of the entries
+    QDateTime time = {};                    // of the tables; a workbook keeps its own
 };
 
 // Replaces the archive at the path. A failure throws and leaves the older one as it was.

@@ -1,5 +1,6 @@
 #include "ui/exchange/export_pages.h"
 
+#include "app/stamp_order.h"
 #include "calc/totals/link_totals.h"
 #include "exchange/export/discrepancy_pages.h"
 #include "exchange/export/export_run.h"
@@ -88,7 +89,8 @@ void add_discrepancy_page(PageFrame& frame, const DiscrepancyPage& page) {
 // Opens on the first form of this shipment.
 void add_status_page(PageFrame& frame, const Shipment& shipment, Stamp sent_as) {
     const Table& stamps = *shipment.status;
-    Grid* grid = frame.add_status_page(stamps.without({stamp_column(Stamp::krista)}));
+    const bool is_out_of_order = stamps.any([](ConstRow row) { return row[dback] != u","; });
+    Grid* grid = frame.add_status_page(stamps.without({stamp_column(Stamp::krista)}), is_out_of_order);
     if (const auto first = stamps.find(equals(stamp_column(sent_as), shipment.time))) grid->set_current(first->index());
 }
 

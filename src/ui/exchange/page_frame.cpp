@@ -7,7 +7,6 @@
 #include <QStylePainter>
 #include <QTabBar>
 
-#include "app/stamp_order.h"
 #include "ui/common/raw_table_window.h"
 #include "ui/common/tab_row.h"
 #include "ui/common/tool_bar.h"
@@ -126,9 +125,8 @@ Grid* PageFrame::add_page(const QString& caption, Table rows, GridColumns column
     return page;
 }
 
-Grid* PageFrame::add_status_page(const Table& stamps) {
+Grid* PageFrame::add_status_page(const Table& stamps, bool is_out_of_order) {
     const StatusLook look{{255, 221, 221}, {Stamp::controlled, Stamp::controlled_in_consolidation}};
-    const bool is_out_of_order = stamps.any([](ConstRow row) { return row[dback] != u","; });
     return add_page("Статус форм", stamps, status_columns(stamps, look), is_out_of_order);
 }
 

@@ -42,8 +42,8 @@ public:
 
     // An alarming page has a red caption.
     Grid* add_page(const QString& caption, Table rows, GridColumns columns, bool is_alarming = false);
-    // "Статус форм", of stamps that mark_stamp_order() has been through.
-    Grid* add_status_page(const Table& stamps);
+    // "Статус форм", of stamps that mark_stamp_order() has been through; its caption is red when the marks are new.
+    Grid* add_status_page(const Table& stamps, bool is_out_of_order);
     void set_alarming(int page, bool is_alarming);
     bool is_alarming(int page) const;
     // The caption stays, and the former page is the window's to keep.
