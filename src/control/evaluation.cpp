@@ -21,6 +21,7 @@ struct Line {
     Decimal value = 0;
     QString relation = {};                    // of a computed side
     const FormulaRow* compared_to = nullptr;  // the relation row of a sum
+    std::optional<QString> code = {};         // of a separator, in place of "___"
 
     int shown_constant() const { return source->constant == institution_marker ? 0 : source->constant; }
 };
@@ -81,7 +82,7 @@ FormulaRow labels_of(const Line& line) {
         shown.kodf = "______";
         shown.ngod = "____";
         shown.nstr = "___________";
-        shown.kod = "___";
+        shown.kod = line.code.value_or(u"___"_s);
         shown.ngr = "__";
         shown.sigr = shown.treb = QString();
     } else if (line.kind != Line::operand) {
@@ -397,7 +398,9 @@ private:
         }
         std::ranges::stable_sort(
             lines, {}, [](const Line& line) { return std::pair(line.source->formula->nin, line.shown_constant()); });
-        lines.push_back({Line::separator, lines.back().source});
+        Line separator{Line::separator, lines.back().source};
+        if (policy_.separators_show_last_code) separator.code = labels_of(lines.back()).kod;
+        lines.push_back(separator);
         for (const Line& line : lines) append_line(rows_, line, policy_.period_texts);
     }
 

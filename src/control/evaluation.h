@@ -31,6 +31,9 @@ struct EvaluationPolicy {
     bool rounds_computed_side = false;   // to kopecks, before it is compared
     bool drops_relation_word = false;    // a line of that name is no operand where the number has a computed side
 
+    // A separator shows in its code column the code of the formula's last row, where it would show "___".
+    bool separators_show_last_code = false;
+
     // How the operands' periods (`ngod`) are shown: "0" as "01.01.2026". A period not listed is shown as it is.
     // Without any, the run is of the report month alone and leaves the column blank.
     std::map<QString, QString> period_texts = {};

@@ -186,6 +186,7 @@ ControlResult consolidated_between_years(ControlRun& run, operands::YearBlocks v
                           {.relation_word = "Всего",
                            .skips_empty_labels = true,
                            .rounds_computed_side = true,
+                           .separators_show_last_code = true,
                            .period_texts = {{"1", QString::number(year)}, {"0", QString::number(year - 1)}},
                            .drops_negative_marked_results = true});
     if (variant == operands::YearBlocks::older) rows.fill(control_col::treb, QString());

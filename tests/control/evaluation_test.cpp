@@ -157,5 +157,38 @@ TEST_F(Evaluation, TheConsolidatedReportsGuardDropsEveryLabelOfItsNumber) {
     }
 }
 
+// Where a formula of the consolidated report has relations on two forms, the form read first decides: 0503317's
+// income with the institutions' forms, then its sources, the balance and the information forms, 0503387, 0503125,
+// 0503321, and 0503317's expenses after them.
+TEST_F(Evaluation, TheConsolidatedReportComparesWithTheRelationOfTheFormReadFirst) {
+    save(u"kras_317", "kod|calc_mark|c6", {"9|00001040000000000244|F|7"});
+    save(u"kist_317", "kod|calc_mark|c6", {"9|00001020000050000810|F|6"});
+    save(u"k_387", "ctr|c5", {"9|100|5"});
+    save(u"k_737", "str_num|str_kod|c4", {"10|10|130|8"});
+    const std::string expenses = "f_317|244||6|2", sources = "f_317|810||6|3", reference = "f_387|100||5|0",
+                      institution = "f_737.4|10|130|4|33", results = "f_321|20|||0";
+    struct Case {
+        std::string first, second;
+        std::string deviation;  // line 10's 100 of 0503321 less the relation that decides
+    };
+    const std::vector<Case> cases{{expenses, reference, "95"},
+                                  {reference, expenses, "95"},
+                                  {sources, institution, "92"},
+                                  {expenses, results, "70"},
+                                  {expenses, sources, "94"}};
+    Lines rows;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string nn = std::to_string(i + 1) + "|";
+        rows.insert(rows.end(), {nn + "f_321|10|||0|+", nn + cases[i].first + "|=", nn + cases[i].second + "|="});
+    }
+    set_formulas("nn|kodf|nstr|kod|ngr|suma|signal", rows);
+    const Lines found = deviations(test_consolidated(), "nn|suma");
+    ASSERT_EQ(found.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(found[i], std::to_string(i + 1) + "|" + cases[i].deviation)
+            << cases[i].first << " = " << cases[i].second;
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -644,6 +644,21 @@ TEST_F(ConsolidatedBetweenYears, ARunThatLacksATableIsNotRunAndSaysWhich) {
     EXPECT_EQ(run().reason, "Контроль не выполнен. В базе данных нет таблицы k_320.dbf.");
 }
 
+// A formula's separator shows the code of its last row, where the other runs' separators show "___".
+TEST_F(ConsolidatedBetweenYears, ASeparatorShowsTheCodeOfTheFormulasLastRow) {
+    save(u"m_125", "chet|korrch|c6|calc_mark", {"9|120551000|120651000|10.00|F"});
+    had(u"m_125", "month_n|org_id|chet|c6|calc_mark", {"12|29|120551000|7.00|F"});
+    // 10.00 of this year's turnover with 120651000 against last December's 7.00.
+    for (const auto& [formulas, code] : std::vector<std::pair<Lines, std::string>>{
+             {{"f_125|0|120551000||6|=", "f_125|1|120551000|120651000|6|+"}, "120651000"},
+             {{"f_125|1|120551000|120651000|6|+", "f_125|0|120551000||6|="}, ""}}) {
+        set_formulas("kodf|ngod|nstr|kod|ngr|signal", formulas);
+        const ControlResult result = run();
+        EXPECT_THAT(deviations(result, "suma|kod"), ElementsAre("3|120651000"));
+        EXPECT_THAT(lines_of(result.rows.filter(is_separator_row), columns("kod")), ElementsAre(code)) << code;
+    }
+}
+
 // Last year's 0503125 is the budget's own for an unmarked formula row, and the other budgets' of the territory for
 // one marked "*", ">" (what they are owed) or "<" (what they owe).
 TEST_F(ConsolidatedBetweenYears, LastYearsSettlementsAreTheBudgetsOwnOrTheTerritorysByTheMark) {

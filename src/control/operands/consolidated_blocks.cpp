@@ -90,41 +90,43 @@ Blocks settlements(const Scope& scope) {
     return {own, members};
 }
 
-Blocks execution_317(const Scope& scope) {
-    const auto part = [&](int rasdel, const QString& table, std::vector<Rule> rules) {
-        Block block = lines(scope, "f_317", table, true,
-                            ColumnMap{c(6)}
-                                .with({7, 10, 13, 14, 15, 19, 20, 23, 26, 27, 28})
-                                .with_corrections({13, 14, 15}, 54)
-                                .with_corrections({26, 27, 28}, 59));
-        block.formulas = block.formulas && section(rasdel);
-        block.rules = std::move(rules);
-        block.adding = Adding::rows_summed;
-        block.heeds_abs = rasdel != 1;
-        if (rasdel == 2) block.constant = Constant::of_formula;
-        return block;
-    };
+// A part of 0503317: 1 income, 2 expenses, 3 sources of financing.
+Block execution_317(const Scope& scope, int rasdel) {
     const RowText ending = code.at(18, 3), subsection = code.at(4, 4), str317 = number(u"str317");
-    return {
-        part(1, "kdoh_317",
-             {{kod.empty(), {nstr == code}},
-              {{}, {nstr == ending}, details},
-              {!kod.empty(), {nstr.at(4, 3) == code.at(4, 3), kod == ending}, details},
-              {kod.empty(), {nstr == code.at(4, 3)}, details},
-              {nstr.length(8) && !kod.empty(), {nstr == code.at(1, 8), kod == code.at(12, 2)}, details}}),
-        part(3, "kist_317",
-             {{.same = {nstr == code, kod.number() == str317}},
-              {kod.empty(), {nstr == ending}, details},
-              {!kod.empty(), {nstr == ending, kod == subsection}, details},
-              {.same = {nstr.number() == str317, kod == code}}}),
-        part(2, "kras_317",
-             {{{}, {nstr == code}, totals},
-              {nstr.length(4) && kod.empty(), {nstr == subsection}, details},
-              {nstr.length(4) && !kod.empty(), {nstr == subsection, kod == ending}, details},
-              {nstr.length(3) && kod.empty(), {nstr == ending}, details},
-              {nstr.length(3) && kod.length(2), {nstr == ending, kod == code.at(4, 2)}, details}}),
-        settlements_table(scope, "317", true, 5),
+    const std::map<int, std::pair<QString, std::vector<Rule>>> parts{
+        {1,
+         {"kdoh_317",
+          {{kod.empty(), {nstr == code}},
+           {{}, {nstr == ending}, details},
+           {!kod.empty(), {nstr.at(4, 3) == code.at(4, 3), kod == ending}, details},
+           {kod.empty(), {nstr == code.at(4, 3)}, details},
+           {nstr.length(8) && !kod.empty(), {nstr == code.at(1, 8), kod == code.at(12, 2)}, details}}}},
+        {2,
+         {"kras_317",
+          {{{}, {nstr == code}, totals},
+           {nstr.length(4) && kod.empty(), {nstr == subsection}, details},
+           {nstr.length(4) && !kod.empty(), {nstr == subsection, kod == ending}, details},
+           {nstr.length(3) && kod.empty(), {nstr == ending}, details},
+           {nstr.length(3) && kod.length(2), {nstr == ending, kod == code.at(4, 2)}, details}}}},
+        {3,
+         {"kist_317",
+          {{.same = {nstr == code, kod.number() == str317}},
+           {kod.empty(), {nstr == ending}, details},
+           {!kod.empty(), {nstr == ending, kod == subsection}, details},
+           {.same = {nstr.number() == str317, kod == code}}}}},
     };
+    const auto& [table, rules] = parts.at(rasdel);
+    Block block = lines(scope, "f_317", table, true,
+                        ColumnMap{c(6)}
+                            .with({7, 10, 13, 14, 15, 19, 20, 23, 26, 27, 28})
+                            .with_corrections({13, 14, 15}, 54)
+                            .with_corrections({26, 27, 28}, 59));
+    block.formulas = block.formulas && section(rasdel);
+    block.rules = rules;
+    block.adding = Adding::rows_summed;
+    block.heeds_abs = rasdel != 1;
+    if (rasdel == 2) block.constant = Constant::of_formula;
+    return block;
 }
 
 // The consolidated 0503117 by budget level, which was reported until 2015.
@@ -146,82 +148,105 @@ Blocks execution_by_level(const Scope& scope) {
                  {nstr == code, kod.number() == number(u"schem_str")})};
 }
 
-Blocks statements(const Scope& scope) {
-    const bool annual = scope.annual(), flows_due = scope.run.is_due(u"323");
-    const ColumnMap levels = ColumnMap{c(7)}.with({6, 10, 13, 14, 15}).with_corrections({13, 14, 15}, 56);
-
-    Block reference = lines(scope, "f_387", "k_387", true,
-                            ColumnMap{c(5)}.with({6, 7, 8, 13, 14, 33, 34}).with_range(19, 28).with_range(39, 44));
-    reference.rules = {{.same = {nstr == text(u"ctr")}}};
-
+// The balance 0503320 with its table of consolidated settlements, and 0503190 on capital construction.
+Blocks balance_320(const Scope& scope) {
+    const bool annual = scope.annual();
     Block balance =
         lines(scope, "f_320", "k_320", annual,
               ColumnMap{c(5)}.with({6, 9, 12, 13, 14, 18, 19, 22, 25, 26, 27}).with_corrections({25, 26, 27}, 67));
     balance.zeros_for = balance.formulas && nstr.is("const");
-
-    Block results = lines(scope, "f_321", "k_321", annual, levels);
-    results.conditions = Conditions::in_evaluation;
-
-    Block flows = lines(scope, "f_323.1", "k_323", flows_due, levels);
-    flows.rules = {{.same = {same_line, kod == text(u"str_kod")}}};
-
-    const Same on_line = nstr == text(u"str_voc");
-    return {reference,
-            balance,
-            settlements_table(scope, "320", annual, 8, details),
-            lines(scope, "f_190", "k_190", annual, ColumnMap{c(16)}.with_range(17, 22)),
-            results,
-            settlements_table(scope, "321", annual, 8),
-            flows,
-            sums(scope, operand_of("f_323.4"), "k2_323", flows_due,
-                 ColumnMap{c(7)}.with({8, 11, 14, 15, 16}).with_corrections({14, 15, 16}, 54),
-                 {{!coment.has("ВР"), {on_line, kod == text(u"eco_st")}},
-                  {coment.has("ВР"), {on_line, kod == text(u"vid")}}})};
+    return {balance, settlements_table(scope, "320", annual, 8, details),
+            lines(scope, "f_190", "k_190", annual, ColumnMap{c(16)}.with_range(17, 22))};
 }
 
-Blocks information_forms(const Scope& scope) {
+// The financial results 0503321 and their table of consolidated settlements.
+Blocks results_321(const Scope& scope) {
     const bool annual = scope.annual();
-    const OfFormula is_operand = !nstr.is("Всего");
+    Block results = lines(scope, "f_321", "k_321", annual,
+                          ColumnMap{c(7)}.with({6, 10, 13, 14, 15}).with_corrections({13, 14, 15}, 56));
+    results.conditions = Conditions::in_evaluation;
+    return {results, settlements_table(scope, "321", annual, 8)};
+}
 
-    Block assets = sums(scope, operand_of("f_368") && !ngr.empty(), "g_468", annual, ColumnMap{c(3)}.with_range(4, 26),
-                        {{.same = {nstr == printed_line}}});
+// The cash flows 0503323 and their analytics.
+Blocks cash_flows_323(const Scope& scope) {
+    const bool due = scope.run.is_due(u"323");
+    Block flows = lines(scope, "f_323.1", "k_323", due,
+                        ColumnMap{c(7)}.with({6, 10, 13, 14, 15}).with_corrections({13, 14, 15}, 56));
+    flows.rules = {{.same = {same_line, kod == text(u"str_kod")}}};
+    const Same on_line = nstr == text(u"str_voc");
+    return {flows, sums(scope, operand_of("f_323.4"), "k2_323", due,
+                        ColumnMap{c(7)}.with({8, 11, 14, 15, 16}).with_corrections({14, 15, 16}, 54),
+                        {{!coment.has("ВР"), {on_line, kod == text(u"eco_st")}},
+                         {coment.has("ВР"), {on_line, kod == text(u"vid")}}})};
+}
+
+Block reference_387(const Scope& scope) {
+    Block reference = lines(scope, "f_387", "k_387", true,
+                            ColumnMap{c(5)}.with({6, 7, 8, 13, 14, 33, 34}).with_range(19, 28).with_range(39, 44));
+    reference.rules = {{.same = {nstr == text(u"ctr")}}};
+    return reference;
+}
+
+Block assets_368(const Scope& scope) {
+    Block assets = sums(scope, operand_of("f_368") && !ngr.empty(), "g_468", scope.annual(),
+                        ColumnMap{c(3)}.with_range(4, 26), {{.same = {nstr == printed_line}}});
     assets.conditions = Conditions::in_both;
+    return assets;
+}
 
-    Block dividends = sums(scope, any_line_of("f_374"), "g_374", annual, ColumnMap{c(4)}.with({6, 7, 8}), {});
+Block debt_372(const Scope& scope) {
+    return sums(scope, any_line_of("f_372"), "g_372", scope.annual(), ColumnMap{c(3)}.with({2}),
+                {{.same = {nstr == account.at(1, 5), kodf.at(7, 2) == text(u"rasdeln")}}});
+}
+
+Block investments_371(const Scope& scope) {
+    return sums(scope, any_line_of("f_371"), "g_371", scope.annual(), {c(2)},
+                {{{}, {nstr == account}, totals}, {!nstr.is("Всего"), {nstr == account.at(2, 8)}}});
+}
+
+Block dividends_374(const Scope& scope) {
+    Block dividends = sums(scope, any_line_of("f_374"), "g_374", scope.annual(), ColumnMap{c(4)}.with({6, 7, 8}), {});
     read_from_everybody(scope, dividends);
     dividends.rules = {{.same = {suma == number(u"rasdel")}, .also = [](const FormulaRow& formula, ConstRow row) {
                             const QString named_code = slice(formula.nstr, 4, 17);
                             return (!is_blank(named_code) && named_code == slice(row[col::kod], 4, 17)) ||
                                    slice(formula.nstr, 1, 5) == slice(row[col::k_name], 1, 5);
                         }}};
-
-    return {assets,
-            sums(scope, any_line_of("f_372"), "g_372", annual, ColumnMap{c(3)}.with({2}),
-                 {{.same = {nstr == account.at(1, 5), kodf.at(7, 2) == text(u"rasdeln")}}}),
-            sums(scope, any_line_of("f_371"), "g_371", annual, {c(2)},
-                 {{{}, {nstr == account}, totals}, {is_operand, {nstr == account.at(2, 8)}}}),
-            dividends,
-            sums(scope, any_line_of("f_364"), "g_364", !scope.monthly(), ColumnMap{c(5)}.with({3}),
-                 {{is_operand, {same_line}, totals}})};
+    return dividends;
 }
 
-Blocks balance_changes_373(const Scope& scope) {
+Block execution_364(const Scope& scope) {
+    return sums(scope, any_line_of("f_364"), "g_364", !scope.monthly(), ColumnMap{c(5)}.with({3}),
+                {{!nstr.is("Всего"), {same_line}, totals}});
+}
+
+// The two parts of 0503373, on the changes of the balance: each row that a formula row finds is an operand.
+Rule by_line_and_kind() {
+    return {nstr.length(3), {same_line, kod == text(u"tip")}};
+}
+
+Block by_each_row(Block block) {
+    block.adding = Adding::per_row;
+    block.constant = Constant::zero;
+    return block;
+}
+
+Block changes_373(const Scope& scope) {
+    return by_each_row(
+        sums(scope, kodf.is("f_373.1") && nstr.length(3, 254), "g_373", scope.run.is_due(u"373"),
+             ColumnMap{c(4)}.with_range(1, 9),
+             {{!nstr.length(3) && !nstr.is("const"), {nstr == account, kod == text(u"tip")}}, by_line_and_kind()}));
+}
+
+Block changes_by_kind_373(const Scope& scope) {
     const RowText tip = text(u"tip");
-    const Rule by_line{nstr.length(3), {same_line, kod == tip}};
-    const OfFormula first = kodf.is("f_373.1"), second = kodf.is("f_373.2");
-    Blocks blocks{
-        sums(scope, first && nstr.length(3, 254), "g_373", scope.run.is_due(u"373"), ColumnMap{c(4)}.with_range(1, 9),
-             {{!nstr.length(3) && !nstr.is("const"), {nstr == account, kod == tip}}, by_line}),
-        sums(scope, operand_of("f_373.2") || (second && !kod.empty()), "g2_373", scope.annual(), {c(2)},
-             {by_line,
+    return by_each_row(
+        sums(scope, operand_of("f_373.2") || (kodf.is("f_373.2") && !kod.empty()), "g2_373", scope.annual(), {c(2)},
+             {by_line_and_kind(),
               {kod.empty() && nstr.length(9), {nstr == account}, tip.empty()},
               {kod.empty() && !nstr.length(9), {nstr == account}, tip.empty() && account.has("итого")},
-              {!kod.empty(), {nstr.at(1, 9) == account.at(1, 9), kod.number() == number(u"str_num"), kod == tip}}})};
-    for (Block& block : blocks) {
-        block.adding = Adding::per_row;
-        block.constant = Constant::zero;
-    }
-    return blocks;
+              {!kod.empty(), {nstr.at(1, 9) == account.at(1, 9), kod.number() == number(u"str_num"), kod == tip}}}));
 }
 
 Block debts_369(const Scope& scope) {
@@ -261,16 +286,23 @@ Block target_funds(const Scope& scope) {
 
 }  // namespace
 
+// In the order in which the evaluation reads the operands: where a formula has relations on several forms, that of the
+// form read first decides.
 Blocks consolidated_report_blocks(Scope& scope) {
-    Blocks blocks = execution_317(scope);
+    Blocks blocks{execution_317(scope, 1)};
     blocks += budget_institutions(scope);
     blocks += {consolidated_closing_310(scope)};
     blocks += execution_by_level(scope);
-    blocks += statements(scope);
+    blocks += {execution_317(scope, 3)};
+    blocks += balance_320(scope);
+    blocks += {assets_368(scope), debt_372(scope), changes_by_kind_373(scope), reference_387(scope)};
     blocks += settlements(scope);
-    blocks += information_forms(scope);
-    blocks += balance_changes_373(scope);
-    return blocks += {debts_369(scope), target_funds(scope)};
+    blocks += results_321(scope);
+    blocks += {execution_317(scope, 2), settlements_table(scope, "317", true, 5),
+               investments_371(scope),  dividends_374(scope),
+               execution_364(scope),    debts_369(scope)};
+    blocks += cash_flows_323(scope);
+    return blocks += {changes_373(scope), target_funds(scope)};
 }
 
 }  // namespace zelmina::operands
