@@ -167,6 +167,27 @@ TEST_F(Form723, In2018TheNewLinesComeInSeptemberAndAControlledLineIsComparedWith
     }
 }
 
+// What a line does with what its lines add up to, by its sign: only a total line takes it whole; a line filled
+// from postings keeps its own figure unless its sign is ">=" and its lines make more, or "#" and it has none.
+TEST_F(Form723, OnlyATotalTakesTheSumOfItsLinesWhateverItsSign) {
+    struct Case {
+        std::string znak, calc_mark;
+        int own, expected;
+    };
+    const Case cases[] = {
+        {"=", "T", 7, 5},  {"", "T", 7, 5},  {"=", "F", 7, 7}, {"", "F", 7, 7},  {">=", "F", 7, 7},
+        {">=", "F", 3, 5}, {"#", "F", 7, 7}, {"#", "F", 0, 5}, {"-", "T", 7, 7}, {"+", "T", 7, 7},
+    };
+    for (const Case& one : cases) {
+        put(u"templ723", {col::str_num, str_num1, col::znak, col::calc_mark, col::itog[0]},
+            {"30|30|" + one.znak + "|" + one.calc_mark + "|0", "31|31||F|30", "32|32||F|30"});
+        store(u"k_723", school, {col::str_num, str_num1, col::c[4]},
+              {"30|30|" + std::to_string(one.own), "31|31|2", "32|32|3"});
+        EXPECT_THAT(lines(open("0503723_1")->rows(), {30}), ElementsAre("30|" + std::to_string(one.expected) + "|0"))
+            << "«" << one.znak << "» " << one.calc_mark << " " << one.own;
+    }
+}
+
 // Rows that came without keys find their lines by code, KOSGU and name, then by code and KOSGU, then by code alone;
 // when some row has its key, the others are not looked for and go.
 TEST_F(Form723, RowsWithoutKeysFindTheirLinesOnlyWhenNoneHasOne) {

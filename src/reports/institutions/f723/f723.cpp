@@ -161,9 +161,9 @@ FormDescription b_723::describe() const {
                     .summed = amounts},
         .saving = {.del_save =
                        [](ConstRow row) { return row[str_num1] != 0 || !row[c[4]].is_zero() || !row[c[5]].is_zero(); }},
-        .traits = {.shaded_as_totals =
-                       checks_entered() ? RowTest([](ConstRow line) { return line.get(fag0).value_or(false); })
-                                        : RowTest()},
+        .traits = {.shaded_as_totals = checks_entered()
+                                           ? RowTest([](ConstRow line) { return line.get(fag0).value_or(false); })
+                                           : RowTest()},
         .prints = {{.templ_name = "f_723",
                     .title = "ОТЧЕТ О ДВИЖЕНИИ ДЕНЕЖНЫХ СРЕДСТВ УЧРЕЖДЕНИЯ",
                     .okud = "0503723",
@@ -308,10 +308,13 @@ Calculation b_723::from_postings() {
     return calculation;
 }
 
-// What a total does with the sum of its lines, by `znak`; "#" keeps what was entered.
+// What a line does with the sum of its lines, by `znak`: only a total takes it, with "=" or no sign; ">=" keeps the
+// larger, "#" what was entered; the signs "+" and "-" only say what the line may hold.
 Takes taken_by(ConstRow line) {
-    if (line[col::znak].trimmed() == u"#") return Takes::sum_where_empty;
-    return by_znak(line);
+    const QString znak = line[col::znak].trimmed();
+    if (znak == u"#") return Takes::sum_where_empty;
+    if (znak == u">=") return Takes::larger;
+    return (znak.isEmpty() || znak == u"=") && line[col::calc_mark] ? Takes::sum : Takes::nothing;
 }
 
 Table b_723::itog_click(Table rows, const Totals& totals) {
