@@ -228,6 +228,25 @@ TEST_F(Form723, TheVatPaidIsToldAboutUnlessTheLinesConditionRejectsIt) {
     }
 }
 
+// Two lines may share a printed code: each takes the receipts of its own KOSGU, tested by its own condition.
+TEST_F(Form723, LinesOfOnePrintedCodeEachTakeTheirOwnReceipts) {
+    put(u"templ723",
+        {col::rasdel, col::str_num, str_num1, col::str_kod, col::chet, scheme_col::dd, scheme_col::kk, scheme_col::usl,
+         col::calc_mark, col::itog[0]},
+        {"1|10|10||||||T|0", "1|40|41|131|20111|-1|1|||10", "1|40|42|132|20111|-1|1|subs(nd,1,1)='2'||10"});
+    const std::string fee = "00000000000000130";
+    post_entries({nd, nk, gsum, prik, rasdd1, col::inn},
+                 {
+                     "220111510|240110131|100|33|" + fee + "|7700000001",  // services, of either kind,
+                     "420111510|440110131|7|33|" + fee + "|7700000001",
+                     "220111510|240110132|30|33|" + fee + "|7700000001",  // goods, of the kind that the line admits
+                     "420111510|440110132|5|33|" + fee + "|7700000001",
+                 });
+    const auto report = open("0503723_1");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows(), {str_num1, col::c[4]}), ElementsAre("10|137", "41|107", "42|30"));
+}
+
 // A turnover file of an accounting program too old to mark its entries is refused, whatever month they are of, and
 // the report stays as it was.
 TEST_F(Form723, AnOldTurnoverFileIsRefusedWhateverMonthItsEntriesAreOf) {

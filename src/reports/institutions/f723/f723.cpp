@@ -224,13 +224,13 @@ void b_723::new_templ() {
 
 // The amounts that the user may want on another line: the VAT paid, the income of KOSGU 131 and of 189.
 void b_723::tell_notices(const Table& found) {
-    const Lookup lines(scheme(), {col::str_num});
+    const Lookup lines(scheme(), {str_num1});
     const auto first_chet = [&](const RowTest& test) {
         const auto line = scheme().find(test);
         return line ? (*line)[col::chet] : QString();
     };
     const auto kod_of = [&](ConstRow row) {
-        const auto line = lines.find({row[col::str_num]});
+        const auto line = lines.find({row[str_num1]});
         return line ? (*line)[col::str_kod].trimmed() : QString();
     };
     const QString vat_accounts = first_chet([](ConstRow line) { return line[col::str_kod].trimmed() == u"121"; });
@@ -290,16 +290,17 @@ Calculation b_723::from_postings() {
                 if (kind && (*kind).has(str_123)) row[str_123] = (*kind).value(str_123).to_string();
             },
         .key = {nd, nk},
+        // Lines may share a printed code; each is its own by its key.
+        .line = str_num1,
     };
     how.admits = [&](const RuleMatch& match) { return admitted(rules.line_of(match.rule), match); };
     Table found = match_scheme(context(), postings.rows(), rules, how);
     tell_notices(found);
 
     Table calculated = rows().structure();
-    const Lookup by_number(scheme(), {col::str_num});
     for (ConstRow row : found) {
         const Row added = calculated.append();
-        added[str_num1] = (*by_number.find({row[col::str_num]}))[str_num1];
+        added[str_num1] = row[str_num1];
         added[c[4]] = row[c[4]];
     }
     calculated.append(last_year_column());
