@@ -59,7 +59,7 @@ QStringList codes_of(const QString& scheme, ConstRow line, const SchemeRuleColum
 // The conditions of the lines, parsed once, with the fields of each line as names.
 class LineConditions {
 public:
-    LineConditions(const Context& context, const SchemeRules& rules) : rules_(rules) {
+    LineConditions(const Context& context, const SchemeRules& rules, const IntColumn& key) : rules_(rules), key_(key) {
         const Names names = context.names();
         for (ConstRow line : rules.lines) {
             const QString text = line.get(rules.condition).value_or("").trimmed();
@@ -67,7 +67,7 @@ public:
             try {
                 Names own = names;
                 for (const Field& field : rules.lines.fields()) own.set(field.name.name(), line.value(field.name));
-                parsed_.try_emplace(line[col::str_num], Expression(text), std::move(own), line.index());
+                parsed_.try_emplace(line[key], Expression(text), std::move(own), line.index());
             } catch (const Error& error) {
                 throw failure(line, error);
             }
@@ -89,7 +89,7 @@ public:
     void drop_failing(Table& candidates) const {
         if (parsed_.empty()) return;
         candidates.erase_if([&](ConstRow row) {
-            const auto found = parsed_.find(row[col::str_num]);
+            const auto found = parsed_.find(row[key_]);
             if (found == parsed_.end()) return false;
             try {
                 return !found->second.expression.holds(row, found->second.names);
@@ -112,6 +112,7 @@ private:
     }
 
     const SchemeRules& rules_;
+    IntColumn key_;
     std::unordered_map<int, Parsed> parsed_;
 };
 
@@ -156,9 +157,9 @@ SchemeRules scheme_rules(const Table& scheme, const QString& name, const SchemeR
 }
 
 Table match_scheme(const Context& context, const Table& postings, const SchemeRules& rules, const SchemeMatching& how) {
-    const LineConditions conditions(context, rules);
+    const LineConditions conditions(context, rules, how.line);
     Fields fields = how.fields;
-    fields.push_back(integer_field(col::str_num));
+    fields.push_back(integer_field(how.line));
     fields.push_back(text_field(matched, 12));
     Matching matching{
         .accounts = how.accounts,
@@ -168,7 +169,7 @@ Table match_scheme(const Context& context, const Table& postings, const SchemeRu
             [&](Row row, const RuleMatch& match) {
                 row.set(matched, match.account());
                 row.set(nd, match.posting[nd]);
-                row.set(col::str_num, rules.line_of(match.rule)[col::str_num]);
+                row.set(how.line, rules.line_of(match.rule)[how.line]);
                 if (how.describe) how.describe(row, match);
             },
         .amounts = amounts_of(rules, how),
@@ -178,13 +179,13 @@ Table match_scheme(const Context& context, const Table& postings, const SchemeRu
     Table structure = postings.structure();
     structure.add_columns(fields);
     for (const TextColumn& column : {ndnk, dk, bch, prost}) structure.add_column(text_field(column, 12));
-    matching.summed_by = Columns{col::str_num} + how.key + conditions.named_in(structure);
+    matching.summed_by = Columns{how.line} + how.key + conditions.named_in(structure);
     matching.before_conditions = how.before_conditions;
 
     Table grouped = match_rules(context, postings, rules.rules, matching).rows;
     conditions.drop_failing(grouped);
-    return grouped.sum_by(Columns{col::str_num} + how.key, matching.amounts.columns)
-        .select(Columns{col::str_num} + how.key + matching.amounts.columns);
+    return grouped.sum_by(Columns{how.line} + how.key, matching.amounts.columns)
+        .select(Columns{how.line} + how.key + matching.amounts.columns);
 }
 
 }  // namespace zelmina

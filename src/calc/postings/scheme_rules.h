@@ -80,10 +80,14 @@ struct SchemeMatching {
     Columns key = {};
     // Reworks the grouped candidates before the conditions are tested.
     std::function<void(Table&)> before_conditions = {};
+    // The scheme's column that tells its lines apart, which names them in the result. A scheme whose printed codes
+    // may repeat keys its lines otherwise.
+    IntColumn line = col::str_num;
 };
 
-// A row for each line (`str_num`) and key that some posting reaches, with the groups' amounts summed. The postings
-// have `nd`, `nk` and `gsum`; in a candidate `nd` and `nk` stay the posting's, and `matched` is the account that fits.
+// A row for each line (`str_num`, or the matching's `line`) and key that some posting reaches, with the groups' amounts
+// summed. The postings have `nd`, `nk` and `gsum`; in a candidate `nd` and `nk` stay the posting's, and `matched` is
+// the account that fits.
 Table match_scheme(const Context& context, const Table& postings, const SchemeRules& rules, const SchemeMatching& how);
 
 }  // namespace zelmina

@@ -65,6 +65,26 @@ TEST_F(BalanceForm, FlagLinesAreComparedWithTheirPartsAndTotalsKeepMasksAndSigns
     EXPECT_FALSE(totalled({"40|0|0|0|0|5|0", "50|0|0|0|0|5|0"}, library)->rows().any(equals(col::str_num, 999)));
 }
 
+// A column that a flag line's mask blocks cannot be typed there, so its lines' sum is not compared with it: neither
+// the line nor its parts are marked for it, while an unblocked column still is.
+TEST_F(BalanceForm, AFlagLineIsNotComparedInTheColumnsThatItsMaskBlocks) {
+    put(u"templ730", scheme_columns,
+        {"10|010|1|F|T|=|x99x99|0|0|010100000||", "11|011|1|F|F||999999|10|0|010110000||",
+         "12|012|1|F|F||999999|10|0|010120000||"});
+    struct Case {
+        std::string typed;  // line 10
+        Lines shown;        // kont, id, c3, c6, c7, c10
+    };
+    for (const Case& one : {
+             Case{"10|0|7|0|0|3|0", {"10|0|0|0|7|0|3", "11|0|0|5|12|1|4", "12|0|0|0|0|0|0"}},
+             Case{"10|0|6|0|0|3|0", {"10|3|3|0|6|0|3", "11|3|3|5|12|1|4", "12|3|3|0|0|0|0"}},
+         }) {
+        const auto report = totalled({one.typed, "11|5|7|0|1|3|0", "12|0|0|0|0|0|0"});
+        EXPECT_THAT(lines_with(*report, {kont, col::id, c[3], c[6], c[7], c[10]}), testing::ElementsAreArray(one.shown))
+            << one.typed;
+    }
+}
+
 // Column 4 and the total of the start of the year, whose parts add up to exactly 1.
 TEST_F(BalanceForm, AControlTotalOfOneMarksItsFlagLine) {
     put(u"templ730", scheme_columns,

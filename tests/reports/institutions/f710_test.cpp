@@ -130,6 +130,26 @@ TEST(ClosingPostings, SidesGoToTheKindsOfTheirAccountAndClosingEntriesAreLeftOut
         ElementsAre("1|10|440110131|00007020000000000131|0|0|0|1500", "2|20|440120211|00007020000000000111|0|0|600|0"));
 }
 
+// What one kind of activity settles with another inside the institution is no income or expense of the year.
+TEST(ClosingPostings, SettlementsBetweenTheInstitutionsOwnActivitiesAreLeftOut) {
+    using namespace post;
+    const closing::CodeShaping keeping{
+        .rules = {.kosgu = {true, true, true, true}, .sections = {false, true, true, true}}, .own_section = u"0000"_s};
+    const Table postings = table_of(
+        {text_field(col::inn, 12), text_field(prik, 4), text_field(nd, 12), text_field(nk, 12), amount_field(gsum),
+         text_field(adm, 3), text_field(rasdd, 20), text_field(adm1, 3), text_field(rasdd1, 20), text_field(rasdr, 4),
+         text_field(cst, 10), text_field(cstv, 3), text_field(rasd769, 4)},
+        {
+            "7700000001|33|420531561|440110131|1000|||000|131||||0702",          // the subsidy accrued
+            "7700000001|33|430484000|440110131|300|||000|131||||0702",           // an income settled inside,
+            "7700000001|33|440120211|430496000|40|000||||0702|0000000000|111|",  // an expense too
+            "7700000001|33|440118131|440110131|25|||000|131||||0702",            // and their own accounts
+        });
+    EXPECT_THAT(lines_of(closing::shaped(closing::from_postings(postings, u"7700000001"_s, scheme), keeping),
+                         {col::rasdel, col::str_num, col::chet, col::kod, c[2], c[3], c[4], c[5]}),
+                ElementsAre("1|10|440110131|00007020000000000131|0|0|0|1000"));
+}
+
 TEST(ClosingPostings, ABadConditionNamesTheSchemeLine) {
     using namespace post;
     const Table postings = table_of(

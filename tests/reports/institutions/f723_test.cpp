@@ -167,6 +167,27 @@ TEST_F(Form723, In2018TheNewLinesComeInSeptemberAndAControlledLineIsComparedWith
     }
 }
 
+// What a line does with what its lines add up to, by its sign: only a total line takes it whole; a line filled
+// from postings keeps its own figure unless its sign is ">=" and its lines make more, or "#" and it has none.
+TEST_F(Form723, OnlyATotalTakesTheSumOfItsLinesWhateverItsSign) {
+    struct Case {
+        std::string znak, calc_mark;
+        int own, expected;
+    };
+    const Case cases[] = {
+        {"=", "T", 7, 5},  {"", "T", 7, 5},  {"=", "F", 7, 7}, {"", "F", 7, 7},  {">=", "F", 7, 7},
+        {">=", "F", 3, 5}, {"#", "F", 7, 7}, {"#", "F", 0, 5}, {"-", "T", 7, 7}, {"+", "T", 7, 7},
+    };
+    for (const Case& one : cases) {
+        put(u"templ723", {col::str_num, str_num1, col::znak, col::calc_mark, col::itog[0]},
+            {"30|30|" + one.znak + "|" + one.calc_mark + "|0", "31|31||F|30", "32|32||F|30"});
+        store(u"k_723", school, {col::str_num, str_num1, col::c[4]},
+              {"30|30|" + std::to_string(one.own), "31|31|2", "32|32|3"});
+        EXPECT_THAT(lines(open("0503723_1")->rows(), {30}), ElementsAre("30|" + std::to_string(one.expected) + "|0"))
+            << "«" << one.znak << "» " << one.calc_mark << " " << one.own;
+    }
+}
+
 // Rows that came without keys find their lines by code, KOSGU and name, then by code and KOSGU, then by code alone;
 // when some row has its key, the others are not looked for and go.
 TEST_F(Form723, RowsWithoutKeysFindTheirLinesOnlyWhenNoneHasOne) {
@@ -205,6 +226,25 @@ TEST_F(Form723, TheVatPaidIsToldAboutUnlessTheLinesConditionRejectsIt) {
         EXPECT_THAT(lines(report->rows(), {41, 42}), testing::ElementsAreArray(shown)) << condition;
         EXPECT_THAT(dialogs.messages, testing::ElementsAreArray(notices)) << condition;
     }
+}
+
+// Two lines may share a printed code: each takes the receipts of its own KOSGU, tested by its own condition.
+TEST_F(Form723, LinesOfOnePrintedCodeEachTakeTheirOwnReceipts) {
+    put(u"templ723",
+        {col::rasdel, col::str_num, str_num1, col::str_kod, col::chet, scheme_col::dd, scheme_col::kk, scheme_col::usl,
+         col::calc_mark, col::itog[0]},
+        {"1|10|10||||||T|0", "1|40|41|131|20111|-1|1|||10", "1|40|42|132|20111|-1|1|subs(nd,1,1)='2'||10"});
+    const std::string fee = "00000000000000130";
+    post_entries({nd, nk, gsum, prik, rasdd1, col::inn},
+                 {
+                     "220111510|240110131|100|33|" + fee + "|7700000001",  // services, of either kind,
+                     "420111510|440110131|7|33|" + fee + "|7700000001",
+                     "220111510|240110132|30|33|" + fee + "|7700000001",  // goods, of the kind that the line admits
+                     "420111510|440110132|5|33|" + fee + "|7700000001",
+                 });
+    const auto report = open("0503723_1");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows(), {str_num1, col::c[4]}), ElementsAre("10|137", "41|107", "42|30"));
 }
 
 // A turnover file of an accounting program too old to mark its entries is refused, whatever month they are of, and

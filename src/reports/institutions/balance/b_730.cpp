@@ -217,6 +217,8 @@ Table b_730::itog_click(Table rows, const Totals&) {
                         .takes = by_sign_of_total,
                         .control_sums = controls,
                         .controlled = equals(flag, true)});
+    // What a mask blocks is not typed on the line, so nothing is compared with it there.
+    update_maska(lines, Columns(kont_of.begin(), kont_of.end()));
     for (Row line : lines) {
         line[col::chet] = accounts_of(*masked.find(equals(col::str_num, line[col::str_num])));
         line[c[6]] = line[c[3]] + line[c[4]] + line[c[5]];

@@ -62,9 +62,11 @@ FormDescription b_710::describe() const {
                     .header = PrintTemplate::Header::institution,
                     .sheets = {{.columns = print_columns()}}}},
     };
-    // The captions of the entries on 040130000 are the longest; at the usual width their last words are cut.
-    for (const closing::Caption& caption : closing::captions())
-        form.columns.push_back(amount_column(caption.field, caption.text, caption.text.size() > 80 ? 150 : 100));
+    // The captions of the entries on 040130000 are the longest; at the usual width their words are broken.
+    for (const closing::Caption& caption : closing::captions()) {
+        const bool on_result = caption.text.contains(u"040130000");
+        form.columns.push_back(amount_column(caption.field, caption.text, on_result ? 150 : 100));
+    }
     for (const closing::Caption& caption : closing::correction_captions())
         form.columns.push_back(amount_column(caption.field, caption.text).read_only());
     return form;

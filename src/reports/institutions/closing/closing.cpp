@@ -3,6 +3,7 @@
 #include <QSet>
 #include <map>
 
+#include "app/codes.h"
 #include "app/row_terms.h"
 #include "base/error.h"
 #include "calc/columns.h"
@@ -206,6 +207,8 @@ Table from_postings(const Table& postings, const QString& inn, const Table& sche
     for (ConstRow posting : postings) {
         if (posting[col::inn].trimmed() != inn || !usl33(posting)) continue;
         if (posting[nd].contains(u"40130") || posting[nk].contains(u"40130")) continue;
+        // Settlements between the institution's own activities are neither income nor expense of the year.
+        if (occurs(slice(posting[nd], 2, 5), strio) || occurs(slice(posting[nk], 2, 5), strio)) continue;
         for (const PostingSide& side : both_sides) {
             const QString account = posting[side.account];
             if (account.size() < 6) continue;

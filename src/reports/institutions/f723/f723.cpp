@@ -161,9 +161,9 @@ FormDescription b_723::describe() const {
                     .summed = amounts},
         .saving = {.del_save =
                        [](ConstRow row) { return row[str_num1] != 0 || !row[c[4]].is_zero() || !row[c[5]].is_zero(); }},
-        .traits = {.shaded_as_totals =
-                       checks_entered() ? RowTest([](ConstRow line) { return line.get(fag0).value_or(false); })
-                                        : RowTest()},
+        .traits = {.shaded_as_totals = checks_entered()
+                                           ? RowTest([](ConstRow line) { return line.get(fag0).value_or(false); })
+                                           : RowTest()},
         .prints = {{.templ_name = "f_723",
                     .title = "ОТЧЕТ О ДВИЖЕНИИ ДЕНЕЖНЫХ СРЕДСТВ УЧРЕЖДЕНИЯ",
                     .okud = "0503723",
@@ -224,13 +224,13 @@ void b_723::new_templ() {
 
 // The amounts that the user may want on another line: the VAT paid, the income of KOSGU 131 and of 189.
 void b_723::tell_notices(const Table& found) {
-    const Lookup lines(scheme(), {col::str_num});
+    const Lookup lines(scheme(), {str_num1});
     const auto first_chet = [&](const RowTest& test) {
         const auto line = scheme().find(test);
         return line ? (*line)[col::chet] : QString();
     };
     const auto kod_of = [&](ConstRow row) {
-        const auto line = lines.find({row[col::str_num]});
+        const auto line = lines.find({row[str_num1]});
         return line ? (*line)[col::str_kod].trimmed() : QString();
     };
     const QString vat_accounts = first_chet([](ConstRow line) { return line[col::str_kod].trimmed() == u"121"; });
@@ -290,16 +290,17 @@ Calculation b_723::from_postings() {
                 if (kind && (*kind).has(str_123)) row[str_123] = (*kind).value(str_123).to_string();
             },
         .key = {nd, nk},
+        // Lines may share a printed code; each is its own by its key.
+        .line = str_num1,
     };
     how.admits = [&](const RuleMatch& match) { return admitted(rules.line_of(match.rule), match); };
     Table found = match_scheme(context(), postings.rows(), rules, how);
     tell_notices(found);
 
     Table calculated = rows().structure();
-    const Lookup by_number(scheme(), {col::str_num});
     for (ConstRow row : found) {
         const Row added = calculated.append();
-        added[str_num1] = (*by_number.find({row[col::str_num]}))[str_num1];
+        added[str_num1] = row[str_num1];
         added[c[4]] = row[c[4]];
     }
     calculated.append(last_year_column());
@@ -308,10 +309,13 @@ Calculation b_723::from_postings() {
     return calculation;
 }
 
-// What a total does with the sum of its lines, by `znak`; "#" keeps what was entered.
+// What a line does with the sum of its lines, by `znak`: only a total takes it, with "=" or no sign; ">=" keeps the
+// larger, "#" what was entered; the signs "+" and "-" only say what the line may hold.
 Takes taken_by(ConstRow line) {
-    if (line[col::znak].trimmed() == u"#") return Takes::sum_where_empty;
-    return by_znak(line);
+    const QString znak = line[col::znak].trimmed();
+    if (znak == u"#") return Takes::sum_where_empty;
+    if (znak == u">=") return Takes::larger;
+    return (znak.isEmpty() || znak == u"=") && line[col::calc_mark] ? Takes::sum : Takes::nothing;
 }
 
 Table b_723::itog_click(Table rows, const Totals& totals) {
