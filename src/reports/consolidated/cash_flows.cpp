@@ -181,9 +181,9 @@ FormDescription k_323::describe() const {
                                     {str_num1}, on_lines_of(scheme(), str_num1)),
         // Lines without any amount are neither saved nor consolidated.
         .saving = {.del_save = holds_amounts(masked + Columns{kont6, kont10, kont13, kont14, kont15})},
-        .traits = {.shaded_as_totals =
-                       keeps_control_sums() ? RowTest([](ConstRow line) { return line.get(fag0).value_or(false); })
-                                            : RowTest()},
+        .traits = {.shaded_as_totals = keeps_control_sums()
+                                           ? RowTest([](ConstRow line) { return line.get(fag0).value_or(false); })
+                                           : RowTest()},
         .prints = {{.templ_name = "f_323",
                     .title = "КОНСОЛИДИРОВАННЫЙ ОТЧЕТ О ДВИЖЕНИИ ДЕНЕЖНЫХ СРЕДСТВ",
                     .sheets = {{.columns = printed_results()}}}},
