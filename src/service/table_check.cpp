@@ -118,6 +118,7 @@ void reorgd11(const Context& context, CheckMode mode) {
                             Answer::no};
     if (interactive && !dialogs.confirm(question)) return;
     const SoleUse alone = folder.try_exclusive_use();
+    if (!alone && !interactive) return dialogs.notice("Проверка не выполнена ");  // the start goes on
     if (!alone) {
         return dialogs.inform(
             {"Проверка таблиц не выполнена. База данных занята.", "Нарушение права доступа.", Icon::error});

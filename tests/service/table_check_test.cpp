@@ -109,6 +109,32 @@ TEST_F(TableCheckTest, AFolderOfAnEarlyVersionIsLeftAlone) {
     }
 }
 
+// A station that has come in since the check was asked for keeps the tables as they are. Someone at the station is
+// told by a message; the daily check at start only says so in passing, and the start goes on without a wait.
+TEST_F(TableCheckTest, ABusyFolderIsLeftAsItIs) {
+    struct Case {
+        CheckMode mode;
+        std::vector<std::string> messages, notices;
+    };
+    const std::vector<Case> cases{
+        {CheckMode::interactive, {"Нарушение права доступа.: Проверка таблиц не выполнена. База данных занята."}, {}},
+        {CheckMode::silent, {}, {"Проверка не выполнена "}},
+    };
+    for (const Case& c : cases) {
+        DemoContext t;
+        t.put(u"kdoh_127", {col::org_id, col::plan}, {"1|0", "99|5"});
+        const Context boris = t.station("PC2", "boris");
+        if (c.mode == CheckMode::interactive) t.dialogs.will_answer("Выполнить проверку", Answer::yes);
+
+        reorgd11(t.context, c.mode);
+
+        EXPECT_EQ(t.dialogs.messages, c.messages);
+        EXPECT_EQ(t.dialogs.notices, c.notices);
+        EXPECT_EQ(t.folder().read(u"kdoh_127").size(), 2u);
+        EXPECT_THAT(lines_of(t.folder().read(u"current"), {col::klient}), ElementsAre("anna", "boris"));
+    }
+}
+
 // Every morning nobody is there to read a message: the status line names the file.
 TEST_F(TableCheckTest, SilentCheckNamesADamagedTableOnlyInTheStatusLine) {
     write_file(files.year_path() + "/edizm.dbf", "damaged");
