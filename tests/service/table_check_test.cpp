@@ -109,6 +109,27 @@ TEST_F(TableCheckTest, AFolderOfAnEarlyVersionIsLeftAlone) {
     }
 }
 
+// The check removes the sessions of the others and renews its own, and leaves the register and the log as they were:
+// the log of an earlier month goes only at a start, and the register keeps the clients' rows as they stand.
+TEST_F(TableCheckTest, OnlyTheSessionsOfOthersGo) {
+    constexpr DateColumn dat{u"dat"};
+    constexpr TextColumn zelm{u"zelm"}, tim{u"tim"};
+    station("PC2", "boris");  // ends without closing its session
+    folder().transact([&](Transaction& change) {
+        change.update(u"current", {}, [&](Row row) { row[zelm] = "0503127"; });
+        change.erase(u"registr", {.where = [](ConstRow row) { return row[col::klient] == u"anna"; }});
+    });
+    put(u"protocol", {dat, zelm}, {"2026-03-31|0503127", "2026-04-02|0503128"});
+    clock.advance(3600);
+
+    reorgd11(context, CheckMode::silent);
+
+    EXPECT_THAT(lines_of(folder().read(u"current"), {col::klient, zelm, tim}), ElementsAre("anna||10:30:00"));
+    EXPECT_THAT(lines_of(folder().read(u"protocol"), {dat, zelm}),
+                ElementsAre("2026-03-31|0503127", "2026-04-02|0503128", "2026-04-10|Проверка таблиц базы данных"));
+    EXPECT_THAT(lines_of(folder().read(u"registr"), {col::klient}), ElementsAre("boris"));
+}
+
 // A station that has come in since the check was asked for keeps the tables as they are. Someone at the station is
 // told by a message; the daily check at start only says so in passing, and the start goes on without a wait.
 TEST_F(TableCheckTest, ABusyFolderIsLeftAsItIs) {
