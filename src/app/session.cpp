@@ -64,15 +64,20 @@ Client registered_client(const Context& context, Transaction& change) {
     return read_record(rows.front(), client_members);
 }
 
+// As at the start of a session: no form, today and now.
+void renew(const Context& context, Row row) {
+    clear_form(row);
+    row[stanc] = context.station().machine;
+    row[col::klient] = context.station().user;
+    row[dat] = context.clock().today();
+    row[tim] = time_text(context.clock().now().time());
+}
+
 // The row of an earlier session is used again, so the table does not grow with every start.
 void take_session_row(const Context& context, Transaction& change, const Client& client) {
     const auto reset = [&](Row row) {
-        clear_form(row);
+        renew(context, row);
         row[fio] = client.fio;
-        row[stanc] = context.station().machine;
-        row[col::klient] = context.station().user;
-        row[dat] = context.clock().today();
-        row[tim] = time_text(context.clock().now().time());
     };
     Selection own{.where = of_session(context.station()), .with_deleted = true, .with_record_numbers = true};
     Table rows = change.read(current, own);
@@ -136,6 +141,18 @@ void Session::close() const {
     if (!context_.folder().has(current)) return;
     context_.folder().transact(
         [&](Transaction& change) { change.erase(current, {.where = of_session(context_.station())}); });
+}
+
+void Session::drop_others() const {
+    if (!context_.folder().has(current)) return;
+    context_.folder().transact([&](Transaction& change) {
+        const Table own = change.read(current, {.where = of_session(context_.station())});
+        change.erase(current, {});
+        if (own.empty()) return;
+        Table renewed = own.structure();
+        renew(context_, renewed.append(own.front()));
+        change.append(current, renewed);
+    });
 }
 
 void Session::log(const FormClaim& report, ReportAction action, int month) const {

@@ -71,6 +71,9 @@ public:
     // Nothing when the folder has no register, or a structure too old for one.
     std::optional<Opened> open() const;
     void close() const;
+    // Removes every other session, of whatever station, and renews this one's row as a start does; the register and
+    // the log stay as they are. For the table check, which has the folder to itself.
+    void drop_others() const;
 
     // Logs a save, a deletion or an import of a report, or a change of a dictionary, that holds no claim; the
     // session's row stays as it is.

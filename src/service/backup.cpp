@@ -1,6 +1,7 @@
 #include "service/backup.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "base/error.h"
 #include "platform/zip_folder.h"
@@ -74,6 +75,8 @@ bool make_daily_backup(YearFolder& folder, const Workplace& place) {
         archives << backup_path(folder, {}, QString::number(number));
         days.push_back(file_exists(archives.back()) ? std::optional(time_of(archives.back()).date()) : std::nullopt);
     }
+    // A backup of today in any slot means that the day's first start is over, even behind a free slot.
+    if (std::ranges::count(days, std::optional(place.clock->today())) > 0) return false;
     const std::optional<int> slot = daily_backup_slot(days, place.clock->today());
     if (!slot) return false;
     write_backup(folder, place, archives[*slot - 1]);

@@ -25,7 +25,7 @@ QString backup_path(const YearFolder& folder, const QString& prefix, const QStri
 
 // ZIP-копия: a backup at this path, with ".zip" added when it lacks that. Returns the confirmation for the user.
 Message zipcop11(YearFolder& folder, const Workplace& place, const QString& path);
-// The day's backup, one of five that are reused in turn. False when today's is there already.
+// The day's backup, one of five that are reused in turn. False when any of them is of today already.
 bool make_daily_backup(YearFolder& folder, const Workplace& place);
 // Which of the five daily backups today's goes into (1 to 5), given the day of each (none: the slot is free). The
 // first free slot is taken as soon as it is met, so a backup of today behind it does not count; else, unless one is of

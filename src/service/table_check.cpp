@@ -72,11 +72,6 @@ void remove_ownerless_rows(const YearFolder& folder, Attempts& attempts) {
     }
 }
 
-void keep_own_session_only(const Context& context, Transaction& change) {
-    change.erase(u"current", {});
-    Session(context).open();
-}
-
 // Reading every cell is the check.
 void check_and_pack(Transaction& change, const QString& table) {
     const Table records = change.read(table, every_record);
@@ -89,7 +84,7 @@ void reorganise(const Context& context, Attempts& attempts) {
     const QStringList names = folder.tables();
     Progress progress(context.dialogs(), "Проверка таблиц базы данных", names.size());
     remove_ownerless_rows(folder, attempts);
-    attempts.run("current", [&](const TableEdits& tables) { keep_own_session_only(context, tables.transaction()); });
+    attempts.run("current", [&](const TableEdits&) { Session(context).drop_others(); });
     for (const Tidying& step : row_clean_ups(context.year())) attempts.run(step.table, step.work);
     for (const Tidying& step : line_renumberings()) attempts.run(step.table, step.work);
     for (const QString& table : names) {
@@ -118,6 +113,7 @@ void reorgd11(const Context& context, CheckMode mode) {
                             Answer::no};
     if (interactive && !dialogs.confirm(question)) return;
     const SoleUse alone = folder.try_exclusive_use();
+    if (!alone && !interactive) return dialogs.notice("Проверка не выполнена ");  // the start goes on
     if (!alone) {
         return dialogs.inform(
             {"Проверка таблиц не выполнена. База данных занята.", "Нарушение права доступа.", Icon::error});

@@ -124,5 +124,37 @@ TEST(DailyWork, TodaysBackupTakesTheFirstFreeSlotElseTheOldestUnlessOneIsOfToday
     }
 }
 
+// The days of April of the five daily backups, 0 for a missing one; today is the 10th. A backup of today in any slot
+// means that the day's first start is over, even when a free slot comes before it: no second backup, and no check.
+TEST(DailyWork, ABackupOfTodayInAnySlotLeavesTheDayAsItIs) {
+    struct Case {
+        std::vector<int> days;
+        int written;  // the slot that takes today's backup, 0 for none
+    };
+    for (const Case& test : std::vector<Case>{{{1, 0, 3, 10, 2}, 0}, {{1, 0, 3, 9, 2}, 2}, {{1, 7, 3, 9, 2}, 1}}) {
+        StarterContext t;
+        t.context.settings.qmembase.prover_bas = 1;
+        const auto archive = [&](int slot) { return backup_path(t.folder(), {}, QString::number(slot)); };
+        for (int slot = 1; slot <= 5; ++slot) {
+            if (test.days[slot - 1] == 0) continue;
+            write_file(make_folder(backup_folder(t.folder())) + u'/' + QFileInfo(archive(slot)).fileName(), "old");
+            QFile file(archive(slot));
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            ASSERT_TRUE(file.setFileTime(QDateTime(QDate(ZELMINA_YEAR, 4, test.days[slot - 1]), QTime(8, 0)),
+                                         QFile::FileModificationTime));
+        }
+        Client client;
+        client.vkl_copy = client.vkl_reor = true;
+        ed_pr(t.context, client);
+
+        int written = 0;
+        for (int slot = 1; slot <= 5; ++slot) {
+            if (file_exists(archive(slot)) && read_file(archive(slot)) != "old") written = slot;
+        }
+        EXPECT_EQ(written, test.written) << test.days[1] << " " << test.days[3];
+        EXPECT_EQ(t.folder().read(u"protocol").size(), test.written ? 1u : 0u) << test.days[1] << " " << test.days[3];
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -109,6 +109,53 @@ TEST_F(TableCheckTest, AFolderOfAnEarlyVersionIsLeftAlone) {
     }
 }
 
+// The check removes the sessions of the others and renews its own, and leaves the register and the log as they were:
+// the log of an earlier month goes only at a start, and the register keeps the clients' rows as they stand.
+TEST_F(TableCheckTest, OnlyTheSessionsOfOthersGo) {
+    constexpr DateColumn dat{u"dat"};
+    constexpr TextColumn zelm{u"zelm"}, tim{u"tim"};
+    station("PC2", "boris");  // ends without closing its session
+    folder().transact([&](Transaction& change) {
+        change.update(u"current", {}, [&](Row row) { row[zelm] = "0503127"; });
+        change.erase(u"registr", {.where = [](ConstRow row) { return row[col::klient] == u"anna"; }});
+    });
+    put(u"protocol", {dat, zelm}, {"2026-03-31|0503127", "2026-04-02|0503128"});
+    clock.advance(3600);
+
+    reorgd11(context, CheckMode::silent);
+
+    EXPECT_THAT(lines_of(folder().read(u"current"), {col::klient, zelm, tim}), ElementsAre("anna||10:30:00"));
+    EXPECT_THAT(lines_of(folder().read(u"protocol"), {dat, zelm}),
+                ElementsAre("2026-03-31|0503127", "2026-04-02|0503128", "2026-04-10|Проверка таблиц базы данных"));
+    EXPECT_THAT(lines_of(folder().read(u"registr"), {col::klient}), ElementsAre("boris"));
+}
+
+// A station that has come in since the check was asked for keeps the tables as they are. Someone at the station is
+// told by a message; the daily check at start only says so in passing, and the start goes on without a wait.
+TEST_F(TableCheckTest, ABusyFolderIsLeftAsItIs) {
+    struct Case {
+        CheckMode mode;
+        std::vector<std::string> messages, notices;
+    };
+    const std::vector<Case> cases{
+        {CheckMode::interactive, {"Нарушение права доступа.: Проверка таблиц не выполнена. База данных занята."}, {}},
+        {CheckMode::silent, {}, {"Проверка не выполнена "}},
+    };
+    for (const Case& c : cases) {
+        DemoContext t;
+        t.put(u"kdoh_127", {col::org_id, col::plan}, {"1|0", "99|5"});
+        const Context boris = t.station("PC2", "boris");
+        if (c.mode == CheckMode::interactive) t.dialogs.will_answer("Выполнить проверку", Answer::yes);
+
+        reorgd11(t.context, c.mode);
+
+        EXPECT_EQ(t.dialogs.messages, c.messages);
+        EXPECT_EQ(t.dialogs.notices, c.notices);
+        EXPECT_EQ(t.folder().read(u"kdoh_127").size(), 2u);
+        EXPECT_THAT(lines_of(t.folder().read(u"current"), {col::klient}), ElementsAre("anna", "boris"));
+    }
+}
+
 // Every morning nobody is there to read a message: the status line names the file.
 TEST_F(TableCheckTest, SilentCheckNamesADamagedTableOnlyInTheStatusLine) {
     write_file(files.year_path() + "/edizm.dbf", "damaged");
