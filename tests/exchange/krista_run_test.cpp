@@ -80,24 +80,6 @@ KristaRequest request_for(std::vector<QString> forms, int grouping = 1, bool fro
             .region = u"45"_s};
 }
 
-std::vector<std::string> names_of(const std::vector<Table>& tables) {
-    std::vector<std::string> names;
-    for (const Table& table : tables) names.push_back(table.name().toStdString());
-    return names;
-}
-
-std::vector<std::string> column_names(const Table& table) {
-    std::vector<std::string> names;
-    for (const Field& field : table.fields()) names.push_back(field.name.name().toStdString());
-    return names;
-}
-
-const Table& named(const std::vector<Table>& tables, const char* name) {
-    const auto found = std::ranges::find_if(tables, [&](const Table& table) { return table.name() == name; });
-    if (found == tables.end()) throw Error(u"нет таблицы "_s + name);
-    return *found;
-}
-
 TEST(KristaPreparation, AFormRunsTheBlocksOfItsWholeNumberOnly) {
     const Folder folder;
     struct Case {

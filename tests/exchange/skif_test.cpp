@@ -30,10 +30,18 @@ constexpr TextColumn adm{u"adm"}, korrch{u"korrch"}, pr{u"pr"}, pst_text{u"pst"}
 constexpr IntColumn pst{u"pst"};
 const AmountColumn c0{u"c0"}, c1{u"c1"};
 
-std::vector<std::string> column_names(const Table& table) {
-    std::vector<std::string> names;
-    for (const Field& field : table.fields()) names.push_back(field.name.name().toStdString());
-    return names;
+// The institutions' accounting tables of the rows put so far, for the report code МНЦП of December, the question
+// about the INN answered yes.
+std::vector<Table> accounting_tables(DemoContext& demo) {
+    demo.context.settings.qmembase.month_bas = december;
+    SkifSettings settings{.report_code = u"МНЦП"_s};
+    demo.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo.context.inn(), Answer::yes);
+    const auto start = skif_start(demo.context, settings, Transfer::accounting);
+    if (!start) throw Error(u"выгрузка не начата"_s);
+    SkifSource source(demo.context, *start);
+    std::vector<Table> made;
+    prepare_accounting(source, made);
+    return made;
 }
 
 // The folder that sums the budgets of the territory: its budget code 9800 is the INN of its own row 15.
@@ -61,12 +69,6 @@ protected:
         std::vector<Table> made;
         prepare_per_form(source, settings, made);
         return made;
-    }
-
-    static const Table& named(const std::vector<Table>& tables, const char* name) {
-        const auto found = std::ranges::find_if(tables, [&](const Table& table) { return table.name() == name; });
-        if (found == tables.end()) throw Error(u"нет таблицы "_s + name);
-        return *found;
     }
 
     SkifSettings settings;
@@ -717,19 +719,8 @@ TEST(SkifAccounting, TablesOfEachKindOfSupportNumberAndMarkTheirRows) {
     // A reason's chapter and OKTMO go whole; a reason without them has zeros, eight of them for the OKTMO.
     demo.put(u"g2_773", {col::org_id, col::month_n, col::rasdel, col::str_num, c[2], c[3], c[4]},
              {"102|12|1|10|5|951|45000000000", "102|12|1|20|3||"});
-    demo.context.settings.qmembase.month_bas = 12;
-    SkifSettings settings{.report_code = u"МНЦП"_s};
-    demo.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + inn, Answer::yes);
-    const auto start = skif_start(demo.context, settings, Transfer::accounting);
-    ASSERT_TRUE(start);
-    SkifSource source(demo.context, *start);
-    std::vector<Table> made;
-    prepare_accounting(source, made);
-    const auto table = [&](const char* name) -> const Table& {
-        const auto found = std::ranges::find_if(made, [&](const Table& t) { return t.name() == name; });
-        if (found == made.end()) throw Error(u"нет таблицы "_s + name);
-        return *found;
-    };
+    const std::vector<Table> made = accounting_tables(demo);
+    const auto table = [&](const char* name) -> const Table& { return named(made, name); };
     // The subtotal with its blank bank account first, then A numbered 2, then B numbered 1.
     EXPECT_THAT(lines_of(table("qf779d1"),
                          {TextColumn(u"vuch"), TextColumn(u"vfo"), col::chet, TextColumn(u"bchet"), pst_text, c[3]}),
@@ -792,20 +783,8 @@ TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
     demo.put(u"g_771", {col::org_id, col::month_n, col::kod, col::chet, c[2]},
              {"102|12|00001049100000110000|120451000|5", "102|12|00001049100000110000|120451000|7",
               "102|12|00001049100000110000|120461000|2", "101|12|00001049100000110000|220451000|4"});
-    demo.context.settings.qmembase.month_bas = 12;
-    SkifSettings settings{.report_code = u"МНЦП"_s};
-    demo.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + QString::fromStdString(inn),
-                             Answer::yes);
-    const auto start = skif_start(demo.context, settings, Transfer::accounting);
-    ASSERT_TRUE(start);
-    SkifSource source(demo.context, *start);
-    std::vector<Table> made;
-    prepare_accounting(source, made);
-    const auto table = [&](const char* name) -> const Table& {
-        const auto found = std::ranges::find_if(made, [&](const Table& t) { return t.name() == name; });
-        if (found == made.end()) throw Error(u"нет таблицы "_s + name);
-        return *found;
-    };
+    const std::vector<Table> made = accounting_tables(demo);
+    const auto table = [&](const char* name) -> const Table& { return named(made, name); };
     const TextColumn vfo{u"vfo"}, kosgu{u"kosgu"};
 
     EXPECT_THAT(lines_of(table("qf1101"), {vfo, col::chet, kosgu, pst_text, c[2], c[3]}),
@@ -840,12 +819,6 @@ protected:
         std::vector<Table> tables;
         prepare_skif3(source, settings, tables);
         return tables;
-    }
-
-    static const Table& named(const std::vector<Table>& tables, const char* name) {
-        const auto found = std::ranges::find_if(tables, [&](const Table& table) { return table.name() == name; });
-        if (found == tables.end()) throw Error(u"нет таблицы "_s + name);
-        return *found;
     }
 
     const std::string id = std::to_string(demo::school.id);

@@ -65,6 +65,24 @@ Lines lines_of(const Table& table, const Columns& columns) {
     return lines;
 }
 
+const Table& named(const std::vector<Table>& tables, const char* name) {
+    const auto found = std::ranges::find_if(tables, [&](const Table& table) { return table.name() == name; });
+    if (found == tables.end()) throw Error(u"нет таблицы "_s + name);
+    return *found;
+}
+
+Lines names_of(const std::vector<Table>& tables) {
+    Lines names;
+    for (const Table& table : tables) names.push_back(table.name().toStdString());
+    return names;
+}
+
+Lines column_names(const Table& table) {
+    Lines names;
+    for (const Field& field : table.fields()) names.push_back(field.name.name().toStdString());
+    return names;
+}
+
 std::string error_of(const std::function<void()>& work) {
     try {
         work();

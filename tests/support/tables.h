@@ -30,6 +30,12 @@ Table rows_of(const Table& structure, const Columns& columns, const Lines& lines
 Lines lines_of(const Table& table);
 Lines lines_of(const Table& table, const Columns& columns);
 
+// Of a set of prepared tables: the table of this name (an Error when there is none), the names of the tables, and
+// the names of one table's columns in their order.
+const Table& named(const std::vector<Table>& tables, const char* name);
+Lines names_of(const std::vector<Table>& tables);
+Lines column_names(const Table& table);
+
 // The message of the Error that `work` throws; "no error" when it throws none.
 std::string error_of(const std::function<void()>& work);
 
