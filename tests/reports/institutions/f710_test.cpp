@@ -108,44 +108,44 @@ TEST(ClosingTotals, TotalAccountsKeepTheFirstKosguDigitOfIncomesAndExpenses) {
     EXPECT_EQ(closing::total_account(u"420534660"_s), u"420534000"_s);
 }
 
-TEST(ClosingPostings, SidesGoToTheKindsOfTheirAccountAndClosingEntriesAreLeftOut) {
+// Postings with every code column; the institution's codes keep their KOSGU and the sections of all but the
+// first kind, its own section "0000".
+Table coded_postings(const Lines& lines) {
     using namespace post;
-    const closing::CodeShaping keeping{
-        .rules = {.kosgu = {true, true, true, true}, .sections = {false, true, true, true}}, .own_section = u"0000"_s};
-    const Table postings = table_of(
+    return table_of(
         {text_field(col::inn, 12), text_field(prik, 4), text_field(nd, 12), text_field(nk, 12), amount_field(gsum),
          text_field(adm, 3), text_field(rasdd, 20), text_field(adm1, 3), text_field(rasdd1, 20), text_field(rasdr, 4),
          text_field(cst, 10), text_field(cstv, 3), text_field(rasd769, 4)},
-        {
-            "7700000001|33|420531561|440110131|1000|||000|131||||0702",  // the subsidy accrued,
-            "7700000001|33|420531561|440110131|500|||000|131||||0702",   // once more: one line
-            "7700000001|33|440120211|430211000|600|000||||0702|0000000000|111|",
-            "7700000001|33|440110131|440130131|9|000|131||||||",    // a closing entry
-            "7700000002|33|420531561|440110131|70|||000|131||||",   // another organisation
-            "7700000001|191|420531561|440110131|70|||000|131||||",  // another instruction
-        });
+        lines);
+}
+
+const closing::CodeShaping keeping_codes{
+    .rules = {.kosgu = {true, true, true, true}, .sections = {false, true, true, true}}, .own_section = u"0000"_s};
+
+TEST(ClosingPostings, SidesGoToTheKindsOfTheirAccountAndClosingEntriesAreLeftOut) {
+    const Table postings = coded_postings({
+        "7700000001|33|420531561|440110131|1000|||000|131||||0702",  // the subsidy accrued,
+        "7700000001|33|420531561|440110131|500|||000|131||||0702",   // once more: one line
+        "7700000001|33|440120211|430211000|600|000||||0702|0000000000|111|",
+        "7700000001|33|440110131|440130131|9|000|131||||||",    // a closing entry
+        "7700000002|33|420531561|440110131|70|||000|131||||",   // another organisation
+        "7700000001|191|420531561|440110131|70|||000|131||||",  // another instruction
+    });
     EXPECT_THAT(
-        lines_of(closing::shaped(closing::from_postings(postings, u"7700000001"_s, scheme), keeping),
+        lines_of(closing::shaped(closing::from_postings(postings, u"7700000001"_s, scheme), keeping_codes),
                  {col::rasdel, col::str_num, col::chet, col::kod, c[2], c[3], c[4], c[5]}),
         ElementsAre("1|10|440110131|00007020000000000131|0|0|0|1500", "2|20|440120211|00007020000000000111|0|0|600|0"));
 }
 
 // What one kind of activity settles with another inside the institution is no income or expense of the year.
 TEST(ClosingPostings, SettlementsBetweenTheInstitutionsOwnActivitiesAreLeftOut) {
-    using namespace post;
-    const closing::CodeShaping keeping{
-        .rules = {.kosgu = {true, true, true, true}, .sections = {false, true, true, true}}, .own_section = u"0000"_s};
-    const Table postings = table_of(
-        {text_field(col::inn, 12), text_field(prik, 4), text_field(nd, 12), text_field(nk, 12), amount_field(gsum),
-         text_field(adm, 3), text_field(rasdd, 20), text_field(adm1, 3), text_field(rasdd1, 20), text_field(rasdr, 4),
-         text_field(cst, 10), text_field(cstv, 3), text_field(rasd769, 4)},
-        {
-            "7700000001|33|420531561|440110131|1000|||000|131||||0702",          // the subsidy accrued
-            "7700000001|33|430484000|440110131|300|||000|131||||0702",           // an income settled inside,
-            "7700000001|33|440120211|430496000|40|000||||0702|0000000000|111|",  // an expense too
-            "7700000001|33|440118131|440110131|25|||000|131||||0702",            // and their own accounts
-        });
-    EXPECT_THAT(lines_of(closing::shaped(closing::from_postings(postings, u"7700000001"_s, scheme), keeping),
+    const Table postings = coded_postings({
+        "7700000001|33|420531561|440110131|1000|||000|131||||0702",          // the subsidy accrued
+        "7700000001|33|430484000|440110131|300|||000|131||||0702",           // an income settled inside,
+        "7700000001|33|440120211|430496000|40|000||||0702|0000000000|111|",  // an expense too
+        "7700000001|33|440118131|440110131|25|||000|131||||0702",            // and their own accounts
+    });
+    EXPECT_THAT(lines_of(closing::shaped(closing::from_postings(postings, u"7700000001"_s, scheme), keeping_codes),
                          {col::rasdel, col::str_num, col::chet, col::kod, c[2], c[3], c[4], c[5]}),
                 ElementsAre("1|10|440110131|00007020000000000131|0|0|0|1000"));
 }
