@@ -24,12 +24,7 @@ TEST(BudgetReferencePage, AKopeckOf0503128IsGreenGoesDownToItsOrganisationAndBac
     Modals modals;
     WindowStation station{files};
     YearFolder& folder = station.run.context.folder();
-    {
-        ScriptedDialogs quiet;
-        Context context = station.run.context;
-        context.workplace.dialogs = &quiet;
-        save_december_of(context);
-    }
+    station.beforehand([](Context& context, ScriptedDialogs&) { save_december_of(context); });
     station.press("МДК");
     ControlWindow& window = *station.window.findChild<ControlWindow*>();
     window.findChild<QTabBar*>()->setCurrentIndex(3);

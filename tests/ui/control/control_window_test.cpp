@@ -38,10 +38,7 @@ protected:
     YearFolder& folder = station.run.context.folder();
 
     void calculate_all_forms() {
-        ScriptedDialogs quiet;
-        Context context = station.run.context;
-        context.workplace.dialogs = &quiet;
-        save_december_of(context);
+        station.beforehand([](Context& context, ScriptedDialogs&) { save_december_of(context); });
     }
 
     // The grand totals of 0503127 still agree, so only a formula can find it.

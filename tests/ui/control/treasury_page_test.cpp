@@ -37,13 +37,10 @@ TEST(TreasuryPage, TheKristaActOpensOnTheFirstCodeThatDeviates) {
     Modals modals;
     WindowStation station{files};
     YearFolder& folder = station.run.context.folder();
-    {
-        ScriptedDialogs quiet;
-        Context context = station.run.context;
-        context.workplace.dialogs = &quiet;
+    station.beforehand([](Context& context, ScriptedDialogs&) {
         context.settings.qmembase.month_bas = 12;
         save_december_of(context);
-    }
+    });
     station.run.context.settings.qmembase.month_bas = 12;
     const auto paid = [](ConstRow row) { return !row[col::calc_mark] && row[col::k_fact] != 0; };
     const Table school_paid =
@@ -93,12 +90,7 @@ TEST(TreasuryPage, TheFileDialogOfAnActOpensWhereTheLastTreasuryFileWasChosen) {
     const DemoFolder files{demo::Role::financial_body};
     Modals modals;
     WindowStation station{files};
-    {
-        ScriptedDialogs quiet;
-        Context context = station.run.context;
-        context.workplace.dialogs = &quiet;
-        save_the_budgets_december_execution(context, quiet);
-    }
+    station.beforehand(save_the_budgets_december_execution);
     station.run.context.settings.qmembase.month_bas = 12;
     station.press("МДК");
     ControlWindow& window = *station.window.findChild<ControlWindow*>();

@@ -65,6 +65,13 @@ void WindowStation::choose_item(const QString& combo_box, int item) {
     Q_EMIT box->activated(item);
 }
 
+void WindowStation::beforehand(const std::function<void(Context&, ScriptedDialogs&)>& work) const {
+    ScriptedDialogs quiet;
+    Context context = run.context;
+    context.workplace.dialogs = &quiet;
+    work(context, quiet);
+}
+
 bool WindowStation::can_press(const QString& name) {
     return button(window, name).isEnabled();
 }

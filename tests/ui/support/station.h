@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/folders.h"
+#include "support/scripted_dialogs.h"
 #include "ui/common/widget_dialogs.h"
 #include "ui/main/main_window.h"
 #include "ui/main/report_frame.h"
@@ -33,6 +34,9 @@ public:
     void choose_item(const QString& combo_box, int item);
     void press(const QString& name) { zelmina::press(window, name); }
     bool can_press(const QString& name);
+    // Runs `work` on a copy of the station's context whose dialogs show nothing: what the accountant did before
+    // the test begins, such as saving the demo's reports.
+    void beforehand(const std::function<void(Context&, ScriptedDialogs&)>& work) const;
 };
 
 }  // namespace zelmina
