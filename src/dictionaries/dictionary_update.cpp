@@ -1,5 +1,7 @@
 #include "dictionaries/dictionary_update.h"
 
+#include <set>
+
 #include "dictionaries/columns.h"
 #include "dictionaries/deletion_rule.h"
 #include "dictionaries/stored_rows.h"
@@ -50,6 +52,17 @@ public:
         }
     }
 
+    const Table& rows() const { return rows_; }
+
+    // Deletes every row, so that only the codes of the file are left. A code that comes back keeps its id and is
+    // counted as added, since the classifier held nothing before it.
+    void empty() {
+        for (Row row : rows_) {
+            if (is_live(row)) emptied_.insert(row.index());
+        }
+        rows_.fill(record_deleted, true);
+    }
+
     UpdateResult apply(const Table& records) {
         for (ConstRow record : records) is_live(record) ? write(record) : withdraw(record);
         return result_;
@@ -59,9 +72,10 @@ private:
     void write(ConstRow record) {
         const auto [found, is_new] = positions_.try_emplace(trimmed_key(record, catalog_.key), rows_.size());
         const Row row = is_new ? rows_.append() : rows_[found->second];
+        const bool counts_as_new = is_new || emptied_.erase(row.index()) > 0;
         row.assign(record);
         if (!settings_.empty()) row.assign(settings_.front());
-        ++(is_new ? result_.added : result_.updated);
+        ++(counts_as_new ? result_.added : result_.updated);
     }
 
     void withdraw(ConstRow record) {
@@ -86,6 +100,7 @@ private:
     Table settings_;
     std::unordered_map<Key, std::size_t, KeyHash> positions_;
     std::optional<DeletionRule> deletion_rule_;
+    std::set<std::size_t> emptied_;
     UpdateResult result_;
 };
 
@@ -113,15 +128,15 @@ void mark_unconfirmed(Table& rows, const Table& file_codes) {
     }
 }
 
-// `select` chooses the records to apply, and may first change the dictionary's rows.
+// `select` chooses the records to apply, and may first empty the dictionary.
 std::optional<UpdateResult> merge_file(YearFolder& folder, const Catalog& catalog,
-                                       const std::function<Table(const Table& file, Table& rows)>& select) {
+                                       const std::function<Table(const Table& file, Merge& merge)>& select) {
     const Table file = read_update(folder, catalog);
     std::optional<UpdateResult> result;
     folder.transact([&](Transaction& change) {
         rewrite(change, catalog.table, [&](Table& rows) {
             Merge merge(folder, catalog, rows);
-            const Table records = select(file, rows);
+            const Table records = select(file, merge);
             if (records.empty()) return;
             result = merge.apply(records);
             if (!catalog.administrator_variants) return;
@@ -152,17 +167,17 @@ std::vector<UpdateMode> update_modes(const Catalog& catalog) {
 }
 
 std::optional<UpdateResult> update_dictionary(YearFolder& folder, const Catalog& catalog) {
-    return merge_file(folder, catalog, [&](const Table& file, Table& rows) {
-        const Table live_rows = rows.filter(is_live);
+    return merge_file(folder, catalog, [&](const Table& file, const Merge& merge) {
+        const Table live_rows = merge.rows().filter(is_live);
         const bool has_modes = catalog.update.modes != UpdateRule::Modes::none;
         return admitted(file, live_rows, catalog.key, has_modes ? live_rows.first(voc::itt).value_or(0) : all_codes);
     });
 }
 
 std::optional<UpdateResult> refill_dictionary(YearFolder& folder, const Catalog& catalog) {
-    return merge_file(folder, catalog, [](const Table& file, Table& rows) {
+    return merge_file(folder, catalog, [](const Table& file, Merge& merge) {
         Table records = file.filter(is_live);
-        if (!records.empty()) rows.fill(record_deleted, true);
+        if (!records.empty()) merge.empty();
         return records;
     });
 }

@@ -126,8 +126,12 @@ TEST_F(IncomeUpdate, CleanUpEmptiesTheClassifierOnlyWhenItCanRefillIt) {
 
     write_file(file_of("dohod"), whole);
     dialogs.will_answer("Выполнить чистку классификатора?", Answer::yes);
+    dialogs.messages.clear();
     editor.offer_clean_up();
     EXPECT_THAT(stored(u"dohod", "id str_num"), ElementsAre("2|100", "5|200"));
+    // The classifier was emptied first, so both codes of the file come into it anew, under their old ids.
+    EXPECT_THAT(dialogs.messages,
+                testing::Contains("Выполнено обновление!: Добавлены    2 , обновлены    0 , удалены    0 записи."));
 }
 
 }  // namespace
