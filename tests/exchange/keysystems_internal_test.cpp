@@ -390,6 +390,35 @@ TEST_F(MultiPart, HeadersOfTheBudgetCodeAndInstitutionLayoutsAndTheTextsOfTheirL
     EXPECT_THAT(lines_in("0503737M01.txt"), ElementsAre("REPORTS_ATR_TYPE_ORG=Автономный", "001||"));
 }
 
+// The form list names an institution's base table "k_737" and its export table "f737": the header follows the latter.
+TEST_F(MultiPart, AnInstitutionsFormTakesTheInstitutionsHeaderByItsExportTable) {
+    const struct {
+        ShippedForm form;
+        QString type_line, empty_name;
+    } cases[] = {
+        // The state assignment's organisation is an autonomous one ("А").
+        {{"0503737", "0503737", "k_737", "f737"}, "REPORTS_ATR_TYPE_ORG=Автономный", ""},
+        {{"0503723_1", "0503723_1", "k_723", "f723"}, "REPORTS_ATR_TYPE_ORG=Автономный", "-"},
+        {{"0503790", "0503790", "k_790", "f790"}, "REPORTS_ATR_TYPE_ORG=Автономный", "-"},
+        // A budget's own form has the plain header, which leaves the template's line as it stands.
+        {{"0503190", "0503190", "k_190", "f190"}, "REPORTS_ATR_TYPE_ORG=Казенный", "-"},
+    };
+    for (const auto& [form, type_line, empty_name] : cases) {
+        const QString kod = form.form_num.left(7), kodf = kod;
+        put(u"textfk02", template_columns,
+            {(kodf + "|" + kod + "|4|" + form.param_str + "|1|ВФ=||||||").toStdString(),
+             (kodf + "|" + kod + "|4|" + form.param_str + "|2|REPORTS_ATR_TYPE_ORG=Казенный||||||").toStdString(),
+             (kodf + "|" + kod + "|4|" + form.param_str + "|3||" + form.ei_alias + "|kod, kod_name||kod||")
+                 .toStdString()});
+        const Shipment shipment = shipment_of({form}, {{form.ei_alias, named_lines({"001||0"})}});
+        KeysystemsRun run = run_of(shipment);
+        ASSERT_FALSE(write_multi_part_forms(run));
+        ASSERT_EQ(run.files, QStringList{kodf + "M01.txt"}) << kodf.toStdString();
+        EXPECT_THAT(lines_in(kodf + "M01.txt"), ElementsAre("ВФ=6", type_line, "001|" + empty_name + "|"))
+            << kodf.toStdString();
+    }
+}
+
 TEST_F(MultiPart, EachFamilyNamesItsFormInTheHeader) {
     put(u"templ64", {col::rasdel, col::str_num, ColumnName(u"proc_1")}, {"1|10|90", "2|20|5"});
     const struct {

@@ -535,7 +535,8 @@ std::optional<Message> write_multi_part_forms(KeysystemsRun& run) {
         for (const ShippedForm& form : scanned) {
             const QString number =
                 family.regional_appendix ? form.form_name.left(12).trimmed() : form.form_num.trimmed();
-            const QString alias = form.param_str.trimmed().toLower();
+            // The export table's name tells the header: an institution's tables begin with "f7".
+            const QString alias = form.ei_alias.trimmed().toLower();
             const bool budget_layout = alias.contains(u"74") || alias.contains(u"373");
             const bool institution_layout = !budget_layout && alias.startsWith(u"f7");
             QStringList header{"ВФ=6", "КБП=" + std::get<QString>(recipient), "ВБ=" + element_code(run, inn, "БГ")};
