@@ -419,6 +419,20 @@ TEST_F(MultiPart, AnInstitutionsFormTakesTheInstitutionsHeaderByItsExportTable) 
     }
 }
 
+// 0503164's lines may be chosen and written by the share of the quarter that its scheme gives (`par164`).
+TEST_F(MultiPart, Of0503164TheTemplateMayNameTheShareOfTheQuarter) {
+    // March is in the first quarter: the share is `proc_1` of the first line of section 2.
+    put(u"templ64", {col::rasdel, col::str_num, ColumnName(u"proc_1")}, {"1|10|90", "2|20|5", "2|30|7"});
+    put(u"textfk02", template_columns,
+        {"0503164|0503164|1|g_164|1|ВФ=||||||",
+         "0503164|0503164|1|g_164|2||f164|kod, c4, par164|and c4 >= par164|kod||"});
+    const Shipment shipment = shipment_of({{"0503164", "0503164", "g_164", "f164"}},
+                                          {{"f164", named_lines({"001||4", "002||5", "003||6.5"})}});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_multi_part_forms(run));
+    EXPECT_THAT(lines_in("0503164M01.txt"), ElementsAre("ВФ=6", "002|5|5|", "003|6.5|5|"));
+}
+
 TEST_F(MultiPart, EachFamilyNamesItsFormInTheHeader) {
     put(u"templ64", {col::rasdel, col::str_num, ColumnName(u"proc_1")}, {"1|10|90", "2|20|5"});
     const struct {

@@ -235,7 +235,8 @@ Names names_of(const KeysystemsRun& run, const Code& code, const QString& digit,
             {"vbd0", digit},
             {"vbd00", plat_mark},
             {"orgvg", organisation ? organisation->id : 0},
-            {"kknam", organisation ? organisation->org_name : QString()}};
+            {"kknam", organisation ? organisation->org_name : QString()},
+            {"par164", keysystems::quarter_share(context, month)}};
 }
 
 const Organisation* organisation_of(const KeysystemsRun& run, const Organisations& directory, const QString& digit) {
