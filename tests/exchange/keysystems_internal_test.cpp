@@ -135,6 +135,25 @@ TEST_F(InternalLayout, Of0503125TheSectionFollowsTheAccountAndAnEmptyTextIsNothi
                     "00001130000000000000|2|1||2.5|", "00010102010010000110|1|1||5|"));
 }
 
+// The texts of a 0503125 code name its own kind of support; the organisation is the budget activity's all the same.
+TEST_F(InternalLayout, Of0503125TheTemplatesKindOfSupportAndTheBudgetActivitysOrganisation) {
+    put(u"org", {col::id, col::inn, col::plat_mark, col::org_name},
+        {"6|901|ПДД|Школа (доходы)", "8|901|БД|Школа (бюджет)"});
+    put(u"textfk02", template_columns,
+        {"0503125|0503125|2|m_125|1|REPORTS_ATR_ACC_125=||||||REPORTS_ATR_ACC_125",
+         "0503125|0503125|2|m_125|2||f125|vbd0, vbd00, orgvg, kknam, kod||kod||REPORTS_ATR_ACC_125",
+         "0503125|0503125|2|m_125|3|&||||||REPORTS_ATR_ACC_125"});
+    put(u"templ25", {col::str_num, col::chet, col::rasdel, ColumnName(u"v_chet")}, {"10|220551000|1|"});
+    Shipment shipment{.month = march, .inn = "901"};
+    shipment.forms = {{"0503125", "0503125", "m_125", "f125"}};
+    shipment.tables["f125"] = table_of({text_field(f_chet, 9), text_field(col::kod, 20), number_field(col::rasdel, 2)},
+                                       {"220551000|00000000000000000180|0"});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_settlements(run, SettlementFile::own_125));
+    EXPECT_THAT(lines_in("0503125M01.txt"),
+                ElementsAre("REPORTS_ATR_ACC_125=220551000", "2|ПДД|8|Школа (бюджет)|00000000000000000180|"));
+}
+
 TEST_F(InternalLayout, ASubordinateInnWithoutItsCodeStopsAndALevelTakesItsMembersLargest) {
     put(u"textfk02", template_columns, {"325|0503725|4|m_725|1|КБП=||||||"});
     Shipment of_school{.month = march, .inn = "9801000023"};

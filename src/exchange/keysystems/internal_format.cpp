@@ -416,7 +416,15 @@ std::optional<Message> write_settlements(KeysystemsRun& run, SettlementFile whic
                 return sections->rows_of(table, account);
             };
         }
-        KeysystemsText file = written(rows, run, rules, names_of(run, code, digit, tipsa), code.kodf);
+        // The template's texts see the kind of support of its code; 0503125 is the budget activity's
+        // organisation's whatever that kind is.
+        Names names = names_of(run, code, code.vbd, tipsa);
+        if (!institutions) {
+            const Organisation* organisation = organisation_of(run, directory, digit);
+            names.set("orgvg", organisation ? organisation->id : 0);
+            names.set("kknam", organisation ? organisation->org_name : QString());
+        }
+        KeysystemsText file = written(rows, run, rules, names, code.kodf);
         file.name = file_name(run, code.kodf);
         keep(run, file, false, aliases_of(run.shipment.forms, [&](const ShippedForm& form) {
                  return form.param_str.contains(u"725") == institutions && form.param_str.contains(u"25");
