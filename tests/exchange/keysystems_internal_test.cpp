@@ -154,6 +154,39 @@ TEST_F(InternalLayout, Of0503125TheTemplatesKindOfSupportAndTheBudgetActivitysOr
                 ElementsAre("REPORTS_ATR_ACC_125=220551000", "2|ПДД|8|Школа (бюджет)|00000000000000000180|"));
 }
 
+// An archive that an earlier export made of a code's files goes, though this export leaves no file of the code:
+// its name joins the source's code less its first digit, the date, the code, the period's letter and the version.
+TEST_F(InternalLayout, TheStaleArchiveOfACodeIsRemovedFromBothFolders) {
+    put(u"textfk02", template_columns,
+        {"325|0503725|4|m_725|1|ВФ=||||||", "325|0503725|4|m_725|2||f725|kod|and kod = 'нет'|||"});
+    Shipment shipment{.month = march, .inn = "901"};
+    shipment.forms = {{"0503725", "0503725", "m_725", "f725"}};
+    shipment.tables["f725"] = table_of({text_field(col::kod, 20)}, {"001"});
+    const QString stale = "5555_01042026_325_M_01.ZIP", other = "5555_01042026_325_Q_01.ZIP";
+    for (const QString& folder : {context.TmpDir(), outbox.path()}) {
+        write_file(resolve_path(make_folder(folder), stale), "old");
+        write_file(resolve_path(folder, other), "old");
+    }
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_settlements(run, SettlementFile::institutions_725));
+    EXPECT_TRUE(run.files.isEmpty());
+    for (const QString& folder : {context.TmpDir(), outbox.path()}) {
+        EXPECT_FALSE(file_exists(resolve_path(folder, stale))) << folder.toStdString();
+        EXPECT_TRUE(file_exists(resolve_path(folder, other))) << folder.toStdString();
+        EXPECT_FALSE(file_exists(resolve_path(folder, "325M01.txt"))) << folder.toStdString();
+    }
+
+    // A source's code of other than five digits leaves the administrator's code as the stem.
+    KeysystemsSettings settings = KeysystemsSettings::load(context);
+    settings.form_fk_ist = "1234567";
+    settings.form_fk_rkr = "901";
+    settings.save(context);
+    write_file(resolve_path(outbox.path(), "901_01042026_325_M_01.ZIP"), "old");
+    KeysystemsRun by_administrator = run_of(shipment);
+    ASSERT_FALSE(write_settlements(by_administrator, SettlementFile::institutions_725));
+    EXPECT_FALSE(file_exists(resolve_path(outbox.path(), "901_01042026_325_M_01.ZIP")));
+}
+
 TEST_F(InternalLayout, ASubordinateInnWithoutItsCodeStopsAndALevelTakesItsMembersLargest) {
     put(u"textfk02", template_columns, {"325|0503725|4|m_725|1|КБП=||||||"});
     Shipment of_school{.month = march, .inn = "9801000023"};
