@@ -135,6 +135,58 @@ TEST_F(InternalLayout, Of0503125TheSectionFollowsTheAccountAndAnEmptyTextIsNothi
                     "00001130000000000000|2|1||2.5|", "00010102010010000110|1|1||5|"));
 }
 
+// The texts of a 0503125 code name its own kind of support; the organisation is the budget activity's all the same.
+TEST_F(InternalLayout, Of0503125TheTemplatesKindOfSupportAndTheBudgetActivitysOrganisation) {
+    put(u"org", {col::id, col::inn, col::plat_mark, col::org_name},
+        {"6|901|ПДД|Школа (доходы)", "8|901|БД|Школа (бюджет)"});
+    put(u"textfk02", template_columns,
+        {"0503125|0503125|2|m_125|1|REPORTS_ATR_ACC_125=||||||REPORTS_ATR_ACC_125",
+         "0503125|0503125|2|m_125|2||f125|vbd0, vbd00, orgvg, kknam, kod||kod||REPORTS_ATR_ACC_125",
+         "0503125|0503125|2|m_125|3|&||||||REPORTS_ATR_ACC_125"});
+    put(u"templ25", {col::str_num, col::chet, col::rasdel, ColumnName(u"v_chet")}, {"10|220551000|1|"});
+    Shipment shipment{.month = march, .inn = "901"};
+    shipment.forms = {{"0503125", "0503125", "m_125", "f125"}};
+    shipment.tables["f125"] = table_of({text_field(f_chet, 9), text_field(col::kod, 20), number_field(col::rasdel, 2)},
+                                       {"220551000|00000000000000000180|0"});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_settlements(run, SettlementFile::own_125));
+    EXPECT_THAT(lines_in("0503125M01.txt"),
+                ElementsAre("REPORTS_ATR_ACC_125=220551000", "2|ПДД|8|Школа (бюджет)|00000000000000000180|"));
+}
+
+// An archive that an earlier export made of a code's files goes, though this export leaves no file of the code:
+// its name joins the source's code less its first digit, the date, the code, the period's letter and the version.
+TEST_F(InternalLayout, TheStaleArchiveOfACodeIsRemovedFromBothFolders) {
+    put(u"textfk02", template_columns,
+        {"325|0503725|4|m_725|1|ВФ=||||||", "325|0503725|4|m_725|2||f725|kod|and kod = 'нет'|||"});
+    Shipment shipment{.month = march, .inn = "901"};
+    shipment.forms = {{"0503725", "0503725", "m_725", "f725"}};
+    shipment.tables["f725"] = table_of({text_field(col::kod, 20)}, {"001"});
+    const QString stale = "5555_01042026_325_M_01.ZIP", other = "5555_01042026_325_Q_01.ZIP";
+    for (const QString& folder : {context.TmpDir(), outbox.path()}) {
+        write_file(resolve_path(make_folder(folder), stale), "old");
+        write_file(resolve_path(folder, other), "old");
+    }
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_settlements(run, SettlementFile::institutions_725));
+    EXPECT_TRUE(run.files.isEmpty());
+    for (const QString& folder : {context.TmpDir(), outbox.path()}) {
+        EXPECT_FALSE(file_exists(resolve_path(folder, stale))) << folder.toStdString();
+        EXPECT_TRUE(file_exists(resolve_path(folder, other))) << folder.toStdString();
+        EXPECT_FALSE(file_exists(resolve_path(folder, "325M01.txt"))) << folder.toStdString();
+    }
+
+    // A source's code of other than five digits leaves the administrator's code as the stem.
+    KeysystemsSettings settings = KeysystemsSettings::load(context);
+    settings.form_fk_ist = "1234567";
+    settings.form_fk_rkr = "901";
+    settings.save(context);
+    write_file(resolve_path(outbox.path(), "901_01042026_325_M_01.ZIP"), "old");
+    KeysystemsRun by_administrator = run_of(shipment);
+    ASSERT_FALSE(write_settlements(by_administrator, SettlementFile::institutions_725));
+    EXPECT_FALSE(file_exists(resolve_path(outbox.path(), "901_01042026_325_M_01.ZIP")));
+}
+
 TEST_F(InternalLayout, ASubordinateInnWithoutItsCodeStopsAndALevelTakesItsMembersLargest) {
     put(u"textfk02", template_columns, {"325|0503725|4|m_725|1|КБП=||||||"});
     Shipment of_school{.month = march, .inn = "9801000023"};
@@ -388,6 +440,49 @@ TEST_F(MultiPart, HeadersOfTheBudgetCodeAndInstitutionLayoutsAndTheTextsOfTheirL
     EXPECT_THAT(lines_in("0503175_1M01.txt"), ElementsAre("КФ=0503175M", "001| в том числе|12.5|", "002| Всего|-3|"));
     // The institution's type in its own words; an empty text of 0503737 stays empty.
     EXPECT_THAT(lines_in("0503737M01.txt"), ElementsAre("REPORTS_ATR_TYPE_ORG=Автономный", "001||"));
+}
+
+// The form list names an institution's base table "k_737" and its export table "f737": the header follows the latter.
+TEST_F(MultiPart, AnInstitutionsFormTakesTheInstitutionsHeaderByItsExportTable) {
+    const struct {
+        ShippedForm form;
+        QString type_line, empty_name;
+    } cases[] = {
+        // The state assignment's organisation is an autonomous one ("А").
+        {{"0503737", "0503737", "k_737", "f737"}, "REPORTS_ATR_TYPE_ORG=Автономный", ""},
+        {{"0503723_1", "0503723_1", "k_723", "f723"}, "REPORTS_ATR_TYPE_ORG=Автономный", "-"},
+        {{"0503790", "0503790", "k_790", "f790"}, "REPORTS_ATR_TYPE_ORG=Автономный", "-"},
+        // A budget's own form has the plain header, which leaves the template's line as it stands.
+        {{"0503190", "0503190", "k_190", "f190"}, "REPORTS_ATR_TYPE_ORG=Казенный", "-"},
+    };
+    for (const auto& [form, type_line, empty_name] : cases) {
+        const QString kod = form.form_num.left(7), kodf = kod;
+        put(u"textfk02", template_columns,
+            {(kodf + "|" + kod + "|4|" + form.param_str + "|1|ВФ=||||||").toStdString(),
+             (kodf + "|" + kod + "|4|" + form.param_str + "|2|REPORTS_ATR_TYPE_ORG=Казенный||||||").toStdString(),
+             (kodf + "|" + kod + "|4|" + form.param_str + "|3||" + form.ei_alias + "|kod, kod_name||kod||")
+                 .toStdString()});
+        const Shipment shipment = shipment_of({form}, {{form.ei_alias, named_lines({"001||0"})}});
+        KeysystemsRun run = run_of(shipment);
+        ASSERT_FALSE(write_multi_part_forms(run));
+        ASSERT_EQ(run.files, QStringList{kodf + "M01.txt"}) << kodf.toStdString();
+        EXPECT_THAT(lines_in(kodf + "M01.txt"), ElementsAre("ВФ=6", type_line, "001|" + empty_name + "|"))
+            << kodf.toStdString();
+    }
+}
+
+// 0503164's lines may be chosen and written by the share of the quarter that its scheme gives (`par164`).
+TEST_F(MultiPart, Of0503164TheTemplateMayNameTheShareOfTheQuarter) {
+    // March is in the first quarter: the share is `proc_1` of the first line of section 2.
+    put(u"templ64", {col::rasdel, col::str_num, ColumnName(u"proc_1")}, {"1|10|90", "2|20|5", "2|30|7"});
+    put(u"textfk02", template_columns,
+        {"0503164|0503164|1|g_164|1|ВФ=||||||",
+         "0503164|0503164|1|g_164|2||f164|kod, c4, par164|and c4 >= par164|kod||"});
+    const Shipment shipment = shipment_of({{"0503164", "0503164", "g_164", "f164"}},
+                                          {{"f164", named_lines({"001||4", "002||5", "003||6.5"})}});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_multi_part_forms(run));
+    EXPECT_THAT(lines_in("0503164M01.txt"), ElementsAre("ВФ=6", "002|5|5|", "003|6.5|5|"));
 }
 
 TEST_F(MultiPart, EachFamilyNamesItsFormInTheHeader) {

@@ -235,7 +235,8 @@ Names names_of(const KeysystemsRun& run, const Code& code, const QString& digit,
             {"vbd0", digit},
             {"vbd00", plat_mark},
             {"orgvg", organisation ? organisation->id : 0},
-            {"kknam", organisation ? organisation->org_name : QString()}};
+            {"kknam", organisation ? organisation->org_name : QString()},
+            {"par164", keysystems::quarter_share(context, month)}};
 }
 
 const Organisation* organisation_of(const KeysystemsRun& run, const Organisations& directory, const QString& digit) {
@@ -415,7 +416,15 @@ std::optional<Message> write_settlements(KeysystemsRun& run, SettlementFile whic
                 return sections->rows_of(table, account);
             };
         }
-        KeysystemsText file = written(rows, run, rules, names_of(run, code, digit, tipsa), code.kodf);
+        // The template's texts see the kind of support of its code; 0503125 is the budget activity's
+        // organisation's whatever that kind is.
+        Names names = names_of(run, code, code.vbd, tipsa);
+        if (!institutions) {
+            const Organisation* organisation = organisation_of(run, directory, digit);
+            names.set("orgvg", organisation ? organisation->id : 0);
+            names.set("kknam", organisation ? organisation->org_name : QString());
+        }
+        KeysystemsText file = written(rows, run, rules, names, code.kodf);
         file.name = file_name(run, code.kodf);
         keep(run, file, false, aliases_of(run.shipment.forms, [&](const ShippedForm& form) {
                  return form.param_str.contains(u"725") == institutions && form.param_str.contains(u"25");
@@ -535,7 +544,8 @@ std::optional<Message> write_multi_part_forms(KeysystemsRun& run) {
         for (const ShippedForm& form : scanned) {
             const QString number =
                 family.regional_appendix ? form.form_name.left(12).trimmed() : form.form_num.trimmed();
-            const QString alias = form.param_str.trimmed().toLower();
+            // The export table's name tells the header: an institution's tables begin with "f7".
+            const QString alias = form.ei_alias.trimmed().toLower();
             const bool budget_layout = alias.contains(u"74") || alias.contains(u"373");
             const bool institution_layout = !budget_layout && alias.startsWith(u"f7");
             QStringList header{"ВФ=6", "КБП=" + std::get<QString>(recipient), "ВБ=" + element_code(run, inn, "БГ")};

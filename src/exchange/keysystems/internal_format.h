@@ -44,7 +44,8 @@ struct KeysystemsText;
 namespace keysystems {
 
 // The values that the template's texts may name besides the columns, for a code of the template and the
-// organisation of the kind of support `digit`.
+// organisation of the kind of support `digit`; every writer of the run offers the same, 0503164's share of the
+// quarter (`par164`) among them.
 Names names_of(const KeysystemsRun& run, const QString& kodf, const QString& kod, const QString& digit,
                const QString& tipsa);
 // What the recipient's system calls the type of the INN's institution: "Автономный" ... or `otherwise`.

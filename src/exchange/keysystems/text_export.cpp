@@ -109,8 +109,7 @@ Sent send_keysystems_texts(const Context& context, const Shipment& shipment, con
         KeysystemsHeader of_form = header;
         of_form.prd = period_of_form.contains(form.kodf) ? period_of_form.at(form.kodf) : header.prd;
         keysystems::remove_stale_archive(run, form.kodf);
-        Names names = keysystems::names_of(run, form.kodf, form.kod, form.vbd, tipsa);
-        names.set("par164", keysystems::quarter_share(context, shipment.month));
+        const Names names = keysystems::names_of(run, form.kodf, form.kod, form.vbd, tipsa);
         keysystems::keep(run, text_template.write(form, shipment.tables, of_form, letter, settings.form_fk_vv, names));
     }
 
