@@ -643,6 +643,19 @@ TEST_F(InstitutionsBetweenYears, AKindThatAnInstitutionNoLongerHasCountsForNobod
     }
 }
 
+// Last year the museum had only its paid services (131), and no row of the state assignment: it brings this year's
+// figures only. Its 5.00 of last year's 0503737 would make 4.00 + 5.00 of the sum against the 4.00 of its relation.
+TEST_F(InstitutionsBetweenYears, AnInnWithoutTheStateAssignmentLastYearBringsThisYearsFiguresOnly) {
+    put(u"org", columns("id|inn|plat_mark|org_name"),
+        {"20|55|" + base + "|Театр", "30|66|" + base + "|Музей", "31|66|" + own_income + "|Музей, платные"});
+    had(u"org", "id|inn|plat_mark|org_name", {"120|55|" + base + "|Театр", "131|66|" + own_income + "|Музей, платные"});
+    had(u"k_790", "month_n|org_id", {});
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_737.2|3|200|5|+", "f_776|1|20|3|+", "f_776|1|10|3|="});
+    had(u"k_737", "month_n|org_id|str_num|c5", {"12|131|200|5.00"});
+    save(u"g_776", "str_num|c3", {"20|20|1.00", "30|20|4.00", "30|10|4.00"});
+    EXPECT_THAT(deviations(run_between({20, 30}), "suma|korg"), ElementsAre("1|  Всего", "1|Театр"));
+}
+
 // The club opens with 500.00 where last December closed it with 400.00: the check asks, and whatever the answer
 // the formulas follow.
 TEST_F(InstitutionsBetweenYears, AnsweringNoStillShowsTheFormulasThatDeviate) {
