@@ -74,11 +74,17 @@ void YearMap::match(const Organisations& last_year) {
     QHash<std::pair<QString, QString>, int> by_inn_and_kind;
     for (const Organisation& one : members_)
         by_inn_and_kind.insert({one.inn.trimmed(), one.plat_mark.trimmed()}, one.id);
+    // An INN takes part in last year's figures only where it had an organisation of the base kind then, which
+    // its other kinds count for.
+    QSet<QString> with_base;
+    for (const Organisation& one : last_year.all()) {
+        if (one.plat_mark.trimmed() == kinds_.base.trimmed()) with_base.insert(one.inn.trimmed());
+    }
     this_years_.clear();
     last_years_.clear();
     for (const Organisation& one : last_year.all()) {
         const int counterpart = by_inn_and_kind.value({one.inn.trimmed(), one.plat_mark.trimmed()});
-        if (counterpart == 0) continue;
+        if (counterpart == 0 || !with_base.contains(one.inn.trimmed())) continue;
         this_years_.insert(one.id, counterpart);
         last_years_.push_back(&one);
     }

@@ -42,7 +42,8 @@ public:
     // INN has no organisation of the base kind.
     const Organisation* base_of(int id) const;
 
-    // Finds last year's organisations by INN and kind. Those without a counterpart in the run are left out.
+    // Finds last year's organisations by INN and kind. Those without a counterpart in the run are left out, and so
+    // are all of an INN that had no organisation of the base kind last year: it brings this year's figures only.
     void match(const Organisations& last_year);
     // This year's id of last year's organisation; 0 when there is none.
     int this_years(int last_year_id) const { return this_years_.value(last_year_id); }

@@ -370,6 +370,15 @@ TEST_F(InstitutionsTest, EachFormOfTheMonthByItsOwnRules) {
                                            "512", "256", "1024", "2048", "1,2", "1", "8", ""));
 }
 
+// A condition of 0503723 reads the sign of the scheme's line of the row's key, whatever number the line is printed
+// under: printed line 30 is the scheme's key 40, a receipt ("+"); printed 40 is key 30, a disbursement ("-").
+TEST_F(InstitutionsTest, TheSignOfALineOf723IsThatOfItsKeyInTheScheme) {
+    put(u"templ723", columns("str_num|str_num1|znak"), {"30|40|+", "40|30|-"});
+    set(mdk33, "kodf|nstr|ngr|usl00", {"f_723.1|30|4|znak='+'", "f_723.1|40|4|znak='+'", "f_723.1|40|4|znak='-'"});
+    save(u"k_723", "str_num|str_num1|c4", {"4|30|40|1.00", "4|40|30|2.00"});
+    EXPECT_THAT(gathered({4}), ElementsAre("1", "0", "2"));
+}
+
 // Without amounts of the school's 0503387 in the month, neither it nor the formula of 0503737 that uses it is read.
 // The threshold of a section of 0503775 is the limit of its first line, which the line of the section's sources
 // repeats: 150.00 of unexecuted obligations are above 100.00.
@@ -634,6 +643,19 @@ TEST_F(InstitutionsBetweenYears, AKindThatAnInstitutionNoLongerHasCountsForNobod
     }
 }
 
+// Last year the museum had only its paid services (131), and no row of the state assignment: it brings this year's
+// figures only. Its 5.00 of last year's 0503737 would make 4.00 + 5.00 of the sum against the 4.00 of its relation.
+TEST_F(InstitutionsBetweenYears, AnInnWithoutTheStateAssignmentLastYearBringsThisYearsFiguresOnly) {
+    put(u"org", columns("id|inn|plat_mark|org_name"),
+        {"20|55|" + base + "|Театр", "30|66|" + base + "|Музей", "31|66|" + own_income + "|Музей, платные"});
+    had(u"org", "id|inn|plat_mark|org_name", {"120|55|" + base + "|Театр", "131|66|" + own_income + "|Музей, платные"});
+    had(u"k_790", "month_n|org_id", {});
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_737.2|3|200|5|+", "f_776|1|20|3|+", "f_776|1|10|3|="});
+    had(u"k_737", "month_n|org_id|str_num|c5", {"12|131|200|5.00"});
+    save(u"g_776", "str_num|c3", {"20|20|1.00", "30|20|4.00", "30|10|4.00"});
+    EXPECT_THAT(deviations(run_between({20, 30}), "suma|korg"), ElementsAre("1|  Всего", "1|Театр"));
+}
+
 // The club opens with 500.00 where last December closed it with 400.00: the check asks, and whatever the answer
 // the formulas follow.
 TEST_F(InstitutionsBetweenYears, AnsweringNoStillShowsTheFormulasThatDeviate) {
@@ -654,6 +676,22 @@ TEST_F(InstitutionsBetweenYears, AnsweringNoStillShowsTheFormulasThatDeviate) {
     run_between({20});
     ASSERT_EQ(dialogs.listings.size(), 1u);
     EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("c7|c17|c20|otkl")), ElementsAre("3|50|0|-50"));
+}
+
+// Last year's line of 0503723 takes its sign from this year's scheme only where the scheme has it under the same
+// number, code and name (of which the first 80 characters count): line 40, whose code has changed since, has no sign,
+// so its 8.00 of last year are not a disbursement and the 8.00 of this year are compared with nothing.
+TEST_F(InstitutionsBetweenYears, LastYearsLineOf723KeepsItsSignOnlyWhereTheSchemeStillHasIt) {
+    const std::string long_name(80, 'x');
+    put(u"templ723", columns("str_num|str_num1|str_kod|k_name|znak"),
+        {"30|30|12X|" + long_name + " за год|+", "40|40|13X|по оказанию услуг|-"});
+    set(mdkgod33_table, "nn|kodf|ngod|nstr|ngr|signal|usl00",
+        {"1|f_723.1|3|30|4|+|znak='+'", "1|f_723.1|1|30|4|=|", "2|f_723.1|3|40|4|+|znak='-'", "2|f_723.1|1|40|4|=|"});
+    save(u"k_723", "str_num|str_num1|c4", {"20|30|30|4.00", "20|40|40|8.00"});
+    had(u"k_723", "month_n|org_id|str_num|str_kod|k_name|c4",
+        {"12|120|30|12X|" + long_name + " за отчетный год|4.00", "12|120|40|14X|по оказанию услуг|8.00"});
+    had(u"k_790", "month_n|org_id", {});
+    EXPECT_THAT(deviations(run_between({20}), "nn|suma|korg"), ElementsAre("2|-8|Театр"));
 }
 
 TEST_F(InstitutionsBetweenYears, WithoutTheStateAssignmentLastYearThereIsNothingToCompare) {

@@ -2,8 +2,6 @@
 
 #include <set>
 
-#include <QHash>
-
 #include "control/run.h"
 #include "table/amounts.h"
 
@@ -47,17 +45,29 @@ Holders without(const Holders& all, const Holders& left_out) {
     return rest;
 }
 
-std::function<Table(Table)> with_scheme_cell(ControlTables& tables, QString scheme, QString key, QString of_scheme,
+std::function<Table(Table)> with_scheme_cell(ControlTables& tables, QString scheme, std::vector<SchemeKey> keys,
                                              QString cell) {
     return [=, &tables](Table rows) {
-        QHash<QString, QString> by_key;
+        const auto key_of = [&](ConstRow row, bool of_scheme) {
+            QStringList parts;
+            for (const SchemeKey& key : keys) {
+                QString part = row.value(ColumnName(of_scheme ? key.of_scheme : key.of_row)).to_string();
+                if (key.width > 0) part.truncate(key.width);
+                parts.append(part.trimmed());
+            }
+            return parts;
+        };
+        // The first line of a key counts, as a lookup takes it.
+        std::map<QStringList, QString> by_key;
         for (ConstRow line : tables.whole(scheme)) {
-            const QString value = line.value(ColumnName(cell)).to_string().trimmed();
-            by_key.insert(line.value(ColumnName(of_scheme)).to_string().trimmed(), value);
+            by_key.try_emplace(key_of(line, true), line.value(ColumnName(cell)).to_string().trimmed());
         }
         const TextColumn added(cell);
         if (!rows.has(added)) rows.add_column(text_field(added, 20));
-        for (Row row : rows) row[added] = by_key.value(row.value(ColumnName(key)).to_string().trimmed());
+        for (Row row : rows) {
+            const auto found = by_key.find(key_of(row, false));
+            row[added] = found == by_key.end() ? QString() : found->second;
+        }
         return rows;
     };
 }

@@ -46,8 +46,15 @@ Holders without(const Holders& all, const Holders& left_out);
 // 0503762, 0503766 and the four sections of 0503775.
 Blocks late_institution_forms(Scope& scope);
 
-// Each row gets the cell of the scheme's line that has the same key, as text.
-std::function<Table(Table)> with_scheme_cell(ControlTables& tables, QString scheme, QString key, QString of_scheme,
+// A column of a form's row and the column of the scheme's line that must agree with it, trimmed; `width`, where
+// given, compares only the first characters of both.
+struct SchemeKey {
+    QString of_row, of_scheme;
+    int width = 0;
+};
+
+// Each row gets the cell of the scheme's line that agrees with it in every key, as text; empty when none does.
+std::function<Table(Table)> with_scheme_cell(ControlTables& tables, QString scheme, std::vector<SchemeKey> keys,
                                              QString cell);
 
 // The threshold below which a section of a scheme is not reported, as `vvlim` for the conditions.

@@ -156,7 +156,7 @@ private:
                 {.when = !kod.empty(), .same = {nstr == line_key, kod == text(u"vid")}, .rows = not_computed}};
         } else if (section == 3) {
             block.table = "kist_738";
-            block.prepare = with_scheme_cell(tables_, "templ738", "str_num", "str_num", "str_voc");
+            block.prepare = with_scheme_cell(tables_, "templ738", {{"str_num", "str_num"}}, "str_voc");
             block.rules = {{.when = kod.empty(), .same = {nstr == number(u"str_voc")}, .rows = totals}};
         } else {
             block.table = "k_738";
@@ -203,7 +203,8 @@ private:
         return {.formulas = placed("f_723.1"),
                 .table = "k_723",
                 .of = base_,
-                .prepare = with_scheme_cell(tables_, "templ723", "str_num1", "str_num", "znak"),
+                // The sign of the line is the scheme's of the same key, whatever number the line is printed under.
+                .prepare = with_scheme_cell(tables_, "templ723", {{"str_num1", "str_num1"}}, "znak"),
                 .rules = {{.when = zelmina::operands::section(0), .same = {same_line}},
                           {.when = zelmina::operands::section(2), .same = {nstr == text(u"str_kod")}}},
                 .columns = columns(4, {5}),

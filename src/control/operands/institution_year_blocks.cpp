@@ -149,9 +149,10 @@ Blocks references_730(Scope& scope, ControlTables& tables, const Holders& base, 
     return {block, other};
 }
 
-Block cash_flows_723(ControlTables& this_years, const Holders& base, const QString& key) {
+// The sign of a line is that of this year's scheme, found by `keys`.
+Block cash_flows_723(ControlTables& this_years, const Holders& base, std::vector<SchemeKey> keys) {
     Block block = numbered("f_723.1", "k_723", base, columns(4, {5}));
-    block.prepare = with_scheme_cell(this_years, "templ723", key, "str_num", "znak");
+    block.prepare = with_scheme_cell(this_years, "templ723", std::move(keys), "znak");
     block.conditions = Conditions::in_gathering;
     return block;
 }
@@ -196,7 +197,7 @@ Blocks institution_blocks_now(Scope& scope) {
     }
     blocks.push_back(with_period(numbered("f_776", "g_776", base, columns(3, {4, 5})), now));
     blocks.push_back(with_period(numbered("f_790", "k_790", base, {c(17)}), now));
-    blocks.push_back(with_period(cash_flows_723(tables, base, "str_num1"), now));
+    blocks.push_back(with_period(cash_flows_723(tables, base, {{"str_num1", "str_num1"}}), now));
     for (const Funding kind : kinds_of_institutions) {
         Block assets = numbered(of_kind("f_768.", kind), "g_768", scope.of_kind(kind), {c(4)});
         if (scope.names(u"f_768")) assets.zeros_for = assets.formulas && scheme_lines_768(tables.whole(u"templ768"));
@@ -261,7 +262,11 @@ Blocks institution_blocks_of_last_year(Scope& scope, const LastYearSide& last) {
     }
     blocks.push_back(with_period(numbered("f_776", "g_776", base, columns(3, {4, 5})), at_opening, december));
     blocks.push_back(with_period(numbered("f_790", "k_790", base, {c(20)}), at_opening, december));
-    blocks.push_back(with_period(cash_flows_723(scope.run.tables, base, "str_num"), a_year_ago, same_month));
+    // Last year's lines keep their sign only where this year's scheme still has the line under the same number,
+    // code and name.
+    const std::vector<SchemeKey> same_line_as_now{
+        {"str_num", "str_num"}, {"str_kod", "str_kod"}, {"k_name", "k_name", 80}};
+    blocks.push_back(with_period(cash_flows_723(scope.run.tables, base, same_line_as_now), a_year_ago, same_month));
     Block disbursements = numbered("f_723.4", "k2_723", base, {c(7)});
     disbursements.rules = {{.same = {same_line, kod == text(u"eco_st")}}};
     disbursements.adding = Adding::summed;
