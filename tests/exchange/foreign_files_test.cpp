@@ -195,6 +195,32 @@ TEST_F(ForeignFilesTest, TakesTheMapOfTheKindOfSupportWhenTheFormHasNone) {
                 HasSubstr("Ошибка в настройках"));
 }
 
+// A column of amounts that the map reads as text takes the figure of its cell, and a cell that holds no figure, as
+// the "Х" of a form's cell that is not filled, is no amount; a number that the map reads into a column of codes or
+// names is taken whole, as a code is written.
+TEST_F(ForeignFilesTest, ConvertsWhatTheMapReadsIntoTheTypeOfTheFormsColumn) {
+    put(u"xl_set", {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey")},
+        {"2|0503127_d|1|Код"});
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"sheet_n")},
+        {"0503127_d|2|1|1|C|kod|1", "0503127_d|2|2|2|N|k_name|1", "0503127_d|2|3|3|C|plan|1",
+         "0503127_d|2|4|4|C|k_fact|1"});
+    const QString path = mail.filePath("texts.xls");
+    save_book(path, block({{"Код"},
+                           {"18210102010010000110", 12.5_dec, "1 234 567,89", "Х"},
+                           {"00011105035050000120", -2.5_dec, "?", "—"},
+                           {"00011302995050000130", 7.49_dec, "", "н/д"}}));
+    ReportImport import(context, school());
+    dialogs.will_choose(path);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::parus}}));
+    ASSERT_EQ(import.pages().size(), 1);
+    // 12.5 and -2.5 round away from zero; the grouped figure with a decimal comma is 1234567.89.
+    EXPECT_THAT(lines_of(import.pages().front().rows, {col::kod, col::k_name, col::plan, col::k_fact}),
+                ElementsAre("18210102010010000110|13|1234567.89|0", "00011105035050000120|-3|0|0",
+                            "00011302995050000130|7|0|0"));
+}
+
 TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
     const QString parus = mail.filePath("parus.xls");
     save_book(parus,
