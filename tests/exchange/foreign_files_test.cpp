@@ -20,6 +20,8 @@ namespace {
 
 using testing::AllOf;
 using testing::Contains;
+using testing::EndsWith;
+using testing::StartsWith;
 
 const Columns compared{col::kod, col::plan, col::k_fact, col::b_fact, col::n_fact, col::fact, col::saldo};
 // Worked out from the two lines of every layout below.
@@ -219,6 +221,38 @@ TEST_F(ForeignFilesTest, ConvertsWhatTheMapReadsIntoTheTypeOfTheFormsColumn) {
     EXPECT_THAT(lines_of(import.pages().front().rows, {col::kod, col::k_name, col::plan, col::k_fact}),
                 ElementsAre("18210102010010000110|13|1234567.89|0", "00011105035050000120|-3|0|0",
                             "00011302995050000130|7|0|0"));
+}
+
+// A stop before the file is chosen asks the user for a choice; a file that the reading cannot take is an error of
+// the import. Each says so in its title.
+TEST_F(ForeignFilesTest, TitlesEachStopAsWhatTheUserHasToDo) {
+    put(u"xl_set",
+        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"), ColumnName(u"nvers"),
+         ColumnName(u"sposob")},
+        {"382|0503127_d|1|Код|8.3|Текущий бланк", "11|0503127_d|1|ТБ=01||ФК"});
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"sheet_n")},
+        {"0503127_d|382|1|1|C|kod|1", "0503127_d|11|1|1|C|kod|1"});
+    // Only the last is asked for a file: the choices are looked at first.
+    const auto stop = [&](const ImportChoices& choices, bool asks_for_file = false) {
+        ReportImport import(context, school());
+        if (asks_for_file) dialogs.will_choose(mail.filePath("absent.txt"));
+        try {
+            import.read(choices);
+        } catch (const Error& error) {
+            return error.title().toStdString() + ": " + error.message().toStdString();
+        }
+        return std::string("no stop");
+    };
+    const ImportOptions one_c{.source = ImportSource::one_c_other};
+    EXPECT_EQ(stop({.options = one_c}), "Внимание!: Для отчета 0503127_d не выбран номер версии");
+    EXPECT_EQ(stop({.options = one_c, .version = "8.3"}), "Внимание!: Для отчета 0503127_d не выбран способ выгрузки");
+    EXPECT_EQ(stop({.options = {.source = ImportSource::keysystems}}),
+              "Внимание!: Для отчета 0503127_d не выбран способ выгрузки");
+    EXPECT_THAT(
+        stop({.options = {.source = ImportSource::keysystems, .way = "ФК"}}, true),
+        AllOf(StartsWith("Ошибка импорта: Нет файла"), EndsWith("Проверьте правильность выбора файла и настройки.")));
 }
 
 TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {

@@ -23,6 +23,9 @@
 namespace zelmina {
 namespace {
 
+// The title of a stop that waits for the user's choice of version or way, before any file is chosen.
+const QString choice_missing = u"Внимание!"_s;
+
 // The report whose layout the rows take: the open one, or the chosen form of the chosen organisation.
 struct Destination {
     const FormRow& form;
@@ -351,12 +354,12 @@ std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request) {
     const ImportMaps maps = ImportMaps::read(context.folder());
     if (version.isEmpty() &&
         any_sheet(maps, key, type, [](const MapSheet& s) { return !s.nvers.trimmed().isEmpty(); })) {
-        throw Error(u"Для отчета %1 не выбран номер версии"_s.arg(key));
+        throw Error(u"Для отчета %1 не выбран номер версии"_s.arg(key), choice_missing);
     }
     if (way.isEmpty() && any_sheet(maps, key, type, [&](const MapSheet& s) {
             return !s.sposob.trimmed().isEmpty() && (version.isEmpty() || s.nvers.trimmed() == version);
         })) {
-        throw Error(u"Для отчета %1 не выбран способ выгрузки"_s.arg(key));
+        throw Error(u"Для отчета %1 не выбран способ выгрузки"_s.arg(key), choice_missing);
     }
 
     const auto path = choose_file(request, request.choices.folder,
@@ -401,7 +404,7 @@ std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request) {
     const ImportMaps maps = ImportMaps::read(context.folder());
     if (way.isEmpty() &&
         any_sheet(maps, key, map_source::keysystems, [](const MapSheet& s) { return !s.sposob.trimmed().isEmpty(); })) {
-        throw Error(u"Для отчета %1 не выбран способ выгрузки"_s.arg(key));
+        throw Error(u"Для отчета %1 не выбран способ выгрузки"_s.arg(key), choice_missing);
     }
     const QString filter = variant == ImportVariant::first ? u"Файлы Кейсистемс (*.txt *.TXT *.zip *.ZIP)"_s
                                                            : u"Файлы Кейсистемс (*.txt *.TXT)"_s;
