@@ -41,13 +41,15 @@ void check_layout(const Table& read, const Table& structure) {
     }
 }
 
-Table rows_for(const creport& report, const ReadTable& read) {
+Table rows_for(const creport& report, const ReadTable& read, ImportVariant variant) {
     const Table converted = in_export_layout(report, read), structure = export_structure(report);
     check_layout(converted, structure);
     Table rows = coerced(converted, structure);
     for (Row row : rows) {
         row[col::inn] = row[col::inn].trimmed();
-        row[col::plat_mark] = QString(row[col::plat_mark]).remove(u'*').trimmed();
+        QString kind = row[col::plat_mark];
+        if (variant == ImportVariant::first) kind.remove(u'*');
+        row[col::plat_mark] = kind.trimmed();
     }
     return rows;
 }
@@ -126,7 +128,7 @@ ReportColumns preview_columns(const creport& report, const ImportPreview& previe
 
 // What the user should look at.
 
-void find_faults(PreviewPage& page, const ReportColumns& choices) {
+void find_faults(PreviewPage& page, const ReportColumns& choices, ImportVariant variant) {
     const Table& rows = page.rows;
     if (rows.has(vkl_f_chet)) {
         for (const QString& account : rows.filter(equals(vkl_f_chet, false)).distinct({f_chet}).values(f_chet)) {
@@ -136,7 +138,8 @@ void find_faults(PreviewPage& page, const ReportColumns& choices) {
         page.has_errors = !std::ranges::all_of(choices, is_report_choice, &ReportColumn::field);
     }
 
-    const bool has_control_lines = page.look.dynamic999 || page.parts.front().handling.import_opens_on_control_line;
+    const bool has_control_lines = page.look.dynamic999 || (variant == ImportVariant::first &&
+                                                            page.parts.front().handling.import_opens_on_control_line);
     if (const auto line = has_control_lines ? rows.find(is_control_line) : std::nullopt) {
         page.has_errors = page.suspect = true;
         page.opening_row = line->index();
@@ -158,8 +161,8 @@ void open_on_account(PreviewPage& page, const QString& account) {
 }  // namespace
 
 PreviewPage preview_of(creport& report, std::vector<FormRow> parts, const ReadTable& read, const ImportTarget& target,
-                       const ImportOptions& options) {
-    ImportPreview preview{rows_for(report, read)};
+                       const ImportOptions& options, ImportVariant variant) {
+    ImportPreview preview{rows_for(report, read, variant)};
     if (ExchangeHooks* hooks = exchange_hooks(report)) hooks->import_preview(preview, options);
     give_default_kind(preview.rows, report);
 
@@ -168,7 +171,7 @@ PreviewPage preview_of(creport& report, std::vector<FormRow> parts, const ReadTa
         .parts = std::move(parts),
         .rows = preview.rows,
         .look = {.columns = preview_columns(report, preview, target), .dynamic999 = report.description().dynamic999}};
-    find_faults(page, preview.choices);
+    find_faults(page, preview.choices, variant);
     if (target.open_report && report.form().is_account()) open_on_account(page, report.form().form_num);
     return page;
 }
