@@ -229,15 +229,17 @@ TEST_F(ForeignFilesTest, TitlesEachStopAsWhatTheUserHasToDo) {
     put(u"xl_set",
         {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"), ColumnName(u"nvers"),
          ColumnName(u"sposob")},
-        {"382|0503127_d|1|Код|8.3|Текущий бланк", "11|0503127_d|1|ТБ=01||ФК"});
+        {"382|0503127_d|1|Код|8.3|Текущий бланк", "11|0503127_d|1|ТБ=01||ФК", "2|0503127_d|1|Код||"});
     put(u"xl_comp",
         {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
          ColumnName(u"col_im"), ColumnName(u"sheet_n")},
-        {"0503127_d|382|1|1|C|kod|1", "0503127_d|11|1|1|C|kod|1"});
-    // Only the last is asked for a file: the choices are looked at first.
-    const auto stop = [&](const ImportChoices& choices, bool asks_for_file = false) {
+        {"0503127_d|382|1|1|C|kod|1", "0503127_d|11|1|1|C|kod|1", "0503127_d|2|1|2|N|summa|1"});
+    const QString book = mail.filePath("parus.xls");
+    save_book(book, block({{"Код"}, {"18210102010010000110", 5}}));
+    // The choices are looked at before a file is asked for.
+    const auto stop = [&](const ImportChoices& choices, const QString& file = {}) {
         ReportImport import(context, school());
-        if (asks_for_file) dialogs.will_choose(mail.filePath("absent.txt"));
+        if (!file.isEmpty()) dialogs.will_choose(file);
         try {
             import.read(choices);
         } catch (const Error& error) {
@@ -251,8 +253,10 @@ TEST_F(ForeignFilesTest, TitlesEachStopAsWhatTheUserHasToDo) {
     EXPECT_EQ(stop({.options = {.source = ImportSource::keysystems}}),
               "Внимание!: Для отчета 0503127_d не выбран способ выгрузки");
     EXPECT_THAT(
-        stop({.options = {.source = ImportSource::keysystems, .way = "ФК"}}, true),
+        stop({.options = {.source = ImportSource::keysystems, .way = "ФК"}}, mail.filePath("absent.txt")),
         AllOf(StartsWith("Ошибка импорта: Нет файла"), EndsWith("Проверьте правильность выбора файла и настройки.")));
+    // A map whose columns the form does not have reads nothing into it; the window titles it «Прерывание».
+    EXPECT_EQ(stop({.options = {.source = ImportSource::parus}}, book), ": Нет настроек для импорта");
 }
 
 TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
