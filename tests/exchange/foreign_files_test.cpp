@@ -259,6 +259,41 @@ TEST_F(ForeignFilesTest, TitlesEachStopAsWhatTheUserHasToDo) {
     EXPECT_EQ(stop({.options = {.source = ImportSource::parus}}, book), ": Нет настроек для импорта");
 }
 
+// Парус sends 0503737 in three sections, each read by its own map, in the order of the sections; only the layout of
+// Парус-10 has the whole form under one map.
+TEST_F(ForeignFilesTest, ReadsParusPlanExecutionBySectionsUnlessItIsOfParus10) {
+    const std::vector<std::string> keys{"0503737", "0503737_1", "0503737_2", "0503737_3"};
+    const std::vector<std::string> starts{"Доходы", "Доходы", "Расходы", "Источники"};
+    Lines sheets, fields;
+    for (std::size_t n = 0; n < keys.size(); ++n) {
+        const std::string version = n == 0 ? "Парус-10" : "8";
+        sheets.push_back("2|" + keys[n] + "|1|" + starts[n] + "|2|" + version);
+        fields.push_back(keys[n] + "|2|1|1|C|str_num|1|" + version);
+        fields.push_back(keys[n] + "|2|2|2|N|c4|1|" + version);
+    }
+    put(u"xl_set",
+        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
+         ColumnName(u"endrow"), ColumnName(u"nvers")},
+        sheets);
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"sheet_n"), ColumnName(u"nvers")},
+        fields);
+    const QString path = mail.filePath("f737.xls");
+    save_book(path, block({{"Доходы"}, {"010", 100}, {"Расходы"}, {"110", 50.5_dec}, {"Источники"}, {"520", 7}}));
+    const ImportTarget house{.organisation = Organisations(folder()).at(9),
+                             .month = context.ReportMonth(),
+                             .chosen_form = context.forms().at(u"0503737")};
+    const auto rows = [&](const QString& version) {
+        ReportImport import(context, house);
+        dialogs.will_choose(path);
+        if (!import.read({.options = {.source = ImportSource::parus}, .version = version})) return Lines{};
+        return lines_of(import.pages().front().rows, {col::str_num, col::c[4]});
+    };
+    EXPECT_THAT(rows("8"), ElementsAre("10|100", "110|50.5", "520|7"));
+    EXPECT_THAT(rows("Парус-10"), ElementsAre("10|100"));
+}
+
 TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
     const QString parus = mail.filePath("parus.xls");
     save_book(parus,
