@@ -391,8 +391,9 @@ TEST_F(ImportTest, AKindWrittenWithAStarIsTheKindItselfOnlyInTheFirstWindow) {
     }
 }
 
-// A line of nines is a control line of 0503769: the first window marks the form and opens its page there. The second
-// looks for control lines only in a form whose lines are said to have them, and 0503769's are not.
+// A line of nines is a control line of 0503769: the first window marks the form, opens its page there and paints the
+// line across the marked columns. The second looks for control lines only in a form whose lines are said to have
+// them, and 0503769's are not, and leaves each column its own marks: the month is of the report month.
 TEST_F(ImportTest, TheSecondWindowLooksForControlLinesOnlyWhereTheFormsLinesHaveThem) {
     const Table debtors = exported(
         {text_field(ColumnName(u"dk"), 1), number_field(ColumnName(u"rasdeln"), 1, 0), text_field(col::kod, 50),
@@ -409,8 +410,16 @@ TEST_F(ImportTest, TheSecondWindowLooksForControlLinesOnlyWhereTheFormsLinesHave
         ReportImport import(context, house);
         ASSERT_TRUE(import.read(choices));
         ASSERT_EQ(import.pages().size(), 1);
-        EXPECT_EQ(import.pages().front().has_errors, first);
-        EXPECT_EQ(import.pages().front().opening_row, first ? 1u : 0u);
+        const PreviewPage& page = import.pages().front();
+        EXPECT_EQ(page.has_errors, first);
+        EXPECT_EQ(page.opening_row, first ? 1u : 0u);
+        const auto month = std::ranges::find(page.look.columns, ColumnName(col::month_n), &ReportColumn::field);
+        ASSERT_NE(month, page.look.columns.end());
+        const auto painted = [&](std::size_t row) {
+            return std::ranges::any_of(month->colours, [&](const auto& colour) { return colour.when(page.rows[row]); });
+        };
+        EXPECT_FALSE(painted(0));
+        EXPECT_EQ(painted(1), first);
     }
 }
 

@@ -91,8 +91,9 @@ ReportColumns naming_columns(const Context& context, const QString& inn) {
             plain_column(col::plat_mark, u"ВФО", 50).read_only()};
 }
 
-// Of the form's own marks only those on the plan and on a whole budget code matter to the receiver.
-ReportColumns form_columns(const creport& report, const Table& rows) {
+// Of the form's own marks only those on the plan and on a whole budget code matter to the receiver; the second
+// window keeps the plan's alone, whatever they mark.
+ReportColumns form_columns(const creport& report, const Table& rows, ImportVariant variant) {
     ReportColumns columns = exported_columns(report.description(), rows);
     for (ReportColumn& column : columns) {
         const ColumnName& name = column.field;
@@ -100,6 +101,7 @@ ReportColumns form_columns(const creport& report, const Table& rows) {
         column.is_shown |= rows.any([&](ConstRow row) { return !row.value(name).is_empty(); });
         column.has_picker = false;
         std::erase_if(column.colours, [&](const ReportColumn::Colour& colour) {
+            if (variant == ImportVariant::second) return name != col::plan;
             return colour.tint != Tint::error || !one_of(name.view(), u"plan", u"kodbk");
         });
         if (report.form().is_account() && one_of(name, col::chet, f_chet)) {
@@ -109,15 +111,17 @@ ReportColumns form_columns(const creport& report, const Table& rows) {
     return columns;
 }
 
-ReportColumns preview_columns(const creport& report, const ImportPreview& preview, const ImportTarget& target) {
+ReportColumns preview_columns(const creport& report, const ImportPreview& preview, const ImportTarget& target,
+                              ImportVariant variant) {
     ReportColumns columns = naming_columns(report.context(), target.organisation.inn);
     std::ranges::copy(preview.choices, std::back_inserter(columns));
-    for (const ReportColumn& column : form_columns(report, preview.rows)) {
+    for (const ReportColumn& column : form_columns(report, preview.rows, variant)) {
         if (std::ranges::count(columns, column.field, &ReportColumn::field) == 0) columns.push_back(column);
     }
     columns.push_back(plain_column(package_col::mdk, u"Примечания", 130).read_only());
 
-    const RowTest lines = marked_lines(report.form());
+    // In the second window every column keeps its own marks.
+    const RowTest lines = variant == ImportVariant::first ? marked_lines(report.form()) : RowTest{};
     for (ReportColumn& column : columns) {
         if (lines && !column.colours.empty() && !is_report_choice(column.field))
             column.colours = {{lines, Tint::error}};
@@ -166,11 +170,11 @@ PreviewPage preview_of(creport& report, std::vector<FormRow> parts, const ReadTa
     if (ExchangeHooks* hooks = exchange_hooks(report)) hooks->import_preview(preview, options);
     give_default_kind(preview.rows, report);
 
-    PreviewPage page{
-        .caption = page_caption(report.form()),
-        .parts = std::move(parts),
-        .rows = preview.rows,
-        .look = {.columns = preview_columns(report, preview, target), .dynamic999 = report.description().dynamic999}};
+    PreviewPage page{.caption = page_caption(report.form()),
+                     .parts = std::move(parts),
+                     .rows = preview.rows,
+                     .look = {.columns = preview_columns(report, preview, target, variant),
+                              .dynamic999 = report.description().dynamic999}};
     find_faults(page, preview.choices, variant);
     if (target.open_report && report.form().is_account()) open_on_account(page, report.form().form_num);
     return page;
