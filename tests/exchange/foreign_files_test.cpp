@@ -20,6 +20,8 @@ namespace {
 
 using testing::AllOf;
 using testing::Contains;
+using testing::EndsWith;
+using testing::StartsWith;
 
 const Columns compared{col::kod, col::plan, col::k_fact, col::b_fact, col::n_fact, col::fact, col::saldo};
 // Worked out from the two lines of every layout below.
@@ -193,6 +195,103 @@ TEST_F(ForeignFilesTest, TakesTheMapOfTheKindOfSupportWhenTheFormHasNone) {
     dialogs.will_choose(path);
     EXPECT_THAT(error_of([&] { without_map.read({.options = {.source = ImportSource::parus}}); }),
                 HasSubstr("Ошибка в настройках"));
+}
+
+// A column of amounts that the map reads as text takes the figure of its cell, and a cell that holds no figure, as
+// the "Х" of a form's cell that is not filled, is no amount; a number that the map reads into a column of codes or
+// names is taken whole, as a code is written.
+TEST_F(ForeignFilesTest, ConvertsWhatTheMapReadsIntoTheTypeOfTheFormsColumn) {
+    put(u"xl_set", {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey")},
+        {"2|0503127_d|1|Код"});
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"sheet_n")},
+        {"0503127_d|2|1|1|C|kod|1", "0503127_d|2|2|2|N|k_name|1", "0503127_d|2|3|3|C|plan|1",
+         "0503127_d|2|4|4|C|k_fact|1"});
+    const QString path = mail.filePath("texts.xls");
+    save_book(path, block({{"Код"},
+                           {"18210102010010000110", 12.5_dec, "1 234 567,89", "Х"},
+                           {"00011105035050000120", -2.5_dec, "?", "—"},
+                           {"00011302995050000130", 7.49_dec, "", "н/д"}}));
+    ReportImport import(context, school());
+    dialogs.will_choose(path);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::parus}}));
+    ASSERT_EQ(import.pages().size(), 1);
+    // 12.5 and -2.5 round away from zero; the grouped figure with a decimal comma is 1234567.89.
+    EXPECT_THAT(lines_of(import.pages().front().rows, {col::kod, col::k_name, col::plan, col::k_fact}),
+                ElementsAre("18210102010010000110|13|1234567.89|0", "00011105035050000120|-3|0|0",
+                            "00011302995050000130|7|0|0"));
+}
+
+// A stop before the file is chosen asks the user for a choice; a file that the reading cannot take is an error of
+// the import. Each says so in its title.
+TEST_F(ForeignFilesTest, TitlesEachStopAsWhatTheUserHasToDo) {
+    put(u"xl_set",
+        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"), ColumnName(u"nvers"),
+         ColumnName(u"sposob")},
+        {"382|0503127_d|1|Код|8.3|Текущий бланк", "11|0503127_d|1|ТБ=01||ФК", "2|0503127_d|1|Код||"});
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"sheet_n")},
+        {"0503127_d|382|1|1|C|kod|1", "0503127_d|11|1|1|C|kod|1", "0503127_d|2|1|2|N|summa|1"});
+    const QString book = mail.filePath("parus.xls");
+    save_book(book, block({{"Код"}, {"18210102010010000110", 5}}));
+    // The choices are looked at before a file is asked for.
+    const auto stop = [&](const ImportChoices& choices, const QString& file = {}) {
+        ReportImport import(context, school());
+        if (!file.isEmpty()) dialogs.will_choose(file);
+        try {
+            import.read(choices);
+        } catch (const Error& error) {
+            return error.title().toStdString() + ": " + error.message().toStdString();
+        }
+        return std::string("no stop");
+    };
+    const ImportOptions one_c{.source = ImportSource::one_c_other};
+    EXPECT_EQ(stop({.options = one_c}), "Внимание!: Для отчета 0503127_d не выбран номер версии");
+    EXPECT_EQ(stop({.options = one_c, .version = "8.3"}), "Внимание!: Для отчета 0503127_d не выбран способ выгрузки");
+    EXPECT_EQ(stop({.options = {.source = ImportSource::keysystems}}),
+              "Внимание!: Для отчета 0503127_d не выбран способ выгрузки");
+    EXPECT_THAT(
+        stop({.options = {.source = ImportSource::keysystems, .way = "ФК"}}, mail.filePath("absent.txt")),
+        AllOf(StartsWith("Ошибка импорта: Нет файла"), EndsWith("Проверьте правильность выбора файла и настройки.")));
+    // A map whose columns the form does not have reads nothing into it; the window titles it «Прерывание».
+    EXPECT_EQ(stop({.options = {.source = ImportSource::parus}}, book), ": Нет настроек для импорта");
+}
+
+// Парус sends 0503737 in three sections, each read by its own map, in the order of the sections; only the layout of
+// Парус-10 has the whole form under one map.
+TEST_F(ForeignFilesTest, ReadsParusPlanExecutionBySectionsUnlessItIsOfParus10) {
+    const std::vector<std::string> keys{"0503737", "0503737_1", "0503737_2", "0503737_3"};
+    const std::vector<std::string> starts{"Доходы", "Доходы", "Расходы", "Источники"};
+    Lines sheets, fields;
+    for (std::size_t n = 0; n < keys.size(); ++n) {
+        const std::string version = n == 0 ? "Парус-10" : "8";
+        sheets.push_back("2|" + keys[n] + "|1|" + starts[n] + "|2|" + version);
+        fields.push_back(keys[n] + "|2|1|1|C|str_num|1|" + version);
+        fields.push_back(keys[n] + "|2|2|2|N|c4|1|" + version);
+    }
+    put(u"xl_set",
+        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
+         ColumnName(u"endrow"), ColumnName(u"nvers")},
+        sheets);
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"sheet_n"), ColumnName(u"nvers")},
+        fields);
+    const QString path = mail.filePath("f737.xls");
+    save_book(path, block({{"Доходы"}, {"010", 100}, {"Расходы"}, {"110", 50.5_dec}, {"Источники"}, {"520", 7}}));
+    const ImportTarget house{.organisation = Organisations(folder()).at(9),
+                             .month = context.ReportMonth(),
+                             .chosen_form = context.forms().at(u"0503737")};
+    const auto rows = [&](const QString& version) {
+        ReportImport import(context, house);
+        dialogs.will_choose(path);
+        if (!import.read({.options = {.source = ImportSource::parus}, .version = version})) return Lines{};
+        return lines_of(import.pages().front().rows, {col::str_num, col::c[4]});
+    };
+    EXPECT_THAT(rows("8"), ElementsAre("10|100", "110|50.5", "520|7"));
+    EXPECT_THAT(rows("Парус-10"), ElementsAre("10|100"));
 }
 
 TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {

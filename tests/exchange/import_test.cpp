@@ -354,6 +354,13 @@ TEST_F(ImportTest, ANewKindOfSupportIsSavedOnlyWhenTheUserAddsIt) {
     ASSERT_TRUE(import.read(inbox));
     EXPECT_TRUE(import.pages().front().suspect);
 
+    // The second window asks nothing, and the kind's rows stay unsaved, as when the user says no.
+    ImportChoices second = inbox;
+    second.variant = ImportVariant::second;
+    import.save(second);
+    EXPECT_THAT(saved_incomes(), ElementsAre("2|12|1"));
+    EXPECT_EQ(Organisations(folder()).with_inn(demo::school.inn).size(), 1u);
+
     dialogs.will_answer("Обнаружены отчеты 127_d по деятельности ВР", Answer::no);
     import.save(inbox);
     EXPECT_THAT(saved_incomes(), ElementsAre("2|12|1"));
@@ -364,6 +371,56 @@ TEST_F(ImportTest, ANewKindOfSupportIsSavedOnlyWhenTheUserAddsIt) {
     EXPECT_THAT(saved_incomes(), testing::UnorderedElementsAre("2|12|1", "13|12|2"));
     EXPECT_EQ(Organisations(folder()).with_inn(demo::school.inn).size(), 2u);
     EXPECT_TRUE(import.changed_lists());
+}
+
+// A kind of support written with a "*" is the kind itself to the import window; the second window takes it as it
+// stands, a kind that the INN does not have, and saves nothing of it.
+TEST_F(ImportTest, AKindWrittenWithAStarIsTheKindItselfOnlyInTheFirstWindow) {
+    arrives({{{"f127_d", incomes({"12|9801000023|БД*|7.5"})}}});
+    for (const ImportVariant variant : {ImportVariant::second, ImportVariant::first}) {
+        SCOPED_TRACE(variant == ImportVariant::first ? "first" : "second");
+        ImportChoices choices = inbox;
+        choices.variant = variant;
+        ReportImport import(context, school());
+        ASSERT_TRUE(import.read(choices));
+        const bool first = variant == ImportVariant::first;
+        EXPECT_THAT(lines_of(import.pages().front().rows, {col::plat_mark}), ElementsAre(first ? "БД" : "БД*"));
+        EXPECT_EQ(import.pages().front().suspect, !first);
+        import.save(choices);
+        EXPECT_THAT(saved_incomes(), first ? Lines{"2|12|7.5"} : Lines{});
+    }
+}
+
+// A line of nines is a control line of 0503769: the first window marks the form, opens its page there and paints the
+// line across the marked columns. The second looks for control lines only in a form whose lines are said to have
+// them, and 0503769's are not, and leaves each column its own marks: the month is of the report month.
+TEST_F(ImportTest, TheSecondWindowLooksForControlLinesOnlyWhereTheFormsLinesHaveThem) {
+    const Table debtors = exported(
+        {text_field(ColumnName(u"dk"), 1), number_field(ColumnName(u"rasdeln"), 1, 0), text_field(col::kod, 50),
+         text_field(col::chet, 9), integer_field(col::str_num), amount_field(col::c[2])},
+        {"12|9801000079|ГМЗ|д|1|Расчеты по доходам|205000000|10|5",
+         "12|9801000079|ГМЗ|д|1|Контрольная строка|999999999|999|5"});
+    write_package(mail.filePath("01000079.zip"), {.tables = {{"f769", debtors}}, .time = clock.now()});
+    const ImportTarget house{.organisation = Organisations(folder()).at(9), .month = 12};
+    for (const ImportVariant variant : {ImportVariant::first, ImportVariant::second}) {
+        const bool first = variant == ImportVariant::first;
+        SCOPED_TRACE(first ? "first" : "second");
+        ImportChoices choices = inbox;
+        choices.variant = variant;
+        ReportImport import(context, house);
+        ASSERT_TRUE(import.read(choices));
+        ASSERT_EQ(import.pages().size(), 1);
+        const PreviewPage& page = import.pages().front();
+        EXPECT_EQ(page.has_errors, first);
+        EXPECT_EQ(page.opening_row, first ? 1u : 0u);
+        const auto month = std::ranges::find(page.look.columns, ColumnName(col::month_n), &ReportColumn::field);
+        ASSERT_NE(month, page.look.columns.end());
+        const auto painted = [&](std::size_t row) {
+            return std::ranges::any_of(month->colours, [&](const auto& colour) { return colour.when(page.rows[row]); });
+        };
+        EXPECT_FALSE(painted(0));
+        EXPECT_EQ(painted(1), first);
+    }
 }
 
 TEST_F(ImportTest, SettlementsAreSavedByAccountAndAnUnknownAccountIsReported) {

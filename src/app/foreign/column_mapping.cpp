@@ -429,7 +429,8 @@ ImportedRows mapped(const std::function<SheetReading()>& read_cells_of, const Ch
         read = read_cells_of();
     } catch (const KeyWordMissing& missing) {
         if (!call.diagnostic_offered) {
-            throw Error(missing.message() + u"\n\nПроверьте правильность выбора файла excel и настройки."_s);
+            throw Error(missing.message() + u"\n\nПроверьте правильность выбора файла excel и настройки."_s,
+                        u"Ошибка импорта"_s);
         }
         // The spelling of the second variant's message is its own.
         const QString click = is_second(call) ? u"щелчек"_s : u"щелчок"_s;

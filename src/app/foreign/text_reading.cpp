@@ -96,7 +96,8 @@ ImportedRows import_text(const ImportMaps& maps, const ForeignImport& call) {
     QFile file(call.path);
     // The file may have gone, or be no file, since the user chose it: nothing is read, and the user looks again.
     if (!QFileInfo(call.path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        throw Error(u"Нет файла %1\n\nПроверьте правильность выбора файла и настройки."_s.arg(call.path));
+        throw Error(u"Нет файла %1\n\nПроверьте правильность выбора файла и настройки."_s.arg(call.path),
+                    u"Ошибка импорта"_s);
     }
     const Table lines = text_lines(decoded(file.readAll()), map, call);
     Table rows = reshaped_lines(lines, call);

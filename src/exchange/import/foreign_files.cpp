@@ -6,6 +6,7 @@
 
 #include "app/context.h"
 #include "app/foreign/foreign_import.h"
+#include "base/amount_text.h"
 #include "base/dialogs.h"
 #include "base/error.h"
 #include "base/text.h"
@@ -21,6 +22,9 @@
 
 namespace zelmina {
 namespace {
+
+// The title of a stop that waits for the user's choice of version or way, before any file is chosen.
+const QString choice_missing = u"Внимание!"_s;
 
 // The report whose layout the rows take: the open one, or the chosen form of the chosen organisation.
 struct Destination {
@@ -206,9 +210,36 @@ void of_the_chosen_kind(Table& rows, const FormRow& form) {
     }
 }
 
-std::optional<ImportedFile> finish(const ReadRequest& request, const Destination& to, const Table& read,
+// A map may read a column as text or as number whatever the form keeps in it, and a cell of another program holds
+// what that program wrote. A number read for a column of codes or names is a code, written whole (rounded half away
+// from zero); a text read for a column of amounts gives the figure that it holds, and one that holds no digit, as a
+// "?", a dash or the "Х" of a cell not to be filled, gives none.
+Table in_the_forms_types(const Table& read, const Table& structure) {
+    Fields fields;
+    std::vector<std::vector<Value>> columns;
+    for (std::size_t position = 0; position < read.fields().size(); ++position) {
+        const Field& field = read.fields()[position];
+        std::vector<Value>& cells = columns.emplace_back(read.cells(position).begin(), read.cells(position).end());
+        const auto kept = structure.find_column(field.name);
+        if (kept && structure.fields()[*kept].is_text() && field.is_numeric()) {
+            fields.push_back(text_field(field.name, text_width));
+            for (Value& cell : cells) {
+                cell = cell.is_null() ? Value(QString()) : Value(cell.as<Decimal>().rounded(0).to_string());
+            }
+        } else if (kept && structure.fields()[*kept].is_numeric() && field.is_text()) {
+            fields.push_back(number_field(field.name, 20, 2));
+            for (Value& cell : cells) cell = amount_in_text(cell.to_string()).value_or(Decimal());
+        } else {
+            fields.push_back(field);
+        }
+    }
+    return Table::from_columns(std::move(fields), std::move(columns), read.name());
+}
+
+std::optional<ImportedFile> finish(const ReadRequest& request, const Destination& to, const Table& read_as_mapped,
                                    const Chosen& chosen, ImportVariant variant, int type) {
     const Table structure = export_structure(*to.report);
+    const Table read = in_the_forms_types(read_as_mapped, structure);
     const bool any_field = std::ranges::any_of(read.fields(), [&](const Field& field) {
         return structure.has(field.name) && !one_of(field.name, col::month_n, col::inn, col::plat_mark);
     });
@@ -323,12 +354,12 @@ std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request) {
     const ImportMaps maps = ImportMaps::read(context.folder());
     if (version.isEmpty() &&
         any_sheet(maps, key, type, [](const MapSheet& s) { return !s.nvers.trimmed().isEmpty(); })) {
-        throw Error(u"Для отчета %1 не выбран номер версии"_s.arg(key));
+        throw Error(u"Для отчета %1 не выбран номер версии"_s.arg(key), choice_missing);
     }
     if (way.isEmpty() && any_sheet(maps, key, type, [&](const MapSheet& s) {
             return !s.sposob.trimmed().isEmpty() && (version.isEmpty() || s.nvers.trimmed() == version);
         })) {
-        throw Error(u"Для отчета %1 не выбран способ выгрузки"_s.arg(key));
+        throw Error(u"Для отчета %1 не выбран способ выгрузки"_s.arg(key), choice_missing);
     }
 
     const auto path = choose_file(request, request.choices.folder,
@@ -373,7 +404,7 @@ std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request) {
     const ImportMaps maps = ImportMaps::read(context.folder());
     if (way.isEmpty() &&
         any_sheet(maps, key, map_source::keysystems, [](const MapSheet& s) { return !s.sposob.trimmed().isEmpty(); })) {
-        throw Error(u"Для отчета %1 не выбран способ выгрузки"_s.arg(key));
+        throw Error(u"Для отчета %1 не выбран способ выгрузки"_s.arg(key), choice_missing);
     }
     const QString filter = variant == ImportVariant::first ? u"Файлы Кейсистемс (*.txt *.TXT *.zip *.ZIP)"_s
                                                            : u"Файлы Кейсистемс (*.txt *.TXT)"_s;

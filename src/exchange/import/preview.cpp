@@ -41,13 +41,15 @@ void check_layout(const Table& read, const Table& structure) {
     }
 }
 
-Table rows_for(const creport& report, const ReadTable& read) {
+Table rows_for(const creport& report, const ReadTable& read, ImportVariant variant) {
     const Table converted = in_export_layout(report, read), structure = export_structure(report);
     check_layout(converted, structure);
     Table rows = coerced(converted, structure);
     for (Row row : rows) {
         row[col::inn] = row[col::inn].trimmed();
-        row[col::plat_mark] = QString(row[col::plat_mark]).remove(u'*').trimmed();
+        QString kind = row[col::plat_mark];
+        if (variant == ImportVariant::first) kind.remove(u'*');
+        row[col::plat_mark] = kind.trimmed();
     }
     return rows;
 }
@@ -89,8 +91,9 @@ ReportColumns naming_columns(const Context& context, const QString& inn) {
             plain_column(col::plat_mark, u"ВФО", 50).read_only()};
 }
 
-// Of the form's own marks only those on the plan and on a whole budget code matter to the receiver.
-ReportColumns form_columns(const creport& report, const Table& rows) {
+// Of the form's own marks only those on the plan and on a whole budget code matter to the receiver; the second
+// window keeps the plan's alone, whatever they mark.
+ReportColumns form_columns(const creport& report, const Table& rows, ImportVariant variant) {
     ReportColumns columns = exported_columns(report.description(), rows);
     for (ReportColumn& column : columns) {
         const ColumnName& name = column.field;
@@ -98,6 +101,7 @@ ReportColumns form_columns(const creport& report, const Table& rows) {
         column.is_shown |= rows.any([&](ConstRow row) { return !row.value(name).is_empty(); });
         column.has_picker = false;
         std::erase_if(column.colours, [&](const ReportColumn::Colour& colour) {
+            if (variant == ImportVariant::second) return name != col::plan;
             return colour.tint != Tint::error || !one_of(name.view(), u"plan", u"kodbk");
         });
         if (report.form().is_account() && one_of(name, col::chet, f_chet)) {
@@ -107,15 +111,17 @@ ReportColumns form_columns(const creport& report, const Table& rows) {
     return columns;
 }
 
-ReportColumns preview_columns(const creport& report, const ImportPreview& preview, const ImportTarget& target) {
+ReportColumns preview_columns(const creport& report, const ImportPreview& preview, const ImportTarget& target,
+                              ImportVariant variant) {
     ReportColumns columns = naming_columns(report.context(), target.organisation.inn);
     std::ranges::copy(preview.choices, std::back_inserter(columns));
-    for (const ReportColumn& column : form_columns(report, preview.rows)) {
+    for (const ReportColumn& column : form_columns(report, preview.rows, variant)) {
         if (std::ranges::count(columns, column.field, &ReportColumn::field) == 0) columns.push_back(column);
     }
     columns.push_back(plain_column(package_col::mdk, u"Примечания", 130).read_only());
 
-    const RowTest lines = marked_lines(report.form());
+    // In the second window every column keeps its own marks.
+    const RowTest lines = variant == ImportVariant::first ? marked_lines(report.form()) : RowTest{};
     for (ReportColumn& column : columns) {
         if (lines && !column.colours.empty() && !is_report_choice(column.field))
             column.colours = {{lines, Tint::error}};
@@ -126,7 +132,7 @@ ReportColumns preview_columns(const creport& report, const ImportPreview& previe
 
 // What the user should look at.
 
-void find_faults(PreviewPage& page, const ReportColumns& choices) {
+void find_faults(PreviewPage& page, const ReportColumns& choices, ImportVariant variant) {
     const Table& rows = page.rows;
     if (rows.has(vkl_f_chet)) {
         for (const QString& account : rows.filter(equals(vkl_f_chet, false)).distinct({f_chet}).values(f_chet)) {
@@ -136,7 +142,8 @@ void find_faults(PreviewPage& page, const ReportColumns& choices) {
         page.has_errors = !std::ranges::all_of(choices, is_report_choice, &ReportColumn::field);
     }
 
-    const bool has_control_lines = page.look.dynamic999 || page.parts.front().handling.import_opens_on_control_line;
+    const bool has_control_lines = page.look.dynamic999 || (variant == ImportVariant::first &&
+                                                            page.parts.front().handling.import_opens_on_control_line);
     if (const auto line = has_control_lines ? rows.find(is_control_line) : std::nullopt) {
         page.has_errors = page.suspect = true;
         page.opening_row = line->index();
@@ -158,17 +165,17 @@ void open_on_account(PreviewPage& page, const QString& account) {
 }  // namespace
 
 PreviewPage preview_of(creport& report, std::vector<FormRow> parts, const ReadTable& read, const ImportTarget& target,
-                       const ImportOptions& options) {
-    ImportPreview preview{rows_for(report, read)};
+                       const ImportOptions& options, ImportVariant variant) {
+    ImportPreview preview{rows_for(report, read, variant)};
     if (ExchangeHooks* hooks = exchange_hooks(report)) hooks->import_preview(preview, options);
     give_default_kind(preview.rows, report);
 
-    PreviewPage page{
-        .caption = page_caption(report.form()),
-        .parts = std::move(parts),
-        .rows = preview.rows,
-        .look = {.columns = preview_columns(report, preview, target), .dynamic999 = report.description().dynamic999}};
-    find_faults(page, preview.choices);
+    PreviewPage page{.caption = page_caption(report.form()),
+                     .parts = std::move(parts),
+                     .rows = preview.rows,
+                     .look = {.columns = preview_columns(report, preview, target, variant),
+                              .dynamic999 = report.description().dynamic999}};
+    find_faults(page, preview.choices, variant);
     if (target.open_report && report.form().is_account()) open_on_account(page, report.form().form_num);
     return page;
 }

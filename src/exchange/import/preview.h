@@ -20,9 +20,11 @@ struct PreviewPage {
 };
 
 // Brings what was read into the layout of the loaded report, and lets the form correct it and offer its choices.
-// Throws when the table is not one of this form.
+// Throws when the table is not one of this form. The second window takes a kind of support as it was written, "*"
+// and all, looks for control lines only in a form whose lines say that it has them, and leaves each column its own
+// marks: no form marks whole lines, and of the form's own marks only the plan's are shown.
 PreviewPage preview_of(creport& report, std::vector<FormRow> parts, const ReadTable& read, const ImportTarget& target,
-                       const ImportOptions& options);
+                       const ImportOptions& options, ImportVariant variant = ImportVariant::first);
 
 bool is_import_choice(const ColumnName& column);
 // Ticks or clears a choice in all the rows that share the row's code or, for a whole report's choice, its INN;

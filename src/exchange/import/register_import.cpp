@@ -50,11 +50,7 @@ bool RegisterImport::has_usable_path() const {
     return path.contains(u"xls", Qt::CaseInsensitive) && file.isFile();
 }
 
-void RegisterImport::delete_chosen() {
-    const std::optional<RegisterKind> kind = chosen_kind();
-    if (!kind) return;
-    if (!context_.dialogs().confirm({u"Удалить настройки отчета '%1'?"_s.arg(kind->name)})) return;
-    const int id = kind->id;
+void RegisterImport::delete_kind(int id) {
     context_.folder().transact([&](Transaction& change) {
         rewrite(change, u"xl_set"_s, [&](Table& stored) {
             for (Row row : stored) {
@@ -62,7 +58,19 @@ void RegisterImport::delete_chosen() {
             }
         });
     });
+}
+
+void RegisterImport::delete_chosen() {
+    const std::optional<RegisterKind> kind = chosen_kind();
+    if (!kind) return;
+    if (!context_.dialogs().confirm({u"Удалить настройки отчета '%1'?"_s.arg(kind->name)})) return;
+    delete_kind(kind->id);
     chosen = 0;
+}
+
+void RegisterImport::withdraw_kind(int added, int chosen_before) {
+    delete_kind(added);
+    chosen = chosen_before;
 }
 
 int RegisterImport::add_kind(const QString& name) {

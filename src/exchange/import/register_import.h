@@ -38,6 +38,9 @@ public:
     void delete_chosen();
     // A new kind of this source, with no field rows yet; it becomes the chosen one.
     int add_kind(const QString& name);
+    // A kind just added that the user did not go on to describe goes again, without asking; the choice goes back
+    // to the kind chosen before.
+    void withdraw_kind(int added, int chosen_before);
 
     // The sheet's rows between the kind's key words, a column for each field row. Throws, naming the file, when it
     // cannot be read or a key word is not found.
@@ -46,6 +49,8 @@ public:
     void remember() const;
 
 private:
+    void delete_kind(int id);
+
     const Context& context_;
     QString memory_name_;
     int type_;

@@ -59,6 +59,7 @@ void ReportImport::forget() {
 bool ReportImport::read(const ImportChoices& choices) try {
     forget();
     options_ = choices.options;
+    variant_ = choices.variant;
     const QStringList aliases = aliases_of(wanted_forms(context_, target_));
     std::optional<ImportedFile> file = reader_for(options_)({context_, target_, choices, aliases});
     if (!file || (target_.open_report && file->tables.empty())) {
@@ -125,7 +126,7 @@ void ReportImport::add_page(const std::vector<FormRow>& parts) {
         own->release_claim();
     }
     const ReadTable& read = file_.tables.at(parts.front().ei_alias);
-    PreviewPage page = preview_of(own ? *own : *target_.open_report, parts, read, target_, options_);
+    PreviewPage page = preview_of(own ? *own : *target_.open_report, parts, read, target_, options_, variant_);
     page.report = own;
     page.suspect |= page.rows.any([this](ConstRow row) { return is_of_unknown_kind(row); });
     pages_.push_back(std::move(page));

@@ -68,6 +68,7 @@ private:
     ImportList list_;
     QStringList own_kinds_;
     ImportOptions options_;  // of the last reading
+    ImportVariant variant_ = ImportVariant::first;
     ImportedFile file_;
     int status_marks_ = 0;  // set by this reading in the sender's stamps
     std::vector<PreviewPage> pages_;

@@ -21,7 +21,9 @@ struct ImportTarget {
 };
 
 // The second import window reads foreign files with fewer corrections, other rules for districts and without
-// archives of text files. Nothing opens it; the readers take it as an option.
+// archives of text files; its preview takes a kind of support as written, "*" and all, and leaves each column its own
+// marks, and its saving offers no new kinds. Nothing opens it; the readers, the preview and the saving take it as an
+// option.
 enum class ImportVariant { first, second };
 
 // What the user has chosen in the import window.

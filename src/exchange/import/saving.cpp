@@ -46,7 +46,10 @@ public:
         if (!confirm_despite_others()) return false;
         import_.keep_copy();
         if (import_.has_own_rows()) store_notes();
-        for (const PreviewPage& page : import_.pages_) offer_new_kinds(page);
+        // The second window offers no kinds: rows of a kind that the INN lacks stay unsaved.
+        if (choices_.variant == ImportVariant::first) {
+            for (const PreviewPage& page : import_.pages_) offer_new_kinds(page);
+        }
         save_pages();
         told_.show(context_.dialogs());
         tell_result();

@@ -71,8 +71,12 @@ public:
                 [this](int index) { reading_.chosen = kinds_->itemData(index).toInt(); });
         connect(add, &QToolButton::clicked, this, [this] {
             run_command(this, [this] {
-                reading_.add_kind("Новый вид реестра");
-                edit_kind();
+                const int before = reading_.chosen;
+                // A kind whose map the user cancels is not kept: it would stay in the list with no columns.
+                if (const int added = reading_.add_kind("Новый вид реестра"); !edit_kind()) {
+                    reading_.withdraw_kind(added, before);
+                    list_kinds();
+                }
             });
         });
         connect(edit, &QToolButton::clicked, this, [this] { run_command(this, [this] { edit_kind(); }); });
@@ -101,12 +105,14 @@ private:
         reading_.chosen = kinds_->currentData().toInt();
     }
 
-    void edit_kind() {
+    // Whether the map was written.
+    bool edit_kind() {
         const auto kind = reading_.chosen_kind();
-        if (!kind) return;
+        if (!kind) return false;
         MapSettings map(reading_.context(), {.key = kind->key, .caption = kind->name, .type = reading_.type()});
-        edit_map(this, map);
+        const bool written = edit_map(this, map);
         list_kinds();
+        return written;
     }
 
     void choose_path() {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "dictionaries/stored_rows.h"
 #include "exchange/import/register_import.h"
 #include "platform/workbook.h"
 #include "support/context.h"
@@ -36,6 +37,29 @@ TEST(RegisterImportWindow, ReadsTheChosenKindsWorkbook) {
     const auto rows = import_register(nullptr, reading, archive);
     ASSERT_TRUE(rows);
     EXPECT_THAT(lines_of(*rows), ElementsAre("Школа"));
+    EXPECT_EQ(RegisterImport(t.context, "formimp", 6).chosen, 7);
+}
+
+// A kind is added by describing its map: one whose map is cancelled leaves no kind behind, and the choice stays.
+TEST(RegisterImportWindow, AKindWhoseMapIsCancelledIsNotKept) {
+    StarterContext t;
+    t.put(u"xl_set", {ColumnName(u"id"), ColumnName(u"tip"), ColumnName(u"vid"), ColumnName(u"begkey")},
+          {"7|6|Реестр платежей|№ п/п"});
+    RegisterImport reading(t.context, "formimp", 6);
+    reading.chosen = 7;
+    QString archive;
+    Modals modals;
+    modals.will_drive("Импорт данных из таблиц Excel", [&](QWidget& dialog) {
+        modals.will_press("Настройки отчета. Новый вид реестра", "Отменить");
+        press(dialog, "Добавить вид отчета");
+        QComboBox* kinds = dialog.findChild<QComboBox*>();
+        EXPECT_EQ(kinds->count(), 2);
+        EXPECT_EQ(kinds->currentText(), "Реестр платежей");
+        press(dialog, "Выход");
+    });
+    EXPECT_FALSE(import_register(nullptr, reading, archive));
+    EXPECT_THAT(lines_of(t.context.folder().read(u"xl_set").filter(is_live), {ColumnName(u"id"), ColumnName(u"vid")}),
+                ElementsAre("7|Реестр платежей"));
     EXPECT_EQ(RegisterImport(t.context, "formimp", 6).chosen, 7);
 }
 
