@@ -802,6 +802,31 @@ TEST_F(Form317, AResultOfExecutionMarkedADeficitPlansNoSurplus) {
     EXPECT_THAT(result(), ElementsAre("0|0|-30|40|40"));
 }
 
+// A line whose name the scheme continues in two more columns prints it whole, longer than one column holds; a code
+// that the scheme has no line for prints no name.
+TEST_F(Form317, IncomesPrintTheWholeNamesOfTheirLines) {
+    const QString agent_tax = "00010102010010000110", continued = QString(" и далее").repeated(30);
+    set_option(u"templ317", col::k_name1, continued, [&](ConstRow line) { return line[col::kod] == agent_tax; });
+    set_option(u"templ317", col::k_name2, "(окончание)", [&](ConstRow line) { return line[col::kod] == agent_tax; });
+    store(u"kdoh_317", budget, {col::kod, col::str_num, col::c[13], col::c[26]},
+          {"00010102010010000110|1000500|100|90"});
+    const auto report = open("0503317_d", budget);
+
+    Table shown = report->rows().filter([&](ConstRow row) { return row[col::kod] == agent_tax; });
+    ASSERT_EQ(shown.size(), 1U);
+    Table unknown = shown;
+    unknown[0][col::kod] = "00011111111111111111";
+    shown.append(unknown);
+    const Table printed = report->print_proc(shown).tables.front();
+    const QString whole = "Налог на доходы физических лиц с доходов, источником которых является налоговый агент" +
+                          continued + " (окончание)";
+    ASSERT_EQ(printed.size(), 2U);
+    EXPECT_EQ(printed[0][col::k_name], whole);
+    EXPECT_GT(whole.size(), 254);
+    EXPECT_EQ(printed[1][col::k_name], "");
+    EXPECT_EQ(printed[0][col::c[13]], 100);
+}
+
 TEST_F(Form317, OnlyTheBudgetCalculatesAndAWrongLevelIsMarked) {
     store(u"mdoh_117", rural, income, {"92110102010010000110|100|90"});
     const auto other = open("0503317_d", rural);

@@ -2,9 +2,11 @@
 
 #include "app/codes.h"
 #include "app/context.h"
+#include "app/row_terms.h"
 #include "calc/columns.h"
 #include "reports/budget/f317/f317.h"
 #include "reports/engine/registry.h"
+#include "table/field.h"
 #include "table/lookup.h"
 
 namespace zelmina {
@@ -122,6 +124,20 @@ private:
         mark_rows(lines, other_transfers, is_transfer_of_refunds);
         focus_on_first_error(lines, totals);
         return lines;
+    }
+
+public:
+    // An income is printed under the whole name of its line, which the scheme continues in further columns when it
+    // is too long for one; a code that the scheme has no line for prints no name.
+    Printout print_proc(const Table& shown) const override {
+        const Lookup lines(section_lines(), trimmed(col::kod));
+        Table printed = shown;
+        printed.alter_column(col::k_name, memo_field(col::k_name));
+        for (Row row : printed) {
+            const auto line = lines.find({row[col::kod].trimmed()});
+            row[col::k_name] = line ? long_name(*line) : QString();
+        }
+        return {.tables = {printed}};
     }
 };
 
