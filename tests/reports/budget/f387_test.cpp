@@ -384,6 +384,21 @@ TEST_F(ConsolidatedReferenceTable, ACityDistrictExcludesNothingAndItsBlockedCell
     EXPECT_THAT(transfers(), ElementsAre("0|-100|-50|0|150|70"));
 }
 
+// A line whose name the scheme continues prints it whole, though it is longer than one field holds.
+TEST_F(ConsolidatedReferenceTable, PrintsTheWholeNamesOfTheLines) {
+    const QString continued = QString(" и далее").repeated(30);
+    set_option(u"templ487", col::k_name1, continued, equals(ctr, u"01010"_s));
+    set_option(u"templ487", col::k_name2, "(окончание)", equals(ctr, u"01010"_s));
+    const auto report = open("0503487", chief);
+    ASSERT_TRUE(report->calculate().done);
+    const Table printed = report->print_proc(report->rows().filter(equals(ctr, u"01010"_s))).tables.front();
+    const QString whole = "в том числе: работников органов местного самоуправления" + continued + " (окончание)";
+    ASSERT_EQ(printed.size(), 1U);
+    EXPECT_EQ(printed[0][col::k_name], whole);
+    EXPECT_GT(whole.size(), 254);
+    EXPECT_EQ(printed[0][c19], 100);
+}
+
 TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {
     set_scheme_options(u"templ487", "voc_zap");
     store(u"k_387", chief, {col::str_num, ctr, ckor72}, {"30|03000|-30"});

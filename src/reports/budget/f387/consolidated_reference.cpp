@@ -326,6 +326,8 @@ Printout ConsolidatedReference::print_proc(const Table& shown) const {
     const Lookup lines(scheme(), {col::str_num});
     Table printed = shown.filter([&](ConstRow row) { return lines.find({row[col::str_num]}).has_value(); });
     if (variant_.long_names) {
+        // A whole name may be longer than one field holds.
+        printed.alter_column(col::k_name, memo_field(col::k_name));
         for (Row row : printed) row[col::k_name] = long_name(*lines.find({row[col::str_num]}));
     }
     return {.tables = {printed}};
