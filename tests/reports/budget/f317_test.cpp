@@ -5,6 +5,7 @@
 #include "delivery/demo/demo_folder.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/cell_rules.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "support/context.h"
 #include "support/settlements_as_members.h"
@@ -412,8 +413,18 @@ TEST_F(Form317, AppendixThreeCountsEachMemberInTheColumnsOfItsLevelAndNumber) {
         ElementsAre("10|0|0|0|0|0|0|0|0", "200|10011111|10000001|1110|10000001|0|1100|0|0",
                     "210|10011111|10000001|1110|10000001|0|1100|0|0"));
 
+    // The section leads the grid; the line's number travels with the rows but is not shown.
     std::map<QString, QString> captions;
-    for (const ReportColumn& column : report->description().columns) captions[column.field.name()] = column.caption;
+    std::vector<std::string> shown_keys;
+    for (const ReportColumn& column : report->description().columns) {
+        captions[column.field.name()] = column.caption;
+        if (!column.is_amount && column.is_shown) shown_keys.push_back(column.caption.toStdString());
+    }
+    EXPECT_THAT(shown_keys, ElementsAre("Раздел", "1. Наименование показателя", "2. КБК"));
+    EXPECT_EQ(captions[u"str_num"_s], u"Код строки"_s);
+    const PrintSheet printed = print_templates_of(*report).front().sheets.front();
+    ASSERT_FALSE(printed.columns.empty());
+    EXPECT_EQ(printed.columns.front().field, ColumnName(col::k_name)) << "the print starts with the name";
     EXPECT_EQ(captions[u"c9"_s], u"9. 1005 Утверждено "_s);
     EXPECT_EQ(captions[u"c13"_s], u"13. 1002 Утверждено"_s);
     EXPECT_EQ(captions[u"c14"_s], u"14. 1002  Исполнено"_s);
