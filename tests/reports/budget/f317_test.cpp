@@ -547,7 +547,8 @@ TEST_F(Form317, TheSourcesOfAYearBefore2016HaveTheirOwnColumns) {
                                    "c18|22. Исполнено: бюджеты ГиСП", "c54|11. Корректировка план МР",
                                    "c55|12. Корректировка план ГСП", "c59|21. Корректировка факт МР ф.125",
                                    "c60|22. Корректировка факт ГСП ф.125"));
-    EXPECT_THAT(kept_home, ElementsAre("kontrol", "c55", "c60"));
+    // Of the corrections only the district's plan goes out.
+    EXPECT_THAT(kept_home, ElementsAre("kontrol", "c55", "c59", "c60"));
 
     const auto red = [&](const char* column, const Lines& line) {
         Table rows = rows_of(report->rows().structure(),

@@ -214,7 +214,7 @@ ReportColumns sources_before_2016() {
          amount_column(c16, u"20. Исполнено: бюджеты ГО"), amount_column(c17, u"21. Исполнено: бюджеты МР"),
          amount_column(c18, u"22. Исполнено: бюджеты ГиСП"), amount_column(c54, u"11. Корректировка план МР"),
          amount_column(c55, u"12. Корректировка план ГСП").not_exchanged(),
-         amount_column(c59, u"21. Корректировка факт МР ф.125"),
+         amount_column(c59, u"21. Корректировка факт МР ф.125").not_exchanged(),
          amount_column(c60, u"22. Корректировка факт ГСП ф.125").not_exchanged()});
     return columns;
 }
