@@ -246,6 +246,23 @@ TEST_F(Form317, TotalsThatTheSchemeLacksAreNamedAfterTheirKindOrArticle) {
     EXPECT_THAT(name_of("00001049900000110000"), ElementsAre("Обеспечение деятельности администрации района"));
 }
 
+// With the target articles kept the budget's expenses are still one line of all of them, which Keysystems takes once.
+// By hand: the rural settlement's 100 and 40 planned under two articles, 140 in all.
+TEST_F(Form317, WithTheArticlesKeptAllExpensesAreOneLine) {
+    set_option(u"templ317", ColumnName(u"voc_cst"), true, equals(col::rasdel, 2));
+    store(u"mras_117", rural, {col::ved, col::rasd, col::cst, col::vid, col::plan, col::fact},
+          {"921|0104|9900000110|121|100|90", "921|0104|9900000190|244|40|30"});
+    const auto report = open("0503317_r", budget);
+    report->calculate().show(dialogs);
+    const auto all_expenses = equals(col::kod, u"00096000000000000000"_s);
+    EXPECT_THAT(lines_of(report->rows().filter(all_expenses), {col::c[15], col::c[28]}), ElementsAre("140|120"));
+
+    Table rows = export_table(*report);
+    KeysystemsExport run;
+    for (const KeysystemsStep& step : hooks_of(*report).keysystems_steps()) rows = step.apply(rows, run);
+    EXPECT_THAT(lines_of(rows.filter(all_expenses), {col::c[15], col::c[28]}), ElementsAre("140|120"));
+}
+
 TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
     context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
     context.rebuild_forms();
