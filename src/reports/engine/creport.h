@@ -103,6 +103,8 @@ public:
     Outcome replace_code(std::size_t row, const ColumnName& column);  // a double click on a code
     // The row that the user is on when they print: a form may print a variant of its own for it.
     void point_at(std::optional<std::size_t> row) { pointed_row_ = row; }
+    // Whether the user sees the rows without amounts when they print: a form may leave out more rows than the grid.
+    void show_zero_rows(bool shown) { zero_rows_shown_ = shown; }
     // "+". `copied` are the columns whose values the user wants the new row to take from the current one.
     Outcome add_row(std::optional<std::size_t> current, const Columns& copied = {});
     // "-". A total line stays.
@@ -230,6 +232,7 @@ protected:
         return pointed_row_ && *pointed_row_ < rows_.size() ? std::optional(rows_[*pointed_row_]) : std::nullopt;
     }
     const ColumnName& current_column() const { return current_column_; }
+    bool zero_rows_shown() const { return zero_rows_shown_; }
 
     // The columns that totals take from `source`, the scheme or the dictionary, when they join rows to its lines.
     Columns from_voc_sxem(const Table& source, ReportColumn::Source kind) const;
@@ -279,6 +282,7 @@ private:
     Outcome outcome_;
     std::optional<std::size_t> current_row_;
     std::optional<std::size_t> pointed_row_;
+    bool zero_rows_shown_ = true;
     ColumnName current_column_;
     bool changed_ = false;
     bool view_only_ = false;

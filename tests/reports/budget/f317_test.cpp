@@ -5,6 +5,7 @@
 #include "delivery/demo/demo_folder.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/cell_rules.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "support/context.h"
 #include "support/settlements_as_members.h"
@@ -245,6 +246,23 @@ TEST_F(Form317, TotalsThatTheSchemeLacksAreNamedAfterTheirKindOrArticle) {
     EXPECT_THAT(name_of("00001049900000110000"), ElementsAre("Обеспечение деятельности администрации района"));
 }
 
+// With the target articles kept the budget's expenses are still one line of all of them, which Keysystems takes once.
+// By hand: the rural settlement's 100 and 40 planned under two articles, 140 in all.
+TEST_F(Form317, WithTheArticlesKeptAllExpensesAreOneLine) {
+    set_option(u"templ317", ColumnName(u"voc_cst"), true, equals(col::rasdel, 2));
+    store(u"mras_117", rural, {col::ved, col::rasd, col::cst, col::vid, col::plan, col::fact},
+          {"921|0104|9900000110|121|100|90", "921|0104|9900000190|244|40|30"});
+    const auto report = open("0503317_r", budget);
+    report->calculate().show(dialogs);
+    const auto all_expenses = equals(col::kod, u"00096000000000000000"_s);
+    EXPECT_THAT(lines_of(report->rows().filter(all_expenses), {col::c[15], col::c[28]}), ElementsAre("140|120"));
+
+    Table rows = export_table(*report);
+    KeysystemsExport run;
+    for (const KeysystemsStep& step : hooks_of(*report).keysystems_steps()) rows = step.apply(rows, run);
+    EXPECT_THAT(lines_of(rows.filter(all_expenses), {col::c[15], col::c[28]}), ElementsAre("140|120"));
+}
+
 TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
     context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
     context.rebuild_forms();
@@ -412,8 +430,18 @@ TEST_F(Form317, AppendixThreeCountsEachMemberInTheColumnsOfItsLevelAndNumber) {
         ElementsAre("10|0|0|0|0|0|0|0|0", "200|10011111|10000001|1110|10000001|0|1100|0|0",
                     "210|10011111|10000001|1110|10000001|0|1100|0|0"));
 
+    // The section leads the grid; the line's number travels with the rows but is not shown.
     std::map<QString, QString> captions;
-    for (const ReportColumn& column : report->description().columns) captions[column.field.name()] = column.caption;
+    std::vector<std::string> shown_keys;
+    for (const ReportColumn& column : report->description().columns) {
+        captions[column.field.name()] = column.caption;
+        if (!column.is_amount && column.is_shown) shown_keys.push_back(column.caption.toStdString());
+    }
+    EXPECT_THAT(shown_keys, ElementsAre("Раздел", "1. Наименование показателя", "2. КБК"));
+    EXPECT_EQ(captions[u"str_num"_s], u"Код строки"_s);
+    const PrintSheet printed = print_templates_of(*report).front().sheets.front();
+    ASSERT_FALSE(printed.columns.empty());
+    EXPECT_EQ(printed.columns.front().field, ColumnName(col::k_name)) << "the print starts with the name";
     EXPECT_EQ(captions[u"c9"_s], u"9. 1005 Утверждено "_s);
     EXPECT_EQ(captions[u"c13"_s], u"13. 1002 Утверждено"_s);
     EXPECT_EQ(captions[u"c14"_s], u"14. 1002  Исполнено"_s);
@@ -536,7 +564,8 @@ TEST_F(Form317, TheSourcesOfAYearBefore2016HaveTheirOwnColumns) {
                                    "c18|22. Исполнено: бюджеты ГиСП", "c54|11. Корректировка план МР",
                                    "c55|12. Корректировка план ГСП", "c59|21. Корректировка факт МР ф.125",
                                    "c60|22. Корректировка факт ГСП ф.125"));
-    EXPECT_THAT(kept_home, ElementsAre("kontrol", "c55", "c60"));
+    // Of the corrections only the district's plan goes out.
+    EXPECT_THAT(kept_home, ElementsAre("kontrol", "c55", "c59", "c60"));
 
     const auto red = [&](const char* column, const Lines& line) {
         Table rows = rows_of(report->rows().structure(),
@@ -800,6 +829,31 @@ TEST_F(Form317, AResultOfExecutionMarkedADeficitPlansNoSurplus) {
     EXPECT_THAT(result(), ElementsAre("70|100|-30|40|40"));
     set_option(u"templ17", col::kod, "-", equals(col::str_num, 4500000));
     EXPECT_THAT(result(), ElementsAre("0|0|-30|40|40"));
+}
+
+// A line whose name the scheme continues in two more columns prints it whole, longer than one column holds; a code
+// that the scheme has no line for prints no name.
+TEST_F(Form317, IncomesPrintTheWholeNamesOfTheirLines) {
+    const QString agent_tax = "00010102010010000110", continued = QString(" и далее").repeated(30);
+    set_option(u"templ317", col::k_name1, continued, [&](ConstRow line) { return line[col::kod] == agent_tax; });
+    set_option(u"templ317", col::k_name2, "(окончание)", [&](ConstRow line) { return line[col::kod] == agent_tax; });
+    store(u"kdoh_317", budget, {col::kod, col::str_num, col::c[13], col::c[26]},
+          {"00010102010010000110|1000500|100|90"});
+    const auto report = open("0503317_d", budget);
+
+    Table shown = report->rows().filter([&](ConstRow row) { return row[col::kod] == agent_tax; });
+    ASSERT_EQ(shown.size(), 1U);
+    Table unknown = shown;
+    unknown[0][col::kod] = "00011111111111111111";
+    shown.append(unknown);
+    const Table printed = report->print_proc(shown).tables.front();
+    const QString whole = "Налог на доходы физических лиц с доходов, источником которых является налоговый агент" +
+                          continued + " (окончание)";
+    ASSERT_EQ(printed.size(), 2U);
+    EXPECT_EQ(printed[0][col::k_name], whole);
+    EXPECT_GT(whole.size(), 254);
+    EXPECT_EQ(printed[1][col::k_name], "");
+    EXPECT_EQ(printed[0][col::c[13]], 100);
 }
 
 TEST_F(Form317, OnlyTheBudgetCalculatesAndAWrongLevelIsMarked) {

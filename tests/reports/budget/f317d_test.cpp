@@ -81,6 +81,24 @@ TEST_F(Form317ByLevel, APlanBelowItsExecutionIsRedOnTheRowsOfCodes) {
     EXPECT_EQ(red(report->rows()[1]), "c8 ");
 }
 
+// A financial body's own budget is one of those that it consolidates, and its report holds those of its own level
+// already; a body that consolidates budgets has none of its own. By hand: the city district's 500 and 100 in both;
+// the school's 1000 and 600 of the municipal district, or in its place the body's own 3 and 3 at that level.
+TEST_F(Form317ByLevel, AFinancialBodysOwnBudgetCountsAtItsLevel) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|7700000001|БД||3", "2|7700000002|БД||5", "3|7700000003|БД||2", "4|901|БД||3"});
+    const Columns levels{c[8], c[9], c[16], c[17]};
+    const auto report = open_form();
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), levels),
+                ElementsAre("500|1000|100|600"));
+
+    context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
+    const auto own = open_form();
+    ASSERT_TRUE(own->calculate().done);
+    EXPECT_THAT(lines_of(own->rows().filter(equals(col::calc_mark, false)), levels), ElementsAre("500|3|100|3"));
+}
+
 TEST_F(Form317ByLevel, OnlyTheBudgetCalculatesIt) {
     open_form(school)->calculate().show(dialogs);
     EXPECT_EQ(dialogs.messages.back(),

@@ -384,6 +384,36 @@ TEST_F(ConsolidatedReferenceTable, ACityDistrictExcludesNothingAndItsBlockedCell
     EXPECT_THAT(transfers(), ElementsAre("0|-100|-50|0|150|70"));
 }
 
+// A line whose name the scheme continues prints it whole, though it is longer than one field holds.
+TEST_F(ConsolidatedReferenceTable, PrintsTheWholeNamesOfTheLines) {
+    const QString continued = QString(" и далее").repeated(30);
+    set_option(u"templ487", col::k_name1, continued, equals(ctr, u"01010"_s));
+    set_option(u"templ487", col::k_name2, "(окончание)", equals(ctr, u"01010"_s));
+    const auto report = open("0503487", chief);
+    ASSERT_TRUE(report->calculate().done);
+    const Table printed = report->print_proc(report->rows().filter(equals(ctr, u"01010"_s))).tables.front();
+    const QString whole = "в том числе: работников органов местного самоуправления" + continued + " (окончание)";
+    ASSERT_EQ(printed.size(), 1U);
+    EXPECT_EQ(printed[0][col::k_name], whole);
+    EXPECT_GT(whole.size(), 254);
+    EXPECT_EQ(printed[0][c19], 100);
+}
+
+// Without the rows of zeros a line that holds nothing but amounts to be excluded is not printed; with them it is.
+TEST_F(ConsolidatedReferenceTable, WithoutZeroRowsALineOfExclusionsAloneIsNotPrinted) {
+    const auto report = open("0503487", chief);
+    ASSERT_TRUE(report->calculate().done);
+    Table shown = report->rows().filter([](ConstRow row) { return one_of(row[ctr], u"01010"_s, u"03000"_s); });
+    // The transfers as if the levels had approved nothing of their own: the 150 excluded stays.
+    for (Row row : shown)
+        if (row[ctr] == u"03000") clear_amounts(row, {c5, c19, c21});
+    const auto printed = [&] { return lines_of(report->print_proc(shown).tables.front(), {ctr, c7}); };
+    report->show_zero_rows(false);
+    EXPECT_THAT(printed(), ElementsAre("01010|0"));
+    report->show_zero_rows(true);
+    EXPECT_THAT(printed(), ElementsAre("01010|0", "03000|150"));
+}
+
 TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {
     set_scheme_options(u"templ487", "voc_zap");
     store(u"k_387", chief, {col::str_num, ctr, ckor72}, {"30|03000|-30"});

@@ -471,11 +471,8 @@ Table expense_totals(const creport& report, Table rows, const Totals& totals) {
         if (code.endsWith(u'0')) return std::nullopt;
         return slice(code, 18, 2) + u"0"_s;
     }));
+    // All expenses without a kind are the line of all expenses, made above.
     kinds.append(by_kind([](const QString& code) { return slice(code, 18, 1) + u"00"_s; }));
-    kinds.append(by_kind([](const QString& code) -> std::optional<QString> {
-        if (slice(code, 15, 3) == u"000") return std::nullopt;
-        return u"000"_s;
-    }));
 
     Table lines = coded;
     lines.append(total);

@@ -2,9 +2,11 @@
 
 #include "app/codes.h"
 #include "app/context.h"
+#include "app/row_terms.h"
 #include "calc/columns.h"
 #include "reports/budget/f317/f317.h"
 #include "reports/engine/registry.h"
+#include "table/field.h"
 #include "table/lookup.h"
 
 namespace zelmina {
@@ -123,6 +125,20 @@ private:
         focus_on_first_error(lines, totals);
         return lines;
     }
+
+public:
+    // An income is printed under the whole name of its line, which the scheme continues in further columns when it
+    // is too long for one; a code that the scheme has no line for prints no name.
+    Printout print_proc(const Table& shown) const override {
+        const Lookup lines(section_lines(), trimmed(col::kod));
+        Table printed = shown;
+        printed.alter_column(col::k_name, memo_field(col::k_name));
+        for (Row row : printed) {
+            const auto line = lines.find({row[col::kod].trimmed()});
+            row[col::k_name] = line ? long_name(*line) : QString();
+        }
+        return {.tables = {printed}};
+    }
 };
 
 const ReportClass<k_317d> registered_incomes("k_317d");
@@ -198,7 +214,7 @@ ReportColumns sources_before_2016() {
          amount_column(c16, u"20. Исполнено: бюджеты ГО"), amount_column(c17, u"21. Исполнено: бюджеты МР"),
          amount_column(c18, u"22. Исполнено: бюджеты ГиСП"), amount_column(c54, u"11. Корректировка план МР"),
          amount_column(c55, u"12. Корректировка план ГСП").not_exchanged(),
-         amount_column(c59, u"21. Корректировка факт МР ф.125"),
+         amount_column(c59, u"21. Корректировка факт МР ф.125").not_exchanged(),
          amount_column(c60, u"22. Корректировка факт ГСП ф.125").not_exchanged()});
     return columns;
 }

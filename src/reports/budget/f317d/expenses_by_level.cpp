@@ -94,7 +94,8 @@ FormDescription k_317_f::describe() const {
     if (context().OrgType() >= OrganisationType::financial_body) {
         form.members = {
             .consolidator = Consolidator::budget_code,
-            .rule = {.with_level = true},
+            // A financial body's own budget is among those that it consolidates.
+            .rule = {.with_level = true, .head_too = context().OrgType() == OrganisationType::financial_body},
             .tables = {"dras_117"},
             .rows = [](ConstRow row) { return !is_total(row) && !QString(row[col::rasd]).trimmed().isEmpty(); },
             .by_level = by_level()};

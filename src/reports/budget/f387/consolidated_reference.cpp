@@ -322,10 +322,19 @@ Table ConsolidatedReference::itog_click(Table rows, const Totals& totals) {
     return lines;
 }
 
+// Without the rows of zeros a line is printed for what the levels and the consolidated budget hold: the amounts
+// excluded alone make no line.
+const Columns printable{c5,  c6,  c13, c14, c19, c20, c21, c22, c23, c24,
+                        c25, c26, c33, c34, c39, c40, c41, c42, c43, c44};
+
 Printout ConsolidatedReference::print_proc(const Table& shown) const {
     const Lookup lines(scheme(), {col::str_num});
-    Table printed = shown.filter([&](ConstRow row) { return lines.find({row[col::str_num]}).has_value(); });
+    Table printed = shown.filter([&](ConstRow row) {
+        return lines.find({row[col::str_num]}).has_value() && (zero_rows_shown() || has_amounts(row, printable));
+    });
     if (variant_.long_names) {
+        // A whole name may be longer than one field holds.
+        printed.alter_column(col::k_name, memo_field(col::k_name));
         for (Row row : printed) row[col::k_name] = long_name(*lines.find({row[col::str_num]}));
     }
     return {.tables = {printed}};

@@ -95,8 +95,10 @@ FormDescription k_444::describe() const {
         }
     }
     ReportColumns columns{
+        key_column(col::rasdel, u"Раздел", 30).frozen(),
         key_column(col::k_name, u"1. Наименование показателя", 254).frozen(),
         key_column(col::kod, u"2. КБК", 145).frozen().mask_by(code_mask),
+        key_column(col::str_num, u"Код строки", 50).frozen().shown(false),
         amount_column(amount(3), u"3. Конс.бюджет утверждено").read_only(),
         amount_column(amount(4), u"4. Конс.бюджет исполнено").read_only(),
         amount_column(amount(5), u"5. Бюджет МР утверждено"),
@@ -120,12 +122,18 @@ FormDescription k_444::describe() const {
         columns.push_back(amount_column(amount(plan), u"%1. %2 Утверждено"_s.arg(plan).arg(number)));
         columns.push_back(amount_column(amount(plan + 1), u"%1. %2  Исполнено"_s.arg(plan + 1).arg(number)));
     }
+    // The section only orders the grid; the printed appendix starts with the name.
+    PrintSheet printed;
+    for (const ReportColumn& column : columns)
+        if (column.is_shown && column.is_exchanged && column.field != ColumnName(col::rasdel))
+            printed.columns.push_back({column.field});
     return {.columns = std::move(columns),
             .dynamic999 = false,
             .members = {.consolidator = Consolidator::budget_code, .report_month_only = true},
             .prints = {{.templ_name = "f_pril3",
                         .title = "ОТЧЕТ ОБ ИСПОЛНЕНИИ КОНСОЛИДИРОВАННОГО БЮДЖЕТА РАЙОНА",
-                        .header = PrintTemplate::Header::district}}};
+                        .header = PrintTemplate::Header::district,
+                        .sheets = {printed}}}};
 }
 
 Calculation k_444::from_members() {

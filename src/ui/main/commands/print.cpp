@@ -10,6 +10,7 @@ namespace zelmina {
 void print_report(MainWindow& window) {
     const GridUnits units = window.frame().view_bar().units();
     window.report()->point_at(window.frame().report_row());
+    window.report()->show_zero_rows(window.frame().view_bar().zero_rows->isChecked());
     const auto workbook = print_form(*window.report(), window.frame().shown_rows(), {units.thousands, units.decimals});
     if (workbook) show_workbook(&window, *workbook);
 }
