@@ -81,6 +81,17 @@ TEST_F(ReferenceTable, TotalsMaskAndControlSums) {
     EXPECT_EQ(saved.soer, u"(Расписать суммы по з/плате)");
 }
 
+// A line whose name the scheme continues prints it whole, though it is longer than one field holds.
+TEST_F(ReferenceTable, PrintsTheWholeNamesOfTheLines) {
+    const QString continued = QString(" и далее").repeated(30);
+    set_option(u"templ487", col::k_name1, continued, equals(ctr, u"01010"_s));
+    store(u"k_387m", school, {col::str_num, ctr, c4}, {"11|01010|1000"});
+    const auto report = open("0503387");
+    const Table printed = report->print_proc(report->rows().filter(equals(ctr, u"01010"_s))).tables.front();
+    ASSERT_EQ(printed.size(), 1U);
+    EXPECT_EQ(printed[0][col::k_name], "в том числе: работников органов местного самоуправления" + continued);
+}
+
 TEST_F(ReferenceTable, CellMarksFollowTheLevelAndTheQuarter) {
     // Month 2 holds a quarterly line with amounts: all four cells are red. In March they are not.
     const std::tuple<int, bool> cases[] = {{2, true}, {3, false}};

@@ -284,6 +284,8 @@ Table ReferenceForm::with_lines_of_scheme(Table rows) const {
 Printout ReferenceForm::print_proc(const Table& shown) const {
     const Lookup lines(scheme(), {col::str_num});
     Table printed = shown.filter([&](ConstRow row) { return lines.find({row[col::str_num]}).has_value(); });
+    // A whole name may be longer than one field holds.
+    printed.alter_column(col::k_name, memo_field(col::k_name));
     for (Row row : printed) row[col::k_name] = long_name(*lines.find({row[col::str_num]}));
     if (!option(FlagColumn(u"voc_prin"))) return {.templ_name = "f_387m1", .tables = {printed}};
 
