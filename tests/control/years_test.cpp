@@ -337,6 +337,49 @@ TEST_F(BetweenYears, LastYearsClosingIsReadFromTheColumnTheFormulaNames) {
     }
 }
 
+// A debt named by its expense kind is read from the last three characters of the budget code, in both years. The
+// second row's target article has "244" where an expense kind of an older, shorter code stood; it is of kind 111.
+TEST_F(BetweenYears, ADebtIsFoundByTheExpenseKindOfItsBudgetCodeInBothYears) {
+    set_year_formulas("kodf|ngod|nstr|ngr|kod|signal", {"f_169д|1|20521|2|244|+", "f_169д|0|20521|9|244|="});
+    const std::string of_kind_244 = "|1|0|д|120521000|90107020110011100244|",
+                      of_kind_111 = "|1|0|д|120521000|90107020110011244111|";
+    save(u"g_169", "rasdeln|rasdel|dk|kod|kodbk|c2", {"1" + of_kind_244 + "10.00", "1" + of_kind_111 + "7.00"});
+    const auto last_december = [&](const std::string& of_244) {
+        had(u"g_169", "month_n|org_id|rasdeln|rasdel|dk|kod|kodbk|c9",
+            {"12|21" + of_kind_244 + of_244, "12|21" + of_kind_111 + "3.00"});
+    };
+    // This year's 10.00 of kind 244 against last December's 10.00, and then against its 9.00.
+    last_december("10.00");
+    EXPECT_EQ(run({1}).status, ControlStatus::clean);
+    last_december("9.00");
+    EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("1|Школа"));
+}
+
+// 0503296's condition leaves a line out, in either year, and the line then counts as zero: this year's 4.00 against
+// last December's 4.00.
+TEST_F(BetweenYears, AFailedConditionOf0503296LeavesAZero) {
+    put(u"g1_296", columns("month_n|org_id|str_num|c3|c8"), {"12|1|10|4.00|0.00", "9|1|10|0.00|6.00"});
+    had(u"g1_296", "month_n|org_id|str_num|c8", {"12|21|10|4.00"});
+    struct Case {
+        std::string now, last_year, three_months_earlier;
+        Lines deviations;
+    };
+    for (const auto& [now, last_year, earlier, expected] : std::vector<Case>{
+             {"", "", "", {}},
+             {"suma>5", "", "", {"-4"}},
+             {"", "suma>5", "", {"4"}},
+             {"suma>1", "c8>1", "", {}},
+             // September's 6.00 is at least this year's 4.00, unless its condition leaves it out.
+             {"", "", "suma>7", {"4"}},
+         }) {
+        SCOPED_TRACE(now + " " + last_year + " " + earlier);
+        set_year_formulas("nn|kodf|ngod|nstr|ngr|signal|usl00",
+                          {"1|f_296.1|1|10|3|+|" + now, "1|f_296.1|0|10|8|=|" + last_year, "2|f_296.1|1|10|3|+|",
+                           "2|f_296.1|4|10|8|>=|" + earlier});
+        EXPECT_THAT(deviations(run({1})), ElementsAreArray(expected));
+    }
+}
+
 TEST_F(BetweenYears, AnOrganisationWithoutLastYearIsComparedWithNothing) {
     set_balance_formula();
     save(u"k_130", "str_num|c3", {"2|10|5.00"});
