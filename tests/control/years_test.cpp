@@ -380,6 +380,26 @@ TEST_F(BetweenYears, AFailedConditionOf0503296LeavesAZero) {
     }
 }
 
+// A financial body that checks several of its recipients together checks them as its chief administrator's
+// consolidated ones (the formulas of budget kinds 1 and 2), unless the directory's row without an INN marks them as
+// not consolidated; so the school's 1.00 of a formula of kind 2 alone, and of their total, is found only then.
+TEST_F(BetweenYears, SeveralRecipientsOfAFinancialBodyAreConsolidatedUnlessTheDirectorySaysNot) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    set_year_formulas("nn|kodf|ngod|nstr|ngr|signal|vidbud",
+                      {"1|f_130|1|10|3|+|2", "1|f_130|0|10|6|=|2", "2|f_130|1|20|3|+|1", "2|f_130|0|20|6|=|1"});
+    save(u"k_130", "str_num|c3", {"1|10|10.00", "1|20|8.00", "2|10|5.00", "2|20|5.00"});
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|9.00", "12|21|20|6.00", "12|22|10|5.00", "12|22|20|5.00"});
+    EXPECT_THAT(deviations(run({1, 2}), "nn|suma|korg"),
+                ElementsAre("1|1|  Всего", "1|1|Школа", "2|2|  Всего", "2|2|Школа"));
+
+    folder().transact([&](Transaction& change) {
+        Table rows = folder().read(u"org");
+        rows.append({{col::id, 7}, {col::plat_mark, "БД"}, {TextColumn(u"krn"), "0"}, {col::org_name, "Свод"}});
+        change.replace(u"org", {}, rows);
+    });
+    EXPECT_THAT(deviations(run({1, 2}), "nn|suma|korg"), ElementsAre("2|2|  Всего", "2|2|Школа"));
+}
+
 TEST_F(BetweenYears, AnOrganisationWithoutLastYearIsComparedWithNothing) {
     set_balance_formula();
     save(u"k_130", "str_num|c3", {"2|10|5.00"});
