@@ -380,6 +380,17 @@ TEST_F(BetweenYears, AFailedConditionOf0503296LeavesAZero) {
     }
 }
 
+// 0503324's part 1 is compared by its total line of the target funds' movement, a computed row as the form saves it:
+// this year's opening 50.00 against last December's closing 49.99, the articles' lines apart.
+TEST_F(BetweenYears, TheTargetFundsOf324AreComparedByTheirSavedTotalLine) {
+    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_324.1|1|Всего|5|+", "f_324.1|0|Всего|12|="});
+    save(u"k1_324", "k_name|c5|calc_mark", {"1|Движение целевых средств|50.00|T", "1|Питание|50.00|F"});
+    had(u"k1_324", "month_n|org_id|k_name|c12|calc_mark",
+        {"12|21|Движение целевых средств|49.99|T", "12|21|Питание|49.99|F", "11|21|Движение целевых средств|50.00|T"});
+    dialogs.will_answer("ф.324", Answer::yes);
+    EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("0.01|Школа"));
+}
+
 // A financial body that checks several of its recipients together checks them as its chief administrator's
 // consolidated ones (the formulas of budget kinds 1 and 2), unless the directory's row without an INN marks them as
 // not consolidated; so the school's 1.00 of a formula of kind 2 alone, and of their total, is found only then.

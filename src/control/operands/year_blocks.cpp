@@ -74,13 +74,14 @@ Block property_168(const Holders& of, int column) {
             .columns = {c(column)}};
 }
 
+// 0503324's part 1 by the total line of the target funds' movement, which the form saves as a computed row.
 Block target_funds_324(const Holders& of, int column) {
     const OfRow movement =
         OfRow([](ConstRow row) { return row[TextColumn(u"k_name")].trimmed() == u"Движение целевых средств"; });
     return {.formulas = form("f_324.1"),
             .table = "k1_324",
             .of = of,
-            .rows = movement && not_computed,
+            .rows = movement,
             .rules = {{.same = {},
                        .rows = {},
                        .also = [](const FormulaRow& formula, ConstRow) { return formula.nstr.trimmed() == u"Всего"; }}},
