@@ -65,12 +65,17 @@ Block accounts(const QString& code, const QString& table, const Holders& of, con
     return block;
 }
 
-// 0503168's lines stand in the section that the formula's constant names.
-Block property_168(const Holders& of, int column) {
+// 0503168's lines stand in the section that the formula's constant names. This year's are found by their printed
+// code (`str_voc`), last year's by their number (`str_num`), so that a formula row names last year's line as "10" or
+// "010" alike.
+enum class LineKey { printed, number };
+
+Block property_168(const Holders& of, int column, LineKey key) {
+    const Same on_line = key == LineKey::printed ? nstr == text(u"str_voc") : same_line;
     return {.formulas = form("f_168"),
             .table = "g_268",
             .of = of,
-            .rules = {{.same = {nstr == text(u"str_voc"), suma == number(u"rasdel")}}},
+            .rules = {{.same = {on_line, suma == number(u"rasdel")}}},
             .columns = {c(column)}};
 }
 
@@ -313,7 +318,7 @@ Blocks this_years_blocks(Scope& scope) {
         with_period(lines("f_121", "k_121", base, {c(4)}), now()),
         with_period(lines("f_" + balance, "k_" + balance, base, opening), now()),
         with_period(lines("s_" + balance, "g_" + balance, base, {c(4)}), now()),
-        with_period(property_168(base, 4), now()),
+        with_period(property_168(base, 4, LineKey::printed), now()),
         with_period(target_funds_324(base, 5), now()),
         with_period(lines("f_190", "k_190", base, {c(17)}), now()),
         with_period(debts_169(u"д"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
@@ -361,7 +366,7 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     Blocks blocks{
         with_period(lines("f_" + balance, "k_" + balance, base, closing), at_opening(), december),
         with_period(lines("s_" + balance, "g_" + balance, base, off_balance), at_opening(), december),
-        with_period(property_168(base, 11), at_opening(), december),
+        with_period(property_168(base, 11, LineKey::number), at_opening(), december),
         with_period(target_funds_324(base, 12), at_opening(), december),
         // The opening of this year is last year's closing, whatever month this year's report is of.
         with_period(lines("f_190", "k_190", base, {c(20)}), at_opening(), december),
