@@ -230,8 +230,10 @@ QString digits_between_years(const ControlRun& run) {
         return "3";
     }
     if (type == OrganisationType::financial_body) {
-        const Organisation* chosen = run.request.idmy ? run.directory.find(run.request.idmy) : nullptr;
-        const bool several = run.strid.size() > 1 && chosen && chosen->in_consolidation();
+        // Several are chosen only together, without one of them in `idmy`: then the directory's row of the base kind
+        // without an INN says by its `krn` whether they are consolidated, and without such a row they are.
+        const Organisation* chosen = run.directory.find(run.innmy, run.kinds.b_plat_mark());
+        const bool several = run.strid.size() > 1 && (!chosen || chosen->in_consolidation());
         const bool own = run.innmy.size() == 10 && run.innmy == context.inn() && !budget.isEmpty();
         if (own && run.strid.size() == 1) return "02";
         if (several || own) return "12";

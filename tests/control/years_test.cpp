@@ -226,6 +226,14 @@ TEST_F(BetweenYears, LastYearsFormsAreReadByTheirOwnLinesMonthsAndColumns) {
          "month_n|org_id|rasdeln|chet|c2|c3|calc_mark",
          {"12|21|1|020500000|50.00|9.00|F", "12|21|2|020500000|0.00|30.00|F", "12|21|1|020500000|0.00|40.00|T",
           "11|21|1|020500000|0.00|20.00|F"}},
+        {"0503168 at the opening, by its line's number, in the section of the constant",
+         {"f_168|1|010|4||1|+", "f_168|0|10|11||1|="},
+         u"g_268",
+         "rasdel|str_voc|c4",
+         {"1|1|010|10.00"},
+         u"g_268",
+         "month_n|org_id|rasdel|str_num|str_voc|c11",
+         {"12|21|1|10|010|9.00", "12|21|2|10|010|50.00", "12|21|1|20|020|7.00"}},
         {"0503127's incomes a year ago, by the last digits of the code",
          {"f_130|1|10|3|||+", "f_127|3|110|4||1|="},
          u"k_130",
@@ -335,6 +343,80 @@ TEST_F(BetweenYears, LastYearsClosingIsReadFromTheColumnTheFormulaNames) {
         }
         EXPECT_THAT(deviations(run({own ? 8 : 1})), ElementsAre(deviation));
     }
+}
+
+// A debt named by its expense kind is read from the last three characters of the budget code, in both years. The
+// second row's target article has "244" where an expense kind of an older, shorter code stood; it is of kind 111.
+TEST_F(BetweenYears, ADebtIsFoundByTheExpenseKindOfItsBudgetCodeInBothYears) {
+    set_year_formulas("kodf|ngod|nstr|ngr|kod|signal", {"f_169д|1|20521|2|244|+", "f_169д|0|20521|9|244|="});
+    const std::string of_kind_244 = "|1|0|д|120521000|90107020110011100244|",
+                      of_kind_111 = "|1|0|д|120521000|90107020110011244111|";
+    save(u"g_169", "rasdeln|rasdel|dk|kod|kodbk|c2", {"1" + of_kind_244 + "10.00", "1" + of_kind_111 + "7.00"});
+    const auto last_december = [&](const std::string& of_244) {
+        had(u"g_169", "month_n|org_id|rasdeln|rasdel|dk|kod|kodbk|c9",
+            {"12|21" + of_kind_244 + of_244, "12|21" + of_kind_111 + "3.00"});
+    };
+    // This year's 10.00 of kind 244 against last December's 10.00, and then against its 9.00.
+    last_december("10.00");
+    EXPECT_EQ(run({1}).status, ControlStatus::clean);
+    last_december("9.00");
+    EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("1|Школа"));
+}
+
+// 0503296's condition leaves a line out, in either year, and the line then counts as zero: this year's 4.00 against
+// last December's 4.00.
+TEST_F(BetweenYears, AFailedConditionOf0503296LeavesAZero) {
+    put(u"g1_296", columns("month_n|org_id|str_num|c3|c8"), {"12|1|10|4.00|0.00", "9|1|10|0.00|6.00"});
+    had(u"g1_296", "month_n|org_id|str_num|c8", {"12|21|10|4.00"});
+    struct Case {
+        std::string now, last_year, three_months_earlier;
+        Lines deviations;
+    };
+    for (const auto& [now, last_year, earlier, expected] : std::vector<Case>{
+             {"", "", "", {}},
+             {"suma>5", "", "", {"-4"}},
+             {"", "suma>5", "", {"4"}},
+             {"suma>1", "c8>1", "", {}},
+             // September's 6.00 is at least this year's 4.00, unless its condition leaves it out.
+             {"", "", "suma>7", {"4"}},
+         }) {
+        SCOPED_TRACE(now + " " + last_year + " " + earlier);
+        set_year_formulas("nn|kodf|ngod|nstr|ngr|signal|usl00",
+                          {"1|f_296.1|1|10|3|+|" + now, "1|f_296.1|0|10|8|=|" + last_year, "2|f_296.1|1|10|3|+|",
+                           "2|f_296.1|4|10|8|>=|" + earlier});
+        EXPECT_THAT(deviations(run({1})), ElementsAreArray(expected));
+    }
+}
+
+// 0503324's part 1 is compared by its total line of the target funds' movement, a computed row as the form saves it:
+// this year's opening 50.00 against last December's closing 49.99, the articles' lines apart.
+TEST_F(BetweenYears, TheTargetFundsOf324AreComparedByTheirSavedTotalLine) {
+    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_324.1|1|Всего|5|+", "f_324.1|0|Всего|12|="});
+    save(u"k1_324", "k_name|c5|calc_mark", {"1|Движение целевых средств|50.00|T", "1|Питание|50.00|F"});
+    had(u"k1_324", "month_n|org_id|k_name|c12|calc_mark",
+        {"12|21|Движение целевых средств|49.99|T", "12|21|Питание|49.99|F", "11|21|Движение целевых средств|50.00|T"});
+    dialogs.will_answer("ф.324", Answer::yes);
+    EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("0.01|Школа"));
+}
+
+// A financial body that checks several of its recipients together checks them as its chief administrator's
+// consolidated ones (the formulas of budget kinds 1 and 2), unless the directory's row without an INN marks them as
+// not consolidated; so the school's 1.00 of a formula of kind 2 alone, and of their total, is found only then.
+TEST_F(BetweenYears, SeveralRecipientsOfAFinancialBodyAreConsolidatedUnlessTheDirectorySaysNot) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    set_year_formulas("nn|kodf|ngod|nstr|ngr|signal|vidbud",
+                      {"1|f_130|1|10|3|+|2", "1|f_130|0|10|6|=|2", "2|f_130|1|20|3|+|1", "2|f_130|0|20|6|=|1"});
+    save(u"k_130", "str_num|c3", {"1|10|10.00", "1|20|8.00", "2|10|5.00", "2|20|5.00"});
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|9.00", "12|21|20|6.00", "12|22|10|5.00", "12|22|20|5.00"});
+    EXPECT_THAT(deviations(run({1, 2}), "nn|suma|korg"),
+                ElementsAre("1|1|  Всего", "1|1|Школа", "2|2|  Всего", "2|2|Школа"));
+
+    folder().transact([&](Transaction& change) {
+        Table rows = folder().read(u"org");
+        rows.append({{col::id, 7}, {col::plat_mark, "БД"}, {TextColumn(u"krn"), "0"}, {col::org_name, "Свод"}});
+        change.replace(u"org", {}, rows);
+    });
+    EXPECT_THAT(deviations(run({1, 2}), "nn|suma|korg"), ElementsAre("2|2|  Всего", "2|2|Школа"));
 }
 
 TEST_F(BetweenYears, AnOrganisationWithoutLastYearIsComparedWithNothing) {

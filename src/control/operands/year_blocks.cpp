@@ -34,6 +34,14 @@ Block lines(const QString& code, const QString& table, const Holders& of, const 
     return {.formulas = form(code), .table = table, .of = of, .columns = columns, .adding = Adding::summed};
 }
 
+// 0503296's court decisions by their lines. A formula row's condition may leave a line out, and it then counts as
+// zero.
+Block court_decisions_296(const Holders& of, const ColumnMap& columns) {
+    Block block = lines("f_296.1", "g1_296", of, columns);
+    block.conditions = Conditions::in_gathering;
+    return block;
+}
+
 Holders of_base_kind(const Holders& all, const QString& base) {
     Holders found;
     for (const Organisation* one : all) {
@@ -57,35 +65,42 @@ Block accounts(const QString& code, const QString& table, const Holders& of, con
     return block;
 }
 
-// 0503168's lines stand in the section that the formula's constant names.
-Block property_168(const Holders& of, int column) {
+// 0503168's lines stand in the section that the formula's constant names. This year's are found by their printed
+// code (`str_voc`), last year's by their number (`str_num`), so that a formula row names last year's line as "10" or
+// "010" alike.
+enum class LineKey { printed, number };
+
+Block property_168(const Holders& of, int column, LineKey key) {
+    const Same on_line = key == LineKey::printed ? nstr == text(u"str_voc") : same_line;
     return {.formulas = form("f_168"),
             .table = "g_268",
             .of = of,
-            .rules = {{.same = {nstr == text(u"str_voc"), suma == number(u"rasdel")}}},
+            .rules = {{.same = {on_line, suma == number(u"rasdel")}}},
             .columns = {c(column)}};
 }
 
+// 0503324's part 1 by the total line of the target funds' movement, which the form saves as a computed row.
 Block target_funds_324(const Holders& of, int column) {
     const OfRow movement =
         OfRow([](ConstRow row) { return row[TextColumn(u"k_name")].trimmed() == u"Движение целевых средств"; });
     return {.formulas = form("f_324.1"),
             .table = "k1_324",
             .of = of,
-            .rows = movement && not_computed,
+            .rows = movement,
             .rules = {{.same = {},
                        .rows = {},
                        .also = [](const FormulaRow& formula, ConstRow) { return formula.nstr.trimmed() == u"Всего"; }}},
             .columns = {c(column)}};
 }
 
-// 0503169's part 1 by the account's synthetic digits, and by the budget code's group where the formula names one.
+// 0503169's part 1 by the account's synthetic digits, and by the kind of expense (the last three characters of the
+// budget code) where the formula names one.
 Block debts_169(const QString& side, const Holders& of, ColumnMap columns) {
     const auto account_digits = [](int length) {
         return RowText([length](ConstRow row) { return row[col::kod].mid(1, length); });
     };
     const auto with_group = [](const FormulaRow& formula, ConstRow row) {
-        return formula.kod.trimmed().isEmpty() || row[TextColumn(u"kodbk")].mid(14, 3) == formula.kod.trimmed();
+        return formula.kod.trimmed().isEmpty() || slice(row[TextColumn(u"kodbk")], 18, 3) == formula.kod.trimmed();
     };
     const OfRow of_part = OfRow([side](ConstRow row) {
         return row.get(IntColumn(u"rasdeln")) == 1 && row[TextColumn(u"dk")].trimmed() == side &&
@@ -303,12 +318,12 @@ Blocks this_years_blocks(Scope& scope) {
         with_period(lines("f_121", "k_121", base, {c(4)}), now()),
         with_period(lines("f_" + balance, "k_" + balance, base, opening), now()),
         with_period(lines("s_" + balance, "g_" + balance, base, {c(4)}), now()),
-        with_period(property_168(base, 4), now()),
+        with_period(property_168(base, 4, LineKey::printed), now()),
         with_period(target_funds_324(base, 5), now()),
         with_period(lines("f_190", "k_190", base, {c(17)}), now()),
         with_period(debts_169(u"д"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
         with_period(debts_169(u"к"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
-        with_period(lines("f_296.1", "g1_296", base, ColumnMap{c(3)}.with_range(4, 8)), now()),
+        with_period(court_decisions_296(base, ColumnMap{c(3)}.with_range(4, 8)), now()),
     };
     if (scope.has_digit(u'2')) {
         blocks.push_back(with_period(lines("f_140", "k_140", base, opening), now()));
@@ -328,7 +343,7 @@ Blocks this_years_blocks(Scope& scope) {
 }
 
 Blocks quarter_start_blocks(Scope& scope) {
-    const Block block = lines("f_296.1", "g1_296", scope.participants, ColumnMap{c(3)}.with_range(4, 8));
+    const Block block = court_decisions_296(scope.participants, ColumnMap{c(3)}.with_range(4, 8));
     return with_zeros_for({with_period(block, ngod.is("4"))}, scope.base);
 }
 
@@ -351,12 +366,11 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     Blocks blocks{
         with_period(lines("f_" + balance, "k_" + balance, base, closing), at_opening(), december),
         with_period(lines("s_" + balance, "g_" + balance, base, off_balance), at_opening(), december),
-        with_period(property_168(base, 11), at_opening(), december),
+        with_period(property_168(base, 11, LineKey::number), at_opening(), december),
         with_period(target_funds_324(base, 12), at_opening(), december),
         // The opening of this year is last year's closing, whatever month this year's report is of.
         with_period(lines("f_190", "k_190", base, {c(20)}), at_opening(), december),
-        with_period(lines("f_296.1", "g1_296", with_court_decisions_typed(scope, base), {c(8)}), at_opening(),
-                    december),
+        with_period(court_decisions_296(with_court_decisions_typed(scope, base), {c(8)}), at_opening(), december),
         with_period(accounts("f_125", "m_125", base, turnovers), at_opening(), december),
         with_period(audited, at_opening(), december),
     };
