@@ -13,6 +13,7 @@ namespace {
 using namespace debt_col;
 using namespace settlement_col;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 const std::string supplies = "90101130000000000244", rent = "90111105035050000120";
 const std::string fee = "90111302995050000130";
@@ -30,6 +31,23 @@ protected:
         QDir().mkpath(QFileInfo(file).path());
         write_dbf(file, table_of({text_field(TextColumn{u"mes"}, 2)}, {}));  // of no month yet
     }
+
+    // Last year's folder, where the school was organisation 7: rows of "month_n|kod|kodbk|c9" of its debtors.
+    void keep_last_year(const Lines& lines) {
+        context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
+        last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ВР", "7|7700000001|БД"});
+        Table rows = rows_of(folder().structure(u"g_169"), {col::month_n, col::kod, kodbk, c9}, lines);
+        for (Row row : rows) {
+            row[col::org_id] = 7;
+            row[dk] = debtors.toString();
+            row[rasdeln] = 1;
+            row[rasdell] = 2;
+            row[col::str_num] = 1;
+        }
+        write_dbf(last_year_.files.year_path() + "/g_169.dbf", rows);
+    }
+
+    StarterContext last_year_;
 };
 
 TEST_F(Form169, TotalsOfAccountsSyntheticAccountsAndAllDebts) {
@@ -142,6 +160,42 @@ TEST_F(Form169, TheConsolidationSumsTheMembersLessTheirSettlements) {
     // the end follows: 120 + 200 - 20.
     EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, c55, c77, c9, ckor55}),
                 ElementsAre("120626000|" + supplies + "|120|200|20|300|-100"));
+}
+
+// A new report offers last year's debt at the end of the same month as columns 12 to 14 and, from March on, that of
+// last December as the debt at the start of the year; from April on the last quarter's report offers its debt at
+// the start of the year in place of December's.
+TEST_F(Form169, ANewReportCarriesLastYearsDebtsAndTheLastQuartersOpening) {
+    keep_last_year(
+        {"6|120626000|" + supplies + "|500", "12|120626000|" + supplies + "|300", "3|120626000|" + supplies + "|40"});
+    enter(school, {"д|1|2|120626000|" + supplies + "|200|0|0|200|0"});  // this year's March
+    const std::string last_years = "Выполнить перенос остатков на начало года и в гр.12-14 из базы прошлого года?";
+    const std::string quarters = "Выполнить перенос остатков на начало года из отчета за предыдущий квартал?";
+    const Columns carried{col::kod, kodbk, c2, c9, c12};
+    const struct {
+        int month;
+        std::vector<std::pair<std::string, Answer>> answers;
+        Lines lines;
+    } cases[] = {
+        // March: last March's 40 and December's 300; no quarter before the first.
+        {march, {{last_years, Answer::yes}}, {"120626000||0|0|40", "120626000|" + supplies + "|300|300|0"}},
+        // June: last June's 500 stays beside the quarter's 200, which replaces December's 300.
+        {6,
+         {{last_years, Answer::yes}, {quarters, Answer::yes}},
+         {"120626000||0|0|500", "120626000|" + supplies + "|200|200|0"}},
+        {6, {{last_years, Answer::no}, {quarters, Answer::yes}}, {"120626000|" + supplies + "|200|200|0"}},
+        {6,
+         {{last_years, Answer::yes}, {quarters, Answer::no}},
+         {"120626000||0|0|500", "120626000|" + supplies + "|300|300|0"}},
+    };
+    for (const auto& with : cases) {
+        context.settings.qmembase.month_bas = with.month;
+        for (const auto& [question, answer] : with.answers)
+            dialogs.will_answer(QString::fromStdString(question), answer);
+        const auto report = open("0503169.1_д");
+        report->create();
+        EXPECT_THAT(lines_of(details_of(*report), carried), ElementsAreArray(with.lines)) << with.month;
+    }
 }
 
 TEST_F(Form169, AnImportListsEveryRowThatItLeavesOut) {

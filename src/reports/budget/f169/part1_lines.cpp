@@ -147,7 +147,7 @@ void f_1691::new_templ() {
         if (!quarter.empty() &&
             dialogs().confirm({"Выполнить перенос остатков на начало года из отчета за предыдущий квартал?"})) {
             Table kept = is_carried ? rows() : rows().structure();
-            kept.update({}, [](Row row) { clear_amounts(row, {c2, c3, c4}); });
+            for (Row row : kept) clear_amounts(row, {c2, c3, c4});
             kept.append(quarter);
             set_rows(kept);
             is_carried = true;
