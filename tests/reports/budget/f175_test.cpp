@@ -58,6 +58,59 @@ TEST_F(Form175, ItemsAreMergedTotalledByAccountAndChecked) {
               "Пересчитаны итоги для ИНН:\n7700000001.БД(ош.Граф)");
 }
 
+// The total of the whole report shows only the columns that the section's line of the scheme leaves open; the
+// closed ones stay empty there, and every other line shows them all.
+TEST_F(Form175, TheSchemesMaskClosesColumnsOfTheGrandTotal) {
+    const TextColumn origin3{u"c5"}, due3{u"c6"};
+    const struct {
+        const char* form;
+        int section;
+        const char* mask;
+        const char16_t* table;
+        Columns columns;
+        std::string line;
+        Columns shown;
+        Lines expected;  // the account's total, then the report's
+    } cases[] = {
+        {"0503175_1",
+         1,
+         "9x999999",
+         u"g1_175",
+         entered,
+         "2|150211226|" + schooling + "|100|032026|062026|7701000001|Альфа|11|Срок договора",
+         {col::chet, c[2]},
+         {"150211226|100", "Всего|0"}},
+        {"0503175_3",
+         3,
+         "9x",
+         u"g3_175",
+         {col::rasdel, col::chet, kodbk, c[2], c[3], c[4], origin3, due3},
+         "2|150211226|" + schooling + "|100|40|60|032026|122026",
+         {col::chet, c[2], c[3], c[4]},
+         {"150211226|100|40|60", "Всего|0|0|0"}},
+        // 1000 put to competition, 900 taken by the contract, 100 saved; the total shows column 2 alone.
+        {"0503175_4",
+         4,
+         "99xx",
+         u"g4_175",
+         {col::rasdel, col::chet, kodbk, c[2], c[3], c[4]},
+         "2|150217226|" + schooling + "|1000|900|0",
+         {col::chet, c[2], c[3], c[4]},
+         {"150217226|1000|900|100", "Всего|1000|0|0"}},
+    };
+    for (const auto& [form, section, mask, table, columns, line, shown_columns, expected] : cases) {
+        SCOPED_TRACE(form);
+        set_option(u"templ75", col::maska, QString(mask), equals(rasdeln, section));
+        store(table, school, columns, {line});
+        const auto report = open(form);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, true)), shown_columns),
+                    testing::ElementsAreArray(expected));
+        EXPECT_FALSE(report->rows().filter(equals(col::calc_mark, false)).any([&](ConstRow row) {
+            return row[col::maska].contains(u'x');
+        }));
+    }
+}
+
 TEST_F(Form175, ReasonsAreThoseOfTheSection) {
     store(u"g1_175", school, entered, {"2|150211226|" + schooling + "|10|032026|062026|7701000001|Альфа|21|Иное"});
     store(u"g2_175", school, entered, {"2|150212226|" + schooling + "|10|032026|062026|7701000001|Альфа|21|Иное"});

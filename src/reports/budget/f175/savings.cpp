@@ -82,6 +82,7 @@ FormDescription f_1754::describe() const {
             },
         .uni_key = {col::rasdel, col::chet, kodbk},
         .candkey = {col::org_id, col::rasdel, col::chet, kodbk},
+        .vkl_maska = {col::chet, competitive, contracted, saving},
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either,
                     .report_month_only = true,
@@ -123,6 +124,7 @@ Table f_1754::itog_click(Table rows, const Totals&) {
         for (Row line : lines) line[saving] = line[competitive] - line[contracted];
     }
     lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk});
+    lay_masks(lines);
 
     lines.fill(col::id, 0);
     mark_wrong_kinds(lines, [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; });

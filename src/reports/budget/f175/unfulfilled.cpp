@@ -125,6 +125,7 @@ FormDescription UnfulfilledObligations::describe() const {
         .uni_key = {col::rasdel, col::chet, kodbk, arisen, due, inn_175, col::kod, col::k_name},
         .candkey = {col::org_id, col::rasdel, col::str_num, col::chet, kodbk, arisen, due, inn_175, col::kod,
                     col::k_name},
+        .vkl_maska = {col::chet, unfulfilled, arisen, due, inn_175, col::k_name, col::kod, kod_name},
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either, .report_month_only = true, .rows = counts},
         .saving = {.kont_save = incomplete(),
@@ -155,6 +156,7 @@ Table UnfulfilledObligations::itog_click(Table rows, const Totals&) {
     add_empty_parts(lines);
     // Each account's total after its rows, "Всего" last.
     lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk, arisen, inn_175});
+    lay_masks(lines);
 
     const auto is_expense = [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; };
     QSet<QString> reasons;
