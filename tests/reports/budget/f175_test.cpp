@@ -7,6 +7,7 @@
 #include "calc/postings/posting_fields.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/cell_marks.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 
@@ -451,6 +452,36 @@ TEST_F(Form175Sections3And4, TheSavingIsWhatContractsDidNotTake) {
     set_option(u"templ75", FlagColumn(u"voc_44"), true);
     EXPECT_THAT(lines_of(open("0503175_4")->rows().filter(equals(col::rasdel, 3)), savings),
                 ElementsAre("3|150217810|90101020000050000810|300|250|0"));
+}
+
+// Where the scheme keeps column 4 as entered, a saving that is not column 2 less column 3 is shown in yellow where
+// the line's mask shows column 4, one below zero in red. The total sums the savings: 30 - 50 + 100 = 80, against
+// 1 200 - 1 050 = 150; it is yellow only where the scheme's mask of the section shows its column 4.
+TEST_F(Form175Sections3And4, ASavingThatIsNotTheDifferenceIsPointedOut) {
+    set_option(u"templ75", FlagColumn(u"voc_44"), true);
+    store(u"g4_175", school, savings,
+          {"2|150217211|" + lessons + "|100|0|30", "2|150217225|" + lessons + "|100|150|-50",
+           "2|150217226|" + lessons + "|1000|900|100"});
+    using Tinted = std::pair<std::string, Tint>;
+    const auto tints = [&](const QString& mask) {
+        set_option(u"templ75", col::maska, mask, equals(IntColumn(u"rasdeln"), 4));
+        const auto report = open("0503175_4");
+        const ReportColumn& saving = report->description().columns[5];
+        EXPECT_EQ(saving.caption, "4.Экономия в результате применения конкурентных способов");
+        std::vector<Tinted> found;
+        for (ConstRow row : report->rows()) {
+            found.emplace_back(row[c[4]].to_string().toStdString(), cell_tint(report->description(), saving, row));
+        }
+        return found;
+    };
+    EXPECT_THAT(tints("9999"),
+                ElementsAre(Tinted{"30", Tint::warning}, Tinted{"30", Tint::warning}, Tinted{"-50", Tint::error},
+                            Tinted{"-50", Tint::error}, Tinted{"100", Tint::none}, Tinted{"100", Tint::computed},
+                            Tinted{"80", Tint::warning}));
+    EXPECT_THAT(tints("999x"),
+                ElementsAre(Tinted{"30", Tint::warning}, Tinted{"30", Tint::warning}, Tinted{"-50", Tint::error},
+                            Tinted{"-50", Tint::error}, Tinted{"100", Tint::none}, Tinted{"100", Tint::computed},
+                            Tinted{"0", Tint::computed}));
 }
 
 TEST_F(Form175Sections3And4, WithoutPostingsTheyComeFrom0503128) {
