@@ -213,6 +213,29 @@ TEST_F(Form175, FiguresComeFrom0503128OrFromSection1) {
                 ElementsAre("2|150212226|100|", "3|150212000|0|"));
 }
 
+// Without postings and without a 0503128 of the month there is nothing to calculate from: what the user entered
+// stays. A 0503128 whose lines have nothing unfulfilled leaves no row.
+TEST_F(Form175, WithoutA0503128OfTheMonthTheEnteredRowsStay) {
+    const struct {
+        const char* form;
+        const char16_t* table;
+        const char* placeholder;  // of the sources, under the section's account
+    } cases[] = {{"0503175_1", u"g1_175", "3|150211000|0|"}, {"0503175_2", u"g2_175", "3|150212000|0|"}};
+    for (const auto& [form, table, placeholder] : cases) {
+        SCOPED_TRACE(form);
+        store(table, school, entered, {"2|150211226|" + schooling + "|100|032026|062026|7701000001|Альфа|11|Срок"});
+        const auto report = open(form);
+        report->calculate();
+        EXPECT_THAT(items(*report, {col::rasdel, col::chet, c[2], inn}),
+                    ElementsAre("2|150211226|100|7701000001", placeholder));
+    }
+    store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[11], c[12]},
+          {"901|0702|0110100590|244|0|0"});
+    const auto report = open("0503175_1");
+    report->calculate();
+    EXPECT_FALSE(report->rows().any(equals(col::chet, "150211226")));
+}
+
 // An organisation with a turnover file calculates from its postings alone: where none of them counts, every section
 // stays as it was, though its saved 0503128 has figures for each.
 TEST_F(Form175, WithPostingsAtHandThe0503128IsNotRead) {
