@@ -448,6 +448,37 @@ TEST_F(Form175Sections3And4, ExcessesAreMergedTotalledAndDated) {
                             "3|150211810|" + loan + "|70|0|70|022026|062026|0", "9|Всего||250|0|0|||0"));
 }
 
+// The consolidating organisation sums its members' rows of one account, code (and, in section 3, dates); neither its
+// own rows nor those of an organisation left out of consolidations count, and the bases of section 3 do not come.
+TEST_F(Form175Sections3And4, TheConsolidationSumsTheMembersRows) {
+    store(u"g3_175", school, excesses + Columns{col::kod, TextColumn(u"kod_name")},
+          {"2|150211226|" + lessons + "|100|40|60|032026|122026|К1|Договор"});
+    store(u"g3_175", library, excesses + Columns{col::kod, TextColumn(u"kod_name")},
+          {"2|150211226|" + lessons + "|50|10|40|032026|122026|К2|Акт"});
+    store(u"g4_175", school, savings, {"2|150217226|" + lessons + "|1000|900|100"});
+    store(u"g4_175", library, savings,
+          {"2|150217226|" + lessons + "|500|450|50", "3|150217810|" + loan + "|300|250|50"});
+    for (const int other : {outsider, chief}) {
+        store(u"g3_175", other, excesses, {"2|150211226|" + lessons + "|1000|0|1000|032026|122026"});
+        store(u"g4_175", other, savings, {"2|150217226|" + lessons + "|1000|0|1000"});
+    }
+
+    const auto beyond = open("0503175_3", chief);
+    beyond->calculate();
+    EXPECT_THAT(lines_of(beyond->rows(), excesses + Columns{col::kod, TextColumn(u"kod_name")}),
+                ElementsAre("2|150211226|" + lessons + "|150|50|100|032026|122026||",
+                            "2|150211226|Итого по коду счета:|150|50|100||||", "3|150211000||0|0|0||||",
+                            "9|Всего||150|0|0||||"));
+
+    // 1 000 + 500 + 300 put to competition, 900 + 450 + 250 taken, 100 + 50 + 50 saved.
+    const auto saved = open("0503175_4", chief);
+    saved->calculate();
+    EXPECT_THAT(
+        lines_of(saved->rows(), savings),
+        ElementsAre("2|150217226|" + lessons + "|1500|1350|150", "2|150217226|Итого по коду счета:|1500|1350|150",
+                    "3|150217810|" + loan + "|300|250|50", "9|Всего||1800|1600|200"));
+}
+
 // Accepted beyond the limits goes to column 3, beyond the appropriations to column 4, and column 2 adds both.
 TEST_F(Form175Sections3And4, ExcessesWithoutPostingsComeFrom0503128) {
     store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[4], c[5], c[7]},
