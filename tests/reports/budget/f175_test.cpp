@@ -213,6 +213,21 @@ TEST_F(Form175, FiguresComeFrom0503128OrFromSection1) {
                 ElementsAre("2|150212226|100|", "3|150212000|0|"));
 }
 
+// Section 2 copied from section 1 leaves out what its own threshold does, though section 1 reported it.
+TEST_F(Form175, ACopyOfSection1TakesTheThresholdOfSection2) {
+    set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 2));
+    set_option(u"templ75", limit, 100, equals(rasdeln, 2));
+    set_option(u"templ75", TextColumn(u"voc_1"), true);
+    store(u"g1_175", school, entered,
+          {"2|150211226|" + schooling + "|100|032026|062026|7701000001|Альфа|11|Срок",
+           "2|150211226|" + schooling + "|100.01|032026|062026|7701000002|Бета|11|Срок"});
+    EXPECT_THAT(items(*open("0503175_1"), {c[2]}), ElementsAre("100", "100.01", "0"));
+    const auto copy = open("0503175_2");
+    copy->calculate();
+    EXPECT_THAT(items(*copy, {col::rasdel, col::chet, c[2], inn}),
+                ElementsAre("2|150212226|100.01|7701000002", "3|150212000|0|"));
+}
+
 // Without postings and without a 0503128 of the month there is nothing to calculate from: what the user entered
 // stays. A 0503128 whose lines have nothing unfulfilled leaves no row.
 TEST_F(Form175, WithoutA0503128OfTheMonthTheEnteredRowsStay) {
