@@ -7,6 +7,7 @@
 #include "calc/postings/posting_fields.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/cell_marks.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 
@@ -56,6 +57,59 @@ TEST_F(Form175, ItemsAreMergedTotalledByAccountAndChecked) {
     EXPECT_EQ(stored(u"g1_175").size(), 7u);
     EXPECT_EQ(glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503175_1")}).text,
               "Пересчитаны итоги для ИНН:\n7700000001.БД(ош.Граф)");
+}
+
+// The total of the whole report shows only the columns that the section's line of the scheme leaves open; the
+// closed ones stay empty there, and every other line shows them all.
+TEST_F(Form175, TheSchemesMaskClosesColumnsOfTheGrandTotal) {
+    const TextColumn origin3{u"c5"}, due3{u"c6"};
+    const struct {
+        const char* form;
+        int section;
+        const char* mask;
+        const char16_t* table;
+        Columns columns;
+        std::string line;
+        Columns shown;
+        Lines expected;  // the account's total, then the report's
+    } cases[] = {
+        {"0503175_1",
+         1,
+         "9x999999",
+         u"g1_175",
+         entered,
+         "2|150211226|" + schooling + "|100|032026|062026|7701000001|Альфа|11|Срок договора",
+         {col::chet, c[2]},
+         {"150211226|100", "Всего|0"}},
+        {"0503175_3",
+         3,
+         "9x",
+         u"g3_175",
+         {col::rasdel, col::chet, kodbk, c[2], c[3], c[4], origin3, due3},
+         "2|150211226|" + schooling + "|100|40|60|032026|122026",
+         {col::chet, c[2], c[3], c[4]},
+         {"150211226|100|40|60", "Всего|0|0|0"}},
+        // 1000 put to competition, 900 taken by the contract, 100 saved; the total shows column 2 alone.
+        {"0503175_4",
+         4,
+         "99xx",
+         u"g4_175",
+         {col::rasdel, col::chet, kodbk, c[2], c[3], c[4]},
+         "2|150217226|" + schooling + "|1000|900|0",
+         {col::chet, c[2], c[3], c[4]},
+         {"150217226|1000|900|100", "Всего|1000|0|0"}},
+    };
+    for (const auto& [form, section, mask, table, columns, line, shown_columns, expected] : cases) {
+        SCOPED_TRACE(form);
+        set_option(u"templ75", col::maska, QString(mask), equals(rasdeln, section));
+        store(table, school, columns, {line});
+        const auto report = open(form);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, true)), shown_columns),
+                    testing::ElementsAreArray(expected));
+        EXPECT_FALSE(report->rows().filter(equals(col::calc_mark, false)).any([&](ConstRow row) {
+            return row[col::maska].contains(u'x');
+        }));
+    }
 }
 
 TEST_F(Form175, ReasonsAreThoseOfTheSection) {
@@ -157,6 +211,44 @@ TEST_F(Form175, FiguresComeFrom0503128OrFromSection1) {
     copy->calculate();
     EXPECT_THAT(items(*copy, {col::rasdel, col::chet, c[2], col::kod}),
                 ElementsAre("2|150212226|100|", "3|150212000|0|"));
+}
+
+// Section 2 copied from section 1 leaves out what its own threshold does, though section 1 reported it.
+TEST_F(Form175, ACopyOfSection1TakesTheThresholdOfSection2) {
+    set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 2));
+    set_option(u"templ75", limit, 100, equals(rasdeln, 2));
+    set_option(u"templ75", TextColumn(u"voc_1"), true);
+    store(u"g1_175", school, entered,
+          {"2|150211226|" + schooling + "|100|032026|062026|7701000001|Альфа|11|Срок",
+           "2|150211226|" + schooling + "|100.01|032026|062026|7701000002|Бета|11|Срок"});
+    EXPECT_THAT(items(*open("0503175_1"), {c[2]}), ElementsAre("100", "100.01", "0"));
+    const auto copy = open("0503175_2");
+    copy->calculate();
+    EXPECT_THAT(items(*copy, {col::rasdel, col::chet, c[2], inn}),
+                ElementsAre("2|150212226|100.01|7701000002", "3|150212000|0|"));
+}
+
+// Without postings and without a 0503128 of the month there is nothing to calculate from: what the user entered
+// stays. A 0503128 whose lines have nothing unfulfilled leaves no row.
+TEST_F(Form175, WithoutA0503128OfTheMonthTheEnteredRowsStay) {
+    const struct {
+        const char* form;
+        const char16_t* table;
+        const char* placeholder;  // of the sources, under the section's account
+    } cases[] = {{"0503175_1", u"g1_175", "3|150211000|0|"}, {"0503175_2", u"g2_175", "3|150212000|0|"}};
+    for (const auto& [form, table, placeholder] : cases) {
+        SCOPED_TRACE(form);
+        store(table, school, entered, {"2|150211226|" + schooling + "|100|032026|062026|7701000001|Альфа|11|Срок"});
+        const auto report = open(form);
+        report->calculate();
+        EXPECT_THAT(items(*report, {col::rasdel, col::chet, c[2], inn}),
+                    ElementsAre("2|150211226|100|7701000001", placeholder));
+    }
+    store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[11], c[12]},
+          {"901|0702|0110100590|244|0|0"});
+    const auto report = open("0503175_1");
+    report->calculate();
+    EXPECT_FALSE(report->rows().any(equals(col::chet, "150211226")));
 }
 
 // An organisation with a turnover file calculates from its postings alone: where none of them counts, every section
@@ -371,6 +463,37 @@ TEST_F(Form175Sections3And4, ExcessesAreMergedTotalledAndDated) {
                             "3|150211810|" + loan + "|70|0|70|022026|062026|0", "9|Всего||250|0|0|||0"));
 }
 
+// The consolidating organisation sums its members' rows of one account, code (and, in section 3, dates); neither its
+// own rows nor those of an organisation left out of consolidations count, and the bases of section 3 do not come.
+TEST_F(Form175Sections3And4, TheConsolidationSumsTheMembersRows) {
+    store(u"g3_175", school, excesses + Columns{col::kod, TextColumn(u"kod_name")},
+          {"2|150211226|" + lessons + "|100|40|60|032026|122026|К1|Договор"});
+    store(u"g3_175", library, excesses + Columns{col::kod, TextColumn(u"kod_name")},
+          {"2|150211226|" + lessons + "|50|10|40|032026|122026|К2|Акт"});
+    store(u"g4_175", school, savings, {"2|150217226|" + lessons + "|1000|900|100"});
+    store(u"g4_175", library, savings,
+          {"2|150217226|" + lessons + "|500|450|50", "3|150217810|" + loan + "|300|250|50"});
+    for (const int other : {outsider, chief}) {
+        store(u"g3_175", other, excesses, {"2|150211226|" + lessons + "|1000|0|1000|032026|122026"});
+        store(u"g4_175", other, savings, {"2|150217226|" + lessons + "|1000|0|1000"});
+    }
+
+    const auto beyond = open("0503175_3", chief);
+    beyond->calculate();
+    EXPECT_THAT(lines_of(beyond->rows(), excesses + Columns{col::kod, TextColumn(u"kod_name")}),
+                ElementsAre("2|150211226|" + lessons + "|150|50|100|032026|122026||",
+                            "2|150211226|Итого по коду счета:|150|50|100||||", "3|150211000||0|0|0||||",
+                            "9|Всего||150|0|0||||"));
+
+    // 1 000 + 500 + 300 put to competition, 900 + 450 + 250 taken, 100 + 50 + 50 saved.
+    const auto saved = open("0503175_4", chief);
+    saved->calculate();
+    EXPECT_THAT(
+        lines_of(saved->rows(), savings),
+        ElementsAre("2|150217226|" + lessons + "|1500|1350|150", "2|150217226|Итого по коду счета:|1500|1350|150",
+                    "3|150217810|" + loan + "|300|250|50", "9|Всего||1800|1600|200"));
+}
+
 // Accepted beyond the limits goes to column 3, beyond the appropriations to column 4, and column 2 adds both.
 TEST_F(Form175Sections3And4, ExcessesWithoutPostingsComeFrom0503128) {
     store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[4], c[5], c[7]},
@@ -398,6 +521,36 @@ TEST_F(Form175Sections3And4, TheSavingIsWhatContractsDidNotTake) {
     set_option(u"templ75", FlagColumn(u"voc_44"), true);
     EXPECT_THAT(lines_of(open("0503175_4")->rows().filter(equals(col::rasdel, 3)), savings),
                 ElementsAre("3|150217810|90101020000050000810|300|250|0"));
+}
+
+// Where the scheme keeps column 4 as entered, a saving that is not column 2 less column 3 is shown in yellow where
+// the line's mask shows column 4, one below zero in red. The total sums the savings: 30 - 50 + 100 = 80, against
+// 1 200 - 1 050 = 150; it is yellow only where the scheme's mask of the section shows its column 4.
+TEST_F(Form175Sections3And4, ASavingThatIsNotTheDifferenceIsPointedOut) {
+    set_option(u"templ75", FlagColumn(u"voc_44"), true);
+    store(u"g4_175", school, savings,
+          {"2|150217211|" + lessons + "|100|0|30", "2|150217225|" + lessons + "|100|150|-50",
+           "2|150217226|" + lessons + "|1000|900|100"});
+    using Tinted = std::pair<std::string, Tint>;
+    const auto tints = [&](const QString& mask) {
+        set_option(u"templ75", col::maska, mask, equals(IntColumn(u"rasdeln"), 4));
+        const auto report = open("0503175_4");
+        const ReportColumn& saving = report->description().columns[5];
+        EXPECT_EQ(saving.caption, "4.Экономия в результате применения конкурентных способов");
+        std::vector<Tinted> found;
+        for (ConstRow row : report->rows()) {
+            found.emplace_back(row[c[4]].to_string().toStdString(), cell_tint(report->description(), saving, row));
+        }
+        return found;
+    };
+    EXPECT_THAT(tints("9999"),
+                ElementsAre(Tinted{"30", Tint::warning}, Tinted{"30", Tint::warning}, Tinted{"-50", Tint::error},
+                            Tinted{"-50", Tint::error}, Tinted{"100", Tint::none}, Tinted{"100", Tint::computed},
+                            Tinted{"80", Tint::warning}));
+    EXPECT_THAT(tints("999x"),
+                ElementsAre(Tinted{"30", Tint::warning}, Tinted{"30", Tint::warning}, Tinted{"-50", Tint::error},
+                            Tinted{"-50", Tint::error}, Tinted{"100", Tint::none}, Tinted{"100", Tint::computed},
+                            Tinted{"0", Tint::computed}));
 }
 
 TEST_F(Form175Sections3And4, WithoutPostingsTheyComeFrom0503128) {

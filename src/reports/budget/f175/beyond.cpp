@@ -103,6 +103,7 @@ FormDescription f_1753::describe() const {
             },
         .uni_key = {col::rasdel, col::chet, kodbk, arisen},
         .candkey = {col::org_id, col::rasdel, col::chet, kodbk, arisen, due},
+        .vkl_maska = {col::chet, excess, to_budgets, normative, arisen, due, col::kod, kod_name},
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either, .report_month_only = true, .rows = counts},
         .saving = {.kont_save =
@@ -150,6 +151,7 @@ Table f_1753::itog_click(Table rows, const Totals&) {
                                     "Итого по коду счета: ");
     add_empty_parts(lines);
     lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk, arisen, due});
+    lay_masks(lines);
 
     lines.fill(col::id, 0);
     mark_wrong_kinds(lines, [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; });

@@ -8,6 +8,7 @@
 #include "calc/budget_codes.h"
 #include "calc/expense_pairs.h"
 #include "calc/scheme_options.h"
+#include "calc/totals/link_totals.h"
 #include "reports/budget/f175/obligation_lines.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
@@ -69,6 +70,16 @@ void ObligationSection::add_empty_parts(Table& lines) const {
                       {col::chet, scheme_account(part)},
                       {col::str_num, obligation_lines::item_line}});
     }
+}
+
+void ObligationSection::lay_masks(Table& lines) const {
+    const Columns& masked = description().vkl_maska;
+    const QString total_mask = own_lines().first(col::maska).value_or(QString()).trimmed();
+    for (Row line : lines) {
+        line[col::maska] =
+            line[col::rasdel] == obligation_lines::grand_total ? total_mask : QString(masked.size(), u'9');
+    }
+    update_maska(lines, masked);
 }
 
 namespace {

@@ -45,6 +45,9 @@ protected:
 
     // A row of each part that has none, under the part's account, so that the user sees where to write.
     void add_empty_parts(Table& lines) const;
+    // Every line may show all the columns of the description's mask but the report's total, which shows those that
+    // the section's first line of the scheme leaves open; the cells closed there are emptied.
+    void lay_masks(Table& lines) const;
     // Expense rows whose kind of expense goes with neither their KOSGU (`pril5`) nor their section (`pril6`).
     void mark_wrong_kinds(Table& lines, const RowTest& is_expense) const;
     // The expense rows whose kind goes with their KOSGU, as the import marks them: by the pairs of `pril5`.

@@ -5,6 +5,7 @@
 
 #include "app/organisations.h"
 #include "app/row_terms.h"
+#include "base/text.h"
 #include "calc/budget_codes.h"
 #include "calc/obligation_columns.h"
 #include "calc/zapot.h"
@@ -78,10 +79,18 @@ FormDescription f_1754::describe() const {
                     .red_if(lacks_code),
                 amount_column(competitive, u"2.Обязательства, принимаемые с приминением конкурентных способов"),
                 amount_column(contracted, u"3. Принято обязательств по контрактам"),
-                amount_column(saving, u"4.Экономия"),
+                // A saving below zero is a fault; one that is not what the contracts left of the sum (the scheme
+                // may keep column 4 as it is entered) is worth a look, where the line shows column 4.
+                amount_column(saving, u"4.Экономия в результате применения конкурентных способов")
+                    .red_if([](ConstRow row) { return row[saving] < 0; })
+                    .yellow_if([](ConstRow row) {
+                        return row[saving] != row[competitive] - row[contracted] &&
+                               slice(row.get(col::maska).value_or(QString()), 4, 1) == u"9";
+                    }),
             },
         .uni_key = {col::rasdel, col::chet, kodbk},
         .candkey = {col::org_id, col::rasdel, col::chet, kodbk},
+        .vkl_maska = {col::chet, competitive, contracted, saving},
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either,
                     .report_month_only = true,
@@ -123,6 +132,7 @@ Table f_1754::itog_click(Table rows, const Totals&) {
         for (Row line : lines) line[saving] = line[competitive] - line[contracted];
     }
     lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk});
+    lay_masks(lines);
 
     lines.fill(col::id, 0);
     mark_wrong_kinds(lines, [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; });

@@ -72,7 +72,8 @@ protected:
     ReportingThreshold threshold() const { return ReportingThreshold::of(context(), own_lines()); }
     RowTest incomplete() const;
     Table finished(Table rows, const Table& saved) const;
-    Table from_0503128() const;
+    // None where the organisation has no 0503128 of the month to take them from.
+    std::optional<Table> from_0503128() const;
 };
 
 RowTest UnfulfilledObligations::incomplete() const {
@@ -125,6 +126,7 @@ FormDescription UnfulfilledObligations::describe() const {
         .uni_key = {col::rasdel, col::chet, kodbk, arisen, due, inn_175, col::kod, col::k_name},
         .candkey = {col::org_id, col::rasdel, col::str_num, col::chet, kodbk, arisen, due, inn_175, col::kod,
                     col::k_name},
+        .vkl_maska = {col::chet, unfulfilled, arisen, due, inn_175, col::k_name, col::kod, kod_name},
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either, .report_month_only = true, .rows = counts},
         .saving = {.kont_save = incomplete(),
@@ -155,6 +157,7 @@ Table UnfulfilledObligations::itog_click(Table rows, const Totals&) {
     add_empty_parts(lines);
     // Each account's total after its rows, "Всего" last.
     lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk, arisen, inn_175});
+    lay_masks(lines);
 
     const auto is_expense = [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; };
     QSet<QString> reasons;
@@ -198,8 +201,11 @@ Calculation UnfulfilledObligations::from_members() {
 }
 
 // The unfulfilled obligations of the saved 0503128, for the user to give their accounts.
-Table UnfulfilledObligations::from_0503128() const {
+std::optional<Table> UnfulfilledObligations::from_0503128() const {
     const AmountColumn taken = section() == 1 ? obligation_col::unfulfilled : obligation_col::unpaid;
+    const Selection saved{.organisations = {{org_id()}}, .month = month(), .where = is_detail};
+    const Table expenses_saved = folder().read(u"kras_128", saved), sources_saved = folder().read(u"kist_128", saved);
+    if (expenses_saved.empty() && sources_saved.empty()) return std::nullopt;
     Table rows = working_form(Table());
     const auto add = [&](ConstRow line, int part, const QString& code) {
         rows.append({{col::org_id, org_id()},
@@ -209,11 +215,12 @@ Table UnfulfilledObligations::from_0503128() const {
                      {kodbk, code},
                      {unfulfilled, line[taken]}});
     };
-    const Selection own{.organisations = {{org_id()}}, .month = month(), .where = [&](ConstRow line) {
-                            return !line[col::calc_mark] && line[taken] > 0;
-                        }};
-    for (ConstRow line : folder().read(u"kras_128", own)) add(line, expenses, expense_code(line));
-    for (ConstRow line : folder().read(u"kist_128", own)) add(line, sources, line[col::kod].trimmed());
+    for (ConstRow line : expenses_saved) {
+        if (line[taken] > 0) add(line, expenses, expense_code(line));
+    }
+    for (ConstRow line : sources_saved) {
+        if (line[taken] > 0) add(line, sources, line[col::kod].trimmed());
+    }
     return rows;
 }
 
@@ -231,7 +238,10 @@ Calculation UnfulfilledObligations::from_postings() {
         calculation.end = calculation.rows.empty() ? Calculation::End::emptied : Calculation::End::replaced;
         return calculation;
     }
-    return Calculation::of(finished(from_0503128(), saved));
+    // Without a saved 0503128 of the month the rows that the user entered stay as they are.
+    const std::optional<Table> unfulfilled_in_0503128 = from_0503128();
+    if (!unfulfilled_in_0503128) return {};
+    return Calculation::of(finished(*unfulfilled_in_0503128, saved));
 }
 
 // The dates are printed as month and year, "03.2026".
