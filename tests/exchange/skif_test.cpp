@@ -926,6 +926,29 @@ TEST_F(Skif3Tables, TheNotesAttachmentsFillTheirEmptyCodes) {
                 ElementsAre("20|Б20|0|2"));
 }
 
+TEST_F(Skif3Tables, OnlyTheGrandTotalOfDebtsStandsAsEights) {
+    // 0503169 as this system totals it: the total of the debts leaves out the deferred incomes of 401 40, whose
+    // own total follows it. That total stands under its account, as an account's total of the form does; were it
+    // eights too, the file's total would count the 401 40 debt beside every other debt.
+    put(u"g_169",
+        {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), col::calc_mark, c[2], c[3], TextColumn(u"kodbk")},
+        {id + "|12|020511000|к|F|7|3|00011302995030000130", id + "|12|040140151|к|F|4|0|00011302995030000130",
+         id + "|12|Итого по коду счета: 020511000|к|T|7|3|", id + "|12|Всего задолженности|к|T|7|3|",
+         id + "|12|Всего по счету 040140000|к|T|4|0|"});
+    const std::vector<Table> skif3 = made();
+    EXPECT_THAT(
+        lines_of(named(skif3, "qf1691"), {TextColumn(u"c4"), TextColumn(u"vfo"), col::kod, c[2], c[3]}),
+        ElementsAre("0000|1|40140000|4|0", "0000|1|88888888|7|0", "0001|1|20511000|7|3", "0001|1|40140151|4|0"));
+
+    SkifStart start{.inn = demo::school.inn.toString()};
+    start.ids[1] = demo::school.id;
+    SkifSource source(context, start);
+    std::vector<Table> per_form;
+    prepare_per_form(source, settings, per_form);
+    EXPECT_THAT(lines_of(named(per_form, "qf1691"), {TextColumn(u"c4"), col::kod, c[2], c[3]}),
+                ElementsAre("0000|140140000|4|0", "0000|888888888|7|0", "0001|120511000|7|3", "0001|140140151|4|0"));
+}
+
 TEST_F(Skif3Tables, TheLinesShortOfTheThresholdComeFromThePlansThatThereAre) {
     put(u"templ64", {col::rasdel, IntColumn(u"kol_zn_ex"), IntColumn(u"proc_ot_ex")},
         {"1|10|95", "2|11|95", "4|10|95"});

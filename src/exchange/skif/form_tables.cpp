@@ -162,6 +162,7 @@ void FormTables::debts_169(const QString& form, const DebtLayout& layout) {
     for (Row row : copy) {
         if (code_of(row).isEmpty()) row.set(c[3], Value(Decimal()));
         QString kod = row[col::kod];
+        kod.remove(account_total.toString());
         for (const QString& word : layout.removed) kod.remove(word);
         row[col::kod] = kod.trimmed();
     }
