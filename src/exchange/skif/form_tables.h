@@ -34,16 +34,12 @@ enum class BalanceColumns {
 
 // How the transfers' tables of 0503169 and 0503369 differ.
 struct DebtLayout {
-    QStringList removed;  // words taken out of a line's text first; `account_total` is taken out for every form
+    QStringList removed;  // words taken out of a line's text first, after the words of an account's total
     bool with_totals;     // the line of "Всего" stands under `total_code`; otherwise computed lines stay out
     QString total_code;   // eight or nine eights
     bool kind_column;     // the kind of support in a column `vfo`; otherwise the first digit of the account
     enum class Marks { none, kept, ones } marks;  // c5 and c6: none, the line's own, or 1 in every row
 };
-
-// The words before the account of this system's total of one account, 401 40 or 401 60, which the total of the
-// debts leaves out: taken out, the total stands under its account and not among the eights of the grand total.
-inline constexpr QStringView account_total = u"Всего по счету ";
 
 // The names of the three tables of 0503128.
 struct ObligationNames {
