@@ -392,6 +392,35 @@ TEST_F(SkifTest, TheSourcesOfTheSecondKindGoUnderTheirMapsCodesOnlyInThePerFormF
                 ElementsAre("00001050201050000510|5|0", "00001050201050000610|0|7"));
 }
 
+TEST_F(SkifTest, TheSecondKindsIncomesStandLineByLineWhereTheBudgetsExecutionMergesItsTotals) {
+    // The form kept in `g_382`, of the second kind: each computed line of incomes is a row 850 of its own, with
+    // its own percentage; a code keeps the three characters after its administrator that the scheme names.
+    write_dbf(resolve_path(folder().path(), u"templ382.dbf"_s),
+              table_of({integer_field(col::rasdel), integer_field(IntColumn(u"kol_zn"))}, {"1|3"}));
+    write_dbf(resolve_path(folder().path(), u"g_382.dbf"_s),
+              table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::rasdel),
+                        integer_field(col::str_num), text_field(col::kod, 20), logical_field(col::calc_mark),
+                        amount_field(c[3]), amount_field(c[4]), amount_field(c[5])},
+                       {"99|12|1|10||T|200|50|0", "99|12|1|20||T|100|100|10",
+                        "99|12|1|30|00010100000000000000|F|30|20|0", "15|12|1|30|00010100000000000000|F|1|1|1"}));
+    // The table kept in `g_377`: the lines of the budget's own row with an amount, under their line's text.
+    write_dbf(resolve_path(folder().path(), u"g_377.dbf"_s),
+              table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+                        amount_field(c[4]), amount_field(c[5])},
+                       {"15|12|20|7|2", "15|12|5|3|1", "15|12|30|0|4", "99|12|10|4|0"}));
+    SkifStart both = start();
+    both.ids[2] = 99;
+    SkifSource source(context, both);
+    std::vector<Table> made;
+    prepare_per_form(source, settings, made);
+
+    // 20 of 30 is 66.67 per cent, 50 of 200 is 25 and 100 of 100 is 100.
+    EXPECT_THAT(lines_of(named(made, "qf1821"), {col::kod, c[3], c[4], c[5], c[6]}),
+                ElementsAre("101|30|20|0|66.67", "850|200|50|0|25", "850|100|100|10|100"));
+    EXPECT_THAT(lines_of(named(made, "qf177"), {TextColumn(u"str_num"), c[4], c[5]}),
+                ElementsAre("005|3|1", "020|7|2"));
+}
+
 TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     // 0503364: all computed lines of incomes meet in one row 850; an expense line without a code is 9600 for
     // line 200; a source line 7 without a code is 9000 and its line. The form's approved plan and execution are
@@ -924,6 +953,29 @@ TEST_F(Skif3Tables, TheNotesAttachmentsFillTheirEmptyCodes) {
                 ElementsAre("|074|12345678|3", "К10|||5"));
     EXPECT_THAT(lines_of(named(tables, "qf130"), {col::str_num, TextColumn(u"str_kod"), c0, c[4]}),
                 ElementsAre("20|Б20|0|2"));
+}
+
+TEST_F(Skif3Tables, OnlyTheGrandTotalOfDebtsStandsAsEights) {
+    // 0503169 as this system totals it: the total of the debts leaves out the deferred incomes of 401 40, whose
+    // own total follows it. That total stands under its account, as an account's total of the form does; were it
+    // eights too, the file's total would count the 401 40 debt beside every other debt.
+    put(u"g_169",
+        {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), col::calc_mark, c[2], c[3], TextColumn(u"kodbk")},
+        {id + "|12|020511000|к|F|7|3|00011302995030000130", id + "|12|040140151|к|F|4|0|00011302995030000130",
+         id + "|12|Итого по коду счета: 020511000|к|T|7|3|", id + "|12|Всего задолженности|к|T|7|3|",
+         id + "|12|Всего по счету 040140000|к|T|4|0|"});
+    const std::vector<Table> skif3 = made();
+    EXPECT_THAT(
+        lines_of(named(skif3, "qf1691"), {TextColumn(u"c4"), TextColumn(u"vfo"), col::kod, c[2], c[3]}),
+        ElementsAre("0000|1|40140000|4|0", "0000|1|88888888|7|0", "0001|1|20511000|7|3", "0001|1|40140151|4|0"));
+
+    SkifStart start{.inn = demo::school.inn.toString()};
+    start.ids[1] = demo::school.id;
+    SkifSource source(context, start);
+    std::vector<Table> per_form;
+    prepare_per_form(source, settings, per_form);
+    EXPECT_THAT(lines_of(named(per_form, "qf1691"), {TextColumn(u"c4"), col::kod, c[2], c[3]}),
+                ElementsAre("0000|140140000|4|0", "0000|888888888|7|0", "0001|120511000|7|3", "0001|140140151|4|0"));
 }
 
 TEST_F(Skif3Tables, TheLinesShortOfTheThresholdComeFromThePlansThatThereAre) {

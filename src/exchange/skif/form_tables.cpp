@@ -28,6 +28,10 @@ StatementLine statement_line(StatementColumns layout) {
     return {columns, amounts(7, 9) + amounts(14, 19)};
 }
 
+// The words before the account of this system's total of one account, 401 40 or 401 60, which the total of the
+// debts leaves out: taken out, the total stands under its account and not among the eights of the grand total.
+const QString account_total = u"Всего по счету "_s;
+
 // A line of expenses of 0503127, 0503128 and their kin: one with its article, or, in the layout that keeps none,
 // one with its kind of expense.
 bool is_expense_line(ConstRow row) {
@@ -162,6 +166,7 @@ void FormTables::debts_169(const QString& form, const DebtLayout& layout) {
     for (Row row : copy) {
         if (code_of(row).isEmpty()) row.set(c[3], Value(Decimal()));
         QString kod = row[col::kod];
+        kod.remove(account_total);
         for (const QString& word : layout.removed) kod.remove(word);
         row[col::kod] = kod.trimmed();
     }

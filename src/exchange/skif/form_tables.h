@@ -34,7 +34,7 @@ enum class BalanceColumns {
 
 // How the transfers' tables of 0503169 and 0503369 differ.
 struct DebtLayout {
-    QStringList removed;  // words taken out of a line's text first
+    QStringList removed;  // words taken out of a line's text first, after the words of an account's total
     bool with_totals;     // the line of "Всего" stands under `total_code`; otherwise computed lines stay out
     QString total_code;   // eight or nine eights
     bool kind_column;     // the kind of support in a column `vfo`; otherwise the first digit of the account
