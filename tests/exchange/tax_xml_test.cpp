@@ -182,6 +182,14 @@ TEST(TaxDescription, ABrokenDescriptionSaysWhatIsMissingAndWhere) {
         {"<Pages tagname=\"О\"/>", "Отсутствует узел pages в xml-файле описания структуры отчета"},
         {"<pages tagname=\"О\"><page tagname=\"С\"><table tablename=\"../t.dbf\"/><fields tagnamefield=\"\"/></page></pages>",
          "не имя файла в папке данных"},
+        // With several faults the first in reading order is told: the table before the page's tag, the fields
+        // before the options of the rows.
+        {"<pages tagname=\"О\"><page><fields tagnamefield=\"\"/></page></pages>",
+         "Отсутствует узел table в xml-файле описания структуры отчета"},
+        {"<pages tagname=\"О\"><page number=\"5\" tagname=\"С\"><table tablename=\"t.dbf\"/><fields>"
+         "<field num=\"1\" fieldname=\"А\" type=\"C\"/></fields></page></pages>",
+         "Отсутствует узел No attribute tablefieldname in node field в xml-файле описания структуры отчета; номер поля "
+         "- 0; Page - 5"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
