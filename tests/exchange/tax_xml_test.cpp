@@ -232,6 +232,13 @@ TEST_F(TaxXml, RowsFallIntoGroupsOfThreeLevels) {
     // ones below it.
     table("t.dbf", fields, {"A|X|P|R|1", "|||R|2", "A|X|P|R|3", "A|Y|P|R|4", "A|Y||R|5"});
     EXPECT_EQ(report(721), "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(Стр(A(X(P(R{А=1} R{А=3})) Y(P(R{А=4}) R{А=5})) R{А=2}))");
+
+    // A group made anew holds the groups below it that its rows name, even when a group of that name was made
+    // under the one before it.
+    table("t.dbf", fields, {"A|X||R|1", "B|||R|2", "B|X||R|3", "B|Y|P|R|4", "B|Z||R|5", "B|Z|P|R|6"});
+    EXPECT_EQ(
+        report(721),
+        "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(Стр(A(X(R{А=1})) B(R{А=2} X(R{А=3}) Y(P(R{А=4})) Z(R{А=5} P(R{А=6})))))");
 }
 
 TEST_F(TaxXml, AGroupsOwnRowPutsAllItsValuesOntoTheGroup) {
