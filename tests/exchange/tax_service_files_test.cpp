@@ -149,7 +149,8 @@ TEST_F(TaxServiceFiles, TheBalanceNamesItsBudgetAndTheFileTheProgramsDate) {
                           {3, 1, "бюджет субъекта"},
                           {4, 2, "бюджет муниципального района"},
                           {4, 5, " "},
-                          {5, 1, " "}};
+                          {5, 1, " "},
+                          {0, 1, " "}};
     for (const Case& c : cases) {
         context.settings.qmembase.orgtyp_bas = c.type;
         context.settings.qmembase.vidbud_bas = c.kind;

@@ -182,6 +182,14 @@ TEST(TaxDescription, ABrokenDescriptionSaysWhatIsMissingAndWhere) {
         {"<Pages tagname=\"О\"/>", "Отсутствует узел pages в xml-файле описания структуры отчета"},
         {"<pages tagname=\"О\"><page tagname=\"С\"><table tablename=\"../t.dbf\"/><fields tagnamefield=\"\"/></page></pages>",
          "не имя файла в папке данных"},
+        // With several faults the first in reading order is told: the table before the page's tag, the fields
+        // before the options of the rows.
+        {"<pages tagname=\"О\"><page><fields tagnamefield=\"\"/></page></pages>",
+         "Отсутствует узел table в xml-файле описания структуры отчета"},
+        {"<pages tagname=\"О\"><page number=\"5\" tagname=\"С\"><table tablename=\"t.dbf\"/><fields>"
+         "<field num=\"1\" fieldname=\"А\" type=\"C\"/></fields></page></pages>",
+         "Отсутствует узел No attribute tablefieldname in node field в xml-файле описания структуры отчета; номер поля "
+         "- 0; Page - 5"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -224,6 +232,13 @@ TEST_F(TaxXml, RowsFallIntoGroupsOfThreeLevels) {
     // ones below it.
     table("t.dbf", fields, {"A|X|P|R|1", "|||R|2", "A|X|P|R|3", "A|Y|P|R|4", "A|Y||R|5"});
     EXPECT_EQ(report(721), "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(Стр(A(X(P(R{А=1} R{А=3})) Y(P(R{А=4}) R{А=5})) R{А=2}))");
+
+    // A group made anew holds the groups below it that its rows name, even when a group of that name was made
+    // under the one before it.
+    table("t.dbf", fields, {"A|X||R|1", "B|||R|2", "B|X||R|3", "B|Y|P|R|4", "B|Z||R|5", "B|Z|P|R|6"});
+    EXPECT_EQ(
+        report(721),
+        "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(Стр(A(X(R{А=1})) B(R{А=2} X(R{А=3}) Y(P(R{А=4})) Z(R{А=5} P(R{А=6})))))");
 }
 
 TEST_F(TaxXml, AGroupsOwnRowPutsAllItsValuesOntoTheGroup) {

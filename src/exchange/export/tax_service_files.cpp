@@ -38,7 +38,8 @@ QString budget_name(const Context& context) {
                                                    "бюджет сельского поселения", "бюджет городского поселения"};
     const int kind = context.settings.qmembase.vidbud_bas;
     const OrganisationType type = context.OrgType();
-    if (type <= OrganisationType::chief_administrator && kind >= 1 && kind <= 6) return institutions[kind - 1];
+    const bool institution = type >= OrganisationType::recipient && type <= OrganisationType::chief_administrator;
+    if (institution && kind >= 1 && kind <= 6) return institutions[kind - 1];
     if (type == OrganisationType::financial_body && kind >= 1 && kind <= 4) return bodies[kind - 1];
     return u" "_s;
 }

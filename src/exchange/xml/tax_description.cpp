@@ -47,8 +47,9 @@ XmlNode child_of(const XmlNode& page, const QString& name) {
     return child;
 }
 
+// In the order in which a failure is reported: the table, the page's tag, its fields, then the options of its rows.
 FnsPage page_of(const XmlNode& node, const QString& suffix) {
-    FnsPage page{.tag = required(node, "tagname"), .number = optional(node, "number")};
+    FnsPage page;
     const XmlNode table = child_of(node, "table");
     const auto name = table.find_attribute("tablename");
     if (!name) throw no_attribute("tablename", table);
@@ -56,19 +57,10 @@ FnsPage page_of(const XmlNode& node, const QString& suffix) {
         throw Error(QString("Имя таблицы «%1» в описании — не имя файла в папке данных").arg(*name));
     }
     page.table = with_table_suffix(name->trimmed(), suffix);
+    page.tag = required(node, "tagname");
+    page.number = optional(node, "number");
 
     const XmlNode fields = child_of(node, "fields");
-    page.tag_field = required(fields, "tagnamefield").trimmed();
-    page.group_tags = {optional(fields, "tagnamegrpfield").trimmed(), optional(fields, "tag1namegrpfield").trimmed(),
-                       optional(fields, "tag2namegrpfield").trimmed()};
-    page.account_field = optional(fields, "attrnamegrpfield").trimmed();
-    page.line_name_field = optional(fields, "attr1namegrpfield").trimmed();
-    page.line_name_flag = optional(fields, "attr1nameflagfield").trimmed();
-    page.flag_field = optional(fields, "flaggrpfieldname").trimmed();
-    page.flag_value = optional(fields, "flaggrpfieldval");
-    page.nopage = optional(fields, "nopage", "0");
-    page.field_list_field = optional(fields, "fieldlistfield").trimmed();
-
     const std::vector<XmlNode> elements = fields.children();
     for (std::size_t k = 0; k < elements.size(); ++k) {
         try {
@@ -82,6 +74,17 @@ FnsPage page_of(const XmlNode& node, const QString& suffix) {
                             .arg(*number));
         }
     }
+
+    page.tag_field = required(fields, "tagnamefield").trimmed();
+    page.group_tags = {optional(fields, "tagnamegrpfield").trimmed(), optional(fields, "tag1namegrpfield").trimmed(),
+                       optional(fields, "tag2namegrpfield").trimmed()};
+    page.account_field = optional(fields, "attrnamegrpfield").trimmed();
+    page.line_name_field = optional(fields, "attr1namegrpfield").trimmed();
+    page.line_name_flag = optional(fields, "attr1nameflagfield").trimmed();
+    page.flag_field = optional(fields, "flaggrpfieldname").trimmed();
+    page.flag_value = optional(fields, "flaggrpfieldval");
+    page.nopage = optional(fields, "nopage", "0");
+    page.field_list_field = optional(fields, "fieldlistfield").trimmed();
     return page;
 }
 

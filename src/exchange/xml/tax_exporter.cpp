@@ -148,6 +148,9 @@ xml_exporter_fns::Placed xml_exporter_fns::place(const XmlNode& target, const Fn
         if (!made || made->name() != names[level] || above_is_new || by_account) {
             made = append(placed.parent, names[level]);
             groups.accounts[level] = account;
+            // The groups made below the one before it are not this one's: a row of this group that names them
+            // makes its own.
+            for (std::size_t below = level + 1; below < groups.made.size(); ++below) groups.made[below].reset();
             on_new_group(int(level), *made, page, row);
             above_is_new = true;
         } else {

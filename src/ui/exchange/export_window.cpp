@@ -291,8 +291,9 @@ void exp_form::choose_folder() {
 }
 
 void exp_form::send() {
-    // The tax service's files cannot be made before the user has said whom they are for.
-    if (run_.target() == ExportTarget::tax_service && !TaxFileSettings::load(context_).is_complete()) {
+    // The tax service's files cannot be made before the user has said whom they are for, nor with a date, number,
+    // period or correction that the dialog was closed without: the converter takes them as the dialog saved them.
+    if (run_.target() == ExportTarget::tax_service && !TaxFileSettings::load_as_saved(context_).is_complete()) {
         edit_tax_file_settings(context_, this);
         pages_->setCurrentIndex(0);
         return;

@@ -1,6 +1,7 @@
 #include "ui/exchange/tax_file_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,22 @@ void show_whether_missing(QLineEdit& field) {
     field.setStyleSheet(missing ? u"QLineEdit { background: rgb(255,111,111); }"_s
                                 : u"QLineEdit { background: white; }"_s);
 }
+
+// A click into the blanks of a mask leaves the cursor past the digits, where a key typed goes nowhere: the key goes
+// in after the digits instead.
+class TypedAtTheEnd : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* field = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::KeyPress && !field->hasSelectedText()) {
+            const auto end = int(field->text().size());
+            if (field->cursorPosition() > end) field->setCursorPosition(end);
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -53,7 +70,10 @@ QLineEdit* TaxFileDialog::add_field(const QString& label, const QString& value, 
     field->setText(value);
     field->setToolTip(tip);
     field->setMinimumWidth(mask.isEmpty() ? 260 : 60);
-    if (!mask.isEmpty()) field->setMaximumWidth(80);
+    if (!mask.isEmpty()) {
+        field->setMaximumWidth(80);
+        field->installEventFilter(new TypedAtTheEnd(field));
+    }
     connect(field, &QLineEdit::editingFinished, field, [field] { show_whether_missing(*field); });
     show_whether_missing(*field);
     // The required values are marked as such.

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "calc/totals/link_totals.h"
+#include "exchange/export/tax_file_settings.h"
 #include "exchange/keysystems/keysystems_settings.h"
 #include "exchange/krista/krista_settings.h"
 #include "exchange/skif/skif_settings.h"
@@ -223,6 +224,40 @@ TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
     EXPECT_EQ(saved.form_fk_vb, "77");
     EXPECT_EQ(saved.form_fk_org, "Школа");
     EXPECT_EQ(saved.form_fk_prd, "4");  // September closes a quarter
+}
+
+// The converter writes the tax service's files with the date, number, period and correction that the dialog saved:
+// one saved empty is asked for again before the converter starts, and not taken as a year 0 or no period.
+TEST(ExportWindow, TheTaxServiceAsksAgainForWhatItsDialogSavedEmpty) {
+    DemoContext t;
+    const QTemporaryDir outbox;
+    save_december_forms(t.context, demo::school.id, {u"b_0503130"});
+    exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
+    show_window(window);
+    press(window, "XML ФНС");
+    press(window, "Подготовить");
+    t.dialogs.will_choose(outbox.path());
+    press(window, "Выбор папки экспорта");
+
+    for (const auto& [year, period] : {std::pair{0, u"34"_s}, {2026, u""_s}}) {
+        TaxFileSettings saved{.recipient = "2Z", .final_recipient = "2Z1", .year = year, .month = 12, .day = 31};
+        saved.period = period;
+        saved.save(t.context);
+        bool asked = false;
+        Modals settings;
+        settings.will_drive("в ФНС", [&](QWidget& dialog) {
+            asked = true;
+            press(dialog, "Закрыть");
+        });
+        t.dialogs.messages.clear();
+        press(window, "Размещение выходных форм в папку экспорта");
+        QTRY_VERIFY(asked);
+        EXPECT_THAT(t.dialogs.messages, testing::IsEmpty()) << year;
+        // Closed, the dialog has saved what it showed: today and "34", and the converter is looked for.
+        EXPECT_TRUE(TaxFileSettings::load_as_saved(t.context).is_complete());
+        press(window, "Размещение выходных форм в папку экспорта");
+        EXPECT_THAT(t.dialogs.messages, Contains(HasSubstr("parser"))) << year;
+    }
 }
 
 // "Единый сайт" offers the values of the Keysystems files without their switches, and sends the user back to them
