@@ -154,6 +154,30 @@ TEST_F(Form737, OnlyTheCodeOfLine951IsChosenAndInItsColumn) {
     }
 }
 
+// Line 951 takes expense kinds, never a group of them; the kinds of section 2 are not ticked beforehand.
+TEST_F(Form737, Line951IsOfferedTheExpenseKindsAlone) {
+    store(u"k_737", school, entered, {"204|244|300|100|0|0|0"});
+    const auto report = open("0503737");
+    const std::size_t free_line = report->rows().find(equals(str_num1, 951))->index();
+    Table chosen = folder().read(u"vid_ras").filter(equals(col::vid, QString("247")));
+    dialogs.will_pick(chosen);
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(free_line, str_kod);
+
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    const PickRequest& request = dialogs.pick_requests[0];
+    EXPECT_EQ(request.form_voc, "FVoc_Vid");
+    EXPECT_FALSE(request.with_editing);
+    EXPECT_TRUE(request.report.empty());
+    ASSERT_TRUE(request.filter);
+    QStringList offered;
+    for (ConstRow kind : folder().read(u"vid_ras").filter(request.filter)) {
+        if (kind[col::vid].startsWith(u"24")) offered << kind[col::vid].trimmed();
+    }
+    EXPECT_EQ(offered.join(u','), "241,242,243,244,245,246,247");
+    EXPECT_THAT(lines(*report, {950, 951}), ElementsAre("950||0|0|0|0|0|0", "951|247|0|0|0|0|0|0"));
+}
+
 TEST_F(Form737, PrintingLeavesOutTheCodesOfLinesMarkedSo) {
     set_option(u"templ737", ColumnName(u"prp"), true, equals(str_num1, 30));
     const auto report = open("0503737");
