@@ -143,6 +143,21 @@ TEST_F(Form738, TheWholeFormPrintsWithTheControlLine) {
     for (const Table& table : empty->print_proc(empty->rows()).tables) EXPECT_TRUE(table.empty());
 }
 
+// The following years print the expenses that hold an amount; the expenses print every line they show.
+TEST_F(Form738, TheFollowingYearsPrintTheExpensesThatHoldAmounts) {
+    store(u"kras_738", school, entered,
+          {"000|0000|0000000000|111|000|100|0|80|0|70|50", "000|0000|0000000000|112|000|0|0|0|0|0|0"});
+    const auto kinds = [](const Table& printed) {
+        return lines_of(printed.filter([](ConstRow row) { return !row[col::calc_mark]; }), {col::kod, c[4], c[9]});
+    };
+    const auto following_years = open("0503738_3");
+    EXPECT_THAT(kinds(following_years->print_proc(following_years->rows()).tables.at(0)),
+                ElementsAre("000 0000 0000000000 111|100|50"));
+    const auto expenses = open("0503738_1");
+    EXPECT_THAT(kinds(expenses->print_proc(expenses->rows()).tables.at(0)),
+                ElementsAre("000 0000 0000000000 111|100|50", "000 0000 0000000000 112|0|0"));
+}
+
 TEST_F(Form738, KeysystemsTakesSubtotalsByGroupsOfKindsAndLine999) {
     store(u"kras_738", school, entered,
           {"000|0000|0000000000|111|000|100|0|80|0|70|50", "000|0000|0000000000|119|000|30|0|20|0|20|10",
