@@ -11,6 +11,7 @@ using col::c;
 
 constexpr IntColumn str_num1{u"str_num1"};
 constexpr TextColumn str_kod{u"str_kod"};
+constexpr TextColumn maskvfo{u"maskvfo"};
 const Columns entered{str_num1, str_kod, c[4], c[5], c[6], c[7], c[8]};
 const Columns shown{str_num1, str_kod, c[4], c[5], c[7], c[8], c[9], c[10]};
 
@@ -152,6 +153,43 @@ TEST_F(Form737, OnlyTheCodeOfLine951IsChosenAndInItsColumn) {
             EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Vid");
         }
     }
+}
+
+// The plan of the change of balances reaches the totals above it, whose masks otherwise leave their plan alone,
+// and is then cleared on its own lines, where what is left of it stays; a line that the kind of support does not
+// report is closed and empty.
+TEST_F(Form737, ThePlanOfTheChangeOfBalancesAndTheLinesOfAKind) {
+    set_option(u"templ737", maskvfo, QString("9x"), equals(str_num1, 204));
+    store(u"k_737", school, entered, {"710|510|100|0|0|0|0", "720|610|40|0|0|0|0", "204|244|300|100|0|0|5"});
+    const auto report = open("0503737");
+    EXPECT_THAT(lines(*report, {200, 204, 500, 700, 710, 720}),
+                ElementsAre("200||0|0|0|0|0|0", "204|244|0|0|0|0|0|0", "500||140|0|0|0|0|140", "700||140|0|0|0|0|140",
+                            "710|510|0|0|0|0|0|100", "720|610|0|0|0|0|0|40"));
+    EXPECT_EQ(line(*report, 204, u"244")[col::maska], "xxxxxxx");
+}
+
+// Line 951 takes expense kinds, never a group of them; the kinds of section 2 are not ticked beforehand.
+TEST_F(Form737, Line951IsOfferedTheExpenseKindsAlone) {
+    store(u"k_737", school, entered, {"204|244|300|100|0|0|0"});
+    const auto report = open("0503737");
+    const std::size_t free_line = report->rows().find(equals(str_num1, 951))->index();
+    Table chosen = folder().read(u"vid_ras").filter(equals(col::vid, QString("247")));
+    dialogs.will_pick(chosen);
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(free_line, str_kod);
+
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    const PickRequest& request = dialogs.pick_requests[0];
+    EXPECT_EQ(request.form_voc, "FVoc_Vid");
+    EXPECT_FALSE(request.with_editing);
+    EXPECT_TRUE(request.report.empty());
+    ASSERT_TRUE(request.filter);
+    QStringList offered;
+    for (ConstRow kind : folder().read(u"vid_ras").filter(request.filter)) {
+        if (kind[col::vid].startsWith(u"24")) offered << kind[col::vid].trimmed();
+    }
+    EXPECT_EQ(offered.join(u','), "241,242,243,244,245,246,247");
+    EXPECT_THAT(lines(*report, {950, 951}), ElementsAre("950||0|0|0|0|0|0", "951|247|0|0|0|0|0|0"));
 }
 
 TEST_F(Form737, PrintingLeavesOutTheCodesOfLinesMarkedSo) {

@@ -49,6 +49,30 @@ TEST_F(Form738, RowsWithoutTheCodesOfAnExpense) {
     EXPECT_EQ(uncoded[TextColumn(u"eco_name")], report->rows()[0][TextColumn(u"eco_name")]);
 }
 
+// A double click offers the kinds that 0503737 plans and the form lacks; the row keeps its amounts.
+TEST_F(Form738, ReplacingAKindKeepsTheAmountsOfItsRow) {
+    const TextColumn eco_name{u"eco_name"};
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::eco_st, eco_name},
+        {"000|0000|0000000000|111|000|Фонд оплаты труда", "000|0000|0000000000|119|000|Взносы",
+         "000|0000|0000000000|244|000|Прочая закупка", "000|0000|0000000000|246|000|Информационные системы"});
+    store(u"kras_738", school, entered, {"000|0000|0000000000|111|000|100|0|80|0|70|50"});
+    const auto report = open("0503738_1");
+    Table chosen{text_field(col::vid, 3), text_field(eco_name, 254)};
+    chosen.append({{col::vid, u"244"_s}, {eco_name, u"Прочая закупка"_s}});
+    dialogs.will_pick(chosen);
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(report->rows().find(equals(col::vid, QString("111")))->index(), col::vid);
+
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    ASSERT_TRUE(dialogs.pick_requests[0].rows);
+    EXPECT_THAT(lines_of(*dialogs.pick_requests[0].rows, {col::vid}), ElementsAre("119", "244"));
+    EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::vid, c[4], c[6], c[8], c[9], c[10], c[11], col::id}),
+                ElementsAre("||100|80|70|50|30|20|0", "000|244|100|80|70|50|30|20|0"));
+    // Saved, the row is named by the classifier of expense kinds.
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_EQ(open("0503738_1")->rows()[1][eco_name], "Прочая закупка товаров, работ и услуг");
+}
+
 TEST_F(Form738, TheConsolidationTakesTheChiefAdministratorsCodeWhenTheSchemeKeepsCodes) {
     store(u"kras_738", school, entered,
           {"905|0801|0110100590|111|211|100|0|80|0|70|50", "000|0000|0000000000|111|000|20|0|10|0|10|10"});
@@ -141,6 +165,21 @@ TEST_F(Form738, TheWholeFormPrintsWithTheControlLine) {
     store(u"kist_738", school, {col::kod, c[4]}, {});
     const auto empty = open("0503738_1");
     for (const Table& table : empty->print_proc(empty->rows()).tables) EXPECT_TRUE(table.empty());
+}
+
+// The following years print the expenses that hold an amount; the expenses print every line they show.
+TEST_F(Form738, TheFollowingYearsPrintTheExpensesThatHoldAmounts) {
+    store(u"kras_738", school, entered,
+          {"000|0000|0000000000|111|000|100|0|80|0|70|50", "000|0000|0000000000|112|000|0|0|0|0|0|0"});
+    const auto kinds = [](const Table& printed) {
+        return lines_of(printed.filter([](ConstRow row) { return !row[col::calc_mark]; }), {col::kod, c[4], c[9]});
+    };
+    const auto following_years = open("0503738_3");
+    EXPECT_THAT(kinds(following_years->print_proc(following_years->rows()).tables.at(0)),
+                ElementsAre("000 0000 0000000000 111|100|50"));
+    const auto expenses = open("0503738_1");
+    EXPECT_THAT(kinds(expenses->print_proc(expenses->rows()).tables.at(0)),
+                ElementsAre("000 0000 0000000000 111|100|50", "000 0000 0000000000 112|0|0"));
 }
 
 TEST_F(Form738, KeysystemsTakesSubtotalsByGroupsOfKindsAndLine999) {

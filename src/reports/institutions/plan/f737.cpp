@@ -95,11 +95,13 @@ FormDescription b_737::describe() const {
     };
     const auto free_line_codes = [](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
         if (!current || !is_free_line(*current)) return std::nullopt;
-        return PickOffer{.take = [](Row row, ConstRow kind) {
-            row[str_kod] = kind[col::vid];
-            row[col::k_name] = kind[col::v_name];
-            row[col::calc_mark] = false;
-        }};
+        // A narrow list of the kinds themselves: a group of kinds is no code of a return, and the kinds that the
+        // form's other sections hold are not ticked beforehand.
+        return PickOffer{.request = {.form_voc = "FVoc_Vid", .filter = is_detail}, .take = [](Row row, ConstRow kind) {
+                             row[str_kod] = kind[col::vid];
+                             row[col::k_name] = kind[col::v_name];
+                             row[col::calc_mark] = false;
+                         }};
     };
     return {
         .columns =

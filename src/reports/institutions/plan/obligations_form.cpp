@@ -162,8 +162,12 @@ Printout whole_form(const creport& report, Section open, const Table& shown) {
     const auto rows_of = [&](Section section, QStringView table) {
         return section == open ? shown : saved(report, table);
     };
-    Table parts[] = {printed_expenses(rows_of(expenses, u"kras_738"), scheme),
-                     printed_sources(rows_of(sources, u"kist_738"), scheme),
+    // Printed from the following years, the expenses leave out the lines that have nothing up to what is left of
+    // the obligations taken.
+    Table expense_rows = rows_of(expenses, u"kras_738");
+    if (open == following_years)
+        expense_rows = expense_rows.filter(holds_amounts({c[4], c[5], c[6], c[7], c[8], c[9], c[10]}));
+    Table parts[] = {printed_expenses(expense_rows, scheme), printed_sources(rows_of(sources, u"kist_738"), scheme),
                      printed_following_years(rows_of(following_years, u"k_738"), scheme)};
 
     Table all = printed_structure();
