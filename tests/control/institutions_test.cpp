@@ -242,11 +242,12 @@ TEST(InstitutionsResultTitle, SaysWhetherTheRowsFirstShownDeviate) {
 }
 
 // The theatre's balance, column 6: 010 is 100.00, 020 50.00, 030 150.00, 040 140.00, 050 120.00, 060 130.00,
-// 070 80.00, 080 4.00, 090 2.00. A relation row holds at least (">=") or at most ("<=") the sum.
+// 070 80.00, 080 4.00, 090 2.00, 110 100.25, 120 0.50, 130 50.13. A relation row holds at least (">=") or at most
+// ("<=") the sum.
 TEST_F(InstitutionsTest, EachFormulaIsComparedAsItsRelationSays) {
     save(u"k_730", "str_kod|c6",
          {"20|010|100.00", "20|020|50.00", "20|030|150.00", "20|040|140.00", "20|050|120.00", "20|060|130.00",
-          "20|070|80.00", "20|080|4.00", "20|090|2.00"});
+          "20|070|80.00", "20|080|4.00", "20|090|2.00", "20|110|100.25", "20|120|0.50", "20|130|50.13"});
     struct Case {
         const char* what;
         Lines rows;                 // kodf|nstr|signal|sigr|suma
@@ -267,6 +268,13 @@ TEST_F(InstitutionsTest, EachFormulaIsComparedAsItsRelationSays) {
          {"f_730|020|+||0", "f_730|010||+|0", "f_730|999||*|0", "f_730|090||/|0", "|Итого|=||0"},
          {},
          {}},
+        // 100.25 × 0.50 is 50.125, kept as 50.13: no half kopeck is left to deviate.
+        {"50.13 = 100.25 × 0.50", {"f_730|130|+||0", "f_730|110||+|0", "f_730|120||*|0", "|Итого|=||0"}, {}, {}},
+        {"50.13 >= 100.25 × 0.50", {"f_730|130|+||0", "f_730|110||+|0", "f_730|120||*|0", "|Итого|>=||0"}, {}, {}},
+        {"100.25 = 100.25 × 0.50",
+         {"f_730|110|+||0", "f_730|110||+|0", "f_730|120||*|0", "|Итого|=||0"},
+         {"Итого откл|50.12"},
+         {"Итого рез.|100.25"}},
         {"nothing but zeros", {"f_730|998|+||0", "f_730|999|=||0"}, {}, {}},
         // The sum of constant 1 has no relation and deviates by itself; over both constants 100 + 50 = 150.
         {"a sum without its relation, balanced over the constants",
