@@ -62,6 +62,7 @@ EvaluationPolicy institution_policy(const ControlRun& run) {
             // Every figure of the run is in kopecks, the quotient of a computed side too: a deviation is either none
             // or at least a kopeck.
             .rounds_computed_side = true,
+            .separators_show_last_constant = true,
             // A sum of 0503725 or 0503125 without a relation deviates in its own constant; of 0503387 in any.
             .again_after_deviation =
                 [](const FormulaRow& summed, bool is_compared) {

@@ -311,7 +311,13 @@ TEST_F(InstitutionsTest, TheConstantsOf738OnlyChooseItsRows) {
     EXPECT_THAT(lines_of(sections.rows.filter(equals(control_col::kodf, "f_738.4")), columns("const|suma")),
                 ElementsAre("2|100", "4|90"));
     set(mdk33, "nfo|kodf|nstr|signal|suma|ngr", {"387.1|f_730|010|+|2|6", "387.1|f_730|020|=|4|6"});
-    EXPECT_THAT(deviations(run({20}), "nstr|suma"), ElementsAre("010 откл|100"));
+    const ControlResult balance = run({20});
+    EXPECT_THAT(deviations(balance, "nstr|suma"), ElementsAre("010 откл|100"));
+    // The sum without a relation keeps the codes of its operand; the separator leaves the code blank and shows the
+    // constant of the block's last row.
+    EXPECT_THAT(lines_of(balance.rows, columns("kodf|nstr|kod|ngr|const|suma")),
+                ElementsAre("f_730|010||6|2|100", "f_730|010||6|2|100", "откл.|010 откл||6|2|100", "f_730|020||6|4|50",
+                            "______|___________||__|4|0"));
 }
 
 TEST_F(InstitutionsTest, AFormulaThatAsksForAmountsThatAreNotNegativeIsDroppedByANegativeOne) {
