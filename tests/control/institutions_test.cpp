@@ -225,6 +225,19 @@ TEST_F(InstitutionsTest, DeviationsThatCancelInTheTotalStillFail) {
     EXPECT_EQ(institutions_result_title(result), "Междокументный контроль пр.33.      Исправьте ошибки.");
 }
 
+// A fixed value (line "0.0") is the same for every institution, and their total takes it once: 10.00 + 10.00 of line
+// 100 against 10.00 deviates by 10.00 in the total alone, which fails nobody.
+TEST_F(InstitutionsTest, AFixedValueCountsOnceInTheTotal) {
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_762|100|5|+", "f_762|0.0|5|="});
+    save(u"g_762", "kod|c5", {"20|100|10.00", "20|0.0|10.00", "30|100|10.00", "30|0.0|10.00"});
+    const ControlResult result = run({20, 30});
+    EXPECT_EQ(result.status, ControlStatus::clean);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Контроль выполнен успешно:           По пр.33 ошибок нет"));
+    EXPECT_THAT(
+        lines_of(result.rows.filter(equals(col::inn, "  Всего")), columns("kodf|nstr|suma")),
+        ElementsAre("f_762|100|20", "рез.|0.0 рез.|20", "откл.|0.0 откл|10", "f_762|0.0|10", "______|___________|0"));
+}
+
 // The title judges the rows first shown: over several organisations, the totals.
 TEST(InstitutionsResultTitle, SaysWhetherTheRowsFirstShownDeviate) {
     using namespace control_col;
