@@ -22,6 +22,7 @@ struct Line {
     QString relation = {};                    // of a computed side
     const FormulaRow* compared_to = nullptr;  // the relation row of a sum
     std::optional<QString> code = {};         // of a separator, in place of "___"
+    bool shows_constant = false;              // a separator, in place of 0
 
     int shown_constant() const { return source->constant == institution_marker ? 0 : source->constant; }
 };
@@ -121,7 +122,7 @@ void append_line(Table& rows, const Line& line, const std::map<QString, QString>
                  {nstr, shown.nstr},
                  {col::kod, shown.kod},
                  {ngr, shown.ngr},
-                 {constant, line.kind == Line::separator ? 0 : line.shown_constant()},
+                 {constant, line.kind == Line::separator && !line.shows_constant ? 0 : line.shown_constant()},
                  {sigr, shown.sigr},
                  {control_col::signal, shown.signal},
                  {suma, line.value},
@@ -400,6 +401,10 @@ private:
             lines, {}, [](const Line& line) { return std::pair(line.source->formula->nin, line.shown_constant()); });
         Line separator{Line::separator, lines.back().source};
         if (policy_.separators_show_last_code) separator.code = labels_of(lines.back()).kod;
+        if (policy_.separators_show_last_constant) {
+            separator.code = QString();
+            separator.shows_constant = true;
+        }
         lines.push_back(separator);
         for (const Line& line : lines) append_line(rows_, line, policy_.period_texts);
     }

@@ -33,6 +33,9 @@ struct EvaluationPolicy {
 
     // A separator shows in its code column the code of the formula's last row, where it would show "___".
     bool separators_show_last_code = false;
+    // A separator leaves its code column blank and shows the constant of its block's last row, where it would show
+    // "___" and 0.
+    bool separators_show_last_constant = false;
 
     // How the operands' periods (`ngod`) are shown: "0" as "01.01.2026". A period not listed is shown as it is.
     // Without any, the run is of the report month alone and leaves the column blank.

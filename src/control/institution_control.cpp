@@ -59,6 +59,10 @@ EvaluationPolicy institution_policy(const ControlRun& run) {
             .unsplit_constants = {budget_activity_marker},
             .with_totals = run.strid.size() > 1,
             .lone_sum_must_be_zero = true,
+            // Every figure of the run is in kopecks, the quotient of a computed side too: a deviation is either none
+            // or at least a kopeck.
+            .rounds_computed_side = true,
+            .separators_show_last_constant = true,
             // A sum of 0503725 or 0503125 without a relation deviates in its own constant; of 0503387 in any.
             .again_after_deviation =
                 [](const FormulaRow& summed, bool is_compared) {

@@ -225,6 +225,19 @@ TEST_F(InstitutionsTest, DeviationsThatCancelInTheTotalStillFail) {
     EXPECT_EQ(institutions_result_title(result), "Междокументный контроль пр.33.      Исправьте ошибки.");
 }
 
+// A fixed value (line "0.0") is the same for every institution, and their total takes it once: 10.00 + 10.00 of line
+// 100 against 10.00 deviates by 10.00 in the total alone, which fails nobody.
+TEST_F(InstitutionsTest, AFixedValueCountsOnceInTheTotal) {
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_762|100|5|+", "f_762|0.0|5|="});
+    save(u"g_762", "kod|c5", {"20|100|10.00", "20|0.0|10.00", "30|100|10.00", "30|0.0|10.00"});
+    const ControlResult result = run({20, 30});
+    EXPECT_EQ(result.status, ControlStatus::clean);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Контроль выполнен успешно:           По пр.33 ошибок нет"));
+    EXPECT_THAT(
+        lines_of(result.rows.filter(equals(col::inn, "  Всего")), columns("kodf|nstr|suma")),
+        ElementsAre("f_762|100|20", "рез.|0.0 рез.|20", "откл.|0.0 откл|10", "f_762|0.0|10", "______|___________|0"));
+}
+
 // The title judges the rows first shown: over several organisations, the totals.
 TEST(InstitutionsResultTitle, SaysWhetherTheRowsFirstShownDeviate) {
     using namespace control_col;
@@ -242,11 +255,12 @@ TEST(InstitutionsResultTitle, SaysWhetherTheRowsFirstShownDeviate) {
 }
 
 // The theatre's balance, column 6: 010 is 100.00, 020 50.00, 030 150.00, 040 140.00, 050 120.00, 060 130.00,
-// 070 80.00, 080 4.00, 090 2.00. A relation row holds at least (">=") or at most ("<=") the sum.
+// 070 80.00, 080 4.00, 090 2.00, 110 100.25, 120 0.50, 130 50.13. A relation row holds at least (">=") or at most
+// ("<=") the sum.
 TEST_F(InstitutionsTest, EachFormulaIsComparedAsItsRelationSays) {
     save(u"k_730", "str_kod|c6",
          {"20|010|100.00", "20|020|50.00", "20|030|150.00", "20|040|140.00", "20|050|120.00", "20|060|130.00",
-          "20|070|80.00", "20|080|4.00", "20|090|2.00"});
+          "20|070|80.00", "20|080|4.00", "20|090|2.00", "20|110|100.25", "20|120|0.50", "20|130|50.13"});
     struct Case {
         const char* what;
         Lines rows;                 // kodf|nstr|signal|sigr|suma
@@ -267,6 +281,13 @@ TEST_F(InstitutionsTest, EachFormulaIsComparedAsItsRelationSays) {
          {"f_730|020|+||0", "f_730|010||+|0", "f_730|999||*|0", "f_730|090||/|0", "|Итого|=||0"},
          {},
          {}},
+        // 100.25 × 0.50 is 50.125, kept as 50.13: no half kopeck is left to deviate.
+        {"50.13 = 100.25 × 0.50", {"f_730|130|+||0", "f_730|110||+|0", "f_730|120||*|0", "|Итого|=||0"}, {}, {}},
+        {"50.13 >= 100.25 × 0.50", {"f_730|130|+||0", "f_730|110||+|0", "f_730|120||*|0", "|Итого|>=||0"}, {}, {}},
+        {"100.25 = 100.25 × 0.50",
+         {"f_730|110|+||0", "f_730|110||+|0", "f_730|120||*|0", "|Итого|=||0"},
+         {"Итого откл|50.12"},
+         {"Итого рез.|100.25"}},
         {"nothing but zeros", {"f_730|998|+||0", "f_730|999|=||0"}, {}, {}},
         // The sum of constant 1 has no relation and deviates by itself; over both constants 100 + 50 = 150.
         {"a sum without its relation, balanced over the constants",
@@ -303,7 +324,13 @@ TEST_F(InstitutionsTest, TheConstantsOf738OnlyChooseItsRows) {
     EXPECT_THAT(lines_of(sections.rows.filter(equals(control_col::kodf, "f_738.4")), columns("const|suma")),
                 ElementsAre("2|100", "4|90"));
     set(mdk33, "nfo|kodf|nstr|signal|suma|ngr", {"387.1|f_730|010|+|2|6", "387.1|f_730|020|=|4|6"});
-    EXPECT_THAT(deviations(run({20}), "nstr|suma"), ElementsAre("010 откл|100"));
+    const ControlResult balance = run({20});
+    EXPECT_THAT(deviations(balance, "nstr|suma"), ElementsAre("010 откл|100"));
+    // The sum without a relation keeps the codes of its operand; the separator leaves the code blank and shows the
+    // constant of the block's last row.
+    EXPECT_THAT(lines_of(balance.rows, columns("kodf|nstr|kod|ngr|const|suma")),
+                ElementsAre("f_730|010||6|2|100", "f_730|010||6|2|100", "откл.|010 откл||6|2|100", "f_730|020||6|4|50",
+                            "______|___________||__|4|0"));
 }
 
 TEST_F(InstitutionsTest, AFormulaThatAsksForAmountsThatAreNotNegativeIsDroppedByANegativeOne) {
