@@ -13,6 +13,8 @@ constexpr TextColumn kodbk{u"kodbk"}, arisen{u"c3"};
 
 const Columns entry{nd,   nk,    gsum, dv,  adm,  rasdr, cst,   cstv,    st,      adm1, rasdr1,
                     cst1, cstv1, st1,  ist, ist1, inn_d, inn_k, n_org_d, n_org_k, prik};
+// The file of a program that marks money returned of last years' receivables.
+const Columns current_entry = entry + Columns{col_p1};
 const std::string year = std::to_string(ZELMINA_YEAR);
 
 // Both sides carry the code and the counterparty, as the accounting programs write them.
@@ -21,7 +23,7 @@ std::string posting(const std::string& debit, const std::string& credit, const s
     const std::string code = "901|0702|0110100590|244|226";
     const std::string party = name.empty() ? "|" : "7701000001|7701000001";
     return debit + "|" + credit + "|" + amount + "|" + year + "-" + date + "|" + code + "|" + code + "|||" + party +
-           "|" + name + "|" + name + "|33";
+           "|" + name + "|" + name + "|33|";
 }
 
 // Column 6 takes the obligations accepted on the credit of 502 11, column 8 the monetary ones on the credit of 302,
@@ -38,14 +40,14 @@ protected:
 };
 
 TEST_F(ObligationFillers775, WhatIsLeftOfEachCodeIsAnObligationOfTheLastCounterparty) {
-    write_postings(entry, {
-                              posting("450610226", "450211226", "1000", "02-05", "Альфа"),
-                              posting("450212226", "430226730", "700", "03-05", "Альфа"),
-                              posting("430226830", "420111610", "400", "03-20", "Бета"),
-                              // settled through 304 06, or of another kind: neither counts
-                              posting("430406226", "450211226", "5000", "03-01", "Гамма"),
-                              posting("550610226", "550211226", "6000", "03-01", "Гамма"),
-                          });
+    write_postings(current_entry, {
+                                      posting("450610226", "450211226", "1000", "02-05", "Альфа"),
+                                      posting("450212226", "430226730", "700", "03-05", "Альфа"),
+                                      posting("430226830", "420111610", "400", "03-20", "Бета"),
+                                      // settled through 304 06, or of another kind: neither counts
+                                      posting("430406226", "450211226", "5000", "03-01", "Гамма"),
+                                      posting("550610226", "550211226", "6000", "03-01", "Гамма"),
+                                  });
     const Columns shown{col::rasdel, col::chet, kodbk, col::c[2], arisen, col::k_name};
     EXPECT_THAT(lines_of(calculate("g1_775").rows, shown),
                 ElementsAre("2|450211226|90100000000000000244|600|02" + year + "|Альфа"));
@@ -56,14 +58,49 @@ TEST_F(ObligationFillers775, WhatIsLeftOfEachCodeIsAnObligationOfTheLastCounterp
 // Paid as much as was accepted: nothing is left, and the month's report is emptied; a month without postings leaves
 // the report as it was.
 TEST_F(ObligationFillers775, ACodePaidInFullLeavesNoRow) {
-    write_postings(entry, {posting("450610226", "450211226", "400", "03-05", "Альфа"),
-                           posting("430226830", "420111610", "400", "03-20", "Альфа")});
+    write_postings(current_entry, {posting("450610226", "450211226", "400", "03-05", "Альфа"),
+                                   posting("430226830", "420111610", "400", "03-20", "Альфа")});
     const Calculation paid = calculate("g1_775");
     EXPECT_EQ(paid.end, Calculation::End::emptied);
     EXPECT_TRUE(paid.rows.empty());
 
-    write_postings(entry, {});
+    write_postings(current_entry, {});
     EXPECT_EQ(calculate("g1_775").end, Calculation::End::unchanged);
+}
+
+// Two codes that differ only in their target article come to one BK code: of one month and counterparty, what one
+// owes and the other overpaid make one obligation, here 1000 - 1000, and nothing is left to report.
+TEST_F(ObligationFillers775, CodesOfOneObligationThatCancelOutLeaveNoRow) {
+    const auto other_article = [](std::string line) {
+        for (std::size_t at = line.find("0110100590"); at != std::string::npos; at = line.find("0110100590", at)) {
+            line.replace(at, 10, "0110100600");
+        }
+        return line;
+    };
+    const std::string taken = posting("450610226", "450211226", "1000", "03-05", "Альфа");
+    const std::string paid = other_article(posting("430226830", "420111610", "1000", "03-20", "Альфа"));
+    write_postings(current_entry, {taken, paid});
+    const Calculation cancelled = calculate("g1_775");
+    EXPECT_EQ(cancelled.end, Calculation::End::emptied);
+    EXPECT_TRUE(cancelled.rows.empty());
+
+    // Paid 400 of it, 600 is left on the one code that the two make.
+    write_postings(current_entry, {taken, other_article(posting("430226830", "420111610", "400", "03-20", "Альфа"))});
+    EXPECT_THAT(lines_of(calculate("g1_775").rows, {col::rasdel, col::chet, kodbk, col::c[2], arisen}),
+                ElementsAre("2|450211226|90100000000000000244|600|03" + year));
+}
+
+// The file of an accounting program too old to mark money returned of last years' receivables is not read: the
+// report keeps its rows.
+TEST_F(ObligationFillers775, AnOldTurnoverFileLeavesSections1And2AsTheyWere) {
+    const std::string taken = posting("450610226", "450211226", "1000", "03-05", "Альфа");
+    write_postings(entry, {taken.substr(0, taken.size() - 1)});
+    for (const char* table : {"g1_775", "g2_775"}) {
+        dialogs.messages.clear();
+        EXPECT_EQ(calculate(table).end, Calculation::End::unchanged) << table;
+        EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Версия по бухгалтерскому учету устарела")))
+            << table;
+    }
 }
 
 // Sections 3 and 4 read the plan and the obligations taken (columns 4 and 6), and what was put to competition and

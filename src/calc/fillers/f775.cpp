@@ -130,6 +130,7 @@ struct Part {
 };
 
 Filling listed_obligations(FillerRun& run, const Section& section) {
+    if (!has_current_layout(run)) return {};
     const Table& own_scheme = run.table(u"templ775");
     const Table& rules_scheme = run.table(u"templ738");
     const SupportKind* kind = run.kinds.find(run.fplat);
@@ -233,7 +234,10 @@ Filling listed_obligations(FillerRun& run, const Section& section) {
             row[col::calc_mark] = false;
         }
     }
+    // Codes that come to one account, BK code, month and counterparty are one obligation: what one of them still
+    // owes may be what another overpaid, and then nothing is left of it.
     rows = rows.sum_by({col::rasdel, col::chet, kodbk, arisen, due, inn_775}, {col::c[2]});
+    rows.erase_if([](ConstRow row) { return row[col::c[2]] == 0; });
     rows.fill(col::org_id, run.own_id());
     rows.fill(col::month_n, run.month);
     return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
