@@ -95,6 +95,23 @@ TEST_F(Form168, TheSumLeavesOutWhatTheMembersHandedEachOther) {
     EXPECT_THAT(lines_numbered(budgets->rows(), {14}, excluded), ElementsAre("14|300|100|50|40|250|0|0"));
 }
 
+// A member that consolidates its own members saves what it excluded; the sum above it excludes only what it finds
+// itself, and nothing where it finds nothing.
+TEST_F(Form168, TheSumTakesNoMembersExclusions) {
+    const Columns saved = movement + Columns{ColumnName(u"ckor5"), ColumnName(u"ckor6")};
+    store(u"g_268", school, saved, {"14|0|-20|0|0|-10|0|0|-80|-30"});
+    store(u"g_268", library, saved, {"14|0|100|0|0|40|0|0|-5|-7"});
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    context.settings.qmembud.kodb_bud = "901";
+    context.rebuild_forms();
+    const auto report = open("0503168", chief);
+    report->calculate();
+    // 5: -20 + 100 = 80; 8: -10 + 40 = 30; 11: 0 + 80 - 30 = 50; no exclusion, so no fault either.
+    EXPECT_THAT(lines_numbered(report->rows(), {14},
+                               {col::str_num, c[5], c[8], c[11], ColumnName(u"ckor5"), ColumnName(u"ckor6"), col::id}),
+                ElementsAre("14|80|30|50|0|0|0"));
+}
+
 TEST_F(Form168, ANewFormOpensWithLastDecembersClosingBalances) {
     set_option(u"templ268", ColumnName(u"str_num0"), QString("011,013-014"), equals(col::str_num, 12));
     keep_last_year({"7|12|11|110|F", "7|12|13|5|F", "7|12|14|2|F", "7|12|10|117|T", "1|12|11|999|F"});

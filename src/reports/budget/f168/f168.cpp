@@ -255,6 +255,9 @@ Calculation f_168::from_members() {
     Table lines = summed(members_rows().filter([this, off_balance = shows_off_balance()](ConstRow row) {
         return row[col::str_num] != 0 && (off_balance || row[col::rasdel] != off_balance_section);
     }));
+    // What a member excluded from its own members is in its figures already; the sum excludes only what it finds.
+    lines.fill(excluded_came, 0);
+    lines.fill(excluded_went, 0);
     const Table excluded = exclusions();
     if (!excluded.empty()) {
         const Lookup by_line(excluded, {col::str_num});
