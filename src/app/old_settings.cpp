@@ -76,6 +76,28 @@ private:
     QByteArray rest_;
 };
 
+// A year's own values start from their defaults whatever the working folder's file holds of them; its requisites
+// start from those common to all years, as they stand before the year's own file is read.
+void start_year_values(Variables& old) {
+    for (const char* name :
+         {"membaseprgod", "memstartvemoot", "membasevemo8", "membasekodb", "membaselic_ch", "membasekodreg"}) {
+        old.set(name, QString());
+    }
+    for (const auto& [name, value] : {std::pair{"mempgbas", 0},
+                                      {"membasetype", 1},
+                                      {"membasevidp", 0},
+                                      {"membasecopy", 1},
+                                      {"membasepdata", 1},
+                                      {"membaseras", 1},
+                                      {"membaseprov", 1},
+                                      {"mempech", 0}}) {
+        old.set(name, value);
+    }
+    for (const char* name : {"name", "inn", "okpo", "okato", "ppp", "ruk", "buh", "fin_ec"}) {
+        old.set(u"membase"_s + name, old.text(u"mem"_s + name));
+    }
+}
+
 Membase membase_of(const Variables& old, QDate today) {
     return {.month_bas = old.number("memmonth", today.month()),
             .god_bas = old.number("memgod", 2011),
@@ -95,8 +117,7 @@ Membase membase_of(const Variables& old, QDate today) {
 }
 
 Membud membud_of(const Variables& old) {
-    // The year's own value, or else the one common to all years.
-    const auto requisite = [&](const QString& name) { return old.text("membase" + name, old.text("mem" + name)); };
+    const auto requisite = [&](const QString& name) { return old.text("membase" + name); };
     Membud own;
     own.name_bud = requisite("name");
     own.inn_bud = requisite("inn");
@@ -137,6 +158,7 @@ Settings memprg(const QString& work_dir, const QString& year_folder, QDate today
     old.read(resolve_path(work_dir, "ZeMem.mem"));
     const int named_year = year_of_folder(year_folder);
     if (named_year > 2010 && !occurs(old.text("memgod", "2011"), year_folder)) old.set("memgod", named_year);
+    start_year_values(old);
     old.read(resolve_path(year_folder, "BaseMem.mem"));
 
     Variables founder;

@@ -22,6 +22,8 @@ namespace {
 // The user's own tables, which stay as they are whatever the archive holds.
 const QStringList own_tables{"klassot", "okato",   "xl_comp", "xl_set", "akt*",
                              "kris?",   "skif???", "prim2",   "ctab",   "vedom1"};
+// The user's own files of other kinds, which the archive's namesakes do not replace.
+const QStringList own_files{"form_fk.mem"};
 // What the new database replaces, and what earlier versions have left behind.
 const QStringList outdated_files{"*.dbf", "*.cdx",      "zebase.*",   "forminfo.*",
                                  "*.exe", "sxem12.zip", "ze1200.zip", "*.bak"};
@@ -67,7 +69,11 @@ public:
                 const bool is_table = file.endsWith(".dbf", Qt::CaseInsensitive);
                 if (!is_table || !QDir::match(spared, file.chopped(4))) change.remove_file(file);
             }
-            put_files(change, new_.path());
+            for (const QString& file : files_in(new_.path())) {
+                const bool is_users = QDir::match(own_files, file) && file_exists(resolve_path(folder.path(), file));
+                if (!is_users && !QDir::match(u"*.bak"_s, file))
+                    change.put_file(file, read_file(new_.path() + u'/' + file));
+            }
         });
     }
 

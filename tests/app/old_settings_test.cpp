@@ -36,5 +36,22 @@ TEST(OldSettings, LaterFilesReplaceEarlierOnesAndTheFolderNamesTheYear) {
     EXPECT_THAT(error_of([&] { memprg(work.path(), folder, today); }), HasSubstr("m33prik.mem"));
 }
 
+// The working folder's file serves every year: what it holds of a year's own values does not reach another year,
+// and the requisites common to all years are taken as they stand before the year's own file is read.
+TEST(OldSettings, AYearStartsFromTheDefaultsAndTheCommonRequisites) {
+    const QTemporaryDir work;
+    const QString folder = make_folder(work.filePath("ze2015"));
+    const double three = 3;
+    write_file(work.filePath("zemem.mem"),
+               memory_text("MEMNAME", u"Общее") + memory_text("MEMBASENAME", u"Чужая") +
+                   memory_variable("MEMBASETYPE", 'N', {reinterpret_cast<const char*>(&three), 8}) + '\x1a');
+    write_file(folder + "/BASEMEM.MEM", memory_text("MEMNAME", u"Годовое") + memory_text("MEMBASEINN", u"7702"));
+
+    const Settings found = memprg(work.path(), folder, QDate(2026, 4, 1));
+    EXPECT_EQ(found.qmembase.orgtyp_bas, 1);
+    EXPECT_EQ(found.qmembud.name_bud, "Общее");
+    EXPECT_EQ(found.qmembud.inn_bud, "7702");
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -143,6 +143,54 @@ TEST_F(SettingsEditorTest, ServiceWorkWaitsUntilOtherSessionsAreClosedOrStruckOf
     EXPECT_TRUE(ServiceCommands(editor, 12, [&] { Session(context).strike_off(other.station()); }).protocol());
 }
 
+// The structure and scheme buttons act once for each opening of the form, also when the first press went no further,
+// and change nothing before the user has agreed. A correction brings the schemes after it and ends the session.
+TEST_F(SettingsEditorTest, TheStructureAndSchemeButtonsActOnceAndEndTheSessionWhenTheyHaveWorked) {
+    install_archives(files.path());
+    // The stations' sessions come and go meanwhile.
+    const auto data = [&] {
+        auto tables = tables_of(context.folder());
+        for (const char* register_of_sessions : {"current", "registr"}) tables.erase(register_of_sessions);
+        return tables;
+    };
+    const auto before = data();
+    const auto protocol = [&] { return lines_of(context.folder().read(u"protocol"), {ColumnName(u"zelm")}); };
+    const Lines logged = protocol();
+    {
+        ServiceCommands commands(editor, 12, [] {});
+        editor.draft.qmembase.god_bas = year + 1;
+        EXPECT_EQ(commands.correct_structure(), FormFate::stays);
+        editor.draft.qmembase.god_bas = year;
+        EXPECT_EQ(commands.correct_structure(), FormFate::stays);
+        EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Установленный год не соответствует")));
+
+        Context other = context;
+        other.workplace.station = {"PC2", "boris"};
+        Session(other).open();
+        EXPECT_EQ(commands.update_schemes(), FormFate::stays);
+        Session(other).close();
+        EXPECT_EQ(commands.update_schemes(), FormFate::stays);
+        EXPECT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_THAT(dialogs.messages.back(), HasSubstr("Закройте ЗЕЛМИНА"));
+    }
+    {
+        ServiceCommands commands(editor, 12, [] {});
+        dialogs.will_answer("Выполнить корректировку структуры", Answer::no);
+        EXPECT_EQ(commands.correct_structure(), FormFate::stays);
+        EXPECT_EQ(commands.correct_structure(), FormFate::stays);
+        EXPECT_EQ(dialogs.questions.size(), 1u);
+    }
+    EXPECT_TRUE(data() == before);
+
+    ServiceCommands commands(editor, 12, [] {});
+    dialogs.will_answer("Выполнить корректировку структуры", Answer::yes);
+    EXPECT_EQ(commands.correct_structure(), FormFate::quits);
+    Lines added = protocol();
+    added.erase(added.begin(), added.begin() + std::ptrdiff_t(logged.size()));
+    EXPECT_THAT(added, ElementsAre(testing::StartsWith("Корректировка структуры из файла"),
+                                   testing::StartsWith("Схемы отчётов установлены из файла")));
+}
+
 TEST(ClientRightsTest, ARowIsChangedByItsPasswordOrByTheFirstAdministrator) {
     using Rights = ClientRights;
     constexpr FlagColumn vkl_adm{u"vkl_adm"}, vkl_read{u"vkl_read"};

@@ -4,6 +4,7 @@
 #include "delivery/archives.h"
 #include "service/backup.h"
 #include "service/fixture.h"
+#include "service/unpacked_archive.h"
 #include "storage/watched_files.h"
 #include "table/columns.h"
 
@@ -71,6 +72,25 @@ TEST_F(CorrectionTest, EveryRowIsKeptWithItsNumberEvenUnderADamagedContainer) {
         EXPECT_THAT(lines_of(folder.read(u"brand_new")), ElementsAre("delivered"));
         EXPECT_EQ(folder.read(u"tab_pole").size(), 9u);
         EXPECT_TRUE(counts_as_applied() && file_exists(backup_path(folder, "S_")));
+    }
+}
+
+// The user's export settings are carried over like the user's own tables; other files are the archive's.
+TEST_F(CorrectionTest, TheUsersOwnSettingsFileOutlivesItsNamesakeInTheArchive) {
+    for (const bool has_own : {true, false}) {
+        SCOPED_TRACE(has_own);
+        make_old_folder();
+        write_archive_of(archive, new_tables, stem + u'/');
+        ziparc zip(archive, ziparc::append);
+        for (const char* file : {"form_fk.mem", "CND_FNS_710.xml", "zebase.bak"}) zip.add({stem + u'/' + file}, "new");
+        zip.zipclose();
+        if (has_own) write_file(path + "/FORM_FK.MEM", "own");
+        write_file(path + "/cnd_fns_710.xml", "own");
+
+        ASSERT_EQ(correct(), End::made) << dialogs.messages.back();
+        EXPECT_EQ(read_file(resolve_path(path, "form_fk.mem")), has_own ? "own" : "new");
+        EXPECT_EQ(read_file(resolve_path(path, "cnd_fns_710.xml")), "new");
+        EXPECT_TRUE(files_in(path, {"*.bak"}).isEmpty());
     }
 }
 
