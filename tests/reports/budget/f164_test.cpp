@@ -130,6 +130,34 @@ TEST_F(Deviations, TheCalculationListsTheExpensesBelowTheQuartersThresholdWithTh
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("(доходы) по ИНН: 7700000001")));
 }
 
+// The sources executed below the quarter's 25 % are named after the source of their own code: the credits given and
+// those returned share all but their analytic group. A scheme that keeps no characters of the code names them after
+// the first source of their line instead.
+TEST_F(Deviations, SourcesAreNamedAfterTheSourceOfTheirOwnCode) {
+    set_option(u"templ64", FlagColumn(u"voc_kosgu"), true, equals(col::str_num, 520));
+    set_option(u"templ64", col::kod, "710,810,540,640", equals(col::str_num, 520));
+    store(u"kist_127", school, {col::kod, col::str_num, col::plan, col::fact, col::calc_mark},
+          {"00001060501040000640|5200380|500|50|F", "00001060501040000540|5200440|1000|100|F"});
+    const Columns listed{col::kod, col::str_num, col::k_name, col::c[3], col::c[5], col::c[7]};
+    struct Case {
+        int kept;
+        const char* given;
+        const char* returned;
+    };
+    for (const Case& test :
+         {Case{14, "Предоставление бюджетных кредитов юридическим лицам из бюджетов городских округов",
+               "Возврат бюджетных кредитов, предоставленных юридическим лицам из бюджетов городских округов"},
+          Case{0, "Источники внутреннего финансирования бюджета", "Источники внутреннего финансирования бюджета"}}) {
+        set_option(u"templ64", scheme_col::kol_zn, test.kept, equals(col::str_num, 500));
+        const auto report = open("0503164");
+        report->calculate();
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 4)), listed),
+                    ElementsAre("00001060501040000540|520|" + std::string(test.given) + "|1000|100|-900",
+                                "00001060501040000640|520|" + std::string(test.returned) + "|500|50|-450"))
+            << test.kept;
+    }
+}
+
 TEST_F(Deviations, IncomeWithoutAPlanTakesTheAppendixOfTheChiefIncomeAdministrator) {
     const Columns income_127{col::kod, col::str_num, col::plan, col::fact, col::calc_mark};
     store(u"kdoh_127", school, income_127,
