@@ -158,6 +158,31 @@ TEST_F(Deviations, SourcesAreNamedAfterTheSourceOfTheirOwnCode) {
     }
 }
 
+// The sources of line 520 are listed by its quarter's percentage alone: "all lines" or a bound set on that line, and
+// not on the section's first, change nothing. Half of the plan drawn is above the first quarter's 25 %.
+TEST_F(Deviations, SourcesAreListedByTheirLinesPercentageAlone) {
+    set_option(u"templ64", FlagColumn(u"voc_kosgu"), true, equals(col::str_num, 520));
+    store(u"kist_127", school, {col::kod, col::str_num, col::plan, col::fact, col::calc_mark},
+          {"00001020000040000710|5200050|1000|500|F"});
+    struct Case {
+        const char* option;
+        std::vector<std::string> listed;
+    };
+    for (const Case& test :
+         {Case{"voc_all", {}}, Case{"sumst", {}}, Case{"proc_1", {"00001020000040000710|1000|500"}}}) {
+        set_option(u"templ64", FlagColumn(u"voc_all"), test.option == std::string("voc_all"),
+                   equals(col::str_num, 520));
+        set_option(u"templ64", AmountColumn(u"sumst"), test.option == std::string("sumst") ? 100 : 0,
+                   equals(col::str_num, 520));
+        set_option(u"templ64", proc_1, test.option == std::string("proc_1") ? 60 : 25, equals(col::str_num, 520));
+        const auto report = open("0503164");
+        report->calculate();
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 4)), {col::kod, col::c[3], col::c[5]}),
+                    testing::ElementsAreArray(test.listed))
+            << test.option;
+    }
+}
+
 TEST_F(Deviations, IncomeWithoutAPlanTakesTheAppendixOfTheChiefIncomeAdministrator) {
     const Columns income_127{col::kod, col::str_num, col::plan, col::fact, col::calc_mark};
     store(u"kdoh_127", school, income_127,

@@ -353,7 +353,9 @@ Table f_164::source_lines(const Scheme& scheme) {
     const auto listed_by = [&](int line) {
         const auto scheme_line = scheme.line(line);
         const QString kosgu_list = scheme_line ? (*scheme_line)[col::kod] : QString();
-        const DeviationThreshold threshold = scheme.threshold_of_line(line);
+        // A line of the sources has its quarter's percentage; the bound and "all lines" are the section's.
+        const DeviationThreshold of_line = scheme.threshold_of_line(line);
+        const DeviationThreshold threshold{.percent = of_line.percent, .above_hundred = of_line.above_hundred};
         return [=](ConstRow row) {
             return kosgu_list.contains(slice(row[col::kod], 18, 3)) &&
                    threshold.short_of_plan(row[approved], row[executed]);
