@@ -183,6 +183,21 @@ TEST_F(Deviations, SourcesAreListedByTheirLinesPercentageAlone) {
     }
 }
 
+// An income line is explained by a text alone, as its checks ask; a new calculation keeps that text as it keeps an
+// expense line's code and text. 100 received of 1000 planned is 10 %, below the first quarter's 25 %.
+TEST_F(Deviations, ARecalculationKeepsTheIncomeReasonTypedWithoutACode) {
+    store(u"kdoh_127", school, {col::kod, col::str_num, col::plan, col::fact, col::calc_mark},
+          {"00010102010010000110|1010000|1000|100|F"});
+    store(u"kras_127", school, expenses_127, {"000|0702|0110100590|244|5000|1000|850|F|2000001"});
+    store(u"g_164", school, saved,
+          {"1|00010102010010000110|10|1|0|1||Поступления ниже плана", "2|00007020110100590244|200|1|1|1|02|Экономия"});
+    const auto report = open("0503164");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::kod, col::c[3], col::c[5], c8, c9}),
+                ElementsAre("00010102010010000110|1000|100||Поступления ниже плана",
+                            "00007020110100590244|1000|850|02|Экономия"));
+}
+
 TEST_F(Deviations, IncomeWithoutAPlanTakesTheAppendixOfTheChiefIncomeAdministrator) {
     const Columns income_127{col::kod, col::str_num, col::plan, col::fact, col::calc_mark};
     store(u"kdoh_127", school, income_127,

@@ -446,7 +446,8 @@ Table f_164::with_saved_reasons(Table rows, const Table& saved, const Scheme& sc
         for (Row row : rows) {
             const auto match = earlier.find(same_line(row));
             if (keeps_communicated) row[communicated] = match ? (*match)[communicated] : Decimal();
-            if (match && !is_blank((*match)[reason_code])) {
+            // An income line is explained by its text alone: a saved text is kept with or without a code.
+            if (match && !(is_blank((*match)[reason_code]) && is_blank((*match)[reason]))) {
                 row[reason_code] = (*match)[reason_code];
                 row[reason] = (*match)[reason];
             }
