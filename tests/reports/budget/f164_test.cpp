@@ -86,6 +86,11 @@ TEST_F(Deviations, RowsFailTheirChecksByDigit) {
     report->update_voc();
     report->total();
     EXPECT_EQ(checked(*report)[4], "|450|2");
+    // A line whose scheme row has no mask is admitted to no comparison.
+    set_option(u"templ64", col::maska, "", equals(col::str_num, 450));
+    report->update_voc();
+    report->total();
+    EXPECT_EQ(checked(*report)[4], "|450|0");
 }
 
 TEST_F(Deviations, SavesReasonsCleanedAndRefusesNothingForAMissingReasonCode) {
