@@ -86,6 +86,11 @@ TEST_F(Deviations, RowsFailTheirChecksByDigit) {
     report->update_voc();
     report->total();
     EXPECT_EQ(checked(*report)[4], "|450|2");
+    // A line whose scheme row has no mask is admitted to no comparison.
+    set_option(u"templ64", col::maska, "", equals(col::str_num, 450));
+    report->update_voc();
+    report->total();
+    EXPECT_EQ(checked(*report)[4], "|450|0");
 }
 
 TEST_F(Deviations, SavesReasonsCleanedAndRefusesNothingForAMissingReasonCode) {
@@ -128,6 +133,74 @@ TEST_F(Deviations, TheCalculationListsTheExpensesBelowTheQuartersThresholdWithTh
                             "90107020110100590244|1000|1000|850|85|-150|02|"
                             "Экономия по результатам закупок"));
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("(доходы) по ИНН: 7700000001")));
+}
+
+// The sources executed below the quarter's 25 % are named after the source of their own code: the credits given and
+// those returned share all but their analytic group. A scheme that keeps no characters of the code names them after
+// the first source of their line instead.
+TEST_F(Deviations, SourcesAreNamedAfterTheSourceOfTheirOwnCode) {
+    set_option(u"templ64", FlagColumn(u"voc_kosgu"), true, equals(col::str_num, 520));
+    set_option(u"templ64", col::kod, "710,810,540,640", equals(col::str_num, 520));
+    store(u"kist_127", school, {col::kod, col::str_num, col::plan, col::fact, col::calc_mark},
+          {"00001060501040000640|5200380|500|50|F", "00001060501040000540|5200440|1000|100|F"});
+    const Columns listed{col::kod, col::str_num, col::k_name, col::c[3], col::c[5], col::c[7]};
+    struct Case {
+        int kept;
+        const char* given;
+        const char* returned;
+    };
+    for (const Case& test :
+         {Case{14, "Предоставление бюджетных кредитов юридическим лицам из бюджетов городских округов",
+               "Возврат бюджетных кредитов, предоставленных юридическим лицам из бюджетов городских округов"},
+          Case{0, "Источники внутреннего финансирования бюджета", "Источники внутреннего финансирования бюджета"}}) {
+        set_option(u"templ64", scheme_col::kol_zn, test.kept, equals(col::str_num, 500));
+        const auto report = open("0503164");
+        report->calculate();
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 4)), listed),
+                    ElementsAre("00001060501040000540|520|" + std::string(test.given) + "|1000|100|-900",
+                                "00001060501040000640|520|" + std::string(test.returned) + "|500|50|-450"))
+            << test.kept;
+    }
+}
+
+// The sources of line 520 are listed by its quarter's percentage alone: "all lines" or a bound set on that line, and
+// not on the section's first, change nothing. Half of the plan drawn is above the first quarter's 25 %.
+TEST_F(Deviations, SourcesAreListedByTheirLinesPercentageAlone) {
+    set_option(u"templ64", FlagColumn(u"voc_kosgu"), true, equals(col::str_num, 520));
+    store(u"kist_127", school, {col::kod, col::str_num, col::plan, col::fact, col::calc_mark},
+          {"00001020000040000710|5200050|1000|500|F"});
+    struct Case {
+        const char* option;
+        std::vector<std::string> listed;
+    };
+    for (const Case& test :
+         {Case{"voc_all", {}}, Case{"sumst", {}}, Case{"proc_1", {"00001020000040000710|1000|500"}}}) {
+        set_option(u"templ64", FlagColumn(u"voc_all"), test.option == std::string("voc_all"),
+                   equals(col::str_num, 520));
+        set_option(u"templ64", AmountColumn(u"sumst"), test.option == std::string("sumst") ? 100 : 0,
+                   equals(col::str_num, 520));
+        set_option(u"templ64", proc_1, test.option == std::string("proc_1") ? 60 : 25, equals(col::str_num, 520));
+        const auto report = open("0503164");
+        report->calculate();
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 4)), {col::kod, col::c[3], col::c[5]}),
+                    testing::ElementsAreArray(test.listed))
+            << test.option;
+    }
+}
+
+// An income line is explained by a text alone, as its checks ask; a new calculation keeps that text as it keeps an
+// expense line's code and text. 100 received of 1000 planned is 10 %, below the first quarter's 25 %.
+TEST_F(Deviations, ARecalculationKeepsTheIncomeReasonTypedWithoutACode) {
+    store(u"kdoh_127", school, {col::kod, col::str_num, col::plan, col::fact, col::calc_mark},
+          {"00010102010010000110|1010000|1000|100|F"});
+    store(u"kras_127", school, expenses_127, {"000|0702|0110100590|244|5000|1000|850|F|2000001"});
+    store(u"g_164", school, saved,
+          {"1|00010102010010000110|10|1|0|1||Поступления ниже плана", "2|00007020110100590244|200|1|1|1|02|Экономия"});
+    const auto report = open("0503164");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::kod, col::c[3], col::c[5], c8, c9}),
+                ElementsAre("00010102010010000110|1000|100||Поступления ниже плана",
+                            "00007020110100590244|1000|850|02|Экономия"));
 }
 
 TEST_F(Deviations, IncomeWithoutAPlanTakesTheAppendixOfTheChiefIncomeAdministrator) {

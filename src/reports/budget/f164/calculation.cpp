@@ -353,7 +353,9 @@ Table f_164::source_lines(const Scheme& scheme) {
     const auto listed_by = [&](int line) {
         const auto scheme_line = scheme.line(line);
         const QString kosgu_list = scheme_line ? (*scheme_line)[col::kod] : QString();
-        const DeviationThreshold threshold = scheme.threshold_of_line(line);
+        // A line of the sources has its quarter's percentage; the bound and "all lines" are the section's.
+        const DeviationThreshold of_line = scheme.threshold_of_line(line);
+        const DeviationThreshold threshold{.percent = of_line.percent, .above_hundred = of_line.above_hundred};
         return [=](ConstRow row) {
             return kosgu_list.contains(slice(row[col::kod], 18, 3)) &&
                    threshold.short_of_plan(row[approved], row[executed]);
@@ -367,15 +369,19 @@ Table f_164::source_lines(const Scheme& scheme) {
         found = found.filter([&](ConstRow row) { return section.short_of_plan(row[approved], row[executed]); });
     }
 
-    // Lines and names from the classification of sources.
+    // Names from the classification of sources: the source of the same code, or, where the form keeps no
+    // characters of the code, the first of the line the source reports on. Then the printed line of the first
+    // source that begins as the line does, or, keeping no characters, of one with the same analytic group.
+    const Lookup by_code(ist_fin, KeyOf([](ConstRow source) { return Key{Value(slice(source[col::kod], 4, 17))}; }));
+    const Lookup by_line(ist_fin, {str428});
     for (Row row : found) {
         const QString proper = slice(row[col::kod], 4, 17);
+        row[col::k_name] = first_name(kept > 0 ? by_code.all(Key{Value(proper)}) : by_line.all(Key{row[col::str_num]}));
         const auto match = ist_fin.find([&](ConstRow source) {
             return kept > 0 ? slice(source[col::kod], 4, 17).startsWith(proper.left(kept))
                             : slice(source[col::kod], 18, 3) == proper.right(3);
         });
         row[col::str_num] = match ? (*match)[str428] : 0;
-        if (match) row[col::k_name] = (*match)[col::k_name];
     }
     return found;
 }
@@ -440,7 +446,8 @@ Table f_164::with_saved_reasons(Table rows, const Table& saved, const Scheme& sc
         for (Row row : rows) {
             const auto match = earlier.find(same_line(row));
             if (keeps_communicated) row[communicated] = match ? (*match)[communicated] : Decimal();
-            if (match && !is_blank((*match)[reason_code])) {
+            // An income line is explained by its text alone: a saved text is kept with or without a code.
+            if (match && !(is_blank((*match)[reason_code]) && is_blank((*match)[reason]))) {
                 row[reason_code] = (*match)[reason_code];
                 row[reason] = (*match)[reason];
             }

@@ -298,8 +298,9 @@ Table f_164::itog_click(Table rows, const Totals& totals) {
         const auto own = lines.lines().find(
             [&](ConstRow line) { return line[col::rasdel] == rasdel && line[col::str_num] == row[col::str_num]; });
         const auto first = lines.section(rasdel);
+        // A section that the scheme lacks has every column open; a scheme row without a mask closes none but
+        // admits its line to no comparison of the result with the sources.
         row[col::maska] = own ? (*own)[col::maska] : first ? (*first)[col::maska] : u"9999999"_s;
-        if (row[col::maska].isEmpty()) row[col::maska] = u"9999999"_s;
         row[col::calc_mark] = !is_detail_line(row);
     }
 
@@ -314,7 +315,7 @@ Table f_164::itog_click(Table rows, const Totals& totals) {
                          {col::rasdel, rasdel},
                          {col::str_num, line == 0 ? (rasdel == income ? income_line : expense_line) : line},
                          {col::k_name, lines.name_of(rasdel)},
-                         {col::maska, lines.mask_of(rasdel).isEmpty() ? u"9999999"_s : lines.mask_of(rasdel)},
+                         {col::maska, lines.section(rasdel) ? lines.mask_of(rasdel) : u"9999999"_s},
                          {col::calc_mark, true}});
         }
         const auto sum_of = [&](const AmountColumn& column, const RowTest& test) { return rows.sum(column, test); };
