@@ -50,6 +50,11 @@ const QString tax = "Налог на доходы физических лиц", 
 
 class ForeignFilesTest : public testing::Test, public DemoContext {
 protected:
+    // The columns of a map's row in `xl_comp`: the sheet's key, the source, the place read and where it goes.
+    const Columns map_columns{ColumnName(u"set_id"),  ColumnName(u"tip"),   ColumnName(u"f_num"),
+                              ColumnName(u"col_num"), ColumnName(u"f_typ"), ColumnName(u"col_im"),
+                              ColumnName(u"sheet_n")};
+
     ImportTarget school() const {
         return {.organisation = Organisations(folder()).at(demo::school.id),
                 .month = context.ReportMonth(),
@@ -158,9 +163,7 @@ TEST_F(ForeignFilesTest, ReadsTheTableOfAWordDocument) {
 TEST_F(ForeignFilesTest, ReadsEachSheetOfTheMapAndPassesOverHiddenOnes) {
     put(u"xl_set", {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey")},
         {"2|0503127_d|2|Код", "2|0503127_d|1|Код"});
-    put(u"xl_comp",
-        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
-         ColumnName(u"col_im"), ColumnName(u"sheet_n")},
+    put(u"xl_comp", map_columns,
         {"0503127_d|2|1|1|C|kod|1", "0503127_d|2|2|2|N|k_fact|1", "0503127_d|2|1|1|C|kod|2",
          "0503127_d|2|2|3|N|k_fact|2"});
     const QString path = mail.filePath("sheets.xls");
@@ -182,9 +185,7 @@ TEST_F(ForeignFilesTest, TakesTheMapOfTheKindOfSupportWhenTheFormHasNone) {
     const QString own_key = u"0503127_d_"_s + SupportKinds(folder()).vbd(school().organisation.plat_mark);
     put(u"xl_set", {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey")},
         {"2|" + own_key.toStdString() + "|1|Код"});
-    put(u"xl_comp",
-        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
-         ColumnName(u"col_im"), ColumnName(u"sheet_n")},
+    put(u"xl_comp", map_columns,
         {own_key.toStdString() + "|2|1|1|C|kod|1", own_key.toStdString() + "|2|2|2|N|k_fact|1"});
     const QString path = mail.filePath("own.xls");
     save_book(path, block({{"Код"}, {"18210102010010000110", 5}}));
@@ -203,9 +204,7 @@ TEST_F(ForeignFilesTest, TakesTheMapOfTheKindOfSupportWhenTheFormHasNone) {
 TEST_F(ForeignFilesTest, ConvertsWhatTheMapReadsIntoTheTypeOfTheFormsColumn) {
     put(u"xl_set", {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey")},
         {"2|0503127_d|1|Код"});
-    put(u"xl_comp",
-        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
-         ColumnName(u"col_im"), ColumnName(u"sheet_n")},
+    put(u"xl_comp", map_columns,
         {"0503127_d|2|1|1|C|kod|1", "0503127_d|2|2|2|N|k_name|1", "0503127_d|2|3|3|C|plan|1",
          "0503127_d|2|4|4|C|k_fact|1"});
     const QString path = mail.filePath("texts.xls");
@@ -230,9 +229,7 @@ TEST_F(ForeignFilesTest, TitlesEachStopAsWhatTheUserHasToDo) {
         {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"), ColumnName(u"nvers"),
          ColumnName(u"sposob")},
         {"382|0503127_d|1|Код|8.3|Текущий бланк", "11|0503127_d|1|ТБ=01||ФК", "2|0503127_d|1|Код||"});
-    put(u"xl_comp",
-        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
-         ColumnName(u"col_im"), ColumnName(u"sheet_n")},
+    put(u"xl_comp", map_columns,
         {"0503127_d|382|1|1|C|kod|1", "0503127_d|11|1|1|C|kod|1", "0503127_d|2|1|2|N|summa|1"});
     const QString book = mail.filePath("parus.xls");
     save_book(book, block({{"Код"}, {"18210102010010000110", 5}}));
