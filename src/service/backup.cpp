@@ -31,6 +31,37 @@ void write_backup(YearFolder& folder, const Workplace& place, const QString& arc
     }
 }
 
+void discard(const QString& file) {
+    if (file_exists(file) && !QFile::remove(file)) throw Error("Не удалось удалить файл " + file);
+}
+
+QString working_copy_folder(const Workplace& place) {
+    return resolve_path(place.WorkDir, "Copy");
+}
+
+// The archive is built in the working folder under `base` and copied to `copy`, and one named `stale` in the year
+// folder is removed first. Empty when there was nothing to take.
+QString write_working_copy(YearFolder& folder, const Workplace& place, const QString& base, const QString& copy,
+                           const QString& stale) {
+    make_folder(working_copy_folder(place));
+    discard(resolve_path(folder.path(), stale + ".zip"));
+    const QString archive = resolve_path(place.WorkDir, base + ".zip");
+    discard(archive);
+    const auto taken = [top = QDir(folder.path())](const QString& name) {
+        const QFileInfo item(top.filePath(name));
+        return item.isFile() && !QStringList{"bak", "zip", "exe", "arj", "tmp"}.contains(item.suffix().toLower());
+    };
+    std::optional<QString> written;
+    folder.at_one_moment([&] { written = add_zip(*place.dialogs, folder.path(), archive, {.file_yes = taken}); });
+    if (!written) return {};
+    const QString target = resolve_path(working_copy_folder(place), copy + ".zip");
+    copy_file(*written, target);
+    if (QFile file(target); file.open(QIODevice::Append)) {
+        file.setFileTime(place.clock->now(), QFile::FileModificationTime);
+    }
+    return target;
+}
+
 }  // namespace
 
 SoleUse dirall(YearFolder& folder) {
@@ -81,6 +112,24 @@ bool make_daily_backup(YearFolder& folder, const Workplace& place) {
     if (!slot) return false;
     write_backup(folder, place, archives[*slot - 1]);
     return true;
+}
+
+std::optional<Message> copy5(YearFolder& folder, const Workplace& place) {
+    const QString base = folder_name(folder);
+    std::vector<std::optional<QDate>> days;
+    for (int number = 1; number <= daily_backups; ++number) {
+        const QString copy = resolve_path(working_copy_folder(place), base + QString::number(number) + ".zip");
+        days.push_back(file_exists(copy) ? std::optional(time_of(copy).date()) : std::nullopt);
+    }
+    const std::optional<int> slot = daily_backup_slot(days, place.clock->today());
+    if (!slot) return std::nullopt;
+    const QString copy = write_working_copy(folder, place, base, base + QString::number(*slot), base);
+    if (copy.isEmpty()) return std::nullopt;
+    return Message{"Создана копия базы " + copy};
+}
+
+QString copy5(YearFolder& folder, const Workplace& place, const QString& name) {
+    return write_working_copy(folder, place, "PRBASE", name, name);
 }
 
 void proc_soxr(YearFolder& folder, const Workplace& place) {

@@ -31,6 +31,13 @@ bool make_daily_backup(YearFolder& folder, const Workplace& place);
 // first free slot is taken as soon as it is met, so a backup of today behind it does not count; else, unless one is of
 // today, the oldest, and of equally old ones the first. None: today's backup is made already.
 std::optional<int> daily_backup_slot(const std::vector<std::optional<QDate>>& days, const QDate& today);
+// copy5: a copy of the year folder's own files, without .bak, .zip, .exe, .arj and .tmp, in the working folder's
+// "Copy". It is archived in the working folder first, and that archive stays there. This one is one of five copies
+// that are reused in turn, as the daily backups are, and at most one a day: nothing comes back when it is made
+// already, else the confirmation.
+std::optional<Message> copy5(YearFolder& folder, const Workplace& place);
+// The copy "Copy/<name>.zip", made whatever copies of today there are. Returns its path.
+QString copy5(YearFolder& folder, const Workplace& place, const QString& name);
 // процедура сохранения: a folder of 2012 is kept once in "Copy/svers".
 void proc_soxr(YearFolder& folder, const Workplace& place);
 

@@ -80,6 +80,36 @@ TEST_F(BackupTest, ABackupOfAnEarlyVersionBringsItsOwnSettingsAndAsksForACorrect
     EXPECT_EQ(load_settings(folder()).qmembud, Membud());
 }
 
+// The copies of the working folder: five in turn, one a day, besides those named by the caller.
+TEST_F(BackupTest, WorkingFolderCopiesAreOneADayInTurnAndNamedOnesWhenAsked) {
+    const QString copies = files.path() + "/Copy/", year = folder_name(folder());
+    write_file(files.year_path() + "/old.bak", "kept out");
+    write_file(files.year_path() + "/print.tmp", "kept out");
+    write_file(make_folder(files.year_path() + "/Copy") + "/inside.txt", "a sub-folder: kept out");
+    write_file(files.year_path() + "/readme.txt", "a note");
+    write_file(files.year_path() + "/" + year + ".zip", "an archive of an earlier copy");
+
+    const std::optional<Message> made = copy5(folder(), context.workplace);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->text, "Создана копия базы " + copies + year + "1.zip");
+    EXPECT_FALSE(file_exists(files.year_path() + "/" + year + ".zip"));
+    EXPECT_TRUE(read_file(files.path() + "/" + year + ".zip") == read_file(copies + year + "1.zip"));
+    std::vector<std::string> names;
+    for (const ZipEntry& entry : zip_list(copies + year + "1.zip")) names.push_back(entry.name.toLower().toStdString());
+    EXPECT_THAT(names, testing::IsSupersetOf({"org.dbf", "zebase.dbc", "readme.txt"}));
+    EXPECT_THAT(names, Not(testing::Contains(testing::AnyOf(HasSubstr("/"), HasSubstr(".bak"), HasSubstr(".tmp"),
+                                                            HasSubstr(".zip"), HasSubstr("copy")))));
+
+    EXPECT_EQ(copy5(folder(), context.workplace), std::nullopt);
+    EXPECT_FALSE(file_exists(copies + year + "2.zip"));
+    EXPECT_EQ(copy5(folder(), context.workplace, "before_closing"), copies + "before_closing.zip");
+    EXPECT_TRUE(file_exists(files.path() + "/PRBASE.zip"));
+
+    clock.advance(24 * 3600);
+    ASSERT_TRUE(copy5(folder(), context.workplace));
+    EXPECT_TRUE(file_exists(copies + year + "2.zip"));
+}
+
 TEST(DailyWork, OneBackupADayReusesTheOldestOfFiveAndTheCheckFollowsIt) {
     StarterContext t;
     const auto checks = [&] { return t.folder().read(u"protocol").size(); };
