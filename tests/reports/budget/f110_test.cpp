@@ -580,5 +580,28 @@ TEST(Form110OnDemo, ABudgetLeavesOutOnlyWhatItsParticipantsSettled) {
     EXPECT_EQ(transfers.sum(ckorbd), Decimal(-300));
 }
 
+// Codes that differ only after the characters that the scheme keeps are offered as the report shows them, one of each;
+// an account with group codes of its own has them where the classifier does.
+TEST_F(Form110, IncomeCodesAreOfferedInTheOrderOfTheirCutCodes) {
+    set_option(u"templ10", ColumnName(u"kol_zn"), 10, equals(col::rasdel, int(incomes)));
+    const std::string fines = "0001139999905";
+    folder().transact([&](Transaction& change) {
+        change.append(u"dohod", rows_of(folder().structure(u"dohod"), {col::kod, col::k_name},
+                                        {fines + "0000140|Штрафы", fines + "1000130|Услуги", fines + "2000140|Пени"}));
+    });
+    store(u"kgr_110", school, balances, {"1|1|140110174||0|0", "1|1|140110172||0|0"});
+    const auto offered = [&](const QString& account) {
+        const auto report = open("0503110gr");
+        dialogs.will_pick(std::nullopt);
+        report->add_codes(report->rows().find(equals(col::chet, account))->index(), col::kod);
+        Table codes = *dialogs.pick_requests.back().rows;
+        return lines_of(
+            codes.filter([&](ConstRow code) { return code[col::kod].startsWith(QString::fromStdString(fines)); }),
+            {col::kod, col::k_name});
+    };
+    EXPECT_THAT(offered("140110174"), ElementsAre(fines + "0000130|Услуги", fines + "0000140|Штрафы"));
+    EXPECT_THAT(offered("140110172"), ElementsAre(fines + "0000140|Штрафы", fines + "0000130|Услуги"));
+}
+
 }  // namespace
 }  // namespace zelmina::f110

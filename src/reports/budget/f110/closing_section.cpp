@@ -146,8 +146,12 @@ PickRequest ClosingSection::cut_codes(int part, const RowTest& offered, const Ro
         if (!section.keeps_administrator() && !entry[col::kod].startsWith(u"000")) return false;
         return (is_detail(entry) && offered(entry)) || (added && added(entry));
     });
+    // The group codes added for an account stand where the classifier has them; otherwise the list goes by the code
+    // as the report will show it.
+    const bool has_additions = added && codes.any(added);
     codes = codes.select({col::id, col::kod, col::k_name}).sorted_by({col::kod});
     for (Row code : codes) code[col::kod] = section.cut(code[col::kod], part);
+    if (!has_additions) codes = codes.sorted_by({col::kod});
     return {.form_voc = is_income ? "FVoc_Dohod" : "FVoc_Ist",
             .rows = codes.distinct({col::kod}),
             .shown = {col::kod, col::k_name}};
