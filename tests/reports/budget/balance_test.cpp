@@ -68,6 +68,25 @@ TEST_F(Balance, TotalsMasksAndChecksItsLines) {
     EXPECT_FALSE(open("b_0503130")->changed());
 }
 
+// Line 30 is lines 10 less 20, 400 - 100 = 300, and line 190 sums it in the next pass. A line ">=" keeps an amount
+// larger than its parts' (a tie takes the parts'), a line without a sign takes the sum only when it is a total, and a
+// line with any other sign keeps what was entered.
+TEST_F(Balance, EachTotalTakesItsSumAsItsSignSays) {
+    const std::tuple<QString, bool, std::string, std::vector<std::string>> cases[] = {
+        {">=", true, "500", {"30|500|500", "190|500|500"}},  {">=", true, "200", {"30|300|300", "190|300|300"}},
+        {">=", true, "-300", {"30|300|300", "190|300|300"}}, {"", true, "200", {"30|300|300", "190|300|300"}},
+        {"", false, "200", {"30|200|200", "190|200|200"}},   {"X", true, "200", {"30|200|200", "190|200|200"}},
+    };
+    for (const auto& [znak, is_total, entered, expected] : cases) {
+        set_option(u"templ30", col::znak, znak, equals(col::str_num, 30));
+        set_option(u"templ30", col::calc_mark, is_total, equals(col::str_num, 30));
+        store(u"k_130", school, {col::str_num, c[3]}, {"10|400", "20|100", "30|" + entered});
+        EXPECT_THAT(lines_numbered(open("b_0503130")->rows(), {30, 190}, {col::str_num, c[3], c[5]}),
+                    testing::ElementsAreArray(expected))
+            << znak.toStdString() << ' ' << is_total << ' ' << entered;
+    }
+}
+
 // Line 10 may never be negative. A starred account is closed yearly and may not open the year, unless it is one of
 // the results 040130000 and 040230000; each failure adds its digit, so that a cell can be marked twice.
 TEST_F(Balance, MarksEachFailureOfALineWithItsOwnDigit) {
