@@ -206,6 +206,29 @@ TEST_F(Fillers, SavedExpensePlansServeSection11AndTheBudgetsCashReport) {
                 ElementsAre("1|0702|800|0", "1|1101|0|300"));
 }
 
+// Last month's plan of section 11 stands in for the posted one; when the plan is not calculated, the saved plan
+// takes its place, and the limits that are not calculated either come only from that saved plan: 500, not 500 twice.
+TEST_F(Fillers, LimitsOfSection11AreTakenOnceWhenThePlanIsSaved) {
+    context.settings.qmembud.kodb_bud = "9801";
+    const std::string sport = "901|1101|0110100590|244";
+    put(u"kras_127", {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::plan, limit},
+        {"1|2|" + sport + "|600|500"});
+    write_postings(expense_entry, {"130221830|130405221|300|" + sport});
+    write_postings(expense_entry, {"140220221|120211610|300|" + sport}, "9801");
+    set_option(u"templ27", u"voc_plan", false);
+    set_option(u"templ27", u"voc_lim", false);
+    const Columns shown{col::rasd, col::plan, limit, col::k_fact};
+
+    dialogs.will_answer("перенос плана", Answer::yes);
+    EXPECT_THAT(filled("kras_127", shown), ElementsAre("1101|600|500|300"));
+    dialogs.will_answer("перенос плана", Answer::no);
+    EXPECT_THAT(filled("kras_127", shown), ElementsAre("1101|0|500|300"));
+    // Calculated limits leave the saved ones out, and keep those of section 11.
+    set_option(u"templ27", u"voc_lim", true);
+    dialogs.will_answer("перенос плана", Answer::yes);
+    EXPECT_THAT(filled("kras_127", shown), ElementsAre("1101|600|500|300"));
+}
+
 TEST_F(Fillers, SourcesKeepEachRuleUnderItsOwnWholeCondition) {
     const std::string long_false = "dk='д' and" + std::string(100, ' ') + "ndnk='0'";
     put(u"ndnk", {bch, dk, IntColumn(u"f1273b"), TextColumn(u"u1273b"), IntColumn(u"f127b")},

@@ -105,6 +105,8 @@ void take_expense_plan(const FillerRun& run, Table& lines) {
         saved = source.saved(lines);
         const bool is_carried_over = saved.found && saved.of_last_month;
         if (!annual_limits || is_carried_over) lines.fill(col::plan, 0);
+        // Limits that are not calculated are those saved with the plan, such as last month's of section 11.
+        if (!annual_limits && !run.option(scheme, voc_lim)) lines.fill(col::limit, 0);
         lines.append(saved.rows);
     }
     if (!annual_limits) return;
