@@ -407,6 +407,35 @@ TEST(PreliminaryChecks, FindCodesThatTheDictionariesDoNotAdmit) {
     });
 }
 
+// The lists of the consolidated report are headed as the accountant knows them, letter for letter: these two
+// headings have always been written with a Latin "x".
+TEST(PreliminaryChecks, ConsolidatedListsKeepTheirHeadings) {
+    Office office({{"kkon_110", "org_id rasdel chet kod c3", {"1|1|140110111|X120|1"}},
+                   {"k2_323", "org_id str_voc eco_st rasd vid c8 c14", {"1|900|225|0104|244|5|1"}}});
+    AskingSink asking(office.dialogs);
+    ControlRun run(office.context, office.request, asking, ControlRun::Of::consolidated_report);
+    office.dialogs.will_answer("Продолжить МДК?", Answer::yes);
+    office.dialogs.will_answer("Продолжить МДК?", Answer::yes);
+    EXPECT_TRUE(consolidated_codes_fit_accounts(run));
+    EXPECT_TRUE(exclusions_323_analytics(run));
+
+    ASSERT_EQ(office.dialogs.listings.size(), 2u);
+    const auto captions = [](const Listing& listing) {
+        std::vector<std::string> shown;
+        for (const ListedColumn& column : listing.columns) shown.push_back(column.caption.toStdString());
+        return shown;
+    };
+    EXPECT_EQ(office.dialogs.listings[0].title.toStdString(),
+              "Обнаружено несоответствие кодов счетов и КОСГУ до\x78одов / видов расходов ");
+    EXPECT_THAT(captions(office.dialogs.listings[0]),
+                ElementsAre("КОСГУ до\x78одов", "Вид расходов", "Код счета", "Код формы"));
+    EXPECT_THAT(captions(office.dialogs.listings[1]),
+                ElementsAre("Код строки", "Код КОСГУ", "РПр", "Вид рас\x78", "Гр.8 <=", "Гр.14+гр.15+гр.16"));
+    ASSERT_EQ(office.dialogs.questions.size(), 2u);
+    EXPECT_EQ(office.dialogs.questions[0].text.toStdString(),
+              "Несоответствие кодов счетов и КОСГУ до\x78одов / видов расходов");
+}
+
 const Saved stale_income{"kdoh_127", "org_id str_num calc_mark plan fact", {"1|5|F|9|5.01", "1|1000100|T|9|5"}};
 
 TEST(PreliminaryChecks, FindStaleTotals) {

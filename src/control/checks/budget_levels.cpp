@@ -116,7 +116,7 @@ bool exclusions_323_analytics(ControlRun& run) {
         run, {.number = "323.2",
               .page = "q3232u323",
               .tables = {"k2_323"},
-              .key = {{str_voc, "Код строки"}, {col::eco_st, "Код КОСГУ"}, {col::rasd, "РПр"}, {col::vid, "Вид расх"}},
+              .key = {{str_voc, "Код строки"}, {col::eco_st, "Код КОСГУ"}, {col::rasd, "РПр"}, {col::vid, "Вид расx"}},
               .exclusions = {{8, {14, 15, 16}, 70, "Гр.8 <=", "Гр.14+гр.15+гр.16"}}});
 }
 

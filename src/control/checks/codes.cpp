@@ -174,12 +174,12 @@ Table wrong_result_accounts(ControlRun& run, QStringView table) {
 bool report_accounts(ControlRun& run, const Table& found) {
     return report(run, run.sink().collect("q11r", found),
                   {.page = "qch_kosgu",
-                   .title = "Обнаружено несоответствие кодов счетов и КОСГУ доходов / видов расходов ",
-                   .columns = {{kosgu, "КОСГУ доходов"},
+                   .title = "Обнаружено несоответствие кодов счетов и КОСГУ доxодов / видов расходов ",
+                   .columns = {{kosgu, "КОСГУ доxодов"},
                                {col::vid, "Вид расходов"},
                                {col::chet, "Код счета"},
                                {kodf, "Код формы"}},
-                   .message = "Несоответствие кодов счетов и КОСГУ доходов / видов расходов"});
+                   .message = "Несоответствие кодов счетов и КОСГУ доxодов / видов расходов"});
 }
 
 bool report_kosgu(ControlRun& run, const Table& found) {
