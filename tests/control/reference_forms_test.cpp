@@ -357,10 +357,12 @@ TEST(CashSettlements, PaymentsMeetTheDebtsMovedByMoney) {
                {"1|3|900|0702|225|100|F", "1|3|900|0702|231|999|F", "1|3|980|0702|231|10|F", "1|3|900||225|3|F"});
     const Columns debts{col::org_id,     col::month_n, debt_col::dk, debt_col::rasdeln, debt_col::rasdell,
                         debt_col::kodbk, debt_col::c5, debt_col::c7, col::calc_mark};
+    // An account's own lines, without a code or under the code of zeros that the calculation gives them, move
+    // nothing and make no section.
     folder.put(u"g_169", debts,
                {"1|3|к|1|2|90107029900000110244|50|130|F", "1|3|д|1|2|90107029900000110244|20|10|F",
                 "1|3|к|1|2|90108019900000110244|0|5|F", "1|3|к|2|2|90107029900000110244|0|7|F",
-                "1|3|д|1|1|90107029900000110244|0|7|F", "1|3|к|1|2||0|0|F"});
+                "1|3|д|1|1|90107029900000110244|0|7|F", "1|3|к|1|2||0|0|F", "1|3|к|1|2|00000000000000000000|0|0|F"});
     EXPECT_EQ(lines_of(budget_cash_settlements(folder.context, folder.scope({1})), {col::rasd, paid, settled, otkl}),
               (Lines{"0702|90|90|0", "0801|0|5|-5", "Всего|90|95|-5"}));
 
@@ -369,9 +371,9 @@ TEST(CashSettlements, PaymentsMeetTheDebtsMovedByMoney) {
                {"3|3|421|40|F", "2|3|421|30|F", "2|3|421|10|T", "2|3|422|5|F"});
     folder.put(u"k2_723", {col::org_id, col::month_n, col::str_num, col::rasd, col::vid, col::c[7], col::calc_mark},
                {"3|3|900|0702|244|60.01|F", "2|3|900|0702|244|60.01|F", "2|3|900|0702||9|F"});
-    folder.put(
-        u"g_769", debts,
-        {"3|3|к|1|2|90107029900000110244|0|50|F", "2|3|к|1|2|90107029900000110244|0|10.01|F", "2|3|к|1|2||0|0|F"});
+    folder.put(u"g_769", debts,
+               {"3|3|к|1|2|90107029900000110244|0|50|F", "2|3|к|1|2|90107029900000110244|0|10.01|F", "2|3|к|1|2||0|0|F",
+                "2|3|к|1|2|00000000000000000000|0|0|F"});
     // One institution chosen: all its kinds, 0503723 once. Line 421 stands by itself under "стр.".
     EXPECT_EQ(lines_of(institution_cash_settlements(folder.context, folder.scope({2})),
                        {col::rasd, col::vid, paid, paid_on_line, settled, otkl}),

@@ -21,8 +21,9 @@ void add_settled_debts(Table& rows, const Context& context, QStringView table, c
         if (debt[col::calc_mark] || debt[debt_col::rasdeln] != 1 || debt[debt_col::rasdell] != 2) continue;
         const QString& code = debt[debt_col::kodbk];
         const Decimal increase = debt[debt_col::c5], decrease = debt[debt_col::c7];
-        // An account's own line carries no code: with nothing moved it would only make a blank section.
-        if (is_blank(code) && increase == 0 && decrease == 0) continue;
+        // An account's own line carries no code, or the code of zeros: with nothing moved it would only make a
+        // section that no budget has.
+        if ((is_blank(code) || code == no_code) && increase == 0 && decrease == 0) continue;
         Row row = rows.append({{col::rasd, slice(code, 4, 4)},
                                {settled, debt[debt_col::dk] == creditors ? decrease - increase : increase - decrease}});
         if (by_kind) row[col::vid] = slice(code, 18, 3);
