@@ -23,9 +23,11 @@ private:
     }
     TextColumn mask_column() const override { return scheme_col::maska1; }
     void after_load() override;
-    // Totals would empty a report whose plan is not entered yet.
+    // Totals would empty a report whose plan is not entered yet, so codes taken over without their plan, or picked,
+    // wait for it; a plan taken over is totalled at once.
     void new_templ() override {
-        if (!offer_earlier_month()) open_voc(std::nullopt);
+        if (!offer_earlier_month()) return open_voc(std::nullopt);
+        if (rows().any([](ConstRow row) { return row[col::plan] != 0; })) run_totals();
     }
     void open_voc(const std::optional<CodeCell>& cell) override;
     Calculation from_members() override { return sum_coded_assignments(*this, members_rows()); }
