@@ -188,5 +188,23 @@ TEST_F(Form127b, SourcesTakenOverWithTheirPlanAreTotalled) {
     EXPECT_THAT(lines_of(report->rows(), {col::kod, col::plan, col::k_fact}), ElementsAre(loan + "|0|0"));
 }
 
+// A double click replaces the code of a row that has one; the lines of the scheme without a code keep their place.
+TEST_F(Form127b, OnlyACodeOfSourcesIsReplacedByADoubleClick) {
+    store(u"bist_127", school, coded, {loan + "|50"});
+    const auto report = open("0503127b_i");
+    const auto settlements = report->rows().find(equals(col::str_num, 8110000));
+    ASSERT_TRUE(settlements && !(*settlements)[col::calc_mark]);
+    const Table before = report->rows();
+    report->replace_code(settlements->index(), col::kod);
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+    EXPECT_EQ(report->rows(), before);
+
+    const RowTest is_repayment = equals(col::kod, "00001020000050000810");
+    dialogs.will_pick(folder().read(u"ist_fin").filter(is_repayment));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(report->rows().find(equals(col::kod, loan.c_str()))->index(), col::kod);
+    EXPECT_THAT(lines_of(report->rows().filter(is_repayment), {col::plan}), ElementsAre("50"));
+}
+
 }  // namespace
 }  // namespace zelmina

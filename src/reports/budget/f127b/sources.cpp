@@ -42,8 +42,10 @@ void f_127bi::after_load() {
     if (!saved_section(u"kras_127").empty() && (rows().empty() || !in_window())) run_totals();
 }
 
-// Until the next totals, added codes have the mask of the row that the user was on.
+// Only a row with a code has one to replace: the scheme's lines keep their place. Until the next totals, added codes
+// have the mask of the row that the user was on.
 void f_127bi::open_voc(const std::optional<CodeCell>& cell) {
+    if (cell && rows()[cell->row][col::kod].isEmpty()) return;
     const QString mask = !cell && current_row() ? rows()[*current_row()][col::maska] : QString();
     const std::size_t before = rows().size();
     Sources127::open_voc(cell);
