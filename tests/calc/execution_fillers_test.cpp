@@ -527,5 +527,33 @@ TEST_F(Fillers, TheReferenceOfABudgetsBalanceIsItsMembersOnlyForABudgetOrItsBody
     EXPECT_THAT(dialogs.messages, ElementsAre("Возврат: Расчет для данного статуса не предусмотрен"));
 }
 
+// One-sided balances of an account, code and counterparty that cancel are no appropriation at all, so they leave the
+// report as it was; those that do not count on their sides: 70 - 30. Whether the appropriations and limits stay is
+// the 0503127 scheme's to say.
+TEST_F(Fillers, AssignmentsOf0503128bNetTheBalancesOfAnAccount) {
+    const Columns entry{nd, nk, gsum, adm, rasdr, cst, cstv, adm1, rasdr1, cst1, cstv1, n_org_d, n_org_k};
+    const std::string both = schooling + "244|" + schooling + "244|А|А";
+    const Lines cancelling{"150311221||500|" + schooling + "111|||||Б|", "|150311221|500|||||" + schooling + "111||Б"};
+    write_postings(entry, cancelling);
+    EXPECT_EQ(calculate("bras_128").end, Calculation::End::unchanged);
+
+    Lines postings{"150311221|150313221|1000|" + both, "150111221|150113221|900|" + both,
+                   "150311221||70|" + schooling + "112|||||Б|", "|150311221|30|||||" + schooling + "112||Б"};
+    postings.insert(postings.end(), cancelling.begin(), cancelling.end());
+    write_postings(entry, postings);
+    const Columns shown{col::cst, col::vid, col::c[4], col::c[5], col::eco_name};
+    EXPECT_THAT(filled("bras_128", shown),
+                ElementsAre("0110100590|112|40|0|Иные выплаты персоналу учреждений, за исключением фонда оплаты труда",
+                            "0110100590|244|1000|900|Прочая закупка товаров, работ и услуг"));
+
+    set_option(u"templ28", u"voc_cst", false);
+    set_option(u"templ28", u"voc_plan", false);
+    EXPECT_THAT(filled("bras_128", shown), ElementsAre("0000000000|000|1040|900|"));
+    set_option(u"templ27", u"voc_plan", false);
+    EXPECT_THAT(filled("bras_128", shown), ElementsAre("0000000000|000|0|900|"));
+    set_option(u"templ27", u"voc_lim", false);
+    EXPECT_THAT(filled("bras_128", shown), IsEmpty());
+}
+
 }  // namespace
 }  // namespace zelmina

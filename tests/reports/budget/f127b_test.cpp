@@ -165,5 +165,46 @@ TEST_F(Form127b, SourcesWithoutAPlanAreEmptiedButNotBeforeItCanBeEntered) {
                 ElementsAre("50"));
 }
 
+// A report taken over from an earlier month with its plan is totalled at once, as any other report is; without the
+// plan its codes wait for it, since the totals empty a report that has none.
+TEST_F(Form127b, SourcesTakenOverWithTheirPlanAreTotalled) {
+    store(u"bist_127", school, coded, {loan + "|50|3"}, 2);
+    const Lines created_with_plan = [&] {
+        const auto report = open("0503127b_i");
+        dialogs.will_answer("перенос схемы", Answer::yes);
+        dialogs.will_answer("перенос плана", Answer::yes);
+        EXPECT_TRUE(report->create().done);
+        EXPECT_EQ(report->rows().count(equals(col::kod, "")), 7u);  // lines 800 to 822, which have no code
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, vvsist45)), {col::plan}), ElementsAre("50"));
+        return lines_of(report->rows().filter(equals(col::kod, loan.c_str())),
+                        {col::plan, col::k_fact, col::fact, col::saldo});
+    }();
+    EXPECT_THAT(created_with_plan, ElementsAre("50|0|0|50"));
+
+    const auto report = open("0503127b_i");
+    dialogs.will_answer("перенос схемы", Answer::yes);
+    dialogs.will_answer("перенос плана", Answer::no);
+    ASSERT_TRUE(report->create().done);
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::plan, col::k_fact}), ElementsAre(loan + "|0|0"));
+}
+
+// A double click replaces the code of a row that has one; the lines of the scheme without a code keep their place.
+TEST_F(Form127b, OnlyACodeOfSourcesIsReplacedByADoubleClick) {
+    store(u"bist_127", school, coded, {loan + "|50"});
+    const auto report = open("0503127b_i");
+    const auto settlements = report->rows().find(equals(col::str_num, 8110000));
+    ASSERT_TRUE(settlements && !(*settlements)[col::calc_mark]);
+    const Table before = report->rows();
+    report->replace_code(settlements->index(), col::kod);
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+    EXPECT_EQ(report->rows(), before);
+
+    const RowTest is_repayment = equals(col::kod, "00001020000050000810");
+    dialogs.will_pick(folder().read(u"ist_fin").filter(is_repayment));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(report->rows().find(equals(col::kod, loan.c_str()))->index(), col::kod);
+    EXPECT_THAT(lines_of(report->rows().filter(is_repayment), {col::plan}), ElementsAre("50"));
+}
+
 }  // namespace
 }  // namespace zelmina

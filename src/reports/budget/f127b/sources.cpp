@@ -23,9 +23,11 @@ private:
     }
     TextColumn mask_column() const override { return scheme_col::maska1; }
     void after_load() override;
-    // Totals would empty a report whose plan is not entered yet.
+    // Totals would empty a report whose plan is not entered yet, so codes taken over without their plan, or picked,
+    // wait for it; a plan taken over is totalled at once.
     void new_templ() override {
-        if (!offer_earlier_month()) open_voc(std::nullopt);
+        if (!offer_earlier_month()) return open_voc(std::nullopt);
+        if (rows().any([](ConstRow row) { return row[col::plan] != 0; })) run_totals();
     }
     void open_voc(const std::optional<CodeCell>& cell) override;
     Calculation from_members() override { return sum_coded_assignments(*this, members_rows()); }
@@ -40,8 +42,10 @@ void f_127bi::after_load() {
     if (!saved_section(u"kras_127").empty() && (rows().empty() || !in_window())) run_totals();
 }
 
-// Until the next totals, added codes have the mask of the row that the user was on.
+// Only a row with a code has one to replace: the scheme's lines keep their place. Until the next totals, added codes
+// have the mask of the row that the user was on.
 void f_127bi::open_voc(const std::optional<CodeCell>& cell) {
+    if (cell && rows()[cell->row][col::kod].isEmpty()) return;
     const QString mask = !cell && current_row() ? rows()[*current_row()][col::maska] : QString();
     const std::size_t before = rows().size();
     Sources127::open_voc(cell);
