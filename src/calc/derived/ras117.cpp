@@ -3,6 +3,7 @@
 #include "app/codes.h"
 #include "app/context.h"
 #include "app/expense_codes.h"
+#include "app/lookups.h"
 #include "app/organisations.h"
 #include "app/plans.h"
 #include "app/row_terms.h"
@@ -65,6 +66,7 @@ private:
     Recoded with_plans_by_reporting_code(const Table& reported) const;
 
     Table coded_balances(Table lines) const;
+    QString budget_elements() const;
     Decimal payments_beyond_124() const;
 };
 
@@ -199,18 +201,46 @@ Calculation BudgetSection::sources() const {
     return result(known, dropped);
 }
 
-// The recipients' settlements with the financial body are the budget's own increase and decrease of balances.
+// The recipients' settlements with the financial body are the budget's own increase and decrease of balances: the
+// code of the budget's own level, the one in use when several are. The dictionary marks as in use every code that a
+// saved report of the folder has, those of the settlements' budgets too, so a code in use at another level is taken
+// only when the budget's level is unknown.
 Table BudgetSection::coded_balances(Table lines) const {
     const Table ist_fin = context_.folder().read(u"ist_fin");
+    const QString own_elements = budget_elements();
+    const auto is_own = [&](ConstRow entry) { return occurs(slice(entry[col::kod], 12, 2), own_elements); };
     lines.erase_if([](ConstRow line) { return !one_of(line[col::str_num], vvsis811, vvsis812); });
     for (Row line : lines) {
         const QStringView group = line[col::str_num] == vvsis811 ? u"510" : u"610";
-        const auto is_in_use = [&](ConstRow entry) {
-            return entry[col::show_flag] && is_detail(entry) && slice(entry[col::kod], 18, 3) == group;
+        const auto is_of_group = [&](ConstRow entry) {
+            return is_detail(entry) && slice(entry[col::kod], 18, 3) == group;
         };
-        line[col::kod] = ist_fin.first(col::kod, is_in_use).value_or(QString());
+        const auto is_in_use = [&](ConstRow entry) { return is_of_group(entry) && entry[col::show_flag]; };
+        const RowTest preferred[] = {
+            [&](ConstRow entry) { return is_in_use(entry) && is_own(entry); },
+            [&](ConstRow entry) { return is_of_group(entry) && is_own(entry); },
+            is_in_use,
+        };
+        line[col::kod] = "";
+        for (const RowTest& test : preferred) {
+            if (const auto code = ist_fin.first(col::kod, test)) {
+                line[col::kod] = *code;
+                break;
+            }
+        }
     }
     return lines;
+}
+
+// The budget elements of the budget's level: of its organisation's level, or of the folder's.
+QString BudgetSection::budget_elements() const {
+    const auto elements_of = [&](int level) {
+        return voc_temp(context_.folder(), u"org_sv", TextColumn(u"zna"), equals(col::id, level))
+            .value_or(QString())
+            .trimmed();
+    };
+    const QString own = elements_of(order_.organisation.sv_id);
+    return own.isEmpty() ? elements_of(int(context_.budget_level())) : own;
 }
 
 // The expenses come from 0503127, so the decrease of balances of 0503124 has to be brought to them.

@@ -53,11 +53,12 @@ private:
         return plan;
     }
 
-    // A plan under other administrators than the execution would not meet it in one row.
+    // A plan under other administrators than the execution would not meet it in one row. Rows without a code, such
+    // as the balance lines of the sources, have no administrator to disagree with.
     void warn_of_administrators(const Table& plan, const Table& collected) const {
         const bool is_kept = option(voc_adm);
-        const bool is_bare = lacks_administrators(plan, code());
-        const bool agree = is_kept ? !is_bare || lacks_administrators(collected, code()) : is_bare;
+        const bool agree = is_kept ? !lacks_administrators(plan, code()) || !names_administrators(collected, code())
+                                   : !names_administrators(plan, code());
         if (agree) return;
         context_.dialogs().inform(
             {plan_disagreement(code(), is_kept) + "Настройте схему 0503127 и выполните расчёт.", "Внимание!"});

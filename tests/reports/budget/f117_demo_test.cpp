@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "delivery/demo/municipality.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
@@ -83,6 +85,33 @@ TEST_F(BudgetLevelsOnTheDemo, EachBudgetsCodesAreCheckedAgainstItsOwnLevel) {
                                               district_dotation + "|1", "92120240014100000150|0"));
     EXPECT_THAT(marked(u"0503117_d"_s, urban),
                 testing::UnorderedElementsAre(urban_dotation + "|0", rural_dotation + "|1", "92220240014130000150|0"));
+}
+
+// In March the district's 0503117 of sources comes from its administrators' 0503127 alone, whose settlements with the
+// financial body are balance lines without a code: the tax office's increase of balances. The dictionary marks as in
+// use the codes of the settlements' reports that the folder holds, of their levels' increase and decrease of balances;
+// the district's balances still take the district's codes, which its level admits.
+TEST_F(BudgetLevelsOnTheDemo, TheDistrictsBalancesTakeItsOwnLevelsCodes) {
+    std::set<QString> used;
+    for (ConstRow row : folder().read(u"mist_117", {.organisations = {{rural, urban}}}))
+        used.insert(u"000"_s + row[col::kod].mid(3));
+    folder().transact([&](Transaction& change) {
+        change.update(u"ist_fin", {},
+                      [&](Row entry) { entry.set(ColumnName(u"show_flag"), used.contains(entry[col::kod])); });
+    });
+    ASSERT_TRUE(folder().read(u"ist_fin").any([](ConstRow entry) {
+        return entry[col::show_flag] && entry[col::kod] == u"00001050201100000510";
+    }));
+
+    dialogs.will_answer("только на основании формы 0503127", Answer::yes);
+    const auto report = make_report(context, context.forms().at(u"0503117_i"_s), {district, 3, Caller::window});
+    report->load();
+    report->calculate().show(dialogs);
+    const auto is_balance = [](ConstRow row) {
+        return !row[col::calc_mark] && row[col::kod].startsWith(u"0000105020");
+    };
+    EXPECT_THAT(lines_of(report->rows().filter(is_balance), {col::kod, col::id, col::fact}),
+                testing::ElementsAre("00001050201050000510|0|-12301066.12"));
 }
 
 }  // namespace

@@ -346,6 +346,28 @@ TEST_F(Form117, SourcesAreCalculatedWithEachAmountOnce) {
     EXPECT_THAT(calculated("0503117_i", coded), ElementsAre(loan + "|50|0", decrease + "|0|210"));
 }
 
+// The recipients' settlements with the financial body, balance lines without a code in their 0503127, are the
+// district budget's own increase and decrease of balances, whichever codes of other budgets' balances the dictionary
+// marks as in use; when the district's own are not marked, they are still the district's.
+TEST_F(Form117, BalanceLinesOf0503127TakeTheCodesOfTheBudgetsOwnLevel) {
+    const auto mark_in_use = [&](const QString& element) {
+        folder().transact([&](Transaction& change) {
+            change.update(u"ist_fin", {},
+                          [&](Row row) { row.set(ColumnName(u"show_flag"), slice(row[col::kod], 12, 2) == element); });
+        });
+    };
+    store(u"kist_127", school, {col::kod, col::str_num, col::k_fact, col::b_fact},
+          {"|8110000|-30|-4", "|8120000|45|0"});
+    store(u"kist_127", library, {col::kod, col::str_num, col::k_fact}, {"|8110000|-5"});
+    for (const char* element : {"10", "13", "05", "  "}) {
+        SCOPED_TRACE(element);
+        mark_in_use(element);
+        dialogs.will_answer("только на основании формы 0503127", Answer::yes);
+        EXPECT_THAT(calculated("0503117_i", coded),
+                    ElementsAre("00001050201050000510|0|-39", "00001050201050000610|0|45"));
+    }
+}
+
 TEST_F(Form117, ABodyThatConsolidatesBudgetsSumsTheirReports) {
     context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
     set_options("", "voc_adm voc_kodp voc_itog");

@@ -66,22 +66,30 @@ TEST_F(ChiefAdministrator, WarnsWhenTheCarriedPlanKeepsItsAdministratorsOtherwis
     const struct {
         bool keeps;            // the scheme keeps the administrator
         const char* planned;   // administrator of the own saved plan
-        const char* executed;  // and of the member's execution
+        const char* executed;  // and of the member's execution; empty when the member has none
         std::string warning;
     } cases[] = {
         {false, "182", "182", taken}, {false, "000", "182", ""}, {true, "000", "182", dropped},
-        {true, "000", "000", ""},     {true, "182", "000", ""},
+        {true, "000", "000", ""},     {true, "182", "000", ""},  {true, "000", "", ""},
     };
     for (const auto& test : cases) {
         set_scheme_options(u"templ27", test.keeps ? "voc_adm" : "", test.keeps ? "voc_plan" : "voc_plan voc_adm");
         store(u"kdoh_127", chief, coded, {test.planned + tail + "|700|0"});
-        store(u"kdoh_127", school, coded, {test.executed + tail + "|10|4"});
+        store(u"kdoh_127", school, coded, *test.executed ? Lines{test.executed + tail + "|10|4"} : Lines{});
         dialogs.messages.clear();
         calculated("0503127_d", coded);
         const std::vector<std::string> expected =
             test.warning.empty() ? std::vector<std::string>() : std::vector{test.warning};
         EXPECT_EQ(dialogs.messages, expected) << test.keeps << ' ' << test.planned << ' ' << test.executed;
     }
+
+    // A plan of the balance lines alone names no administrator, whatever the members' codes.
+    set_scheme_options(u"templ27", "", "voc_plan voc_adm");
+    store(u"kist_127", chief, coded + Columns{col::str_num}, {"|-90|0|8110000"});
+    store(u"kist_127", school, coded + Columns{col::str_num}, {"18201020000050000710|0|4|5200060"});
+    dialogs.messages.clear();
+    EXPECT_THAT(calculated("0503127_i", coded), testing::Contains("00001020000050000710|0|4"));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
 // From 2016 on the expenses are reported without KOSGU: rows that differ in it alone become one.
