@@ -108,6 +108,11 @@ private:
     FormDescription describe() const override;
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals& totals) override;
+    // "+" adds a row of the current one's account and side, for another code: whatever else the user marks, these
+    // it takes.
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override {
+        creport::newstr(current, copied + Columns{col::org_id, col::month_n, rasdeln, dk, col::kod, col::calc_mark});
+    }
 
     QString side() const { return form().selector.dk; }
     DebtSide debt_side() const { return DebtSide::of(side(), folder().read(u"templ30")); }
