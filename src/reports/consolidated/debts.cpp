@@ -108,6 +108,11 @@ private:
     FormDescription describe() const override;
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals& totals) override;
+    // "+" adds a row of the current one's account and side, for another code: whatever else the user marks, these
+    // it takes.
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override {
+        creport::newstr(current, copied + Columns{col::org_id, col::month_n, rasdeln, dk, col::kod, col::calc_mark});
+    }
 
     QString side() const { return form().selector.dk; }
     DebtSide debt_side() const { return DebtSide::of(side(), folder().read(u"templ30")); }
@@ -418,14 +423,17 @@ Table k_369::itog_click(Table rows, const Totals&) {
         const QString group_code = slice(group.front()[col::kod], 1, 4);
         total(group, group_total, "Итого по коду счета: " + group_code, group_code + "99");
     }
-    if (!balances.empty()) total(balances, side_total, QString("Всего задолженности").leftJustified(20), "033333");
+    // The side's total follows the debts, and each memo line the accounts that it sums: the keys begin with the
+    // chart's digit, as the accounts do.
+    if (!balances.empty())
+        total(balances, side_total, QString("Всего задолженности").leftJustified(20), chart_digit + u"33333"_s);
     const auto memo_line = [&](QStringView account, int line, const QString& key) {
         const Table parts = details.filter([&](ConstRow row) { return row[col::kod].contains(account); });
         if (parts.empty()) return;
         total(parts, memo, scheme().first(col::k_name, equals(col::str_num, line)).value_or(QString()), key);
     };
-    memo_line(u"40140", first_memo_line, "040149");
-    memo_line(u"40160", second_memo_line, "040169");
+    memo_line(u"40140", first_memo_line, chart_digit + u"40149"_s);
+    memo_line(u"40160", second_memo_line, chart_digit + u"40169"_s);
     for (Row row : totals) {
         row[col::calc_mark] = true;
         row[kodbk] = QString();

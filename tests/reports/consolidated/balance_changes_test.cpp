@@ -91,6 +91,28 @@ TEST_F(Form373, TheControlLineGoesWhenTheBalancesAgree) {
                             "400|100|0|100|8", "550|100|0|100|8", "700|100|0|100|8", "999|30|120|-100|18"));
 }
 
+// What the accountant typed as excluded by 0503125 adds up into the totals as the changes do (line 30 is 10 less
+// 20, 190 takes 30 and 70, the balance 350 takes 190), and a line that holds nothing else is saved all the same.
+TEST_F(Form373, TheExclusionsTypedByHandAreTotalledAndSaved) {
+    const AmountColumn excluded{u"f_125"};
+    store(u"g_373", chief, {tip, col::rasdel, col::str_num, c[3], c[4], excluded},
+          {"05|1|10|100|100|50", "05|1|20|0|0|20", "05|1|70|0|0|5"});
+    const auto report = open("0503373_105", chief);
+    const auto on = [&](std::initializer_list<int> lines) {
+        return lines_of(
+            report->rows().filter([&](ConstRow row) { return std::ranges::count(lines, int(row[col::str_num])) > 0; }),
+            {col::str_num, c[3], excluded});
+    };
+    EXPECT_THAT(on({10, 20, 30, 70, 190, 350}),
+                ElementsAre("10|100|50", "20|0|20", "30|100|30", "70|0|5", "190|100|35", "350|100|35"));
+
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(
+        lines_of(stored(u"g_373", chief).filter([](ConstRow row) { return one_of(int(row[col::str_num]), 20, 70); }),
+                 {col::str_num, excluded}),
+        ElementsAre("20|20", "70|5"));
+}
+
 TEST_F(Form373, TheReasonsAreThoseOfTheOwnPartOneOfTheSameKind) {
     const Columns saved{tip, col::rasdel, col::str_num, col::chet, c[3], c[4]};
     store(u"g_373", chief, saved, {"05|1|10|010100000|100|60", "05|1|20|010400000|20|0", "13|1|10|010100000|500|500"});

@@ -1,5 +1,6 @@
 // 0503369 part 1, the receivables and payables of the consolidated budget.
 
+#include "app/row_terms.h"
 #include "calc/debt_terms.h"
 #include "calc/scheme_options.h"
 #include "calc/settlements.h"
@@ -61,10 +62,11 @@ TEST_F(Form369, TheMembersDebtsOfTheSideLessWhatTheyOweEachOther) {
 
     const auto report = open("0503369.1_д", chief);
     report->calculate();
-    EXPECT_THAT(lines_of(report->rows(), shown),
-                ElementsAre("Всего задолженности|397|10|482|20|-60|-105", "120551000|240|0|320|0|-60|-80",
-                            "Итого по коду счета: 1205|240|0|320|0|-60|-80", "120621000|157|10|187|20|0|0",
-                            "120651000|0|0|-25|0|0|-25", "Итого по коду счета: 1206|157|10|162|20|0|-25"));
+    EXPECT_THAT(
+        lines_of(report->rows(), shown),
+        ElementsAre("120551000|240|0|320|0|-60|-80", "Итого по коду счета: 1205|240|0|320|0|-60|-80",
+                    "120621000|157|10|187|20|0|0", "120651000|0|0|-25|0|0|-25",
+                    "Итого по коду счета: 1206|157|10|162|20|0|-25", "Всего задолженности|397|10|482|20|-60|-105"));
     const Table turned = report->rows().filter(equals(col::kod, QString("120651000")));
     EXPECT_EQ(cell_marks(turned.front()), "49");
     // Without codes in the scheme every line has twenty zeros, the totals none.
@@ -128,9 +130,30 @@ TEST_F(Form369, DeferredIncomesAndReservesAreMemoLinesOfThePayables) {
     EXPECT_TRUE(outcome.messages.empty()) << outcome.messages.front().text.toStdString();
     EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::c[2], col::c[4]}),
                 ElementsAre("130211000|20|30", "140140151|500|400", "140160251|70|60"));
-    // The side's total, the memo lines, then the accounts with the total of their group.
+    // The accounts with the total of their group, the side's total after the debts, and each memo line after the
+    // accounts that it sums, as the members' 0503169 lists them.
     EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::c[2], col::c[4]}),
-                ElementsAre("4|20|30", "5|500|400", "5|70|60", "2|20|30", "3|20|30", "2|500|400", "2|70|60"));
+                ElementsAre("2|20|30", "3|20|30", "4|20|30", "2|500|400", "5|500|400", "2|70|60", "5|70|60"));
+}
+
+// "+" on an account adds a row of the same account and side under it, for another code, with nothing in it; the
+// user need not mark a column to copy. It is saved with its side.
+TEST_F(Form369, APlusAddsARowOfTheSameAccountAndSide) {
+    store(u"g_369", chief, {dk, rasdeln, col::rasdel, col::kod, kodbk, col::c[2]},
+          {"к|1|2|130211000|90100000000000000211|20"});
+    const auto report = open("0503369.1_к", chief);
+    const auto at = report->rows().find(equals(col::kod, QString("130211000")));
+    ASSERT_TRUE(at);
+    ASSERT_TRUE(report->add_row(at->index()).done);
+    const Columns added{dk, rasdeln, col::rasdel, col::kod, kodbk, col::c[2], col::org_id, col::month_n};
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::kod, QString("130211000"))), added),
+                ElementsAre("к|1|2|130211000|90100000000000000211|20|4|3", "к|1|2|130211000||0|4|3"));
+
+    report->edit(at->index() + 1, kodbk, Value(QString("90100000000000000226")));
+    report->edit(at->index() + 1, col::c[2], Value(Decimal(5)));
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g_369", chief).filter(is_detail), {dk, col::kod, kodbk, col::c[2]}),
+                ElementsAre("к|130211000|90100000000000000211|20", "к|130211000|90100000000000000226|5"));
 }
 
 TEST_F(Form369, SavingOneSideLeavesTheOtherAlone) {

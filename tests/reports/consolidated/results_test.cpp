@@ -128,6 +128,19 @@ TEST_F(Form321, TheEntriesSignTheirExclusionsAsTheySay) {
     }
 }
 
+// The subsidies that a budget pays its own institutions are expenses of the consolidated budget too: no budget of the
+// territory has them among its incomes. The district declares them in its certificate of settlements with the
+// administrator that pays them, a participant of its own budget, and they stay whole, so the result is not touched.
+TEST_F(Form321, TheSubsidiesToTheInstitutionsStay) {
+    store(u"k_121", district, {col::str_num, c[4]}, {"21|1000", "211|8000"}, december);
+    store_settlement(district, "140120241|140120241|130241730|05|98601000|8000|0");
+    store_settlement(district, "140120281|140120281|130241730|05|98601000|300|0");
+
+    const Table rows = calculated();
+    EXPECT_THAT(on_lines(rows, {211}, {col::str_num, c[6], c[7], ColumnName(u"c56")}), ElementsAre("211|8000|0|0"));
+    EXPECT_FALSE(rows.any([](ConstRow row) { return row[c[7]] != 0 || row[col::id] != 0; }));
+}
+
 // A financial body's budget is a member of its own report, and it excludes nothing.
 TEST_F(Form321, AFinancialBodySumsItsOwnReportWithoutExclusions) {
     become_financial_body();

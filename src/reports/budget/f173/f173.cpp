@@ -65,7 +65,7 @@ FormDescription f_173::describe() const {
         .members = {.consolidator = option(voc_kons) ? std::optional(Consolidator::either) : std::nullopt,
                     .rule = {.same_kind = true},
                     .sum_by = {col::rasdel, col::str_num}},
-        .saving = {.del_save = holds_amounts(amounts)},
+        .saving = {.del_save = holds_amounts(totalled())},
         .prints = {{.templ_name = "f_173",
                     .title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА",
                     .sheets = {sheet(u"АКТИВ"), sheet(u"ПАССИВ")}}},
@@ -80,6 +80,10 @@ FormDescription f_173::describe() const {
     for (std::size_t k = 0; k < by_reason.size(); ++k) form.columns.push_back(amount_column(by_reason[k], reasons[k]));
     form.columns.push_back(plain_column(col::rasdel, u"Раздел", 50).shown(false));
     return form;
+}
+
+Columns f_173::totalled() const {
+    return amounts;
 }
 
 QString f_173::kind_of(int org_id, const Organisations& directory, const SupportKinds& kinds) const {
@@ -196,7 +200,7 @@ Table f_173::itog_click(Table rows, const Totals&) {
     // The first letter of the scheme's mask governs every kind of support but temporary disposal, the second that.
     for (Row line : lines) line[col::maska] = mask_of(line[col::maska], line[col::org_id], directory, kinds);
     // Only a computed line takes its sum; a line that is entered keeps its figures whatever its sign.
-    total_by_links(lines, {.amounts = amounts, .takes = by_sign_of_total});
+    total_by_links(lines, {.amounts = totalled(), .takes = by_sign_of_total});
     if (lines.any([](ConstRow line) { return !line[last_year_end].is_zero() || !line[year_start].is_zero(); })) {
         for (Row line : lines) line[change] = line[year_start] - line[last_year_end];
     }
