@@ -423,17 +423,14 @@ Table k_369::itog_click(Table rows, const Totals&) {
         const QString group_code = slice(group.front()[col::kod], 1, 4);
         total(group, group_total, "Итого по коду счета: " + group_code, group_code + "99");
     }
-    // The side's total follows the debts, and each memo line the accounts that it sums: the keys begin with the
-    // chart's digit, as the accounts do.
-    if (!balances.empty())
-        total(balances, side_total, QString("Всего задолженности").leftJustified(20), chart_digit + u"33333"_s);
+    if (!balances.empty()) total(balances, side_total, QString("Всего задолженности").leftJustified(20), "033333");
     const auto memo_line = [&](QStringView account, int line, const QString& key) {
         const Table parts = details.filter([&](ConstRow row) { return row[col::kod].contains(account); });
         if (parts.empty()) return;
         total(parts, memo, scheme().first(col::k_name, equals(col::str_num, line)).value_or(QString()), key);
     };
-    memo_line(u"40140", first_memo_line, chart_digit + u"40149"_s);
-    memo_line(u"40160", second_memo_line, chart_digit + u"40169"_s);
+    memo_line(u"40140", first_memo_line, "040149");
+    memo_line(u"40160", second_memo_line, "040169");
     for (Row row : totals) {
         row[col::calc_mark] = true;
         row[kodbk] = QString();

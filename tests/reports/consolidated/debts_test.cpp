@@ -62,11 +62,10 @@ TEST_F(Form369, TheMembersDebtsOfTheSideLessWhatTheyOweEachOther) {
 
     const auto report = open("0503369.1_д", chief);
     report->calculate();
-    EXPECT_THAT(
-        lines_of(report->rows(), shown),
-        ElementsAre("120551000|240|0|320|0|-60|-80", "Итого по коду счета: 1205|240|0|320|0|-60|-80",
-                    "120621000|157|10|187|20|0|0", "120651000|0|0|-25|0|0|-25",
-                    "Итого по коду счета: 1206|157|10|162|20|0|-25", "Всего задолженности|397|10|482|20|-60|-105"));
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("Всего задолженности|397|10|482|20|-60|-105", "120551000|240|0|320|0|-60|-80",
+                            "Итого по коду счета: 1205|240|0|320|0|-60|-80", "120621000|157|10|187|20|0|0",
+                            "120651000|0|0|-25|0|0|-25", "Итого по коду счета: 1206|157|10|162|20|0|-25"));
     const Table turned = report->rows().filter(equals(col::kod, QString("120651000")));
     EXPECT_EQ(cell_marks(turned.front()), "49");
     // Without codes in the scheme every line has twenty zeros, the totals none.
@@ -130,10 +129,9 @@ TEST_F(Form369, DeferredIncomesAndReservesAreMemoLinesOfThePayables) {
     EXPECT_TRUE(outcome.messages.empty()) << outcome.messages.front().text.toStdString();
     EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::c[2], col::c[4]}),
                 ElementsAre("130211000|20|30", "140140151|500|400", "140160251|70|60"));
-    // The accounts with the total of their group, the side's total after the debts, and each memo line after the
-    // accounts that it sums, as the members' 0503169 lists them.
+    // The side's total, the memo lines, then the accounts with the total of their group.
     EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::c[2], col::c[4]}),
-                ElementsAre("2|20|30", "3|20|30", "4|20|30", "2|500|400", "5|500|400", "2|70|60", "5|70|60"));
+                ElementsAre("4|20|30", "5|500|400", "5|70|60", "2|20|30", "3|20|30", "2|500|400", "2|70|60"));
 }
 
 // "+" on an account adds a row of the same account and side under it, for another code, with nothing in it; the
