@@ -265,6 +265,29 @@ TEST_F(ReferenceTable, SectionsThreeAndFourComeFromTheTurnovers) {
                 ElementsAre("03000|250|0", "04000|77|0", "05000|400|500", "05010|400|500", "09000|727|500"));
 }
 
+// The third condition of a line of section 4 is a whole condition, not one joined to others: what it names is added
+// to the debit less the credit of the account. Of account 130223, 500 debited and 100 credited; the condition names
+// the postings credited to account 140120, the debit of 500 and a posting of 30 on another debit account:
+// 500 - 100 + 500 + 30 = 930.
+TEST_F(ReferenceTable, AWholeConditionAddsToTheTurnoversOfTheAccount) {
+    context.settings.qmembud.inn_bud = "7700000001";
+    Table postings = rows_of(
+        Table(posting_fields()), {post::nd, post::nk, post::gsum},
+        {"130223730|140120000|500", "140120000|130223830|100", "110000000|140120000|30", "110000000|120000000|999"});
+    postings.fill(col::inn, u"7700000001"_s);
+    postings.fill(post::mes, u"03"_s);
+    write_dbf(turnover_file(context.workplace.dfoxusf, "7700000001"), postings);
+    const RowTest account_line = equals(ctr, u"05010"_s);
+    set_option(u"templ487", ColumnName(u"rasch"), true, account_line);
+    set_option(u"templ487", rasdel, u"4"_s, account_line);
+    set_option(u"templ487", ColumnName(u"bch"), u"130223"_s, account_line);
+    set_option(u"templ487", ColumnName(u"uslvid"), u"left(nk,6) = '140120'"_s, account_line);
+
+    const auto report = open("0503387");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_EQ(line(*report, "05010")[c5], Decimal(930));
+}
+
 // The chief administrator (INN 901) sums the members' lines by code; the archive is left out by its `krn`.
 TEST_F(ReferenceTable, TheChiefAdministratorSumsTheMembersLines) {
     store(u"k_387m", school, {col::str_num, ctr, c4, c27}, {"11|01010|100|0", "30|03000|0|3"});

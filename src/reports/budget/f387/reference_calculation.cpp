@@ -170,8 +170,14 @@ std::optional<Turnovers> turnovers_of(const creport& report) {
     return turnovers;
 }
 
+// A condition of the scheme begins with its conjunction ("and ..."), as it is joined to the others.
 std::optional<Expression> condition_of(const QString& text) {
     return text.trimmed().isEmpty() ? std::nullopt : std::optional(Expression(".T. " + text.trimmed()));
+}
+
+// The third condition of a line of section 4 stands alone.
+std::optional<Expression> whole_condition_of(const QString& text) {
+    return text.trimmed().isEmpty() ? std::nullopt : std::optional(Expression(text.trimmed()));
 }
 
 // Section 4: the turnovers of one account. The execution is its debit less its credit under the line's first
@@ -179,7 +185,7 @@ std::optional<Expression> condition_of(const QString& text) {
 void compute_account_line(Row line, ConstRow scheme_line, const Table& postings) {
     const QString account = slice(scheme_line[bch].trimmed(), 1, 6);
     const auto all = condition_of(scheme_line[uslrasd]), federal = condition_of(scheme_line[uslcst]),
-               more = condition_of(scheme_line[uslvid]);
+               more = whole_condition_of(scheme_line[uslvid]);
     Decimal executed = 0, executed_federal = 0;
     for (ConstRow posting : postings) {
         const Decimal amount = posting[post::gsum];
