@@ -180,37 +180,56 @@ TEST_F(ReferenceTable, AFirstCalculationCarriesLastMonthsTypedPlanAndExclusions)
                             "09000|1560|400|5"));
 }
 
-// Lines of section 7 come from the institutions' 0503737: 02000 from the school's other kind of support (its
-// own income, a budget institution "Б"), 04000 from its budget activity of the section that the directory gives it.
-// A line of another type of institution takes nothing.
-TEST_F(ReferenceTable, SectionSevenComesFromTheInstitutionsReports) {
-    const int section = folder().read(u"rasdel").first(col::id, equals(col::rasd, u"0702"_s)).value_or(0);
-    ASSERT_NE(section, 0);
-    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"tipu"), ColumnName(u"rasd_id")},
-        {"1|7700000001|БД||Б|" + std::to_string(section), "2|7700000002|БД|||",
-         "5|7700000001|ПДД||Б|" + std::to_string(section), "4|901|БД|0||"});
-    const Columns lines_of_737{col::rasdel, TextColumn(u"str_kod"), c4, AmountColumn(u"c9"), col::calc_mark};
-    store(u"k_737", 5, lines_of_737, {"2|0200|500|300|F", "2|0300|1|1|F", "1|0200|99|99|F"});
-    store(u"k_737", school, lines_of_737, {"2|0300|70|20|F", "2|0200|8|8|F"});
-    const auto line = [](const char* code) { return equals(ctr, QString(code)); };
-    set_option(u"templ487", rasdel, u"7"_s, line("02000"));
-    set_option(u"templ487", ColumnName(u"rasch"), false, line("02000"));
-    set_option(u"templ487", ColumnName(u"rasch1"), true, line("02000"));
-    set_option(u"templ487", ColumnName(u"vid"), u"0200"_s, line("02000"));
-    set_option(u"templ487", ColumnName(u"stat1"), u"Б"_s, line("02000"));
-    set_option(u"templ487", rasdel, u"7"_s, line("04000"));
-    set_option(u"templ487", ColumnName(u"vid"), u"0300"_s, line("04000"));
-    set_option(u"templ487", ColumnName(u"rasd"), u"0702"_s, line("04000"));
-    set_option(u"templ487", ColumnName(u"bch"), u"1"_s, line("04000"));
-    set_option(u"templ487", ColumnName(u"stat1"), u"Б"_s, line("04000"));
-    set_option(u"templ487", ColumnName(u"stat1"), u"А"_s, line("01010"));
-    set_option(u"templ487", rasdel, u"27"_s, line("01010"));
-    set_option(u"templ487", ColumnName(u"vid"), u"0300"_s, line("01010"));
+// The school (INN 7700000001) of budget activity and of its own income, a budget institution "Б" of section 0702,
+// with their 0503737; 02000 of section 7 takes the school's other kind of support, 04000 its activity of the section
+// in the kinds that `bch` names, and 01010 a type of institution that nobody is.
+class ReferenceTableOfInstitutions : public ReferenceTable {
+protected:
+    ReferenceTableOfInstitutions() {
+        const int section = folder().read(u"rasdel").first(col::id, equals(col::rasd, u"0702"_s)).value_or(0);
+        EXPECT_NE(section, 0);
+        put(u"org",
+            {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"tipu"), ColumnName(u"rasd_id")},
+            {"1|7700000001|БД||Б|" + std::to_string(section), "2|7700000002|БД|||",
+             "5|7700000001|ПДД||Б|" + std::to_string(section), "4|901|БД|0||"});
+        const Columns lines_of_737{col::rasdel, TextColumn(u"str_kod"), c4, AmountColumn(u"c9"), col::calc_mark};
+        store(u"k_737", 5, lines_of_737, {"2|0200|500|300|F", "2|0300|1|1|F", "1|0200|99|99|F"});
+        store(u"k_737", school, lines_of_737, {"2|0300|70|20|F", "2|0200|8|8|F"});
+        set_line(rasdel, "02000", u"7"_s);
+        set_line(ColumnName(u"rasch"), "02000", false);
+        set_line(ColumnName(u"rasch1"), "02000", true);
+        set_line(ColumnName(u"vid"), "02000", u"0200"_s);
+        set_line(ColumnName(u"stat1"), "02000", u"Б"_s);
+        set_line(rasdel, "04000", u"7"_s);
+        set_line(ColumnName(u"vid"), "04000", u"0300"_s);
+        set_line(ColumnName(u"rasd"), "04000", u"0702"_s);
+        set_line(ColumnName(u"bch"), "04000", u"1"_s);
+        set_line(ColumnName(u"stat1"), "04000", u"Б"_s);
+        set_line(ColumnName(u"stat1"), "01010", u"А"_s);
+        set_line(rasdel, "01010", u"27"_s);
+        set_line(ColumnName(u"vid"), "01010", u"0300"_s);
+    }
+    void set_line(const ColumnName& field, const char* code, const Value& value) {
+        set_option(u"templ487", field, value, equals(ctr, QString(code)));
+    }
+    Lines calculated() {
+        const auto report = open("0503387");
+        EXPECT_TRUE(report->calculate().done);
+        return lines_of(report->rows().filter(holds_amounts({c4, c5})), {ctr, c4, c5});
+    }
+};
 
-    const auto report = open("0503387");
-    ASSERT_TRUE(report->calculate().done);
-    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5})), {ctr, c4, c5}),
-                ElementsAre("02000|500|300", "04000|70|20", "09000|570|320"));
+TEST_F(ReferenceTableOfInstitutions, SectionSevenComesFromTheInstitutionsReports) {
+    EXPECT_THAT(calculated(), ElementsAre("02000|500|300", "04000|70|20", "09000|570|320"));
+}
+
+// Types of institution and kinds of support written together count each: with the kinds "12" the income of the
+// school's second row (1 approved, 1 executed on 0300) joins 04000, and "АБ" admits the type "Б" on 02000.
+TEST_F(ReferenceTableOfInstitutions, TypesAndKindsMayBeWrittenTogether) {
+    set_line(ColumnName(u"bch"), "04000", u"12"_s);
+    set_line(ColumnName(u"stat1"), "04000", u"АБ"_s);
+    set_line(ColumnName(u"stat1"), "02000", u"АБ"_s);
+    EXPECT_THAT(calculated(), ElementsAre("02000|500|300", "04000|71|21", "09000|571|321"));
 }
 
 // Lines of sections 3 and 4 come from the turnovers of the program's own organisation: 05010 is the debit less the
@@ -244,6 +263,29 @@ TEST_F(ReferenceTable, SectionsThreeAndFourComeFromTheTurnovers) {
     ASSERT_TRUE(report->calculate().done);
     EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c5, f5})), {ctr, c5, f5}),
                 ElementsAre("03000|250|0", "04000|77|0", "05000|400|500", "05010|400|500", "09000|727|500"));
+}
+
+// The third condition of a line of section 4 is a whole condition, not one joined to others: what it names is added
+// to the debit less the credit of the account. Of account 130223, 500 debited and 100 credited; the condition names
+// the postings credited to account 140120, the debit of 500 and a posting of 30 on another debit account:
+// 500 - 100 + 500 + 30 = 930.
+TEST_F(ReferenceTable, AWholeConditionAddsToTheTurnoversOfTheAccount) {
+    context.settings.qmembud.inn_bud = "7700000001";
+    Table postings = rows_of(
+        Table(posting_fields()), {post::nd, post::nk, post::gsum},
+        {"130223730|140120000|500", "140120000|130223830|100", "110000000|140120000|30", "110000000|120000000|999"});
+    postings.fill(col::inn, u"7700000001"_s);
+    postings.fill(post::mes, u"03"_s);
+    write_dbf(turnover_file(context.workplace.dfoxusf, "7700000001"), postings);
+    const RowTest account_line = equals(ctr, u"05010"_s);
+    set_option(u"templ487", ColumnName(u"rasch"), true, account_line);
+    set_option(u"templ487", rasdel, u"4"_s, account_line);
+    set_option(u"templ487", ColumnName(u"bch"), u"130223"_s, account_line);
+    set_option(u"templ487", ColumnName(u"uslvid"), u"left(nk,6) = '140120'"_s, account_line);
+
+    const auto report = open("0503387");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_EQ(line(*report, "05010")[c5], Decimal(930));
 }
 
 // The chief administrator (INN 901) sums the members' lines by code; the archive is left out by its `krn`.

@@ -124,16 +124,22 @@ Table institutions_lines(const creport& report, const std::vector<int>& whose) {
     return rows;
 }
 
+// Types of institution and kinds of support are one character each, and a line may write them together ("АБ") as
+// well as apart ("А,Б").
+bool names(const QString& characters, const QString& code) {
+    return !code.isEmpty() && characters.contains(code);
+}
+
 // A line computed from 0503737: its approved and executed amounts, of the rows that meet its lists. The types of
 // institution count only on a line of section 7; elsewhere no row meets them.
 void compute_from_institutions(Row line, ConstRow scheme_line, const Table& rows, bool by_section_and_kind) {
     const LineTest kinds_of_line(scheme_line[vid_list], scheme_line[uslvid]);
     const LineTest sections(scheme_line[rasd_list], scheme_line[uslrasd]);
-    const QStringList types = list_of(scheme_line[stat1]), supports = list_of(scheme_line[bch]);
+    const QString types = scheme_line[stat1], supports = scheme_line[bch];
     const bool of_section_7 = scheme_line[rasdel].contains(u'7');
     for (ConstRow row : rows) {
-        if (!of_section_7 || !types.contains(row[tipu]) || !kinds_of_line.holds(row, str_kod)) continue;
-        if (by_section_and_kind && (!sections.holds(row, col::rasd) || !supports.contains(row[vbd]))) continue;
+        if (!of_section_7 || !names(types, row[tipu]) || !kinds_of_line.holds(row, str_kod)) continue;
+        if (by_section_and_kind && (!sections.holds(row, col::rasd) || !names(supports, row[vbd]))) continue;
         line[c4] += row[c4];
         line[c5] += row[AmountColumn(u"c9")];
     }
@@ -164,8 +170,14 @@ std::optional<Turnovers> turnovers_of(const creport& report) {
     return turnovers;
 }
 
+// A condition of the scheme begins with its conjunction ("and ..."), as it is joined to the others.
 std::optional<Expression> condition_of(const QString& text) {
     return text.trimmed().isEmpty() ? std::nullopt : std::optional(Expression(".T. " + text.trimmed()));
+}
+
+// The third condition of a line of section 4 stands alone.
+std::optional<Expression> whole_condition_of(const QString& text) {
+    return text.trimmed().isEmpty() ? std::nullopt : std::optional(Expression(text.trimmed()));
 }
 
 // Section 4: the turnovers of one account. The execution is its debit less its credit under the line's first
@@ -173,7 +185,7 @@ std::optional<Expression> condition_of(const QString& text) {
 void compute_account_line(Row line, ConstRow scheme_line, const Table& postings) {
     const QString account = slice(scheme_line[bch].trimmed(), 1, 6);
     const auto all = condition_of(scheme_line[uslrasd]), federal = condition_of(scheme_line[uslcst]),
-               more = condition_of(scheme_line[uslvid]);
+               more = whole_condition_of(scheme_line[uslvid]);
     Decimal executed = 0, executed_federal = 0;
     for (ConstRow posting : postings) {
         const Decimal amount = posting[post::gsum];
