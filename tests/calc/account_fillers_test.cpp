@@ -199,6 +199,20 @@ TEST_F(AccountFillers, AssetSignsFollowTheRuleTheLineAndTheMask) {
                 ElementsAre("14|1050.35|200.01|200.01|0|0", "15|1050.35|200.01|0|0|-200.01", "54|-50.25|0|0|0|0"));
 }
 
+// Where a negative rule of an account has a condition, its credit turnovers count as receipts whether the condition
+// holds or not; as disposals only where it holds.
+TEST_F(AccountFillers, AConditionalNegativeRuleTurnsItsCreditTurnoversIntoReceipts) {
+    const std::pair<std::string, std::string> cases[] = {{".F.", "14|70|-50|0|0|0"}, {".T.", "14|70|-50|0|-50|0"}};
+    for (const auto& [condition, line] : cases) {
+        put(u"ndnk", {TextColumn(u"bch"), dk, IntColumn(u"f168"), TextColumn(u"u168")},
+            {"110134410|к|-1|" + condition, "110134000|д|1|"});
+        write_postings(entry, {"110631410|110134410|50", "110134000||70"});
+        EXPECT_THAT(filled("g_268", {col::str_num, col::c[4], col::c[5], col::c[6], col::c[8], col::c[9]}),
+                    testing::Contains(line))
+            << condition;
+    }
+}
+
 TEST_F(AccountFillers, AssetsAskBeforeGoingOnWithAForeignKindOfSupport) {
     write_postings(entry, {"110134000||1000", "210134000||5"});
     dialogs.will_answer("НЕСООТВЕТСТВИЕ", Answer::no);

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "app/organisation_types.h"
 #include "calc/filler_fixture.h"
 #include "calc/fillers/f125.h"
 #include "calc/postings/rule_matcher.h"
@@ -303,6 +304,56 @@ TEST_F(CodedFillers, SettlementsTakeTheirRequisitesFromTheChapters) {
                 ElementsAre("Библиотека|7700000002|901|45000001|10|130404310|110434411|0|60|7700000001",
                             "Район||444||05|130404310|110134410|7|0|7700000001",
                             "Школа|7700000009|901|45000000|05|130404310|110134410|200|0|7700000001"));
+}
+
+// Postings that name one chapter on several territories name a level of budgets by it: each counterparty then takes
+// the chapter that the directory gives its name and territory, and that chapter's requisites.
+TEST_F(CodedFillers, AChapterOnSeveralTerritoriesGivesWayToTheChapterOfTheName) {
+    using namespace settlement_col;
+    put(u"ved_cl", {col::ved, TextColumn(u"ved_name"), col::inn, post::okato, vidb},
+        {"901|Администрация|7700000009|45000000|05", "903|Школа|7700000001|45000001|10"});
+    const std::pair<std::string, Lines> cases[] = {
+        {"45000001", {"Администрация|7700000009|901|45000000|05|50", "Школа|7700000001|903|45000001|10|100"}},
+        {"45000000", {"Администрация|7700000009|901|45000000|05|50", "Школа|7700000009|901|45000000|05|100"}},
+    };
+    for (const auto& [territory, expected] : cases) {
+        write_expenses(
+            entry + Columns{n_org, col::ved, post::okato},
+            {"130404310|110134410|100|Школа|901|" + territory, "130404310|110134410|50|Администрация|901|45000000"});
+        EXPECT_THAT(lines_of(settlements("130404000"), {col::k_name, inn125, kod_ppp, post::okato, vidb, debit}),
+                    testing::ElementsAreArray(expected))
+            << territory;
+    }
+}
+
+// Columns 10 to 12 name the organisation that the reporting one settles through; with the scheme's options the codes
+// take the reporting organisation's own chapter.
+TEST_F(CodedFillers, TheCounterpartyByCorrespondenceIsTheOrganisationReportedThrough) {
+    using namespace settlement_col;
+    put(u"org", {col::id, col::inn, col::plat_mark, TextColumn(u"inn_kontr"), TextColumn(u"kod_ppp"), post::okato},
+        {"1|7700000001|БД|7700000005|902|45000007", "2|7700000002|БД", "3|7700000005|БД||905|45000005"});
+    write_expenses(entry + Columns{n_org}, {"130404310|110134410|100|Школа"});
+    const Columns line{col::kod, inn1251, kod_ppp1, okato1, debit};
+    EXPECT_THAT(lines_of(settlements("130404000"), line),
+                ElementsAre("90107020110100590244|7700000005|905|45000005|100"));
+    set_option(u"templ25", u"voc_adm1", true);
+    EXPECT_THAT(lines_of(settlements("130404000"), line),
+                ElementsAre("90207020110100590244|7700000005|905|45000005|100"));
+}
+
+// A financial body's balances by counterparty come from the budget's own file, one-sided; the federal transfers among
+// them are left to 0503324.
+TEST_F(CodedFillers, AFinancialBodyReportsTheBalancesOfItsCounterparties) {
+    context.settings.qmembud.kodb_bud = "9801";
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    put(u"org", {col::id, col::inn, col::plat_mark, TextColumn(u"krn")}, {"1|7700000001|БД|", "2|123|БД|0"});
+    write_postings(entry + Columns{n_org}, {"120551560|140110151|6|Область"});
+    write_postings(entry + Columns{n_org, prik},
+                   {"120551000||30|Район|191", "|120551000|8|Район|191", "120551000||40|Трансферты федеральные|191",
+                    "120551000||9||191"},
+                   "9801");
+    EXPECT_THAT(lines_of(settlements("120551000"), {col::k_name, col::chet, korrch, debit, credit}),
+                ElementsAre("Область|120551000||6|0", "Район|120551000||22|0"));
 }
 
 TEST_F(CodedFillers, OtherCreditorsAreFoldedAndNeedNoName) {
