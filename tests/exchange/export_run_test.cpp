@@ -280,6 +280,28 @@ TEST_F(Export, AConsolidatedInnCountsItsOrganisations) {
     EXPECT_THAT(income_lines(run), ElementsAre("9801777777|Культура|300.03|0"));
 }
 
+// Once the window is open the main window's organisation is forgotten: grouping by consolidated INN then takes the
+// INN of the filter text, and an empty one those that have none, whoever the export was opened for.
+TEST_F(Export, ALaterChoiceOfConsolidatedInnsLooksAtTheWholeDirectory) {
+    const struct {
+        int opened_for;
+        const char* filter_text;
+        Lines chosen;
+    } cases[] = {
+        {club, "", {"901", "9801000016", "9801000048"}},
+        {school, "", {"901", "9801000016", "9801000048"}},
+        {club, " 9801777777 ", {"9801000023", "9801000030"}},
+    };
+    for (const auto& [opened_for, filter_text, chosen] : cases) {
+        ExportRun run(context, {.org_id = opened_for, .month = march, .filter_text = filter_text});
+        run.choose_mode(ExportMode::by_consolidated_inn);
+        Lines inns;
+        for (const Organisation& one : run.organisations().chosen) inns.push_back(one.inn.toStdString());
+        EXPECT_EQ(run.organisations().mode, ExportMode::by_consolidated_inn) << opened_for << " " << filter_text;
+        EXPECT_EQ(inns, chosen) << opened_for << " " << filter_text;
+    }
+}
+
 TEST_F(Export, AccountsShareOneTableAndLeaveOnlyWhenTheSchemeSaysSo) {
     const TextColumn f_chet{u"f_chet"};
     put(u"templ25", {col::str_num, col::chet, ColumnName(u"voc_den1")},

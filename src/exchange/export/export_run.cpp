@@ -70,10 +70,11 @@ void ExportRun::discard() {
     hints_.clear();
 }
 
+// Whether grouping by consolidated INN is possible is a question of the whole directory by then: the organisation
+// that the export was opened for is forgotten.
 void ExportRun::choose_mode(ExportMode mode) {
-    const bool can_group = std::ranges::any_of(exported_.chosen, [](const auto& one) { return !one.innsv.isEmpty(); });
     discard();
-    select(mode == ExportMode::by_consolidated_inn && !can_group ? ExportMode::by_organisation : mode, 0);
+    select(mode, 0);
 }
 
 void ExportRun::choose_target(ExportTarget target) {
