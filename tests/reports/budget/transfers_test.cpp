@@ -175,6 +175,20 @@ TEST_F(Transfers, TheReportMatchesTheBudgetsCodesToTheRegionalCodes) {
     EXPECT_THAT(dialogs.withdrawn, testing::Contains("Выполняется расчет отчета "));
 }
 
+// Two stations that add the same code at once leave it in the dictionary twice; the postings still count once.
+// Meals: 1000 - 100 = 900 received, 600 + 40 + 9 = 649 spent, 900 - 649 = 251 left.
+TEST_F(Transfers, ACodeInTheDictionaryTwiceCountsOnce) {
+    write_budget_file();
+    put(u"dop_cl", dop_cl_columns,
+        {"812|0702|02202R3040|521|01.02.53.040|53040|Питание", "812|0702|02202R3040|521|01.02.53.040|53040|Питание"});
+    const auto report = open("0503mbt", budget);
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), {kod_dop, col::kod, rasd1, eco_st1, sum1, sum2, sum3}),
+        ElementsAre("01.02.53.040||||900|649|251", "01.02.53.040||0702||0|49|0", "01.02.53.040||0702|340|0|600|0",
+                    "01.02.53.040|90120225304050000150|||900|0|0", "ВСЕГО||||900|649|251"));
+}
+
 TEST_F(Transfers, TheReportIsNotSavedWithALineThatLacksItsCodes) {
     const Columns saved{kod_dop, col::kod, ved1, rasd1, cst1, vid1, sum1, sum2};
     const std::pair<std::string, bool> cases[] = {
