@@ -100,12 +100,30 @@ TEST_F(Transfers, TheAppendixIsCalculatedFromTheTransferCodesOfTheBudgetsPosting
                             roads + "|||||0|300|300|0|0", meals + "|812||||50|900|0|0|0",
                             meals + "||0702|244||0|0|40|0|0", meals + "||0702|244|340|0|0|600|0|0",
                             meals + "|||||50|900|640|310|0", "ИТОГО|||||50|1200|940|310|0"));
-    EXPECT_EQ(report->rows()[0][col::k_name], "Нет наименования");
+    EXPECT_EQ(report->rows()[0][col::k_name], "Дороги") << "as the same code of any administrator";
     EXPECT_EQ(report->rows()[3][col::k_name], "Питание школьников");
 
     const auto own_report = open("0503242", own);
     EXPECT_EQ(own_report->calculate().messages.at(0).text, "Расчет отчета выполняется по КРН");
     EXPECT_TRUE(own_report->rows().empty());
+}
+
+// The roads' receipt carries no name: it is named as the dictionary names its code, or as the save will name it when
+// it adds the code for the roads' administrator 802, after the same code of another administrator.
+TEST_F(Transfers, AReceivedCodeWithoutANameIsNamedAsTheDictionaryNamesIt) {
+    write_budget_file();
+    const std::pair<std::string, std::string> cases[] = {
+        {"802|0409|05101S2010|521|01.04.98.201|98201|Дороги района", "Дороги района"},  // its own
+        {"000|0409|05101S2010|521|01.04.98.201|98201|Дороги", "Дороги"},                // another administrator's
+        {"802|0409|05101S2010|521|01.04.98.999|98201|Дороги", "Нет наименования"},      // another funds code
+    };
+    for (const auto& [code, name] : cases) {
+        put(u"dop_cl", dop_cl_columns, {"812|0702|02202R3040|521|01.02.53.040|53040|Питание", code});
+        const auto report = open("0503242", budget);
+        report->calculate();
+        EXPECT_EQ(report->rows()[0][dkd].toStdString(), roads) << name;
+        EXPECT_EQ(report->rows()[0][col::k_name].toStdString(), name);
+    }
 }
 
 // The calculation finds the roads' code missing; the save adds it, once, though it was added meanwhile.
@@ -173,6 +191,20 @@ TEST_F(Transfers, TheReportMatchesTheBudgetsCodesToTheRegionalCodes) {
     EXPECT_EQ(report->rows()[1][dkd], "812 0702 02202R3040 521");
     // The wait that the reading of the postings shows is gone when the lines are there.
     EXPECT_THAT(dialogs.withdrawn, testing::Contains("Выполняется расчет отчета "));
+}
+
+// Two stations that add the same code at once leave it in the dictionary twice; the postings still count once.
+// Meals: 1000 - 100 = 900 received, 600 + 40 + 9 = 649 spent, 900 - 649 = 251 left.
+TEST_F(Transfers, ACodeInTheDictionaryTwiceCountsOnce) {
+    write_budget_file();
+    put(u"dop_cl", dop_cl_columns,
+        {"812|0702|02202R3040|521|01.02.53.040|53040|Питание", "812|0702|02202R3040|521|01.02.53.040|53040|Питание"});
+    const auto report = open("0503mbt", budget);
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), {kod_dop, col::kod, rasd1, eco_st1, sum1, sum2, sum3}),
+        ElementsAre("01.02.53.040||||900|649|251", "01.02.53.040||0702||0|49|0", "01.02.53.040||0702|340|0|600|0",
+                    "01.02.53.040|90120225304050000150|||900|0|0", "ВСЕГО||||900|649|251"));
 }
 
 TEST_F(Transfers, TheReportIsNotSavedWithALineThatLacksItsCodes) {

@@ -63,6 +63,7 @@ private:
     void take_receipts(const Table& postings);
     void take_spending(const Table& postings);
     void name_received(const Table& postings);
+    Table codes_received() const;
 
     const creport& report_;
     const Table& dop_cl_;
@@ -146,10 +147,6 @@ void Appendix::name_received(const Table& postings) {
             }
         }
     }
-    const Lookup dictionary(dop_cl_, [](ConstRow code) {
-        return single_blanks(code[col::ved].trimmed() + u' ' + code[col::rasd].trimmed() + u' ' +
-                             code[col::cst].trimmed() + u' ' + code[col::vid].trimmed() + u' ' + funds_code(code));
-    });
     for (Row row : rows_) {
         const ReceivedCode parts = cutter_.cut(row[dkd]);
         row[col::ved] = parts.administrator;
@@ -158,6 +155,17 @@ void Appendix::name_received(const Table& postings) {
         row[col::vid] = parts.kind;
         const auto named = names.find(without_blanks(row[dkd]));
         row[col::k_name] = named != names.end() ? named->second : no_name;
+    }
+    // A code still unnamed is named as the dictionary names it, with the codes that the save adds to it.
+    const Table added = codes_received();
+    Table known = added.structure();
+    known.append(dop_cl_);
+    known.append(added);
+    const Lookup dictionary(known, [](ConstRow code) {
+        return single_blanks(code[col::ved].trimmed() + u' ' + code[col::rasd].trimmed() + u' ' +
+                             code[col::cst].trimmed() + u' ' + code[col::vid].trimmed() + u' ' + funds_code(code));
+    });
+    for (Row row : rows_) {
         if (row[col::k_name] != no_name) continue;
         if (const auto entry = dictionary.find({single_blanks(row[dkd].trimmed())}))
             row[col::k_name] = (*entry)[col::k_name];
@@ -169,9 +177,8 @@ QString dop_cl_key(ConstRow code) {
            code[col::vid].trimmed();
 }
 
-// Each code received that the dictionary lacks, named as the same code of another administrator is, if any.
-ClassifierAdditions Appendix::additions() const {
-    ClassifierAdditions additions("dop_cl", [](ConstRow code) { return dop_cl_key(code) + u'|' + funds_code(code); });
+// Each code received, named as the same code of another administrator is, if any, else as received.
+Table Appendix::codes_received() const {
     const Lookup elsewhere(dop_cl_, [](ConstRow code) {
         return code[col::rasd].trimmed() + u'|' + code[col::cst].trimmed() + u'|' + code[col::vid].trimmed() + u'|' +
                funds_code(code);
@@ -180,7 +187,6 @@ ClassifierAdditions Appendix::additions() const {
                 text_field(col::vid, 9),      text_field(col::eco_st, 4),    text_field(kod_dop, 100),
                 text_field(col::k_name, 254), logical_field(col::show_flag), logical_field(del_mark),
                 logical_field(col::calc_mark)};
-    std::set<Key> received;
     for (ConstRow row : rows_.filter([](ConstRow row) { return !row[col::ved].trimmed().isEmpty(); })) {
         const QString funds = cutter_.cut(row[dkd]).funds;
         const Row code = added.append({{col::ved, row[col::ved]},
@@ -193,9 +199,18 @@ ClassifierAdditions Appendix::additions() const {
         const auto same = elsewhere.find({row[col::rasd].trimmed() + u'|' + row[col::cst].trimmed() + u'|' +
                                           row[col::vid].trimmed() + u'|' + funds.trimmed()});
         if (same) code[col::k_name] = (*same)[col::k_name];
+    }
+    return added;
+}
+
+// Each code received that the dictionary lacks; the dictionary's codes of the received ones are shown.
+ClassifierAdditions Appendix::additions() const {
+    ClassifierAdditions additions("dop_cl", [](ConstRow code) { return dop_cl_key(code) + u'|' + funds_code(code); });
+    std::set<Key> received;
+    for (ConstRow row : rows_.filter([](ConstRow row) { return !row[col::ved].trimmed().isEmpty(); })) {
         received.insert({dop_cl_key(row)});
     }
-    additions.add(added);
+    additions.add(codes_received());
     additions.mark(dop_cl_key, received, [](Row code) { code[col::show_flag] = true; });
     return additions;
 }

@@ -7,6 +7,8 @@
 #include "calc/columns.h"
 #include "reports/budget/f242/mbt.h"
 
+#include <set>
+
 namespace zelmina::transfers::mbt {
 namespace {
 
@@ -27,8 +29,10 @@ struct FundsCode {
     QString kod_dop, k_name;
 };
 
+// Rows that compose alike are one code, the first one's: a code in the dictionary twice counts once.
 std::vector<FundsCode> funds_codes(const Table& dop_cl) {
     std::vector<FundsCode> codes;
+    std::set<QString> seen;
     for (ConstRow row : dop_cl) {
         const QString funds = funds_code(row);
         if (funds.isEmpty()) continue;
@@ -36,6 +40,7 @@ std::vector<FundsCode> funds_codes(const Table& dop_cl) {
                            u' ' + row[col::vid].trimmed() + u' ';
         if (!row[col::eco_st].trimmed().isEmpty()) composed += row[col::eco_st].trimmed() + u' ';
         composed = single_blanks(composed + funds);
+        if (!seen.insert(composed).second) continue;
         codes.push_back({composed, composed.startsWith(u"000"), row[kod_dop].trimmed(), row[col::k_name]});
     }
     return codes;
