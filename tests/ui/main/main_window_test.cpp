@@ -625,6 +625,19 @@ TEST_F(MainWindowTest, ACrossLayoutWithoutItsColumnKeepsTheConsolidationOnTheScr
     }
 }
 
+// Declining the deletion keeps the report, and shows it in roubles again, as the report buttons leave it.
+TEST_F(MainWindowTest, ADeletionDeclinedLeavesTheReportInRoubles) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    anna.press("тыс.");
+    EXPECT_THAT(shown_lines(anna.grid(), {col::plan}), Contains("0.07"));
+    modals.will_press("Удалить отчет?", "Нет");
+    anna.press("Удалить отчет");
+    EXPECT_THAT(shown_lines(anna.grid(), {col::plan}), Contains("70.00"));
+    EXPECT_EQ(saved().size(), 1u);
+}
+
 TEST_F(MainWindowTest, TheKindsOfObligationsArePickedWhateverColumnTheCursorIsIn) {
     anna.window.resize(1366, 740);
     anna.window.command([&] { anna.window.choose_tab(anna.window.organisation_panel().tab_of("ГМЗ")); });
