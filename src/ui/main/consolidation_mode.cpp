@@ -63,9 +63,14 @@ void MainWindow::leave_consolidation() {
 void MainWindow::consolidate(std::optional<Layout> layout) {
     const std::optional<Scope> scope = consolidation_scope(panel_->selected());
     if (!scope) return leave_consolidation();
-    const Layout chosen = frame().consolidation_bar().is_cross() ? Layout::by_organisation : Layout::linear;
+    const ConsolidationBar& options = frame().consolidation_bar();
+    const Layout chosen = layout.value_or(options.is_cross() ? Layout::by_organisation : Layout::linear);
+    // Without the column to spread nothing is worked out, and the consolidation on the screen stays as it was.
+    if (one_of(chosen, Layout::by_organisation, Layout::by_month) && options.column().empty()) {
+        return context().dialogs().inform({"Не выбрана колонка для расчёта суммы", "Прерывание"});
+    }
     const Progress busy(context().dialogs(), "Расчет свода");
-    frame().consolidate(*scope, layout.value_or(chosen));
+    frame().consolidate(*scope, chosen);
 }
 
 }  // namespace zelmina

@@ -9,6 +9,7 @@
 #include "ui/main/commands/commands.h"
 #include "ui/main/main_window.h"
 #include "ui/main/report_frame.h"
+#include "ui/main/view_bar.h"
 
 namespace zelmina {
 
@@ -50,6 +51,8 @@ void MainWindow::delete_report() {
         if (dialogs.confirm(question)) open_workbook(*this, *chosen_form_, true);
         return;
     }
+    // Whatever the answer, the report is shown in roubles again, as every report button leaves it.
+    frame().view_bar().reset_units();
     if (!dialogs.confirm({.text = "Удалить отчет?", .preselected = Answer::no})) return;
     frame().run([](creport& report) {
         report.delete_click();

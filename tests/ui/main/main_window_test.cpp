@@ -600,6 +600,44 @@ TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReporte
     EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::plan}), testing::Contains("000 1 13 01995 05 0000 130|70.00"));
 }
 
+// A cross layout needs the column that it spreads; asked without one, it says so and leaves the consolidation that
+// is on the screen as it was.
+TEST_F(MainWindowTest, ACrossLayoutWithoutItsColumnKeepsTheConsolidationOnTheScreen) {
+    put_saved(school.id, {services.toStdString() + "|1000", rent.toStdString() + "|200"});
+    put_saved(library.id, {services.toStdString() + "|300"});
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    modals.will_press("Сохранить изменения?", "Нет");  // the saved rows have no totals
+    anna.press("Свод");
+    anna.press("Расчет");
+    const Columns figures{col::kod, col::plan};
+    const Lines consolidated = shown_lines(anna.grid(), figures);
+    EXPECT_THAT(consolidated, ElementsAre("000 8 50 00000 00 0000 000|1 500.00", "000 1 11 05035 05 0000 120|200.00",
+                                          "000 1 13 01995 05 0000 130|1 300.00"));
+
+    anna.press("перекрестный");
+    for (const char* button : {"Расчет", "Перекрестный свод отчетов по месяцам"}) {
+        modals.messages.clear();
+        anna.press(button);
+        EXPECT_EQ(modals.messages, Lines{"Прерывание: Не выбрана колонка для расчёта суммы"}) << button;
+        EXPECT_EQ(shown_lines(anna.grid(), figures), consolidated) << button;
+        EXPECT_TRUE(anna.window.state().consolidating) << button;
+    }
+}
+
+// Declining the deletion keeps the report, and shows it in roubles again, as the report buttons leave it.
+TEST_F(MainWindowTest, ADeletionDeclinedLeavesTheReportInRoubles) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    anna.press("тыс.");
+    EXPECT_THAT(shown_lines(anna.grid(), {col::plan}), Contains("0.07"));
+    modals.will_press("Удалить отчет?", "Нет");
+    anna.press("Удалить отчет");
+    EXPECT_THAT(shown_lines(anna.grid(), {col::plan}), Contains("70.00"));
+    EXPECT_EQ(saved().size(), 1u);
+}
+
 TEST_F(MainWindowTest, TheKindsOfObligationsArePickedWhateverColumnTheCursorIsIn) {
     anna.window.resize(1366, 740);
     anna.window.command([&] { anna.window.choose_tab(anna.window.organisation_panel().tab_of("ГМЗ")); });
