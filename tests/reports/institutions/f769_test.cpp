@@ -327,7 +327,8 @@ protected:
 };
 
 TEST_F(Form769Overdue, TheOverdueDebtsOfPartOneAboveTheThresholdKeepWhatTheUserTyped) {
-    // The creditors' part of the same account and code was saved with other details, which stay on their side.
+    // The creditors' part of the same account and code was saved with other details, which stay on their side. The
+    // debtor's name is not taken over.
     store(u"g2_769", school,
           {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, party_name, reason, explanation},
           {"д|2|2|020626000|" + expenses + "|200|032025|062025|7701000001|Подрядчик|01|Не поставлено",
@@ -336,7 +337,7 @@ TEST_F(Form769Overdue, TheOverdueDebtsOfPartOneAboveTheThresholdKeepWhatTheUserT
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(),
                          {col::kod, kodbk, col::c[2], arose, due, party_inn, party_name, reason, explanation, col::id}),
-                ElementsAre("020626000|" + expenses + "|200|032025|062025|7701000001|Подрядчик|01|Не поставлено|0",
+                ElementsAre("020626000|" + expenses + "|200|032025|062025|7701000001||01|Не поставлено|0",
                             "Всего||200|||||||0"));
 }
 
@@ -364,15 +365,13 @@ TEST_F(Form769Overdue, ARecalculatedDebtTakesTheDetailsOfItsFirstSavedRow) {
         Lines rows;
         std::string line;
     } cases[] = {
-        // split by the user: one debt again, with part 1's amount
+        // split by the user: one debt again, with part 1's amount and the first row's details but not its name
         {"split",
          {saved + "120|032025|062025|7701000001|Подрядчик|01|Не поставлено",
           saved + "80|042025|072025|7702000002|Другой|02|Иное"},
-         "200|032025|062025|7701000001|Подрядчик|01|Не поставлено"},
+         "200|032025|062025|7701000001||01|Не поставлено"},
         // without a reason the explanation is not taken
-        {"no reason",
-         {saved + "200|032025|062025|7701000001|Подрядчик||Пояснение"},
-         "200|032025|062025|7701000001|Подрядчик||"},
+        {"no reason", {saved + "200|032025|062025|7701000001|Подрядчик||Пояснение"}, "200|032025|062025|7701000001|||"},
     };
     for (const auto& [what, rows, line] : cases) {
         SCOPED_TRACE(what);

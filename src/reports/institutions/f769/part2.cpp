@@ -199,8 +199,8 @@ Calculation b_7692::from_members() {
     return Calculation::of(own_form(rows));
 }
 
-// Of an institution: the overdue debts of its saved part 1, for the user to part by debtor, with what was typed on
-// the lines that it had saved, and without those that the threshold leaves out.
+// Of an institution: the overdue debts of its saved part 1, for the user to part by debtor, with the dates, INN and
+// reason typed on the lines that it had saved (not the debtor's name), and without those that the threshold leaves out.
 Calculation b_7692::from_postings() {
     const QString side = this->side();
     const Table first_part = folder().read(u"g_769", {.organisations = {{org_id()}}, .month = month()});
@@ -223,7 +223,8 @@ Calculation b_7692::from_postings() {
         const auto found = typed.constFind(typed_key(row));
         if (found == typed.cend()) continue;
         const ConstRow before = saved[*found];
-        row.assign(before, {arose, due, party_inn, party_name});
+        // The name of the debtor or creditor is not taken over; the user types it again.
+        row.assign(before, {arose, due, party_inn});
         if (!is_blank(before[reason])) row.assign(before, {reason, explanation});
     }
     const ReportingThreshold limit = threshold();
