@@ -403,6 +403,29 @@ TEST_F(Form769Overdue, TheThresholdLeavesOutWhatIsNoMoreThanItToTheKopeck) {
     }
 }
 
+// Another program's file: the controls and blanks of the account and of the INN go, a seventeen-character code gets
+// the chief administrator in front only from Keysystems, whose layout it is, and "000" from the others.
+TEST_F(Form769Overdue, AnotherProgramsFileIsCleanedOfControlsAndGetsItsAdministrator) {
+    context.settings.qmembud.ved_bud = u"905"_s;
+    set_option(u"templ769", scheme_col::voc_adm, true);
+    set_option(u"templ769", scheme_col::voc_adm1, true);
+    const Lines file{"0206\t26 560|08010000000000244|7701\t00 0001\r", "020531000|00000000000000000130|7702000002"};
+    const struct {
+        ImportSource source;
+        std::string administrator;
+    } cases[] = {{ImportSource::parus, "000"}, {ImportSource::one_c, "000"}, {ImportSource::keysystems, "905"}};
+    for (const auto& [source, administrator] : cases) {
+        SCOPED_TRACE(int(source));
+        const auto report = open("0503769.2_д");
+        const Table read = rows_of(export_table(*report), {col::kod, kodbk, party_inn}, file);
+        ImportPreview preview{read};
+        hooks_of(*report).import_preview(preview, {.source = source});
+        EXPECT_THAT(lines_of(preview.rows, {col::kod, rasdell, kodbk, party_inn}),
+                    ElementsAre("020626560|2|" + administrator + "08010000000000244|7701000001",
+                                "020531000|1|00000000000000000130|7702000002"));
+    }
+}
+
 TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {
     store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
           {"д|2|2|020626000|" + expenses + "|160|132025|002025|770100000112|01",  // month 13 (5); person's INN (8)

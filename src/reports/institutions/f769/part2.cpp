@@ -360,20 +360,26 @@ void b_7692::import_preview(ImportPreview& preview, const ImportOptions& options
     const QString kppp = context().kppp().trimmed();
     const bool chief = scheme().first(scheme_col::voc_adm).value_or(false) &&
                        scheme().first(scheme_col::voc_adm1).value_or(false) && !kppp.isEmpty();
-    const QString administrator = chief ? kppp.left(3).rightJustified(3, u'0') : u"000"_s;
+    // Only Keysystems' layout leaves the administrator out of a code; another program's code of seventeen characters
+    // has none.
+    const QString administrator =
+        chief && options.source == ImportSource::keysystems ? kppp.left(3).rightJustified(3, u'0') : u"000"_s;
     QHash<QString, QList<int>> sections;  // of each synthetic account: the first digit of each of its rows
     for (ConstRow account : folder().read(u"pbchet1")) {
         const int first = QString::number(account[col::rasdel]).left(1).toInt();
         QList<int>& digits = sections[slice(account[col::chet].trimmed(), 2, 5)];
         if (!digits.contains(first)) digits << first;
     }
+    // Blanks and the control characters that other programs leave in codes and INNs.
+    const auto cleaned = [](QString text) {
+        for (const char16_t control : {0, 1, 9, 10, 13, 28, 29, 30, 31, 127, 0x98, 0xa0, 0x20}) {
+            text.remove(QChar(control));
+        }
+        return text;
+    };
     Table taken = rows.structure();
     for (ConstRow read : rows) {
-        QString kod = read[col::kod];
-        // Blanks and the control characters that other programs leave in codes.
-        for (const char16_t control : {0, 1, 9, 10, 13, 28, 29, 30, 31, 127, 0x98, 0xa0, 0x20}) {
-            kod.remove(QChar(control));
-        }
+        QString kod = cleaned(read[col::kod]);
         kod.remove(u".00"_s);
         QString code = QString(read[kodbk]).remove(u' ');
         if (code.isEmpty()) code = "000" + kod.left(17);
@@ -393,7 +399,7 @@ void b_7692::import_preview(ImportPreview& preview, const ImportOptions& options
             row[col::calc_mark] = false;
             row[arose] = QString(row[arose]).remove(u'.');
             row[due] = QString(row[due]).remove(u'.');
-            row[party_inn] = QString(row[party_inn]).remove(u' ');
+            row[party_inn] = cleaned(row[party_inn]);
             if (keeps_codes() && !scheme().first(scheme_col::voc_adm).value_or(false)) {
                 row[kodbk] = overlay(row[kodbk], 1, u"000");
             }
