@@ -426,6 +426,28 @@ TEST_F(Form769Overdue, AnotherProgramsFileIsCleanedOfControlsAndGetsItsAdministr
     }
 }
 
+// The account picker offers the accounts of the line's section; one of all three sections only where the admitted
+// accounts of the form name it for the report's kind of support.
+TEST_F(Form769Overdue, AnAccountOfThreeSectionsIsOfferedOnlyWhereTheAdmittedAccountsNameIt) {
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2]},
+          {"д|2|2|020626000|" + expenses + "|200"});
+    const auto report = open("0503769.2_д");
+    const std::string vbd = report->vbd().toStdString();
+    const std::string other = vbd == "1" ? "2" : "1";
+    constexpr FlagColumn show_flag2{u"show_flag2"};
+    constexpr TextColumn vfo{u"vfo"};
+    put(u"pbchet1", {col::chet, col::rasdel, show_flag2},
+        {"020626000|2|T", "020931000|123|T", "020932000|123|T", "020933000|12|T", "020934000|1|T", "020935000|123|F",
+         "030931000|123|T"});
+    put(u"pril69", {col::rasdel, col::chet, vfo},
+        {"2|020931000|" + vbd, "2|020932000|" + other, "2|020935000|" + vbd, "2|030931000|" + vbd});
+    dialogs.will_pick(std::nullopt);
+    report->replace_code(report->rows().find(is_detail)->index(), col::kod);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.pick_requests[0].rows.value(), {col::chet, col::rasdel}),
+                ElementsAre("020626000|2", "020931000|2", "020933000|2"));
+}
+
 TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {
     store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
           {"д|2|2|020626000|" + expenses + "|160|132025|002025|770100000112|01",  // month 13 (5); person's INN (8)

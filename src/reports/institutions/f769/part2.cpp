@@ -2,6 +2,7 @@
 // with the month in which each arose, the month due, the reason and its explanation.
 
 #include <QHash>
+#include <QSet>
 
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
@@ -24,7 +25,7 @@ using namespace institution_debts;
 
 using namespace overdue;
 
-constexpr TextColumn ch_name{u"ch_name"}, priz{u"priz"}, c50{u"c50"}, c60{u"c60"};
+constexpr TextColumn ch_name{u"ch_name"}, priz{u"priz"}, c50{u"c50"}, c60{u"c60"}, vfo{u"vfo"};
 constexpr FlagColumn voc_name{u"voc_name"}, show_flag2{u"show_flag2"};
 constexpr int total_line = 4;
 
@@ -302,10 +303,19 @@ CodePicker b_7692::picker(const ColumnName& column) const {
         }
         if (column == col::kod) {
             const Table chart = folder().read(u"pbchet1");
+            // An account of all three sections only where the form's admitted accounts name it for this kind of
+            // support.
+            QSet<QString> admitted;
+            for (ConstRow row : folder().read(u"pril69")) {
+                if (row[vfo].trimmed() == vbd().trimmed()) admitted.insert(slice(row[col::chet].trimmed(), 2, 8));
+            }
             Table offered = chart.structure();
             for (ConstRow account : chart) {
-                if (!account[show_flag2] || !belongs_to_side(account[col::chet].trimmed())) continue;
-                for (const int digit : account_part::section_digits(account[col::rasdel])) {
+                const QString chet = account[col::chet].trimmed();
+                if (!account[show_flag2] || !belongs_to_side(chet)) continue;
+                const std::vector<int> digits = account_part::section_digits(account[col::rasdel]);
+                if (digits.size() == 3 && !admitted.contains(slice(chet, 2, 8))) continue;
+                for (const int digit : digits) {
                     if (digit != (*current)[rasdell]) continue;
                     const Row entry = offered.append(account);
                     entry[col::rasdel] = digit;
