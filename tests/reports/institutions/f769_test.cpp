@@ -327,7 +327,8 @@ protected:
 };
 
 TEST_F(Form769Overdue, TheOverdueDebtsOfPartOneAboveTheThresholdKeepWhatTheUserTyped) {
-    // The creditors' part of the same account and code was saved with other details, which stay on their side.
+    // The creditors' part of the same account and code was saved with other details, which stay on their side. The
+    // debtor's name is not taken over.
     store(u"g2_769", school,
           {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, party_name, reason, explanation},
           {"д|2|2|020626000|" + expenses + "|200|032025|062025|7701000001|Подрядчик|01|Не поставлено",
@@ -336,7 +337,7 @@ TEST_F(Form769Overdue, TheOverdueDebtsOfPartOneAboveTheThresholdKeepWhatTheUserT
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(),
                          {col::kod, kodbk, col::c[2], arose, due, party_inn, party_name, reason, explanation, col::id}),
-                ElementsAre("020626000|" + expenses + "|200|032025|062025|7701000001|Подрядчик|01|Не поставлено|0",
+                ElementsAre("020626000|" + expenses + "|200|032025|062025|7701000001||01|Не поставлено|0",
                             "Всего||200|||||||0"));
 }
 
@@ -364,15 +365,13 @@ TEST_F(Form769Overdue, ARecalculatedDebtTakesTheDetailsOfItsFirstSavedRow) {
         Lines rows;
         std::string line;
     } cases[] = {
-        // split by the user: one debt again, with part 1's amount
+        // split by the user: one debt again, with part 1's amount and the first row's details but not its name
         {"split",
          {saved + "120|032025|062025|7701000001|Подрядчик|01|Не поставлено",
           saved + "80|042025|072025|7702000002|Другой|02|Иное"},
-         "200|032025|062025|7701000001|Подрядчик|01|Не поставлено"},
+         "200|032025|062025|7701000001||01|Не поставлено"},
         // without a reason the explanation is not taken
-        {"no reason",
-         {saved + "200|032025|062025|7701000001|Подрядчик||Пояснение"},
-         "200|032025|062025|7701000001|Подрядчик||"},
+        {"no reason", {saved + "200|032025|062025|7701000001|Подрядчик||Пояснение"}, "200|032025|062025|7701000001|||"},
     };
     for (const auto& [what, rows, line] : cases) {
         SCOPED_TRACE(what);
@@ -402,6 +401,51 @@ TEST_F(Form769Overdue, TheThresholdLeavesOutWhatIsNoMoreThanItToTheKopeck) {
         report->calculate();
         EXPECT_THAT(lines_of(report->rows(), {col::kod, col::c[2]}), testing::ElementsAreArray(expected));
     }
+}
+
+// Another program's file: the controls and blanks of the account and of the INN go, a seventeen-character code gets
+// the chief administrator in front only from Keysystems, whose layout it is, and "000" from the others.
+TEST_F(Form769Overdue, AnotherProgramsFileIsCleanedOfControlsAndGetsItsAdministrator) {
+    context.settings.qmembud.ved_bud = u"905"_s;
+    set_option(u"templ769", scheme_col::voc_adm, true);
+    set_option(u"templ769", scheme_col::voc_adm1, true);
+    const Lines file{"0206\t26 560|08010000000000244|7701\t00 0001\r", "020531000|00000000000000000130|7702000002"};
+    const struct {
+        ImportSource source;
+        std::string administrator;
+    } cases[] = {{ImportSource::parus, "000"}, {ImportSource::one_c, "000"}, {ImportSource::keysystems, "905"}};
+    for (const auto& [source, administrator] : cases) {
+        SCOPED_TRACE(int(source));
+        const auto report = open("0503769.2_д");
+        const Table read = rows_of(export_table(*report), {col::kod, kodbk, party_inn}, file);
+        ImportPreview preview{read};
+        hooks_of(*report).import_preview(preview, {.source = source});
+        EXPECT_THAT(lines_of(preview.rows, {col::kod, rasdell, kodbk, party_inn}),
+                    ElementsAre("020626560|2|" + administrator + "08010000000000244|7701000001",
+                                "020531000|1|00000000000000000130|7702000002"));
+    }
+}
+
+// The account picker offers the accounts of the line's section; one of all three sections only where the admitted
+// accounts of the form name it for the report's kind of support.
+TEST_F(Form769Overdue, AnAccountOfThreeSectionsIsOfferedOnlyWhereTheAdmittedAccountsNameIt) {
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2]},
+          {"д|2|2|020626000|" + expenses + "|200"});
+    const auto report = open("0503769.2_д");
+    const std::string vbd = report->vbd().toStdString();
+    const std::string other = vbd == "1" ? "2" : "1";
+    constexpr FlagColumn show_flag2{u"show_flag2"};
+    constexpr TextColumn vfo{u"vfo"};
+    put(u"pbchet1", {col::chet, col::rasdel, show_flag2},
+        {"020626000|2|T", "020931000|123|T", "020932000|123|T", "020933000|12|T", "020934000|1|T", "020935000|123|F",
+         "030931000|123|T"});
+    put(u"pril69", {col::rasdel, col::chet, vfo},
+        {"2|020931000|" + vbd, "2|020932000|" + other, "2|020935000|" + vbd, "2|030931000|" + vbd});
+    dialogs.will_pick(std::nullopt);
+    report->replace_code(report->rows().find(is_detail)->index(), col::kod);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.pick_requests[0].rows.value(), {col::chet, col::rasdel}),
+                ElementsAre("020626000|2", "020931000|2", "020933000|2"));
 }
 
 TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {

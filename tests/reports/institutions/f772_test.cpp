@@ -90,6 +90,25 @@ TEST_F(Form772, BorrowingsProvidedAreClaimsThatTheDebitsRaise) {
     EXPECT_THAT(lines_of(created->rows(), entered), ElementsAre("1|2|||0|0"));
 }
 
+// A posting that names no administrator keeps every character of its source code: "000" takes the administrator's
+// place where the scheme keeps none, and where it keeps them the line waits, marked, for one to be picked.
+TEST_F(Form772, APostingWithoutAnAdministratorKeepsItsWholeSourceCode) {
+    using namespace post;
+    post_entries({nd, nk, adm, adm1, ist, ist1, gsum, prik, col::inn},
+                 {"220711540||||01060501000000540||400||7700000001",
+                  "220711540|220111610|074||01060501000000540||100||7700000001"});
+    const auto report = open("0503772_1");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), marked),
+                ElementsAre("220711000|00001060501000000000|400|500|0", "Всего||400|500|0"));
+
+    set_option(u"templ772", scheme_col::voc_adm, true);
+    const auto with_administrators = open("0503772_1");
+    with_administrators->calculate();
+    EXPECT_THAT(lines_of(details_of(*with_administrators), marked),
+                ElementsAre("220711000|   01060501000000000|400|400|1", "220711000|07401060501000000000|0|100|0"));
+}
+
 TEST_F(Form772, TotalsMergeLinesMarkShortCodesAndSavingRefusesThem) {
     store(u"g_772", school, entered,
           {"2|3|430111000|" + loan + "|100|150", "2|3|430111000|" + loan + "|10|20", "2|3||" + loan + "|5|5",

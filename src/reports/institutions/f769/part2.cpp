@@ -2,6 +2,7 @@
 // with the month in which each arose, the month due, the reason and its explanation.
 
 #include <QHash>
+#include <QSet>
 
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
@@ -24,7 +25,7 @@ using namespace institution_debts;
 
 using namespace overdue;
 
-constexpr TextColumn ch_name{u"ch_name"}, priz{u"priz"}, c50{u"c50"}, c60{u"c60"};
+constexpr TextColumn ch_name{u"ch_name"}, priz{u"priz"}, c50{u"c50"}, c60{u"c60"}, vfo{u"vfo"};
 constexpr FlagColumn voc_name{u"voc_name"}, show_flag2{u"show_flag2"};
 constexpr int total_line = 4;
 
@@ -199,8 +200,8 @@ Calculation b_7692::from_members() {
     return Calculation::of(own_form(rows));
 }
 
-// Of an institution: the overdue debts of its saved part 1, for the user to part by debtor, with what was typed on
-// the lines that it had saved, and without those that the threshold leaves out.
+// Of an institution: the overdue debts of its saved part 1, for the user to part by debtor, with the dates, INN and
+// reason typed on the lines that it had saved (not the debtor's name), and without those that the threshold leaves out.
 Calculation b_7692::from_postings() {
     const QString side = this->side();
     const Table first_part = folder().read(u"g_769", {.organisations = {{org_id()}}, .month = month()});
@@ -223,7 +224,8 @@ Calculation b_7692::from_postings() {
         const auto found = typed.constFind(typed_key(row));
         if (found == typed.cend()) continue;
         const ConstRow before = saved[*found];
-        row.assign(before, {arose, due, party_inn, party_name});
+        // The name of the debtor or creditor is not taken over; the user types it again.
+        row.assign(before, {arose, due, party_inn});
         if (!is_blank(before[reason])) row.assign(before, {reason, explanation});
     }
     const ReportingThreshold limit = threshold();
@@ -301,10 +303,19 @@ CodePicker b_7692::picker(const ColumnName& column) const {
         }
         if (column == col::kod) {
             const Table chart = folder().read(u"pbchet1");
+            // An account of all three sections only where the form's admitted accounts name it for this kind of
+            // support.
+            QSet<QString> admitted;
+            for (ConstRow row : folder().read(u"pril69")) {
+                if (row[vfo].trimmed() == vbd().trimmed()) admitted.insert(slice(row[col::chet].trimmed(), 2, 8));
+            }
             Table offered = chart.structure();
             for (ConstRow account : chart) {
-                if (!account[show_flag2] || !belongs_to_side(account[col::chet].trimmed())) continue;
-                for (const int digit : account_part::section_digits(account[col::rasdel])) {
+                const QString chet = account[col::chet].trimmed();
+                if (!account[show_flag2] || !belongs_to_side(chet)) continue;
+                const std::vector<int> digits = account_part::section_digits(account[col::rasdel]);
+                if (digits.size() == 3 && !admitted.contains(slice(chet, 2, 8))) continue;
+                for (const int digit : digits) {
                     if (digit != (*current)[rasdell]) continue;
                     const Row entry = offered.append(account);
                     entry[col::rasdel] = digit;
@@ -359,20 +370,26 @@ void b_7692::import_preview(ImportPreview& preview, const ImportOptions& options
     const QString kppp = context().kppp().trimmed();
     const bool chief = scheme().first(scheme_col::voc_adm).value_or(false) &&
                        scheme().first(scheme_col::voc_adm1).value_or(false) && !kppp.isEmpty();
-    const QString administrator = chief ? kppp.left(3).rightJustified(3, u'0') : u"000"_s;
+    // Only Keysystems' layout leaves the administrator out of a code; another program's code of seventeen characters
+    // has none.
+    const QString administrator =
+        chief && options.source == ImportSource::keysystems ? kppp.left(3).rightJustified(3, u'0') : u"000"_s;
     QHash<QString, QList<int>> sections;  // of each synthetic account: the first digit of each of its rows
     for (ConstRow account : folder().read(u"pbchet1")) {
         const int first = QString::number(account[col::rasdel]).left(1).toInt();
         QList<int>& digits = sections[slice(account[col::chet].trimmed(), 2, 5)];
         if (!digits.contains(first)) digits << first;
     }
+    // Blanks and the control characters that other programs leave in codes and INNs.
+    const auto cleaned = [](QString text) {
+        for (const char16_t control : {0, 1, 9, 10, 13, 28, 29, 30, 31, 127, 0x98, 0xa0, 0x20}) {
+            text.remove(QChar(control));
+        }
+        return text;
+    };
     Table taken = rows.structure();
     for (ConstRow read : rows) {
-        QString kod = read[col::kod];
-        // Blanks and the control characters that other programs leave in codes.
-        for (const char16_t control : {0, 1, 9, 10, 13, 28, 29, 30, 31, 127, 0x98, 0xa0, 0x20}) {
-            kod.remove(QChar(control));
-        }
+        QString kod = cleaned(read[col::kod]);
         kod.remove(u".00"_s);
         QString code = QString(read[kodbk]).remove(u' ');
         if (code.isEmpty()) code = "000" + kod.left(17);
@@ -392,7 +409,7 @@ void b_7692::import_preview(ImportPreview& preview, const ImportOptions& options
             row[col::calc_mark] = false;
             row[arose] = QString(row[arose]).remove(u'.');
             row[due] = QString(row[due]).remove(u'.');
-            row[party_inn] = QString(row[party_inn]).remove(u' ');
+            row[party_inn] = cleaned(row[party_inn]);
             if (keeps_codes() && !scheme().first(scheme_col::voc_adm).value_or(false)) {
                 row[kodbk] = overlay(row[kodbk], 1, u"000");
             }

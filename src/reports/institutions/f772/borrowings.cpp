@@ -141,7 +141,8 @@ Calculation Borrowings<section>::from_postings() {
     });
     Calculation calculation = Calculation::of(own_form(lines_of_postings(
         postings, section, data_line, line(), sign, [this](const QString& administrator, const QString& source) {
-            return shaped(administrator.left(3) + source);
+            // A side without an administrator keeps its place blank, so that the source code stays whole.
+            return shaped(administrator.leftJustified(3, u' ', true) + source);
         })));
     calculation.on_save = copies_on_save({file}, context().folder());
     return calculation;
