@@ -268,6 +268,20 @@ TEST_F(Form769, APackageWithoutTotalsOfTurnoversHoldsThemInTheMonetaryParts) {
     }
 }
 
+// The tax service reads the lines from the highest account down.
+TEST_F(Form769, TheTaxServicesTableRunsFromTheHighestAccountDown) {
+    put(u"fil_fns", {ColumnName(u"imf1"), ColumnName(u"imf2"), ColumnName(u"usl")},
+        {"f769|f769_111|rasdeln = 1 .and. dk = \"д\""});
+    store(u"g_769", school, entered,
+          {"д|1|1|020531000|" + fee + "|40|0|0|40|0", "д|1|2|020626000|" + supplies + "|10|0|0|10|0",
+           "д|1|2|020626000|00008010000000000226|5|0|0|5|0"});
+    const auto report = open("0503769.1_д");
+    const Table table = hooks_of(*report).export_fns(export_table(*report)).at("f769_111");
+    // The two codes of the advances are one line of their account.
+    EXPECT_THAT(lines_of(table.filter(is_detail), {chet, col::kod, c2}),
+                ElementsAre("020626000|020626000|15", "020531000|020531000|40"));
+}
+
 TEST_F(Form769, AnExpenseCodeIsPickedAsTheSchemeKeepsIt) {
     store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|100|0|0|100|0"});
     put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid},

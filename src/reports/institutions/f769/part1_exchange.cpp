@@ -1,6 +1,9 @@
 // 0503769 part 1 as it comes from other programs and packages, and as it goes to Keysystems and the tax service.
 
 #include <QHash>
+#include <algorithm>
+#include <numeric>
+#include <utility>
 
 #include "app/lookups.h"
 #include "app/organisations.h"
@@ -229,9 +232,17 @@ ExportTables b_7691::export_fns(Table rows) {
             const QString key = row[chet].trimmed();
             row[chet] = key == u"99999" ? key + "   " : is_total(row) ? u'0' + key + "00000" : key + "000";
         }
-        // By key, totals before their lines, then by side and account.
-        return taken.sorted_by(
-            [](ConstRow row) { return row[chet] + QString::number(9 - row[col::rasdel]) + row[dk] + row[col::kod]; });
+        // From the highest key down, a total before the lines of its key; then by side and account.
+        std::vector<std::size_t> order(taken.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::ranges::stable_sort(order, [&taken](std::size_t left, std::size_t right) {
+            const ConstRow a = std::as_const(taken)[left], b = std::as_const(taken)[right];
+            if (const auto by_key = compare_text(b[chet], a[chet]); by_key != 0) return by_key < 0;
+            if (a[col::rasdel] != b[col::rasdel]) return a[col::rasdel] > b[col::rasdel];
+            if (const auto by_side = compare_text(a[dk], b[dk]); by_side != 0) return by_side < 0;
+            return compare_text(a[col::kod], b[col::kod]) < 0;
+        });
+        return taken.take(order);
     });
 }
 
