@@ -268,7 +268,8 @@ TEST_F(Form769, APackageWithoutTotalsOfTurnoversHoldsThemInTheMonetaryParts) {
     }
 }
 
-// The tax service reads the lines from the highest account down.
+// The tax service reads the lines from the highest account down: the report's total first, then each account's total
+// before its lines, and a synthetic account's total after its accounts.
 TEST_F(Form769, TheTaxServicesTableRunsFromTheHighestAccountDown) {
     put(u"fil_fns", {ColumnName(u"imf1"), ColumnName(u"imf2"), ColumnName(u"usl")},
         {"f769|f769_111|rasdeln = 1 .and. dk = \"д\""});
@@ -278,8 +279,11 @@ TEST_F(Form769, TheTaxServicesTableRunsFromTheHighestAccountDown) {
     const auto report = open("0503769.1_д");
     const Table table = hooks_of(*report).export_fns(export_table(*report)).at("f769_111");
     // The two codes of the advances are one line of their account.
-    EXPECT_THAT(lines_of(table.filter(is_detail), {chet, col::kod, c2}),
-                ElementsAre("020626000|020626000|15", "020531000|020531000|40"));
+    EXPECT_THAT(lines_of(table, {chet, col::rasdel, col::kod, c2}),
+                ElementsAre("99999|7|Всего задолженности|55", "020626000|4|Итого по коду счета: 020626000|15",
+                            "020626000|0|020626000|15", "020600000|3|Итого по коду синтетического счета: 020600000|15",
+                            "020531000|4|Итого по коду счета: 020531000|40", "020531000|0|020531000|40",
+                            "020500000|3|Итого по коду синтетического счета: 020500000|40"));
 }
 
 TEST_F(Form769, AnExpenseCodeIsPickedAsTheSchemeKeepsIt) {

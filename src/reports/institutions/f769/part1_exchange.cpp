@@ -41,6 +41,16 @@ int section_by_chart(const Table& chart, QStringView kod, int from, int length) 
     return lowest;
 }
 
+// The key of a line as the tax service reads it: a line's account; a total's, the account or synthetic account that
+// it sums; the report's own total, "99999".
+QString tax_key(ConstRow row) {
+    const QString key = row[chet].trimmed();
+    if (key == u"99999" || row[col::rasdel] == all_debts) return u"99999   "_s;
+    if (!is_total(row)) return key + "000";
+    const QString covered = row[col::rasdel] == of_synthetic ? slice(key, 2, 3) : slice(key, 2, 5);
+    return u'0' + covered + "00000";
+}
+
 }  // namespace
 
 // A file just read: the layout of the program that wrote it made this form's, and the rows whose codes the totals
@@ -228,10 +238,7 @@ ExportTables b_7691::export_fns(Table rows) {
     return tax_tables(*this, rows, [](Table taken) {
         taken = taken.sum_by({chet, col::rasdel, dk, col::kod}, debt_amounts);
         taken.add_column(text_field(priz, 1));
-        for (Row row : taken) {
-            const QString key = row[chet].trimmed();
-            row[chet] = key == u"99999" ? key + "   " : is_total(row) ? u'0' + key + "00000" : key + "000";
-        }
+        for (Row row : taken) row[chet] = tax_key(row);
         // From the highest key down, a total before the lines of its key; then by side and account.
         std::vector<std::size_t> order(taken.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
