@@ -40,13 +40,15 @@ for path in sys.argv[1:]:
 )py";
 
 // For each file: its encoding and form, the attributes of its report and, summed exactly, what its elements of
-// accounts and of debts say.
+// accounts and of debts say; of debts, also the total at the end of the period that the report states.
 const char* read_back = R"py(
     accounts = [[e.get(a) for a in ('НомСчет', 'ОстатокН', 'СредПутН', 'ОстатокК', 'СредПутК')]
                 for e in report.iter('НомСчет') if e.get('НомСчет')]
     debts = sum((Decimal(e.get('ЗадКонВсего')) for e in report.iter('ЗадолжСч')), Decimal('0.00'))
+    page = report.find('СвЗадолж')
     files[path] = {'encoding': encoding, 'form': document.get('КНД'), 'report': report.attrib,
-                   'accounts': accounts, 'debts': str(debts)}
+                   'accounts': accounts, 'debts': str(debts),
+                   'total': page.get('ЗадКонВсегоВс', '') if page is not None else ''}
 print(json.dumps(files, ensure_ascii=False))
 )py";
 
@@ -173,6 +175,15 @@ TEST(TaxServiceDemo, TheInstitutionsFilesHoldItsSavedFiguresToTheKopeck) {
                                         })
                                         .sum(c9);
             EXPECT_EQ(amount(file["debts"]), closing);
+            // The report's total leaves out the accounts of results, class 4.
+            const Decimal of_debts = debts
+                                         .filter([&](ConstRow row) {
+                                             return own(row) && row[col::rasdel] == 0 &&
+                                                    row[TextColumn(u"dk")] == side &&
+                                                    slice(row[col::kod], 2, 1) != u"4";
+                                         })
+                                         .sum(c9);
+            EXPECT_EQ(amount(file["total"]), of_debts);
         }
     }
     EXPECT_EQ(cash_files, 2);

@@ -13,6 +13,7 @@ using col::c;
 
 const Columns entered{col::str_num, c[4], c[5], c[6], c[7], c[8], c[9], c[10]};
 const Columns movement{col::str_num, c[4], c[5], c[8], c[11]};
+const AmountColumn excluded[]{AmountColumn(u"ckor5"), AmountColumn(u"ckor6")};
 
 class Form768 : public ReportsTest {
 protected:
@@ -115,13 +116,16 @@ TEST_F(Form768, TheConsolidationTakesTheMembersOfItsKind) {
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
         {"1|7700000001|ГМЗ|", "2|7700000002|ПДД|", "3|7700000003|ГМЗ|0", "4|901|ГМЗ|", "6|7700000006|ГМЗ|"});
     context.rebuild_forms();
-    store(u"g_768", school, entered, {"11|100|0|0|0|0|0|0", "310|5|0|0|0|0|0|0"});
+    // The school's report still holds settlements left out of its receipts and disposals; they are its own, and the
+    // sum starts without them.
+    store(u"g_768", school, {col::str_num, c[4], excluded[0], excluded[1]}, {"11|100|7|3", "310|5|0|0"});
     store(u"g_768", library, entered, {"11|1000|0|0|0|0|0|0"});
     store(u"g_768", outsider, entered, {"11|1000|0|0|0|0|0|0"});
     store(u"g_768", 6, entered, {"11|20|0|0|0|0|0|0"});
     const auto report = open("0503768", chief);
     report->calculate();
     EXPECT_THAT(lines(*report, {10, 11, 310}), ElementsAre("10|120|0|0|120", "11|120|0|0|120", "310|5|0|0|5"));
+    EXPECT_THAT(lines(*report, {10, 11}, {col::str_num, excluded[0], excluded[1]}), ElementsAre("10|0|0", "11|0|0"));
 
     // At the top of a region's consolidation the off-balance section is left out, unless the scheme keeps it.
     context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::region);

@@ -3,6 +3,7 @@
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
 #include "calc/debt_terms.h"
+#include "calc/postings/posting_fields.h"
 #include "calc/reporting_threshold.h"
 #include "calc/scheme_options.h"
 #include "reports/engine/cell_marks.h"
@@ -23,11 +24,17 @@ const Columns shown{col::kod, kodbk, c2, c55, c77, c9, c12, col::id};
 
 class Form769 : public ReportsTest {
 protected:
-    void give_turnover_file(int org_id) {
+    // Of no month yet, unless the postings (month, instruction, debit, credit, amount) are given.
+    void give_turnover_file(int org_id, const Lines& postings = {}) {
+        using namespace post;
         const QString inn = folder().read(u"org").first(col::inn, equals(col::id, org_id)).value();
         const QString file = turnover_file(main_fil(context, inn).dfoxusf, inn);
         QDir().mkpath(QFileInfo(file).path());
-        write_dbf(file, table_of({text_field(TextColumn{u"mes"}, 2)}, {}));  // of no month yet
+        Table rows = table_of({text_field(mes, 2), text_field(prik, 4), text_field(nd, 12), text_field(nk, 12),
+                               amount_field(gsum), text_field(col::inn, 12)},
+                              postings);
+        rows.fill(col::inn, inn);
+        write_dbf(file, rows);
     }
 };
 
@@ -204,6 +211,30 @@ TEST_F(Form769, TheFounderSumsItsInstitutionsCodesWithoutTheAdministratorsThatTh
                 ElementsAre("020531000|" + fee + "|42", "020626000|" + supplies + "|10"));
 }
 
+// A calculation that finds nothing of its side, from the postings or in the members' reports, leaves the lines that
+// the user has typed.
+TEST_F(Form769, ACalculationThatFindsNoDebtsOfItsSideKeepsTheLinesTyped) {
+    const std::string typed = "д|1|2|020626000|" + supplies + "|100|0|0|100|0";
+    // The school is kept on a subsidy of its task. Taxes accrued in March: a payable, of no account that the debtors'
+    // side takes.
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|ГМЗ|", "2|7700000002|БД|", "4|901|БД|0"});
+    give_turnover_file(school, {"03|33|440120211|430301730|70"});
+    store(u"g_769", school, entered, {typed});
+    const auto report = open("0503769.1_д");
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, c9}),
+                ElementsAre("020626000|" + supplies + "|100|100"));
+
+    store(u"g_769", chief, entered, {typed});
+    store(u"g_769", school, entered, {"к|1|2|030226000|" + supplies + "|10|0|0|10|0"});
+    const auto founders = open("0503769.1_д", chief);
+    founders->calculate();
+    EXPECT_THAT(lines_of(details_of(*founders), {col::kod, kodbk, c2}), ElementsAre("020626000|" + supplies + "|100"))
+        << "no institution has saved receivables";
+    EXPECT_THAT(dialogs.messages, testing::Not(testing::Contains(HasSubstr("нет данных"))));
+}
+
 TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
     give_turnover_file(school);
     store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c55, c6, c77, c8, c9},
@@ -235,6 +266,24 @@ TEST_F(Form769, APackageWithoutTotalsOfTurnoversHoldsThemInTheMonetaryParts) {
         report->take_imported(rows, {});
         EXPECT_THAT(lines_of(details_of(*report), {c55, c5}), testing::UnorderedElementsAreArray(expected));
     }
+}
+
+// The tax service reads the lines from the highest account down: the report's total first, then each account's total
+// before its lines, and a synthetic account's total after its accounts.
+TEST_F(Form769, TheTaxServicesTableRunsFromTheHighestAccountDown) {
+    put(u"fil_fns", {ColumnName(u"imf1"), ColumnName(u"imf2"), ColumnName(u"usl")},
+        {"f769|f769_111|rasdeln = 1 .and. dk = \"д\""});
+    store(u"g_769", school, entered,
+          {"д|1|1|020531000|" + fee + "|40|0|0|40|0", "д|1|2|020626000|" + supplies + "|10|0|0|10|0",
+           "д|1|2|020626000|00008010000000000226|5|0|0|5|0"});
+    const auto report = open("0503769.1_д");
+    const Table table = hooks_of(*report).export_fns(export_table(*report)).at("f769_111");
+    // The two codes of the advances are one line of their account.
+    EXPECT_THAT(lines_of(table, {chet, col::rasdel, col::kod, c2}),
+                ElementsAre("99999|7|Всего задолженности|55", "020626000|4|Итого по коду счета: 020626000|15",
+                            "020626000|0|020626000|15", "020600000|3|Итого по коду синтетического счета: 020600000|15",
+                            "020531000|4|Итого по коду счета: 020531000|40", "020531000|0|020531000|40",
+                            "020500000|3|Итого по коду синтетического счета: 020500000|40"));
 }
 
 TEST_F(Form769, AnExpenseCodeIsPickedAsTheSchemeKeepsIt) {

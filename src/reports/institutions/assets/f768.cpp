@@ -126,6 +126,7 @@ public:
 
 private:
     FormDescription describe() const override;
+    Calculation from_members() override;
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
@@ -297,6 +298,15 @@ void b_768::import_preview(ImportPreview& preview, const ImportOptions& options)
         if (row[col::str_num] < one_c_lines_from) continue;
         from_one_c_columns(row);
     }
+}
+
+// The settlements that a member left out of its receipts and disposals are its own: the sum starts without them.
+Calculation b_768::from_members() {
+    Table rows = summed(members_rows());
+    for (const AmountColumn& column : {excluded_came, excluded_went}) {
+        if (rows.has(column)) rows.fill(column, 0);
+    }
+    return Calculation::of(rows);
 }
 
 Calculation b_768::from_postings() {

@@ -1,6 +1,9 @@
 // 0503769 part 1 as it comes from other programs and packages, and as it goes to Keysystems and the tax service.
 
 #include <QHash>
+#include <algorithm>
+#include <numeric>
+#include <utility>
 
 #include "app/lookups.h"
 #include "app/organisations.h"
@@ -36,6 +39,16 @@ int section_by_chart(const Table& chart, QStringView kod, int from, int length) 
         if (lowest == 0 || first < lowest) lowest = first;
     }
     return lowest;
+}
+
+// The key of a line as the tax service reads it: a line's account; a total's, the account or synthetic account that
+// it sums; the report's own total, "99999".
+QString tax_key(ConstRow row) {
+    const QString key = row[chet].trimmed();
+    if (key == u"99999" || row[col::rasdel] == all_debts) return u"99999   "_s;
+    if (!is_total(row)) return key + "000";
+    const QString covered = row[col::rasdel] == of_synthetic ? slice(key, 2, 3) : slice(key, 2, 5);
+    return u'0' + covered + "00000";
 }
 
 }  // namespace
@@ -225,13 +238,18 @@ ExportTables b_7691::export_fns(Table rows) {
     return tax_tables(*this, rows, [](Table taken) {
         taken = taken.sum_by({chet, col::rasdel, dk, col::kod}, debt_amounts);
         taken.add_column(text_field(priz, 1));
-        for (Row row : taken) {
-            const QString key = row[chet].trimmed();
-            row[chet] = key == u"99999" ? key + "   " : is_total(row) ? u'0' + key + "00000" : key + "000";
-        }
-        // By key, totals before their lines, then by side and account.
-        return taken.sorted_by(
-            [](ConstRow row) { return row[chet] + QString::number(9 - row[col::rasdel]) + row[dk] + row[col::kod]; });
+        for (Row row : taken) row[chet] = tax_key(row);
+        // From the highest key down, a total before the lines of its key; then by side and account.
+        std::vector<std::size_t> order(taken.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::ranges::stable_sort(order, [&taken](std::size_t left, std::size_t right) {
+            const ConstRow a = std::as_const(taken)[left], b = std::as_const(taken)[right];
+            if (const auto by_key = compare_text(b[chet], a[chet]); by_key != 0) return by_key < 0;
+            if (a[col::rasdel] != b[col::rasdel]) return a[col::rasdel] > b[col::rasdel];
+            if (const auto by_side = compare_text(a[dk], b[dk]); by_side != 0) return by_side < 0;
+            return compare_text(a[col::kod], b[col::kod]) < 0;
+        });
+        return taken.take(order);
     });
 }
 

@@ -16,7 +16,8 @@ constexpr FlagColumn show_flag2{u"show_flag2"};
 }  // namespace
 
 // The members' lines of the accounts that the form shows, summed by account and code; the founder's own report is
-// not among them. No line is refused here: the totals mark what the kind of support does not admit.
+// not among them. No line is refused here: the totals mark what the kind of support does not admit. Where no member
+// has a line of the side, the report keeps what it holds.
 Calculation b_7691::from_members() {
     const DebtSide side = side_terms(folder(), side_of(*this));
     QSet<QString> shown;
@@ -38,17 +39,19 @@ Calculation b_7691::from_members() {
         row[col::calc_mark] = false;
         row[col::str_num] = 1;
     }
+    if (rows.empty()) return {};
     DebtScheme::of(scheme()).shape(rows, false);
     return Calculation::of(own_form(rows));
 }
 
+// Postings that leave no debt of the side change nothing: the lines typed by hand stay.
 Calculation b_7691::from_postings() {
     Calculation calculation = zapot(context(), calculation_order());
     if (calculation.end != Calculation::End::replaced && calculation.end != Calculation::End::emptied) {
         return calculation;
     }
     Table rows = calculation.rows.filter(equals(dk, side_of(*this)));
-    if (rows.empty()) return calculation;
+    if (rows.empty()) return {};
     rows.append(last_years(month(), {c12, c13, c14}));
     calculation.rows = own_form(rows);
     calculation.end = Calculation::End::replaced;
