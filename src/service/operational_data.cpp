@@ -60,7 +60,10 @@ bool needs_structure_correction(const Context& context) {
 }
 
 std::optional<Message> refusal(const Context& context, const Organisation* organisation) {
-    if (organisation && organisation->iskl_ras) {
+    // The list on the screen may be older than a ban that another station has set since.
+    const Organisations directory(context.folder());
+    const Organisation* stored = organisation ? directory.find(organisation->id) : nullptr;
+    if (stored ? stored->iskl_ras : organisation && organisation->iskl_ras) {
         return Message{"В  <НСИ. Организации> установлен режим \"Не выполнять расчет.\"", "Прерывание."};
     }
     if (needs_structure_correction(context)) {

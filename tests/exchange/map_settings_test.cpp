@@ -107,5 +107,28 @@ TEST_F(MapSettingsTest, ChangesNothingUntilApplied) {
     EXPECT_EQ(stored_fields(), before);
 }
 
+// A map that holds no row for what it was opened with, here Криста's of 0503121, takes a copy of another map whole,
+// under its own key and type; one that holds rows takes nothing.
+TEST_F(MapSettingsTest, AnEmptyMapTakesACopyOfAnother) {
+    MapSettings filled(context, {.key = "0503121", .caption = "Парус", .type = 2, .version = "8"});
+    EXPECT_FALSE(filled.is_empty());
+    filled.copy_from("0503127_d", 2);
+    const Lines before = stored_fields();
+
+    MapSettings empty(context, {.key = "0503121", .caption = "Криста", .type = 4});
+    ASSERT_TRUE(empty.is_empty());
+    EXPECT_EQ(stored_fields(), before);
+    empty.copy_from("0503121", 2);
+    EXPECT_THAT(stored_fields(),
+                ElementsAre("0503121|2|1|1|kod|1|7|", "0503121|2|2|4|c4|1|7|", "0503121|2|1|2|kod|1|8|",
+                            "0503121|2|1|3|kod|1||32100", "0503127_d|2|1|1|kod|1||", "0503121|4|1|1|kod|1|7|",
+                            "0503121|4|2|4|c4|1|7|", "0503121|4|1|2|kod|1|8|", "0503121|4|1|3|kod|1||32100"));
+    EXPECT_THAT(lines_of(folder().read(u"xl_set"), sheet_columns),
+                ElementsAre("2|0503121|Версия 7|1|Начало|7||", "2|0503121|Версия 8|1|Начало|8||",
+                            "2|0503121|Район|1|Начало||Сводная|32100", "2|0503127_d|Другая форма|1|Итого|||",
+                            "4|0503121|0503121|1|Начало|7||", "4|0503121|0503121|1|Начало|8||",
+                            "4|0503121|0503121|1|Начало||Сводная|32100"));
+}
+
 }  // namespace
 }  // namespace zelmina

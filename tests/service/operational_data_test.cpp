@@ -61,5 +61,20 @@ TEST_F(PostingStatementTest, AnErrorListWithoutTheInnsPostingsGivesTheTurnoverFi
                 ElementsAre("04|140120211|130405221|3|000|7700000002"));
 }
 
+using CalculationOfAllReportsTest = PostingStatementTest;
+
+// Another station may have forbidden the organisation's calculation since this one listed it.
+TEST_F(CalculationOfAllReportsTest, HeedsABanSetSinceTheListWasRead) {
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000002|БД"});
+    write_postings(other_file(), {"12|140120211|130405221|3.00||7700000002"});
+    const Organisation listed = Organisations(folder()).at(1);
+    folder().transact(
+        [](Transaction& change) { change.update(u"org", {}, [](Row row) { row[FlagColumn(u"iskl_ras")] = true; }); });
+
+    EXPECT_EQ(calculate_all_reports(context, &listed), std::nullopt);
+    EXPECT_THAT(dialogs.messages,
+                ElementsAre("Прерывание.: В  <НСИ. Организации> установлен режим \"Не выполнять расчет.\""));
+}
+
 }  // namespace
 }  // namespace zelmina

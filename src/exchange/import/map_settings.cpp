@@ -182,4 +182,28 @@ void MapSettings::apply() const {
     });
 }
 
+void MapSettings::copy_from(const QString& key, int type) const {
+    if (!is_empty()) return;
+    const auto of_map = [&](const TextColumn& column) {
+        return Selection{.where = [&, column](ConstRow row) { return same(row[column], key) && row[tip] == type; }};
+    };
+    context_.folder().transact([&](Transaction& change) {
+        Table fields = change.read(u"xl_comp", of_map(set_id));
+        for (Row row : fields) {
+            row.set(set_id, opening_.key);
+            row.set(tip, opening_.type);
+        }
+        change.append(u"xl_comp", fields);
+        if (!context_.folder().has(u"xl_set")) return;
+        Table sheets = change.read(u"xl_set", of_map(repkey));
+        for (Row row : sheets) {
+            row.set(repkey, opening_.key);
+            row.set(ColumnName(u"vid"), opening_.key);
+            row.set(tip, opening_.type);
+            row.set(ColumnName(u"id"), Value());
+        }
+        change.append(u"xl_set", sheets);
+    });
+}
+
 }  // namespace zelmina

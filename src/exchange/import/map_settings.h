@@ -57,6 +57,12 @@ public:
     // Throws, changing nothing, when another station has replaced a row meanwhile.
     void apply() const;
 
+    // Whether the map holds no row for what it was opened with. Only then may another map be copied into it.
+    bool is_empty() const { return fields.empty() && sheet_rows_.empty(); }
+    // The stored map of `key` and `type`, its field rows and its sheet rows, appended again under this map's key and
+    // type, named after the key. Nothing is written when this map is not empty.
+    void copy_from(const QString& key, int type) const;
+
 private:
     bool admits(const QString& kodb, const QString& nvers, const QString& sposob) const;
     void show_sheet_row();

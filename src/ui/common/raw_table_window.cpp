@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QKeyEvent>
 
 #include "base/error.h"
 #include "storage/paths.h"
@@ -9,9 +10,33 @@
 #include "ui/grid/grid.h"
 
 namespace zelmina {
+namespace {
+
+// A key that the grid leaves to its window.
+class KeyWatch : public QObject {
+public:
+    KeyWatch(QWidget& window, int key, std::function<void()> pressed) : key_(key), pressed_(std::move(pressed)) {
+        window.installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != key_) {
+            return QObject::eventFilter(watched, event);
+        }
+        pressed_();
+        return true;
+    }
+
+    int key_;
+    std::function<void()> pressed_;
+};
+
+}  // namespace
 
 void show_raw_rows(QWidget* parent, const QString& title, const Table& rows,
-                   const std::function<void(const GridEdit&)>& on_edit, const RowTest& start_at) {
+                   const std::function<void(const GridEdit&)>& on_edit, const RowTest& start_at,
+                   const RawRowAction& on_f5) {
     QDialog window(parent);
     window.setWindowTitle(title);
     auto* grid = new Grid;
@@ -29,10 +54,19 @@ void show_raw_rows(QWidget* parent, const QString& title, const Table& rows,
     grid->on_edit = on_edit;
     if (const auto start = rows.find(start_at)) grid->set_current(start->index());
     window.resize(1100, 560);
-    window.exec();
+    std::optional<std::size_t> chosen;
+    std::unique_ptr<KeyWatch> f5;
+    if (on_f5) {
+        f5 = std::make_unique<KeyWatch>(window, Qt::Key_F5, [&] {
+            chosen = grid->current_row();
+            if (chosen) window.accept();
+        });
+    }
+    if (window.exec() == QDialog::Accepted && chosen) on_f5(grid->rows()[*chosen]);
 }
 
-void show_raw_table(QWidget* parent, YearFolder& folder, const QString& table, bool editable, const RowTest& start_at) {
+void show_raw_table(QWidget* parent, YearFolder& folder, const QString& table, bool editable, const RowTest& start_at,
+                    const QString& title, const RawRowAction& on_f5) {
     const Selection all{.with_deleted = true, .with_record_numbers = true};
     Table rows = folder.read(table, all);
     const auto write = [&](const GridEdit& edit) {
@@ -48,8 +82,9 @@ void show_raw_table(QWidget* parent, YearFolder& folder, const QString& table, b
         });
         rows[edit.row].set(edit.column, edit.value);
     };
-    show_raw_rows(parent, resolve_path(folder.path(), table + ".dbf"), rows, editable ? std::function(write) : nullptr,
-                  start_at);
+    const QString path = resolve_path(folder.path(), table + ".dbf");
+    show_raw_rows(parent, title.isEmpty() ? path : title + u' ' + path, rows, editable ? std::function(write) : nullptr,
+                  start_at, on_f5);
 }
 
 }  // namespace zelmina

@@ -1,11 +1,13 @@
 #include "ui/exchange/map_dialog.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 #include "table/requests.h"
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
+#include "ui/common/raw_table_window.h"
 #include "ui/grid/grid.h"
 
 namespace zelmina {
@@ -58,7 +61,8 @@ public:
         auto* layout = new QVBoxLayout(this);
 
         auto* head = new QGridLayout;
-        head->addWidget(new QLabel("Наименование"), 0, 0);
+        auto* name_label = new QLabel("Наименование");
+        head->addWidget(name_label, 0, 0);
         name_ = new QLineEdit;
         head->addWidget(name_, 0, 1, 1, 5);
 
@@ -183,6 +187,17 @@ public:
             if (run_command(this, [this] { map_.apply(); })) accept();
         });
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        // For whoever keeps the maps: after Ctrl+Q a right click shows the stored tables as they are.
+        on_service_click(*name_label, [this] { show_stored(u"xl_set"_s); });
+        on_service_click(*stored, [this] {
+            if (!map_.is_empty() || map_.context().rights.vkl_read)
+                return show_stored(u"xl_comp"_s, "Исходные настройки");
+            show_stored(u"xl_comp"_s, "F5 -копировать в текущие настройки", [this](ConstRow row) {
+                map_.copy_from(row[set_id], row[tip]);
+                reject();
+            });
+        });
+        qApp->installEventFilter(this);
         grid_->on_edit = [this](const GridEdit& edit) {
             MapField& field = map_.fields.at(shown_.at(edit.row));
             const Value& value = edit.value;
@@ -196,6 +211,30 @@ public:
     }
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            after_service_chord_ = static_cast<QKeyEvent*>(event)->keyCombination() == (Qt::CTRL | Qt::Key_Q);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+
+    void on_service_click(QWidget& widget, const std::function<void()>& view) {
+        widget.setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(&widget, &QWidget::customContextMenuRequested, this, [this, view] {
+            if (after_service_chord_) run_command(this, view);
+        });
+    }
+
+    // Placed on the map being edited.
+    void show_stored(const QString& table, const QString& title = {}, const RawRowAction& on_f5 = {}) {
+        const MapOpening& opening = map_.opening();
+        const TextColumn key = table == u"xl_set" ? TextColumn(u"repkey") : set_id;
+        show_raw_table(
+            this, map_.context().folder(), table, !map_.context().rights.vkl_read,
+            [&](ConstRow row) { return row[key].trimmed() == opening.key.trimmed() && row[tip] == opening.type; },
+            title, on_f5);
+    }
+
     void show_sheet() {
         const MapSheet& sheet = map_.sheet;
         name_->setText(sheet.vid.trimmed());
@@ -262,6 +301,7 @@ private:
     QComboBox *sheets_, *versions_, *ways_;
     QPlainTextEdit *begin_key_, *end_key_;
     Grid* grid_;
+    bool after_service_chord_ = false;
 };
 
 }  // namespace

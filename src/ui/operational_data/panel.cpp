@@ -36,6 +36,8 @@ OperationalDataPanel::OperationalDataPanel(MainWindow& window)
     setObjectName("operational_data");
     grid_->set_read_only(true);
     grid_->set_frozen(true);
+    // The names of the forms in the overview take the room that the organisations' columns leave.
+    grid_->set_filling_column(col::k_name);
     // The panel has no title of its own: its workbook is headed by the node that opened it.
     grid_->excel_title = [this] {
         const auto& form = window_.chosen_form();

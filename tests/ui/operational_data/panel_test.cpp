@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTableView>
 
 #include "app/turnover_files.h"
 #include "calc/postings/posting_fields.h"
@@ -92,6 +93,17 @@ TEST_F(OperationalData, CalculatesAndSavesAllReportsAndThenListsThem) {
 
     choose("Пересчет итогов за месяц");
     EXPECT_THAT(panel()->findChild<QPlainTextEdit*>()->toPlainText().toStdString(), HasSubstr("9801000030.БД: 0503"));
+}
+
+// The names of the forms take the room that the organisations' columns leave, so that they are read whole.
+TEST_F(OperationalData, TheOverviewsFormsTakeTheRoomThatTheOrganisationsLeave) {
+    anna.window.resize(1366, 740);
+    choose("Свод отчетных форм");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    int sum = 0;
+    for (int column = 0; column < int(grid().model().columns().size()); ++column) sum += grid().column_width(column);
+    EXPECT_EQ(sum, grid().view()->viewport()->width());
+    EXPECT_GT(grid().column_width(0), 600);
 }
 
 }  // namespace

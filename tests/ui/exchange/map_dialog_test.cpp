@@ -1,0 +1,56 @@
+#include "ui/exchange/map_dialog.h"
+
+#include <QAbstractButton>
+
+#include "exchange/import/map_settings.h"
+#include "support/context.h"
+#include "ui/grid/grid.h"
+#include "ui/support/user.h"
+
+namespace zelmina {
+namespace {
+
+constexpr TextColumn set_id{u"set_id"}, repkey{u"repkey"};
+constexpr IntColumn tip{u"tip"};
+
+// For whoever keeps the maps: after Ctrl+Q a right click opens the stored field rows, and while the map being set up
+// holds no row, F5 there copies the map under the cursor into it and closes the settings unsaved.
+TEST(MapDialog, AfterTheServiceChordCopiesAStoredMapIntoAnEmptyOne) {
+    DemoContext demo(demo::Role::school);
+    const auto map_rows = [&](QStringView table, const TextColumn& key, const QString& wanted, int type) {
+        return demo.folder().read(table,
+                                  {.where = [&](ConstRow row) { return row[key] == wanted && row[tip] == type; }});
+    };
+    const Columns fields{ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"), ColumnName(u"col_im")};
+    // Парус's map of 0503127's expenses is to be that of its incomes.
+    MapSettings map(demo.context, {.key = "0503127_r", .caption = "Парус", .type = 2});
+    ASSERT_TRUE(map.is_empty());
+
+    Modals modals;
+    modals.will_drive("Настройки отчета. Парус", [&](QWidget& dialog) {
+        QAbstractButton& stored = button(dialog, "Исходные настройки");
+        Q_EMIT stored.customContextMenuRequested({});  // without the chord nothing opens
+        press_key(dialog, Qt::Key_Q, Qt::ControlModifier);
+        modals.will_drive("F5 -копировать в текущие настройки", [&](QWidget& view) {
+            Grid& grid = *view.findChild<Grid*>();
+            const auto incomes = grid.rows().find(
+                [](ConstRow row) { return row[set_id] == u"0503127_d" && row[tip] == map_source::parus; });
+            ASSERT_TRUE(incomes);
+            grid.set_current(incomes->index());
+            press_key(view, Qt::Key_F5);
+        });
+        Q_EMIT stored.customContextMenuRequested({});
+    });
+    EXPECT_FALSE(edit_map(nullptr, map));
+
+    EXPECT_THAT(lines_of(map_rows(u"xl_comp", set_id, "0503127_r", 2), fields),
+                ElementsAre("1|1|C|k_name", "2|2|C|str_num", "3|3|C|kod", "4|4|N|plan", "5|5|N|k_fact", "6|6|N|b_fact",
+                            "7|7|N|n_fact", "8|8|N|fact", "9|9|N|saldo"));
+    EXPECT_THAT(lines_of(map_rows(u"xl_set", repkey, "0503127_r", 2), {ColumnName(u"vid"), ColumnName(u"begkey")}),
+                ElementsAre("0503127_r|Наименование показателя"));
+    // The map that was copied stays as it was.
+    EXPECT_EQ(map_rows(u"xl_comp", set_id, "0503127_d", 2).size(), 9u);
+}
+
+}  // namespace
+}  // namespace zelmina
