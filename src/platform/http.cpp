@@ -39,6 +39,9 @@ QByteArray http_get(const QString& address, qsizetype size_limit) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
     if (const CURLcode result = curl_easy_perform(curl); result != CURLE_OK) {
+        if (result == CURLE_COULDNT_RESOLVE_HOST) {
+            throw Unreachable(QString("Не удалось получить %1: %2.").arg(address, curl_easy_strerror(result)));
+        }
         throw Error(QString("Не удалось получить %1: %2.").arg(address, curl_easy_strerror(result)));
     }
     return reply.bytes;

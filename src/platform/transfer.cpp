@@ -414,6 +414,9 @@ bool TransferClient::get_file_on_http(const QString& address, const QString& fol
         // Written beside and renamed: a failed download leaves the earlier copy.
         write_file(target, http_get(address, largest_web_file));
         return true;
+    } catch (const Unreachable&) {
+        inform(dialogs_, "Нет доступа к сети Интернет!", folder_title, Icon::information);
+        return false;
     } catch (const Error&) {
         inform(dialogs_, "Файл принять не удалось !\rПроверте соединение с Интернет !", " Ошибка", Icon::warning);
         return false;

@@ -39,6 +39,19 @@ TEST(ExportVerdict, FollowsTheDeviationsThatTheReceiverWillSee) {
         EXPECT_EQ(judge_for_export(each.results, each.is_grouped).verdict, each.expected) << each.name;
 }
 
+// A control that did not reach its end is not passed, but the deviations that it did find still need the user's
+// attention: the result is shown with them.
+TEST(ExportVerdict, AStoppedControlStillShowsTheDeviationsItFound) {
+    const ExportControl stopped = judge_for_export({result_with({"1|*"}, false, ControlStatus::stopped)}, false);
+    EXPECT_EQ(stopped.verdict, Verdict::not_passed);
+    EXPECT_TRUE(stopped.has_deviations());
+    EXPECT_EQ(stopped.rows.size(), 1);
+
+    EXPECT_FALSE(judge_for_export({result_with({}, false, ControlStatus::stopped)}, false).has_deviations());
+    // Sent as one, deviations that cancel out in the total are none.
+    EXPECT_FALSE(judge_for_export({result_with({"1|", "2|"}, true)}, true).has_deviations());
+}
+
 TEST(DiscrepancyPages, EveryFindingGetsOne) {
     const StarterContext t;
     Table rows{text_field(col::kod, 20)};

@@ -261,5 +261,19 @@ TEST(WebDownload, NeedsAnAddressAndAName) {
                             HasSubstr("Файл принять не удалось !")));
 }
 
+// A name that no resolver knows stands for a station without the Internet: the user is told so, not that the file
+// failed, and the copy of an earlier download stays.
+TEST(WebDownload, WithoutTheInternetSaysSoAndKeepsTheEarlierCopy) {
+    ScriptedDialogs dialogs;
+    QTemporaryDir folder;
+    TransferClient client(dialogs, folder.path(), folder.filePath("key"));
+    make_folder(folder.filePath("got"));
+    write_file(folder.filePath("got/update_ver.xml"), "earlier");
+    EXPECT_FALSE(client.get_file_on_http("http://updates.invalid/get_file.php?name=1", folder.filePath("got"),
+                                         "update_ver.xml"));
+    EXPECT_EQ(read_file(folder.filePath("got/update_ver.xml")), "earlier");
+    EXPECT_THAT(dialogs.messages, ElementsAre(" Информация: Нет доступа к сети Интернет!"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -50,6 +50,7 @@ ExportControl judge_for_export(const std::vector<ControlResult>& results, bool i
         control.rows.append(result.rows);
     }
 
+    control.deviates = deviates;
     const auto is_error = [](ConstRow row) { return is_deviation_row(row) && !is_admissible_deviation(row); };
     if (deviates && control.rows.any(is_error)) {
         control.verdict = Verdict::errors;

@@ -18,10 +18,11 @@ struct ExportControl {
     Verdict verdict = Verdict::not_passed;
     Table rows = empty_control_rows();
     bool by_totals = false;  // the organisations leave as one, so the rows "Всего" decide and are shown
+    bool deviates = false;   // also when a control stopped before its end: what it found is shown
     std::vector<Finding> findings = {};
 
     bool failed() const { return verdict == Verdict::not_passed || verdict == Verdict::errors; }
-    bool has_deviations() const { return verdict == Verdict::admissible || verdict == Verdict::errors; }
+    bool has_deviations() const { return deviates; }
 };
 
 // Runs the controls that apply to the organisations of the directory, one after the other. `month` is the viewed one.
