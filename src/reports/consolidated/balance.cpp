@@ -107,7 +107,7 @@ FormDescription k_320::describe() const {
     for (PrintColumn& column : printed_side(opening, u"На начало года|")) printed.push_back(std::move(column));
     for (PrintColumn& column : printed_side(closing, u"На конец отчетного периода|"))
         printed.push_back(std::move(column));
-    return {
+    FormDescription form{
         .columns =
             {
                 key_column(bal_name, u"1.Наименование показателя", 230),
@@ -154,6 +154,8 @@ FormDescription k_320::describe() const {
                     .title = "БАЛАНС ИСПОЛНЕНИЯ КОНСОЛИДИРОВАННОГО БЮДЖЕТА",
                     .sheets = {{.heading = "АКТИВ", .columns = printed}, {.heading = "ПАССИВ", .columns = printed}}}},
     };
+    form.columns = without_consolidation(std::move(form.columns));
+    return form;
 }
 
 Calculation k_320::from_members() {

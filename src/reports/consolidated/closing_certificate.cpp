@@ -51,6 +51,11 @@ FormDescription k_310::describe() const {
     // Here the captions of the entries on the result accounts have no trailing blank.
     for (ReportColumn& column : form.columns) {
         if (one_of(column.field, c[6], c[7], c[8], c[9])) column.caption = column.caption.trimmed();
+        // The accounts are those of the scheme and of the members' certificates: only a code is chosen here.
+        if (column.field == col::chet) {
+            column.has_picker = false;
+            column.code_picker.reset();
+        }
     }
     return form;
 }

@@ -85,7 +85,7 @@ FormDescription k_320s::describe() const {
                                          on_lines_of(scheme()), MemberRule::LeftOut::krn_zero);
     members.report_month_only = true;
     return {
-        .columns = columns,
+        .columns = without_consolidation(columns),
         .dynamic999 = false,
         .members = members,
         .prints = {{.templ_name = "s_320",

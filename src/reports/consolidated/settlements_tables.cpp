@@ -8,6 +8,7 @@
 #include "calc/budget_consolidation.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
@@ -93,7 +94,7 @@ private:
 
 FormDescription SettlementsTable::describe() const {
     const auto negative = [](const AmountColumn& column) { return [column](ConstRow row) { return row[column] < 0; }; };
-    return {
+    FormDescription form{
         .columns =
             {
                 key_column(col::k_name, u"1. Наименование показателя", 254),
@@ -118,6 +119,8 @@ FormDescription SettlementsTable::describe() const {
                                             numbered(print_amount(c[10], u"Бюджеты сельских поселений"), 10),
                                             numbered(print_amount(c[12], u"Итого"), 12)}}}}},
     };
+    form.columns = without_consolidation(std::move(form.columns));
+    return form;
 }
 
 // A line takes the groups of its members' level whose account and counterparty it names. What was settled shows

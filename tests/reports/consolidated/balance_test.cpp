@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "reports/engine/cell_marks.h"
+#include "reports/engine/consolidation.h"
 #include "reports/support/budgets_test.h"
 
 namespace zelmina {
@@ -202,6 +203,16 @@ TEST_F(Form320, TheTablesOfSettlementsShowEachLevelWithTheOthers) {
     results->calculate().show(dialogs);
     EXPECT_THAT(on_lines(results->rows(), {100, 120, 300, 310}, shown),
                 ElementsAre("100|0|150|0|0|150", "120|0|150|0|0|150", "300|0|0|0|400|400", "310|0|0|0|400|400"));
+}
+
+// The balance, its certificate on off-balance accounts and the tables of settlements are made once, by the body of
+// the budget, from its members' forms: none of them has a «Свод» of its own. The cash flows, which a body of
+// budgets also lays out by month, keep theirs.
+TEST_F(Form320, TheBalanceAndItsCompanionsOfferNoConsolidation) {
+    for (const char* form : {"b_0503320", "s_0503320", "t_0503320", "0503321_t"}) {
+        EXPECT_FALSE(can_consolidate(open(form, budget)->description())) << form;
+    }
+    EXPECT_TRUE(can_consolidate(open("0503323_1", budget)->description()));
 }
 
 }  // namespace

@@ -88,5 +88,24 @@ TEST_F(Form310, TheSavedCertificateKeepsItsSection) {
     EXPECT_FALSE(rows.any([](ConstRow row) { return row[col::rasds] != 1; }));
 }
 
+// The certificate's accounts are those of its scheme and of the members' certificates: a double click on an account
+// offers nothing and leaves the row as it was, while one on a code offers the incomes of its account.
+TEST_F(Form310, AnAccountIsNotChosenOnlyItsCode) {
+    store(u"k_110", district, saved, {"1|1|140110131|90211301995050000130|0|30|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const std::size_t row = report->rows().find([](ConstRow line) { return !line[col::kod].isEmpty(); })->index();
+    const Table before = report->rows();
+
+    report->replace_code(row, col::chet).show(dialogs);
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+    EXPECT_EQ(report->rows(), before);
+
+    dialogs.will_pick(std::nullopt);
+    report->replace_code(row, col::kod).show(dialogs);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Dohod");
+}
+
 }  // namespace
 }  // namespace zelmina
