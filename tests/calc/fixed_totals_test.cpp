@@ -64,6 +64,17 @@ TEST_F(BySections, SectionThreeIsTheFirstLessTheSecond) {
                 ElementsAre("1|500", "2|300", "3|200", "4|0"));
 }
 
+// A section's total is numbered and named as its line of the scheme, the number written as the lines of the forms
+// write theirs (at least three digits, from the left): lines 10, 200, 450 and 500 of the delivered scheme.
+TEST_F(BySections, ATotalTakesItsSchemeLinesNumberAndName) {
+    const Table totalled = total_fixed_layout(rows({"1|01|F||40", "2|01|F||10", "4|01|F||8"}),
+                                              *fixed_layout_of(u"q379"), starter.folder());
+    EXPECT_THAT(lines_of(totalled.filter(equals(col::calc_mark, true)), {section, line, col::k_name}),
+                ElementsAre("1|010|Доходы бюджета - всего", "2|200|Расходы бюджета - всего",
+                            "3|450|Результат исполнения бюджета (дефицит / профицит)",
+                            "4|500|Источники финансирования дефицита бюджета - всего"));
+}
+
 // A row's share of its section's total; a row without its base has none. Section 4 leaves out the code 0800 but
 // keeps its row.
 TEST_F(BySections, SharesInPerCent) {

@@ -31,6 +31,7 @@ Table reported_incomes(const Context& context, int org_id, int month) {
 }  // namespace
 
 Table incomes_on_0503317_lines(const Context& context, int org_id, int month) {
+    context.dialogs().notice("Итоги расчитаны по схеме 0503317.");
     const Table scheme = context.folder().read(
         u"templ317", {.where = [](ConstRow line) { return line[col::rasdel] == 1 && line[col::show_flag]; }});
     Table lines{text_field(col::kod, 20),   text_field(col::k_name, 254),  integer_field(col::str_num),

@@ -1,5 +1,6 @@
 #include "calc/totals/fixed_totals.h"
 
+#include "app/codes.h"
 #include "base/error.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
@@ -86,7 +87,7 @@ Table by_sections(Table rows, const YearFolder& folder, const SectionScheme& how
         total.set(section_text, QString::number(section));
         if (total.has(kod)) total.set(kod, QString());
         if (const auto line = line_of(section)) {
-            total.set(line_text, u"%1"_s.arg((*line)[col::str_num], 10));
+            total.set(line_text, str_templ(int((*line)[col::str_num])));
             total.set(col::k_name, (*line)[col::k_name]);
         }
         of_section[section] = total.index();

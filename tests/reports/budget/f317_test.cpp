@@ -664,7 +664,7 @@ TEST_F(Form317, ExclusionsTakeBothSidesAndTheControlTheirDifference) {
 // A member's 0503117 laid on lines of the scheme of 0503317. Two sub-kinds that report under their kind fill its line,
 // which adds into a total in the first pass and into another in the second, which the fifth pass then gives a line of
 // its own. A total that the member reported keeps its amounts unless a line with amounts adds into it; one whose parts
-// hold nothing is 0. A member that reported nothing has every line at 0.
+// hold nothing is 0. A member that reported nothing has every line at 0. The user is told whose scheme totalled them.
 TEST_F(Form317, AMembersIncomesLieOnTheLinesOfTheScheme) {
     add_rows(u"dohod", {col::kod, col::kod_ot, col::str_num}, {"00011111111010000110|00011111111010000110|1"});
     add_rows(u"templ317",
@@ -683,6 +683,7 @@ TEST_F(Form317, AMembersIncomesLieOnTheLinesOfTheScheme) {
                          {col::str_num, col::plan, col::fact, col::saldo}),
                 ElementsAre("9000100|15|12|3", "9000110|3|2|1", "9000120|0|0|0", "9000200|15|12|3", "9000300|3|2|1",
                             "9000500|70|60|10", "9000600|0|0|0"));
+    EXPECT_THAT(dialogs.notices, testing::Contains("Итоги расчитаны по схеме 0503317."));
     const Table nothing = incomes_on_0503317_lines(context, urban, march).filter(ours);
     EXPECT_EQ(nothing.size(), 7u);
     EXPECT_FALSE(nothing.any([](ConstRow line) { return line[col::plan] != 0 || line[col::fact] != 0; }));
