@@ -134,7 +134,9 @@ FormDescription DebtBalances<section>::describe() const {
                     .sheets = {{.heading = section == 1
                                                ? "1. Предоставленные бюджетные кредиты"
                                                : "2. Сведения о суммах государственного (муниципального) долга",
-                                .columns = {print_code(col::chet, u"Код счета бюджетного учета"),
+                                // The account's column is the widest, so that the page's spare room goes to it:
+                                // the names of the organisation and of the budget stand above it.
+                                .columns = {print_code(col::chet, u"Код счета бюджетного учета", 16),
                                             print_amount(at_start, u"Остаток|на начало года"),
                                             print_amount(at_end, u"Остаток|на конец отчетного периода")}}}}},
     };

@@ -182,6 +182,25 @@ TEST_F(Form364, SavedReasonsOutliveARecalculationWholeToTheirLastCharacter) {
                 testing::Contains("05|Нет потребности"));
 }
 
+// The delivered scheme weighs the credits of the budget's own sources against the threshold of 100 % that its lines
+// 710 and 720 give: the credits received, 1,500,000 of 2,000,000 (75 %), and repaid, 900,000 of 1,000,000 (90 %), are
+// listed; a budget credit received as planned is not, and neither is a change of balances, which no line weighs.
+class Delivered364 : public ReportsTest {};
+
+TEST_F(Delivered364, TheCreditsOfTheSourcesShortOfTheirPlanAreListed) {
+    store(u"kist_317", school, lines317,
+          {"00001020000050000710|520|5200060||0|2000000|0|1500000",
+           "00001020000050000810|520|5200110||0|-1000000|0|-900000",
+           "00001030100050000710|520|5200170||0|500000|0|500000", "00001050201050000510|710|5201300||0|-1000|0|-500"});
+    const auto report = open("0503364");
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(details_of(*report), Columns{col::k_name} + shown),
+        ElementsAre(
+            "Источники внутреннего финансирования бюджета|4|00001020000050000710|520|2000000|0|1500000|75|-500000|0",
+            "Источники внутреннего финансирования бюджета|4|00001020000050000810|520|-1000000|0|-900000|90|100000|0"));
+}
+
 // The demo's district in December, once its 0503317 is saved: the fourth quarter lists what was executed below 95 %.
 // By section, 0801 executed 1,241,600 + 620,800 of 1,400,000 + 700,000 (88.69 %) and 1101 666,000 + 333,000 of
 // 800,000 + 400,000 (83.25 %); 0104 (97.16 %), 0113 (95.83 %) and every income (95.61 % and above) are not listed.

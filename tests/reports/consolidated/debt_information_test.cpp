@@ -160,6 +160,45 @@ TEST_F(Form372, Section3AgreesWithTheSavedSectionsToTheKopeck) {
     }
 }
 
+// Section 3 is saved whatever it lacks: the window warns of a debt without its maturity first, and a batch marks the
+// form for it. Complete, and agreeing with the saved sections 1 and 2, it is saved without a word or a mark.
+TEST_F(Form372, Section3IsSavedAfterAWarningAndMarkedInABatchOnlyWhenADebtLacksADetail) {
+    const Columns member{rasdeln,  col::rasdel, col::chet, col::kod,          kind_of_debt,
+                         document, c[5],        c[6],      ColumnName(u"c4"), ColumnName(u"c7")};
+    store(u"g_372", chief, {rasdeln, col::chet, c[2], c[3]},
+          {"1|120711000|300|200", "1|Всего|300|200", "2|130111000|10|10", "2|Всего|10|10"});
+    const QString warning =
+        "Возможно:\nномера счета нет в разделах 1,2 или\nне заполнены графы     2, 3, 4, 7 или\n"
+        "не совпадает сумма с разделами 1, 2";
+    for (const bool with_maturity : {false, true}) {
+        SCOPED_TRACE(with_maturity);
+        const std::string maturity = with_maturity ? "2028-03-01" : "";
+        store(u"g3_172", school, member,
+              {"3|2|120711000|00001060502050000540|Кредит|1|300|200|2025-04-14|2027-12-01",
+               "3|3|130111000|00001030100050000710|Заем|7|10|10|2025-03-01|" + maturity});
+
+        const auto report = open("0503372_3", chief);
+        report->calculate();
+        const Outcome saved = report->save_click();
+        EXPECT_TRUE(saved.done);
+        EXPECT_EQ(lines_of(stored(u"g3_372", chief), {col::chet, c[5], c[6]}),
+                  (Lines{"120711000|300|200", "130111000|10|10", "Всего|310|210"}));
+        if (with_maturity) {
+            EXPECT_THAT(saved.messages, testing::IsEmpty());
+        } else {
+            ASSERT_EQ(saved.messages.size(), 1u);
+            EXPECT_EQ(saved.messages[0].text, warning);
+            EXPECT_EQ(saved.messages[0].title, "Контроль при записи");
+        }
+
+        const auto batch = open("0503372_3", chief, Caller::batch);
+        batch->calculate();
+        const Outcome in_batch = batch->save_click();
+        EXPECT_TRUE(in_batch.done);
+        EXPECT_EQ(in_batch.soer, with_maturity ? QString() : u"(ош.Граф)"_s);
+    }
+}
+
 TEST_F(Form372, EachGuaranteeOfTheMembersIsItsOwnLine) {
     const Columns guarantee{rasdeln, principal, principal_code, c[3], c[4], col::calc_mark};
     store(u"g4_172", school, guarantee,
