@@ -1,6 +1,9 @@
 // The reference checks that lay out one organisation's postings by the rules of a form.
 
+#include <QFileInfo>
+
 #include "app/row_terms.h"
+#include "app/turnover_files.h"
 #include "calc/columns.h"
 #include "calc/filler_fixture.h"
 #include "control/references/balance_grouping.h"
@@ -237,6 +240,22 @@ TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsOfItsKindByTheScheme
     put(u"ndnk", {TextColumn(u"bch")}, {"0302"});
     EXPECT_THAT([&] { decoded_obligations(context, school_(), DecodedColumn::of_0503128); },
                 testing::ThrowsMessage<Error>(testing::HasSubstr("нет счетов гр.9 ф.0503128")));
+}
+
+// Without its turnover file an organisation has nothing to decode: the user is told which file is missing.
+TEST_F(DecodedObligations, WithoutTheTurnoverFileEitherColumnNamesTheFileMissing) {
+    const Organisation library_ = Organisations(folder()).at(library);
+    const QString missing = QFileInfo(turnover_file(context.workplace.dfoxusf, library_.inn)).fileName();
+    for (const DecodedColumn column : {DecodedColumn::of_0503128, DecodedColumn::of_0503738}) {
+        try {
+            decoded_obligations(context, library_, column);
+            ADD_FAILURE() << "decoded without a file";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.message().toStdString(), testing::StartsWith("Не найден файл с исходными данными "));
+            EXPECT_THAT(error.message().toStdString(), testing::EndsWith(missing.toStdString()));
+            EXPECT_EQ(error.title(), u"Возврат"_s);
+        }
+    }
 }
 
 }  // namespace

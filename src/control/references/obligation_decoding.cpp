@@ -43,7 +43,7 @@ const Columns code_parts{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
 // filled from.
 Postings postings_of(const Context& context, const Organisation& organisation) {
     const QString file = turnover_file(main_fil(context, organisation.inn).dfoxusf, organisation.inn);
-    if (!file_exists(file)) throw Error(u"Не найден файл с исходными данными "_s + file);
+    if (!file_exists(file)) throw Error(u"Не найден файл с исходными данными "_s + file, u"Возврат"_s);
     return Postings::read(file, context.ReportMonth());
 }
 

@@ -319,10 +319,10 @@ TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTh
     save_shot(window, "2.png");
 }
 
-// The balance lays out the books of one organisation of a kind that keeps a balance. Asked for several
-// organisations, or for the tab of all kinds, it leaves the check shown before as it was, and says why only of the
-// kind.
-TEST_F(ControlWindowTest, TheBalanceOfSeveralOrganisationsOrOfAllKindsLeavesTheCheckShownAsItWas) {
+// The balance lays out the books of one organisation of a kind that keeps a balance, and the decoding of the
+// obligations those of one organisation. Asked for several organisations, or the balance for the tab of all kinds,
+// they leave the check shown before as it was, and say why only of the kind.
+TEST_F(ControlWindowTest, TheBalanceOrTheDecodingOfSeveralOrganisationsOrOfAllKindsLeavesTheCheckShownAsItWas) {
     calculate_all_forms();
     station.window.command([&] { station.window.choose_organisation(demo::administration.id); });
     ControlWindow& window = open();
@@ -348,6 +348,9 @@ TEST_F(ControlWindowTest, TheBalanceOfSeveralOrganisationsOrOfAllKindsLeavesTheC
     press(window, "Баланс с группировкой");
     EXPECT_THAT(modals.messages, IsEmpty());
     expect_unchanged("two organisations");
+    press(window, "128.9");
+    EXPECT_THAT(modals.messages, IsEmpty());
+    expect_unchanged("the decoding of two organisations");
 
     station.window.command([&] {
         station.window.choose_tab(station.window.organisation_panel().tab_of(u"все"_s));

@@ -9,8 +9,6 @@ namespace {
 using namespace reference_col;
 
 ReferenceLevel decoding(const ReferenceRun& run, DecodedColumn column) {
-    // It decodes one organisation's books.
-    if (!run.scope.alone()) return {.nothing_when_empty = true};
     const Organisation& organisation = run.scope.organisations().front();
     QString title = column == DecodedColumn::of_0503128
                         ? u"Расшифровка расчета гр.9 ф.0503128 по счетам, кодам БК, контрагентам"_s
@@ -45,6 +43,8 @@ ReferenceCheck obligation_decoding_check() {
                     .tip = u"Расшифровка расчета гр.8 ф.0503738"_s,
                     .shown = situation.has_turnovers};
         },
+        // It decodes one organisation's books; asked for several, it leaves what is shown as it was.
+        .applies = [](const ReferenceRun& run) { return run.scope.alone(); },
         .first =
             [](const ReferenceRun& run) {
                 return decoding(run,
