@@ -45,6 +45,8 @@ protected:
     // Whether the control line goes only when it has no amount at all, or already when its balances and their change
     // (`c1` to `c3`) are nought, whatever its reasons hold: the reasons of assets and liabilities differ by line.
     virtual bool control_line_by_balances() const { return false; }
+    // Whether a calculation keeps the reasons entered on a line, or gives every line afresh what the balances say.
+    virtual bool keeps_entered_reasons() const { return true; }
     // The amounts that the totals sum and for which a line is saved: the balances, the change and its reasons, and
     // what a form adds to them.
     virtual Columns totalled() const;
