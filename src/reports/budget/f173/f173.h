@@ -74,6 +74,8 @@ protected:
     virtual QString group_of(const QString& account) const;
     // Whether the totals put an entry typed with a whole account under its group, with the group's other entries.
     virtual bool merges_into_groups() const { return false; }
+    // Whether a calculation keeps what was entered for a group of accounts, or makes the entries afresh from part 1.
+    virtual bool keeps_entries() const { return true; }
     // The "x" of "данныx" is the Latin letter, as the message has always been written.
     virtual Message nothing_to_explain() const { return {"Нет данныx для расчета в гр.4 ф.0503173", "Возврат"}; }
 

@@ -152,9 +152,11 @@ Calculation f_1732::from_postings() {
     }
     // The first part gives the discrepancy of each group, the accountant where it belongs and why: what was entered
     // for the group stays with it.
-    obligation_lines::keep_completed(
-        entries, rows(), is_detail,
-        {.same = {col::rasdel, col::chet}, .texts = {chapter, oktmo, element, reason_code, reason}});
+    if (keeps_entries()) {
+        obligation_lines::keep_completed(
+            entries, rows(), is_detail,
+            {.same = {col::rasdel, col::chet}, .texts = {chapter, oktmo, element, reason_code, reason}});
+    }
     add_total_rows(entries);
     return Calculation::of(own_form(entries).sorted_by(order));
 }
