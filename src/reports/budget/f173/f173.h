@@ -76,6 +76,8 @@ protected:
     virtual bool merges_into_groups() const { return false; }
     // Whether a calculation keeps what was entered for a group of accounts, or makes the entries afresh from part 1.
     virtual bool keeps_entries() const { return true; }
+    // The line that shows what the totals of assets and of liabilities leave between them.
+    virtual int deviation_line() const { return 999; }
     // The "x" of "данныx" is the Latin letter, as the message has always been written.
     virtual Message nothing_to_explain() const { return {"Нет данныx для расчета в гр.4 ф.0503173", "Возврат"}; }
 
