@@ -24,6 +24,59 @@ TEST(InstitutionBalanceChangeReasons, ResultsAreShownByFiveDigitsAndOtherAccount
                             "2|600| Счета пассива баланса, итого|30|0", "2|570|040110000|30|1"));
 }
 
+// The entries are made afresh from part 1 at every "Расчет": the chapter and the reason entered before are gone.
+TEST(InstitutionBalanceChangeReasons, ACalculationMakesTheEntriesAfreshFromPartOne) {
+    DemoContext demo(demo::Role::culture_house);
+    demo.put(u"klas173", {col::kod, col::k_name}, {"01|Изменение учетной политики"});
+    demo.put(u"templ773",
+             {col::str_num, col::rasdel, col::chet, col::bal_name, TextColumn(u"maska2"), FlagColumn(u"voc_173_2"),
+              col::calc_mark, col::itog[0]},
+             {"10|1|010100000|Основные средства|9999|T|F|350", "350|1||БАЛАНС|9999|F|T|0"});
+    demo.put(u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[4]},
+             {"9|12|1|10|010100000|50"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12});
+    report->load();
+    report->calculate();
+    const auto entry = [&] {
+        return lines_of(report->rows().filter(equals(col::calc_mark, false)),
+                        {col::str_num, col::chet, c[2], TextColumn(u"c3"), TextColumn(u"c5"), col::id});
+    };
+    const std::size_t at = report->rows().find(equals(col::calc_mark, false))->index();
+    report->edit(at, TextColumn(u"c3"), u"901"_s);
+    report->edit(at, TextColumn(u"c5"), u"01 // переоценка"_s);
+    report->total();
+    EXPECT_THAT(entry(), ElementsAre("10|010100000|50|901|01 // переоценка|0"));
+
+    report->calculate();
+    EXPECT_THAT(entry(), ElementsAre("10|010100000|50|||1"));
+}
+
+// What the totals of assets and of liabilities leave between them shows on line 9999 as the deviation, and only while
+// it is not nought.
+TEST(InstitutionBalanceChangeReasons, TheDeviationOfTheTwoTotalsShowsOnLine9999) {
+    DemoContext demo(demo::Role::culture_house);
+    demo.put(
+        u"templ773",
+        {col::str_num, col::rasdel, col::chet, col::bal_name, FlagColumn(u"voc_173_2"), col::calc_mark, col::itog[0],
+         col::itog[1]},
+        {"10|1|010100000|Основные средства|T|F|350|0", "350|1||БАЛАНС|F|T|0|9999",
+         "400|2|030100000|Расчеты с кредиторами|T|F|600|0", "600|2||БАЛАНС|F|T|0|-9999", "9999|2||Отклонение|F|T|0|0"});
+    demo.put(u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[4]},
+             {"9|12|1|10|010100000|50", "9|12|2|400|030100000|30"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12});
+    report->load();
+    report->calculate();
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::chet, c[2]}),
+                testing::UnorderedElementsAre("350| Счета актива баланса, итого|50", "10|010100000|50",
+                                              "600| Счета пассива баланса, итого|30", "400|030100000|30",
+                                              "9999| Отклонение|20"));
+
+    report->edit(report->rows().find(equals(col::str_num, 400))->index(), c[2], Decimal(50));
+    report->total();
+    EXPECT_FALSE(report->rows().any(equals(col::str_num, 9999)));
+}
+
 TEST(InstitutionBalanceChangeReasons, AReasonIsItsCodeAndItsWordsInOneColumn) {
     DemoContext demo(demo::Role::culture_house);
     demo.put(u"klas173", {col::kod, col::k_name}, {"01|Изменение учетной политики", "02|Исправление ошибок"});

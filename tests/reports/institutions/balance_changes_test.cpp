@@ -31,6 +31,27 @@ TEST(InstitutionBalanceChanges, TakeTheColumnOfTheKindAndTheSeparatingBalanceWhe
     EXPECT_THAT(calculated(demo, state_task), ElementsAre("10|0|555|555", "20|0|0|0", "30|0|555|555"));
 }
 
+// "Расчет" gives every line what the balances say: a reason typed before is gone, and the change is again to be
+// explained.
+TEST(InstitutionBalanceChanges, ACalculationTakesTheLinesAfreshWithoutTheReasonsTypedBefore) {
+    DemoContext demo(demo::Role::culture_house);
+    const int state_task = demo::culture_house.id;
+    demo.put(u"k_730", {col::org_id, col::month_n, col::str_num, c[4]}, {"9|12|10|100"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {state_task, 12});
+    report->load();
+    report->calculate();
+    const auto line_10 = [&] {
+        return lines_of(report->rows().filter(equals(col::str_num, 10)), {c[2], c[3], c[4], c[6], col::id});
+    };
+    report->edit(report->rows().find(equals(col::str_num, 10))->index(), c[4], Decimal(60));
+    report->edit(report->rows().find(equals(col::str_num, 10))->index(), c[6], Decimal(40));
+    report->total();
+    EXPECT_THAT(line_10(), ElementsAre("100|100|60|40|0"));
+
+    report->calculate();
+    EXPECT_THAT(line_10(), ElementsAre("100|100|0|0|1"));
+}
+
 // Each amount has its letter of the mask but the reasons typed in column 6; an import from the accounting programs
 // finds the lines by their printed codes.
 TEST(InstitutionBalanceChanges, MaskEachColumnAndImportByPrintedCodes) {

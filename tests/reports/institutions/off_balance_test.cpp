@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/settings.h"
+#include "app/turnover_files.h"
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/postings/scheme_rules.h"
@@ -83,6 +84,58 @@ TEST_F(OffBalanceReference, TheFounderSumsBothReferencesOfItsInstitutions) {
     report->calculate();
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 210)), {c[5], c[7], c[9], c[11]}),
                 ElementsAre("3|3|30|30"));
+}
+
+// The top levels make no reference unless the scheme lets them: a consolidator of budgets by the budget's code, a
+// financial body of the first kind of budget by its code, an administrator of the first kind by its own. The
+// reference of the separating balance is refused there too, though it would come from the turnover file.
+TEST_F(OffBalanceReference, TheTopLevelsMakeTheirReferencesOnlyWhereTheSchemeLetsThem) {
+    store(u"g_730", school, {col::str_num, c[5], c[9]}, {"210|1|10"});
+    store(u"g_830", library, {col::str_num, c[5], c[9]}, {"210|2|20"});
+    context.settings.qmembud.kodb_bud = "901";
+    write_dbf(turnover_file(context.workplace.dfoxusf, "901"),
+              table_of({text_field(col::inn, 12), text_field(mes, 2), text_field(prik, 4), text_field(nd, 12),
+                        text_field(nk, 12), amount_field(gsum), date_field(dv)},
+                       {"901|03|33|421||70|2026-03-10"}));
+    struct Case {
+        OrganisationType type;
+        BudgetLevel level;
+        bool voc_kons;
+        std::string reference, separating;  // line 210's c9, c11 of each; "-" for a refusal
+    };
+    using enum OrganisationType;
+    for (const Case& test : {
+             Case{financial_body, BudgetLevel::city_district, false, "-", "-"},
+             Case{financial_body, BudgetLevel::city_district, true, "30|30", "70|70"},
+             Case{financial_body, BudgetLevel::municipal_district, false, "30|30", "70|70"},
+             Case{budgets, BudgetLevel::none, false, "-", "-"},
+             Case{chief_administrator, BudgetLevel::region, false, "-", "-"},
+             Case{chief_administrator, BudgetLevel::municipal_district, false, "30|30", "70|70"},
+         }) {
+        context.settings.qmembase.set_type(test.type, test.level);
+        if (test.voc_kons) {
+            set_scheme_options(u"temps730", "voc_kons");
+        } else {
+            set_scheme_options(u"temps730", "", "voc_kons");
+        }
+        context.rebuild_forms();
+        for (const auto& [form, expected] : {std::pair{"s_0503730", test.reference}, {"s_0503830", test.separating}}) {
+            dialogs.messages.clear();
+            const auto report = open(form, chief);
+            report->calculate().show(dialogs);
+            const std::string scope = std::string(form) + " of type " + std::to_string(int(test.type));
+            if (expected == "-") {
+                EXPECT_THAT(dialogs.messages, testing::Contains("Расчет консолидированного отчета не предусмотрен"))
+                    << scope;
+                EXPECT_TRUE(report->rows().empty()) << scope;
+            } else {
+                EXPECT_THAT(dialogs.messages, testing::IsEmpty()) << scope;
+                EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 210)), {c[9], c[11]}),
+                            ElementsAre(expected))
+                    << scope;
+            }
+        }
+    }
 }
 
 TEST_F(OffBalanceReference, KeysystemsGetsTheAccountOfEachLine) {

@@ -185,7 +185,7 @@ Calculation f_173::from_postings() {
         for (Row row : reasons) clear_amounts(row, {last_year_end, year_start});
         lines.append(working_form(reasons));
         lines = lines.sum_by({col::rasdel, col::str_num}, amounts);
-    } else {
+    } else if (keeps_entered_reasons()) {
         // The balances give the change, the accountant its reasons: those entered on a line stay with it.
         obligation_lines::keep_completed(lines, rows(), is_detail,
                                          {.same = {col::rasdel, col::str_num}, .amounts = by_reason});

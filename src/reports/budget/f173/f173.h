@@ -45,6 +45,8 @@ protected:
     // Whether the control line goes only when it has no amount at all, or already when its balances and their change
     // (`c1` to `c3`) are nought, whatever its reasons hold: the reasons of assets and liabilities differ by line.
     virtual bool control_line_by_balances() const { return false; }
+    // Whether a calculation keeps the reasons entered on a line, or gives every line afresh what the balances say.
+    virtual bool keeps_entered_reasons() const { return true; }
     // The amounts that the totals sum and for which a line is saved: the balances, the change and its reasons, and
     // what a form adds to them.
     virtual Columns totalled() const;
@@ -72,6 +74,10 @@ protected:
     virtual QString group_of(const QString& account) const;
     // Whether the totals put an entry typed with a whole account under its group, with the group's other entries.
     virtual bool merges_into_groups() const { return false; }
+    // Whether a calculation keeps what was entered for a group of accounts, or makes the entries afresh from part 1.
+    virtual bool keeps_entries() const { return true; }
+    // The line that shows what the totals of assets and of liabilities leave between them.
+    virtual int deviation_line() const { return 999; }
     // The "x" of "данныx" is the Latin letter, as the message has always been written.
     virtual Message nothing_to_explain() const { return {"Нет данныx для расчета в гр.4 ф.0503173", "Возврат"}; }
 

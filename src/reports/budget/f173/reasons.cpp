@@ -26,7 +26,6 @@ constexpr FlagColumn voc_173_2{u"voc_173_2"};  // the line's changes under reaso
 constexpr ErrorDigit without_reason{1};
 constexpr ErrorDigit unknown_reason{2};
 
-constexpr int deviation_line = 999;
 constexpr int assets = 1, liabilities = 2;
 
 const Columns entry_key{col::rasdel, col::chet, chapter, oktmo, element};
@@ -152,9 +151,11 @@ Calculation f_1732::from_postings() {
     }
     // The first part gives the discrepancy of each group, the accountant where it belongs and why: what was entered
     // for the group stays with it.
-    obligation_lines::keep_completed(
-        entries, rows(), is_detail,
-        {.same = {col::rasdel, col::chet}, .texts = {chapter, oktmo, element, reason_code, reason}});
+    if (keeps_entries()) {
+        obligation_lines::keep_completed(
+            entries, rows(), is_detail,
+            {.same = {col::rasdel, col::chet}, .texts = {chapter, oktmo, element, reason_code, reason}});
+    }
     add_total_rows(entries);
     return Calculation::of(own_form(entries).sorted_by(order));
 }
@@ -198,7 +199,8 @@ Table f_1732::itog_click(Table rows, const Totals&) {
     rows.erase_if([&](ConstRow row) { return !scheme.contains({row[col::str_num]}); });
     if (merges_into_groups()) {
         for (Row row : rows) {
-            if (!is_total_label(row) && row[col::str_num] != deviation_line) row[col::chet] = group_of(row[col::chet]);
+            if (!is_total_label(row) && row[col::str_num] != deviation_line())
+                row[col::chet] = group_of(row[col::chet]);
         }
     }
     // Every line of the scheme has a row of each organisation, so that its totals have somewhere to go.
@@ -230,7 +232,7 @@ Table f_1732::itog_click(Table rows, const Totals&) {
             if (lines.has(link) && section_lines().has(link)) line.set(link, from.value(link));
         }
         line[col::calc_mark] = from[col::calc_mark];
-        if (line[col::str_num] == deviation_line) line[col::chet] = " Отклонение";
+        if (line[col::str_num] == deviation_line()) line[col::chet] = " Отклонение";
     }
     total_by_links(lines, {.amounts = {amount}, .takes = by_sign_of_total});
 

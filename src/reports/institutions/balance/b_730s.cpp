@@ -94,6 +94,11 @@ private:
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals&) override;
     void new_templ() override;
+
+    // The top levels make their references only where the scheme lets them: the budget of a financial body of the
+    // first kind and every consolidator of budgets by the budget's code, an administrator of the first kind by its
+    // own. The references of both balances are refused there alike.
+    bool refused_at_top_level();
 };
 
 const ReportClass<b_730s> registered("b_730s");
@@ -134,19 +139,32 @@ FormDescription b_730s::describe() const {
     return form;
 }
 
-Calculation b_730s::from_members() {
-    const bool is_top =
-        context().budget_level() == BudgetLevel::region || context().OrgType() == OrganisationType::budgets;
-    if (is_top && !option(voc_kons)) {
-        tell({"Расчет консолидированного отчета не предусмотрен"});
-        return {};
+bool b_730s::refused_at_top_level() {
+    const QString inn = organisation().inn.trimmed();
+    if (option(voc_kons) || inn.isEmpty()) return false;
+    const OrganisationType type = context().OrgType();
+    const bool first_kind = context().settings.qmembase.vidbud_bas == 1;
+    bool top = false;
+    if (type == OrganisationType::budgets) {
+        top = inn == context().KodB();
+    } else if (type == OrganisationType::financial_body) {
+        top = first_kind && inn == context().KodB();
+    } else if (type == OrganisationType::administrator || type == OrganisationType::chief_administrator) {
+        top = first_kind && inn == context().kppp();
     }
+    if (top) tell({"Расчет консолидированного отчета не предусмотрен"});
+    return top;
+}
+
+Calculation b_730s::from_members() {
+    if (refused_at_top_level()) return {};
     return Calculation::of(lay_on_scheme(summed(members_rows()), scheme(), org_id()));
 }
 
 // Off-balance accounts have two digits after that of the kind of support; a debit adds, a credit subtracts.
 // What the books show in January is the opening balance, which the end of the period includes.
 Calculation b_730s::from_postings() {
+    if (refused_at_top_level()) return {};
     std::optional<TurnoverCalculation> found = from_turnover_file(*this, amounts);
     if (!found) return {};
 

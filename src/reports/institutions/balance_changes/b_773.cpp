@@ -26,6 +26,8 @@ private:
         return letters.left(5) + u'9' + letters.mid(5);
     }
     Table import_rows(Table rows, const ImportOptions& options) override;
+    // "Расчет" and "Создать отчет" give every line what the balances say, and the reasons start empty again.
+    bool keeps_entered_reasons() const override { return false; }
 };
 
 const ReportClass<b_773> registered("b_773");

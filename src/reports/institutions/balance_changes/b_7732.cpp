@@ -37,6 +37,11 @@ private:
         return folder().read(u"g_773", {.organisations = {{org_id()}}, .month = month()});
     }
     Message nothing_to_explain() const override { return {"Нет данныx для расчета в гр.4 ф.0503773", "Возврат"}; }
+    // The entries are made afresh from part 1 at every calculation: chapters, OKATO codes and reasons entered before
+    // stay only in the saved report.
+    bool keeps_entries() const override { return false; }
+    // The deviation of the institution's form is its control line of four nines.
+    int deviation_line() const override { return 9999; }
     // The institution's chart tells its financial results apart by five digits, the rest by four.
     QString group_of(const QString& account) const override {
         return account.mid(1, 3) == u"401" ? account.left(5) + "0000" : f_1732::group_of(account);
