@@ -5,6 +5,7 @@
 #include "calc/expense_pairs.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/postings/scheme_rules.h"
+#include "dictionaries/editor.h"
 #include "reports/engine/tax_tables.h"
 #include "reports/institutions/closing/closing.h"
 #include "reports/institutions/institutions_test.h"
@@ -398,14 +399,23 @@ TEST_F(Form710, AnExpenseIsOfferedWithItsTargetArticleAndTakenWithoutIt) {
     set_option(u"templ710", scheme_col::kol_zn, 14, equals(col::rasdel, 2));
     store_lines({"2|20|440120211|90107020000000000111|600"});
     auto report = open("0503710");
-    dialogs.will_pick(table_of({text_field(col::kod, 20)}, {"90108010810100590111"}));
+    const Columns parts{col::ved, col::rasd, col::cst, col::vid};
+    dialogs.will_pick(
+        table_of({text_field(col::ved, 4), text_field(col::rasd, 5), text_field(col::cst, 11), text_field(col::vid, 9)},
+                 {"901|0801|0810100590|111"}));
     dialogs.will_answer("Заменить код?", Answer::yes);
     report->replace_code(row_of(*report, u"440120211"_s, u"90107020000000000111"_s), col::kod);
     // Wages take the kinds of expense that go with their KOSGU.
     ASSERT_EQ(dialogs.pick_requests.size(), 1u);
-    EXPECT_THAT(lines_of(*dialogs.pick_requests[0].rows, {col::kod}), ElementsAre("90108010810100590111"));
+    EXPECT_THAT(lines_of(*dialogs.pick_requests[0].rows, parts), ElementsAre("901|0801|0810100590|111"));
     EXPECT_THAT(lines_of(details_of(*report).filter(has_balance), {col::kod, c[5]}),
                 ElementsAre("90108010000000000111|600"));
+
+    // The classifier's picker shows the offered codes by their parts, and the chosen one is found among them.
+    const DictionaryEditor picker(context, dialogs.pick_requests[0]);
+    Columns columns;
+    for (const CatalogColumn& column : picker.columns()) columns.push_back(column.name());
+    EXPECT_THAT(columns, testing::IsSupersetOf(parts));
 }
 
 TEST_F(Form710, TheAccountPickerOffersEachAccountUnderEveryKindOfSupportAndSection) {

@@ -40,6 +40,12 @@ Table offered_codes() {
     return Table({integer_field(col::id), text_field(col::kod, 20), text_field(col::k_name, 254)});
 }
 
+// Expense codes are offered as rows of their classifier, whose picker shows them by their parts.
+Table offered_expense_codes() {
+    return Table({integer_field(col::id), text_field(col::ved, 4), text_field(col::rasd, 5), text_field(col::cst, 11),
+                  text_field(col::vid, 9), text_field(col::eco_st, 4), text_field(col::eco_name, 254)});
+}
+
 void number(Table& offered) {
     for (Row entry : offered) entry[col::id] = int(entry.index()) + 1;
 }
@@ -93,7 +99,7 @@ CodePicker b_710::code_picker(const ColumnName& column) const {
             return rules.keeps_administrator ? padded(code, 3) : u"000"_s;
         };
 
-        Table offered = offered_codes();
+        Table offered = section == 2 ? offered_expense_codes() : offered_codes();
         QSet<QString> seen;
         const auto offer_code = [&](const QString& code, const QString& name) {
             if (seen.contains(code)) return;
@@ -101,8 +107,10 @@ CodePicker b_710::code_picker(const ColumnName& column) const {
             offered.append({{col::kod, code}, {col::k_name, name}});
         };
         QString form_voc;
+        Columns shown{col::kod, col::k_name};
         if (section == 2) {
             form_voc = "FVoc_Ras_cl";
+            shown = {};
             // The expense kinds that go with the account: through its KOSGU in `pril5`, or any for an account that
             // the chart lists without KOSGU.
             QSet<QString> kinds;
@@ -134,8 +142,15 @@ CodePicker b_710::code_picker(const ColumnName& column) const {
                 } else {
                     parts = rasd + padded(code[col::cst], 10) + (length == 14 ? vid : u"000"_s);
                 }
-                offer_code(administrator_of(code[col::ved]) + parts,
-                           code.get(TextColumn(u"eco_name")).value_or(QString()));
+                const QString offered_code = administrator_of(code[col::ved]) + parts;
+                if (seen.contains(offered_code)) continue;
+                seen.insert(offered_code);
+                offered.append({{col::ved, slice(offered_code, 1, 3)},
+                                {col::rasd, slice(offered_code, 4, 4)},
+                                {col::cst, slice(offered_code, 8, 10)},
+                                {col::vid, slice(offered_code, 18, 3)},
+                                {col::eco_st, code.get(col::eco_st).value_or(QString())},
+                                {col::eco_name, code.get(col::eco_name).value_or(QString())}});
             }
         } else {
             form_voc = section == 1 ? "FVoc_Dohod" : "FVoc_Ist";
@@ -176,14 +191,18 @@ CodePicker b_710::code_picker(const ColumnName& column) const {
             }
         }
         number(offered);
-        PickRequest request{.form_voc = form_voc, .rows = offered, .shown = {col::kod, col::k_name}};
+        PickRequest request{.form_voc = form_voc, .rows = offered, .shown = shown};
         if (replaces) request.replaced_code = (*current)[col::kod];
         return PickOffer{.request = request, .take = [section](Row row, ConstRow chosen) {
-                             const QString code = chosen[col::kod];
-                             // A source of financing is known by its KOSGU alone; an expense by its section and kind.
-                             row[col::kod] = section == 3   ? zeros(17) + slice(code, 18, 3)
-                                             : section == 2 ? slice(code, 1, 7) + zeros(10) + slice(code, 18, 3)
-                                                            : code;
+                             // A source of financing is known by its KOSGU alone; an expense by its administrator,
+                             // section and kind.
+                             if (section == 2) {
+                                 row[col::kod] = slice(chosen[col::ved], 1, 3) + slice(chosen[col::rasd], 1, 4) +
+                                                 zeros(10) + slice(chosen[col::vid], 1, 3);
+                             } else {
+                                 const QString code = chosen[col::kod];
+                                 row[col::kod] = section == 3 ? zeros(17) + slice(code, 18, 3) : code;
+                             }
                          }};
     };
     const auto without = [is_account](ConstRow row) {
