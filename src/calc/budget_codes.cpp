@@ -59,6 +59,18 @@ void set_expense_code(Row row, QStringView code) {
     row[col::vid] = slice(code, 18, 3);
 }
 
+Table expense_code_offers() {
+    return Table({integer_field(col::id), text_field(col::ved, 4), text_field(col::rasd, 5), text_field(col::cst, 11),
+                  text_field(col::vid, 9), text_field(col::eco_st, 4), text_field(col::eco_name, 254)});
+}
+
+void offer_expense_code(Table& offers, QStringView code, const QString& kosgu, const QString& name) {
+    const Row entry = offers.append();
+    set_expense_code(entry, code);
+    entry[col::eco_st] = kosgu;
+    entry[col::eco_name] = name;
+}
+
 void drop_sub_kind(Table& rows) {
     SubKindFold(Table()).apply(rows);
 }

@@ -48,6 +48,11 @@ std::optional<ConstRow> classifier_entry(const Lookup& classifier, QStringView c
 QString expense_code(ConstRow row);
 void set_expense_code(Row row, QStringView code);
 
+// Expense codes to offer in the picker of their classifier, which shows a code by its parts: an empty table with the
+// classifier's columns, and the row of a code of 20 characters added to it with its KOSGU and name.
+Table expense_code_offers();
+void offer_expense_code(Table& offers, QStringView code, const QString& kosgu, const QString& name);
+
 // Turns the target articles and kinds that are not empty into zeros.
 void drop_article_and_kind(Table& rows);
 

@@ -2,10 +2,12 @@
 
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
+#include "calc/budget_codes.h"
 #include "calc/debt_terms.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/reporting_threshold.h"
 #include "calc/scheme_options.h"
+#include "dictionaries/editor.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
@@ -291,15 +293,24 @@ TEST_F(Form769, AnExpenseCodeIsPickedAsTheSchemeKeepsIt) {
     put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid},
         {"901|0702|0110100590|244", "901|0702|0110100590|111", "901|0801|0220100590|244"});
     const auto report = open("0503769.1_д");
-    dialogs.will_pick(table_of({text_field(col::kod, 20)}, {"00007020000000000244"}));
+    const Columns parts{col::ved, col::rasd, col::cst, col::vid};
+    dialogs.will_pick(
+        table_of({text_field(col::ved, 4), text_field(col::rasd, 5), text_field(col::cst, 11), text_field(col::vid, 9)},
+                 {"000|0702|0000000000|244"}));
     dialogs.will_answer("Заменить код?", Answer::yes);
     report->replace_code(0, kodbk);
     // With four characters of expenses kept, the list has the administrator "000", the section and the kind, and
     // only kinds that advances admit: no wages.
     ASSERT_FALSE(dialogs.pick_requests.empty());
-    EXPECT_THAT(lines_of(dialogs.pick_requests.back().rows.value(), {col::kod}),
-                ElementsAre("00007020000000000244", "00008010000000000244"));
+    EXPECT_THAT(lines_of(dialogs.pick_requests.back().rows.value(), parts),
+                ElementsAre("000|0702|0000000000|244", "000|0801|0000000000|244"));
     EXPECT_EQ(details_of(*report).front()[kodbk], "00007020000000000244");
+
+    // The classifier's picker shows the offered codes by their parts.
+    const DictionaryEditor picker(context, dialogs.pick_requests.back());
+    Columns columns;
+    for (const CatalogColumn& column : picker.columns()) columns.push_back(column.name());
+    EXPECT_THAT(columns, testing::IsSupersetOf(parts));
 }
 
 TEST_F(Form769, AnImportedTableTakesTheSectionsOfItsCodes) {
@@ -346,7 +357,8 @@ TEST_F(Form769, ThePickersOfferWhatTheLineAdmits) {
     dialogs.will_pick(std::nullopt);
     payables->replace_code(payables->rows().find(is_detail)->index(), kodbk);
     ASSERT_EQ(dialogs.pick_requests.size(), 2u);
-    EXPECT_TRUE(dialogs.pick_requests[1].rows.value().any(equals(col::kod, QString(20, u'0'))));
+    EXPECT_TRUE(dialogs.pick_requests[1].rows.value().any(
+        [](ConstRow code) { return expense_code(code) == QString(20, u'0'); }));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/lookups.h"
 #include "app/organisations.h"
 #include "app/row_terms.h"
+#include "calc/budget_codes.h"
 #include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "reports/institutions/closing/b_710.h"
@@ -38,12 +39,6 @@ QStringList kosgu_of(const Table& chart, const QString& account) {
 
 Table offered_codes() {
     return Table({integer_field(col::id), text_field(col::kod, 20), text_field(col::k_name, 254)});
-}
-
-// Expense codes are offered as rows of their classifier, whose picker shows them by their parts.
-Table offered_expense_codes() {
-    return Table({integer_field(col::id), text_field(col::ved, 4), text_field(col::rasd, 5), text_field(col::cst, 11),
-                  text_field(col::vid, 9), text_field(col::eco_st, 4), text_field(col::eco_name, 254)});
 }
 
 void number(Table& offered) {
@@ -99,7 +94,7 @@ CodePicker b_710::code_picker(const ColumnName& column) const {
             return rules.keeps_administrator ? padded(code, 3) : u"000"_s;
         };
 
-        Table offered = section == 2 ? offered_expense_codes() : offered_codes();
+        Table offered = section == 2 ? expense_code_offers() : offered_codes();
         QSet<QString> seen;
         const auto offer_code = [&](const QString& code, const QString& name) {
             if (seen.contains(code)) return;
@@ -145,12 +140,8 @@ CodePicker b_710::code_picker(const ColumnName& column) const {
                 const QString offered_code = administrator_of(code[col::ved]) + parts;
                 if (seen.contains(offered_code)) continue;
                 seen.insert(offered_code);
-                offered.append({{col::ved, slice(offered_code, 1, 3)},
-                                {col::rasd, slice(offered_code, 4, 4)},
-                                {col::cst, slice(offered_code, 8, 10)},
-                                {col::vid, slice(offered_code, 18, 3)},
-                                {col::eco_st, code.get(col::eco_st).value_or(QString())},
-                                {col::eco_name, code.get(col::eco_name).value_or(QString())}});
+                offer_expense_code(offered, offered_code, code.get(col::eco_st).value_or(QString()),
+                                   code.get(col::eco_name).value_or(QString()));
             }
         } else {
             form_voc = section == 1 ? "FVoc_Dohod" : "FVoc_Ist";
@@ -197,8 +188,7 @@ CodePicker b_710::code_picker(const ColumnName& column) const {
                              // A source of financing is known by its KOSGU alone; an expense by its administrator,
                              // section and kind.
                              if (section == 2) {
-                                 row[col::kod] = slice(chosen[col::ved], 1, 3) + slice(chosen[col::rasd], 1, 4) +
-                                                 zeros(10) + slice(chosen[col::vid], 1, 3);
+                                 row[col::kod] = overlay(expense_code(chosen), 8, zeros(10));
                              } else {
                                  const QString code = chosen[col::kod];
                                  row[col::kod] = section == 3 ? zeros(17) + slice(code, 18, 3) : code;

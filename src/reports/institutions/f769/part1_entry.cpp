@@ -170,15 +170,23 @@ CodePicker b_7691::code_picker(const ColumnName& column) const {
         const QString form_voc = section == 1 ? "FVoc_Dohod" : section == 2 ? "FVoc_Ras_cl" : "FVoc_Ist";
         const QString dictionary = section == 1 ? "dohod" : section == 2 ? "ras_cl" : "ist_fin";
         const Table codes = folder().read(dictionary).filter(is_detail);
-        // The codes as the scheme keeps them, each once, with a name where the classifier has one.
-        Table offered({integer_field(col::id), text_field(col::kod, 20), text_field(col::k_name, 254)});
+        // The codes as the scheme keeps them, each once, with a name where the classifier has one. The picker of
+        // expense codes shows them by their parts.
+        Table offered = section == 2
+                            ? expense_code_offers()
+                            : Table({integer_field(col::id), text_field(col::kod, 20), text_field(col::k_name, 254)});
         const auto name_of = [](ConstRow code) {
-            return code.get(col::k_name).value_or(code.get(TextColumn(u"eco_name")).value_or(QString()));
+            return code.get(col::k_name).value_or(code.get(col::eco_name).value_or(QString()));
         };
         QSet<QString> seen;
         const auto offer_code = [&](const QString& code, const QString& name) {
             if (seen.contains(code)) return;
             seen.insert(code);
+            if (section == 2) {
+                // The code carries no KOSGU of its own.
+                offer_expense_code(offered, code, {}, name);
+                return;
+            }
             const Row entry = offered.append();
             entry[col::kod] = code;
             entry[col::k_name] = name;
@@ -234,10 +242,11 @@ CodePicker b_7691::code_picker(const ColumnName& column) const {
         }
         for (Row entry : offered) entry[col::id] = int(entry.index()) + 1;
         PickRequest request{.form_voc = form_voc, .rows = offered};
+        if (section != 2) request.shown = {col::kod, col::k_name};
         if (replaces) request.replaced_code = (*current)[kodbk];
         const QString current_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = [=](Row row, ConstRow chosen) {
-                             QString code = chosen[col::kod];
+                             QString code = section == 2 ? expense_code(chosen) : chosen[col::kod];
                              // A code of a section with a target article takes the line's own section instead.
                              if (section != 2 && endings != u"000" &&
                                  (slice(code, 8, 10) != QString(10, u'0') || slice(code, 4, 4) == u"0000")) {
