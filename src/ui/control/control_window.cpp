@@ -2,9 +2,11 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <algorithm>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -85,8 +87,7 @@ QLayout* ControlWindow::create_heading() {
     auto* bar = new ToolBar;
     QAction* close = bar->add_button(icon(Glyph::close), "Закрыть", "Закрыть междокументный контроль");
     bar->show_caption(close);
-    connect(
-        close, &QAction::triggered, this, [this] { window_.command([this] { delete this; }); }, Qt::QueuedConnection);
+    connect(close, &QAction::triggered, this, &ControlWindow::leave, Qt::QueuedConnection);
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(title_, 1);
@@ -127,6 +128,18 @@ void ControlWindow::refresh() {
 
 QString ControlWindow::help_key() const {
     return u"FORMMDK%1"_s.arg(tabs_->currentIndex() + 1);
+}
+
+void ControlWindow::leave() {
+    window_.command([this] { delete this; });
+}
+
+// Esc leaves the control as its button does, once a search of one of its tables is closed: the first Esc closes
+// that. A cell that is being typed into takes Esc itself, to undo the typing.
+void ControlWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) return QFrame::keyPressEvent(event);
+    const QList<Grid*> grids = findChildren<Grid*>();
+    if (std::ranges::count_if(grids, [](Grid* grid) { return grid->close_find_window(); }) == 0) leave();
 }
 
 bool ControlWindow::eventFilter(QObject*, QEvent* event) {

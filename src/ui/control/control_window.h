@@ -29,6 +29,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLayout* create_heading();
@@ -36,6 +37,7 @@ private:
     void fill_switches();
     void turn_to(int page);
     void refresh();
+    void leave();
 
     MainWindow& window_;
     QLabel* title_;

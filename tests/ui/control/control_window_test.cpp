@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -415,6 +416,30 @@ TEST_F(ControlWindowTest, AViewerEditsItsCopyAndOkatoIsWrittenAtOnce) {
     grid.set_current(1, okato);
     type(station.window, "123\n");
     EXPECT_THAT(lines_of(folder.read(u"okato")), ElementsAre("|9801", "123|9802"));
+}
+
+// Esc closes a search that is open first, and then leaves the control, as its button does.
+TEST_F(ControlWindowTest, EscLeavesTheControlOnceItsSearchIsClosed) {
+    station.click_organisation(demo::school.inn);
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(4);
+    press(window, "Формулы МДК");
+    Grid& grid = window.area().grid();
+    grid.tools().find->trigger();
+    auto* search = grid.findChild<QDialog*>();
+    ASSERT_TRUE(search && search->isVisible());
+    // The search stays open beside the table, which has the keyboard again.
+    station.window.activateWindow();
+    grid.view()->setFocus();
+    press_key(station.window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(search->isVisible());
+    ASSERT_NE(station.window.findChild<ControlWindow*>(), nullptr);
+
+    press_key(station.window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(station.window.findChild<ControlWindow*>(), nullptr);
+    EXPECT_EQ(station.window.organisation(), nullptr);
 }
 
 // At the width of a common screen the comment is read beside the amounts, without scrolling sideways.
