@@ -194,6 +194,53 @@ TEST_F(DecodedObligations, OneSidedGroupsThatCancelDropOutAndAnOverpaidDebtTurns
               (Lines{"130225000|Y|1000|0|", "130225000|Y|0|900|", "130405000|Z|0|300|Долг"}));
 }
 
+// Debts of 302 that share an account, a code or a counterparty with one another: 302 26 of X, 302 25 of Y and
+// 302 26 of Y. Each is weighed by its own balance and turnovers, so the filled column 9 is what the decoding totals.
+TEST_F(DecodedObligations, TheFilledColumnNineIsTheDecodingsTotalDebtByDebt) {
+    const auto posting = [](const char* debit, const char* credit, const char* amount, const char* party,
+                            const char* kosgu) {
+        return std::string(debit) + "|" + credit + "|" + amount + "||" + party + "|" + party +
+               "|191|901|901|0702|0702|0110100590|0110100590|244|244|" + kosgu + "|" + kosgu + "|03";
+    };
+    const struct {
+        const char* mark;
+        Lines postings;
+        Decimal monetary;
+    } cases[] = {
+        // Unpaid: X 100 and Y on 302 25 50 stand still; Y's 70 on 302 26 was paid 20 of, so it is not taken
+        // although its account and code are X's and its counterparty is that of the other unpaid debt: 150, not 220.
+        {"**",
+         {posting("", "130226000", "100", "X", "226"), posting("", "130225000", "50", "Y", "225"),
+          posting("", "130226000", "70", "Y", "226"), posting("130226000", "120111000", "20", "Y", "226")},
+         Decimal(150)},
+        // Grown: X by 100 and Y on 302 25 by 50; Y on 302 26 fell by 50 (30 accrued, 80 paid) and stays out: 150, not
+        // 100. A balance is never a turnover.
+        {"??",
+         {posting("", "130226000", "900", "X", "226"), posting("110611000", "130226000", "100", "X", "226"),
+          posting("110611000", "130225000", "50", "Y", "225"), posting("110611000", "130226000", "30", "Y", "226"),
+          posting("130226000", "120111000", "80", "Y", "226")},
+         Decimal(150)},
+        // Changed: X from 300 to 1 000 gives 700, Y of the same account and code from 200 to 0 gives -200; neither
+        // settles the other: 500.
+        {"##",
+         {posting("", "130226000", "300", "X", "226"), posting("110611000", "130226000", "700", "X", "226"),
+          posting("", "130226000", "200", "Y", "226"), posting("130226000", "120111000", "200", "Y", "226")},
+         Decimal(500)},
+    };
+    for (const auto& [mark, postings, monetary] : cases) {
+        SCOPED_TRACE(mark);
+        const std::string note = std::string(mark) + " Долг";
+        put(u"ndnk",
+            {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f1282"), TextColumn(u"u1282"), IntColumn(u"f128"),
+             TextColumn(u"u128")},
+            {"0302|д|||-9|" + note, "0302|к|||9|" + note});
+        write_postings(coded, postings);
+        EXPECT_EQ(calculate(u"kras_128"_s).rows.sum(col::c[9]), monetary);
+        const Table decoded = decoded_obligations(context, school_(), DecodedColumn::of_0503128);
+        EXPECT_EQ(decoded.sum(by_credit, [](ConstRow row) { return row[col::kod] == u"ВСЕГО"; }), monetary);
+    }
+}
+
 // The school's 0503738 is that of its state assignment, whose accounts begin with 4; the file also holds those of
 // its paid services (2).
 TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsOfItsKindByTheSchemeAndTheKindsOf0503737) {

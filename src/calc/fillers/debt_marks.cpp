@@ -2,8 +2,6 @@
 
 #include <unordered_set>
 
-#include <QSet>
-
 #include "calc/account_codes.h"
 #include "calc/budget_codes.h"
 #include "calc/obligation_columns.h"
@@ -25,25 +23,14 @@ bool is_balance(ConstRow row) {
     return !row[prost].isEmpty();
 }
 
-// Of the rows that pass `kept`, those of the debts that `chosen` takes: by the whole debt, or by its account, code
-// and counterparty each occurring in one of them.
-Table of_chosen_debts(const Table& rows, const std::function<bool(const Table&)>& chosen, const RowTest& kept,
-                      bool by_whole_debt) {
+// Of the rows that pass `kept`, those of the debts that `chosen` takes. A row that is not of a chosen debt stays out
+// even when its account, code and counterparty each occur in one: its own balance and turnovers decide.
+Table of_chosen_debts(const Table& rows, const std::function<bool(const Table&)>& chosen, const RowTest& kept) {
     std::unordered_set<Key, KeyHash> debts;
-    std::array<QSet<QString>, 3> parts;
     for (const Table& debt : rows.group_by(debt_of)) {
-        if (!chosen(debt)) continue;
-        const Key key = debt_of(debt.front());
-        debts.insert(key);
-        for (std::size_t part = 0; const Value& value : key) parts[part++] << value.as<QString>();
+        if (chosen(debt)) debts.insert(debt_of(debt.front()));
     }
-    return rows.filter([&](ConstRow row) {
-        if (!kept(row)) return false;
-        if (by_whole_debt) return debts.contains(debt_of(row));
-        return std::ranges::equal(debt_of(row), parts, [](const Value& value, const QSet<QString>& known) {
-            return known.contains(value.as<QString>());
-        });
-    });
+    return rows.filter([&](ConstRow row) { return kept(row) && debts.contains(debt_of(row)); });
 }
 
 // "##": the change of a debt over the year, where a debt that is overpaid counts as none.
@@ -80,11 +67,9 @@ Table weighed_by_marks(const Table& candidates, const DebtMarks& how) {
             return own.filter([&](ConstRow row) { return occurs(mark, row[marks]); });
         };
         rows.append(of_chosen_debts(
-            marked(u"**"), [&](const Table& debt) { return debt.any(is_owed) && turnover_of(debt) == 0; }, is_owed,
-            how.by_whole_debt));
+            marked(u"**"), [&](const Table& debt) { return debt.any(is_owed) && turnover_of(debt) == 0; }, is_owed));
         rows.append(of_chosen_debts(
-            marked(u"??"), [&](const Table& debt) { return turnover_of(debt) > 0; }, std::not_fn(is_balance),
-            how.by_whole_debt));
+            marked(u"??"), [&](const Table& debt) { return turnover_of(debt) > 0; }, std::not_fn(is_balance)));
         rows.append(changes_of_debts(marked(u"##"), how));
     }
     return rows;

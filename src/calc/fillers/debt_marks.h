@@ -14,14 +14,12 @@ struct DebtMarks {
     // Where the amount is also kept by side, the credit part: a debt that "##" finds settled takes back only what
     // its balances hold on the credit.
     std::optional<AmountColumn> credit = {};
-    // "**" and "??" take a row by its whole debt. Otherwise its account, code and counterparty need only each occur
-    // in some debt that they choose, as the reports on obligations count them.
-    bool by_whole_debt = false;
 };
 
 // Some rules of obligations have marks in place of conditions: "**", "??" and "##". They weigh the balances of debts
-// (rows with `prost`) against their turnovers; a debt is an account (`nd`), a code and a counterparty. Candidates
-// without a mark stay as they are.
+// (rows with `prost`) against their turnovers; a debt is an account (`nd`), a code and a counterparty, and each is
+// weighed on its own: what one debt holds never chooses, nor settles, the rows of another that shares its account,
+// code or counterparty. Candidates without a mark stay as they are.
 Table weighed_by_marks(const Table& candidates, const DebtMarks& how = {});
 
 }  // namespace zelmina

@@ -63,11 +63,8 @@ Table weighed(Table rows, const TextColumn& marks, int org_id) {
         [&](ConstRow row) { return occurs(u"**", row[marks]) && !row[prost].isEmpty() && row[by_credit] <= 0; });
     if (!rows.has(col::org_id)) rows.add_column(integer_field(col::org_id));
     rows.fill(col::org_id, org_id);
-    Table result = weighed_by_marks(rows, {.amount = amount,
-                                           .marks = marks,
-                                           .overpaid_balance_counts_as_none = true,
-                                           .credit = by_credit,
-                                           .by_whole_debt = true});
+    Table result = weighed_by_marks(
+        rows, {.amount = amount, .marks = marks, .overpaid_balance_counts_as_none = true, .credit = by_credit});
     for (Row row : result) {
         if (!occurs(u"##", row[marks])) continue;
         row[by_credit] = row[amount];

@@ -256,6 +256,26 @@ TEST_F(Form738Sections, MarkedRulesWeighTheDebtAtTheStartAgainstItsTurnover) {
     }
 }
 
+// Debts that grew are taken by their turnovers, each debt on its own: 302 26 of А grew by 100 and 302 25 of Б by 50;
+// 302 26 of Б fell by 50 (30 accrued, 80 paid) and stays out, although А's account and Б's name are both among those
+// that grew: 150, not 100.
+TEST_F(Form738Sections, AGrowingDebtIsTakenWholeAndNoOtherWithIt) {
+    const RowTest expenses = equals(col::rasdel, 2);
+    set_option(u"templ738", ColumnName(u"chet8"), QString("302"), expenses);
+    set_option(u"templ738", ColumnName(u"kk8"), 0, expenses);
+    set_option(u"templ738", ColumnName(u"kk81"), 1, expenses);
+    set_option(u"templ738", ColumnName(u"dd81"), -1, expenses);
+    set_option(u"templ738", ColumnName(u"usl81"), QString("?? рост задолженности"), expenses);
+    post_entries({nd, nk, gsum, prik, cstv, cstv1, n_org_d, n_org_k, col::inn},
+                 {"440120226|430226226|100|33|244|244|ООО А|ООО А|7700000001",
+                  "440120225|430225225|50|33|244|244|ООО Б|ООО Б|7700000001",
+                  "440120226|430226226|30|33|244|244|ООО Б|ООО Б|7700000001",
+                  "430226226|420111610|80|33|244|244|ООО Б|ООО Б|7700000001"});
+    const auto report = open("0503738_1");
+    report->calculate().show(dialogs);
+    EXPECT_EQ(monetary_of_244(*report), "150|0");
+}
+
 TEST_F(Form738Sections, MonetaryObligationsFrom0503769LessThoseOfTheFollowingYears) {
     set_scheme_options(u"templ738", "voc_769");
     store(u"g_769", school, {ColumnName(u"dk"), ColumnName(u"rasdell"), col::kod, ColumnName(u"kodbk"), c[9]},
