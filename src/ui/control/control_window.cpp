@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -83,10 +84,10 @@ QLayout* ControlWindow::create_heading() {
     // A check's title names the organisation at its end, which must not be cut off.
     title_->setWordWrap(true);
     auto* bar = new ToolBar;
-    QAction* close = bar->add_button(icon(Glyph::close), "Закрыть", "Закрыть междокументный контроль");
-    bar->show_caption(close);
+    close_ = bar->add_button(icon(Glyph::close), "Закрыть", "Закрыть междокументный контроль");
+    bar->show_caption(close_);
     connect(
-        close, &QAction::triggered, this, [this] { window_.command([this] { delete this; }); }, Qt::QueuedConnection);
+        close_, &QAction::triggered, this, [this] { window_.command([this] { delete this; }); }, Qt::QueuedConnection);
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(title_, 1);
@@ -123,6 +124,15 @@ void ControlWindow::refresh() {
     hint_->setVisible(awaits_run && !shows_switches);
     setWindowTitle(view ? view->title : control_title(control_page_->instruction()));
     title_->setText(windowTitle());
+}
+
+void ControlWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) return QFrame::keyPressEvent(event);
+    if (!area_->view()) return close_->trigger();
+    if (area_->grid().close_find_window()) return;
+    area_->close_view();
+    // The grid that had the keyboard is gone: the page takes it, so that the next Esc leaves the control.
+    pages_->currentWidget()->setFocus();
 }
 
 QString ControlWindow::help_key() const {

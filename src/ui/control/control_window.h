@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QAction;
 class QLabel;
 class QStackedWidget;
 class QTabBar;
@@ -29,6 +30,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc takes a step back, as the exit buttons do: from the lines found to the page, from the page out of the
+    // control.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLayout* create_heading();
@@ -45,6 +49,7 @@ private:
     ControlPage* control_page_;
     Grid* switches_;
     QLabel* hint_;
+    QAction* close_ = nullptr;
     bool has_run_ = false;
 };
 
