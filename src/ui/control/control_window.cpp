@@ -85,9 +85,10 @@ QLayout* ControlWindow::create_heading() {
     // A check's title names the organisation at its end, which must not be cut off.
     title_->setWordWrap(true);
     auto* bar = new ToolBar;
-    QAction* close = bar->add_button(icon(Glyph::close), "Закрыть", "Закрыть междокументный контроль");
-    bar->show_caption(close);
-    connect(close, &QAction::triggered, this, &ControlWindow::leave, Qt::QueuedConnection);
+    close_ = bar->add_button(icon(Glyph::close), "Закрыть", "Закрыть междокументный контроль");
+    bar->show_caption(close_);
+    connect(
+        close_, &QAction::triggered, this, [this] { window_.command([this] { delete this; }); }, Qt::QueuedConnection);
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(title_, 1);
@@ -126,20 +127,19 @@ void ControlWindow::refresh() {
     title_->setText(windowTitle());
 }
 
-QString ControlWindow::help_key() const {
-    return u"FORMMDK%1"_s.arg(tabs_->currentIndex() + 1);
-}
-
-void ControlWindow::leave() {
-    window_.command([this] { delete this; });
-}
-
-// Esc leaves the control as its button does, once a search of one of its tables is closed: the first Esc closes
-// that. A cell that is being typed into takes Esc itself, to undo the typing.
 void ControlWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) return QFrame::keyPressEvent(event);
+    // A search open over one of the tables closes first.
     const QList<Grid*> grids = findChildren<Grid*>();
-    if (std::ranges::count_if(grids, [](Grid* grid) { return grid->close_find_window(); }) == 0) leave();
+    if (std::ranges::count_if(grids, [](Grid* grid) { return grid->close_find_window(); }) > 0) return;
+    if (!area_->view()) return close_->trigger();
+    area_->close_view();
+    // The grid that had the keyboard is gone: the page takes it, so that the next Esc leaves the control.
+    pages_->currentWidget()->setFocus();
+}
+
+QString ControlWindow::help_key() const {
+    return u"FORMMDK%1"_s.arg(tabs_->currentIndex() + 1);
 }
 
 bool ControlWindow::eventFilter(QObject*, QEvent* event) {

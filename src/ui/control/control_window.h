@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QAction;
 class QLabel;
 class QStackedWidget;
 class QTabBar;
@@ -29,6 +30,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc takes a step back, as the exit buttons do: from a search to its table, from the lines found to the page,
+    // from the page out of the control.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -37,7 +40,6 @@ private:
     void fill_switches();
     void turn_to(int page);
     void refresh();
-    void leave();
 
     MainWindow& window_;
     QLabel* title_;
@@ -47,6 +49,7 @@ private:
     ControlPage* control_page_;
     Grid* switches_;
     QLabel* hint_;
+    QAction* close_ = nullptr;
     bool has_run_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -87,7 +88,8 @@ ToolBar* OperationalDataPanel::make_command_bar() {
 
     bar->add_stretch();
     const auto remove = [this] { window_.command([this] { delete this; }); };
-    connect(bar->add_button(icon(Glyph::close), "Закрыть"), &QAction::triggered, this, remove, Qt::QueuedConnection);
+    close_ = bar->add_button(icon(Glyph::close), "Закрыть");
+    connect(close_, &QAction::triggered, this, remove, Qt::QueuedConnection);
     return bar;
 }
 
@@ -142,6 +144,15 @@ void OperationalDataPanel::set_shown(Shown shown) {
     result_->setVisible(shown == Shown::result);
     hint_->setVisible(shown == Shown::nothing);
     if (has_grid) grid_->setFocus();
+}
+
+void OperationalDataPanel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) return QWidget::keyPressEvent(event);
+    if (!hint_->isHidden()) return close_->trigger();
+    if (grid_->close_find_window()) return;
+    set_shown(Shown::nothing);
+    // The list that had the keyboard is gone: the panel takes it, so that the next Esc closes it.
+    setFocus();
 }
 
 void OperationalDataPanel::filter_by_accounts() {

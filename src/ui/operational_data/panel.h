@@ -4,6 +4,7 @@
 
 #include "calc/postings/postings.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -30,6 +31,9 @@ private:
     void filter_by_accounts();
     std::optional<std::vector<int>> organisations_in_view() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc takes a step back, as "Выход" and "Закрыть" do: from the list shown to the commands, from them out of the
+    // panel.
+    void keyPressEvent(QKeyEvent* event) override;
 
     void show_statement();
     void calculate_all();
@@ -44,6 +48,7 @@ private:
     QPlainTextEdit* result_;
     QLabel* hint_;  // while the panel shows nothing
     ToolBar* grid_bar_ = nullptr;
+    QAction* close_ = nullptr;
     QComboBox* debit_ = nullptr;
     QComboBox* credit_ = nullptr;
     QList<QAction*> account_boxes_;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
@@ -165,6 +166,31 @@ TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
     EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Нет файла контрольных соотношений")));
     EXPECT_FALSE(window.area().isVisible());
     EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
+}
+
+// The control lies in the main window, yet it is left as a window is: Esc closes the lines found, then the control.
+TEST_F(ControlWindowTest, EscStepsBackFromTheLinesFoundToThePageAndOutOfTheControl) {
+    calculate_all_forms();
+    add_a_kopeck(demo::school.id);
+    station.click_organisation(demo::school.inn);
+    QPointer<ControlWindow> window = &open();
+    choose_monthly(*window);
+    press(*window, "!");
+    ResultArea& area = window->area();
+    ASSERT_TRUE(area.view());
+    area.grid().view()->setFocus();
+
+    press_key(station.window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(area.view(), nullptr);
+    EXPECT_FALSE(area.isVisibleTo(window));
+    EXPECT_TRUE(window->isAncestorOf(station.window.focusWidget()));
+
+    press_key(station.window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(station.window.organisation(), nullptr);
 }
 
 TEST_F(ControlWindowTest, AResultAgainstLastYearNamesThePeriodsOfItsOperandsAtEveryLevel) {
@@ -419,7 +445,7 @@ TEST_F(ControlWindowTest, AViewerEditsItsCopyAndOkatoIsWrittenAtOnce) {
 }
 
 // Esc closes a search that is open first, and then leaves the control, as its button does.
-TEST_F(ControlWindowTest, EscLeavesTheControlOnceItsSearchIsClosed) {
+TEST_F(ControlWindowTest, EscClosesASearchOfTheFormulasFirst) {
     station.click_organisation(demo::school.inn);
     ControlWindow& window = open();
     window.findChild<QTabBar*>()->setCurrentIndex(4);
@@ -435,7 +461,13 @@ TEST_F(ControlWindowTest, EscLeavesTheControlOnceItsSearchIsClosed) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(search->isVisible());
     ASSERT_NE(station.window.findChild<ControlWindow*>(), nullptr);
+    EXPECT_TRUE(window.area().view());
 
+    // Then the table of formulas, and then the control.
+    press_key(station.window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_NE(station.window.findChild<ControlWindow*>(), nullptr);
+    EXPECT_FALSE(window.area().view());
     press_key(station.window, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(station.window.findChild<ControlWindow*>(), nullptr);

@@ -95,6 +95,23 @@ TEST_F(OperationalData, CalculatesAndSavesAllReportsAndThenListsThem) {
     EXPECT_THAT(panel()->findChild<QPlainTextEdit*>()->toPlainText().toStdString(), HasSubstr("9801000030.БД: 0503"));
 }
 
+// The panel lies in the main window, yet it is left as a window is: Esc leaves the list shown, then the panel.
+TEST_F(OperationalData, EscLeavesTheListShownAndThenThePanel) {
+    choose("Свод отчетных форм");
+    ASSERT_TRUE(grid().isVisibleTo(panel()));
+    ASSERT_TRUE(grid().view()->hasFocus());
+    const QWidget& hint = *panel()->findChild<QWidget*>("hint");
+
+    press_key(anna.window, Qt::Key_Escape);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_FALSE(grid().isVisibleTo(panel()));
+    EXPECT_TRUE(hint.isVisibleTo(panel()));
+
+    press_key(anna.window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel(), nullptr);
+}
+
 // The names of the forms take the room that the organisations' columns leave, so that they are read whole.
 TEST_F(OperationalData, TheOverviewsFormsTakeTheRoomThatTheOrganisationsLeave) {
     anna.window.resize(1366, 740);
