@@ -55,6 +55,17 @@ TEST_F(Results, TheCalculationTakesTheFederalArticlesOf0503127AndKeepsWhatWasTyp
                             "Итого расходов по Cводной бюджетной росписи|||7000|5500"));
 }
 
+// The calculation lays out the report anew: where the execution report lists nothing, not even its total of
+// expenses, the rows typed before go, and the window says that there was nothing to calculate from.
+TEST_F(Results, ACalculationFromNothingLeavesNoTypedRow) {
+    store(u"g_162", library, saved, {"0702|0110100590|Читатели|чел.|10|0|12|0|70200"});
+    const auto report = open("0503162", library);
+    ASSERT_FALSE(report->rows().empty());
+    report->calculate().show(dialogs);
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Для расчёта нет данных")));
+}
+
 // A financial body's organisation other than the budget lists the expenses of its 0503127, and its summary line is
 // the total of that report, not of a 0503117 that it may hold too.
 TEST_F(Results, TheSummaryLineComesFromTheReportWhoseExpensesAreListed) {

@@ -233,7 +233,6 @@ Calculation f_162::from_postings() {
             row.assign(*match, {col::k_name, col::k_name1, col::k_name2, unit});
         }
     }
-    if (rows.empty()) return {};
     return Calculation::of(rows);
 }
 
