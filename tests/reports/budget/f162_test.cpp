@@ -55,6 +55,17 @@ TEST_F(Results, TheCalculationTakesTheFederalArticlesOf0503127AndKeepsWhatWasTyp
                             "Итого расходов по Cводной бюджетной росписи|||7000|5500"));
 }
 
+// The calculation lays out the report anew: where the execution report lists nothing, not even its total of
+// expenses, the rows typed before go, and the window says that there was nothing to calculate from.
+TEST_F(Results, ACalculationFromNothingLeavesNoTypedRow) {
+    store(u"g_162", library, saved, {"0702|0110100590|Читатели|чел.|10|0|12|0|70200"});
+    const auto report = open("0503162", library);
+    ASSERT_FALSE(report->rows().empty());
+    report->calculate().show(dialogs);
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Для расчёта нет данных")));
+}
+
 // A financial body's organisation other than the budget lists the expenses of its 0503127, and its summary line is
 // the total of that report, not of a 0503117 that it may hold too.
 TEST_F(Results, TheSummaryLineComesFromTheReportWhoseExpensesAreListed) {
@@ -66,6 +77,24 @@ TEST_F(Results, TheSummaryLineComesFromTheReportWhoseExpensesAreListed) {
     report->calculate();
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 898989)), {col::c[5], col::c[7]}),
                 ElementsAre("7000|5500"));
+}
+
+// The chief administrator sums its recipients' indicators in any quarter it opens, not only in the report month:
+// September's pupils are 100 + 20, planned for 500 + 100 and paid 450 + 90. Its own 0503127 of the month does not
+// come into it.
+TEST_F(Results, TheChiefAdministratorSumsItsRecipientsInAnEarlierQuarterToo) {
+    constexpr int september = 9;
+    context.settings.qmembase.month_bas = 12;
+    context.rebuild_forms();
+    store(u"g_162", school, saved, {"0702|01102L3040|Обучающиеся|чел.|100|500|90|450|0"}, september);
+    store(u"g_162", library, saved, {"0702|01102L3040|Обучающиеся|чел.|20|100|20|90|0"}, september);
+    store(u"kras_127", chief, expenses_127, {"0801|0210100590|111|300|200|F|2000001"}, september);
+    const auto report = make_report(context, context.forms().at(u"0503162"), {chief, september, Caller::window});
+    report->load();
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::cst, unit, col::c[4], col::c[5], col::c[6], col::c[7]}),
+                ElementsAre("0702|01102L3040|чел.|120|600|110|540", "Итого по 0702|||120|600|110|540",
+                            "Итого|||120|600|110|540"));
 }
 
 // "+" makes an indicator of the section and article of the current row, numbered as the totals number it; on the

@@ -107,8 +107,7 @@ FormDescription f_162::describe() const {
         .candkey = {col::org_id, col::str_num, col::kod, col::cst, col::k_name},
         .vkl_maska = amounts,
         .dynamic999 = false,
-        .members = {.consolidator = option(voc_kons) ? std::nullopt : std::optional(Consolidator::either),
-                    .report_month_only = true},
+        .members = {.consolidator = option(voc_kons) ? std::nullopt : std::optional(Consolidator::either)},
         .saving = {.kont_save = [](ConstRow row) { return row[col::id] != 0; },
                    .refusal = {"Не заполнены гр.1, 2 ,3 или\nне заполнены суммы \"Итого расходов по Cводной бюджетной "
                                "росписи\"",
@@ -233,7 +232,6 @@ Calculation f_162::from_postings() {
             row.assign(*match, {col::k_name, col::k_name1, col::k_name2, unit});
         }
     }
-    if (rows.empty()) return {};
     return Calculation::of(rows);
 }
 
