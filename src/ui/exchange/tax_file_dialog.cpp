@@ -25,9 +25,12 @@ class TypedAtTheEnd : public QObject {
 public:
     using QObject::QObject;
 
+    // The field is watched until its very end: the focus it gives up while it is being destroyed comes here from a
+    // widget that is no longer a line edit, so only a key press is taken for one.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* field = static_cast<QLineEdit*>(watched);
-        if (event->type() == QEvent::KeyPress && !field->hasSelectedText()) {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field && !field->hasSelectedText()) {
             const auto end = int(field->text().size());
             if (field->cursorPosition() > end) field->setCursorPosition(end);
         }
