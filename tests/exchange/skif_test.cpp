@@ -901,6 +901,19 @@ TEST_F(Skif3Tables, TheBudgetBodysFormsGoUnderTheirCodes) {
                                                     "заменены на \"0000000\" по строкам: 010-0110000000"));
 }
 
+// The lines of the sources that have no code of their own, the total and the change of the balances by settlements,
+// go under the codes of the delivered map, each apart: 811 and 812 make 810, which with 820 makes 800 and the total.
+TEST_F(Skif3Tables, TheSourcesLinesWithoutACodeKeepTheirOwnSkifCodes) {
+    put(u"kist_127",
+        {col::org_id, col::month_n, col::str_num, col::calc_mark, AmountColumn(u"k_fact"), AmountColumn(u"fact")},
+        {id + "|12|8110000|F|-30.50|-30.50", id + "|12|8120000|F|10.25|10.25", id + "|12|8100000|T|-20.25|-20.25",
+         id + "|12|8000000|T|-20.25|-20.25", id + "|12|5000010|T|-20.25|-20.25"});
+    EXPECT_THAT(lines_of(named(made(), "qist"), {col::kod, c[1], c[4]}),
+                ElementsAre("00000000000000800|-20.25|-20.25", "00000000000000810|-20.25|-20.25",
+                            "00000000000000811|-30.5|-30.5", "00000000000000812|10.25|10.25",
+                            "90000000000000000|-20.25|-20.25"));
+}
+
 TEST_F(Skif3Tables, TheObligationsAndDebtsNumberEachStretchOfAnAccountAnew) {
     // 0503172's lines of debt, which keep no dates: account 20611000 stands in two stretches apart, each numbered
     // from 1; the rows of one number add up, and the account's "888" row sums them all.
