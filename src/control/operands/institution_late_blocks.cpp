@@ -143,11 +143,6 @@ Blocks closing_710(Scope& scope, const Holders& base) {
             part_2("k_7103", without(base, separate_2), {}), part_2("klik_7103", separate_2, "f_8103")};
 }
 
-// Each section follows an account's lines with their total under the same account: read both, and the account would
-// count twice. The grand total stands under "Всего" and is read as it is.
-const OfRow not_account_total = OfRow(
-    [](ConstRow row) { return !row.get(col::calc_mark).value_or(false) || row[col::chet].trimmed() == u"Всего"; });
-
 Block obligations_775(Scope& scope, Funding kind, int section) {
     const QString form_code = of_kind("f_775.", kind) + u'.' + QString::number(section);
     const OfFormula taken = kodf.is(form_code) && !nstr.empty();
