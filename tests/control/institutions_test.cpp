@@ -417,6 +417,23 @@ TEST_F(InstitutionsTest, AnObligationIsComparedWithTheThresholdOfItsSection) {
     EXPECT_THAT(gathered({4}), ElementsAre("150", "0"));
 }
 
+// Each section of 0503775 follows an account's lines with their total under the same account. A formula of the
+// account reads the lines once; one of "Всего" reads the grand total.
+TEST_F(InstitutionsTest, AnAccountOf775CountsItsLinesAndNotAlsoTheirTotal) {
+    set(mdk33, "kodf|nstr|ngr",
+        {"f_775.4.1|050211000|2", "f_775.4.1|Всего|2", "f_775.4.2|050212000|2", "f_775.4.3|050213000|4",
+         "f_775.4.3|Всего|2", "f_775.4.4|050214000|3"});
+    put(u"templ775", columns("rasdeln|rasdel|limit"), {"1|2|0", "2|2|0"});
+    save(u"g1_775", "chet|calc_mark|c2",
+         {"4|050211000|F|100.00", "4|050211000|F|50.25", "4|050211000|T|150.25", "4|Всего|T|150.25"});
+    save(u"g2_775", "chet|calc_mark|c2", {"4|050212000|F|30.00", "4|050212000|T|30.00", "4|Всего|T|30.00"});
+    // Of 20.00 and 10.00 above the plan, 8.00 and 4.00 by court decisions.
+    save(u"g3_775", "chet|calc_mark|c2|c4",
+         {"4|050213000|F|20.00|8.00", "4|050213000|F|10.00|4.00", "4|050213000|T|30.00|12.00", "4|Всего|T|30.00|0"});
+    save(u"g4_775", "chet|calc_mark|c3", {"4|050214000|F|5.00", "4|050214000|F|7.00", "4|050214000|T|12.00"});
+    EXPECT_THAT(gathered({4}), ElementsAre("150.25", "150.25", "30", "12", "30", "12"));
+}
+
 TEST_F(InstitutionsTest, TheReferenceOf387DecidesWhether737IsComparedWithIt) {
     set(mdk33, "nn|kodf|nstr|ngr|signal", {"1|f_737.4|200|5|+", "2|f_737.4|200|5|+", "2|f_387|100|5|="});
     save(u"k_737", "str_num|c5", {"4|200|1024"});

@@ -275,6 +275,18 @@ TEST_F(Gathering, TotalsOf175ReadColumns3And4FromTheirLines) {
                              {"f_175.4|Всего|4", "4"}});
 }
 
+// Each section of 0503175 follows an account's lines with their total under the same account: the account's formula
+// reads its lines once, and "Всего" the grand total.
+TEST_F(Gathering, AnAccountOf175CountsItsLinesAndNotAlsoTheirTotal) {
+    save(u"g1_175", "chet|calc_mark|c2", {"1|A|F|1.25", "1|A|F|2", "1|A|T|3.25", "1|Всего|T|3.25"});
+    save(u"g3_175", "chet|calc_mark|c2|c4", {"1|A|F|5|4", "1|A|F|10|8", "1|A|T|15|12", "1|Всего|T|15|0"});
+    expect("kodf|nstr|ngr", {{"f_175.1|A|2", "3.25"},
+                             {"f_175.1|Всего|2", "3.25"},
+                             {"f_175.3|A|", "12"},
+                             {"f_175.3|A|2", "15"},
+                             {"f_175.3|Всего|", "12"}});
+}
+
 // Of 0503324 "Всего" is the grand total of a part, which part 1 names and part 2 leaves without a chapter; the lines
 // of a part are its articles, under the part's number, whatever their chapter. Part 1 has no column 4.
 TEST_F(Gathering, TargetedFunds324ByTheTotalsAndTheLinesOfEachPart) {

@@ -264,6 +264,16 @@ TEST_F(KeysystemsFixUps, CodesOfTotalsAndOfEmptyKeysAsTheRecipientExpectsThem) {
                 ElementsAre("F|1", "F|2", "F|3", "T|900", "T|999"));
 }
 
+// 0503387: a line takes the section and the kind of expense of its code in the delivered scheme; a total line has
+// no code, and a line that the scheme lacks has neither.
+TEST_F(KeysystemsFixUps, Of0503387ALineTakesTheSectionAndKindOfItsSchemesCode) {
+    const TextColumn ctr(u"ctr"), rasd(u"rasd"), eco_st(u"eco_st");
+    EXPECT_THAT(lines_of(fixed("ff387mf", table_of({text_field(ctr, 10), amount_field(AmountColumn(u"c4"))},
+                                                   {"01010|5", "01020|6", "01000|11", "77777|1"})),
+                         {ctr, rasd, eco_st}),
+                ElementsAre("01010|0100|120", "01020|0000|110", "01000||", "77777|NULL|NULL"));
+}
+
 TEST_F(KeysystemsFixUps, CodesPaddedStarredAndLinesRenumberedAsTheirFormsWant) {
     const TextColumn kodbk(u"kodbk"), c40(u"c40"), str_kod(u"str_kod");
     const auto stars = [](std::size_t count) { return std::string(count, '*'); };

@@ -461,6 +461,18 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
                 ElementsAre("120451000001|5", "120451000888|5", "120461000002|7", "120461000888|7", "888888888888|12"));
 }
 
+// 0503369's memo line of the deferred incomes repeats the debt of 401 40, which stands on a line of its own: it has no
+// code to go under and stays out, beside the total of the debts as nine eights.
+TEST_F(SkifTest, TheMemoLineOf369StaysOutOfItsPerFormTable) {
+    put(u"g_369",
+        {col::org_id, col::month_n, col::rasdel, col::kod, TextColumn(u"dk"), col::calc_mark, c[2], c[3],
+         TextColumn(u"kodbk")},
+        {"15|12|2|120511000|к|F|7.10|0|1101", "15|12|2|140140151|к|F|4.20|0|1101",
+         "15|12|4|Всего задолженности|к|T|7.10|0|", "15|12|5|Справочно: доходы будущих периодов|к|T|4.20|0|"});
+    EXPECT_THAT(lines_of(named(per_form(), "qf1691"), {TextColumn(u"c4"), col::kod, c[2]}),
+                ElementsAre("0000|888888888|7.1", "1101|120511000|7.1", "1101|140140151|4.2"));
+}
+
 TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
     // 0503310: an account of 3040 stands in its own section and among the expenses; a section-2 code length of 4
     // makes every target article zeros.
@@ -899,6 +911,19 @@ TEST_F(Skif3Tables, TheBudgetBodysFormsGoUnderTheirCodes) {
                 ElementsAre("0000000|010|5", "0220000000|020|3"));
     EXPECT_THAT(dialogs.messages, testing::Contains("Внимание!: В ф.0503177 нефедеральные целевые статьи будут "
                                                     "заменены на \"0000000\" по строкам: 010-0110000000"));
+}
+
+// The lines of the sources that have no code of their own, the total and the change of the balances by settlements,
+// go under the codes of the delivered map, each apart: 811 and 812 make 810, which with 820 makes 800 and the total.
+TEST_F(Skif3Tables, TheSourcesLinesWithoutACodeKeepTheirOwnSkifCodes) {
+    put(u"kist_127",
+        {col::org_id, col::month_n, col::str_num, col::calc_mark, AmountColumn(u"k_fact"), AmountColumn(u"fact")},
+        {id + "|12|8110000|F|-30.50|-30.50", id + "|12|8120000|F|10.25|10.25", id + "|12|8100000|T|-20.25|-20.25",
+         id + "|12|8000000|T|-20.25|-20.25", id + "|12|5000010|T|-20.25|-20.25"});
+    EXPECT_THAT(lines_of(named(made(), "qist"), {col::kod, c[1], c[4]}),
+                ElementsAre("00000000000000800|-20.25|-20.25", "00000000000000810|-20.25|-20.25",
+                            "00000000000000811|-30.5|-30.5", "00000000000000812|10.25|10.25",
+                            "90000000000000000|-20.25|-20.25"));
 }
 
 TEST_F(Skif3Tables, TheObligationsAndDebtsNumberEachStretchOfAnAccountAnew) {

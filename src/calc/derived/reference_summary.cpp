@@ -63,8 +63,9 @@ ReferenceSummary reference_summary(const Context& context, const AmountColumn& a
         context.folder().read(table, {.month = month, .where = [](ConstRow row) { return row[col::org_id] != 0; }});
     if (rows.empty()) throw Error(u"Нет данных по выбранным параметрам "_s, u"Возврат"_s);
 
+    // A table saved without the lines' codes names each line by its section and line code alone.
     const Table scheme = context.folder().read(u"templ487");
-    const Lookup names(scheme, line_key);
+    const Lookup names(rows.has(kod) ? scheme : scheme.without({kod}), line_key);
     const std::vector<Organisation> organisations = Organisations(context.folder()).all();
     const auto inn_of = [&](int id) {
         for (const Organisation& one : organisations) {

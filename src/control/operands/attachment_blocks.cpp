@@ -123,6 +123,7 @@ Blocks annual_attachments(const Scope& scope) {
                      .table = QString("g%1_175").arg(part),
                      .of = scope.chosen_base,
                      .prepare = is_unfulfilled ? nullptr : fresh_totals,
+                     .rows = not_account_total,
                      .rules = {{read, {nstr == account}}},
                      .columns = is_unfulfilled ? ColumnMap{c(2)} : ColumnMap{c(4)}.with({2, 3}),
                      .conditions = is_unfulfilled ? Conditions::in_gathering : Conditions::nowhere};

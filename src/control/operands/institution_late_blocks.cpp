@@ -149,6 +149,7 @@ Block obligations_775(Scope& scope, Funding kind, int section) {
     Block block{.formulas = section == 4 ? taken : taken && !nstr.is("Итого"),
                 .table = u"g%1_775"_s.arg(section),
                 .of = scope.of_kind(kind),
+                .rows = not_account_total,
                 .rules = {{.same = {nstr == account}}},
                 .columns = {c(2)},
                 .adding = Adding::per_rule,

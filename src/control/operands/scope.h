@@ -87,6 +87,11 @@ Blocks institution_blocks_of_last_year(Scope& scope, const LastYearSide& last);
 // saved before its lines changed would be stale.
 Table with_fresh_totals(Table rows, const Columns& amounts);
 
+// The sections of obligations follow an account's lines with their total under the same account: read both, and the
+// account would count twice. The grand total stands under "Всего" and is read as it is.
+const OfRow not_account_total = OfRow(
+    [](ConstRow row) { return !row.get(col::calc_mark).value_or(false) || row[col::chet].trimmed() == u"Всего"; });
+
 inline Blocks& operator+=(Blocks& blocks, const Blocks& more) {
     blocks.insert(blocks.end(), more.begin(), more.end());
     return blocks;

@@ -159,8 +159,11 @@ void FormTables::assets_468(int last) {
 }
 
 void FormTables::debts_169(const QString& form, const DebtLayout& layout) {
-    Table copy = source_.month(form, {1, 2}, {},
-                               [&](ConstRow row) { return layout.with_totals || kod_of(row).trimmed() != u"Всего"; });
+    const auto is_memo_line = [](ConstRow row) { return !not_computed(row) && row.get(col::rasdel).value_or(0) == 5; };
+    Table copy = source_.month(form, {1, 2}, {}, [&](ConstRow row) {
+        if (layout.without_memo_lines && is_memo_line(row)) return false;
+        return layout.with_totals || kod_of(row).trimmed() != u"Всего";
+    });
     const ColumnName code_column = copy.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
     const auto code_of = [code_column](ConstRow row) { return text_in(row, code_column); };
     for (Row row : copy) {

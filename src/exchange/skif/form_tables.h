@@ -39,6 +39,9 @@ struct DebtLayout {
     QString total_code;   // eight or nine eights
     bool kind_column;     // the kind of support in a column `vfo`; otherwise the first digit of the account
     enum class Marks { none, kept, ones } marks;  // c5 and c6: none, the line's own, or 1 in every row
+    // The memo lines (row kind 5) repeat the debts of accounts that stand on lines of their own, under a text that is
+    // no code: they stay out.
+    bool without_memo_lines = false;
 };
 
 // The names of the three tables of 0503128.

@@ -299,7 +299,8 @@ private:
                                            .with_totals = true,
                                            .total_code = QString(9, u'8'),
                                            .kind_column = false,
-                                           .marks = budget_body_ ? DebtLayout::Marks::kept : DebtLayout::Marks::ones});
+                                           .marks = budget_body_ ? DebtLayout::Marks::kept : DebtLayout::Marks::ones,
+                                           .without_memo_lines = !budget_body_});
     }
 
     // 0503373 and the table of the form kept in `g_376`.

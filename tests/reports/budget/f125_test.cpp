@@ -2,6 +2,7 @@
 
 #include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
+#include "table/cross_tab.h"
 
 namespace zelmina::f125 {
 namespace {
@@ -11,7 +12,7 @@ const std::string transfer_in = "90120230024050000150", gift = "9010104000000000
 class Form125 : public ReportsTest {
 protected:
     // Rows of "f_chet|chet|kod_ppp|vidb|kod|korrch|debit|credit", described in full and added to what is saved.
-    void settle(int org_id, const Lines& lines, int month = march) {
+    void settle(int org_id, const Lines& lines, int month = march, const QString& own_inn = {}) {
         Table rows = rows_of(folder().structure(u"m_125"),
                              {f_chet, col::chet, kod_ppp, vidb, col::kod, korrch, debit, credit}, lines);
         for (const auto& [column, value] : {std::pair<ColumnName, Value>{col::org_id, org_id},
@@ -21,6 +22,7 @@ protected:
                                             {okato, u"45000000"_s}}) {
             rows.fill(column, value);
         }
+        if (!own_inn.isEmpty()) rows.fill(inn1251, own_inn);
         folder().transact([&](Transaction& change) { change.append(u"m_125", rows); });
     }
 
@@ -184,6 +186,19 @@ TEST_F(Form125, MutualSumIsExcludedOnceFromEachCorrespondentAccount) {
     EXPECT_THAT(lines_of(details_of(*report), {kod_ppp, korrch, debit, credit}),
                 ElementsAre("901|110134310|0|0", "901|110134410|0|0", "902|110134410|0|0", "903|110134410|5|0",
                             "901|110536340|0|9"));
+}
+
+// By organisations, a settlement with a correspondent account is told apart by its counterparty's INN as well: the
+// school's 5.00 and the library's 7.00 stay on lines of their own.
+TEST_F(Form125, ByOrganisationsTheCounterpartysInnKeepsSettlementsApart) {
+    set_of("120551660", u"gr10", true);
+    const std::string row = "120551660|120551660|800|02|" + transfer_in + "|121002151|0|";
+    settle(school, {row + "5"}, march, u"7700000011"_s);
+    settle(library, {row + "7"}, march, u"7700000022"_s);
+    const Table rows = consolidated("120551660", {.layout = Layout::by_organisation, .amount = credit}).rows;
+    EXPECT_THAT(lines_of(rows.filter(equals(col::calc_mark, false)),
+                         {korrch, inn1251, cross_column(0), cross_column(school), cross_column(library)}),
+                ElementsAre("121002151|7700000011|5|5|0", "121002151|7700000022|7|0|7"));
 }
 
 TEST_F(Form125, ConsolidationFollowsTheAccountsOptions) {

@@ -201,6 +201,18 @@ bool f_125::is_consolidated(ConstRow saved, const ConsolidationOptions& options)
            (!chosen.i169 || saved[i169]);
 }
 
+// By organisations, two counterparties may share a correspondent account: their settlements stay on lines of their
+// own, told apart by the counterparty's INN.
+KeyOf f_125::cross_key(const Totals& totals) const {
+    KeyOf line = creport::cross_key(totals);
+    if (totals.mode != Totals::Mode::by_organisation || !contains(description().uni_key, korrch)) return line;
+    return [line](ConstRow row) {
+        Key key = line(row);
+        key.push_back(row.value(inn1251));
+        return key;
+    };
+}
+
 Printout f_125::print_proc(const Table& shown) const {
     const bool of_expenses = account()[col::rasdel] == 2;
     Table printed = shown;

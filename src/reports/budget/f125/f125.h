@@ -60,6 +60,7 @@ public:
     Table after_krista(Table converted, const Table& read) const override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
     bool is_consolidated(ConstRow saved, const ConsolidationOptions& options) const override;
+    KeyOf cross_key(const Totals& totals) const override;
     // The picker itself says what is wrong with a total line.
     bool mdblclick(ConstRow row, const ColumnName& column) const override {
         return row.value(column).get_if<QString>();
