@@ -1,12 +1,14 @@
 #pragma once
 
 // The demo's December as the accounting program leaves it: each organisation's forms calculated and saved by the
-// start-up run of `zelm26 INN 12`. For tests whose programs link the forms.
+// start-up run of `zelm26 INN 12`, and the changes of its budget list, which that run only totals, by its accountant's
+// «Расчет». For tests whose programs link the forms.
 
 #include <array>
 #include <initializer_list>
 #include <span>
 
+#include "app/organisations.h"
 #include "calc/zapot.h"
 #include "delivery/demo/municipality.h"
 #include "last_december/last_december.h"
@@ -26,6 +28,8 @@ inline void save_december_of(Context& context, std::span<const demo::Organisatio
                             .ginn = organisation.inn.toString(),
                             .calcform = true,
                             .calculated = calculated ? &calculated->reports : nullptr});
+        const Organisations directory(context.folder());
+        if (const Organisation* kept = directory.find(organisation.id)) save_list_changes(context, *kept, 12);
     }
 }
 

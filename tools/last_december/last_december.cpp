@@ -173,6 +173,7 @@ void save_last_december_in(Context& context) {
         } else if (file_exists(turnover_file(context.workplace.dfoxusf, one.inn))) {
             if (!calculate_and_save_month(context, one, 12))
                 throw Error(u"Не удалось рассчитать отчеты %1 за декабрь %2 г."_s.arg(one.inn).arg(last_year));
+            save_list_changes(context, one, 12);
             type_competitive_savings(context, one.id, 12);
             spread_guarantees(context, one.id, 12);
         }
@@ -229,6 +230,7 @@ Package chapters_month(const QString& demo_folder, int month) {
                 throw Error(u"Не удалось рассчитать отчеты %1 за %2 месяц %3 г."_s.arg(member.inn)
                                 .arg(month)
                                 .arg(ZELMINA_YEAR));
+            save_list_changes(context, directory.at(member.id), month);
             // The attachment on the programmes, which the accountant of each member that has them calculates on its
             // own at the end of the year.
             if (month != december) continue;
@@ -323,6 +325,7 @@ BudgetsMonth budgets_month(const QString& finance_folder, int month) {
         if (!calculate_and_save_month(context, directory.at(demo::financial_body.id), month))
             throw Error(
                 u"Не удалось рассчитать отчеты финансового органа за %1 месяц %2 г."_s.arg(month).arg(ZELMINA_YEAR));
+        save_list_changes(context, directory.at(demo::financial_body.id), month);
         spread_guarantees(context, demo::financial_body.id, month);
         for (const QStringView name : budgets_balance_forms) {
             if (month != december && name.startsWith(u"050311")) continue;
@@ -356,6 +359,23 @@ void receive_budgets_month(Context& context, const Package& made, int month = de
 }
 
 }  // namespace
+
+void save_list_changes(Context& context, const Organisation& organisation, int month) {
+    const FormRow* form = context.forms().find(u"0503163");
+    const SupportKinds kinds(context.folder());
+    const SupportKind* kind = kinds.find(organisation.plat_mark);
+    if (!form || !form->form_inc || !kind || !(kind->makes(form->parent_n) || kind->makes(form->form_kod))) return;
+    const auto report = make_report(context, *form, {organisation.id, month, Caller::batch});
+    report->load();
+    // Without its execution report of the month there is nothing to show.
+    if (!report->calculate().done || report->rows().empty()) return;
+    if (const Outcome saved = report->save_click(); !saved.done) {
+        QStringList why;
+        for (const Message& message : saved.messages) why << message.text;
+        throw Error(
+            u"Не сохранена ф.0503163 %1 за %2 месяц:\n%3"_s.arg(organisation.inn).arg(month).arg(why.join(u'\n')));
+    }
+}
 
 void type_competitive_savings(Context& context, int org_id, int month) {
     const FormRow* form = context.forms().find(u"0503775_4");

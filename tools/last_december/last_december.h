@@ -6,6 +6,7 @@ namespace zelmina {
 
 class Context;
 class creport;
+struct Organisation;
 
 // Saves in last year's folder of each of the demo's roles the December reports that the program makes of that
 // year's turnover files, as the accounting program's `zelm26 INN 12` would have done in its time: the reports of
@@ -27,6 +28,12 @@ void save_last_december(const QString& demo_folder);
 // month, the budgets' reports on the execution of their budgets (0503117), cash flows (0503123) and consolidated
 // settlements (0503125).
 void total_delivered_reports(Context& context, int year, int month = 12);
+
+// What the accountant of an organisation of budget activity does with the changes of its budget list (0503163) once
+// the month's forms are saved: «Расчет» and «Сохранить». The calculation of all reports only totals what was saved
+// of it, since «Расчет» of the consolidating organisation empties the reasons typed there. Nothing is saved when the
+// form is not made for the organisation or the month, or when its execution report is not saved.
+void save_list_changes(Context& context, const Organisation& organisation, int month);
 
 // What an institution's accountant types into the December report of the savings of competitive procurement
 // (0503775, section 4) before saving it: the calculation leaves the saving of each line at 0, and the saving is what

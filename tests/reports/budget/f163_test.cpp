@@ -2,6 +2,7 @@
 #include "calc/scheme_options.h"
 #include "delivery/demo/municipality.h"
 #include "delivery/working_folder.h"
+#include "reports/engine/batch.h"
 #include "reports/engine/reason_texts.h"
 #include "reports/support/reports_test.h"
 
@@ -147,6 +148,20 @@ TEST_F(BudgetListChanges, TheChiefAdministratorSumsItsRecipientsIncludedSections
     EXPECT_THAT(lines_of(report->rows(), form),
                 ElementsAre("2|90107020110100590244|1600|1800|200||", "2|90108010210100590111|0|40|40||",
                             "9|Итого|5000|5300|300||"));
+}
+
+// «Расчет» of the consolidating organisation sums its members' lines afresh, with no reasons; the calculation of all
+// reports only totals what it saved, so the reasons typed there stay. Its saved total of 0 becomes the lines' sum.
+TEST_F(BudgetListChanges, CalculatingAllReportsKeepsTheReasonsTypedInTheConsolidatedReport) {
+    store(u"g_163", school, form, {"2|90107020110100590244|1500|1700|200||"});
+    store(u"g_163", chief, form,
+          {"2|90107020110100590244|1500|1700|200|Рост контингента|учащихся", "2|90108010210100590111|0|40|40|Новая|",
+           "9|Итого|0|0|0||"});
+    const BatchResult run = glob_itog(context, {.month = march, .gid = {chief}, .calcform = true});
+    EXPECT_THAT(run.text.toStdString(), testing::HasSubstr("0503163"));
+    EXPECT_THAT(lines_of(stored(u"g_163", chief), form),
+                ElementsAre("2|90107020110100590244|1500|1700|200|Рост контингента|учащихся",
+                            "2|90108010210100590111|0|40|40|Новая|", "9|Итого|1500|1740|240||"));
 }
 
 TEST_F(BudgetListChanges, KeysystemsTakesOneTotalOfTheExpensesUnderItsCodeAndItsImportNamesTheTotalAgain) {
