@@ -71,7 +71,11 @@ ControlResult run_control(const ControlDescription& control, const Context& cont
         dialogs.inform({.text = result.reason, .title = error.title(), .icon = refused ? Icon::none : Icon::error});
     }
     if (run) result.findings = run->findings();
-    if (result.status == ControlStatus::clean) dialogs.inform({control.when_clean, "Контроль выполнен успешно"});
+    if (result.status == ControlStatus::clean) {
+        result.when_clean = control.when_clean;
+        if (request.caller != ControlCaller::export_window)
+            dialogs.inform({control.when_clean, "Контроль выполнен успешно"});
+    }
     return result;
 }
 

@@ -48,6 +48,8 @@ struct ControlResult {
     bool vsego = false;
 
     std::vector<Finding> findings = {};  // of the preliminary checks
+    // What a clean run says. The export, which judges all its controls together, tells it only when all are clean.
+    QString when_clean = {};
 };
 
 // Kinds of result rows.

@@ -74,6 +74,14 @@ ExportControl control_before_export(const Context& context, const ExportedOrgani
     for (const Engine engine : engines_for(context, exported)) results.push_back(engine(context, request, sink));
     ExportControl control = judge_for_export(results, exported.mode != ExportMode::by_organisation);
     control.findings = sink.pages();
+    // A control that found nothing speaks only of itself: while another one has found errors, or did not reach its
+    // end, its «Ошибок нет» would tell the accountant that the reports are ready to leave.
+    if (control.verdict == ExportControl::Verdict::passed) {
+        for (const ControlResult& result : results) {
+            if (!result.when_clean.isEmpty())
+                context.dialogs().inform({result.when_clean, "Контроль выполнен успешно"});
+        }
+    }
     return control;
 }
 

@@ -23,8 +23,6 @@ ResultArea::ResultArea(QWidget* parent) : QWidget(parent), grid_(new Grid) {
     layout->addWidget(create_tools());
     layout->addWidget(grid_);
     grid_->excel_title = [this] { return view_->title; };
-    // The comment gives way to the figures at the width of a common screen, and takes what they leave on a wider one.
-    grid_->set_filling_column(control_col::coment, 120);
     grid_->on_edit = [this](const GridEdit& edit) {
         if (view_->on_edit) view_->on_edit(edit);
     };
@@ -112,6 +110,12 @@ void ResultArea::show_view(ControlView view) {
     grid_->set_content({}, {});
     grid_->set_base_filter(view_->filter);
     grid_->set_content(view_->rows, view_->columns);
+    // The comment gives way to the figures at the width of a common screen, and takes what they leave on a wider one.
+    if (view_->filling.empty()) {
+        grid_->set_filling_column(control_col::coment, 120);
+    } else {
+        grid_->set_filling_column(view_->filling);
+    }
     // A view whose leading columns name its rows keeps them in sight while its figures scroll.
     grid_->set_frozen(std::ranges::any_of(view_->columns, &GridColumn::frozen));
     show();

@@ -31,6 +31,9 @@ struct ControlView {
     QString go_down_tip = {};  // when the drill-down has a meaning of its own
     std::function<void()> go_back = {};
     std::optional<ViewTool> tool = {};
+    // The column that takes the room that the others leave, where it is not the comment of a control's result: in a
+    // check of 0503125, the names that would otherwise be cut short.
+    ColumnName filling = {};
 };
 
 // The grid and the tool bar that all pages of the control window share. It is hidden while it has no view.

@@ -170,7 +170,8 @@ ControlView paired_accounts_view(CrossCheck check) {
                         {vidb, "Эл.бюд.", 46},
                         {col::kod, "Код БК", 170},
                         {.column = debit, .caption = "Сум. по деб.", .mask = amount_mask, .colour = amount_colour},
-                        {.column = credit, .caption = "Сум. по кред.", .mask = amount_mask, .colour = amount_colour}}};
+                        {.column = credit, .caption = "Сум. по кред.", .mask = amount_mask, .colour = amount_colour}},
+            .filling = org_name};
 }
 
 ControlView transfers_view(CrossCheck check) {

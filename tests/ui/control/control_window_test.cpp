@@ -497,5 +497,28 @@ TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
     EXPECT_GT(widths().second, room);
 }
 
+// The check of 0503125 by paired accounts names the budgets and administrations whose settlements it pairs; the name
+// takes the room that the codes and amounts leave, so that «Бюджет Озерного городского поселения» is read whole.
+TEST(SettlementsCheckWindow, TheNamesOfThePairedAccountsTakeTheRoomThatTheGridLeaves) {
+    const DemoFolder files(demo::Role::financial_body);
+    Modals modals;
+    WindowStation station(files);
+    station.window.resize(1366, 740);
+    station.press("МДК");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    window.findChild<QTabBar*>()->setCurrentIndex(2);
+    press(window, "125.1");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    Grid& grid = window.area().grid();
+    ASSERT_EQ(grid.model().columns().front().caption, "Наименование");
+    int sum = 0;
+    for (int column = 0; column < int(grid.model().columns().size()); ++column) sum += grid.column_width(column);
+    EXPECT_EQ(sum, grid.view()->viewport()->width());
+    const QString longest = u"Бюджет Озерного городского поселения"_s;
+    EXPECT_TRUE(grid.rows().any([&](ConstRow row) { return row[col::org_name].trimmed() == longest; }));
+    EXPECT_GT(grid.column_width(0), grid.view()->fontMetrics().horizontalAdvance(longest));
+}
+
 }  // namespace
 }  // namespace zelmina

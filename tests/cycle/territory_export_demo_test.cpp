@@ -1,0 +1,74 @@
+// The export of the territory's quarter from the folder that consolidates its budgets: it controls the consolidated
+// report of the quarter and, against last year's, the consolidated report's changes, and says what it found.
+
+#include "control/result.h"
+#include "delivery/demo/municipality.h"
+#include "exchange/export/export_run.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+#include "support/made_demo.h"
+
+namespace zelmina {
+namespace {
+
+constexpr int march = 3;
+
+// The quarter is calculated and saved as the accountant makes it at «1 апреля»; its control passes, so the export
+// tells the passing of both its controls. Then the accountant types 1 000.00 into the approved amount of the city
+// districts on the income tax's line of 0503317 and saves: the approved incomes (line 850) less the approved expenses
+// (line 960) now exceed the approved result (line 790) by those 1 000.00, which the current control finds as an error,
+// and so does 0503364, not calculated again, whose approved amounts of the levels fall short of 0503317's by as much.
+// The control against last year's still finds nothing, but its «Ошибок нет» spoke of the export's control as a whole,
+// while the export refuses to call it passed: it is not told.
+TEST(TerritoryExportOnTheDemo, TellsThatNoErrorsWereFoundOnlyWhenItsWholeControlFindsNone) {
+    TestContext<MadeDemo> budgets{demo::Role::budgets};
+    Context& context = budgets.context;
+    context.settings.qmembase.month_bas = march;
+    const int territory = demo::territory.id;
+    for (const QStringView form :
+         {u"0503317_d", u"0503317_r", u"0503317_i", u"0503323_1", u"0503323_4", u"0503364", u"0503487"}) {
+        SCOPED_TRACE(form.toString().toStdString());
+        const auto report =
+            make_report(context, context.forms().at(form.toString()), {territory, march, Caller::window});
+        report->load();
+        ASSERT_TRUE(report->calculate().done);
+        ASSERT_TRUE(report->save_click().done);
+    }
+    const auto exported = [&] {
+        budgets.dialogs.messages.clear();
+        ExportRun run(context, {.org_id = territory, .month = march});
+        run.choose_period(ControlPeriod::quarterly);
+        run.prepare();
+        return run.controlled();
+    };
+    const auto told_clean = [&] {
+        Lines told;
+        for (const std::string& message : budgets.dialogs.messages) {
+            if (QString::fromStdString(message).contains(u"ошибок нет", Qt::CaseInsensitive)) told.push_back(message);
+        }
+        return told;
+    };
+
+    const ExportControl clean = exported();
+    EXPECT_EQ(clean.verdict, ExportControl::Verdict::passed);
+    EXPECT_THAT(told_clean(), ElementsAre(HasSubstr("В УФиНП ошибок нет"), HasSubstr("Ошибок нет")));
+
+    {
+        const auto incomes =
+            make_report(context, context.forms().at(u"0503317_d"_s), {territory, march, Caller::window});
+        incomes->load();
+        const auto tax = incomes->rows().find(
+            [](ConstRow row) { return row[col::kod].trimmed() == u"00010102010010000110" && !row[col::calc_mark]; });
+        ASSERT_TRUE(tax);
+        incomes->edit(tax->index(), col::c[10], 1000_dec);
+        ASSERT_TRUE(incomes->save_click().done);
+    }
+    const ExportControl found = exported();
+    EXPECT_EQ(found.verdict, ExportControl::Verdict::errors);
+    EXPECT_THAT(lines_of(found.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}),
+                ElementsAre("317.1|1000", "364.1|1000"));
+    EXPECT_THAT(told_clean(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zelmina
