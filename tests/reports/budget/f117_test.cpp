@@ -278,6 +278,27 @@ TEST_F(Form117, ThePrintFollowsTheScheme) {
     }
 }
 
+// The tool bar's "0503317" says whose lines the rows are on: then a row is named by its own code, else by the line
+// of the code that it is reported under.
+TEST_F(Form117, IncomesArePrintedUnderTheNamesThatTheBoxOf0503317Chooses) {
+    const Columns entries{col::kod, col::kod_ot, col::str_num, col::k_name, col::k_name1};
+    put(u"dohod", entries,
+        {"00010102010011000110|00010102010010000110|1000510|Налог|(сумма платежа)",
+         "90111301995050000130|90111301995050000130|1010200|Доходы учреждения|"});
+    const auto report = open("0503117_d", budget);
+    const Table shown = rows_of(report->rows(), {col::kod, col::str_num, col::k_name},
+                                {"18210102010011000110|5|Строка пять", "18210102010010000110|0|Введено вручную",
+                                 "99999999999999999999|1000510|Чужой код", "90111301995050000130|1010200|Услуги"});
+    const auto names = [&](bool ticked) {
+        report->print_by_317(ticked);
+        return lines_of(report->print_proc(shown).tables[0], {col::str_num, col::k_name});
+    };
+    EXPECT_THAT(names(true),
+                ElementsAre("5|Налог (сумма платежа)", "0|Введено вручную", "1000510|Чужой код", "1010200|Услуги"));
+    EXPECT_THAT(names(false), ElementsAre("5|Строка пять", "1000510|Налог (сумма платежа)",
+                                          "1000510|Налог (сумма платежа)", "1010200|Услуги"));
+}
+
 TEST_F(Form117, OnlyTheBudgetsOwnReportIsCalculated) {
     const Outcome outcome = open("0503117_d", school)->calculate();
     EXPECT_FALSE(outcome.done);
