@@ -299,6 +299,25 @@ TEST_F(Form117, IncomesArePrintedUnderTheNamesThatTheBoxOf0503317Chooses) {
                                           "1000510|Налог (сумма платежа)", "1010200|Услуги"));
 }
 
+// An empty report of the sources is proposed the lines of the scheme once the budget's 0503127 has an expense with a
+// code, or any income; the sources of 0503127 itself are proposed them for any expense.
+TEST_F(Form117, EmptySourcesAreProposedForTheCodedExpensesOf0503127) {
+    const Columns expenses = expense_code_parts + Columns{col::eco_st, col::str_num, col::fact};
+    const auto proposed = [&](QStringView form_num) {
+        const auto report = make_report(context, context.forms().at(form_num), {budget, context.ReportMonth()});
+        return bool(report->load().pending);
+    };
+    store(u"kras_127", budget, expenses, {"|||||450|10"});
+    EXPECT_FALSE(proposed(u"0503117_i"));
+    EXPECT_TRUE(proposed(u"0503127_i"));
+
+    store(u"kras_127", budget, expenses, {"901|0104|0110100001|121||2000001|10"});
+    EXPECT_TRUE(proposed(u"0503117_i"));
+    store(u"kras_127", budget, expenses, {"|||||450|10"});
+    store(u"kdoh_127", budget, coded, {services + "|0|10"});
+    EXPECT_TRUE(proposed(u"0503117_i"));
+}
+
 TEST_F(Form117, OnlyTheBudgetsOwnReportIsCalculated) {
     const Outcome outcome = open("0503117_d", school)->calculate();
     EXPECT_FALSE(outcome.done);
