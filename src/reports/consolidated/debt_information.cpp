@@ -5,6 +5,7 @@
 #include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/settlements.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
@@ -102,7 +103,7 @@ FormDescription DebtBalances<section>::describe() const {
     const auto turned = [](const AmountColumn& balance, const AmountColumn& change) {
         return [=](ConstRow row) { return row[change] != 0 && row[balance] < 0; };
     };
-    return {
+    FormDescription form{
         .columns =
             {
                 key_column(col::chet, u"1.Код счета бюджетного учета", 90).picker(account_picker()),
@@ -140,6 +141,8 @@ FormDescription DebtBalances<section>::describe() const {
                                             print_amount(at_start, u"Остаток|на начало года"),
                                             print_amount(at_end, u"Остаток|на конец отчетного периода")}}}}},
     };
+    form.columns = without_consolidation(std::move(form.columns));
+    return form;
 }
 
 // Accounts of the chart under the report's digit and without their КОСГУ, of the groups that the members' scheme
@@ -259,7 +262,7 @@ FormDescription DebtDocuments::describe() const {
                                     is_blank_value(row, document) || is_blank_value(row, document_date) ||
                                     is_blank_value(row, maturity) || row[col::id] != 0);
     };
-    return {
+    FormDescription form{
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 33),
@@ -321,6 +324,8 @@ FormDescription DebtDocuments::describe() const {
                                             print_code(party_code, u"Контрагент|код по ОКПО"),
                                             print_name(party_name, u"Контрагент|наименование", 24)}}}}},
     };
+    form.columns = without_consolidation(std::move(form.columns));
+    return form;
 }
 
 Calculation DebtDocuments::from_members() {
@@ -413,7 +418,7 @@ public:
 
 private:
     FormDescription describe() const override {
-        return {
+        FormDescription form{
             .columns =
                 {
                     plain_column(principal, u"1.Наименование принципала", 260),
@@ -438,6 +443,8 @@ private:
                                                              u"Сумма|из них с правом регрессного требования"),
                                                 print_code(guarantee_end, u"Дата окончания действия гарантии")}}}}},
         };
+        form.columns = without_consolidation(std::move(form.columns));
+        return form;
     }
     // Every guarantee is its own line, even of one principal and date.
     Calculation from_members() override {

@@ -3,6 +3,7 @@
 
 #include "app/organisations.h"
 #include "reports/budget/f161/f161.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
 
@@ -18,6 +19,7 @@ public:
 private:
     FormDescription describe() const override {
         FormDescription form = f_161::describe();
+        form.columns = without_consolidation(std::move(form.columns));
         const bool of_budget_kind = organisation().plat_mark == SupportKinds(folder()).b_plat_mark();
         form.members.consolidator = of_budget_kind ? std::optional(Consolidator::budget) : std::nullopt;
         form.members.tables = {"g_161"};

@@ -105,6 +105,8 @@ public:
     void point_at(std::optional<std::size_t> row) { pointed_row_ = row; }
     // Whether the user sees the rows without amounts when they print: a form may leave out more rows than the grid.
     void show_zero_rows(bool shown) { zero_rows_shown_ = shown; }
+    // Whether "0503317" is ticked when they print: the rows shown are then on the lines of that scheme.
+    void print_by_317(bool ticked) { printed_by_317_ = ticked; }
     // "+". `copied` are the columns whose values the user wants the new row to take from the current one.
     Outcome add_row(std::optional<std::size_t> current, const Columns& copied = {});
     // "-". A total line stays.
@@ -233,6 +235,7 @@ protected:
     }
     const ColumnName& current_column() const { return current_column_; }
     bool zero_rows_shown() const { return zero_rows_shown_; }
+    bool printed_by_317() const { return printed_by_317_; }
 
     // The columns that totals take from `source`, the scheme or the dictionary, when they join rows to its lines.
     Columns from_voc_sxem(const Table& source, ReportColumn::Source kind) const;
@@ -283,6 +286,7 @@ private:
     std::optional<std::size_t> current_row_;
     std::optional<std::size_t> pointed_row_;
     bool zero_rows_shown_ = true;
+    bool printed_by_317_ = false;
     ColumnName current_column_;
     bool changed_ = false;
     bool view_only_ = false;

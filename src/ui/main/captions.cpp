@@ -56,7 +56,10 @@ QString report_subtitle(const MainWindow& window) {
             .arg(window.reported_members())
             .arg(report->scope().members.size());
     }
-    if (!report->org_id()) return "Выберите организацию в списке или нажмите «Свод»";
+    if (!report->org_id()) {
+        return window.state().can_consolidate ? "Выберите организацию в списке или нажмите «Свод»"
+                                              : "Выберите организацию в списке";
+    }
     const QString note = report->changed() && window.state().editing() ? " — не сохранен"
                          : report->rows().empty()                      ? " — отчета нет"
                                                                        : "";

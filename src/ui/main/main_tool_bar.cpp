@@ -48,7 +48,10 @@ QString calculate_tip(const WindowState& state) {
     const QString calculate = "Расчет";
     if (state.can_calculate()) return calculate;
     if (!state.report_open) return calculate + ": выберите форму отчета в дереве";
-    if (!state.organisation_chosen) return calculate + ": выберите организацию в списке или нажмите «Свод»";
+    if (!state.organisation_chosen) {
+        return calculate + (state.can_consolidate ? ": выберите организацию в списке или нажмите «Свод»"
+                                                  : ": выберите организацию в списке");
+    }
     return calculate + ": " + why_not_writable(state);
 }
 

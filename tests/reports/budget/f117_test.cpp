@@ -278,6 +278,46 @@ TEST_F(Form117, ThePrintFollowsTheScheme) {
     }
 }
 
+// The tool bar's "0503317" says whose lines the rows are on: then a row is named by its own code, else by the line
+// of the code that it is reported under.
+TEST_F(Form117, IncomesArePrintedUnderTheNamesThatTheBoxOf0503317Chooses) {
+    const Columns entries{col::kod, col::kod_ot, col::str_num, col::k_name, col::k_name1};
+    put(u"dohod", entries,
+        {"00010102010011000110|00010102010010000110|1000510|Налог|(сумма платежа)",
+         "90111301995050000130|90111301995050000130|1010200|Доходы учреждения|"});
+    const auto report = open("0503117_d", budget);
+    const Table shown = rows_of(report->rows(), {col::kod, col::str_num, col::k_name},
+                                {"18210102010011000110|5|Строка пять", "18210102010010000110|0|Введено вручную",
+                                 "99999999999999999999|1000510|Чужой код", "90111301995050000130|1010200|Услуги"});
+    const auto names = [&](bool ticked) {
+        report->print_by_317(ticked);
+        return lines_of(report->print_proc(shown).tables[0], {col::str_num, col::k_name});
+    };
+    EXPECT_THAT(names(true),
+                ElementsAre("5|Налог (сумма платежа)", "0|Введено вручную", "1000510|Чужой код", "1010200|Услуги"));
+    EXPECT_THAT(names(false), ElementsAre("5|Строка пять", "1000510|Налог (сумма платежа)",
+                                          "1000510|Налог (сумма платежа)", "1010200|Услуги"));
+}
+
+// An empty report of the sources is proposed the lines of the scheme once the budget's 0503127 has an expense with a
+// code, or any income; the sources of 0503127 itself are proposed them for any expense.
+TEST_F(Form117, EmptySourcesAreProposedForTheCodedExpensesOf0503127) {
+    const Columns expenses = expense_code_parts + Columns{col::eco_st, col::str_num, col::fact};
+    const auto proposed = [&](QStringView form_num) {
+        const auto report = make_report(context, context.forms().at(form_num), {budget, context.ReportMonth()});
+        return bool(report->load().pending);
+    };
+    store(u"kras_127", budget, expenses, {"|||||450|10"});
+    EXPECT_FALSE(proposed(u"0503117_i"));
+    EXPECT_TRUE(proposed(u"0503127_i"));
+
+    store(u"kras_127", budget, expenses, {"901|0104|0110100001|121||2000001|10"});
+    EXPECT_TRUE(proposed(u"0503117_i"));
+    store(u"kras_127", budget, expenses, {"|||||450|10"});
+    store(u"kdoh_127", budget, coded, {services + "|0|10"});
+    EXPECT_TRUE(proposed(u"0503117_i"));
+}
+
 TEST_F(Form117, OnlyTheBudgetsOwnReportIsCalculated) {
     const Outcome outcome = open("0503117_d", school)->calculate();
     EXPECT_FALSE(outcome.done);

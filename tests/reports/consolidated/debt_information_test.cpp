@@ -1,6 +1,7 @@
 // 0503372, the consolidated information on the debt and on the credits granted.
 
 #include "calc/settlements.h"
+#include "reports/engine/consolidation.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -207,6 +208,13 @@ TEST_F(Form372, EachGuaranteeOfTheMembersIsItsOwnLine) {
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), {principal, principal_code, c[3], c[4]}),
                 ElementsAre("МУП «Водоканал»||100|100", "МУП «Водоканал»||50|0"));
+}
+
+// The information is made once, by the body of the budget, from its members' 0503172: no section has a «Свод».
+TEST_F(Form372, NoSectionOffersAConsolidation) {
+    for (const char* form : {"0503372_1", "0503372_2", "0503372_3", "0503372_4"}) {
+        EXPECT_FALSE(can_consolidate(open(form, chief)->description())) << form;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // 0503361, the number of subordinate budget recipients of the consolidated budget.
 
+#include "reports/engine/consolidation.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -50,6 +51,13 @@ TEST_F(Form361, AnotherOrganisationHasTheLinesLaidOut) {
     report->calculate();
     EXPECT_EQ(report->rows().size(), 9u);
     EXPECT_EQ(report->rows().sum(c[3]), 0);
+}
+
+// The body of the budget counts its members' recipients once: the form has no «Свод», while the members' 0503161,
+// which a chief administrator consolidates, keeps its own.
+TEST_F(Form361, OffersNoConsolidationWhereTheMembersFormDoes) {
+    EXPECT_FALSE(can_consolidate(open("0503361", chief)->description()));
+    EXPECT_TRUE(can_consolidate(open("0503161", school)->description()));
 }
 
 }  // namespace

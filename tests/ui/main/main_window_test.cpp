@@ -894,5 +894,22 @@ TEST_F(MainWindowTest, AChangeOfTabClearsTheFilterOfAChoiceOfSeveralOnly) {
     EXPECT_THAT(anna.window.organisation_panel().selected(), IsEmpty());
 }
 
+// The forms that the body of the budget makes once from its members' forms have no «Свод», and the window does not
+// send the accountant looking for it.
+TEST(MainWindowOfBudgets, AFormWithoutConsolidationAsksOnlyForAnOrganisation) {
+    const DemoFolder demo(demo::Role::budgets);
+    Modals modals;
+    WindowStation anna{demo};
+    const auto subtitle = [&] { return anna.window.findChild<QLabel*>("subtitle")->text().toStdString(); };
+    for (const QStringView form : {u"0503372_1", u"0503372_3", u"0503361"}) {
+        anna.click_node(form);
+        EXPECT_FALSE(anna.can_press("Свод")) << form.toString().toStdString();
+        EXPECT_EQ(subtitle(), "Выберите организацию в списке") << form.toString().toStdString();
+    }
+    anna.click_node(u"0503117_d");
+    EXPECT_TRUE(anna.can_press("Свод"));
+    EXPECT_EQ(subtitle(), "Выберите организацию в списке или нажмите «Свод»");
+}
+
 }  // namespace
 }  // namespace zelmina

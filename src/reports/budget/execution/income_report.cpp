@@ -57,11 +57,14 @@ Table IncomeReport::with_total_line(Table lines, const Table& classifier, const 
 }
 
 Table IncomeReport::printed(const Table& shown) const {
-    const Lookup names(classifier(), {col::str_num});
+    return printed(shown, Lookup(classifier(), {col::str_num}), {col::str_num});
+}
+
+Table IncomeReport::printed(const Table& shown, const Lookup& names, const KeyOf& key) const {
     Table rows = shown;
     rows.alter_column(col::k_name, memo_field(col::k_name));
     for (Row row : rows) {
-        if (const auto entry = names.find({row[col::str_num]})) row[col::k_name] = long_name(*entry);
+        if (const auto entry = names.find(key(row))) row[col::k_name] = long_name(*entry);
         row[col::schem_str] = str_templ(row[col::schem_str]);
     }
     return rows;

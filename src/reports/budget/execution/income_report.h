@@ -4,6 +4,8 @@
 
 namespace zelmina {
 
+class Lookup;
+
 // The incomes of a budget execution report: a row for each code, and the total of incomes.
 class IncomeReport : public CodedReport {
 public:
@@ -34,8 +36,11 @@ protected:
     // The rows with each organisation's total of incomes, merged and in the order of their lines.
     Table with_total_line(Table lines, const Table& classifier, const Totals& totals) const;
 
-    // The rows under the classifier's full names, with the line codes as they are printed.
+    // The rows under the classifier's full names, with the line codes as they are printed. A row is named by the
+    // entry of `names` that its `key` finds, by default the classifier's entry of its line; without one it keeps its
+    // own name.
     Table printed(const Table& shown) const;
+    Table printed(const Table& shown, const Lookup& names, const KeyOf& key) const;
 
     // An import offers the codes that the classifier lacks, and adds to it those that the user has ticked.
     void offer_unknown_codes(ImportPreview& preview) const;

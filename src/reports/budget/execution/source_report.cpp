@@ -122,8 +122,8 @@ void SourceReport::complete_from_classifier(Table& lines, const Table& ist_fin) 
     }
 }
 
-void SourceReport::lay_out_lines(QStringView other_section) {
-    const bool is_due = saved_section(u"kras_127").any(is_detail) || saved_section(u"kdoh_127").any(is_detail);
+void SourceReport::lay_out_lines(QStringView other_section, const RowTest& counted) {
+    const bool is_due = saved_section(u"kras_127").any(counted) || saved_section(u"kdoh_127").any(is_detail);
     if (rows().empty() && is_due && in_window() && editable()) {
         propose("Создание отчета по строкам схемы", [this] {
             new_templ();

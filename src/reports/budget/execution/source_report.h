@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/row_terms.h"
 #include "reports/budget/execution/coded_report.h"
 
 namespace zelmina {
@@ -22,8 +23,8 @@ protected:
 
     // For after_load(). Whoever has incomes or expenses in 0503127 has a change of balances to show, so the window
     // is offered to create an empty report at once; and the lines that span the sections follow what is saved in
-    // `other_section`.
-    void lay_out_lines(QStringView other_section);
+    // `other_section`. Of the expenses, only the rows that `counted` admits make the report due.
+    void lay_out_lines(QStringView other_section, const RowTest& counted = is_detail);
 
     static int printed_code(ConstRow row);
     // Other programs put the printed code where this one keeps its own line number.

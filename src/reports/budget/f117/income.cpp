@@ -62,16 +62,25 @@ Table f_117d::itog_click(Table rows, const Totals& totals) {
     return lines;
 }
 
-// Rows are named after their codes, since the lines of 0503317 need not have the classifier's numbers.
+// Rows are named by the classifier's rows under the administrator "000". Rows on the lines of 0503317 are named by
+// their own codes, since those lines are not the classifier's; other rows take the line of the classifier's row whose
+// reporting code is theirs, and the name of that line.
 Printout f_117d::print_proc(const Table& shown) const {
-    const Lookup reporting_codes(
-        classifier().filter([](ConstRow entry) { return entry[col::kod] == entry[col::kod_ot]; }), {col::kod});
+    const Table codes = classifier().filter([](ConstRow entry) { return slice(entry[col::kod], 1, 3) == u"000"; });
+    const auto income = [](const TextColumn& code) {
+        return KeyOf([code](ConstRow row) { return slice(row[code], 4, 17); });
+    };
+    const KeyOf by_code = income(col::kod);
+    if (printed_by_317()) return printout_117(*this, "f_117_d", printed(shown, Lookup(codes, by_code), by_code));
+
+    const Lookup reported(codes.filter([](ConstRow entry) { return !entry[col::kod_ot].isEmpty(); }),
+                          income(col::kod_ot));
     Table rows = shown;
     for (Row row : rows) {
-        const auto entry = reporting_codes.find({without_administrator(row[col::kod])});
-        if (entry) row.assign(*entry, {col::str_num});
+        if (row[col::kod].isEmpty()) continue;
+        if (const auto entry = reported.find(by_code(row))) row.assign(*entry, {col::str_num});
     }
-    return printout_117(*this, "f_117_d", printed(rows));
+    return printout_117(*this, "f_117_d", printed(rows, Lookup(codes, {col::str_num}), {col::str_num}));
 }
 
 KristaMap f_117d::krista_map() const {

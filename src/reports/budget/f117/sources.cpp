@@ -39,7 +39,10 @@ public:
 
 private:
     FormDescription describe() const override;
-    void after_load() override { lay_out_lines(u"mdoh_117"); }
+    // The financial body's report is due for the expenses of 0503127 that have a code.
+    void after_load() override {
+        lay_out_lines(u"mdoh_117", [](ConstRow row) { return is_detail(row) && !voc_ras_key(row).isEmpty(); });
+    }
     Calculation from_members() override { return sum_of_members_117(context(), calculation_order(), rasdel()); }
     Calculation from_postings() override { return no_calculation_117(context()); }
     Table itog_click(Table rows, const Totals& totals) override;
