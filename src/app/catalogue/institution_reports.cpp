@@ -24,7 +24,7 @@ Node institution_reports() {
         }),
         group("0503725", "ф.0503725(Справка по консолидируемым расчетам учреждения)", everybody, {
             accounts({"m_725", "b_725", "templ725", "org", "+-z", "f725"}),
-        }).handled({.stamps = FormHandling::Stamps::by_account}),
+        }).handled({.stamps = FormHandling::Stamps::by_account, .listed_under_group = true}),
         group("0503730", "ф.0503730", everybody, {
             report("b_0503730", "Баланс государственного (муниципального) учрежедния",
                    {"k_730", "b_730", "templ730", "", "sz", "f730"}),

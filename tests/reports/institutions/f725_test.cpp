@@ -3,6 +3,7 @@
 #include "reports/institutions/f725/f725.h"
 
 #include "calc/postings/posting_fields.h"
+#include "reports/engine/batch.h"
 #include "reports/institutions/institutions_test.h"
 
 namespace zelmina::f725 {
@@ -132,6 +133,15 @@ TEST_F(Form725, ConsolidationSumsTheMembersOfTheKindOnTheAccount) {
     report->calculate().show(dialogs);
     EXPECT_THAT(dialogs.messages, testing::Contains("0503725: Нет данных для консолидации по коду счёта 420531000"));
     EXPECT_THAT(details_of(*report), IsEmpty());
+}
+
+// The result of a batch names the form before its first account, as it does for 0503125: the accounts alone say
+// nothing of the form that they belong to.
+TEST_F(Form725, ABatchListsTheAccountsUnderTheFormsNumber) {
+    settle(school, {"420531000|420531561|Учредитель|" + subsidy + "|440140131|1000|0",
+                    "440110131|440110131|Учредитель|" + subsidy + "|440140131|0|999"});
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {school}}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.ГМЗ: 0503725:420531000, 440110131");
 }
 
 TEST_F(Form725, PickedCodeBringsItsKosguIntoTheAccountThatTheRowHas) {
