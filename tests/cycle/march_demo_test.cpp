@@ -22,6 +22,7 @@
 #include "support/findings.h"
 #include "support/made_demo.h"
 #include "support/references.h"
+#include "support/territory_quarter.h"
 #include "ui/control/references/reference_checks.h"
 
 namespace zelmina {
@@ -271,15 +272,7 @@ TEST(MarchOnTheDemo, TheTerritorysQuarterSumsItsBudgetsAndPassesItsControl) {
     Context& context = budgets.context;
     context.settings.qmembase.month_bas = march;
     const int territory = demo::territory.id;
-    for (const QStringView form :
-         {u"0503317_d", u"0503317_r", u"0503317_i", u"0503323_1", u"0503323_4", u"0503364", u"0503487"}) {
-        SCOPED_TRACE(form.toString().toStdString());
-        const auto report =
-            make_report(context, context.forms().at(form.toString()), {territory, march, Caller::window});
-        report->load();
-        ASSERT_TRUE(report->calculate().done);
-        ASSERT_TRUE(report->save_click().done);
-    }
+    ASSERT_NO_FATAL_FAILURE(save_territory_quarter(context, march));
     budgets.dialogs.messages.clear();
 
     // "code|consolidated executed|excluded|district|urban|rural"

@@ -7,6 +7,7 @@
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/made_demo.h"
+#include "support/territory_quarter.h"
 
 namespace zelmina {
 namespace {
@@ -25,15 +26,7 @@ TEST(TerritoryExportOnTheDemo, TellsThatNoErrorsWereFoundOnlyWhenItsWholeControl
     Context& context = budgets.context;
     context.settings.qmembase.month_bas = march;
     const int territory = demo::territory.id;
-    for (const QStringView form :
-         {u"0503317_d", u"0503317_r", u"0503317_i", u"0503323_1", u"0503323_4", u"0503364", u"0503487"}) {
-        SCOPED_TRACE(form.toString().toStdString());
-        const auto report =
-            make_report(context, context.forms().at(form.toString()), {territory, march, Caller::window});
-        report->load();
-        ASSERT_TRUE(report->calculate().done);
-        ASSERT_TRUE(report->save_click().done);
-    }
+    ASSERT_NO_FATAL_FAILURE(save_territory_quarter(context, march));
     const auto exported = [&] {
         budgets.dialogs.messages.clear();
         ExportRun run(context, {.org_id = territory, .month = march});
