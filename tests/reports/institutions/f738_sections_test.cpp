@@ -15,7 +15,18 @@ const Columns amounts{c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]};
 const Columns source_columns{col::kod, c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]};
 const Columns line_columns{ColumnName(u"str_voc"), c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]};
 
-class Form738Sections : public InstitutionsTest {};
+class Form738Sections : public InstitutionsTest {
+protected:
+    // Column 8 of the expenses reads the group 302 only by a marked rule: credits add, debits take away.
+    void read_302_by_marked_rule(const QString& rule) {
+        const RowTest expenses = equals(col::rasdel, 2);
+        set_option(u"templ738", ColumnName(u"chet8"), QString("302"), expenses);
+        set_option(u"templ738", ColumnName(u"kk8"), 0, expenses);
+        set_option(u"templ738", ColumnName(u"kk81"), 1, expenses);
+        set_option(u"templ738", ColumnName(u"dd81"), -1, expenses);
+        set_option(u"templ738", ColumnName(u"usl81"), rule, expenses);
+    }
+};
 
 TEST_F(Form738Sections, SourcesFromPostingsByTheirCodes) {
     const std::string bonds = "01060100000000520", share = "01060100000000530", cash = "01050201000000510";
@@ -233,13 +244,7 @@ std::string monetary_of_244(const creport& report) {
 }
 
 TEST_F(Form738Sections, MarkedRulesWeighTheDebtAtTheStartAgainstItsTurnover) {
-    // The line reads the group 302 only by its marked rule: credits add, debits take away.
-    const RowTest expenses = equals(col::rasdel, 2);
-    set_option(u"templ738", ColumnName(u"chet8"), QString("302"), expenses);
-    set_option(u"templ738", ColumnName(u"kk8"), 0, expenses);
-    set_option(u"templ738", ColumnName(u"kk81"), 1, expenses);
-    set_option(u"templ738", ColumnName(u"dd81"), -1, expenses);
-    set_option(u"templ738", ColumnName(u"usl81"), QString("## изменение задолженности"), expenses);
+    read_302_by_marked_rule(u"## изменение задолженности"_s);
     const Columns columns{nd, nk, gsum, prik, cstv, cstv1, n_org_d, n_org_k, col::inn};
     struct Case {
         const char* turnover;
@@ -260,12 +265,7 @@ TEST_F(Form738Sections, MarkedRulesWeighTheDebtAtTheStartAgainstItsTurnover) {
 // 302 26 of Б fell by 50 (30 accrued, 80 paid) and stays out, although А's account and Б's name are both among those
 // that grew: 150, not 100.
 TEST_F(Form738Sections, AGrowingDebtIsTakenWholeAndNoOtherWithIt) {
-    const RowTest expenses = equals(col::rasdel, 2);
-    set_option(u"templ738", ColumnName(u"chet8"), QString("302"), expenses);
-    set_option(u"templ738", ColumnName(u"kk8"), 0, expenses);
-    set_option(u"templ738", ColumnName(u"kk81"), 1, expenses);
-    set_option(u"templ738", ColumnName(u"dd81"), -1, expenses);
-    set_option(u"templ738", ColumnName(u"usl81"), QString("?? рост задолженности"), expenses);
+    read_302_by_marked_rule(u"?? рост задолженности"_s);
     post_entries({nd, nk, gsum, prik, cstv, cstv1, n_org_d, n_org_k, col::inn},
                  {"440120226|430226226|100|33|244|244|ООО А|ООО А|7700000001",
                   "440120225|430225225|50|33|244|244|ООО Б|ООО Б|7700000001",
