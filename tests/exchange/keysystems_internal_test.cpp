@@ -580,5 +580,31 @@ TEST_F(InternalLayout, TheSecondLayoutOf0503125RepeatsItsBlockForEachAccount) {
                     "00000000000000000180|Банк|", "REPORTS_ATR_ACC_2011=130404000", "00010102010010000110|-|"));
 }
 
+// The name line of the internal layouts carries the organisation's name as the settings keep it, trimmed, with its
+// inner blanks as they were typed.
+TEST_F(MultiPart, TheNameLineKeepsTheInnerBlanksOfTheName) {
+    KeysystemsSettings settings = KeysystemsSettings::load(context);
+    settings.form_fk_org = "  МБУК  «Дом культуры»   ";
+    settings.save(context);
+    put(u"textfk02", template_columns,
+        {"325|0503725|4|m_725|1|КНАМ||||||", "325|0503725|4|m_725|2||f725|kod||kod||",
+         "0503125|0503125|1|m_125|1| КНАМ ||||||", "0503125|0503125|1|m_125|2||f125|kod||kod||",
+         "0503737|0503737|4|m_737|1|КНАМ||||||", "0503737|0503737|4|m_737|2||f737|kod||kod||"});
+    Shipment shipment = shipment_of(
+        {{"0503725", "0503725", "m_725", "f725"},
+         {"0503125", "0503125", "m_125", "f125"},
+         {"0503737", "0503737", "k_737", "f737"}},
+        {{"f725", named_lines({"001||0"})}, {"f125", named_lines({"002||0"})}, {"f737", named_lines({"003||0"})}});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_settlements(run, SettlementFile::institutions_725));
+    ASSERT_FALSE(write_multi_part_forms(run));
+    ASSERT_FALSE(write_settlements_second_layout(run));
+    EXPECT_EQ(run.files, (QStringList{"325M01.txt", "0503737M01.txt", "0503125M01.txt"}));
+    EXPECT_THAT(lines_in("325M01.txt"), ElementsAre("МБУК  «Дом культуры»", "001|"));
+    EXPECT_THAT(lines_in("0503737M01.txt"), ElementsAre("МБУК  «Дом культуры»", "003|"));
+    // The second layout puts the administrator's code before it, "000" when there is none.
+    EXPECT_THAT(lines_in("0503125M01.txt"), ElementsAre("000 - МБУК  «Дом культуры»", "002|"));
+}
+
 }  // namespace
 }  // namespace zelmina

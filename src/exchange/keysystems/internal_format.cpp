@@ -246,8 +246,10 @@ const Organisation* organisation_of(const KeysystemsRun& run, const Organisation
     return nullptr;
 }
 
+// The organisation's name on one line and trimmed, its inner blanks as they were typed.
 QString written_name(const KeysystemsRun& run) {
-    return run.settings.form_fk_org.simplified();
+    QString name = run.settings.form_fk_org;
+    return name.replace(u'\r', u' ').replace(u'\n', u' ').trimmed();
 }
 
 // Writes the file into the temporary folder and the run's folder, when its data rows selected any row; the
