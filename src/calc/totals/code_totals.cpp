@@ -31,10 +31,9 @@ Table lines_of_0503317(const Context& context, CodeKind kind, int month) {
     const bool is_early_2018 = kind == CodeKind::income && context.year() == 2018 && month < 9;
     Table lines =
         context.folder().read(is_early_2018 ? u"templ317st" : u"templ317", {.where = equals(col::rasdel, int(kind))});
-    if (kind == CodeKind::sources) {
-        lines.add_column(text_field(col::schem_str, 3));
-        for (Row line : lines) line[col::schem_str] = line.value(col::str317).to_string().rightJustified(3);
-    }
+    // Incomes and sources alike print the line code of 0503317.
+    lines.add_column(text_field(col::schem_str, 3));
+    for (Row line : lines) line[col::schem_str] = line.value(col::str317).to_string().rightJustified(3);
     return lines;
 }
 

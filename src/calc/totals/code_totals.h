@@ -15,7 +15,7 @@ struct CodeTotals {
 
 Recoded total_by_codes(const Context& context, const Table& details, const CodeTotals& totals);
 
-// The income or source lines of 0503317, with their printed codes in `schem_str` for sources.
+// The income or source lines of 0503317, with their printed codes in `schem_str`.
 Table lines_of_0503317(const Context& context, CodeKind kind, int month);
 
 }  // namespace zelmina

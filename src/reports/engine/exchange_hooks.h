@@ -101,6 +101,8 @@ public:
     // The form's own layout of its export table for the other programs, in place of the one that the descriptions
     // bound to the table give; none for a form that has no layout of its own.
     virtual std::optional<Table> own_export_layout(const Table&) const { return std::nullopt; }
+    // The rows of the export table that the descriptions lay out: all of them, unless the form leaves some out.
+    virtual Table described_rows(Table rows) const { return rows; }
     // The columns, with their captions, that the export page shows of a table that the Keysystems steps have laid
     // out anew; none for a table in the form's own columns.
     virtual std::optional<ReportColumns> keysystems_columns(const Table& /*laid_out*/) const { return std::nullopt; }

@@ -151,11 +151,13 @@ Table bindings(const creport& report, const QString& ff, bool settlements) {
 
 }  // namespace
 
-std::optional<Table> export_by_description(const creport& report, const QString& ff, const Table& rows,
+std::optional<Table> export_by_description(const creport& report, const QString& ff, const Table& exported,
                                            const Columns& ssort) {
-    if (const ExchangeHooks* hooks = exchange_hooks(report)) {
-        if (auto own = hooks->own_export_layout(rows)) return own;
+    const ExchangeHooks* hooks = exchange_hooks(report);
+    if (hooks) {
+        if (auto own = hooks->own_export_layout(exported)) return own;
     }
+    const Table rows = hooks ? hooks->described_rows(exported) : exported;
     const Context& context = report.context();
     const bool settlements = report.description().traits.settlements;
     Table output;

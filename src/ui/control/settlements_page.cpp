@@ -174,22 +174,25 @@ ControlView paired_accounts_view(CrossCheck check) {
             .filling = org_name};
 }
 
+// Both sides, each with its codes and amount, fit the window at 1366×768; the transferring side's name takes what a
+// wider screen adds.
 ControlView transfers_view(CrossCheck check) {
     return {.title = check.title,
             .rows = std::move(check.rows),
             .columns = {{f_chet, "Код счета", 80},
-                        {org_name, "Наименование", 200},
+                        {org_name, "Наименование", 120},
                         {kod_ppp, "ППП", 40},
-                        {okato, "ОКАТО", 90},
+                        {okato, "ОКАТО", 80},
                         {vidb, "Эл.бюд.", 46},
                         {settlement_col::debit, "Передано", 0, amount_mask},
                         {pp_chet, "Корр. счет", 80},
-                        {org_name1, "Наименование", 200},
+                        {org_name1, "Наименование", 120},
                         {settlement_col::kod_ppp1, "ППП", 40},
-                        {settlement_col::okato1, "ОКАТО", 90},
+                        {settlement_col::okato1, "ОКАТО", 80},
                         {vidb1, "Эл.бюд.", 46},
                         {c60, "Получено", 0, amount_mask}},
-            .colour = [](ConstRow row) { return marked_or_total(row[pr] == 1, row[pr] == 5); }};
+            .colour = [](ConstRow row) { return marked_or_total(row[pr] == 1, row[pr] == 5); },
+            .filling = org_name};
 }
 
 // A code's amount in another form beside its settlements in 0503125.

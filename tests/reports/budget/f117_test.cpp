@@ -1,6 +1,8 @@
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "reports/budget/execution/older_layout.h"
 #include "reports/engine/cell_rules.h"
+#include "reports/engine/consolidation.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -297,6 +299,21 @@ TEST_F(Form117, IncomesArePrintedUnderTheNamesThatTheBoxOf0503317Chooses) {
                 ElementsAre("5|Налог (сумма платежа)", "0|Введено вручную", "1000510|Чужой код", "1010200|Услуги"));
     EXPECT_THAT(names(false), ElementsAre("5|Строка пять", "1000510|Налог (сумма платежа)",
                                           "1000510|Налог (сумма платежа)", "1010200|Услуги"));
+}
+
+// Summed by the lines of 0503317, every row, line or total, prints the line code that 0503317 gives it.
+TEST_F(Form117, IncomesSummedByTheLinesOf0503317PrintTheirLineCodes) {
+    put(u"templ317", {col::rasdel, col::str_num, col::str317, col::kod, col::calc_mark, col::itog[0]},
+        {"1|1|10|00085000000000000000|T|", "1|5|10|00010102010010000110|F|1", "3|500|500|00001000000000000000|T|"});
+    store(u"mdoh_117", school, coded, {tax + "|100|60"});
+    store(u"mdoh_117", library, coded, {tax + "|50|30"});
+    const auto report = make_report(context, context.forms().at(u"0503117_d"),
+                                    {.month = context.ReportMonth(), .members = {school, library}, .tab = "БД"});
+    report->load();
+    const Consolidation svod = consolidate(*report, {.options = {.ch317 = true}});
+    report->print_by_317(true);
+    EXPECT_THAT(lines_of(report->print_proc(svod.rows).tables[0], {col::str_num, col::schem_str, col::plan, col::fact}),
+                ElementsAre("1|010|150|90", "5|010|150|90"));
 }
 
 // An empty report of the sources is proposed the lines of the scheme once the budget's 0503127 has an expense with a

@@ -1,6 +1,7 @@
 #include "app/row_terms.h"
 #include "calc/columns.h"
 #include "delivery/demo/municipality.h"
+#include "reports/engine/export_by_description.h"
 #include "reports/engine/reason_texts.h"
 #include "reports/support/reports_test.h"
 
@@ -120,6 +121,21 @@ TEST_F(ProgrammeExecution, ItsExportTableComesBackAsItWasAndKeysystemsGetsNoTota
     KeysystemsExport run;
     EXPECT_EQ(keysystems_layout(*report, export_table(*report), run).size(), 1u);
     EXPECT_EQ(after_its_export(*report, form), before);
+}
+
+// The export by the descriptions that bind the table leaves the total out; the package keeps it with its mark.
+TEST_F(ProgrammeExecution, ItsExportByDescriptionGoesWithoutTheTotal) {
+    put(u"fil_kris", {ColumnName(u"imf1"), ColumnName(u"imf2"), ColumnName(u"shablon")}, {"ef166|prog|cnd_166"});
+    write_file(files.year_path() + "/cnd_166.xml",
+               "<table tablename=\"prog.dbf\">\n\t<f tablefieldname=\"cst\" type=\"String10\">\n"
+               "\t<f tablefieldname=\"c4\" type=\"Double\">\n\t<f tablefieldname=\"c5\" type=\"Double\">\n");
+    const auto report = open("0503166");
+    report->calculate();
+    Table exported = export_table(*report);
+    EXPECT_THAT(lines_of(exported, {col::cst, col::c[4], col::calc_mark}), ElementsAre("0110200000|1000|F", "|1000|T"));
+    exported.add_column(text_field(col::lic_ch, 20));  // which the descriptions' layout leads with
+    EXPECT_THAT(lines_of(export_by_description(*report, "f166", exported).value(), {col::cst, col::c[4], col::c[5]}),
+                ElementsAre("0110200000|1000|850"));
 }
 
 }  // namespace

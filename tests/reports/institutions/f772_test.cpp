@@ -380,6 +380,22 @@ TEST_F(Form7723, ANewReportCarriesLastDecembersDetailInEitherLayout) {
     EXPECT_THAT(lines_of(details_of(*again), carried), ElementsAre(expected));
 }
 
+// Where the scheme codes no calculated line, an imported one still keeps its source code as the scheme cuts it (14
+// characters after the administrator); the administrator follows the scheme either way.
+TEST_F(Form7723, AnImportedLineKeepsItsCodeWhereTheCalculationCodesNone) {
+    set_option(u"templ772", scheme_col::voc_bk, false);
+    for (const bool administrators : {false, true}) {
+        SCOPED_TRACE(administrators);
+        set_option(u"templ772", scheme_col::voc_adm, administrators);
+        const auto report = open("0503772_3");
+        report->take_imported(rows_of(export_table(*report), {col::chet, col::kod, c[2], c[3], c[5], c[6]},
+                                      {"420711000|07401060501000000540|Заем|Д-1|0|400"}),
+                              {});
+        EXPECT_THAT(lines_of(details_of(*report), {col::rasdel, col::kod}),
+                    ElementsAre(administrators ? "2|07401060501000000000" : "2|00001060501000000000"));
+    }
+}
+
 TEST_F(Form7723, AnImportedLineFollowsItsAccountAndThePickersOfferTheInstitutionsChart) {
     store(u"g_772", school, entered, {"2|3|430111000|" + loan + "|0|300"});
     store(u"g3_772", school, analytic,

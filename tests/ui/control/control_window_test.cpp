@@ -520,5 +520,27 @@ TEST(SettlementsCheckWindow, TheNamesOfThePairedAccountsTakeTheRoomThatTheGridLe
     EXPECT_GT(grid.column_width(0), grid.view()->fontMetrics().horizontalAdvance(longest));
 }
 
+// The check of what one budget transferred and the other received shows both sides, each with its codes and amount,
+// without scrolling sideways at 1366×768.
+TEST(SettlementsCheckWindow, BothSidesOfTheTransfersFitTheWindow) {
+    const DemoFolder files(demo::Role::financial_body);
+    Modals modals;
+    WindowStation station(files);
+    station.window.resize(1366, 740);
+    station.press("МДК");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    window.findChild<QTabBar*>()->setCurrentIndex(2);
+    press(window, "125.2");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    Grid& grid = window.area().grid();
+    ASSERT_EQ(grid.model().columns().size(), 12u);
+    EXPECT_EQ(grid.model().columns().back().caption, "Получено");
+    ASSERT_FALSE(grid.rows().empty());
+    int sum = 0;
+    for (int column = 0; column < int(grid.model().columns().size()); ++column) sum += grid.column_width(column);
+    EXPECT_EQ(sum, grid.view()->viewport()->width());
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -242,7 +242,7 @@ Table Analytics::import_rows(Table rows, const ImportOptions&) {
     for (Row row : rows) {
         if (is_detail(row) && !is_blank(row[col::kod])) {
             const QString code = row[col::kod].trimmed();
-            row[col::kod] = made_code(code.left(3).leftJustified(3, u'0'), code.mid(3), kept());
+            row[col::kod] = imported_code(code.left(3).leftJustified(3, u'0'), code.mid(3), kept());
         }
         if (row[col::chet].contains(u"207")) {
             row[rasdeln] = analytic_section;

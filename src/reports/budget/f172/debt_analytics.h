@@ -65,6 +65,10 @@ protected:
     // A code made of an administrator and `kept` characters of a source code padded with "0" to 17, as the scheme's
     // first line keeps administrators.
     virtual QString made_code(const QString& administrator, const QString& source, int kept) const;
+    // The code of an imported line, which keeps what the file holds however the calculation codes its lines.
+    virtual QString imported_code(const QString& administrator, const QString& source, int kept) const {
+        return made_code(administrator, source, kept);
+    }
     // The code of a saved line of sections 1 and 2 that becomes a line of the detail.
     virtual QString laid_out_code(const QString& code, int marker) const {
         Q_UNUSED(marker);

@@ -37,6 +37,8 @@ public:
 
     Printout print_proc(const Table& shown) const override;
     KeysystemsSteps keysystems_steps() override;
+    // Laid out by the descriptions, the lines go without their total, which the receiving side sums again.
+    Table described_rows(Table rows) const override { return rows.filter(is_detail); }
 
 private:
     FormDescription describe() const override;

@@ -51,6 +51,7 @@ private:
     CodePicker code_picker() const override;
 
     QString made_code(const QString& administrator, const QString& source, int kept) const override;
+    QString imported_code(const QString& administrator, const QString& source, int kept) const override;
     QString laid_out_code(const QString& code, int marker) const override;
     int members_kept() const override { return of_marker(credits); }
     QStringView chart() const override { return u"pbchet1"; }
@@ -87,6 +88,11 @@ FormDescription b_7723::describe() const {
 // Twenty "0" where the scheme keeps no codes; "000" in place of the administrator where it keeps none.
 QString b_7723::made_code(const QString& administrator, const QString& source, int kept) const {
     if (!keeps_codes()) return no_code;
+    return imported_code(administrator, source, kept);
+}
+
+// An imported line keeps its code whether or not the calculated ones do; only the administrator follows the scheme.
+QString b_7723::imported_code(const QString& administrator, const QString& source, int kept) const {
     return (option(scheme_col::voc_adm) ? administrator : u"000"_s) +
            source.left(std::max(kept, 0)).leftJustified(17, u'0');
 }
