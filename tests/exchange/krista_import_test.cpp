@@ -160,5 +160,46 @@ TEST_F(KristaImportTest, AFileWithoutTheFormsPagesImportsNothing) {
                 HasSubstr("Импорт не состоялся"));
 }
 
+// Криста numbers the kind of support on the pages of 0503169; the rows read are kept under the chosen
+// organisation's own kind, its INN and the report month, whatever the file's pages say of them.
+TEST_F(KristaImportTest, ThePagesKindOfSupportGivesWayToTheOrganisations) {
+    Table bindings = folder().read(u"fil_kris");
+    Row binding = bindings.append();
+    binding.set(ColumnName(u"imf1"), Value(u"f169"_s));
+    binding.set(ColumnName(u"imf2"), Value(u"qf169"_s));
+    binding.set(ColumnName(u"shablon"), Value(u"cnd_169b"_s));
+    write_dbf(resolve_path(folder().path(), u"fil_kris.dbf"_s), bindings);
+
+    QTemporaryDir work;
+    const TextColumn dk{u"dk"}, kodbk{u"kodbk"};
+    write_dbf(work.filePath("qf169.dbf"),
+              table_of({text_field(ColumnName(u"lic_ch"), 30), number_field(col::plat_mark, 1), text_field(dk, 1),
+                        text_field(col::kod, 9), number_field(ColumnName(u"adm"), 3), text_field(kodbk, 14),
+                        amount_field(col::c[2]), amount_field(col::c[3]), amount_field(col::c[4]),
+                        amount_field(col::c[5]), amount_field(col::c[6])},
+                       {"77|1|д|120521000|901|11105035050000|10900.18|0|0|0|0",
+                        "77|2|к|130211000|901|01049900000110|1500.50|0|0|300|0"}));
+    const Written written = write_krista_xml(resolve_path(folder().path(), u"XmlTmplt.xml"_s),
+                                             {.description = resolve_path(folder().path(), u"cnd_169b.xml"_s),
+                                              .month = 11,
+                                              .report_folder = work.path(),
+                                              .data_folder = work.path()});
+    ASSERT_TRUE(written.wrote());
+
+    ImportTarget target = school();
+    target.chosen_form = context.forms().at(u"0503169.1_д");
+    const std::string inn = target.organisation.inn.toStdString();
+    const std::string kind = target.organisation.plat_mark.trimmed().toStdString();
+    ASSERT_FALSE(kind.empty());
+    ReportImport import(context, target);
+    dialogs.will_choose(*written.path);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::krista}}));
+    ASSERT_EQ(import.pages().size(), 1);
+    EXPECT_THAT(
+        lines_of(import.pages().front().rows, {col::month_n, col::inn, col::plat_mark, dk, col::kod, col::c[2]}),
+        ElementsAre(std::to_string(target.month) + "|" + inn + "|" + kind + "|д|120521000|10900.18",
+                    std::to_string(target.month) + "|" + inn + "|" + kind + "|к|130211000|1500.5"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -1,5 +1,6 @@
 #include "exchange/krista/krista_settings.h"
 
+#include "app/form_list.h"
 #include "storage/dbf.h"
 #include "support/context.h"
 
@@ -14,6 +15,30 @@ TEST(KristaSettings, TheNodeOfTheTreeChoosesTheFormsThatGo) {
         {"0503m1", KristaChoice::one_form}, {"0503kons", KristaChoice::one_form}, {"", KristaChoice::one_form},
     };
     for (const auto& [node, chosen] : cases) EXPECT_EQ(krista_choice(QString::fromUtf8(node)), chosen) << node;
+}
+
+// The export list ticks 0503725 and 0503125 account by account: Криста is sent 0503725, once, and not 0503125.
+TEST(KristaSettings, TheTickedAccountsOfAFormSendTheFormOnce) {
+    const auto row = [](const char* form_num, const char* form_name, const char* parent_n) {
+        FormRow form;
+        form.form_num = QString::fromUtf8(form_num);
+        form.form_name = QString::fromUtf8(form_name);
+        form.parent_n = QString::fromUtf8(parent_n);
+        return form;
+    };
+    const std::vector<FormRow> ticked{
+        row("0503721", "ф.0503721", "0503720"),   row("420531000", "420531000", "0503725"),
+        row("140110151", "140110151", "0503125"), row("440110131", "440110131", "0503725"),
+        row("b_0503730", "Баланс", "0503730"),    row("0503725", "ф.0503725", "0503700"),
+    };
+    EXPECT_THAT(krista_ticked(ticked), ElementsAre("0503721", "0503725", "b_0503730"));
+    EXPECT_TRUE(krista_ticked({row("140110151", "140110151", "0503125")}).empty());
+
+    StarterContext t;
+    const auto requests = KristaSettings{}.requests(t.context, {.forms = krista_ticked(ticked), .month = 12});
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].driver, KristaDriver::institutions);
+    EXPECT_THAT(requests[0].forms, ElementsAre("0503721", "0503725", "b_0503730"));
 }
 
 TEST(KristaSettings, TheStationKeepsWhatWasTypedForItsNextRun) {

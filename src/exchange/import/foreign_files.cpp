@@ -522,7 +522,10 @@ std::optional<ImportedFile> read_krista_file(const ReadRequest& given) {
     }
     if (!any && by_accounts) throw Error(u"Не обнаружено данных в импортируемом отчёте "_s + *path, u"Возврат"_s);
     if (!any) throw Error(u"Импорт не состоялся"_s);
-    const Table converted = from_krista(*to.report, read);
+    // The rows are the chosen organisation's of the chosen month, whatever the file's pages say of them: a page's
+    // own kind of support is Криста's number of it, not the kind that the organisation is kept under.
+    const Table converted =
+        from_krista(*to.report, read).without({col::month_n, col::inn, package_col::org_name, col::plat_mark});
     ImportedFile file{.path = *path};
     file.tables.emplace(to.form.ei_alias, ReadTable{shaped(converted, request.target), ReadTable::Layout::exported});
     return file;

@@ -66,6 +66,18 @@ std::vector<Table> prepare_krista_tables(const KristaSources& sources, const Kri
     return std::move(preparation).take();
 }
 
+bool krista_prepares(QStringView form_num) {
+    const auto form = krista::form_number(form_num);
+    if (!form) return false;
+    for (const auto* blocks : {&krista::budget_blocks(), &krista::note_blocks(), &krista::institution_blocks()}) {
+        for (const krista::Block& block : *blocks) {
+            if (std::ranges::any_of(block.forms, [&](const krista::FormTest& test) { return test.holds(*form); }))
+                return true;
+        }
+    }
+    return false;
+}
+
 std::vector<KristaDescription> krista_descriptions(const KristaRequest& request, int organisation_type) {
     std::vector<KristaDescription> list;
     const auto add = [&](std::initializer_list<const char*> names) {

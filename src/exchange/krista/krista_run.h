@@ -86,6 +86,10 @@ struct KristaDescription {
 };
 std::vector<KristaDescription> krista_descriptions(const KristaRequest& request, int organisation_type);
 
+// Whether some form of the preparation takes the rows of a form, known by its key in the form list ("0503121",
+// "b_0503730") or, for a form kept by accounts, by its number ("0503725").
+bool krista_prepares(QStringView form_num);
+
 KristaRunResult run_krista_export(const Context& context, const KristaRequest& request);
 
 }  // namespace zelmina

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/context.h"
+#include "app/form_list.h"
 #include "exchange/krista/krista_blocks.h"
 #include "exchange/window_memory.h"
 #include "storage/paths.h"
@@ -87,6 +88,16 @@ std::vector<QString> krista_forms(const std::vector<QString>& ticked) {
     std::ranges::copy_if(ticked, std::back_inserter(forms),
                          [](const QString& form) { return krista::form_number(form).has_value(); });
     return forms;
+}
+
+std::vector<QString> krista_ticked(const std::vector<FormRow>& ticked) {
+    std::vector<QString> forms;
+    for (const FormRow& row : ticked) {
+        const QString& form = row.is_account() ? row.parent_n : row.form_num;
+        if (row.is_account() && !krista_prepares(form)) continue;
+        if (std::ranges::find(forms, form) == forms.end()) forms.push_back(form);
+    }
+    return krista_forms(forms);
 }
 
 KristaChoice krista_choice(QStringView node) {

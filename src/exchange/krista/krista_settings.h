@@ -11,6 +11,8 @@
 
 namespace zelmina {
 
+struct FormRow;
+
 struct KristaSettings {
     QString folder;                       // where the files go
     QString facial_account;               // ours; the station's own account until one is typed
@@ -39,6 +41,11 @@ struct KristaSettings {
 
 // The ticked entries that are forms, in their order: the accounts of 0503125 and such are not sent to Криста.
 std::vector<QString> krista_forms(const std::vector<QString>& ticked);
+
+// The ticked rows of the export list as the Криста export takes them, each once and in their order: a form by its
+// key, and the accounts of a form that Криста is sent by its number (those of 0503725 as "0503725"); the accounts of
+// a form that it is not sent (0503125) go nowhere.
+std::vector<QString> krista_ticked(const std::vector<FormRow>& ticked);
 
 // The monthly group of the tree sends only 0503324, the quarterly one every form, and a single form all but 0503121.
 KristaChoice krista_choice(QStringView node);

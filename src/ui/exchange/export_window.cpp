@@ -311,9 +311,11 @@ void exp_form::send() {
 
 void exp_form::open_krista() {
     KristaSettings::Chosen chosen{.month = month_, .node = chosen_node_, .organisation = run_.organisations().owner.id};
+    std::vector<FormRow> ticked;
     for (const OfferedForm& offered : run_.forms()) {
-        if (offered.exp_inc) chosen.forms.push_back(offered.form.form_num);
+        if (offered.exp_inc) ticked.push_back(offered.form);
     }
+    chosen.forms = krista_ticked(ticked);
     KristaWindow(context_, std::move(chosen), this).exec();
 }
 
