@@ -128,6 +128,8 @@ void add_organisation(YearContent& content, const Entry& entry, int id) {
               {u"kod_ppp", text(organisation.chapter)},
               {u"okato", text(entry.okato)},
               {u"lic_ch", text(organisation.personal_account)},
+              // Each of them is known to the budget's Криста system by its personal account.
+              {u"exp_kr", !organisation.personal_account.isEmpty()},
               {u"sv_id", int(entry.level)},
               {u"rasd_id", organisation.section.isEmpty() ? 0 : section}});
 }
