@@ -33,6 +33,10 @@ public:
     // The switches of the export as the user left them.
     const std::vector<FormSwitches>& switches() const { return switches_; }
 
+    // Keeps what the fields show, offered or typed, in the year folder, where the files read their header values:
+    // a regulation date or a source kind offered for this month replaces that of an earlier export.
+    void keep() { save(); }
+
 private:
     QLineEdit* add_field(const QString& label, const QString& key, QString KeysystemsSettings::*value,
                          const QString& mask, bool required, const QString& tip = {});
