@@ -14,9 +14,9 @@ namespace zelmina {
 
 class Grid;
 
-// The page "Настройки" of the format "TXT Кейсистемс": the header values of its files, each change saved at once in
-// the year folder, where every station of the year reads them; and the switches of the forms' export, which the
-// user may change for this export alone. The format "Единый сайт" shows the same values without the switches,
+// The page "Настройки" of the format "TXT Кейсистемс": the header values of its files, kept as shown and at each
+// change in the year folder, where every station of the year reads them; and the switches of the forms' export, which
+// the user may change for this export alone. The format "Единый сайт" shows the same values without the switches,
 // which only the text files follow.
 class KeysystemsPage : public QWidget {
     Q_OBJECT
