@@ -192,7 +192,10 @@ QLayout* exp_form::make_sending_line() {
 
     connect(prepare_, &QPushButton::clicked, this, [this] {
         change_run([this] {
-            if (run_.target() == ExportTarget::keysystems) run_.set_keysystems_switches(keysystems_->switches());
+            if (run_.target() == ExportTarget::keysystems) {
+                run_.set_keysystems_switches(keysystems_->switches());
+                keysystems_->keep();
+            }
             run_.prepare();
         });
     });
@@ -268,6 +271,8 @@ void exp_form::show_settings_page() {
     if (shows_keysystems_settings()) {
         const bool with_switches = run_.target() == ExportTarget::keysystems;
         keysystems_->show_for(run_.organisations().owner.inn, run_.period(), run_.forms(), with_switches);
+        // What the user sees offered is what the files are to carry.
+        if (pages_->currentIndex() == settings_page) keysystems_->keep();
         page = keysystems_;
     }
     pages_->replace_page(settings_page, page);

@@ -14,9 +14,9 @@ namespace zelmina {
 
 class Grid;
 
-// The page "Настройки" of the format "TXT Кейсистемс": the header values of its files, each change saved at once in
-// the year folder, where every station of the year reads them; and the switches of the forms' export, which the
-// user may change for this export alone. The format "Единый сайт" shows the same values without the switches,
+// The page "Настройки" of the format "TXT Кейсистемс": the header values of its files, kept as shown and at each
+// change in the year folder, where every station of the year reads them; and the switches of the forms' export, which
+// the user may change for this export alone. The format "Единый сайт" shows the same values without the switches,
 // which only the text files follow.
 class KeysystemsPage : public QWidget {
     Q_OBJECT
@@ -32,6 +32,10 @@ public:
 
     // The switches of the export as the user left them.
     const std::vector<FormSwitches>& switches() const { return switches_; }
+
+    // Keeps what the fields show, offered or typed, in the year folder, where the files read their header values:
+    // a regulation date or a source kind offered for this month replaces that of an earlier export.
+    void keep() { save(); }
 
 private:
     QLineEdit* add_field(const QString& label, const QString& key, QString KeysystemsSettings::*value,

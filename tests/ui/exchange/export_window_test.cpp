@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "base/code_page.h"
 #include "calc/totals/link_totals.h"
 #include "exchange/export/tax_file_settings.h"
 #include "exchange/keysystems/keysystems_settings.h"
@@ -224,6 +225,63 @@ TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
     EXPECT_EQ(saved.form_fk_vb, "77");
     EXPECT_EQ(saved.form_fk_org, "Школа");
     EXPECT_EQ(saved.form_fk_prd, "4");  // September closes a quarter
+}
+
+// The header values of the Keysystems files are those that the page «Настройки» holds: the regulation date offered
+// for this month replaces that of an earlier export also when the page is not looked at, and a date typed on the page
+// goes to the files; the period stays that of the export, whatever is typed into «Периодичность». The school is the
+// administration's recipient: its source code is its own from the organisations' requisites (0023), its kind and
+// budget element the code of the district's budget (15), and 0503127 goes under its annual code 5 of the composition
+// table.
+TEST(ExportWindow, TheKeysystemsFilesCarryWhatTheSettingsPageHolds) {
+    DemoContext t;
+    const QTemporaryDir outbox;
+    save_december_forms(t.context, demo::school.id, {u"0503127_d", u"0503127_r", u"0503127_i"});
+    // Kept by the export of September.
+    KeysystemsSettings{.form_fk_prd = "4",
+                       .form_fk_rdt = "01.10.2026",
+                       .form_fk_vid = "15",
+                       .form_fk_ist = "23",
+                       .form_fk_vv = "02",
+                       .form_fk_vb = "15",
+                       .form_fk_org = "Школа"}
+        .save(t.context);
+    exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
+    show_window(window);
+    press(window, "TXT Кейсистемс");
+    t.dialogs.will_choose(outbox.path());
+    press(window, "Выбор папки экспорта");
+    press(window, "Подготовить");
+    const QString next_january = u"01.01.%1"_s.arg(t.context.year() + 1);
+    const auto header_of_0503127 = [&] {
+        const QString file = outbox.path() + "/" + demo::school.inn.toString() + "_0023/0503127Y02.txt";
+        return decode(read_file(file), CodePage::windows_1251).split("\r\n").mid(0, 5);
+    };
+
+    press(window, "Размещение выходных форм в папку экспорта");
+    EXPECT_THAT(header_of_0503127(), ElementsAre("РДТ=" + next_january, "ВИД=15", "ИСТ=0023", "ПРД=5", "ВБ=15"));
+
+    window.pages().setCurrentIndex(1);
+    const auto fields = window.pages().currentWidget()->findChildren<QLineEdit*>();
+    const auto field_showing = [&](const QString& text) {
+        const auto found = std::ranges::find(fields, text, &QLineEdit::text);
+        return found == fields.end() ? nullptr : *found;
+    };
+    QLineEdit* date = field_showing(next_january);
+    QLineEdit* period = field_showing("5");
+    ASSERT_TRUE(date && period);
+    for (const auto& [field, typed] : {std::pair{date, u"15.01.%1"_s.arg(t.context.year() + 1)}, {period, u"3"_s}}) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        // Enter ends the field and leaves the window open.
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(window.isVisible());
+    }
+    press(window, "Размещение выходных форм в папку экспорта");
+    EXPECT_THAT(header_of_0503127(),
+                ElementsAre(u"РДТ=15.01.%1"_s.arg(t.context.year() + 1), "ВИД=15", "ИСТ=0023", "ПРД=5", "ВБ=15"));
+    EXPECT_FALSE(file_exists(outbox.path() + "/" + demo::school.inn.toString() + "_0023/0503127M02.txt"));
 }
 
 // The converter writes the tax service's files with the date, number, period and correction that the dialog saved:
