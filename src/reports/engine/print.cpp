@@ -45,10 +45,13 @@ QString okud_of(const creport& report) {
 }
 
 // An OKUD code is seven digits: a form that the list keys as a variant of another ("0503127b") prints the code of
-// the form it is a variant of.
+// the form it is a variant of, and a key that only begins as a code ("0503mbt", of a form that has none) prints
+// nothing. Words, such as "Приложение 1", stand as they are.
 QString printed_okud(const QString& code) {
-    const bool is_variant = code.size() > 7 && std::ranges::all_of(code.left(7), [](QChar c) { return c.isDigit(); });
-    return is_variant ? code.left(7) : code;
+    const auto digits = [](QStringView text) { return std::ranges::all_of(text, [](QChar c) { return c.isDigit(); }); };
+    if (code.size() > 7 && digits(code.left(7))) return code.left(7);
+    if (!code.isEmpty() && code.front().isDigit() && !digits(code)) return {};
+    return code;
 }
 
 void put_in_units(Table& table, const PrintUnits& units) {

@@ -9,7 +9,9 @@
 #include "reports/support/reports_test.h"
 #include "support/context.h"
 #include "support/settlements_as_members.h"
+#include "support/workbooks.h"
 #include "table/amounts.h"
+#include "templates/print_templates.h"
 
 namespace zelmina {
 namespace {
@@ -373,6 +375,22 @@ TEST_F(Form317, AppendixSevenGroupsTheArticlesAndOpensEachBlockWithItsTotal) {
         block = row[col::inn];
         EXPECT_TRUE(row[col::calc_mark]) << block.toStdString();
     }
+}
+
+// The printout has the approved and the executed amounts beside each name and code, the settlement's total in bold.
+TEST_F(Form317, AppendixSevenPrintsWhatWasApprovedAndExecuted) {
+    put(u"org", {col::id, col::inn, col::org_name, col::plat_mark, ColumnName(u"sv_id")},
+        {"1|90101|Заречное|БД|4", "4|901|Район|БД|3"});
+    store(u"mras_117", rural, {col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact},
+          {"0104|9900000190|244|226|40.5|30.25"});
+    const auto report = open("0503012", budget);
+    report->calculate().show(dialogs);
+    install_templates_of(*report);
+    const Lines lines = xls_lines(print_form(*report, report->rows()).value());
+    EXPECT_THAT(lines, testing::IsSupersetOf({"*    ЗАРЕЧНОЕ|*000.0000.0000000.000.000|*#40.5|*#30.25",
+                                              "*    ИТОГО ПО ПОСЕЛЕНИЯМ|*000.0000.0000000.000.000|*#40.5|*#30.25"}));
+    EXPECT_THAT(lines, testing::Contains(testing::EndsWith("|000.0104.9900000190.244.226|#40.5|#30.25")));
+    EXPECT_THAT(lines, testing::Contains(HasSubstr("Утвержденные бюджетные назначения|Исполнено")));
 }
 
 // Appendix 3: the consolidated budget, the district, the settlements together and each settlement by its budget

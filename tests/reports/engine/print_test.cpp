@@ -112,6 +112,15 @@ TEST_F(Printing, AFormPrintsItsOwnCodeThroughATemplateThatItShares) {
     }
 }
 
+// The box of the OKUD code holds the seven digits of a code, or the words of a form that has none; a key of the list
+// that only begins as a code does not stand in it.
+TEST_F(Printing, TheBoxOfTheOkudCodeHoldsACodeOrWordsButNoKey) {
+    for (const auto& [okud, printed] : {std::pair{"0503127b", "0503127"}, std::pair{"0503012", "0503012"},
+                                        std::pair{"0503mbt", ""}, std::pair{"Приложение 1", "Приложение 1"}}) {
+        EXPECT_EQ(texts({school, march}, {okud_text}, {.okud = okud}), printed) << okud;
+    }
+}
+
 TEST_F(Printing, EachSheetTakesItsOwnTableAndFormatLine) {
     TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
     report.print.sheets = {{"Актив", {print_amount(col::plan, u"План")}},

@@ -59,9 +59,14 @@ FormDescription k_012::describe() const {
             .uni_key = {col::inn, col::str_num},
             .candkey = {col::inn, col::str_num},
             .members = {.consolidator = Consolidator::budget_code},
+            // The amounts travel in no package, but are printed all the same.
             .prints = {{.templ_name = "f_pril12",
                         .title = "ОТЧЕТ ПО РАСХОДАМ НА СОДЕРЖАНИЕ ОРГАНОВ МЕСТНОГО САМОУПРАВЛЕНИЯ",
-                        .header = PrintTemplate::Header::district}}};
+                        .header = PrintTemplate::Header::district,
+                        .sheets = {{.columns = {{col::k_name},
+                                                {col::kod},
+                                                {col::plan, "Утвержденные бюджетные назначения"},
+                                                {col::fact, "Исполнено"}}}}}}};
 }
 
 Calculation k_012::from_members() {
