@@ -437,7 +437,7 @@ TEST_F(ConsolidatedTexts, TheChangesOfTheBalanceLeaveAFileForEachKindOfBudget) {
     // The district restated its fixed assets and with them the result of the years before by 15 000 under reason
     // 01, which its reasons carry by account; the rural settlement by -8 000 under reason 03, which they do not;
     // the urban one by 2 000 under reason 01. The assets' total (190), the balance (350) and the liabilities' one
-    // (700) take the same.
+    // (700) take the same; the balance of each side goes under the account «Итого» that the scheme gives it.
     struct Expected {
         const char* kind;
         const char* change;  // of line 10, from column 3 on
@@ -453,8 +453,8 @@ TEST_F(ConsolidatedTexts, TheChangesOfTheBalanceLeaveAFileForEachKindOfBudget) {
         const QString expected = u"ВФ=6\r\nКБП=77\r\nВБ=5\r\nКодБюджета="_s + QString::fromUtf8(kind.kind) +
                                  u"\r\nКФ=0503373G\r\nПРД=1\r\nДФ=01.01."_s + QString::number(ZELMINA_YEAR) +
                                  u"\r\nДТ=01.01.2027\r\nСвод\r\nТБ=01|\r\n"_s + u"10|1|010100000"_s + change +
-                                 u"30|1|"_s + change + u"190|1|010000000"_s + change + u"350|1|"_s + change +
-                                 u"570|2|040100000"_s + change + u"700|2|"_s + change + u"ТБ=02|\r\n"_s +
+                                 u"30|1|"_s + change + u"190|1|010000000"_s + change + u"350|1|Итого"_s + change +
+                                 u"570|2|040100000"_s + change + u"700|2|Итого"_s + change + u"ТБ=02|\r\n"_s +
                                  QString::fromUtf8(kind.reasons) + u"ТБ=03|\r\n"_s;
         EXPECT_EQ(text_of(u"0503373."_s + QString::fromUtf8(kind.kind) + u"Y01.txt"_s).toStdString(),
                   expected.toStdString());

@@ -13,6 +13,7 @@
 #include "exchange/skif/skif_files.h"
 #include "exchange/skif/terminal_run.h"
 #include "platform/xml.h"
+#include "reports/engine/registry.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
 #include "support/context.h"
@@ -459,6 +460,24 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
                             "122|120711000001|001|20", "122|120711000888||20", "122|888888888888||20"));
     EXPECT_THAT(lines_of(named(made, "qit171"), {col::kod, c[2]}),
                 ElementsAre("120451000001|5", "120451000888|5", "120461000002|7", "120461000888|7", "888888888888|12"));
+}
+
+// The balance of each side of 0503373 ends its table as the total, nine eights; the totals of the sections are
+// computed lines and stay out. The form lays its lines on the delivered scheme when it is totalled and saved.
+TEST_F(SkifTest, TheBalanceOfEachSideOf373IsTheTotalOfItsTable) {
+    put(u"g_373", {col::org_id, col::month_n, TextColumn(u"tip"), col::rasdel, col::str_num, c[1], c[2]},
+        {"15|12|04|1|80|400|500", "15|12|04|2|570|400|500"});
+    const auto report =
+        make_report(context, context.forms().at(u"0503373_104"_s), {demo::territory.id, december, Caller::batch});
+    report->load();
+    ASSERT_TRUE(report->total().done);
+    ASSERT_TRUE(report->save_click().done);
+    // Stores 400 at the end of last year and 500 at the start of this one change by 100, and so does the result.
+    const std::vector<Table> made = per_form();
+    EXPECT_THAT(lines_of(named(made, "qf1731"), {col::chet, c[2], c[3]}),
+                ElementsAre("110500000|500|100", "888888888|500|100"));
+    EXPECT_THAT(lines_of(named(made, "qf1732"), {col::chet, c[2], c[3]}),
+                ElementsAre("140100000|500|100", "888888888|500|100"));
 }
 
 // 0503369's memo line of the deferred incomes repeats the debt of 401 40, which stands on a line of its own: it has no

@@ -109,6 +109,8 @@ Catalog templ_balspr() {
         }),
         .options =
             {
+                // Carried from a line 999 alone, which the reference does not have: an update brings the delivered
+                // value.
                 option(u"voc_kons", u"Включить для конс. отчета").kept_per({col::str_num}, equals(col::str_num, 999)),
                 quarter_balances_option(),
             },

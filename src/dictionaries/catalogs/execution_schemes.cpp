@@ -63,6 +63,7 @@ Catalog templ_117() {
             subtotal_boxes_of_117() +
             CatalogOptions{
                 option(u"voc_sort", u"Coртировка по целевым статьям"),
+                // Carried from a line 1 alone, which the form does not have: an update brings the delivered value.
                 option(u"voc_prn1", u"Выводить на печать неисполн.назначения").kept_per({str_voc}, equals(str_voc, 1)),
                 option(u"voc_prn", u"Выводить на печать % исполнения").kept(),
                 option(u"voc_pldoh", u"Вкл. \"По банк. счетам\" из ф.0503127").kept(),

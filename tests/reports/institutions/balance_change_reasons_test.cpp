@@ -2,6 +2,7 @@
 
 #include "calc/columns.h"
 #include "reports/engine/registry.h"
+#include "reports/support/reports_test.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -119,6 +120,35 @@ TEST(InstitutionBalanceChangeReasons, TheMaskOfTheLineBlocksItsColumnsAndTheReas
     report->total();
     EXPECT_THAT(lines_of(report->rows(), {col::str_num, TextColumn(u"c3"), c[2], TextColumn(u"c5"), col::id}),
                 ElementsAre("10||50||0", "30||7||1", "40||8|прочее|2"));
+}
+
+// A consolidation that finds no entry of the members empties the form; the saved report stays until it is saved
+// again. Were the form calculated by the calculation of all forms, it would lose what was typed unseen at every run,
+// and it stays as it stands instead.
+class InstitutionBalanceChangeReasonsOfMembers : public ReportsTest {};
+
+TEST_F(InstitutionBalanceChangeReasonsOfMembers, NoEntryOfTheMembersEmptiesTheFormUnlessTheBatchCalculatesIt) {
+    store(u"g2_773", chief, {col::rasdel, col::str_num, col::chet, c[2], TextColumn(u"c5")},
+          {"1|10|010100000|50|01 // переоценка"});
+    set_scheme_options(u"templ773", "voc_kons");
+    struct Case {
+        QString plusminus;
+        std::vector<std::string> rows;
+        std::string said;
+    };
+    for (const Case& test : {Case{"+-s", {}, "Возврат: Для расчёта нет данных"},
+                             Case{"+-sz", {"010100000|50"}, "Возврат: Нет данныx для расчета в гр.4 ф.0503773"}}) {
+        FormRow form = context.forms().at(u"0503773_2"_s);
+        form.plusminus = test.plusminus;
+        const auto report = make_report(context, form, {chief, context.ReportMonth(), Caller::window});
+        report->load().show(dialogs);
+        ASSERT_EQ(report->rows().size(), 1u);
+        report->calculate().show(dialogs);
+        EXPECT_THAT(lines_of(report->rows(), {col::chet, c[2]}), testing::ElementsAreArray(test.rows))
+            << test.plusminus.toStdString();
+        EXPECT_EQ(dialogs.messages.back(), test.said);
+        EXPECT_EQ(stored(u"g2_773", chief).size(), 1u);
+    }
 }
 
 }  // namespace

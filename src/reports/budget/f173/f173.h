@@ -78,6 +78,9 @@ protected:
     virtual bool keeps_entries() const { return true; }
     // The line that shows what the totals of assets and of liabilities leave between them.
     virtual int deviation_line() const { return 999; }
+    // Whether a consolidation that finds no entry of the members empties the form, or leaves it as it stands and
+    // says that there is nothing to explain.
+    virtual bool empties_without_members() const { return false; }
     // The "x" of "данныx" is the Latin letter, as the message has always been written.
     virtual Message nothing_to_explain() const { return {"Нет данныx для расчета в гр.4 ф.0503173", "Возврат"}; }
 

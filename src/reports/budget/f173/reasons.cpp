@@ -170,6 +170,7 @@ Table f_1732::first_part_rows() const {
 
 Calculation f_1732::from_members() {
     Table entries = summed(members_rows());
+    if (entries.empty() && empties_without_members()) return Calculation::of(own_form(entries));
     if (entries.empty()) {
         tell(nothing_to_explain());
         return Calculation::failure();

@@ -40,6 +40,10 @@ private:
     // The entries are made afresh from part 1 at every calculation: chapters, OKATO codes and reasons entered before
     // stay only in the saved report.
     bool keeps_entries() const override { return false; }
+    // A consolidation that finds no entry of the members leaves the form empty: the saved report stays until it is
+    // saved again. The calculation of all forms would empty it unseen at every run, so a form that it calculates
+    // stays as it stands.
+    bool empties_without_members() const override { return !form().has('z'); }
     // The deviation of the institution's form is its control line of four nines.
     int deviation_line() const override { return 9999; }
     // The institution's chart tells its financial results apart by five digits, the rest by four.
