@@ -201,6 +201,33 @@ TEST_F(TaxServiceFiles, TwoFormsWhoseFilesWouldShareANameAreNotWrittenOverEachOt
     EXPECT_EQ(root_of(name + ".xml").child("Документ").attribute("КНД"), "0503730");
 }
 
+// The converter is not told which forms the user chose, so it writes them all: a form's file whose name another
+// form's has taken goes under the next file number, and the period's three forms of one kind all arrive.
+TEST_F(TaxServiceFiles, WhereTheFormsCannotBeChosenASharedNameTakesTheNextFileNumber) {
+    describe(
+        {"f730|f730_||t730|NO_BOUCHR_1_730", "f710|f710_||t710|NO_BOUCHR_1_710", "f721|f721_||t721|NO_BOUCHR_1_721"});
+    data_table("d", {"1"});
+    settings.file_number = "7";
+    const Sent sent = write_tax_service_files(context, settings,
+                                              {.folder = outbox.path(),
+                                               .inn = "9801000023",
+                                               .forms = {"b_710", "b_721", "b_730"},
+                                               .data_folder = data.path(),
+                                               .clash = TaxServiceExport::Clash::next_number});
+    ASSERT_TRUE(sent.done);
+    const QString name = "NO_BOUCHR_2Z_2Z1_9801000023980101001_" + QString::number(context.year() + 1) + "0101_";
+    // In the order of the tables' names: f710_, f721_, f730_.
+    const std::pair<const char*, const char*> files[]{{"7", "0503710"}, {"8", "0503721"}, {"9", "0503730"}};
+    ASSERT_EQ(sent.messages.size(), 1) << sent.messages.front().text.toStdString();
+    QString list = "В папке " + outbox.path() + " готовы отчеты: \n";
+    for (const auto& [number, form] : files) {
+        list += name + number + ".xml\n";
+        EXPECT_EQ(root_of(name + number + ".xml").child("Документ").attribute("КНД"), form) << number;
+    }
+    EXPECT_EQ(sent.messages.front().text, list);
+    EXPECT_EQ(QDir(outbox.path()).entryList(QDir::Files).size(), 3);
+}
+
 TEST_F(TaxServiceFiles, AFileThatFailsIsReportedAndTheOthersStillGo) {
     describe({"f710|f710_||t710|NO_BOUCHR_1_710", "f779|f779_14|ГМЗ|none|NO_BOUCHR_1_779"});
     data_table("d", {"1"});

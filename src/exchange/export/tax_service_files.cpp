@@ -191,10 +191,30 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
         header.debt_kind = debts ? slice(name, 7, 1) : u" "_s;
         header.schema = row[schema].trimmed() + ".xsd";
         header.knd = "0503" + row[description].trimmed().right(3);
-        header.file_name = QStringList{QString(file_prefix(row[schema].trimmed()) + file_part),
-                                       settings.recipient.trimmed(), settings.final_recipient.trimmed()}
-                               .join(u'_') +
-                           owner_and_period + settings.file_number.trimmed();
+        const QString unnumbered = QStringList{QString(file_prefix(row[schema].trimmed()) + file_part),
+                                               settings.recipient.trimmed(), settings.final_recipient.trimmed()}
+                                       .join(u'_') +
+                                   owner_and_period;
+        header.file_name = unnumbered + settings.file_number.trimmed();
+        // The name tells apart only the kind of support, so the files of two forms of one kind would replace each
+        // other: the first one written keeps its name, and the other form is sent in a run of its own or, when the
+        // caller cannot choose the forms, under the next file number that no other form's file of the run has.
+        const auto taken_by_another = [&](const QString& file_name) {
+            const auto earlier = written_for.find(file_name);
+            return earlier != written_for.end() && earlier->second != header.knd;
+        };
+        bool is_number = false;
+        int file_number = settings.file_number.trimmed().toInt(&is_number);
+        if (request.clash == TaxServiceExport::Clash::next_number && is_number) {
+            while (taken_by_another(header.file_name)) header.file_name = unnumbered + QString::number(++file_number);
+        }
+        if (taken_by_another(header.file_name)) {
+            sent.messages.push_back({"Файл " + header.file_name + " уже записан для ф." +
+                                         written_for.at(header.file_name) + ". Ф." + header.knd +
+                                         " выгрузите отдельно.",
+                                     "Ошибка"});
+            continue;
+        }
         FnsSigner head = organisation.head;
         head.sign = names(u"130") ? u"3"_s : organisation.sign;
 
@@ -203,15 +223,6 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
                                    .data_folder = request.data_folder,
                                    .header = header,
                                    .signers = {head}};
-        // The name tells apart only the kind of support, so the files of two forms of one kind would replace each
-        // other: the first one written stays, and the other form is sent in a run of its own.
-        if (const auto earlier = written_for.find(header.file_name);
-            earlier != written_for.end() && earlier->second != header.knd) {
-            sent.messages.push_back({"Файл " + header.file_name + " уже записан для ф." + earlier->second + ". Ф." +
-                                         header.knd + " выгрузите отдельно.",
-                                     "Ошибка"});
-            continue;
-        }
         try {
             const Written written = createExporter(number.toInt())->FormReport(template_path, conditions);
             if (!written.wrote()) continue;
@@ -237,14 +248,15 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
 }
 
 Sent write_tax_service_files(const Context& context, const TaxFileSettings& settings, const Shipment& shipment,
-                             const QStringList& forms, const QString& folder) {
+                             const QStringList& forms, const QString& folder, TaxServiceExport::Clash clash) {
     QTemporaryDir data(resolve_path(context.TmpDir(), u"fns-XXXXXX"_s));
     if (!data.isValid()) throw Error("Не удалось создать папку в " + context.TmpDir());
     for (const auto& [name, table] : shipment.format_tables) {
         write_dbf(resolve_path(data.path(), name + ".dbf"), table);
     }
     return write_tax_service_files(
-        context, settings, {.folder = folder, .inn = shipment.sender(), .forms = forms, .data_folder = data.path()});
+        context, settings,
+        {.folder = folder, .inn = shipment.sender(), .forms = forms, .data_folder = data.path(), .clash = clash});
 }
 
 }  // namespace zelmina

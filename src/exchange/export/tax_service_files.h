@@ -21,6 +21,10 @@ struct TaxServiceExport {
     QString inn;          // of the export
     QStringList forms;    // the base tables of the forms chosen for export
     QString data_folder;  // where the forms' tables for the tax service lie, under the names of `fil_fns`
+    // The file of a form whose name another form's file of the run has taken: left out, with a message that asks for
+    // a run of its own, or, where the caller cannot choose the forms, written under the next free file number.
+    enum class Clash { left_out, next_number };
+    Clash clash = Clash::left_out;
 };
 
 // What a tax-service file's name says of whose and of which period it is, between the recipients and the file's
@@ -38,6 +42,7 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
 
 // The same for the tables of a prepared shipment, which are put into a folder of their own for as long as it runs.
 Sent write_tax_service_files(const Context& context, const TaxFileSettings& settings, const Shipment& shipment,
-                             const QStringList& forms, const QString& folder);
+                             const QStringList& forms, const QString& folder,
+                             TaxServiceExport::Clash clash = TaxServiceExport::Clash::left_out);
 
 }  // namespace zelmina
