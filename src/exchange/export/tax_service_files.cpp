@@ -131,8 +131,7 @@ Table files_of(const Table& described, const QStringList& forms) {
 
 }  // namespace
 
-QString tax_file_owner_and_period(const Context& context, const QString& inn, const QString& kpp) {
-    const int month = context.ReportMonth();
+QString tax_file_owner_and_period(const Context& context, const QString& inn, const QString& kpp, int month) {
     const int next_year = context.year() + (month == 12 ? 1 : 0);
     return u'_' + filled_right(inn, 10) + kpp.trimmed().rightJustified(9, u'0', true) + u'_' +
            QString::number(next_year) + two_digits(month % 12 + 1) + u"01_"_s;
@@ -162,7 +161,7 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
         QString("%1.%2.%3").arg(two_digits(settings.day), two_digits(settings.month)).arg(settings.year);
     common.report_date = QString("01.%1.%2").arg(two_digits(next_month)).arg(next_year);
     common.budget_name = budget_name(context);
-    const QString owner_and_period = tax_file_owner_and_period(context, inn, organisation.kpp);
+    const QString owner_and_period = tax_file_owner_and_period(context, inn, organisation.kpp, month);
     const QString template_path = resolve_path(context.BasePath(), u"XMLTMPLT_FNS.xml"_s);
     const SupportKinds kinds_of_support(context.folder());
 

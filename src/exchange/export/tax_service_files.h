@@ -29,8 +29,8 @@ struct TaxServiceExport {
 
 // What a tax-service file's name says of whose and of which period it is, between the recipients and the file's
 // number: "_9801000023980101001_20270101_", the INN in ten characters and the KPP in nine, and the first day after the
-// reporting month. The converter names its files so too.
-QString tax_file_owner_and_period(const Context& context, const QString& inn, const QString& kpp);
+// reporting month (of the context's year). The converter names its files so too.
+QString tax_file_owner_and_period(const Context& context, const QString& inn, const QString& kpp, int month);
 
 // Why the files cannot be written, before anything is: no `fil_fns`, or requisites of the organisation that the
 // header and its signer need; nothing when all is there.
