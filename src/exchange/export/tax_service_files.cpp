@@ -203,9 +203,13 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
             return earlier != written_for.end() && earlier->second != header.knd;
         };
         bool is_number = false;
-        int file_number = settings.file_number.trimmed().toInt(&is_number);
+        const QString typed = settings.file_number.trimmed();
+        int file_number = typed.toInt(&is_number);
         if (request.clash == TaxServiceExport::Clash::next_number && is_number) {
-            while (taken_by_another(header.file_name)) header.file_name = unnumbered + QString::number(++file_number);
+            // As wide as typed: 0009 is followed by 0010.
+            while (taken_by_another(header.file_name)) {
+                header.file_name = unnumbered + QString::number(++file_number).rightJustified(typed.size(), u'0');
+            }
         }
         if (taken_by_another(header.file_name)) {
             sent.messages.push_back({"Файл " + header.file_name + " уже записан для ф." +
