@@ -17,6 +17,7 @@
 #include "exchange/export/converter_call.h"
 #include "exchange/export/export_run.h"
 #include "exchange/export/tax_service_files.h"
+#include "platform/xml.h"
 #include "support/context.h"
 #include "support/december.h"
 #include "support/made_demo.h"
@@ -467,7 +468,8 @@ TEST(TaxServiceDemo, TheBudgetBalancesHoldTheSavedFiguresToTheKopeck) {
 }
 
 // The converter that the export window starts writes what the program's own writer writes of the forms that the
-// window ticks, under the settings that the tax service's dialog saved.
+// window ticks, under the settings that the tax service's dialog saved. The window cannot tell it which forms were
+// ticked, so it writes all of them: the files of the forms whose names the balance's took go under the next numbers.
 TEST(TaxServiceDemo, TheConverterWritesTheFilesOfTheProgramsOwnWriter) {
     TestContext<MadeDemo> demo(demo::Role::culture_house);
     save_december_of(demo.context, std::array{demo::culture_house});
@@ -492,15 +494,30 @@ TEST(TaxServiceDemo, TheConverterWritesTheFilesOfTheProgramsOwnWriter) {
         convert(demo.context, parse_converter_call({"fns", by_converter.path() + "/ ", inn + " ", "2Z ", "2Z1 ",
                                                     demo.context.BasePath() + "/ ", year + " "}));
     ASSERT_TRUE(converted.done);
+    for (const Message& message : converted.messages) EXPECT_NE(message.title, "Ошибка") << message.text.toStdString();
     const QStringList names = QDir(by_window.path()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(QDir(by_converter.path()).entryList(QDir::Files, QDir::Name), names);
-    // The balance, the cash and the debts of both kinds of support at least, each numbered as the dialog said.
-    EXPECT_GE(names.size(), 5);
+    // The certificate on closing the accounts, the balance, the obligations of its earnings and the debts of both
+    // kinds of support, each of both sides, numbered as the dialog said.
+    EXPECT_EQ(names.size(), 7);
     for (const QString& name : names) {
         EXPECT_TRUE(name.endsWith(u"0101_4.xml")) << name.toStdString();
         EXPECT_EQ(read_file(QDir(by_converter.path()).filePath(name)), read_file(QDir(by_window.path()).filePath(name)))
             << name.toStdString();
     }
+    // The tables of 0503738 and 0503779 in the order of their names: 738 of the task after the balance of the task;
+    // the cash of the earnings after their obligations, and of the task after the balance and the obligations.
+    const QString owner = "_2Z_2Z1_" + inn + "980101001_" + QString::number(demo.context.year() + 1) + "0101_";
+    const std::pair<QString, const char*> renumbered[]{{"NO_BOUCHR.4" + owner + "5.xml", "0503738"},
+                                                       {"NO_BOUCHR.2" + owner + "5.xml", "0503779"},
+                                                       {"NO_BOUCHR.4" + owner + "6.xml", "0503779"}};
+    QStringList all = names;
+    for (const auto& [name, form] : renumbered) {
+        all << name;
+        const XmlDocument file = XmlDocument::load(QDir(by_converter.path()).filePath(name));
+        EXPECT_EQ(file.root().child("Документ").attribute("КНД"), form) << name.toStdString();
+    }
+    all.sort();
+    EXPECT_EQ(QDir(by_converter.path()).entryList(QDir::Files, QDir::Name), all);
 }
 
 }  // namespace

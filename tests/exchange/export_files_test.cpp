@@ -68,6 +68,35 @@ TEST_F(ExportFiles, TheConverterReplacesOnlyTheOrganisationsFilesOfThePeriod) {
     for (const QString& file : kept) EXPECT_TRUE(file_exists(outbox.filePath(file))) << file.toStdString();
 }
 
+// The converter writes the files of the period that the dialog saved, so those are the files replaced: the report
+// month's stay when another period is sent.
+TEST_F(ExportFiles, TheConverterReplacesTheFilesOfThePeriodThatItWrites) {
+    context.settings.qmembase.month_bas = 12;
+    put_requisites();
+    TaxFileSettings settings = TaxFileSettings::load(context);
+    settings.period = "33";  // nine months: the first day after is the 1st of October
+    settings.save(context);
+    const QString year = QString::number(context.year());
+    const QString of_september = "NO_BOBUDG_2Z_2Z1_9801000023980101001_" + year + "1001_1.xml";
+    const QString of_december =
+        "NO_BOBUDG_2Z_2Z1_9801000023980101001_" + QString::number(context.year() + 1) + "0101_1.xml";
+    for (const QString& file : {of_september, of_december}) write_file(outbox.filePath(file), "<a/>");
+    install("parser");
+    EXPECT_TRUE(convert_for_tax_service(context, shipment, outbox.path(), {"2Z", "2Z1"}).done);
+    EXPECT_FALSE(file_exists(outbox.filePath(of_september)));
+    EXPECT_TRUE(file_exists(outbox.filePath(of_december)));
+
+    // A code of no period is said before anything is erased.
+    settings.period = "35";
+    settings.save(context);
+    write_file(outbox.filePath(of_september), "<a/>");
+    EXPECT_THAT(error_of([&] {
+                    convert_for_tax_service(context, shipment, outbox.path(), {"2Z", "2Z1"});
+                }),
+                HasSubstr("Неизвестный код отчетного периода «35»"));
+    EXPECT_TRUE(file_exists(outbox.filePath(of_september)));
+}
+
 // Whatever the converter would refuse to write without is said in the window, which hears nothing from the
 // converter, and the files sent before stay.
 TEST_F(ExportFiles, TheConverterIsNotStartedWithoutTheRequisitesThatItsFilesNeed) {

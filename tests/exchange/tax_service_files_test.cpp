@@ -201,6 +201,42 @@ TEST_F(TaxServiceFiles, TwoFormsWhoseFilesWouldShareANameAreNotWrittenOverEachOt
     EXPECT_EQ(root_of(name + ".xml").child("Документ").attribute("КНД"), "0503730");
 }
 
+// The converter is not told which forms the user chose, so it writes them all: a form's file whose name another
+// form's has taken goes under the next file number, and the period's three forms of one kind all arrive.
+TEST_F(TaxServiceFiles, WhereTheFormsCannotBeChosenASharedNameTakesTheNextFileNumber) {
+    describe(
+        {"f730|f730_||t730|NO_BOUCHR_1_730", "f710|f710_||t710|NO_BOUCHR_1_710", "f721|f721_||t721|NO_BOUCHR_1_721"});
+    data_table("d", {"1"});
+    const QString name = "NO_BOUCHR_2Z_2Z1_9801000023980101001_" + QString::number(context.year() + 1) + "0101_";
+    // The number typed, and those after it as wide, in the order of the tables' names: f710_, f721_, f730_.
+    const std::pair<const char*, std::array<const char*, 3>> cases[]{{"7", {"7", "8", "9"}},
+                                                                     {"0009", {"0009", "0010", "0011"}}};
+    const std::array<const char*, 3> forms{"0503710", "0503721", "0503730"};
+    for (const auto& [typed, numbers] : cases) {
+        SCOPED_TRACE(typed);
+        const QTemporaryDir folder;
+        settings.file_number = typed;
+        const Sent sent = write_tax_service_files(context, settings,
+                                                  {.folder = folder.path(),
+                                                   .inn = "9801000023",
+                                                   .forms = {"b_710", "b_721", "b_730"},
+                                                   .data_folder = data.path(),
+                                                   .clash = TaxServiceExport::Clash::next_number});
+        ASSERT_TRUE(sent.done);
+        ASSERT_EQ(sent.messages.size(), 1) << sent.messages.front().text.toStdString();
+        QString list = "В папке " + folder.path() + " готовы отчеты: \n";
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            const QString file = name + numbers[k] + ".xml";
+            list += file + u'\n';
+            EXPECT_EQ(XmlDocument::load(QDir(folder.path()).filePath(file)).root().child("Документ").attribute("КНД"),
+                      forms[k])
+                << file.toStdString();
+        }
+        EXPECT_EQ(sent.messages.front().text, list);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+    }
+}
+
 TEST_F(TaxServiceFiles, AFileThatFailsIsReportedAndTheOthersStillGo) {
     describe({"f710|f710_||t710|NO_BOUCHR_1_710", "f779|f779_14|ГМЗ|none|NO_BOUCHR_1_779"});
     data_table("d", {"1"});

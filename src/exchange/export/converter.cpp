@@ -5,7 +5,9 @@
 #include "app/lookups.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "exchange/export/converter_call.h"
 #include "exchange/export/site_files.h"
+#include "exchange/export/tax_file_settings.h"
 #include "exchange/export/tax_service_files.h"
 #include "platform/shell.h"
 #include "storage/paths.h"
@@ -69,8 +71,10 @@ Sent convert_for_tax_service(const Context& context, const Shipment& shipment, c
     // period that were sent before stay.
     if (const auto refused = tax_service_refusal(context, shipment.sender())) return Sent::refused(*refused);
 
-    // Only this organisation's files of this period: another's, or an earlier period's, may not have been sent yet.
-    const QString owner_and_period = tax_file_owner_and_period(context, shipment.sender(), *kpp);
+    // Only this organisation's files of the period that the converter writes, the one that the dialog saved: another's,
+    // or another period's, may not have been sent yet.
+    const int month = month_of_tax_period(TaxFileSettings::load_as_saved(context).period);
+    const QString owner_and_period = tax_file_owner_and_period(context, shipment.sender(), *kpp, month);
     const QStringList older_files{"NO_BOUCHR*" + owner_and_period + "*.xml", "NO_BOBUDG*" + owner_and_period + "*.xml"};
     for (const QFileInfo& older : QDir(folder).entryInfoList(older_files, QDir::Files)) {
         if (!QFile::remove(older.filePath())) throw Error("Не удалось удалить прежний файл " + older.filePath());

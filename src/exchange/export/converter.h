@@ -2,7 +2,8 @@
 
 // `parser.exe` of the working folder, the converter that writes XML for the tax service and for the official site of
 // public institutions from the saved forms of the year folder (`tools/parser`, over `converter_call.h`). It is a
-// program of its own, started and not waited for, so nothing that it says reaches the window.
+// program of its own, started and not waited for, so nothing that it says reaches the window: when it cannot write all
+// that it should, it tells the user in a window of its own.
 
 #include "exchange/export/format.h"
 

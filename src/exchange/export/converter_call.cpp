@@ -52,7 +52,11 @@ Sent for_tax_service(Context& context, const ConverterCall& call) {
             Sent::refused({u"Нет сохраненных отчетов ИНН %1 за %2 месяц"_s.arg(call.inn).arg(month), "Прерывание"}),
             prepared);
     }
-    return with_failures(write_tax_service_files(context, settings, prepared.shipment, forms, call.folder), prepared);
+    // The window cannot say which of the forms it chose, so every saved form is written: none is left out for the
+    // name that another's file took.
+    return with_failures(write_tax_service_files(context, settings, prepared.shipment, forms, call.folder,
+                                                 TaxServiceExport::Clash::next_number),
+                         prepared);
 }
 
 }  // namespace

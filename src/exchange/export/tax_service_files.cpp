@@ -131,8 +131,7 @@ Table files_of(const Table& described, const QStringList& forms) {
 
 }  // namespace
 
-QString tax_file_owner_and_period(const Context& context, const QString& inn, const QString& kpp) {
-    const int month = context.ReportMonth();
+QString tax_file_owner_and_period(const Context& context, const QString& inn, const QString& kpp, int month) {
     const int next_year = context.year() + (month == 12 ? 1 : 0);
     return u'_' + filled_right(inn, 10) + kpp.trimmed().rightJustified(9, u'0', true) + u'_' +
            QString::number(next_year) + two_digits(month % 12 + 1) + u"01_"_s;
@@ -162,7 +161,7 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
         QString("%1.%2.%3").arg(two_digits(settings.day), two_digits(settings.month)).arg(settings.year);
     common.report_date = QString("01.%1.%2").arg(two_digits(next_month)).arg(next_year);
     common.budget_name = budget_name(context);
-    const QString owner_and_period = tax_file_owner_and_period(context, inn, organisation.kpp);
+    const QString owner_and_period = tax_file_owner_and_period(context, inn, organisation.kpp, month);
     const QString template_path = resolve_path(context.BasePath(), u"XMLTMPLT_FNS.xml"_s);
     const SupportKinds kinds_of_support(context.folder());
 
@@ -191,10 +190,34 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
         header.debt_kind = debts ? slice(name, 7, 1) : u" "_s;
         header.schema = row[schema].trimmed() + ".xsd";
         header.knd = "0503" + row[description].trimmed().right(3);
-        header.file_name = QStringList{QString(file_prefix(row[schema].trimmed()) + file_part),
-                                       settings.recipient.trimmed(), settings.final_recipient.trimmed()}
-                               .join(u'_') +
-                           owner_and_period + settings.file_number.trimmed();
+        const QString unnumbered = QStringList{QString(file_prefix(row[schema].trimmed()) + file_part),
+                                               settings.recipient.trimmed(), settings.final_recipient.trimmed()}
+                                       .join(u'_') +
+                                   owner_and_period;
+        header.file_name = unnumbered + settings.file_number.trimmed();
+        // The name tells apart only the kind of support, so the files of two forms of one kind would replace each
+        // other: the first one written keeps its name, and the other form is sent in a run of its own or, when the
+        // caller cannot choose the forms, under the next file number that no other form's file of the run has.
+        const auto taken_by_another = [&](const QString& file_name) {
+            const auto earlier = written_for.find(file_name);
+            return earlier != written_for.end() && earlier->second != header.knd;
+        };
+        bool is_number = false;
+        const QString typed = settings.file_number.trimmed();
+        int file_number = typed.toInt(&is_number);
+        if (request.clash == TaxServiceExport::Clash::next_number && is_number) {
+            // As wide as typed: 0009 is followed by 0010.
+            while (taken_by_another(header.file_name)) {
+                header.file_name = unnumbered + QString::number(++file_number).rightJustified(typed.size(), u'0');
+            }
+        }
+        if (taken_by_another(header.file_name)) {
+            sent.messages.push_back({"Файл " + header.file_name + " уже записан для ф." +
+                                         written_for.at(header.file_name) + ". Ф." + header.knd +
+                                         " выгрузите отдельно.",
+                                     "Ошибка"});
+            continue;
+        }
         FnsSigner head = organisation.head;
         head.sign = names(u"130") ? u"3"_s : organisation.sign;
 
@@ -203,15 +226,6 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
                                    .data_folder = request.data_folder,
                                    .header = header,
                                    .signers = {head}};
-        // The name tells apart only the kind of support, so the files of two forms of one kind would replace each
-        // other: the first one written stays, and the other form is sent in a run of its own.
-        if (const auto earlier = written_for.find(header.file_name);
-            earlier != written_for.end() && earlier->second != header.knd) {
-            sent.messages.push_back({"Файл " + header.file_name + " уже записан для ф." + earlier->second + ". Ф." +
-                                         header.knd + " выгрузите отдельно.",
-                                     "Ошибка"});
-            continue;
-        }
         try {
             const Written written = createExporter(number.toInt())->FormReport(template_path, conditions);
             if (!written.wrote()) continue;
@@ -237,14 +251,15 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
 }
 
 Sent write_tax_service_files(const Context& context, const TaxFileSettings& settings, const Shipment& shipment,
-                             const QStringList& forms, const QString& folder) {
+                             const QStringList& forms, const QString& folder, TaxServiceExport::Clash clash) {
     QTemporaryDir data(resolve_path(context.TmpDir(), u"fns-XXXXXX"_s));
     if (!data.isValid()) throw Error("Не удалось создать папку в " + context.TmpDir());
     for (const auto& [name, table] : shipment.format_tables) {
         write_dbf(resolve_path(data.path(), name + ".dbf"), table);
     }
     return write_tax_service_files(
-        context, settings, {.folder = folder, .inn = shipment.sender(), .forms = forms, .data_folder = data.path()});
+        context, settings,
+        {.folder = folder, .inn = shipment.sender(), .forms = forms, .data_folder = data.path(), .clash = clash});
 }
 
 }  // namespace zelmina

@@ -21,12 +21,16 @@ struct TaxServiceExport {
     QString inn;          // of the export
     QStringList forms;    // the base tables of the forms chosen for export
     QString data_folder;  // where the forms' tables for the tax service lie, under the names of `fil_fns`
+    // The file of a form whose name another form's file of the run has taken: left out, with a message that asks for
+    // a run of its own, or, where the caller cannot choose the forms, written under the next free file number.
+    enum class Clash { left_out, next_number };
+    Clash clash = Clash::left_out;
 };
 
 // What a tax-service file's name says of whose and of which period it is, between the recipients and the file's
 // number: "_9801000023980101001_20270101_", the INN in ten characters and the KPP in nine, and the first day after the
-// reporting month. The converter names its files so too.
-QString tax_file_owner_and_period(const Context& context, const QString& inn, const QString& kpp);
+// reporting month (of the context's year). The converter names its files so too.
+QString tax_file_owner_and_period(const Context& context, const QString& inn, const QString& kpp, int month);
 
 // Why the files cannot be written, before anything is: no `fil_fns`, or requisites of the organisation that the
 // header and its signer need; nothing when all is there.
@@ -38,6 +42,7 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
 
 // The same for the tables of a prepared shipment, which are put into a folder of their own for as long as it runs.
 Sent write_tax_service_files(const Context& context, const TaxFileSettings& settings, const Shipment& shipment,
-                             const QStringList& forms, const QString& folder);
+                             const QStringList& forms, const QString& folder,
+                             TaxServiceExport::Clash clash = TaxServiceExport::Clash::left_out);
 
 }  // namespace zelmina
