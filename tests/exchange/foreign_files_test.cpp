@@ -131,6 +131,42 @@ TEST_F(ForeignFilesTest, EachProgramsWorkbookGivesTheSameRowsAsThePackage) {
     EXPECT_EQ(read(tax_service, {.options = {.source = ImportSource::tax_service}}), expected);
 }
 
+// The program's own print of 0503127's incomes is laid out as Парус prints the form: its lines end with the row of
+// the head's signature, whose line for the signature stands in the column of the codes. Only the lines of the form
+// are read, the dashes of the empty amounts as nothing.
+TEST_F(ForeignFilesTest, ReadsTheProgramsOwnPrintOfTheIncomesThroughTheMapOfParus) {
+    const QString print = mail.filePath("270101_f_127_d.xls");
+    const QString signature = "___________________________";
+    save_book(
+        print,
+        block({{"ОТЧЕТ ОБ ИСПОЛНЕНИИ БЮДЖЕТА главного распорядителя"},
+               {{}, {}, {}, {}, {}, {}, {}, {}, "КОДЫ"},
+               {"Наименование организации: МКОУ «Верхнеозерская школа»"},
+               {"1. Доходы бюджета"},
+               {"Наименование показателя",
+                "Код строки",
+                "Код дохода по БК",
+                "Утвержденные бюджетные назначения",
+                "Исполнено",
+                {},
+                {},
+                {},
+                "Неисполненные назначения"},
+               {{}, {}, {}, {}, "через финансовые органы", "через банковские счета", "некассовые операции", "итого"},
+               {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+               {"Доходы бюджета - всего", "010", "00085000000000000000", 675000, 648386.96_dec, "-", "-", 648386.96_dec,
+                26613.04_dec},
+               {rent, {}, "90111105035050000120", 675000, 648386.96_dec, "-", "-", 648386.96_dec, 26613.04_dec},
+               {},
+               {"Руководитель", {}, signature, "Иванов И. И."},
+               {{}, {}, "(подпись)", "(расшифровка подписи)"},
+               {"Главный бухгалтер", {}, signature, "Петрова А. В."}}));
+    // 648 386.96 of 675 000 executed leaves 26 613.04, on the total as on its one line.
+    EXPECT_THAT(read(print, {.options = {.source = ImportSource::parus}}),
+                ElementsAre("00085000000000000000|675000|648386.96|0|0|648386.96|26613.04",
+                            "90111105035050000120|675000|648386.96|0|0|648386.96|26613.04"));
+}
+
 // A Word document's table, as a program writes it in RTF.
 QByteArray rtf_table(const std::vector<QStringList>& rows) {
     QString text = u"{\\rtf1\\ansi\\deff0\n"_s;
