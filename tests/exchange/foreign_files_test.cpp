@@ -384,6 +384,29 @@ const QByteArray keysystems_text =
                           "ТБ=03|\r\n200|000|1|5|\r\n"),
            CodePage::windows_1251);
 
+// A text that holds no line of the form's block is no report of it: the list says that the import failed, as it does
+// for a workbook without the form's lines, and the maps are not blamed.
+TEST_F(ForeignFilesTest, ATextWithoutALineOfTheFormsBlockFailsTheImportWithoutBlamingTheMaps) {
+    const std::vector<std::pair<std::string, QByteArray>> texts{
+        {"empty", {}},
+        {"only its heading",
+         encode(u"РДТ=01.01.2027\r\nВИД=15\r\nИСТ=0023\r\nПРД=5\r\nВБ=15\r\n"_s, CodePage::windows_1251)},
+        {"no text at all", QByteArray("\x00\x01\xFF|\r\n", 6)}};
+    for (const auto& [what, content] : texts) {
+        SCOPED_TRACE(what);
+        const QString text = mail.filePath("f127.txt");
+        write_file(text, content);
+        ReportImport import(context, school());
+        dialogs.will_choose(text);
+        ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
+        ASSERT_EQ(import.pages().size(), 1);
+        EXPECT_TRUE(import.pages().front().rows.empty());
+        EXPECT_THAT(
+            lines_of(import.list().rows().filter(equals(import_col::form_kod, QString())), {import_col::form_name}),
+            ElementsAre("", "Ошибка импорта"));
+    }
+}
+
 TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     // Written in Windows-1251, as that program writes it. The "***" chapter is the budget's own, "000".
     const QString text = mail.filePath("f127.txt");

@@ -239,7 +239,10 @@ Table in_the_forms_types(const Table& read, const Table& structure) {
 std::optional<ImportedFile> finish(const ReadRequest& request, const Destination& to, const Table& read_as_mapped,
                                    const Chosen& chosen, ImportVariant variant, int type) {
     const Table structure = export_structure(*to.report);
-    const Table read = in_the_forms_types(read_as_mapped, structure);
+    // A text without a line of the form's block is reshaped into no columns at all: the file, not the map, holds
+    // nothing of the form, and the list says that the import failed.
+    const bool nothing_read = read_as_mapped.empty() && read_as_mapped.fields().empty();
+    const Table read = nothing_read ? structure.structure() : in_the_forms_types(read_as_mapped, structure);
     const bool any_field = std::ranges::any_of(read.fields(), [&](const Field& field) {
         return structure.has(field.name) && !one_of(field.name, col::month_n, col::inn, col::plat_mark);
     });
