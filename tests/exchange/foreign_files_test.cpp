@@ -407,6 +407,30 @@ TEST_F(ForeignFilesTest, ATextWithoutALineOfTheFormsBlockFailsTheImportWithoutBl
     }
 }
 
+// An archive that holds no text, or that is damaged, is said to hold no text file; the user, who has chosen one, is
+// not told that no file was chosen.
+TEST_F(ForeignFilesTest, AnArchiveWithoutATextIsSaidToHoldNoneAndNothingMore) {
+    QTemporaryDir packing;
+    write_file(packing.filePath("f127.dbf"), "no text");
+    const QString without_text = mail.filePath("sent.zip");
+    ziponefile(packing.filePath("f127.dbf"), without_text);
+    const QString damaged = mail.filePath("broken.zip");
+    write_file(damaged, "PK, but no archive");
+    for (const QString& archive : {without_text, damaged}) {
+        SCOPED_TRACE(archive.toStdString());
+        dialogs.messages.clear();
+        ReportImport import(context, school());
+        dialogs.will_choose(archive);
+        EXPECT_EQ(error_of([&] {
+                      import.read({.options = {.source = ImportSource::keysystems }});
+                  }),
+                  "В файле " + archive.toStdString() + " не обнаружено текстовых файлов");
+        EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("Не выбран файл импорта"))));
+        EXPECT_TRUE(import.pages().empty());
+    }
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("broken.zip")));
+}
+
 TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     // Written in Windows-1251, as that program writes it. The "***" chapter is the budget's own, "000".
     const QString text = mail.filePath("f127.txt");

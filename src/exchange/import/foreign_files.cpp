@@ -278,10 +278,8 @@ std::optional<Chosen> unpacked_text(const ReadRequest& request, const QString& a
     const bool has_text = std::ranges::any_of(files, [](const QString& file) {
         return file.endsWith(u".txt", Qt::CaseInsensitive) && QFileInfo::exists(file);
     });
-    if (!has_text) {
-        context.dialogs().inform({u"В файле %1 не обнаружено текстовых файлов"_s.arg(archive)});
-        return std::nullopt;
-    }
+    // The user did choose a file: the reading stops with this alone.
+    if (!has_text) throw Error(u"В файле %1 не обнаружено текстовых файлов"_s.arg(archive));
     context.dialogs().inform({u"Файл %1 разархивирован. Выберите txt файл для импорта"_s.arg(archive)});
     const auto chosen = choose_file(request, folder->path(), u"Текстовые файлы (*.txt *.TXT)"_s);
     if (!chosen) return std::nullopt;
