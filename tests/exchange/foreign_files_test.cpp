@@ -377,6 +377,26 @@ TEST_F(ForeignFilesTest, RefusesAWorkbookWithoutTheKeyWordAndAMissingWorkbookOrT
     }
 }
 
+// The folder in which the user chose a file is where the window starts the next time, though the file was refused.
+TEST_F(ForeignFilesTest, RemembersTheFolderOfAChosenFileThatCouldNotBeRead) {
+    const QString other = QDir(mail.path()).filePath("workbooks");
+    const QString archives = QDir(mail.path()).filePath("archives");
+    QDir(mail.path()).mkpath("workbooks");
+    QDir(mail.path()).mkpath("archives");
+    save_book(other + "/other.xls", block({{"Совсем другая таблица"}, {"1", "2"}}));
+    write_file(archives + "/broken.zip", "PK, but no archive");
+    const std::vector<std::tuple<QString, ImportSource, QString>> refused{
+        {other + "/other.xls", ImportSource::parus, other},
+        {archives + "/broken.zip", ImportSource::keysystems, archives}};
+    for (const auto& [file, source, folder] : refused) {
+        SCOPED_TRACE(file.toStdString());
+        ReportImport import(context, school());
+        dialogs.will_choose(file);
+        EXPECT_NE(error_of([&] { import.read({.options = {.source = source}, .folder = mail.path()}); }), "no error");
+        EXPECT_EQ(import.chosen_in(), folder);
+    }
+}
+
 const QByteArray keysystems_text =
     encode(QStringLiteral("РДТ=01.04.2026\r\nВИД=0503127\r\nПРД=3\r\nТБ=01|\r\n#доходы бюджета\r\n"
                           "010|182|10102010010000110|1000000|250000.5|0|0|250000.5|749999.5|\r\n"
