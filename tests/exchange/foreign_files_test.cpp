@@ -131,6 +131,42 @@ TEST_F(ForeignFilesTest, EachProgramsWorkbookGivesTheSameRowsAsThePackage) {
     EXPECT_EQ(read(tax_service, {.options = {.source = ImportSource::tax_service}}), expected);
 }
 
+// The program's own print of 0503127's incomes is laid out as Парус prints the form: its lines end with the row of
+// the head's signature, whose line for the signature stands in the column of the codes. Only the lines of the form
+// are read, the dashes of the empty amounts as nothing.
+TEST_F(ForeignFilesTest, ReadsTheProgramsOwnPrintOfTheIncomesThroughTheMapOfParus) {
+    const QString print = mail.filePath("270101_f_127_d.xls");
+    const QString signature = "___________________________";
+    save_book(
+        print,
+        block({{"ОТЧЕТ ОБ ИСПОЛНЕНИИ БЮДЖЕТА главного распорядителя"},
+               {{}, {}, {}, {}, {}, {}, {}, {}, "КОДЫ"},
+               {"Наименование организации: МКОУ «Верхнеозерская школа»"},
+               {"1. Доходы бюджета"},
+               {"Наименование показателя",
+                "Код строки",
+                "Код дохода по БК",
+                "Утвержденные бюджетные назначения",
+                "Исполнено",
+                {},
+                {},
+                {},
+                "Неисполненные назначения"},
+               {{}, {}, {}, {}, "через финансовые органы", "через банковские счета", "некассовые операции", "итого"},
+               {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+               {"Доходы бюджета - всего", "010", "00085000000000000000", 675000, 648386.96_dec, "-", "-", 648386.96_dec,
+                26613.04_dec},
+               {rent, {}, "90111105035050000120", 675000, 648386.96_dec, "-", "-", 648386.96_dec, 26613.04_dec},
+               {},
+               {"Руководитель", {}, signature, "Иванов И. И."},
+               {{}, {}, "(подпись)", "(расшифровка подписи)"},
+               {"Главный бухгалтер", {}, signature, "Петрова А. В."}}));
+    // 648 386.96 of 675 000 executed leaves 26 613.04, on the total as on its one line.
+    EXPECT_THAT(read(print, {.options = {.source = ImportSource::parus}}),
+                ElementsAre("00085000000000000000|675000|648386.96|0|0|648386.96|26613.04",
+                            "90111105035050000120|675000|648386.96|0|0|648386.96|26613.04"));
+}
+
 // A Word document's table, as a program writes it in RTF.
 QByteArray rtf_table(const std::vector<QStringList>& rows) {
     QString text = u"{\\rtf1\\ansi\\deff0\n"_s;
@@ -341,12 +377,79 @@ TEST_F(ForeignFilesTest, RefusesAWorkbookWithoutTheKeyWordAndAMissingWorkbookOrT
     }
 }
 
+// The folder in which the user chose a file is where the window starts the next time, though the file was refused.
+TEST_F(ForeignFilesTest, RemembersTheFolderOfAChosenFileThatCouldNotBeRead) {
+    const QString other = QDir(mail.path()).filePath("workbooks");
+    const QString archives = QDir(mail.path()).filePath("archives");
+    QDir(mail.path()).mkpath("workbooks");
+    QDir(mail.path()).mkpath("archives");
+    save_book(other + "/other.xls", block({{"Совсем другая таблица"}, {"1", "2"}}));
+    write_file(archives + "/broken.zip", "PK, but no archive");
+    const std::vector<std::tuple<QString, ImportSource, QString>> refused{
+        {other + "/other.xls", ImportSource::parus, other},
+        {archives + "/broken.zip", ImportSource::keysystems, archives}};
+    for (const auto& [file, source, folder] : refused) {
+        SCOPED_TRACE(file.toStdString());
+        ReportImport import(context, school());
+        dialogs.will_choose(file);
+        EXPECT_NE(error_of([&] { import.read({.options = {.source = source}, .folder = mail.path()}); }), "no error");
+        EXPECT_EQ(import.chosen_in(), folder);
+    }
+}
+
 const QByteArray keysystems_text =
     encode(QStringLiteral("РДТ=01.04.2026\r\nВИД=0503127\r\nПРД=3\r\nТБ=01|\r\n#доходы бюджета\r\n"
                           "010|182|10102010010000110|1000000|250000.5|0|0|250000.5|749999.5|\r\n"
                           "010|***|11105035050000120|120000|0|30000.01|0|30000.01|89999.99|\r\nТБ=02|\r\n"
                           "ТБ=03|\r\n200|000|1|5|\r\n"),
            CodePage::windows_1251);
+
+// A text that holds no line of the form's block is no report of it: the list says that the import failed, as it does
+// for a workbook without the form's lines, and the maps are not blamed.
+TEST_F(ForeignFilesTest, ATextWithoutALineOfTheFormsBlockFailsTheImportWithoutBlamingTheMaps) {
+    const std::vector<std::pair<std::string, QByteArray>> texts{
+        {"empty", {}},
+        {"only its heading",
+         encode(u"РДТ=01.01.2027\r\nВИД=15\r\nИСТ=0023\r\nПРД=5\r\nВБ=15\r\n"_s, CodePage::windows_1251)},
+        {"no text at all", QByteArray("\x00\x01\xFF|\r\n", 6)}};
+    for (const auto& [what, content] : texts) {
+        SCOPED_TRACE(what);
+        const QString text = mail.filePath("f127.txt");
+        write_file(text, content);
+        ReportImport import(context, school());
+        dialogs.will_choose(text);
+        ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
+        ASSERT_EQ(import.pages().size(), 1);
+        EXPECT_TRUE(import.pages().front().rows.empty());
+        EXPECT_THAT(
+            lines_of(import.list().rows().filter(equals(import_col::form_kod, QString())), {import_col::form_name}),
+            ElementsAre("", "Ошибка импорта"));
+    }
+}
+
+// An archive that holds no text, or that is damaged, is said to hold no text file; the user, who has chosen one, is
+// not told that no file was chosen.
+TEST_F(ForeignFilesTest, AnArchiveWithoutATextIsSaidToHoldNoneAndNothingMore) {
+    QTemporaryDir packing;
+    write_file(packing.filePath("f127.dbf"), "no text");
+    const QString without_text = mail.filePath("sent.zip");
+    ziponefile(packing.filePath("f127.dbf"), without_text);
+    const QString damaged = mail.filePath("broken.zip");
+    write_file(damaged, "PK, but no archive");
+    for (const QString& archive : {without_text, damaged}) {
+        SCOPED_TRACE(archive.toStdString());
+        dialogs.messages.clear();
+        ReportImport import(context, school());
+        dialogs.will_choose(archive);
+        EXPECT_EQ(error_of([&] {
+                      import.read({.options = {.source = ImportSource::keysystems }});
+                  }),
+                  "В файле " + archive.toStdString() + " не обнаружено текстовых файлов");
+        EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("Не выбран файл импорта"))));
+        EXPECT_TRUE(import.pages().empty());
+    }
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("broken.zip")));
+}
 
 TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     // Written in Windows-1251, as that program writes it. The "***" chapter is the budget's own, "000".

@@ -124,12 +124,16 @@ void dashes_as_empty_texts(Table& read) {
 struct Chosen {
     QString path;
     std::shared_ptr<QTemporaryDir> unpacked = {};
-    QString folder = QFileInfo(path).path();  // of the file or of the archive that held it
 };
 
 std::optional<QString> choose_file(const ReadRequest& request, const QString& start, const QString& filter) {
     return request.context.dialogs().choose_path(
         {.kind = PathRequest::Kind::existing_file, .title = "Файл импорта", .start = start, .filter = filter});
+}
+
+// The window starts from the user's folder the next time, even when this file cannot be read.
+void remember_folder(const ReadRequest& request, const QString& chosen) {
+    if (request.chosen_in) *request.chosen_in = QFileInfo(chosen).path();
 }
 
 Table read_passes(const ReadRequest& request, const Destination& to, const std::vector<Pass>& passes,
@@ -239,7 +243,10 @@ Table in_the_forms_types(const Table& read, const Table& structure) {
 std::optional<ImportedFile> finish(const ReadRequest& request, const Destination& to, const Table& read_as_mapped,
                                    const Chosen& chosen, ImportVariant variant, int type) {
     const Table structure = export_structure(*to.report);
-    const Table read = in_the_forms_types(read_as_mapped, structure);
+    // A text without a line of the form's block is reshaped into no columns at all: the file, not the map, holds
+    // nothing of the form, and the list says that the import failed.
+    const bool nothing_read = read_as_mapped.empty() && read_as_mapped.fields().empty();
+    const Table read = nothing_read ? structure.structure() : in_the_forms_types(read_as_mapped, structure);
     const bool any_field = std::ranges::any_of(read.fields(), [&](const Field& field) {
         return structure.has(field.name) && !one_of(field.name, col::month_n, col::inn, col::plat_mark);
     });
@@ -247,7 +254,7 @@ std::optional<ImportedFile> finish(const ReadRequest& request, const Destination
     Table rows = shaped(read, request.target);
     of_the_chosen_kind(rows, to.form);
     correct_shaped_rows(rows, to.form.ei_alias.trimmed().toLower(), type, variant);
-    ImportedFile file{.path = chosen.path, .unpacked = chosen.unpacked, .chosen_in = chosen.folder};
+    ImportedFile file{.path = chosen.path, .unpacked = chosen.unpacked};
     file.tables.emplace(to.form.ei_alias, ReadTable{std::move(rows), ReadTable::Layout::exported});
     return file;
 }
@@ -275,14 +282,12 @@ std::optional<Chosen> unpacked_text(const ReadRequest& request, const QString& a
     const bool has_text = std::ranges::any_of(files, [](const QString& file) {
         return file.endsWith(u".txt", Qt::CaseInsensitive) && QFileInfo::exists(file);
     });
-    if (!has_text) {
-        context.dialogs().inform({u"В файле %1 не обнаружено текстовых файлов"_s.arg(archive)});
-        return std::nullopt;
-    }
+    // The user did choose a file: the reading stops with this alone.
+    if (!has_text) throw Error(u"В файле %1 не обнаружено текстовых файлов"_s.arg(archive));
     context.dialogs().inform({u"Файл %1 разархивирован. Выберите txt файл для импорта"_s.arg(archive)});
     const auto chosen = choose_file(request, folder->path(), u"Текстовые файлы (*.txt *.TXT)"_s);
     if (!chosen) return std::nullopt;
-    return Chosen{*chosen, folder, QFileInfo(archive).path()};
+    return Chosen{*chosen, folder};
 }
 
 }  // namespace
@@ -365,6 +370,7 @@ std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request) {
     const auto path = choose_file(request, request.choices.folder,
                                   u"Книги Excel (*.xls *.xlsx *.XLS *.XLSX);;Документы (*.rtf *.RTF)"_s);
     if (!path) return std::nullopt;
+    remember_folder(request, *path);
     // A Word document's tables are read as the one sheet of the workbook into which they are written beside it.
     const QString read_path = path->endsWith(u".rtf", Qt::CaseInsensitive) ? wd_xl(*path) : *path;
 
@@ -410,6 +416,7 @@ std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request) {
                                                            : u"Файлы Кейсистемс (*.txt *.TXT)"_s;
     const auto path = choose_file(request, request.choices.folder, filter);
     if (!path) return std::nullopt;
+    remember_folder(request, *path);
     std::optional<Chosen> chosen = Chosen{*path};
     if (variant == ImportVariant::first && path->endsWith(u"zip", Qt::CaseInsensitive))
         chosen = unpacked_text(request, *path);
@@ -457,7 +464,7 @@ std::optional<ImportedFile> read_krista_file(const ReadRequest& given) {
         const std::vector<const FormRow*> accounts = context.forms().children(target.chosen_form->form_num);
         if (!accounts.empty()) target.chosen_form = *accounts.front();
     }
-    const ReadRequest request{context, target, given.choices, given.aliases};
+    const ReadRequest request{context, target, given.choices, given.aliases, given.chosen_in};
     const Destination to = destination_of(request);
     const QString alias = to.form.ei_alias.trimmed().toLower();
     QString base = QString(to.form.param_str).remove(u'"').remove(u'\'').trimmed();

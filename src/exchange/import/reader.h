@@ -28,14 +28,14 @@ struct ImportedFile {
     std::map<QString, QString> notes = {};         // the paths of explanatory notes, by their templates' names
     QString copy_to_keep = {};                     // goes into the month's folder once its content has proved sound
     std::shared_ptr<QTemporaryDir> unpacked = {};  // where those files lie
-    QString chosen_in = {};                        // the folder in which the user chose a workbook or a text
 };
 
 struct ReadRequest {
     const Context& context;
     const ImportTarget& target;
     const ImportChoices& choices;
-    QStringList aliases;  // the tables that are wanted
+    QStringList aliases;           // the tables that are wanted
+    QString* chosen_in = nullptr;  // takes the folder of the workbook or text that the user chooses, as soon as chosen
 };
 
 // Finds the file or asks for it. Nothing when the user chose none; a file that cannot be read throws.

@@ -58,10 +58,11 @@ void ReportImport::forget() {
 
 bool ReportImport::read(const ImportChoices& choices) try {
     forget();
+    chosen_in_.clear();
     options_ = choices.options;
     variant_ = choices.variant;
     const QStringList aliases = aliases_of(wanted_forms(context_, target_));
-    std::optional<ImportedFile> file = reader_for(options_)({context_, target_, choices, aliases});
+    std::optional<ImportedFile> file = reader_for(options_)({context_, target_, choices, aliases, &chosen_in_});
     if (!file || (target_.open_report && file->tables.empty())) {
         context_.dialogs().inform(file ? Message{"Нет отчета.", "Прерывание."}
                                        : Message{"Не выбран файл импорта", "Прерывание"});

@@ -23,7 +23,8 @@ public:
     // This reading has found stamps that are out of order.
     bool status_is_out_of_order() const { return status_marks_ > 0; }
     // Where the user chose the workbook or the text that was read: the folder to start from the next time.
-    const QString& chosen_in() const { return file_.chosen_in; }
+    // Of the last reading, whether or not the file could be read.
+    const QString& chosen_in() const { return chosen_in_; }
 
     // Forgets the last reading first. False, once the user is told, when there is nothing to read; a file that is
     // damaged or of an unknown layout throws.
@@ -70,6 +71,7 @@ private:
     ImportOptions options_;  // of the last reading
     ImportVariant variant_ = ImportVariant::first;
     ImportedFile file_;
+    QString chosen_in_;
     int status_marks_ = 0;  // set by this reading in the sender's stamps
     std::vector<PreviewPage> pages_;
     QStringList warnings_;  // about whole tables
