@@ -203,3 +203,82 @@ TEST_F(KristaImportTest, ThePagesKindOfSupportGivesWayToTheOrganisations) {
 
 }  // namespace
 }  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The forms that the delivered bindings read back from Криста, each from the page table that the export writes
+// for it: 0503128's expenses and sources from the two pages of one description, 0503178 under the description of
+// the organisation's kind of support.
+TEST_F(KristaImportTest, TheBoundFormsReadBackWhatTheExportSends) {
+    const ColumnName ved(u"ved"), bchet(u"bchet"), lic_ch(u"lic_ch");
+    struct Case {
+        const char* form;
+        const char* description;
+        const char* page;
+        Fields fields;
+        Lines rows;
+        Columns shown;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"0503128_r",
+         "cnd_128.xml",
+         "qf1281.dbf",
+         {text_field(lic_ch, 30), integer_field(col::str_num), integer_field(ved), integer_field(col::rasd),
+          number_field(col::cst, 10), integer_field(col::vid), amount_field(col::c[4]), amount_field(col::c[5])},
+         {"77|200|951|113|9900000190|244|1500.25|1200"},
+         {col::ved, col::rasd, col::cst, col::vid, col::c[4], col::c[5]},
+         {"951|0113|9900000190|244|1500.25|1200"}},
+        {"0503128_i",
+         "cnd_128.xml",
+         "qf1282.dbf",
+         {text_field(lic_ch, 30), integer_field(col::str_num), integer_field(ved), text_field(col::kod, 17),
+          amount_field(col::c[4]), amount_field(col::c[6])},
+         {"77|510|92|01050201050000510|300.5|0"},
+         {col::kod, col::c[4]},
+         {"09201050201050000510|300.5"}},
+        {"0503178",
+         "cnd_178b.xml",
+         "qf1781.dbf",
+         {text_field(lic_ch, 30), text_field(bchet, 254), text_field(col::chet, 9), amount_field(col::c[3]),
+          amount_field(col::c[4]), amount_field(col::c[5]), amount_field(col::c[6])},
+         {"77|40701810000000000001|021011000|100|250.75|200|150.75"},
+         {bchet, col::chet, col::c[3], col::c[4], col::c[5], col::c[6]},
+         {"40701810000000000001|021011000|100|250.75|200|150.75"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        QTemporaryDir work;
+        // The page table has every column that its page names, as the export's has; those not given are empty.
+        const QString description = resolve_path(folder().path(), QString(c.description));
+        Fields described;
+        for (const DescribedPage& page : read_description(description, DescriptionFormat::krista).pages) {
+            if (page.table != c.page) continue;
+            for (const DescribedField& field : page.fields) {
+                const ColumnName name(field.column);
+                const QString type = field.type.toUpper();
+                described.push_back(type == u"INTEGER"  ? number_field(name, 20)
+                                    : type == u"DOUBLE" ? amount_field(name)
+                                                        : text_field(name, type.mid(6).toInt()));
+            }
+        }
+        Table page(described, c.page);
+        page.append(table_of(c.fields, c.rows));
+        write_dbf(work.filePath(c.page), page);
+        const Written written =
+            write_krista_xml(resolve_path(folder().path(), u"XmlTmplt.xml"_s),
+                             {.description = description, .report_folder = work.path(), .data_folder = work.path()});
+        ASSERT_TRUE(written.wrote());
+        ImportTarget target = school();
+        target.chosen_form = context.forms().at(QString(c.form));
+        ReportImport import(context, target);
+        dialogs.will_choose(*written.path);
+        ASSERT_TRUE(import.read({.options = {.source = ImportSource::krista}}));
+        ASSERT_EQ(import.pages().size(), 1);
+        EXPECT_THAT(lines_of(import.pages().front().rows, c.shown), testing::ElementsAreArray(c.expected));
+    }
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -292,6 +292,29 @@ TEST_F(Deviations, KristaExpensesReplaceColumn4OfTheSavedForm) {
                 ElementsAre("|500|", "00001020110100590244|0|02", "00001020110100590247|500|"));
 }
 
+// A workbook of Криста, read by its map, brings the plan by quarters and the expense codes in parts, as its XML files
+// do; the preview shows them in the form's columns. A workbook of another program is shown as it was read.
+TEST_F(Deviations, AKristaWorkbookIsShownInTheFormsColumns) {
+    const auto report = open("0503164");
+    const auto previewed = [&](const Columns& columns, const Lines& lines, ImportSource source) {
+        ImportPreview preview{rows_of(report->rows().structure(), columns, lines)};
+        hooks_of(*report).import_preview(preview, {.source = source, .excel_variant = true});
+        return preview.rows;
+    };
+    // March: the plan of the first quarter alone, in place of the 7 that the map put in column 3.
+    EXPECT_THAT(
+        lines_of(previewed({col::kod, col::c[3], col::c[31], col::c[32], col::c[33]},
+                           {"00011105035050000120|7|100|50|70", "00011301995050000130|0|0|30|0"}, ImportSource::krista),
+                 {col::kod, col::c[3]}),
+        ElementsAre("00011105035050000120|100", "00011301995050000130|0"));
+    const Columns parts{ColumnName(u"adm"), col::rasd, col::cst, col::vid, col::eco_st, col::c[4]};
+    EXPECT_THAT(lines_of(previewed(parts, {"1|104|1234567|121|211|300", "951|0113|99|244||40"}, ImportSource::krista),
+                         {col::kod, col::c[4]}),
+                ElementsAre("00101041234567121211|300", "95101130000099244|40"));
+    EXPECT_THAT(lines_of(previewed(parts, {"1|104|1234567|121|211|300"}, ImportSource::parus), {col::kod}),
+                ElementsAre(""));
+}
+
 TEST_F(Deviations, KeysystemsTakesTheReasonsAsItsClassifierNamesThem) {
     put(u"klas164", {col::kod, col::k_name, col::k_name1}, {"02|Экономия|Экономия по торгам", "99|Иные|Иные"});
     const auto report = open("0503164");

@@ -85,8 +85,9 @@ KeysystemsSteps f_164::keysystems_steps() {
              }}};
 }
 
-// From Криста: a table of income has its plan up to the report quarter, one of expenses its codes in parts.
-Table f_164::after_krista(Table converted, const Table&) const {
+// From Криста, its XML files and its workbooks alike: a table of income has its plan up to the report quarter, one
+// of expenses its codes in parts.
+Table f_164::in_own_columns(Table converted) const {
     if (is_income_table(converted)) {
         const int quarter = quarter_of(month());
         for (Row row : converted) {
@@ -103,6 +104,16 @@ Table f_164::after_krista(Table converted, const Table&) const {
                         zeros_before(row[col::cst], 7) + zeros_before(row[col::vid], 3) + row[col::eco_st].trimmed();
     }
     return converted;
+}
+
+Table f_164::after_krista(Table converted, const Table&) const {
+    return in_own_columns(std::move(converted));
+}
+
+// A workbook that the map of its program read; a file of Криста's XML has been through after_krista already.
+void f_164::import_preview(ImportPreview& preview, const ImportOptions& options) {
+    if (options.source == ImportSource::krista && options.excel_variant)
+        preview.rows = in_own_columns(std::move(preview.rows));
 }
 
 // The imported rows of a section in place of the saved ones' `replaced` column: the saved rows of the month with it

@@ -57,6 +57,7 @@ public:
     bool mdblclick(ConstRow row, const ColumnName& column) const override;
     KeysystemsSteps keysystems_steps() override;
     Table after_krista(Table converted, const Table& read) const override;
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
     std::optional<Table> own_export_layout(const Table& rows) const override;
 
     // Column 4 and the reasons that the calculation keeps of the saved report of the month; public for the tests.
@@ -83,6 +84,7 @@ private:
     Table expense_lines(const Scheme& scheme, Decimal& communicated_total, bool& plan_from_limits);
     Table source_lines(const Scheme& scheme);
     Table total_rows(const Scheme& scheme, const Decimal& communicated_total, bool plan_from_limits) const;
+    Table in_own_columns(Table converted) const;  // rows in the layout of Криста
     Table krista_income(Table rows, const Scheme& scheme);
     Table krista_expenses(Table rows, const Scheme& scheme);
     Table merged_with_saved(Table imported, int rasdel, const AmountColumn& replaced) const;
