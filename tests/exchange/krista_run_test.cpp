@@ -734,6 +734,29 @@ TEST(KristaPreparation, ConsolidatedFlowsGoWithoutTheirConsolidatedTable) {
     EXPECT_THAT(error_of([&] { folder.prepare(request_for({"0503323_1"})); }), HasSubstr("нет таблицы k_323"));
 }
 
+// A territory's results and cash flows keep the amount of each level of budgets in the form's own column: the
+// municipal district's in c13, the urban and the rural settlements' in c14 and c15, their consolidation in c6 (and
+// its copy c4). A line goes when a level holds an amount; a line that none holds stays behind.
+TEST(KristaPreparation, TheTerritorysResultsAndFlowsGoByTheAmountsOfTheirLevels) {
+    Folder folder;
+    Fields fields{integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+                  text_field(str_kod, 3)};
+    for (const int n : {4, 6, 13, 14, 15}) fields.push_back(amount_field(c[n]));
+    const Columns columns{col::org_id, col::month_n, col::str_num, str_kod, c[4], c[6], c[13], c[14], c[15]};
+    // Incomes of 63 280 280.07 of the district alone; taxes of 2 967 800 and 1 483 900 of the settlements alone,
+    // 4 451 700 together; a line of nothing.
+    const Lines lines{"1|3|10|100|63280280.07|63280280.07|63280280.07|0|0",
+                      "1|3|21|111|4451700|4451700|0|2967800|1483900", "1|3|30|120|0|0|0|0|0"};
+    folder.tables[u"k_321"_s] = rows_of(Table(fields), columns, lines);
+    folder.tables[u"k_323"_s] = rows_of(Table(fields), columns, lines);
+    const Columns sent{lic_ch, col::str_num, str_kod, c[4], c[6], c[13], c[14], c[15]};
+    const auto tables = folder.prepare(request_for({"0503321_1", "0503323_1"}));
+    EXPECT_THAT(lines_of(named(tables, "q321"), sent), ElementsAre("77|10|100|63280280.07|63280280.07|63280280.07|0|0",
+                                                                   "77|21|111|4451700|4451700|0|2967800|1483900"));
+    EXPECT_THAT(lines_of(named(tables, "q3231"), sent), ElementsAre("77|10|100|63280280.07|63280280.07|63280280.07|0|0",
+                                                                    "77|21|111|4451700|4451700|0|2967800|1483900"));
+}
+
 TEST(KristaPreparation, InstitutionsFormsRecodeTheirRows) {
     Folder folder;
     folder.tables[u"g_779"_s] =
