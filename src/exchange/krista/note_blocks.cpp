@@ -253,11 +253,14 @@ void consolidated_321(Preparation& p) {
            std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 9));
 }
 
+// The territory's balance keeps the start of the year in c5 to c15 and the end of the period in c18 to c28, its
+// certificate of off-balance accounts in c5 to c14 and c16 to c25: a line goes when it holds an amount at either
+// date, so that one that the year closed goes with its start.
 void consolidated_320(Preparation& p) {
     const QString condition = p.request.condition_125;
-    direct(p, p.base(u"k_320"_s), u"q3201"_s, condition, amounts(15, 20) + amounts(35, 40), {},
+    direct(p, p.base(u"k_320"_s), u"q3201"_s, condition, amounts(5, 15) + amounts(18, 28), {},
            std::vector<Shaped>{whole_of(col::str_num)} + kept_amounts(3, 42));
-    direct(p, p.base(u"g_320"_s), u"q3202"_s, condition, amounts(14, 19) + amounts(32, 37), {},
+    direct(p, p.base(u"g_320"_s), u"q3202"_s, condition, amounts(5, 14) + amounts(16, 25), {},
            std::vector<Shaped>{text_of(kc::bal_name, 254), whole_of(col::str_num)} + kept_amounts(4, 39));
     direct(p, p.base(u"kons_320"_s), u"q320t"_s, condition, amounts(3, 9), {},
            std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 9));
