@@ -734,6 +734,53 @@ TEST(KristaPreparation, ConsolidatedFlowsGoWithoutTheirConsolidatedTable) {
     EXPECT_THAT(error_of([&] { folder.prepare(request_for({"0503323_1"})); }), HasSubstr("нет таблицы k_323"));
 }
 
+// A territory's results and cash flows keep the amount of each level of budgets in the form's own column: the
+// municipal district's in c13, the urban and the rural settlements' in c14 and c15, their consolidation in c6 (and
+// its copy c4). A line goes when a level holds an amount; a line that none holds stays behind.
+TEST(KristaPreparation, TheTerritorysResultsAndFlowsGoByTheAmountsOfTheirLevels) {
+    Folder folder;
+    Fields fields{integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+                  text_field(str_kod, 3)};
+    for (const int n : {4, 6, 13, 14, 15}) fields.push_back(amount_field(c[n]));
+    const Columns columns{col::org_id, col::month_n, col::str_num, str_kod, c[4], c[6], c[13], c[14], c[15]};
+    // Incomes of 63 280 280.07 of the district alone; taxes of 2 967 800 and 1 483 900 of the settlements alone,
+    // 4 451 700 together; a line of nothing.
+    const Lines lines{"1|3|10|100|63280280.07|63280280.07|63280280.07|0|0",
+                      "1|3|21|111|4451700|4451700|0|2967800|1483900", "1|3|30|120|0|0|0|0|0"};
+    folder.tables[u"k_321"_s] = rows_of(Table(fields), columns, lines);
+    folder.tables[u"k_323"_s] = rows_of(Table(fields), columns, lines);
+    const Columns sent{lic_ch, col::str_num, str_kod, c[4], c[6], c[13], c[14], c[15]};
+    const auto tables = folder.prepare(request_for({"0503321_1", "0503323_1"}));
+    EXPECT_THAT(lines_of(named(tables, "q321"), sent), ElementsAre("77|10|100|63280280.07|63280280.07|63280280.07|0|0",
+                                                                   "77|21|111|4451700|4451700|0|2967800|1483900"));
+    EXPECT_THAT(lines_of(named(tables, "q3231"), sent), ElementsAre("77|10|100|63280280.07|63280280.07|63280280.07|0|0",
+                                                                    "77|21|111|4451700|4451700|0|2967800|1483900"));
+}
+
+// The territory's balance keeps the start of the year in c5 to c15 (c12 the municipal district's, c14 the rural
+// settlements') and the end of the period in c18 to c28 (c25, c27); its certificate of off-balance accounts the
+// start in c5 to c14 and the end in c16 to c25. A line that the year closed, with nothing at its end, goes with its
+// start; a line of nothing stays behind.
+TEST(KristaPreparation, TheTerritorysBalanceSendsTheLinesThatTheYearClosed) {
+    Folder folder;
+    Fields fields{integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+                  text_field(TextColumn(u"bal_name"), 254)};
+    for (int n = 3; n <= 28; ++n) fields.push_back(amount_field(c[n]));
+    // The 400 000 that the district lent and was repaid within the year; the rural settlement's 2 000 000 of fixed
+    // assets at both dates; a line of nothing.
+    folder.tables[u"k_320"_s] =
+        rows_of(Table(fields), {col::org_id, col::month_n, col::str_num, c[5], c[12], c[14], c[18], c[27]},
+                {"1|3|270|400000|400000|0|0|0", "1|3|10|2000000|0|2000000|2000000|2000000", "1|3|30|0|0|0|0|0"});
+    // The guarantee of 3 000 000 that ended in the year; a line of nothing.
+    folder.tables[u"g_320"_s] = rows_of(Table(fields), {col::org_id, col::month_n, col::str_num, c[5], c[11]},
+                                        {"1|3|90|3000000|3000000", "1|3|100|0|0"});
+    const auto tables = folder.prepare(request_for({"b_0503320"}));
+    EXPECT_THAT(lines_of(named(tables, "q3201"), {lic_ch, col::str_num, c[5], c[12], c[14], c[18], c[27]}),
+                ElementsAre("77|270|400000|400000|0|0|0", "77|10|2000000|0|2000000|2000000|2000000"));
+    EXPECT_THAT(lines_of(named(tables, "q3202"), {lic_ch, col::str_num, c[5], c[11]}),
+                ElementsAre("77|90|3000000|3000000"));
+}
+
 TEST(KristaPreparation, InstitutionsFormsRecodeTheirRows) {
     Folder folder;
     folder.tables[u"g_779"_s] =

@@ -222,15 +222,23 @@ std::vector<Shaped> line_and_code(int first, int last) {
            kept_amounts(first, last);
 }
 
+// The results and the cash flows of a territory's budgets keep each level's amount in the form's own column, those
+// of the budgets from c8 to c16 (c4 to c7 are the consolidation, the exclusions and their copies): a line goes when
+// one of its levels holds an amount.
+Columns levels_of_budgets() {
+    return amounts(8, 16);
+}
+
 void consolidated_323(Preparation& p) {
     const QString condition = p.request.condition_125;
     const Table flows = p.base(u"k_323"_s);
     const auto lines = [](int from, int to) {
         return [=](ConstRow row) { return row[col::str_num] >= from && row[col::str_num] <= to; };
     };
-    direct(p, flows, u"q3231"_s, condition, amounts(16, 21), lines(INT_MIN, 199), line_and_code(4, 23));
-    direct(p, flows, u"q3232"_s, condition, amounts(16, 21), lines(200, 360), line_and_code(4, 23));
-    direct(p, flows, u"q3233"_s, condition, amounts(16, 21), lines(361, INT_MAX), line_and_code(4, 23));
+    const Columns tested = levels_of_budgets();
+    direct(p, flows, u"q3231"_s, condition, tested, lines(INT_MIN, 199), line_and_code(4, 23));
+    direct(p, flows, u"q3232"_s, condition, tested, lines(200, 360), line_and_code(4, 23));
+    direct(p, flows, u"q3233"_s, condition, tested, lines(361, INT_MAX), line_and_code(4, 23));
     // No form keeps the consolidated table of 0503323: without it the flows go all the same, and its page is empty.
     Fields consolidated{integer_field(col::org_id), integer_field(col::month_n), text_field(col::kod, 10)};
     for (int n = 3; n <= 9; ++n) consolidated.push_back(amount_field(c[n]));
@@ -240,16 +248,19 @@ void consolidated_323(Preparation& p) {
 
 void consolidated_321(Preparation& p) {
     const QString condition = p.request.condition_125;
-    direct(p, p.base(u"k_321"_s), u"q321"_s, condition, amounts(16, 21), {}, line_and_code(4, 23));
+    direct(p, p.base(u"k_321"_s), u"q321"_s, condition, levels_of_budgets(), {}, line_and_code(4, 23));
     direct(p, p.base(u"kons_321"_s), u"q321t"_s, condition, amounts(3, 9), {},
            std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 9));
 }
 
+// The territory's balance keeps the start of the year in c5 to c15 and the end of the period in c18 to c28, its
+// certificate of off-balance accounts in c5 to c14 and c16 to c25: a line goes when it holds an amount at either
+// date, so that one that the year closed goes with its start.
 void consolidated_320(Preparation& p) {
     const QString condition = p.request.condition_125;
-    direct(p, p.base(u"k_320"_s), u"q3201"_s, condition, amounts(15, 20) + amounts(35, 40), {},
+    direct(p, p.base(u"k_320"_s), u"q3201"_s, condition, amounts(5, 15) + amounts(18, 28), {},
            std::vector<Shaped>{whole_of(col::str_num)} + kept_amounts(3, 42));
-    direct(p, p.base(u"g_320"_s), u"q3202"_s, condition, amounts(14, 19) + amounts(32, 37), {},
+    direct(p, p.base(u"g_320"_s), u"q3202"_s, condition, amounts(5, 14) + amounts(16, 25), {},
            std::vector<Shaped>{text_of(kc::bal_name, 254), whole_of(col::str_num)} + kept_amounts(4, 39));
     direct(p, p.base(u"kons_320"_s), u"q320t"_s, condition, amounts(3, 9), {},
            std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 9));
