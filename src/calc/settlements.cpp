@@ -120,7 +120,8 @@ Table mapped_settlements(const Context& context, const Organisation& head, int m
     // chapter's members settled with each other: those settlements are not the budget's to leave out again.
     const Organisations directory(context.folder());
     const auto within_chapter = [&](ConstRow row) {
-        if (rule.parties != Parties::of_the_budget_itself || row[col::org_id] == head.id) return false;
+        if ((rule.parties != Parties::of_the_budget_itself && !rule.chapters_settled) || row[col::org_id] == head.id)
+            return false;
         const Organisation* member = directory.find(row[col::org_id]);
         return member && !is_blank(member->kod_ppp) && row[kod_ppp].trimmed() == member->kod_ppp.trimmed();
     };

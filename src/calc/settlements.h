@@ -110,6 +110,9 @@ struct SettlementRule {
     int condition_of_line = 0;  // monetary_line or non_monetary_line
     bool follows_voc_0 = true;  // accounts so marked come from the head's own certificate, not from the members'
     QString territory = {};     // the budget's ОКТМО for of_own_budget; none: the settings'
+    // What a member settled inside its own chapter is left out, as it is with of_the_budget_itself: the member's report
+    // is its chapter's consolidation, which has already left that out.
+    bool chapters_settled = false;
 };
 
 // The saved rows of the month that the rule admits, in their order, a row for each account of the scheme that fits.

@@ -95,6 +95,30 @@ TEST_F(Form168, TheSumLeavesOutWhatTheMembersHandedEachOther) {
     EXPECT_THAT(lines_numbered(budgets->rows(), {14}, excluded), ElementsAre("14|300|100|50|40|250|0|0"));
 }
 
+// The financial body's budget sums the chapters' consolidated reports: what a chapter's members handed each other the
+// chapter has left out already, and the budget leaves out only what a member settled with a party of another chapter.
+// Of the school's chapter 901 the 30 and 80 stay; the library, of chapter 992, received 5 and handed over 7 to a
+// party of 901. 5: 200 + 100 - 5 = 295; 6: 100 - 5 = 95; 8: 50 - 7 = 43; 9: 40 - 7 = 33; 11: 295 - 43 = 252.
+TEST_F(Form168, TheBudgetLeavesOutNothingThatAChapterSettledInside) {
+    put(u"templ25", {col::str_num, col::chet, z_168, z_1681, FlagColumn(u"voc_kons")},
+        {"10|130404000|-130404000|-130404000|T", "540|||"});
+    put(u"org", {col::id, col::inn, col::plat_mark, kod_ppp, ColumnName(u"krn")},
+        {"1|7700000001|БД|901|", "2|7700000002|БД|992|", "3|7700000003|БД||0", "4|901|БД||0"});
+    const Columns settlement{f_chet, col::chet, korrch, kod_ppp, debit, credit};
+    store(u"m_125", school, settlement, {"130404000|130404310|110134310|901|30|80"});
+    store(u"m_125", library, settlement, {"130404000|130404310|110134310|901|7|5"});
+    store(u"g_268", school, movement, {"14|0|200|100|0|50|40|0"});
+    store(u"g_268", library, movement, {"14|0|100|0|0|0|0|0"});
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    context.settings.qmembud.kodb_bud = "901";
+    context.rebuild_forms();
+
+    const auto report = open("0503168", chief);
+    report->calculate();
+    const Columns excluded{col::str_num, c[5], c[6], c[8], c[9], c[11], ColumnName(u"ckor5"), ColumnName(u"ckor6")};
+    EXPECT_THAT(lines_numbered(report->rows(), {14}, excluded), ElementsAre("14|295|95|43|33|252|-5|-7"));
+}
+
 // A member that consolidates its own members saves what it excluded; the sum above it excludes only what it finds
 // itself, and nothing where it finds nothing.
 TEST_F(Form168, TheSumTakesNoMembersExclusions) {

@@ -229,7 +229,8 @@ Table f_168::exclusions() const {
                                                   .needs_voc_kons = true,
                                                   .parties = SettlementRule::Parties::not_of_higher_budgets,
                                                   .own_chapter = true,
-                                                  .condition_of_line = non_monetary_line});
+                                                  .condition_of_line = non_monetary_line,
+                                                  .chapters_settled = type == OrganisationType::financial_body});
 
     // Only the correspondent accounts of the form's kind of support count, by their synthetic account.
     constexpr TextColumn synthetic{u"synthetic"};
