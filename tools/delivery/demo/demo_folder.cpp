@@ -134,7 +134,9 @@ void add_organisation(YearContent& content, const Entry& entry, int id) {
               {u"rasd_id", organisation.section.isEmpty() ? 0 : section}});
 }
 
-void add_requisites(Table& org_rek, const Organisation& organisation) {
+// An organisation's requisites, with the ОКТМО of its territory: a settlement's reports print its own.
+void add_requisites(Table& org_rek, const Entry& entry) {
+    const Organisation& organisation = entry.organisation;
     const QList<QStringView> head = organisation.head.split(u' ');
     const QList<QStringView> accountant = organisation.accountant.split(u' ');
     const bool chief = organisation.inn == organisation.chapter;
@@ -143,7 +145,7 @@ void add_requisites(Table& org_rek, const Organisation& organisation) {
                   {u"tipuch", chief ? u"ГРБС" : u"ПБС"},
                   {u"kpp", text(kpp)},
                   {u"okpo", text(organisation.okpo)},
-                  {u"okato", text(oktmo)},
+                  {u"okato", text(entry.okato)},
                   {u"kod_ppp", text(organisation.chapter)},
                   // Keysystems' files name a recipient by a code of its own; the demo's is the end of the INN.
                   {u"kod_budp", text(organisation.inn.right(4))},
@@ -229,7 +231,7 @@ void fill_organisations(YearContent& content, const RoleOf& role) {
         add_organisation(content, entry, id_of(entry));
         if (with_requisites.contains(entry.organisation.inn.toString())) continue;
         with_requisites << entry.organisation.inn.toString();
-        add_requisites(content[u"org_rek"], entry.organisation);
+        add_requisites(content[u"org_rek"], entry);
     }
 }
 
