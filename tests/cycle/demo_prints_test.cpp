@@ -1,4 +1,4 @@
-// What the demo's reports carry onto paper: each budget's territory.
+// What the demo's reports carry onto paper: each budget's territory, and the signatures of the financial body.
 
 #include "delivery/demo/municipality.h"
 #include "reports/engine/print.h"
@@ -8,7 +8,7 @@
 namespace zelmina {
 namespace {
 
-constexpr int okato_text = 19;
+constexpr int okato_text = 19, head_text = 3, finance_head_text = 9;
 
 std::map<int, QString> printed_texts(Context& context, const QString& form, int org_id) {
     const auto report = make_report(context, context.forms().at(form), {org_id, 12, Caller::window});
@@ -45,6 +45,19 @@ TEST(DemoPrints, EachBudgetPrintsTheOktmoOfItsOwnTerritory) {
             EXPECT_EQ(printed_texts(demo.context, c.form, c.org_id).at(okato_text), c.oktmo);
         }
     }
+}
+
+// The head of the financial body's financial and economic service signs beside its head: the budget's reports by the
+// settings' name, the financial body's own as the directory's requisites write a name.
+TEST(DemoPrints, TheFinancialBodysFinanceHeadSigns) {
+    DemoContext finance(demo::Role::financial_body);
+    finance.context.settings.qmembase.month_bas = 12;
+    const std::map<int, QString> budgets = printed_texts(finance.context, u"0503117_d"_s, demo::budget_id);
+    EXPECT_EQ(budgets.at(head_text), "Волкова С.И.");
+    EXPECT_EQ(budgets.at(finance_head_text), "Кравцова Л.П.");
+    const std::map<int, QString> own = printed_texts(finance.context, u"0503127_d"_s, demo::financial_body.id);
+    EXPECT_EQ(own.at(head_text), "Волкова С. И.");
+    EXPECT_EQ(own.at(finance_head_text), "Кравцова Л. П.");
 }
 
 }  // namespace
