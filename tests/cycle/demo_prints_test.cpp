@@ -1,4 +1,5 @@
-// What the demo's reports carry onto paper: each budget's territory, and the signatures of the financial body.
+// What the demo's reports carry into the window and onto paper: each budget's territory, the signatures of the
+// financial body, and the names of the lines delivered.
 
 #include "delivery/demo/municipality.h"
 #include "reports/engine/print.h"
@@ -58,6 +59,26 @@ TEST(DemoPrints, TheFinancialBodysFinanceHeadSigns) {
     const std::map<int, QString> own = printed_texts(finance.context, u"0503127_d"_s, demo::financial_body.id);
     EXPECT_EQ(own.at(head_text), "Волкова С. И.");
     EXPECT_EQ(own.at(finance_head_text), "Кравцова Л. П.");
+}
+
+// The tax office's sources put what came into the budget on line 811, which has no code of its own: it shows and prints
+// under the scheme's name, in March as in December.
+TEST(DemoPrints, TheTaxOfficesSourcesNameTheLineOfTheReceipts) {
+    DemoContext finance(demo::Role::financial_body);
+    for (const int month : {3, 12}) {
+        SCOPED_TRACE(month);
+        finance.context.settings.qmembase.month_bas = month;
+        const auto sources = make_report(finance.context, finance.context.forms().at(u"0503127_i"_s),
+                                         {demo::tax_service.id, month, Caller::window});
+        sources->load();
+        EXPECT_THAT(lines_of(sources->rows().filter(equals(col::str_num, 8110000)), {col::k_name}),
+                    ElementsAre("Увеличение счетов расчетов (дебетовый остаток счета 121002000)"));
+        EXPECT_THAT(lines_of(prepare_print(*sources, sources->rows()).tables.at(0).filter([](ConstRow row) {
+                        return row[col::k_name].startsWith(u"Увеличение счетов расчетов");
+                    }),
+                             {col::k_name}),
+                    testing::SizeIs(1));
+    }
 }
 
 }  // namespace
