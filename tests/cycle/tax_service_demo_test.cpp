@@ -503,6 +503,8 @@ TEST(TaxServiceDemo, TheConverterWritesTheFilesOfTheProgramsOwnWriter) {
         EXPECT_TRUE(name.endsWith(u"0101_4.xml")) << name.toStdString();
         EXPECT_EQ(read_file(QDir(by_converter.path()).filePath(name)), read_file(QDir(by_window.path()).filePath(name)))
             << name.toStdString();
+        // The delivered template's root and declaration, and nothing of ours besides.
+        EXPECT_FALSE(read_file(QDir(by_window.path()).filePath(name)).contains("<!--")) << name.toStdString();
     }
     // The tables of 0503738 and 0503779 in the order of their names: 738 of the task after the balance of the task;
     // the cash of the earnings after their obligations, and of the task after the balance and the obligations.

@@ -60,6 +60,7 @@ TEST_F(KristaImportTest, TheWrittenFileReadsBackIntoTheFormsRows) {
                                       .data_folder = work.path()};
     const Written written = write_krista_xml(resolve_path(folder().path(), u"XmlTmplt.xml"_s), conditions);
     ASSERT_TRUE(written.wrote());
+    EXPECT_FALSE(read_file(*written.path).contains("<!--")) << "the file carries no note of the template's";
 
     ReportImport import(context, school());
     dialogs.will_choose(*written.path);
@@ -127,8 +128,11 @@ TEST_F(KristaImportTest, TheDeliveredDescriptionsRead) {
     EXPECT_EQ(read_description(in_year("cnd_b_387.xml"), DescriptionFormat::bars).pages.front().fields.size(), 5);
     for (const char* name : {"fcnd_125.xml", "fcnd_425.xml"})
         EXPECT_EQ(read_fintech_description(in_year(name)).forms.front().table, "f125.dbf");
-    for (const char* name : {"XmlTmplt.xml", "XMLTMPLT_b.xml", "XmlTmpFt.xml"})
-        EXPECT_EQ(XmlDocument::load(in_year(name)).encoding(), "windows-1251");
+    // A writer keeps all that its template holds, so a note of ours in one would reach every file sent.
+    for (const char* name : {"XmlTmplt.xml", "XMLTMPLT_b.xml", "XmlTmpFt.xml", "XMLTMPLT_FNS.xml"}) {
+        EXPECT_EQ(XmlDocument::load(in_year(name)).encoding(), "windows-1251") << name;
+        EXPECT_FALSE(read_file(in_year(name)).contains("<!--")) << name;
+    }
 
     // Every description delivered with the year reads whole, each page or form with its table.
     const QDir year(folder().path());

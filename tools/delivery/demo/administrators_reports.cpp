@@ -53,9 +53,12 @@ void add_tax_service_report(YearContent& content, const Municipality& municipali
         received += amounts.fact;
     }
     const Decimal change = Decimal::scaled(-received, 2);
+    // A line without a code of its own carries its scheme's name, as the office's program saved it.
+    const ConstRow scheme = content[u"templ27"].find(equals(col::str_num, receipts_line)).value();
     content[u"kist_127"].append({{col::org_id, tax_service.id},
                                  {col::month_n, month},
                                  {col::str_num, receipts_line},
+                                 {col::k_name, scheme[col::k_name]},
                                  {col::k_fact, change},
                                  {col::fact, change}});
     const auto add_flow = [&](int line, QStringView kosgu, const Decimal& amount) {

@@ -81,6 +81,8 @@ void fill_settings(YearContent& content, const RoleOf& role) {
     set(content[u"membase"][0], {{u"month_bas", 12},
                                  {u"orgtyp_bas", int(role.organisation_type)},
                                  {u"vidbud_bas", budget_kind(role.organisation_type, district_budget)}});
+    // The head of its financial and economic service signs beside its head and accountant, where it has one.
+    const QString finance_head = whose.finance_head.isEmpty() ? QString() : with_initials(whose.finance_head);
     set(content[u"membud"][0], {{u"name_bud", text(whose.full_name)},
                                 {u"inn_bud", text(whose.inn)},
                                 {u"kodb_bud", text(financial    ? budget_code
@@ -91,7 +93,8 @@ void fill_settings(YearContent& content, const RoleOf& role) {
                                 {u"okato_bud", text(oktmo)},
                                 {u"ved_bud", text(whose.chapter)},
                                 {u"ruk_bud", with_initials(whose.head)},
-                                {u"buh_bud", with_initials(whose.accountant)}});
+                                {u"buh_bud", with_initials(whose.accountant)},
+                                {u"fin_bud", finance_head}});
     // An institution's founder, who also exercises the founder's powers, heads its printed reports.
     if (role.role == Role::culture_house || role.role == Role::sports_school) {
         set(content[u"membux"][0], {{u"name1_bux", text(administration.full_name)},
@@ -134,16 +137,19 @@ void add_organisation(YearContent& content, const Entry& entry, int id) {
               {u"rasd_id", organisation.section.isEmpty() ? 0 : section}});
 }
 
-void add_requisites(Table& org_rek, const Organisation& organisation) {
+// An organisation's requisites, with the ОКТМО of its territory: a settlement's reports print its own.
+void add_requisites(Table& org_rek, const Entry& entry) {
+    const Organisation& organisation = entry.organisation;
     const QList<QStringView> head = organisation.head.split(u' ');
     const QList<QStringView> accountant = organisation.accountant.split(u' ');
+    const QList<QStringView> finance_head = organisation.finance_head.split(u' ');
     const bool chief = organisation.inn == organisation.chapter;
     add(org_rek, {{u"inn", text(organisation.inn)},
                   {u"full_name", text(organisation.full_name)},
                   {u"tipuch", chief ? u"ГРБС" : u"ПБС"},
                   {u"kpp", text(kpp)},
                   {u"okpo", text(organisation.okpo)},
-                  {u"okato", text(oktmo)},
+                  {u"okato", text(entry.okato)},
                   {u"kod_ppp", text(organisation.chapter)},
                   // Keysystems' files name a recipient by a code of its own; the demo's is the end of the INN.
                   {u"kod_budp", text(organisation.inn.right(4))},
@@ -153,7 +159,10 @@ void add_requisites(Table& org_rek, const Organisation& organisation) {
                   {u"zelmec1", head.value(2).toString()},
                   {u"famil2", accountant.value(0).toString()},
                   {u"name2", accountant.value(1).toString()},
-                  {u"zelmec2", accountant.value(2).toString()}});
+                  {u"zelmec2", accountant.value(2).toString()},
+                  {u"famil3", finance_head.value(0).toString()},
+                  {u"name3", finance_head.value(1).toString()},
+                  {u"zelmec3", finance_head.value(2).toString()}});
 }
 
 Organisation chapter_of(const Organisation& chief) {
@@ -229,7 +238,7 @@ void fill_organisations(YearContent& content, const RoleOf& role) {
         add_organisation(content, entry, id_of(entry));
         if (with_requisites.contains(entry.organisation.inn.toString())) continue;
         with_requisites << entry.organisation.inn.toString();
-        add_requisites(content[u"org_rek"], entry.organisation);
+        add_requisites(content[u"org_rek"], entry);
     }
 }
 

@@ -24,6 +24,8 @@ struct Organisation {
     QStringView section = u"";
     // Its type in the directory: "К" a government-owned body, "Б" a budget institution, "А" an autonomous one.
     QStringView type = u"К";
+    // The head of its financial and economic service, who signs beside the head and the accountant, where it has one.
+    QStringView finance_head = u"";
 };
 
 inline constexpr QStringView chapter = u"901";
@@ -86,7 +88,11 @@ inline constexpr Organisation financial_body{
     u"03983000070",
     u"Волкова Светлана Игоревна",
     u"Никитина Галина Олеговна",
-    finance_chapter};
+    finance_chapter,
+    u"БД",
+    u"",
+    u"К",
+    u"Кравцова Людмила Петровна"};
 
 // The directory's row of the budget's consolidated reports; its INN is the budget's code.
 inline constexpr int budget_id = 8;
