@@ -169,6 +169,23 @@ TEST_F(Form173, ImportKeepsBalancesOrTakesThemFromTheBalanceSheet) {
     EXPECT_THAT(take({"10|0|0|31|31"}), ElementsAre("119|150|31"));
 }
 
+// The sender explains its change on line 10 and sends no balance. Columns 1 and 2 come from the balances, on every
+// line that they give: line 10 last year 100 + 20 + 3 - 4 = 119 and 150 now, line 20 (last year's line 120) 50 and
+// 40, line 400 (last year's 10 and 20) 120 and 90. The sides then total the whole balance: 350 = 119 - 50 and
+// 150 - 40, 700 = line 400, and the control line shows what the balances leave between them (69 - 120 = -51 and
+// 110 - 90 = 20), not the asset side alone. Line 20 is locked for the school's kind. The reason stays where it was
+// sent and goes up into the totals of the assets.
+TEST_F(Form173, AnImportWithoutBalancesTakesEveryLineOfTheBalances) {
+    balances();
+    const auto report = open("0503173_1");
+    report->take_imported(
+        rows_of(folder().structure(u"g_173"), {col::str_num, c[1], c[2], c[3], c[4]}, {"10|0|0|31|31"}), {});
+    report->total();
+    EXPECT_THAT(figures(*report, {col::str_num, c[1], c[2], c[3], c[4]}),
+                ElementsAre("10|119|150|31|31", "20|0|0|0|0", "30|69|110|41|31", "350|69|110|41|31", "400|120|90|-30|0",
+                            "700|120|90|-30|0", "999|-51|20|71|31"));
+}
+
 TEST_F(Form173, ItsPrintPartsAssetsFromLiabilitiesAndBlanksTheHeadingsCodes) {
     balances();
     const auto report = open("0503173_1");

@@ -232,18 +232,24 @@ void f_173::new_templ() {
     take(std::move(calculation));
 }
 
-// Rows that come without the balances take them from this year's and last year's.
+// Rows that come without the balances take them from this year's and last year's. The sender sends only the lines
+// whose change it explains, but columns 1 and 2 are the whole balance: every line of it comes in, as a calculation
+// gives it, or the totals of the sides would hold only the lines sent and the control line would show the rest.
 Table f_173::import_rows(Table rows, const ImportOptions&) {
     Decimal balances;
     for (ConstRow row : rows) balances += abs(Decimal(row[last_year_end])) + abs(Decimal(row[year_start]));
     if (balances != 0) return rows;
     const Lookup lines(balance_lines(), {col::str_num});
+    const Lookup sent(rows, {col::str_num});
     for (Row row : rows) {
         const auto line = lines.find({row[col::str_num]});
         row[last_year_end] = line ? Decimal((*line)[last_year_end]) : Decimal();
         row[year_start] = line ? Decimal((*line)[year_start]) : Decimal();
     }
-    return rows;
+    for (ConstRow line : lines.table()) {
+        if (!sent.contains({line[col::str_num]})) rows.append(line);
+    }
+    return rows.sorted_by({col::str_num});
 }
 
 Printout f_173::print_proc(const Table& shown) const {
