@@ -40,6 +40,12 @@ QString announced_name(ConstRow row) {
     return row[stanc].trimmed() + u'#' + row[col::klient].trimmed();
 }
 
+QString still_at_work(const Station& station) {
+    return QString(
+               "Станция %1#%2 работает с базой данных. Снять можно только сеанс станции, которая прекратила работу.")
+        .arg(station.machine.trimmed(), station.user.trimmed());
+}
+
 RowTest of_other_sessions(const Station& station) {
     return [own = of_session(station)](ConstRow row) { return !own(row) && row[dat].isValid(); };
 }
@@ -184,8 +190,17 @@ std::vector<OpenSession> Session::others() const {
 
 void Session::strike_off(const Station& other) const {
     const auto is_meant = [&](ConstRow row) { return of_session(other)(row) && !of_session(context_.station())(row); };
-    context_.folder().transact(
-        [&](Transaction& change) { change.update(current, {.where = is_meant}, [](Row row) { row[dat] = QDate(); }); });
+    context_.folder().transact([&](Transaction& change) {
+        const Table rows = change.read(current, {.where = is_meant});
+        if (rows.any([&](ConstRow row) { return context_.folder().is_station_at_work(announced_name(row)); })) {
+            throw Error(still_at_work(other));
+        }
+        change.update(current, {.where = is_meant}, [](Row row) { row[dat] = QDate(); });
+    });
+}
+
+bool Session::is_at_work(const Station& other) const {
+    return context_.folder().is_station_at_work(other.machine.trimmed() + u'#' + other.user.trimmed());
 }
 
 std::vector<OpenSession> Session::others_at_work(const QString& label, const QString& inn) const {

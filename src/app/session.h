@@ -86,8 +86,10 @@ public:
     // The sessions of other stations and clients, of any day, in table order.
     std::vector<OpenSession> others() const;
     // Empties the date of another station's or client's session that ended without closing, so that it no longer
-    // counts.
+    // counts. Throws while that station's program still has the folder open: its claims must go on counting.
     void strike_off(const Station& other) const;
+    // Whether the program of that station and client still has the folder open.
+    bool is_at_work(const Station& other) const;
     // Those of today that do not only view; on this form and for this INN where they are given.
     std::vector<OpenSession> others_at_work(const QString& label = {}, const QString& inn = {}) const;
     // Lists them, when there are any, and asks whether to go on.

@@ -204,6 +204,31 @@ TEST_F(SessionTest, BatchWorkAsksAboutThoseWhoEditTodayAndAreAlive) {
     EXPECT_EQ(session.others().size(), 5u);
 }
 
+// A session struck off stops counting, so a station that is still at work must keep its own.
+TEST_F(SessionTest, OnlyTheSessionOfAStationThatHasGoneIsStruckOff) {
+    const Context boris = station("PC2", "boris");
+    const pid_t dying = fork();
+    if (dying == 0) {
+        station("PC3", "dima");
+        std::raise(SIGKILL);
+    }
+    ASSERT_EQ(waitpid(dying, nullptr, 0), dying);
+    const StationClaim editing(boris, incomes);
+    ASSERT_FALSE(editing.view_only());
+
+    EXPECT_TRUE(session.is_at_work({"PC2", "boris"}));
+    EXPECT_FALSE(session.is_at_work({"PC3", "dima"}));
+    EXPECT_THROW(session.strike_off({"PC2", "boris"}), Error);
+    session.strike_off({"PC3", "dima"});
+
+    const auto dated = [&](const QString& machine) {
+        return folder().read(u"current", {.where = equals(stanc, machine)}).front()[dat].isValid();
+    };
+    EXPECT_TRUE(dated("PC2"));
+    EXPECT_FALSE(dated("PC3"));
+    EXPECT_TRUE(views_only(context, incomes)) << "Boris still edits the report";
+}
+
 TEST_F(SessionTest, AFolderWithoutTheTablesAllowsEverythingAndLogsNothing) {
     folder().transact([](Transaction& change) { change.drop(u"current"); });
 
