@@ -128,23 +128,28 @@ std::optional<Session::Opened> Session::open() const {
     YearFolder& folder = context_.folder();
     if (!folder.has(registr) || !folder.has(current) || column_count(folder, u"ras_cl") < 10) return std::nullopt;
 
+    const auto own_row = [&] { return read_if_present(folder, current, {.where = of_session(context_.station())}); };
+    // A second copy of the program of this station and client finds the first at work, and leaves the row, whose
+    // claims are the first's, as it is.
+    const Table live = own_row();
+    const bool second_copy = !live.empty() && !folder.announce_station(announced_name(live.front()));
     Opened opened;
     folder.transact([&](Transaction& change) {
         opened.client = registered_client(context_, change);
-        take_session_row(context_, change, opened.client);
+        if (!second_copy) take_session_row(context_, change, opened.client);
         opened.alone = !change.read(current).any([&](ConstRow row) {
             return !holds(row, col::klient, context_.station().user) && folder.is_station_at_work(announced_name(row));
         });
         if (opened.alone && folder.has(protocol)) purge_log(change, context_.clock().today());
     });
-    if (const auto own = read_if_present(folder, current, {.where = of_session(context_.station())}); !own.empty()) {
+    if (const Table own = live.empty() ? own_row() : Table(); !own.empty()) {
         folder.announce_station(announced_name(own.front()));
     }
     return opened;
 }
 
 void Session::close() const {
-    if (!context_.folder().has(current)) return;
+    if (!context_.folder().has(current) || is_second_copy()) return;
     context_.folder().transact(
         [&](Transaction& change) { change.erase(current, {.where = of_session(context_.station())}); });
 }
@@ -226,8 +231,12 @@ bool Session::has_log() const {
     return context_.folder().has(current) && context_.folder().has(protocol);
 }
 
+bool Session::is_second_copy() const {
+    return context_.folder().is_station_held_elsewhere();
+}
+
 void Session::change_own_row(const RowChange& change) const {
-    if (!has_log()) return;
+    if (!has_log() || is_second_copy()) return;
     context_.folder().transact(
         [&](Transaction& tables) { tables.update(current, {.where = of_session(context_.station())}, change); });
 }
@@ -310,7 +319,9 @@ void StationClaim::decide(const FormClaim& report) {
     inn_ = report.inn;
     plat_mark_ = report.plat_mark;
     is_report_ = true;
-    view_only_ = context_.rights.vkl_read || report.all_kinds || report.only_views || taken;
+    // A second copy of the program of this station cannot claim a report: the row is the first copy's.
+    view_only_ = context_.rights.vkl_read || report.all_kinds || report.only_views || taken ||
+                 Session(context_).is_second_copy();
     started_ = context_.clock().now().time();
     if (outermost()) show();
 }

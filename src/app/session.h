@@ -97,6 +97,8 @@ public:
 
 private:
     bool has_log() const;
+    // Another process of this station and client had the folder first, and the session's row is that one's.
+    bool is_second_copy() const;
 
     void change_own_row(const std::function<void(Row)>& change) const;
     void append_to_log(const std::function<void(Row)>& change) const;

@@ -229,6 +229,21 @@ TEST_F(SessionTest, OnlyTheSessionOfAStationThatHasGoneIsStruckOff) {
     EXPECT_TRUE(views_only(context, incomes)) << "Boris still edits the report";
 }
 
+// The others know both copies by one row, which must keep saying what the first one edits.
+TEST_F(SessionTest, ASecondCopyOfTheProgramOfAStationOnlyViewsAndLeavesTheRowToTheFirst) {
+    const StationClaim editing(context, incomes);
+    const Context copy = station("PC1", "anna"), boris = station("PC2", "boris");
+    ASSERT_FALSE(editing.view_only());
+
+    EXPECT_TRUE(views_only(boris, incomes)) << "the copy's start has kept the claim";
+    EXPECT_TRUE(views_only(copy, {"0503127-РАСХОДЫ", "7700000002", "БД"}));
+    EXPECT_TRUE(views_only(boris, incomes)) << "the copy's report has come and gone";
+    Session(copy).close();
+    EXPECT_TRUE(views_only(boris, incomes)) << "the copy has ended";
+    EXPECT_THAT(lines_of(folder().read(u"current"), {stanc, col::klient, zelm}),
+                ElementsAre("PC1|anna|0503127-ДОХОДЫ", "PC2|boris|"));
+}
+
 TEST_F(SessionTest, AFolderWithoutTheTablesAllowsEverythingAndLogsNothing) {
     folder().transact([](Transaction& change) { change.drop(u"current"); });
 
