@@ -40,6 +40,12 @@ QString announced_name(ConstRow row) {
     return row[stanc].trimmed() + u'#' + row[col::klient].trimmed();
 }
 
+QString still_at_work(const Station& station) {
+    return QString(
+               "Станция %1#%2 работает с базой данных. Снять можно только сеанс станции, которая прекратила работу.")
+        .arg(station.machine.trimmed(), station.user.trimmed());
+}
+
 RowTest of_other_sessions(const Station& station) {
     return [own = of_session(station)](ConstRow row) { return !own(row) && row[dat].isValid(); };
 }
@@ -122,23 +128,28 @@ std::optional<Session::Opened> Session::open() const {
     YearFolder& folder = context_.folder();
     if (!folder.has(registr) || !folder.has(current) || column_count(folder, u"ras_cl") < 10) return std::nullopt;
 
+    const auto own_row = [&] { return read_if_present(folder, current, {.where = of_session(context_.station())}); };
+    // A second copy of the program of this station and client finds the first at work, and leaves the row, whose
+    // claims are the first's, as it is.
+    const Table live = own_row();
+    const bool second_copy = !live.empty() && !folder.announce_station(announced_name(live.front()));
     Opened opened;
     folder.transact([&](Transaction& change) {
         opened.client = registered_client(context_, change);
-        take_session_row(context_, change, opened.client);
+        if (!second_copy) take_session_row(context_, change, opened.client);
         opened.alone = !change.read(current).any([&](ConstRow row) {
             return !holds(row, col::klient, context_.station().user) && folder.is_station_at_work(announced_name(row));
         });
         if (opened.alone && folder.has(protocol)) purge_log(change, context_.clock().today());
     });
-    if (const auto own = read_if_present(folder, current, {.where = of_session(context_.station())}); !own.empty()) {
+    if (const Table own = live.empty() ? own_row() : Table(); !own.empty()) {
         folder.announce_station(announced_name(own.front()));
     }
     return opened;
 }
 
 void Session::close() const {
-    if (!context_.folder().has(current)) return;
+    if (!context_.folder().has(current) || is_second_copy()) return;
     context_.folder().transact(
         [&](Transaction& change) { change.erase(current, {.where = of_session(context_.station())}); });
 }
@@ -184,8 +195,17 @@ std::vector<OpenSession> Session::others() const {
 
 void Session::strike_off(const Station& other) const {
     const auto is_meant = [&](ConstRow row) { return of_session(other)(row) && !of_session(context_.station())(row); };
-    context_.folder().transact(
-        [&](Transaction& change) { change.update(current, {.where = is_meant}, [](Row row) { row[dat] = QDate(); }); });
+    context_.folder().transact([&](Transaction& change) {
+        const Table rows = change.read(current, {.where = is_meant});
+        if (rows.any([&](ConstRow row) { return context_.folder().is_station_at_work(announced_name(row)); })) {
+            throw Error(still_at_work(other));
+        }
+        change.update(current, {.where = is_meant}, [](Row row) { row[dat] = QDate(); });
+    });
+}
+
+bool Session::is_at_work(const Station& other) const {
+    return context_.folder().is_station_at_work(other.machine.trimmed() + u'#' + other.user.trimmed());
 }
 
 std::vector<OpenSession> Session::others_at_work(const QString& label, const QString& inn) const {
@@ -211,8 +231,12 @@ bool Session::has_log() const {
     return context_.folder().has(current) && context_.folder().has(protocol);
 }
 
+bool Session::is_second_copy() const {
+    return context_.folder().is_station_held_elsewhere();
+}
+
 void Session::change_own_row(const RowChange& change) const {
-    if (!has_log()) return;
+    if (!has_log() || is_second_copy()) return;
     context_.folder().transact(
         [&](Transaction& tables) { tables.update(current, {.where = of_session(context_.station())}, change); });
 }
@@ -295,7 +319,9 @@ void StationClaim::decide(const FormClaim& report) {
     inn_ = report.inn;
     plat_mark_ = report.plat_mark;
     is_report_ = true;
-    view_only_ = context_.rights.vkl_read || report.all_kinds || report.only_views || taken;
+    // A second copy of the program of this station cannot claim a report: the row is the first copy's.
+    view_only_ = context_.rights.vkl_read || report.all_kinds || report.only_views || taken ||
+                 Session(context_).is_second_copy();
     started_ = context_.clock().now().time();
     if (outermost()) show();
 }

@@ -86,8 +86,10 @@ public:
     // The sessions of other stations and clients, of any day, in table order.
     std::vector<OpenSession> others() const;
     // Empties the date of another station's or client's session that ended without closing, so that it no longer
-    // counts.
+    // counts. Throws while that station's program still has the folder open: its claims must go on counting.
     void strike_off(const Station& other) const;
+    // Whether the program of that station and client still has the folder open.
+    bool is_at_work(const Station& other) const;
     // Those of today that do not only view; on this form and for this INN where they are given.
     std::vector<OpenSession> others_at_work(const QString& label = {}, const QString& inn = {}) const;
     // Lists them, when there are any, and asks whether to go on.
@@ -95,6 +97,8 @@ public:
 
 private:
     bool has_log() const;
+    // Another process of this station and client had the folder first, and the session's row is that one's.
+    bool is_second_copy() const;
 
     void change_own_row(const std::function<void(Row)>& change) const;
     void append_to_log(const std::function<void(Row)>& change) const;

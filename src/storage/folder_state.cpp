@@ -51,12 +51,18 @@ void FolderState::use_locks(std::shared_ptr<LockFile> locks) {
     if (!station_.isEmpty() && may_write()) station_held_ = locks_->hold_station(station_);
 }
 
-void FolderState::announce(const QString& station) {
+bool FolderState::announce(const QString& station) {
     const std::lock_guard thread_lock(one_thread_);
     join_to_write();
     station_ = station;
     station_held_.reset();  // after the new lock it would end that lock too, being of the same file
     station_held_ = locks_->hold_station(station_);
+    return station_held_ != nullptr;
+}
+
+bool FolderState::is_held_elsewhere() {
+    const std::lock_guard thread_lock(one_thread_);
+    return !station_.isEmpty() && !station_held_;
 }
 
 // Without a lock file no station of this program is at work, since each keeps one while it has the folder open.

@@ -21,7 +21,8 @@ public:
     void read(const std::function<void()>& work);
     void transact(const std::function<void()>& work);
     LockFile::Held try_lock_out_others();
-    void announce(const QString& station);
+    bool announce(const QString& station);
+    bool is_held_elsewhere();
     bool is_at_work(const QString& station);
 
     // The rest is for `work`.

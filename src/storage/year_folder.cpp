@@ -64,8 +64,12 @@ void YearFolder::transact(const std::function<void(Transaction&)>& work) {
     state_->transact([&] { work(transaction); });
 }
 
-void YearFolder::announce_station(const QString& station) {
-    state_->announce(station);
+bool YearFolder::announce_station(const QString& station) {
+    return state_->announce(station);
+}
+
+bool YearFolder::is_station_held_elsewhere() const {
+    return state_->is_held_elsewhere();
 }
 
 bool YearFolder::is_station_at_work(const QString& station) const {

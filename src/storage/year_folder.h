@@ -61,8 +61,11 @@ public:
     void transact(const std::function<void(Transaction&)>& work);
 
     // Marks the folder as in use by this station (a name that others know it by) for as long as this object lives.
-    // Throws when the folder cannot be written.
-    void announce_station(const QString& station);
+    // Throws when the folder cannot be written. False when another process holds the name already: a second copy
+    // of the program of the same station and client, which the others cannot tell from the first.
+    bool announce_station(const QString& station);
+    // Whether the name announced here was held by another process, so that this object holds none.
+    bool is_station_held_elsewhere() const;
     // Whether that station has announced itself and its process is still alive. Another station that uses the folder
     // without announcing itself does not count.
     bool is_station_at_work(const QString& station) const;

@@ -204,6 +204,46 @@ TEST_F(SessionTest, BatchWorkAsksAboutThoseWhoEditTodayAndAreAlive) {
     EXPECT_EQ(session.others().size(), 5u);
 }
 
+// A session struck off stops counting, so a station that is still at work must keep its own.
+TEST_F(SessionTest, OnlyTheSessionOfAStationThatHasGoneIsStruckOff) {
+    const Context boris = station("PC2", "boris");
+    const pid_t dying = fork();
+    if (dying == 0) {
+        station("PC3", "dima");
+        std::raise(SIGKILL);
+    }
+    ASSERT_EQ(waitpid(dying, nullptr, 0), dying);
+    const StationClaim editing(boris, incomes);
+    ASSERT_FALSE(editing.view_only());
+
+    EXPECT_TRUE(session.is_at_work({"PC2", "boris"}));
+    EXPECT_FALSE(session.is_at_work({"PC3", "dima"}));
+    EXPECT_THROW(session.strike_off({"PC2", "boris"}), Error);
+    session.strike_off({"PC3", "dima"});
+
+    const auto dated = [&](const QString& machine) {
+        return folder().read(u"current", {.where = equals(stanc, machine)}).front()[dat].isValid();
+    };
+    EXPECT_TRUE(dated("PC2"));
+    EXPECT_FALSE(dated("PC3"));
+    EXPECT_TRUE(views_only(context, incomes)) << "Boris still edits the report";
+}
+
+// The others know both copies by one row, which must keep saying what the first one edits.
+TEST_F(SessionTest, ASecondCopyOfTheProgramOfAStationOnlyViewsAndLeavesTheRowToTheFirst) {
+    const StationClaim editing(context, incomes);
+    const Context copy = station("PC1", "anna"), boris = station("PC2", "boris");
+    ASSERT_FALSE(editing.view_only());
+
+    EXPECT_TRUE(views_only(boris, incomes)) << "the copy's start has kept the claim";
+    EXPECT_TRUE(views_only(copy, {"0503127-РАСХОДЫ", "7700000002", "БД"}));
+    EXPECT_TRUE(views_only(boris, incomes)) << "the copy's report has come and gone";
+    Session(copy).close();
+    EXPECT_TRUE(views_only(boris, incomes)) << "the copy has ended";
+    EXPECT_THAT(lines_of(folder().read(u"current"), {stanc, col::klient, zelm}),
+                ElementsAre("PC1|anna|0503127-ДОХОДЫ", "PC2|boris|"));
+}
+
 TEST_F(SessionTest, AFolderWithoutTheTablesAllowsEverythingAndLogsNothing) {
     folder().transact([](Transaction& change) { change.drop(u"current"); });
 

@@ -135,12 +135,16 @@ TEST_F(SettingsEditorTest, AnotherYearIsFoundOrMadeAndTakesTheSessionOnlyOnApply
 }
 
 TEST_F(SettingsEditorTest, ServiceWorkWaitsUntilOtherSessionsAreClosedOrStruckOff) {
-    Context other = context;
-    other.workplace.station = {"PC2", "boris"};
-    Session(other).open();
+    const Station boris{"PC2", "boris"};
+    {
+        // Boris's program has ended without closing its session: its row stays, its hold on the folder has gone.
+        Workplace elsewhere = context.workplace;
+        elsewhere.station = boris;
+        Session(Context(std::make_shared<YearFolder>(files.year_path()), context.settings, elsewhere)).open();
+    }
     EXPECT_EQ(ServiceCommands(editor, 12, [] {}).check_tables(), FormFate::stays);
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("на локальных станциях\nPC2#boris")));
-    EXPECT_TRUE(ServiceCommands(editor, 12, [&] { Session(context).strike_off(other.station()); }).protocol());
+    EXPECT_TRUE(ServiceCommands(editor, 12, [&] { Session(context).strike_off(boris); }).protocol());
 }
 
 // The structure and scheme buttons act once for each opening of the form, also when the first press went no further,

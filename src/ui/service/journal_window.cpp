@@ -166,9 +166,13 @@ void gyrnal::strike_off_session() {
     const ConstRow row = sessions_->rows()[*current];
     const Station other{row[stanc].trimmed(), row[col::klient].trimmed()};
     if (other == context_.station()) return show_notice(this, "Это Ваш сеанс");
-    const QString question = u"Станция %1#%2 больше не работает с базой данных?"_s.arg(other.machine, other.user);
-    if (ask_question(this, {question, "Снять сеанс", Answer::no}) != Answer::yes) return;
-    Session(context_).strike_off(other);
+    const Session session(context_);
+    // A station that is still at work is not asked about: the striking off refuses it and says why.
+    if (!session.is_at_work(other)) {
+        const QString question = u"Станция %1#%2 больше не работает с базой данных?"_s.arg(other.machine, other.user);
+        if (ask_question(this, {question, "Снять сеанс", Answer::no}) != Answer::yes) return;
+    }
+    session.strike_off(other);
     sessions_->set_rows(context_.folder().read(u"current"));
 }
 
