@@ -1,7 +1,9 @@
 // The export of the territory's quarter from the folder that consolidates its budgets: it controls the consolidated
 // report of the quarter and, against last year's, the consolidated report's changes, and says what it found.
 
+#include "control/checks/checks.h"
 #include "control/result.h"
+#include "control/run.h"
 #include "delivery/demo/municipality.h"
 #include "exchange/export/export_run.h"
 #include "reports/engine/registry.h"
@@ -61,6 +63,50 @@ TEST(TerritoryExportOnTheDemo, TellsThatNoErrorsWereFoundOnlyWhenItsWholeControl
     EXPECT_THAT(lines_of(found.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}),
                 ElementsAre("317.1|1000", "364.1|1000"));
     EXPECT_THAT(told_clean(), IsEmpty());
+}
+
+// The consolidated closing of accounts lists the budgets' payments of the year (1 304 05) under the expense codes
+// that they were paid by, beside the expenses (1 401 20) that they close; only an account that admits expense kinds
+// is tested for them. Wages (211) closed under a purchase of works (244) do not fit their account.
+TEST(TerritoryClosingOfAccountsOnTheDemo, TestsTheExpenseKindsOfTheAccountsThatAdmitThem) {
+    TestContext<MadeDemo> budgets{demo::Role::budgets};
+    Context& context = budgets.context;
+    context.settings.qmembase.month_bas = 12;
+    const int territory = demo::territory.id;
+    const auto closing = make_report(context, context.forms().at(u"0503310"_s), {territory, 12, Caller::window});
+    closing->load();
+    ASSERT_TRUE(closing->calculate().done);
+    ASSERT_TRUE(closing->save_click().done);
+    const auto found = [&] {
+        CollectingSink sink(budgets.dialogs);
+        const ControlRequest request{.period = ControlPeriod::annual,
+                                     .chosen = Organisations(context.folder(), {territory}).all(),
+                                     .idmy = territory};
+        ControlRun run(context, request, sink, ControlRun::Of::consolidated_report);
+        mdkst0uf(run);
+        Lines wrong;
+        for (const Finding& finding : sink.pages()) {
+            if (finding.page != u"qch_kosgu") continue;
+            for (ConstRow row : finding.listing.rows)
+                wrong.push_back((row[col::vid].trimmed() + u'|' + row[col::chet].trimmed()).toStdString());
+        }
+        return wrong;
+    };
+    const Selection saved{.organisations = {{territory}}, .month = 12};
+    const Table right = context.folder().read(u"kkon_110", saved);
+    ASSERT_TRUE(right.any([](ConstRow row) {
+        return row[col::rasdel] == 2 && row[col::chet].startsWith(u"130405") && row[col::c[4]] != 0;
+    }));
+    EXPECT_THAT(found(), IsEmpty());
+
+    Table changed = right;
+    const auto wages = changed.find([](ConstRow row) {
+        return row[col::chet].trimmed() == u"140120211" && row[col::kod].trimmed().endsWith(u"121");
+    });
+    ASSERT_TRUE(wages);
+    (*wages)[col::kod] = (*wages)[col::kod].trimmed().chopped(3) + u"244"_s;
+    context.folder().transact([&](Transaction& change) { change.replace(u"kkon_110", saved, changed); });
+    EXPECT_THAT(found(), ElementsAre("244|140120211"));
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ bool ResultAccounts::admits_income(ConstRow line) const {
 }
 
 bool ResultAccounts::is_exempt(const QString& account) const {
-    return !consolidated_ && exempt_.contains(without_support_kind(account));
+    return exempt_.contains(without_support_kind(account));
 }
 
 }  // namespace zelmina::checks

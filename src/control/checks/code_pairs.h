@@ -63,6 +63,8 @@ public:
     // These two take a line of 0503110.
     bool admits_expense(ConstRow line) const;
     bool admits_income(ConstRow line) const;
+    // An account of 0503110 that admits no KOSGU of its own or several, such as the payments from the budget
+    // (1 304 05) that a consolidated closing lists under the expense codes that they were paid by.
     bool is_exempt(const QString& account) const;
 
 private:
