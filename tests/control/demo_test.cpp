@@ -820,30 +820,5 @@ TEST_F(ConsolidatedReportControl, TheTerritorysReportPassesAndAKopeckIsFound) {
     expect_each_kopeck_found(folder(), demo::territory.id, kopecks, [&] { return deviations(); });
 }
 
-// The budgets' results come as their accountants saved them: each total line beside the lines that it sums. The
-// district's taxes and the region's subsidy are its income, its wages, works and transfers to the settlements its
-// expenses, and the operating result, less what it put into assets and its cash, leaves the control line nothing.
-TEST_F(ConsolidatedReportControl, TheDistrictsResultsKeepTheirTotalLines) {
-    const Table results = folder().read(u"k_121", {.organisations = {{demo::budget_id}}, .month = 12});
-    const auto amount = [&](int number) -> std::optional<Decimal> {
-        const auto line =
-            results.find([&](ConstRow row) { return row[col::str_num] == number && row[col::calc_mark]; });
-        if (!line) return std::nullopt;
-        EXPECT_EQ((*line)[col::c[4]], (*line)[col::c[6]]) << number;
-        return (*line)[col::c[4]];
-    };
-    // 8 000 000 of taxes and 2 000 000 of the subsidy; 6 000 000 + 3 100 000 + 1 170 000 of expenses.
-    EXPECT_EQ(amount(20), Decimal(8'000'000));
-    EXPECT_EQ(amount(60), Decimal(2'000'000));
-    EXPECT_EQ(amount(10), Decimal(10'000'000));
-    EXPECT_EQ(amount(150), Decimal(10'270'000));
-    EXPECT_EQ(amount(300), Decimal(-270'000));
-    // The building bought, 300 000, less the 120 000 handed the rural settlement.
-    EXPECT_EQ(amount(310), Decimal(180'000));
-    // 10 000 000 came into the account and 10 300 000 left it.
-    EXPECT_EQ(amount(410), Decimal(-450'000));
-    EXPECT_EQ(amount(999), std::nullopt);
-}
-
 }  // namespace
 }  // namespace zelmina

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "calc/totals/link_totals.h"
 #include "delivery/demo/municipality.h"
 #include "delivery/year_content.h"
 
@@ -338,20 +337,6 @@ void add_budget_balances(YearContent& content, bool is_last_year, Delivered deli
                             {col::k_name, scheme[col::k_name]},
                             {col::c[4], Decimal(line.amount)},
                             {col::c[6], Decimal(line.amount)}});
-        }
-        // A saved form keeps its total lines beside the lines that they sum, as «Расчет» makes them.
-        Table lines = lay_on_scheme(results.filter(equals(col::org_id, budget.org_id)), results_scheme, budget.org_id);
-        total_by_links(lines, {.amounts = {col::c[4], col::c[6]}});
-        for (ConstRow line : lines) {
-            if (!line[col::calc_mark] || (line[col::c[4]] == 0 && line[col::c[6]] == 0)) continue;
-            results.append({{col::org_id, budget.org_id},
-                            {col::month_n, december},
-                            {col::str_num, line[col::str_num]},
-                            {kosgu, line[kosgu]},
-                            {col::k_name, line[col::k_name]},
-                            {col::c[4], line[col::c[4]]},
-                            {col::c[6], line[col::c[6]]},
-                            {col::calc_mark, true}});
         }
         for (const FlowLine& line : budget.flows) {
             flows.append({{col::org_id, budget.org_id},
