@@ -243,7 +243,8 @@ void FormTables::execution_317(const QString& prefix, const std::vector<Shaped>&
             });
         };
     };
-    const Columns tested{c[5], c[8], c[9], c[10], c[13], c[16], c[17], c[18]};
+    // A line goes with a plan or an execution of the consolidated budget or of a level's budgets.
+    const Columns tested{c[6], c[10], c[13], c[14], c[15], c[19], c[23], c[26], c[27], c[28]};
     const std::vector<Shaped> with_code = std::vector<Shaped>{text_kept(col::kod, 20)} + columns;
 
     Table incomes = made(prefix + u"d"_s, source_.month(u"kdoh_317"_s, {1}, tested, in_scheme(1)), with_code)

@@ -336,13 +336,17 @@ private:
         accounts_total(u"qit172"_s, rows, {c[2], c[3]}, {c[4]});
     }
 
-    // Tables 47 to 50: 0503317 in the SKIF layout of columns c4 to c23.
+    // Tables 47 to 50: 0503317 in the SKIF layout of columns c4 to c23, each under the number of its column in the
+    // form's layout that the file keeps, where the urban and the rural settlements stand together. This system keeps
+    // the plan in c4 and c6 (the consolidated budget), c7 (excluded), c10, c13, c14 and c15 (the city districts,
+    // the municipal districts, the urban and the rural settlements), the execution likewise in c17, c19, c20, c23,
+    // c26, c27 and c28.
     void budget_execution_317() {
         execution_317(u"f_428"_s,
-                      {keep(c[4]),        zero(5),           amount_as(6, 5),   amount_as(7, 11),  zero(8),
-                       zero(9),           amount_as(10, 8),  amount_as(11, 9),  amount_as(12, 10), zero(13),
-                       amount_as(14, 12), zero(15),          amount_as(16, 13), amount_as(17, 19), zero(18),
-                       zero(19),          amount_as(20, 16), amount_as(21, 17), amount_as(22, 18), zero(23)},
+                      {keep(c[4]),        zero(5),           keep(c[6]),        keep(c[7]),           zero(8),
+                       zero(9),           keep(c[10]),       amount_as(11, 13), sum_as(12, {14, 15}), zero(13),
+                       amount_as(14, 17), zero(15),          amount_as(16, 19), amount_as(17, 20),    zero(18),
+                       zero(19),          amount_as(20, 23), amount_as(21, 26), sum_as(22, {27, 28}), zero(23)},
                       true);
         settlements(u"f_42802"_s, u"kons_317"_s);
     }
