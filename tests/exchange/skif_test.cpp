@@ -756,6 +756,29 @@ TEST_F(SkifTest, TheExecutionOf0503317GoesUnderTheColumnsOfTheFiles) {
                 ElementsAre("95101049100000110121|250|250|0|0|0|0|250|0|0|0|0|0|0|0|0|0"));
 }
 
+// The territory's balance keeps the start of the year in c5 to c15 (c12 the municipal district's, c13 and c14 the
+// settlements') and the end of the period in c18 to c28; its certificate of off-balance accounts the start in c5 to
+// c14 and the end in c16 to c25. A line that the year closed, with nothing at its end, goes with its start, under
+// the columns as the form keeps them; a line of nothing stays behind.
+TEST_F(SkifTest, TheBalanceOf0503320SendsTheLinesThatTheYearClosed) {
+    put(u"skif320", {IntColumn(u"kst"), TextColumn(u"kbk")}, {"10|Б10", "270|Б270", "30|Б30"});
+    put(u"k_320", {col::org_id, col::month_n, col::str_num, col::chet, c[3], c[5], c[12], c[13]},
+        {"15|12|270|020700000|400000|400000|400000|0", "15|12|10|010100000|0|0|0|0",
+         "15|12|30|010200000|25000|25000|0|25000"});
+    put(u"skif3202", {TextColumn(u"c2"), TextColumn(u"c3")}, {"01|010", "02|090"});
+    put(u"g_320", {col::org_id, col::month_n, col::str_num, col::chet, TextColumn(u"bal_name"), c[4], c[5], c[11]},
+        {"15|12|90|02|Гарантии|3000000|3000000|3000000", "15|12|10|01|Имущество|0|0|0"});
+    settings.folder = u"out"_s;
+    const std::vector<Table> annual = terminal();
+    EXPECT_THAT(lines_of(named(annual, "qf130"), {col::chet, c[3], c[5], c[12], c[13], AmountColumn(u"c18")}),
+                ElementsAre("Б270|400000|400000|400000|0|0", "Б30|25000|25000|0|25000|0"));
+    EXPECT_THAT(lines_of(named(annual, "qf43002"), {col::chet, c[4], c[5], c[11]}),
+                ElementsAre("02090|3000000|3000000|3000000"));
+    // The per-form file sends the certificate's columns c4 to c39 as c1 to c36.
+    EXPECT_THAT(lines_of(named(per_form(), "qf43002"), {col::chet, c[1], c[2], c[8]}),
+                ElementsAre("02090|3000000|3000000|3000000"));
+}
+
 TEST_F(SkifTest, TheSecondKindsExecutionMergesItsTotalsAndMasksThem) {
     // The layout of 0503364 for the budget's row of the second kind, which no form of this system keeps.
     write_dbf(resolve_path(folder().path(), u"templ382.dbf"_s),

@@ -139,8 +139,8 @@ private:
         QStringList codes;
         for (ConstRow row : map) codes << text_in(row, ColumnName(u"c2")) + text_in(row, ColumnName(u"c3"));
         const auto code_of = &account_and_line;
-        const Columns tested =
-            Columns{c[7], c[8], c[9]} + amounts(14, 19) + Columns{c[25], c[26], c[27]} + amounts(32, 37);
+        // The certificate keeps the start of the year in c5 to c14 and the end of the period in c16 to c25.
+        const Columns tested = amounts(5, 14) + amounts(16, 25);
         const Table rows = source_.month(u"g_320"_s, {1}, tested, [&](ConstRow row) {
             return row[col::str_num] != 0 && codes.contains(code_of(row));
         });

@@ -68,8 +68,8 @@ private:
     // Tables 9 to 11: 0503320's balance, its off-balance accounts and its settlements.
     void balance() {
         balance_320(BalanceColumns::numbered);
-        const Columns off_tested =
-            Columns{c[7], c[8], c[9]} + amounts(14, 19) + Columns{c[25], c[26], c[27]} + amounts(32, 37);
+        // The certificate keeps the start of the year in c5 to c14 and the end of the period in c16 to c25.
+        const Columns off_tested = amounts(5, 14) + amounts(16, 25);
         const Table off_balance = source_.month(u"g_320"_s, {1}, off_tested, [](ConstRow row) {
             return row[col::str_num] != 0 && !row[TextColumn(u"bal_name")].trimmed().isEmpty();
         });
