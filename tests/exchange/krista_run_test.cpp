@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
 
@@ -987,6 +988,40 @@ TEST_F(KristaRun, TheTargetedFundsGoUnderTheBudgetCodeOfTheirScheme) {
     EXPECT_EQ(budget_code(), "1234");
     write_dbf(in_year(u"templ324.dbf"_s), table_of({text_field(b_kode, 10)}, {"", "5678"}));
     EXPECT_EQ(budget_code(), "00");
+}
+
+// The consolidated debts go with every line that holds a debt at either date: one that arose during the year, with
+// nothing at its start, goes with its end. A debt at the start leaves its overdue part behind; a line of nothing,
+// and the account's subtotal, stay behind.
+TEST_F(KristaRun, TheConsolidatedDebtsSendTheDebtsThatAroseDuringTheYear) {
+    put(u"g_369", {col::org_id, col::month_n, dk, col::kod, col::calc_mark, c[2], c[3], c[4], c[5]},
+        {"1|3|д|020521000|F|0|0|1500.5|0", "1|3|д|020811000|F|2000|300|1200|100", "1|3|д|020911000|F|0|0|0|0",
+         "1|3|д|Итого по коду счета: 0208|T|2000|300|1200|100", "1|3|к|030211000|F|0|0|700|700"});
+    const KristaRunResult result = run_krista_export(context, {.forms = {u"0503369"_s},
+                                                               .consolidated = true,
+                                                               .facial_account = u"01234"_s,
+                                                               .month = 3,
+                                                               .year = 2026,
+                                                               .report_folder = out.path()});
+    EXPECT_THAT(result.written, ElementsAre(out.filePath("0301234_369B.xml"), out.filePath("0301234_369V.xml")));
+    // The pages of a file's data, each as its rows; a zero is left out and a fraction has a comma.
+    const auto pages_of = [&](const char* file) {
+        const QString text =
+            QString::fromLatin1(read_file(out.filePath(QString::fromLatin1(file)))).section(u"<ReportData>"_s, 1);
+        std::vector<std::string> pages;
+        static const QRegularExpression page(u"<Page Num=\"\\d\">(.*?)</Page>"_s);
+        for (const auto& match : page.globalMatch(text)) pages.push_back(match.captured(0).toStdString());
+        return pages;
+    };
+    // The receivables on the first page, the payables on the second, each under the digit of its copy.
+    EXPECT_THAT(pages_of("0301234_369B.xml"),
+                ElementsAre(R"(<Page Num="0"><Data v0="01234" v1="120521000" v4="1500,5"/>)"
+                            R"(<Data v0="01234" v1="120811000" v2="2000" v4="1200"/></Page>)",
+                            R"(<Page Num="1"><Data v0="01234" v1="130211000" v4="700"/></Page>)"));
+    EXPECT_THAT(pages_of("0301234_369V.xml"),
+                ElementsAre(R"(<Page Num="0"><Data v0="01234" v1="220521000" v4="1500,5"/>)"
+                            R"(<Data v0="01234" v1="220811000" v2="2000" v4="1200"/></Page>)",
+                            R"(<Page Num="1"><Data v0="01234" v1="230211000" v4="700"/></Page>)"));
 }
 
 TEST_F(KristaRun, ARunSendsNothingThatAnEarlierRunPrepared) {

@@ -138,8 +138,11 @@ TEST_F(SkifOnTheDemo, TheFilesOfTheConsolidatedBudgetHoldItsSavedFigures) {
 
     const std::vector<std::string> execution = read_back(file("417"));
     EXPECT_EQ(execution.front(), "encoding|windows-1251");
-    // The tax on incomes as the three budgets executed it, 8 000 000 + 2 375 000 + 1 187 500.
-    EXPECT_THAT(execution, testing::Contains("0503317_1|Kod=00010102010010000110|9|11562500"));
+    // The tax on incomes as the three budgets executed it, 8 000 000 + 2 375 000 + 1 187 500, the district's
+    // 8 000 000 and the settlements' together.
+    EXPECT_THAT(execution, testing::IsSupersetOf({"0503317_1|Kod=00010102010010000110|7|11562500",
+                                                  "0503317_1|Kod=00010102010010000110|9|8000000",
+                                                  "0503317_1|Kod=00010102010010000110|10|3562500"}));
 }
 
 // The budget's annual file for the Skif-terminal: the closing certificate and 0503317 of the consolidated budget,
@@ -158,20 +161,25 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileOfTheBudgetHoldsItsFiguresToTheKopeck)
     EXPECT_THAT(values, testing::Contains(testing::MatchesRegex(
                             "0503310_1\\|Adm=000;Chet=40110;Kod=[0-9]+;St=111;Vfo=1\\|2\\|12451700")));
     EXPECT_THAT(values, testing::Contains(testing::MatchesRegex("0503310_4\\|Kod=8{20}\\|2\\|22821700")));
-    // Every figure of the incomes of 0503317 that the file carries is the saved one: the form's column 13 is the
-    // file's 13th (c16 of the table), its 16 to 18 the file's 17 to 19.
-    const std::pair<int, int> columns[] = {{13, 13}, {17, 16}, {18, 17}, {19, 18}};
+    // Every figure of the incomes of 0503317 that the file carries is the saved one, each of the file's columns
+    // of the saved columns: the plan of the consolidated budget, the excluded, the city districts', the municipal
+    // districts' and the settlements' together, then the execution likewise.
+    const std::pair<int, std::vector<int>> columns[] = {{1, {4}},   {3, {6}},      {4, {7}},   {7, {10}},
+                                                        {8, {13}},  {9, {14, 15}}, {11, {17}}, {13, {19}},
+                                                        {14, {20}}, {17, {23}},    {18, {26}}, {19, {27, 28}}};
     int compared = 0;
     for (ConstRow row : saved(u"kdoh_317"_s)) {
-        for (const auto& [num, column] : columns) {
-            const Decimal amount = row[c[column]];
+        for (const auto& [num, sources] : columns) {
+            Decimal amount;
+            for (const int column : sources)
+                amount += row.get(AmountColumn(QString("c%1").arg(column))).value_or(Decimal());
             if (amount.is_zero()) continue;
             EXPECT_THAT(values, testing::Contains("0503317_1|Kod=" + row[col::kod].toStdString() + "|" +
                                                   std::to_string(num) + "|" + amount_text(amount)));
             ++compared;
         }
     }
-    EXPECT_GT(compared, 10);
+    EXPECT_GT(compared, 40);
     EXPECT_THAT(values, testing::Contains("sign|Order=3;Post=Начальник финансового управления;Role=РукФЭС"));
 
     // 0503321 under its SKIF codes, each of the form's columns 4 to 16 as the file's column of its number less

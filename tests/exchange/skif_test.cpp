@@ -514,9 +514,9 @@ TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
         {"15|12|3|00001049100000121000|120711000|10", "15|12|3|00001049100000121000|120711000|20"});
     // 0503317: the change of balances stands twice, and an expense code with 96 is left out.
     put(u"templ317", {col::rasdel, col::kod}, {"3|00001050000000000000", "2|00096000000000000000"});
-    put(u"kist_317", {col::org_id, col::month_n, col::str_num, col::kod, c[5]},
+    put(u"kist_317", {col::org_id, col::month_n, col::str_num, col::kod, c[6]},
         {"15|12|5201110|00001050000000000000|-4130000"});
-    put(u"kras_317", {col::org_id, col::month_n, col::str_num, col::kod, c[5]},
+    put(u"kras_317", {col::org_id, col::month_n, col::str_num, col::kod, c[6]},
         {"15|12|2000010|00096000000000000000|17650000"});
     // 0503323: the form's columns stand under their own numbers, and a line is taken when a budget holds an amount.
     put(u"skif323", {col::str_num, TextColumn(u"kst")}, {"20|020", "30|030"});
@@ -692,12 +692,12 @@ TEST_F(SkifTest, TheSkifTerminalLeavesOutTheBalancesDescribedLinesAndMarksTheSou
     // group, and then a code still empty is the sources' total.
     put(u"templ317", {col::rasdel, col::kod},
         {"1|00087123000000000000", "3|", "3|00001050201000000510", "3|00002030000020000720"});
-    put(u"kdoh_317", {col::org_id, col::month_n, col::str_num, col::kod, c[5]},
+    put(u"kdoh_317", {col::org_id, col::month_n, col::str_num, col::kod, c[6]},
         {"15|12|1000010|00087123000000000000|4"});
     // The expenses take every line, whether the scheme lists its code or not, but the codes of 96.
-    put(u"kras_317", {col::org_id, col::month_n, col::str_num, col::kod, c[5]},
+    put(u"kras_317", {col::org_id, col::month_n, col::str_num, col::kod, c[6]},
         {"15|12|2000020|95101049100000110121|12", "15|12|2000030|00096000000000000000|3"});
-    put(u"kist_317", {col::org_id, col::month_n, col::str_num, IntColumn(u"str317"), col::kod, c[5]},
+    put(u"kist_317", {col::org_id, col::month_n, col::str_num, IntColumn(u"str317"), col::kod, c[6]},
         {"15|12|5200010|500||1", "15|12|5200020|810||2", "15|12|5201140|710|00001050201000000510|3",
          "15|12|5201200|820|00002030000020000720|4"});
     // 0503373 and its reasons join the same map keeping the lines that it lacks, which go without a code; a
@@ -720,6 +720,63 @@ TEST_F(SkifTest, TheSkifTerminalLeavesOutTheBalancesDescribedLinesAndMarksTheSou
     EXPECT_THAT(lines_of(named(made, "f_428i"), {col::kod, IntColumn(u"str317"), c[6]}),
                 ElementsAre("00090000000000000000|500|1", "   57|810|2", "00001050201000000510|710|3",
                             "00057030000020000720|820|4"));
+}
+
+// 0503317 as this system keeps it: the plan of the consolidated budget in c6 (and its copy c4), the excluded in c7,
+// the city districts', the municipal districts', the urban and the rural settlements' in c10, c13, c14 and c15;
+// the execution in c17, c19, c20, c23, c26, c27 and c28. The files keep the settlements together.
+TEST_F(SkifTest, TheExecutionOf0503317GoesUnderTheColumnsOfTheFiles) {
+    put(u"templ317", {col::rasdel, col::kod}, {"1|00010102010010000110", "2|95101049100000110121"});
+    // An income planned at 5 000 in the municipal district, 1 200 and 800 in the settlements, of which 4 000, 900
+    // and 600 came in; 100 of it is excluded as paid between the budgets.
+    put(u"kdoh_317",
+        {col::org_id, col::month_n, col::str_num, col::kod, c[4], c[6], c[13], c[14], c[15], c[17], c[19], c[20], c[26],
+         c[27], c[28]},
+        {"15|12|1000010|00010102010010000110|7000|7000|5000|1200|800|5400|5400|100|4000|900|600"});
+    // An expense planned in a rural settlement alone, with nothing spent yet.
+    put(u"kras_317", {col::org_id, col::month_n, col::str_num, col::kod, c[4], c[6], c[15]},
+        {"15|12|2000010|95101049100000110121|250|250|250"});
+    put(u"kist_317", {col::org_id, col::month_n}, {});
+    const auto columns = [](int first, int last) {
+        Columns all{col::kod};
+        for (int n = first; n <= last; ++n) all.push_back(AmountColumn(QString("c%1").arg(n)));
+        return all;
+    };
+
+    const std::vector<Table> annual = terminal();
+    EXPECT_THAT(lines_of(named(annual, "f_428d"), columns(4, 23)),
+                ElementsAre("00010102010010000110|7000|0|7000|0|0|0|0|5000|2000|0|5400|0|5400|100|0|0|0|4000|1500|0"));
+    EXPECT_THAT(lines_of(named(annual, "f_428r"), columns(4, 23)),
+                ElementsAre("95101049100000110121|250|0|250|0|0|0|0|0|250|0|0|0|0|0|0|0|0|0|0|0"));
+
+    const std::vector<Table> forms = per_form();
+    EXPECT_THAT(lines_of(named(forms, "qf_428d"), columns(4, 19)),
+                ElementsAre("00010102010010000110|7000|7000|0|0|0|5000|2000|0|5400|5400|0|0|0|4000|1500|0"));
+    EXPECT_THAT(lines_of(named(forms, "qf_428r"), columns(4, 19)),
+                ElementsAre("95101049100000110121|250|250|0|0|0|0|250|0|0|0|0|0|0|0|0|0"));
+}
+
+// The territory's balance keeps the start of the year in c5 to c15 (c12 the municipal district's, c13 and c14 the
+// settlements') and the end of the period in c18 to c28; its certificate of off-balance accounts the start in c5 to
+// c14 and the end in c16 to c25. A line that the year closed, with nothing at its end, goes with its start, under
+// the columns as the form keeps them; a line of nothing stays behind.
+TEST_F(SkifTest, TheBalanceOf0503320SendsTheLinesThatTheYearClosed) {
+    put(u"skif320", {IntColumn(u"kst"), TextColumn(u"kbk")}, {"10|Б10", "270|Б270", "30|Б30"});
+    put(u"k_320", {col::org_id, col::month_n, col::str_num, col::chet, c[3], c[5], c[12], c[13]},
+        {"15|12|270|020700000|400000|400000|400000|0", "15|12|10|010100000|0|0|0|0",
+         "15|12|30|010200000|25000|25000|0|25000"});
+    put(u"skif3202", {TextColumn(u"c2"), TextColumn(u"c3")}, {"01|010", "02|090"});
+    put(u"g_320", {col::org_id, col::month_n, col::str_num, col::chet, TextColumn(u"bal_name"), c[4], c[5], c[11]},
+        {"15|12|90|02|Гарантии|3000000|3000000|3000000", "15|12|10|01|Имущество|0|0|0"});
+    settings.folder = u"out"_s;
+    const std::vector<Table> annual = terminal();
+    EXPECT_THAT(lines_of(named(annual, "qf130"), {col::chet, c[3], c[5], c[12], c[13], AmountColumn(u"c18")}),
+                ElementsAre("Б270|400000|400000|400000|0|0", "Б30|25000|25000|0|25000|0"));
+    EXPECT_THAT(lines_of(named(annual, "qf43002"), {col::chet, c[4], c[5], c[11]}),
+                ElementsAre("02090|3000000|3000000|3000000"));
+    // The per-form file sends the certificate's columns c4 to c39 as c1 to c36.
+    EXPECT_THAT(lines_of(named(per_form(), "qf43002"), {col::chet, c[1], c[2], c[8]}),
+                ElementsAre("02090|3000000|3000000|3000000"));
 }
 
 TEST_F(SkifTest, TheSecondKindsExecutionMergesItsTotalsAndMasksThem) {

@@ -103,7 +103,9 @@ void FormTables::flows_323(StatementColumns layout) {
 void FormTables::balance_320(BalanceColumns layout) {
     const bool numbered = layout == BalanceColumns::numbered;
     if (!numbered) require(u"skif320"_s, u"возврат"_s);
-    const Columns tested = numbered ? amounts(7, 10) + amounts(15, 20) + amounts(27, 30) + amounts(35, 40)
+    // The numbered layout sends the columns as the form keeps them, the start of the year in c5 to c15 and the end
+    // of the period in c18 to c28: a line goes when it holds an amount at either date.
+    const Columns tested = numbered ? amounts(5, 15) + amounts(18, 28)
                                     : amounts(6, 8) + amounts(13, 18) + amounts(24, 26) + amounts(31, 36);
     const Table rows =
         with_map(source_.month(u"k_320"_s, {1}, tested,
@@ -243,7 +245,8 @@ void FormTables::execution_317(const QString& prefix, const std::vector<Shaped>&
             });
         };
     };
-    const Columns tested{c[5], c[8], c[9], c[10], c[13], c[16], c[17], c[18]};
+    // A line goes with a plan or an execution of the consolidated budget or of a level's budgets.
+    const Columns tested{c[6], c[10], c[13], c[14], c[15], c[19], c[23], c[26], c[27], c[28]};
     const std::vector<Shaped> with_code = std::vector<Shaped>{text_kept(col::kod, 20)} + columns;
 
     Table incomes = made(prefix + u"d"_s, source_.month(u"kdoh_317"_s, {1}, tested, in_scheme(1)), with_code)

@@ -139,8 +139,8 @@ private:
         QStringList codes;
         for (ConstRow row : map) codes << text_in(row, ColumnName(u"c2")) + text_in(row, ColumnName(u"c3"));
         const auto code_of = &account_and_line;
-        const Columns tested =
-            Columns{c[7], c[8], c[9]} + amounts(14, 19) + Columns{c[25], c[26], c[27]} + amounts(32, 37);
+        // The certificate keeps the start of the year in c5 to c14 and the end of the period in c16 to c25.
+        const Columns tested = amounts(5, 14) + amounts(16, 25);
         const Table rows = source_.month(u"g_320"_s, {1}, tested, [&](ConstRow row) {
             return row[col::str_num] != 0 && codes.contains(code_of(row));
         });
@@ -434,13 +434,16 @@ private:
                   keep(c[3], text_field(c[3], 254)), keep(c[4], text_field(c[4], 10))}));
     }
 
-    // 0503317: the execution of the budget by its incomes, expenses and sources.
+    // 0503317: the execution of the budget by its incomes, expenses and sources: the plan of the consolidated budget
+    // in c4 and c5, of the city districts, the municipal districts and the settlements together in c8 to c10; the
+    // execution likewise in c12, c13 and c16 to c18. This system keeps the plan in c6, c10, c13, c14 and c15 (the
+    // urban and the rural settlements apart), the execution in c19, c23, c26, c27 and c28.
     void budget_execution_317() {
-        execution_317(
-            u"qf_428"_s,
-            {amount_as(4, 5), keep(c[5]), zero(6), zero(7), keep(c[8]), keep(c[9]), keep(c[10]), zero(11),
-             amount_as(12, 13), keep(c[13]), zero(14), zero(15), keep(c[16]), keep(c[17]), keep(c[18]), zero(19)},
-            false);
+        execution_317(u"qf_428"_s,
+                      {amount_as(4, 6), amount_as(5, 6), zero(6), zero(7), amount_as(8, 10), amount_as(9, 13),
+                       sum_as(10, {14, 15}), zero(11), amount_as(12, 19), amount_as(13, 19), zero(14), zero(15),
+                       amount_as(16, 23), amount_as(17, 26), sum_as(18, {27, 28}), zero(19)},
+                      false);
     }
 };
 

@@ -37,6 +37,14 @@ Shaped amount_as(int column, int source) {
     return keep_as(amount(column), amount(source), amount_field(amount(column)));
 }
 
+Shaped sum_as(int column, std::initializer_list<int> sources) {
+    return computed(amount_field(amount(column)), [numbers = std::vector<int>(sources)](ConstRow row) {
+        Decimal sum;
+        for (const int number : numbers) sum += row.get(amount(number)).value_or(Decimal());
+        return Value(sum);
+    });
+}
+
 Shaped text_as(const ColumnName& name, int width, std::function<QString(ConstRow)> value) {
     return computed(text_field(name, width), [value = std::move(value)](ConstRow row) { return Value(value(row)); });
 }

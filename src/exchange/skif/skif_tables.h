@@ -40,6 +40,7 @@ std::vector<Shaped> kept(int first, int last);
 std::vector<Shaped> operator+(std::vector<Shaped> left, const std::vector<Shaped>& right);
 Shaped zero(int column);
 Shaped amount_as(int column, int source);
+Shaped sum_as(int column, std::initializer_list<int> sources);  // c<column> = the sum of the c<sources>
 Shaped text_as(const ColumnName& name, int width, std::function<QString(ConstRow)> value);
 Shaped text_kept(const TextColumn& column, int width);
 // `pric`: the reason of a line of 0503164 and the forms of its layout, which this system keeps in the text c9

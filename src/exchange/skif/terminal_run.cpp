@@ -68,8 +68,8 @@ private:
     // Tables 9 to 11: 0503320's balance, its off-balance accounts and its settlements.
     void balance() {
         balance_320(BalanceColumns::numbered);
-        const Columns off_tested =
-            Columns{c[7], c[8], c[9]} + amounts(14, 19) + Columns{c[25], c[26], c[27]} + amounts(32, 37);
+        // The certificate keeps the start of the year in c5 to c14 and the end of the period in c16 to c25.
+        const Columns off_tested = amounts(5, 14) + amounts(16, 25);
         const Table off_balance = source_.month(u"g_320"_s, {1}, off_tested, [](ConstRow row) {
             return row[col::str_num] != 0 && !row[TextColumn(u"bal_name")].trimmed().isEmpty();
         });
@@ -336,13 +336,17 @@ private:
         accounts_total(u"qit172"_s, rows, {c[2], c[3]}, {c[4]});
     }
 
-    // Tables 47 to 50: 0503317 in the SKIF layout of columns c4 to c23.
+    // Tables 47 to 50: 0503317 in the SKIF layout of columns c4 to c23, each under the number of its column in the
+    // form's layout that the file keeps, where the urban and the rural settlements stand together. This system keeps
+    // the plan in c4 and c6 (the consolidated budget), c7 (excluded), c10, c13, c14 and c15 (the city districts,
+    // the municipal districts, the urban and the rural settlements), the execution likewise in c17, c19, c20, c23,
+    // c26, c27 and c28.
     void budget_execution_317() {
         execution_317(u"f_428"_s,
-                      {keep(c[4]),        zero(5),           amount_as(6, 5),   amount_as(7, 11),  zero(8),
-                       zero(9),           amount_as(10, 8),  amount_as(11, 9),  amount_as(12, 10), zero(13),
-                       amount_as(14, 12), zero(15),          amount_as(16, 13), amount_as(17, 19), zero(18),
-                       zero(19),          amount_as(20, 16), amount_as(21, 17), amount_as(22, 18), zero(23)},
+                      {keep(c[4]),        zero(5),           keep(c[6]),        keep(c[7]),           zero(8),
+                       zero(9),           keep(c[10]),       amount_as(11, 13), sum_as(12, {14, 15}), zero(13),
+                       amount_as(14, 17), zero(15),          amount_as(16, 19), amount_as(17, 20),    zero(18),
+                       zero(19),          amount_as(20, 23), amount_as(21, 26), sum_as(22, {27, 28}), zero(23)},
                       true);
         settlements(u"f_42802"_s, u"kons_317"_s);
     }
