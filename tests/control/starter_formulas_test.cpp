@@ -41,5 +41,18 @@ TEST_F(StarterFormulasOfTheConsolidatedReport, TheAnalyticsOfDisposalsLeaveOutTh
     EXPECT_THAT(deviations_of(analytics), ElementsAre("323.5|300"));
 }
 
+// A budget's cash stands in its balance against the result of the cash operations of the budget (line 580), beside
+// the result of its activity (570); both make its financial result (560). The budget's operating result was -100.00:
+// its cash fell by 200.00, from 500.00 to 300.00, and the result of its activity rose by 100.00, from 1 000.00 to
+// 1 100.00, as its administrators closed their receipts and payments into it. The financial result fell from
+// 1 500.00 to 1 400.00, by the -100.00; the result of the activity alone would have risen by 200.00 more than that.
+TEST_F(StarterFormulasOfTheConsolidatedReport, TheFinancialResultOfTheBalanceMovesByTheOperatingResult) {
+    save(u"k_320", "str_num|calc_mark|c5|c18", {"9|560|T|1500|1400", "9|570|T|1000|1100", "9|580|F|500|300"});
+    save(u"k_321", "str_num|calc_mark|c6", {"9|300|T|-100"});
+    EXPECT_THAT(deviations_of({"321.2"}), IsEmpty());
+    save(u"k_321", "str_num|calc_mark|c6", {"9|300|T|100"});
+    EXPECT_THAT(deviations_of({"321.2"}), ElementsAre("321.2|-200"));
+}
+
 }  // namespace
 }  // namespace zelmina
