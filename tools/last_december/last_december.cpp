@@ -130,7 +130,7 @@ void total_delivered_reports(Context& context, int year, int month) {
     }
     total_named(u"0503110gr", {demo::tax_service.id});
     // The tax office spends nothing, and its program saved the expenses of its 0503127 as their total lines alone:
-    // no expenses, and the result that its incomes make. A part without lines has nothing that the totals above
+    // no expenses, and the result that its incomes make. Expenses without lines have nothing that the totals above
     // would save.
     const FormRow& expense_part = context.forms().at(u"0503127_r"_s);
     for (const int month : {3, december}) {
