@@ -800,7 +800,7 @@ TEST_F(ConsolidatedReportControl, TheTerritorysReportPassesAndAKopeckIsFound) {
         {u"k_323", equals(col::str_num, 210), col::c[13], {"323.5"}},
         {u"k2_323", [&](ConstRow row) { return row[str_voc] == u"900" && row[col::calc_mark]; }, col::c[16], {"323.7"}},
         {u"k_320", equals(col::str_num, 700), col::c[18], {"320.2"}},
-        {u"k_320", equals(col::str_num, 570), col::c[5], {"321.2"}},
+        {u"k_320", equals(col::str_num, 560), col::c[5], {"321.2"}},
         {u"k_321", equals(col::str_num, 430), col::c[6], {"321.3"}},
         // The budget's cash, in the balance and in the cash flows.
         {u"k_320", equals(col::str_num, 210), col::c[18], {"321.3", "323.8"}},

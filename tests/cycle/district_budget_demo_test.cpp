@@ -93,7 +93,10 @@ protected:
 // which agree with their own execution reports; its last December summed the administration's package of that
 // December, which its balance and debts open with. The administration's МДК and «МДК с прошлым годом» pass too, on
 // the chapter's annual forms that its package brings, its balance, closing certificate, results, consolidated
-// settlements and the changes of its balance since last year among them. The page «Справки» finds nothing either, with
+// settlements and the changes of its balance since last year among them. So does the tax office's МДК, on the
+// execution report that it sent with its totals (the expenses, which are none, and the result that its incomes make),
+// and on the results and the closing certificate of the year in which its income tax came into the budget's account.
+// The page «Справки» finds nothing either, with
 // nothing chosen or the budget alone. Of the latter, «Баланс с группировкой» and «128.9» read the books of the
 // organisation chosen, which the budget does not keep, and «169-769» compares the institutions' debts of last year.
 // «123-117» finds the budget's cash (lines 501 and 502 of its 0503123, which sum its administrators', the tax office's
@@ -107,6 +110,7 @@ TEST_F(DistrictBudgetOnTheDemo, EveryControlOfTheYearPasses) {
     }
     EXPECT_THAT(found_by(mdkst, demo::administration.id), IsEmpty());
     EXPECT_THAT(found_by(mdkprgod, demo::administration.id), IsEmpty());
+    EXPECT_THAT(found_by(mdkst, demo::tax_service.id), IsEmpty());
     EXPECT_THAT(differing_in(of_budget(), {"169-769"}), IsEmpty());
     EXPECT_THAT(
         differing_in(Organisations(folder(), {demo::budget_id}).all(), {"Баланс с группировкой", "128.9", "169-769"}),

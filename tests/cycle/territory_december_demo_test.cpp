@@ -1,10 +1,13 @@
 // The territory's December in the folder that consolidates its budgets, on the demo as the program delivers it: the
 // district's reports of this December and of last reach it as its financial body made them.
 
+#include <set>
+
 #include "app/organisations.h"
 #include "calc/derived/reference_columns.h"
 #include "control/checks/checks.h"
 #include "control/control.h"
+#include "control/formula_control.h"
 #include "control/result.h"
 #include "control/run.h"
 #include "delivery/demo/municipality.h"
@@ -98,6 +101,55 @@ TEST_F(TerritorysDecemberOnTheDemo, LastDecemberListsTheGuaranteeThatThisDecembe
     EXPECT_THAT(lines_of(budgets.folder().read(u"g4_172", {.organisations = {{demo::budget_id}}, .month = december}),
                          guarantee),
                 testing::ElementsAreArray(listed));
+}
+
+// The territory's consolidated forms of the year, calculated and saved one by one, as its accountant makes them, and
+// the formulas that compare them.
+TEST_F(TerritorysDecemberOnTheDemo, TheConsolidatedFormsAgreeOnCashInvestmentsAndDisposals) {
+    for (const QStringView form :
+         {u"0503317_d", u"0503317_r", u"0503317_i", u"b_0503320", u"s_0503320", u"0503310", u"0503321_1", u"0503323_1",
+          u"0503323_4", u"0503364", u"0503368", u"0503369.1_д", u"0503369.1_к", u"0503371", u"0503487"}) {
+        SCOPED_TRACE(form.toString().toStdString());
+        const auto report = make_report(budgets.context, budgets.context.forms().at(form.toString()),
+                                        {demo::territory.id, december, Caller::window});
+        report->load();
+        ASSERT_TRUE(report->calculate().done);
+        ASSERT_TRUE(report->save_click().done);
+    }
+    const Selection saved{.organisations = {{demo::territory.id}}, .month = december};
+    const auto line = [&](QStringView table, int number) {
+        return budgets.folder().read(table, saved).filter(equals(col::str_num, number));
+    };
+    // The district's cash fell from 7 470 504.10 to 6 587 164.64, by -883 339.46: what came in, 64 778 008.45 from
+    // its administrators and 48 966 935.46 of the income tax, less the 114 628 283.37 paid. The rural settlement's
+    // grew by 89 800, the urban one's by 179 600; the 1 050 000 that the district paid them leaves the territory's
+    // cash where it was. So the results' net cash and the change of the balance's line 210 are -613 939.46 alike.
+    EXPECT_THAT(lines_of(line(u"k_321", 430), {col::c[6]}), ElementsAre("-613939.46"));
+    EXPECT_THAT(lines_of(line(u"k_320", 210), {col::c[5], col::c[18]}), ElementsAre("8170504.1|7556564.64"));
+    // Shares: the district's 750 000 and the urban settlement's 200 000, each counted once, as on line 240.
+    EXPECT_THAT(lines_of(budgets.folder().read(u"g_371", saved).filter(equals(col::chet, u"Всего"_s)), {col::c[2]}),
+                ElementsAre("950000"));
+    EXPECT_THAT(lines_of(line(u"k_320", 240), {col::c[18]}), ElementsAre("950000"));
+    // The district paid 114 628 283.37 in all, 900 000 of it to repay its debt, which its analytics do not list.
+    EXPECT_THAT(lines_of(line(u"k_323", 210), {col::c[13]}), ElementsAre("114628283.37"));
+    EXPECT_THAT(lines_of(line(u"k_323", 330), {col::c[13]}), ElementsAre("900000"));
+    const TextColumn str_voc{u"str_voc"};
+    EXPECT_THAT(lines_of(budgets.folder().read(u"k2_323", saved).filter([&](ConstRow row) {
+                    return row[str_voc] == u"900" && row[col::calc_mark];
+                }),
+                         {col::c[14]}),
+                ElementsAre("113728283.37"));
+
+    AskingSink sink(budgets.dialogs);
+    const ControlRequest request{.period = ControlPeriod::annual,
+                                 .chosen = Organisations(budgets.folder(), {demo::territory.id}).all(),
+                                 .idmy = demo::territory.id};
+    ControlRun run(budgets.context, request, sink, ControlRun::Of::consolidated_report);
+    std::set<std::string> deviating;
+    for (const std::string& label :
+         lines_of(test_consolidated_formulas(run).rows.filter(is_deviation_row), {control_col::nfo}))
+        deviating.insert(label);
+    for (const char* label : {"321.3", "323.5", "320.5"}) EXPECT_FALSE(deviating.contains(label)) << label;
 }
 
 }  // namespace

@@ -128,6 +128,23 @@ void total_delivered_reports(Context& context, int year, int month) {
         // The tax office's report of the first quarter too.
         if (name.startsWith(u"0503127")) total_named(name, {demo::tax_service.id}, 3);
     }
+    total_named(u"0503110gr", {demo::tax_service.id});
+    // The tax office spends nothing, and its program saved the expenses of its 0503127 as their total lines alone:
+    // no expenses, and the result that its incomes make. Expenses without lines have nothing that the totals above
+    // would save.
+    const FormRow& expense_part = context.forms().at(u"0503127_r"_s);
+    for (const int month : {3, december}) {
+        const Selection of_office{.organisations = {{demo::tax_service.id}}, .month = month};
+        if (!read_if_present(context.folder(), expense_part.param_str, of_office).empty()) continue;
+        const auto expenses = make_report(context, expense_part, {demo::tax_service.id, month, Caller::batch});
+        expenses->load();
+        expenses->total();
+        if (const Outcome saved = expenses->save_click(); !saved.done) {
+            QStringList why;
+            for (const Message& message : saved.messages) why << message.text;
+            throw Error(u"Не сохранены расходы налоговой инспекции за %1 месяц:\n%2"_s.arg(month).arg(why.join(u'\n')));
+        }
+    }
 }
 
 namespace {

@@ -38,11 +38,57 @@ std::map<QString, Administered> administered_by(const Ledger& budget, QStringVie
     return codes;
 }
 
+// The year's income tax, as the office's books closed it: each rouble charged came into the budget's account, so its
+// financial results (0503121) hold the tax as income and as cash received (the settlements with the financial body
+// on receipts, 1 210 02), and the taxes due as charged and settled; the certificate that closes its accounts (0503110)
+// closes the tax from the income account and the receipts from those settlements.
+void add_tax_service_year(YearContent& content, const std::map<QString, Administered>& codes) {
+    Kopecks received = 0;
+    for (const auto& [code, amounts] : codes) received += amounts.fact;
+    const Decimal amount = Decimal::scaled(received, 2), none;
+    const Table& scheme = content[u"templ21"];
+    constexpr TextColumn kosgu{u"str_kod"};
+    for (const int line : {21, 431, 481, 482}) {
+        // A saved line carries its scheme's code, accounts and name, which the checks read it by.
+        const ConstRow of_scheme = scheme.find(equals(col::str_num, line)).value();
+        content[u"k_121"].append({{col::org_id, tax_service.id},
+                                  {col::month_n, 12},
+                                  {col::str_num, line},
+                                  {kosgu, of_scheme[kosgu]},
+                                  {col::chet, of_scheme[col::chet]},
+                                  {col::k_name, of_scheme[col::k_name]},
+                                  {col::c[4], amount},
+                                  {col::c[6], amount}});
+    }
+    const auto close = [&](int line, QStringView account, const QString& code, Kopecks fact, bool is_debit) {
+        const Decimal closed = Decimal::scaled(fact, 2);
+        content[u"kgr_110"].append({{col::org_id, tax_service.id},
+                                    {col::month_n, 12},
+                                    {IntColumn(u"rasds"), 1},
+                                    {col::rasdel, 1},
+                                    {col::str_num, line},
+                                    {col::chet, account.toString()},
+                                    {col::kod, code},
+                                    {col::c[2], is_debit ? closed : none},
+                                    {col::c[3], is_debit ? none : closed},
+                                    {col::c[4], is_debit ? none : closed},
+                                    {col::c[5], is_debit ? closed : none},
+                                    {col::c[6], is_debit ? closed : none},
+                                    {col::c[7], is_debit ? none : closed}});
+    };
+    for (const auto& [code, amounts] : codes) {
+        close(10, u"121002111", code, amounts.fact, true);
+        close(30, u"140110111", code, amounts.fact, false);
+    }
+}
+
 // Its receipts were the budget's: its sources show them as the change of the budget's balances, and its cash flows
 // (0503123) as taxes received and as the cash by which the budget's account grew, which the budget's cash flows sum.
 void add_tax_service_report(YearContent& content, const Municipality& municipality, int month) {
     Kopecks received = 0;
-    for (const auto& [code, amounts] : administered_by(ledger_of(municipality, budget), tax_service.chapter, month)) {
+    const std::map<QString, Administered> codes =
+        administered_by(ledger_of(municipality, budget), tax_service.chapter, month);
+    for (const auto& [code, amounts] : codes) {
         const Decimal fact = Decimal::scaled(amounts.fact, 2);
         content[u"kdoh_127"].append({{col::org_id, tax_service.id},
                                      {col::month_n, month},
@@ -71,6 +117,7 @@ void add_tax_service_report(YearContent& content, const Municipality& municipali
     };
     add_flow(taxes_flow, u"111", Decimal::scaled(received, 2));
     add_flow(cash_received_flow, u"510", change);
+    if (month == 12) add_tax_service_year(content, codes);
 }
 
 }  // namespace
