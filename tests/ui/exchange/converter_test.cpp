@@ -2,6 +2,7 @@
 // that it should is said in a window of its own, which stays until the user has read it.
 
 #include <QProcess>
+#include <QStandardPaths>
 
 #include "exchange/package/layout.h"
 #include "support/context.h"
@@ -56,7 +57,20 @@ TEST_F(ConverterOnDesktop, AConverterThatWroteNothingWaitsUntilTheUserHasReadWhy
     EXPECT_THAT(said.toStdString(), HasSubstr("В справочнике организаций нет ИНН 9801000099"));
     // Its window is open: it has not ended by itself.
     EXPECT_FALSE(converter.waitForFinished(1500));
-    EXPECT_EQ(converter.state(), QProcess::Running);
+    ASSERT_EQ(converter.state(), QProcess::Running);
+
+    // The user presses Enter in it: the converter ends as one that wrote nothing.
+    const QString keys = QStandardPaths::findExecutable(u"xdotool"_s);
+    if (keys.isEmpty()) GTEST_SKIP() << "no xdotool to press the window's button";
+    ASSERT_EQ(QProcess::execute(keys, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                       QString::number(converter.processId()), u"--class"_s, u"parser"_s,
+                                       u"windowfocus"_s, u"--sync"_s}),
+              0);
+    ASSERT_EQ(QProcess::execute(keys, {u"key"_s, u"Return"_s}), 0);
+    ASSERT_TRUE(converter.waitForFinished(30'000)) << "the window stayed";
+    EXPECT_EQ(converter.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(converter.exitCode(), 1);
+    EXPECT_THAT(QDir(outbox.path()).entryList(QDir::Files | QDir::Hidden), IsEmpty());
 }
 
 TEST_F(ConverterOnDesktop, AConverterThatWroteItsFilesLeavesWithoutAWord) {
