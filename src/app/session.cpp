@@ -210,12 +210,14 @@ bool Session::is_at_work(const Station& other) const {
 
 std::vector<OpenSession> Session::others_at_work(const QString& label, const QString& inn) const {
     const RowTest is_other = of_other_sessions(context_.station());
-    const auto at_work = [&](ConstRow row) {
-        return is_other(row) && row[dat] == context_.clock().today() && !row[prosmotr] &&
-               (label.isEmpty() || holds(row, zelm, label)) && (inn.isEmpty() || holds(row, col::inn, inn));
+    const auto edits = [&](ConstRow row) {
+        return is_other(row) && !row[prosmotr] && (label.isEmpty() || holds(row, zelm, label)) &&
+               (inn.isEmpty() || holds(row, col::inn, inn));
     };
-    Table rows = read_if_present(context_.folder(), current, {.where = at_work});
-    // A station that died has left its row, but not the byte that it held in the lock file.
+    Table rows = read_if_present(context_.folder(), current, {.where = edits});
+    // A claim lasts as long as the program that made it, whatever day it was made on: one that still works after
+    // midnight keeps its report, while a station that died has left its row, but not the byte that it held in the
+    // lock file.
     rows.erase_if([&](ConstRow row) { return !context_.folder().is_station_at_work(announced_name(row)); });
     return read_records(rows, session_members);
 }

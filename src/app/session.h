@@ -90,7 +90,8 @@ public:
     void strike_off(const Station& other) const;
     // Whether the program of that station and client still has the folder open.
     bool is_at_work(const Station& other) const;
-    // Those of today that do not only view; on this form and for this INN where they are given.
+    // Those that do not only view and whose program is still at work, since whatever day their row bears; on this
+    // form and for this INN where they are given.
     std::vector<OpenSession> others_at_work(const QString& label = {}, const QString& inn = {}) const;
     // Lists them, when there are any, and asks whether to go on.
     bool confirm_despite_others(const QString& label = {}, const QString& inn = {}) const;
@@ -117,7 +118,7 @@ private:
 class StationClaim {
 public:
     // Decides whether the report may only be viewed: by the client's rights, on the tab of all kinds, or because
-    // another session edits the same form of the same organisation today. Looking and claiming are one transaction,
+    // another session at work edits the same form of the same organisation. Looking and claiming are one transaction,
     // so that two stations cannot both get the form.
     StationClaim(const Context& context, const FormClaim& report);
     StationClaim(const Context& context, const DictionaryClaim& dictionary);

@@ -113,14 +113,15 @@ TEST_F(SessionTest, OnlyOneSessionEditsAFormOfAnOrganisation) {
     EXPECT_TRUE(views_only(context, incomes)) << "nor does closing the picker";
 
     clock.advance(24 * 3600);
+    EXPECT_TRUE(views_only(context, incomes)) << "yesterday's claim lasts while its program works";
+    editing.reset();
     {
         const StationClaim taken(context, incomes);
-        EXPECT_FALSE(taken.view_only()) << "yesterday's claim has lapsed";
+        EXPECT_FALSE(taken.view_only());
         EXPECT_TRUE(views_only(other, incomes));
     }
     EXPECT_FALSE(views_only(other, incomes)) << "a claim that ends gives the report up";
 
-    editing.reset();
     context.rights.vkl_read = true;
     EXPECT_TRUE(views_only(context, incomes));
 }
@@ -183,8 +184,9 @@ TEST_F(SessionTest, ActionsAreLoggedWithTheirTransactionUnderWhatTheirClaimHolds
 }
 
 // A station that dies leaves its row of today, but the lock that it held in the lock file has gone with its process.
-TEST_F(SessionTest, BatchWorkAsksAboutThoseWhoEditTodayAndAreAlive) {
-    const Context boris = station("PC1", "boris"), second_anna = station("PC2", "anna");
+// One that still works counts whatever day its row bears.
+TEST_F(SessionTest, BatchWorkAsksAboutThoseWhoEditAndAreAlive) {
+    const Context boris = station("PC1", "boris"), second_anna = station("PC2", "anna"), lena = station("PC6", "lena");
     const pid_t dying = fork();
     if (dying == 0) {
         station("PC5", "dima");
@@ -193,15 +195,15 @@ TEST_F(SessionTest, BatchWorkAsksAboutThoseWhoEditTodayAndAreAlive) {
     ASSERT_EQ(waitpid(dying, nullptr, 0), dying);
     put(u"current", {stanc, col::klient, col::inn, dat, prosmotr},
         {"PC1|anna|1|2026-04-10|F", "PC1|boris|1|2026-04-10|F", "PC2|anna|2|2026-04-10|F", "PC3|vera|3|2026-04-10|T",
-         "PC4|gleb|3|2026-04-09|F", "PC5|dima|3|2026-04-10|F"});
+         "PC4|gleb|3|2026-04-09|F", "PC5|dima|3|2026-04-10|F", "PC6|lena|4|2026-04-09|F"});
 
-    dialogs.will_answer("станциях \n PC1#boris PC2#anna", Answer::no);
+    dialogs.will_answer("станциях \n PC1#boris PC2#anna PC6#lena", Answer::no);
     EXPECT_FALSE(session.confirm_despite_others());
     std::vector<QString> at_work;
     for (const OpenSession& other : session.others_at_work()) at_work.push_back(other.who());
-    EXPECT_THAT(at_work, ElementsAre("PC1#boris", "PC2#anna"));
+    EXPECT_THAT(at_work, ElementsAre("PC1#boris", "PC2#anna", "PC6#lena"));
     EXPECT_TRUE(session.confirm_despite_others({}, "3"));
-    EXPECT_EQ(session.others().size(), 5u);
+    EXPECT_EQ(session.others().size(), 6u);
 }
 
 // A session struck off stops counting, so a station that is still at work must keep its own.
@@ -227,6 +229,30 @@ TEST_F(SessionTest, OnlyTheSessionOfAStationThatHasGoneIsStruckOff) {
     EXPECT_TRUE(dated("PC2"));
     EXPECT_FALSE(dated("PC3"));
     EXPECT_TRUE(views_only(context, incomes)) << "Boris still edits the report";
+}
+
+// A program that works past midnight keeps the report it claimed; a station that died has given its claims up.
+TEST_F(SessionTest, AClaimOfAnEarlierDayCountsWhileItsProgramIsAtWork) {
+    const Context boris = station("PC2", "boris");
+    const pid_t dying = fork();
+    if (dying == 0) {
+        station("PC3", "dima");
+        std::raise(SIGKILL);
+    }
+    ASSERT_EQ(waitpid(dying, nullptr, 0), dying);
+    const Columns columns{stanc, col::klient, dat, zelm, col::inn, col::plat_mark, prosmotr};
+    const std::string claimed = "|0503127-ДОХОДЫ|7700000001|БД|F";
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"PC2|boris|2026-04-09", true}, {"PC2|boris|2026-03-31", true}, {"PC2|boris|2026-04-11", true},
+        {"PC3|dima|2026-04-09", false}, {"PC3|dima|2026-04-10", false}, {"PC4|gleb|2026-04-09", false},
+    };
+    for (const auto& [other, taken] : cases) {
+        put(u"current", columns, {"PC1|anna|2026-04-10||||F", other + claimed});
+        EXPECT_EQ(views_only(context, incomes), taken) << other;
+        std::vector<QString> asked;
+        for (const OpenSession& asked_of : session.others_at_work({}, incomes.inn)) asked.push_back(asked_of.who());
+        EXPECT_EQ(asked.size(), taken ? 1u : 0u) << other << ": the batch asks about the same ones";
+    }
 }
 
 // The others know both copies by one row, which must keep saying what the first one edits.

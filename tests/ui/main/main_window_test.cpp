@@ -179,6 +179,28 @@ TEST_F(MainWindowTest, ASecondStationOnlyViewsAReportThatIsBeingEdited) {
     EXPECT_TRUE(boris.can_press("Сохранить"));
 }
 
+// Each station has its own clock: Anna's still says the 28th, Boris's has passed midnight.
+TEST_F(MainWindowTest, AReportOpenedBeforeMidnightStaysClaimedAfterIt) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.clock.advance((14 * 60 + 20) * 60);
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    ASSERT_TRUE(anna.can_press("Сохранить"));
+
+    WindowStation boris(demo, {"PC2", "boris"});
+    boris.clock.advance((14 * 60 + 40) * 60);
+    boris.click_organisation(school.inn);
+    boris.click_node(incomes);
+    EXPECT_THAT(boris.window.windowTitle().toStdString(), StartsWith("Режим просмотра. "));
+    EXPECT_FALSE(boris.can_press("Сохранить"));
+
+    modals.will_press("Сохранить изменения?", "Нет");
+    anna.press("Закрыть");
+    boris.press("Закрыть");
+    boris.click_node(incomes);
+    EXPECT_TRUE(boris.can_press("Сохранить")) << "a claim that ends gives the report up";
+}
+
 TEST_F(MainWindowTest, NoWayOutOfAReportLosesChangesThatWereNotSaved) {
     put_saved(school.id, {"A|70"});
     open_strict_form();
