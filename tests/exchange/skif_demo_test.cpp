@@ -293,5 +293,51 @@ TEST(SkifOfASchool, ThePerFormFilesOfABudgetBodyHoldTheirForms) {
     EXPECT_EQ(file.root().child("Report").child("Period").child("Source").attribute("ClassCode"), "ДМС");
 }
 
+// The house of culture's accounting report for the SKIF terminal carries each of its forms, not only its financial
+// results: the balance, the cash, the closing of its accounts, its assets, debts, plan and obligations, each table of
+// a kind of support as a document of that kind.
+TEST(SkifOfAnInstitution, TheAccountingFileCarriesEachFormOfTheHouseOfCulture) {
+    DemoContext house(demo::Role::culture_house);
+    house.context.settings.qmembase.month_bas = december;
+    save_december_of(house.context, std::array{demo::culture_house});
+    const QTemporaryDir out;
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
+    house.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН", Answer::yes);
+    ASSERT_TRUE(skif::run_transfer(house.context, settings, skif::Transfer::accounting))
+        << testing::PrintToString(house.dialogs.messages);
+    const QString path = out.filePath(u"742_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s);
+    ASSERT_TRUE(file_exists(path));
+    // Each form as "code/kind of support", and each value as "code/kind|account|column|value".
+    std::vector<std::string> forms, values;
+    const XmlDocument file = XmlDocument::load(path);
+    for (const XmlNode& form : file.root().child("Report").child("Period").child("Source").children()) {
+        for (const XmlNode& document : form.children()) {
+            if (document.name() != u"Document") continue;
+            std::string code = form.attribute("Code").toStdString();
+            if (const QString kind = document.attribute("Vfo"); !kind.isEmpty()) code += "/" + kind.toStdString();
+            if (forms.empty() || forms.back() != code) forms.push_back(code);
+            for (const XmlNode& data : document.children()) {
+                for (const XmlNode& px : data.children()) {
+                    values.push_back(code + "|" + data.attribute("Chet").toStdString() + "|" +
+                                     px.attribute("Num").toStdString() + "|" + px.attribute("Value").toStdString());
+                }
+            }
+        }
+        if (form.attribute("Code") == u"SIGN") forms.push_back("SIGN");
+    }
+    EXPECT_THAT(forms, ElementsAre("0503721", "0503730", "0503730_2", "0503710", "0503779_2/2", "0503779_4/2",
+                                   "0503779_2/4", "0503779_4/4", "0503768_1/2", "0503768_1/4", "0503769_Д/2",
+                                   "0503769_Д/4", "0503769_К/2", "0503769_К/4", "0503737/2", "0503737/4", "0503725/4",
+                                   "0503738/2", "0503738/4", "0503771/2", "SIGN"));
+    // The house's treasury account: what it earns, 18 176.44 at the start of the year and 30 628.18 at its end, and
+    // its state assignment, 949 224.20 and 1 739 107.85; the total of each kind under the eights.
+    EXPECT_THAT(values, testing::IsSupersetOf({"0503779_2/2|20111000|1|18176.44", "0503779_2/2|20111000|3|30628.18",
+                                               "0503779_4/2|88888888|1|18176.44", "0503779_2/4|20111000|1|949224.2",
+                                               "0503779_2/4|20111000|3|1739107.85"}));
+    // The incomes of its plan of what it earns: 188 000 planned, 180 624.04 executed, 7 375.96 short of the plan.
+    EXPECT_THAT(values, testing::IsSupersetOf({"0503737/2|010|1|188000", "0503737/2|010|2|180624.04",
+                                               "0503737/2|010|6|180624.04", "0503737/2|010|7|7375.96"}));
+}
+
 }  // namespace
 }  // namespace zelmina
