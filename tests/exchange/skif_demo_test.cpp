@@ -239,6 +239,43 @@ TEST(SkifOfASchool, TheSkif3FileHoldsTheSchoolsSavedFigures) {
     EXPECT_GT(compared, 3);
 }
 
+// The school's Skif3 file carries its report on budget execution: its incomes, its expenses under their codes, the
+// result of the execution and its sources.
+TEST(SkifOfASchool, TheSkif3FileCarriesTheSchoolsExecutionOfTheBudget) {
+    DemoContext school(demo::Role::school);
+    school.context.settings.qmembase.month_bas = december;
+    school.context.settings.qmembud.ved_bud = QString();
+    save_december_of(school.context, std::array{demo::school});
+    const QTemporaryDir out;
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
+    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
+                               Answer::yes);
+    school.dialogs.will_answer("обнаружены ОКАТО длиной # 11", Answer::yes);
+    ASSERT_TRUE(skif::run_transfer(school.context, settings, skif::Transfer::skif3))
+        << testing::PrintToString(school.dialogs.messages);
+    const QString path = out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s);
+    const QString script = out.filePath("read.py");
+    write_file(script, reader);
+    QProcess python;
+    python.start("python3", {script, path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    std::vector<std::string> values;
+    for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        values.push_back(line.toStdString());
+    const std::string wages = "0503127_2|Adm=000;Cst=0110100590;Rasd=0702;St=;Vid=111|";
+    const std::vector<std::string> expected{
+        // The school's paid services, executed through the finance body.
+        "0503127_1|Adm=000;Kod=11301995050000130|2|648386.96",
+        // Its wages: 24 978 000 assigned, 24 016 405.26 paid, 961 594.74 left.
+        wages + "1|24978000", wages + "3|24016405.26", wages + "7|961594.74",
+        // The result, and the sources that cover it: the settlements with the finance body, -648 386.96 and
+        // 40 110 080.39.
+        "0503127_2|Adm=000;Kod=00000000000000790|6|-39461693.43",
+        "0503127_3|Adm=000;Kod=00000000000000811|5|-648386.96", "0503127_3|Adm=000;Kod=00000000000000812|5|40110080.39",
+        "0503127_3|Adm=000;Kod=90000000000000000|5|39461693.43"};
+    EXPECT_THAT(values, testing::IsSupersetOf(expected));
+}
+
 // The school's tables of its expenses for Skif3: 0503127's and 0503128's lines, which this system keeps under their
 // kind of expense, and the expenses that fall short of 0503164's threshold.
 TEST(SkifOfASchool, TheSkif3TablesOfItsExpensesHoldItsSavedFigures) {
