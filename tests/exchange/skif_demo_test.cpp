@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
+#include <set>
 
 #include "app/codes.h"
 #include "app/organisations.h"
@@ -194,6 +195,34 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileOfTheBudgetHoldsItsFiguresToTheKopeck)
         }
     }
     EXPECT_GT(compared, 30);
+}
+
+// The consolidated cash flows go too, each part under its own code: the receipts up to line 209, the disposals up to
+// 374, the change of the balances after them, each of the form's columns 4 to 16 as the file's of its number less
+// three.
+TEST_F(SkifOnTheDemo, TheSkifTerminalsFileCarriesTheConsolidatedCashFlows) {
+    save("0503323_1");
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9800"_s, .budget_name = u"Консолидированный бюджет"_s};
+    ASSERT_TRUE(skif::run_transfer(context, settings, skif::Transfer::terminal));
+    const std::vector<std::string> values =
+        read_back(out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9800.xml"_s));
+    std::set<std::string> parts;
+    int compared = 0;
+    for (ConstRow row : saved(u"k_323"_s)) {
+        const int line = row[col::str_num];
+        if (line == 0 || line == 999) continue;
+        const std::string part = line < 210 ? "0503323_1" : line <= 374 ? "0503323_2" : "0503323_3";
+        for (int column = 4; column <= 16; ++column) {
+            const Decimal amount = row[c[column]];
+            if (amount.is_zero()) continue;
+            EXPECT_THAT(values, testing::Contains(part + "|Str=" + str_templ(line).toStdString() + "|" +
+                                                  std::to_string(column - 3) + "|" + amount_text(amount)));
+            parts.insert(part);
+            ++compared;
+        }
+    }
+    EXPECT_THAT(parts, ElementsAre("0503323_1", "0503323_2", "0503323_3"));
+    EXPECT_GT(compared, 10);
 }
 
 // A school's annual report for Skif3, from the forms that its books make in December.
