@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
+#include <set>
 
 #include "app/codes.h"
 #include "app/organisations.h"
@@ -204,6 +205,34 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileOfTheBudgetHoldsItsFiguresToTheKopeck)
     EXPECT_GT(compared, 30);
 }
 
+// The consolidated cash flows go too, each part under its own code: the receipts up to line 209, the disposals up to
+// 374, the change of the balances after them, each of the form's columns 4 to 16 as the file's of its number less
+// three.
+TEST_F(SkifOnTheDemo, TheSkifTerminalsFileCarriesTheConsolidatedCashFlows) {
+    save("0503323_1");
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9800"_s, .budget_name = u"Консолидированный бюджет"_s};
+    ASSERT_TRUE(skif::run_transfer(context, settings, skif::Transfer::terminal));
+    const std::vector<std::string> values =
+        read_back(out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9800.xml"_s));
+    std::set<std::string> parts;
+    int compared = 0;
+    for (ConstRow row : saved(u"k_323"_s)) {
+        const int line = row[col::str_num];
+        if (line == 0 || line == 999) continue;
+        const std::string part = line < 210 ? "0503323_1" : line <= 374 ? "0503323_2" : "0503323_3";
+        for (int column = 4; column <= 16; ++column) {
+            const Decimal amount = row[c[column]];
+            if (amount.is_zero()) continue;
+            EXPECT_THAT(values, testing::Contains(part + "|Str=" + str_templ(line).toStdString() + "|" +
+                                                  std::to_string(column - 3) + "|" + amount_text(amount)));
+            parts.insert(part);
+            ++compared;
+        }
+    }
+    EXPECT_THAT(parts, ElementsAre("0503323_1", "0503323_2", "0503323_3"));
+    EXPECT_GT(compared, 10);
+}
+
 // A school's annual report for Skif3, from the forms that its books make in December.
 TEST(SkifOfASchool, TheSkif3FileHoldsTheSchoolsSavedFigures) {
     DemoContext school(demo::Role::school);
@@ -245,6 +274,43 @@ TEST(SkifOfASchool, TheSkif3FileHoldsTheSchoolsSavedFigures) {
         }
     }
     EXPECT_GT(compared, 3);
+}
+
+// The school's Skif3 file carries its report on budget execution: its incomes, its expenses under their codes, the
+// result of the execution and its sources.
+TEST(SkifOfASchool, TheSkif3FileCarriesTheSchoolsExecutionOfTheBudget) {
+    DemoContext school(demo::Role::school);
+    school.context.settings.qmembase.month_bas = december;
+    school.context.settings.qmembud.ved_bud = QString();
+    save_december_of(school.context, std::array{demo::school});
+    const QTemporaryDir out;
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
+    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
+                               Answer::yes);
+    school.dialogs.will_answer("обнаружены ОКАТО длиной # 11", Answer::yes);
+    ASSERT_TRUE(skif::run_transfer(school.context, settings, skif::Transfer::skif3))
+        << testing::PrintToString(school.dialogs.messages);
+    const QString path = out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s);
+    const QString script = out.filePath("read.py");
+    write_file(script, reader);
+    QProcess python;
+    python.start("python3", {script, path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    std::vector<std::string> values;
+    for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        values.push_back(line.toStdString());
+    const std::string wages = "0503127_2|Adm=000;Cst=0110100590;Rasd=0702;St=;Vid=111|";
+    const std::vector<std::string> expected{
+        // The school's paid services, executed through the finance body.
+        "0503127_1|Adm=000;Kod=11301995050000130|2|648386.96",
+        // Its wages: 24 978 000 assigned, 24 016 405.26 paid, 961 594.74 left.
+        wages + "1|24978000", wages + "3|24016405.26", wages + "7|961594.74",
+        // The result, and the sources that cover it: the settlements with the finance body, -648 386.96 and
+        // 40 110 080.39.
+        "0503127_2|Adm=000;Kod=00000000000000790|6|-39461693.43",
+        "0503127_3|Adm=000;Kod=00000000000000811|5|-648386.96", "0503127_3|Adm=000;Kod=00000000000000812|5|40110080.39",
+        "0503127_3|Adm=000;Kod=90000000000000000|5|39461693.43"};
+    EXPECT_THAT(values, testing::IsSupersetOf(expected));
 }
 
 // The school's tables of its expenses for Skif3: 0503127's and 0503128's lines, which this system keeps under their
@@ -299,6 +365,52 @@ TEST(SkifOfASchool, ThePerFormFilesOfABudgetBodyHoldTheirForms) {
     const XmlDocument file = XmlDocument::load(path);
     EXPECT_EQ(file.encoding(), "windows-1251");
     EXPECT_EQ(file.root().child("Report").child("Period").child("Source").attribute("ClassCode"), "ДМС");
+}
+
+// The house of culture's accounting report for the SKIF terminal carries each of its forms, not only its financial
+// results: the balance, the cash, the closing of its accounts, its assets, debts, plan and obligations, each table of
+// a kind of support as a document of that kind.
+TEST(SkifOfAnInstitution, TheAccountingFileCarriesEachFormOfTheHouseOfCulture) {
+    DemoContext house(demo::Role::culture_house);
+    house.context.settings.qmembase.month_bas = december;
+    save_december_of(house.context, std::array{demo::culture_house});
+    const QTemporaryDir out;
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
+    house.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН", Answer::yes);
+    ASSERT_TRUE(skif::run_transfer(house.context, settings, skif::Transfer::accounting))
+        << testing::PrintToString(house.dialogs.messages);
+    const QString path = out.filePath(u"742_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s);
+    ASSERT_TRUE(file_exists(path));
+    // Each form as "code/kind of support", and each value as "code/kind|account|column|value".
+    std::vector<std::string> forms, values;
+    const XmlDocument file = XmlDocument::load(path);
+    for (const XmlNode& form : file.root().child("Report").child("Period").child("Source").children()) {
+        for (const XmlNode& document : form.children()) {
+            if (document.name() != u"Document") continue;
+            std::string code = form.attribute("Code").toStdString();
+            if (const QString kind = document.attribute("Vfo"); !kind.isEmpty()) code += "/" + kind.toStdString();
+            if (forms.empty() || forms.back() != code) forms.push_back(code);
+            for (const XmlNode& data : document.children()) {
+                for (const XmlNode& px : data.children()) {
+                    values.push_back(code + "|" + data.attribute("Chet").toStdString() + "|" +
+                                     px.attribute("Num").toStdString() + "|" + px.attribute("Value").toStdString());
+                }
+            }
+        }
+        if (form.attribute("Code") == u"SIGN") forms.push_back("SIGN");
+    }
+    EXPECT_THAT(forms, ElementsAre("0503721", "0503730", "0503730_2", "0503710", "0503779_2/2", "0503779_4/2",
+                                   "0503779_2/4", "0503779_4/4", "0503768_1/2", "0503768_1/4", "0503769_Д/2",
+                                   "0503769_Д/4", "0503769_К/2", "0503769_К/4", "0503737/2", "0503737/4", "0503725/4",
+                                   "0503738/2", "0503738/4", "0503771/2", "SIGN"));
+    // The house's treasury account: what it earns, 18 176.44 at the start of the year and 30 628.18 at its end, and
+    // its state assignment, 949 224.20 and 1 739 107.85; the total of each kind under the eights.
+    EXPECT_THAT(values, testing::IsSupersetOf({"0503779_2/2|20111000|1|18176.44", "0503779_2/2|20111000|3|30628.18",
+                                               "0503779_4/2|88888888|1|18176.44", "0503779_2/4|20111000|1|949224.2",
+                                               "0503779_2/4|20111000|3|1739107.85"}));
+    // The incomes of its plan of what it earns: 188 000 planned, 180 624.04 executed, 7 375.96 short of the plan.
+    EXPECT_THAT(values, testing::IsSupersetOf({"0503737/2|010|1|188000", "0503737/2|010|2|180624.04",
+                                               "0503737/2|010|6|180624.04", "0503737/2|010|7|7375.96"}));
 }
 
 }  // namespace

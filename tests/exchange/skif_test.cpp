@@ -1002,6 +1002,19 @@ TEST_F(Skif3Tables, TheSourcesLinesWithoutACodeKeepTheirOwnSkifCodes) {
                             "90000000000000000|-20.25|-20.25"));
 }
 
+// The change of the balances (700) bears in the form the code of the internal sources (520); the file keeps the two
+// lines apart, the change under its own line number, and does not add them together under one code.
+TEST_F(Skif3Tables, TheChangeOfTheBalancesStaysApartFromTheInternalSources) {
+    put(u"kist_127",
+        {col::org_id, col::month_n, col::str_num, col::kod, col::calc_mark, AmountColumn(u"k_fact"),
+         AmountColumn(u"fact")},
+        {id + "|12|5200020|00001000000000000000|T|100|100", id + "|12|5201100|00001000000000000000|T|-30.75|-30.75",
+         id + "|12|5201120|00001050000000000500|T|-50|-50"});
+    EXPECT_THAT(
+        lines_of(named(made(), "qist"), {col::kod, c[1], c[4]}),
+        ElementsAre("00000000000000700|-30.75|-30.75", "01000000000000000|100|100", "01050000000000500|-50|-50"));
+}
+
 TEST_F(Skif3Tables, TheObligationsAndDebtsNumberEachStretchOfAnAccountAnew) {
     // 0503172's lines of debt, which keep no dates: account 20611000 stands in two stretches apart, each numbered
     // from 1; the rows of one number add up, and the account's "888" row sums them all.

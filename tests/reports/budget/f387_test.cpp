@@ -158,6 +158,18 @@ TEST_F(ReferenceTable, IsCalculatedFromTheReportOnBudgetExecution) {
                             "05010|60|0|0", "09000|1860|490|5"));
 }
 
+// Line 03000 takes every kind of the transfers to other budgets: the grants 511 and 512, the subsidies 521 and 522,
+// the subventions 530 and the other transfers 540; a purchase stays out.
+TEST_F(ReferenceTable, TheTransfersToOtherBudgetsTakeTheirSubsidiesAndSubventions) {
+    store(u"kras_127", school, {col::rasd, col::cst, col::vid, col::plan, col::fact},
+          {"1401|9900060010|511|100|40", "1403|9900060020|522|200|150", "0203|9900051180|530|300|300",
+           "1403|9900060030|540|50|10", "1403|9900060030|244|999|999"});
+    const auto report = open("0503387");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5})), {ctr, c4, c5}),
+                ElementsAre("03000|650|500", "09000|650|500"));
+}
+
 // March with nothing saved: February's approved amount of the typed line 05010 (not its execution) and its exclusion
 // on 03000 come over, while 01010 is computed from March's report alone, whatever February held. Saved, the month
 // keeps its typed line and its exclusion, and 01010 follows the report: 1000 + 500 approved, 300 + 100 executed.
