@@ -100,5 +100,63 @@ TEST_F(TerritorysDecemberOnTheDemo, LastDecemberListsTheGuaranteeThatThisDecembe
                 testing::ElementsAreArray(listed));
 }
 
+// The district holds 750 000 of the shares of its power company, and the urban settlement 200 000 of its own: the
+// district's 0503171, made in the financial body's folder, sums the administration's alone, so the territory's
+// 0503371 lists the 200 000 once, 950 000 in all, as its balance does on line 240.
+TEST_F(TerritorysDecemberOnTheDemo, TheTerritorysInvestmentsCountEachBudgetsSharesOnce) {
+    const auto total = [&](int id) {
+        return budgets.folder()
+            .read(u"g_171", {.organisations = {{id}}, .month = december})
+            .first(col::c[2], [](ConstRow row) { return row[col::calc_mark] && row[col::rasdel] == 9; })
+            .value_or(Decimal());
+    };
+    EXPECT_EQ(total(demo::budget_id), Decimal(750'000));
+    EXPECT_EQ(total(demo::settlements[1].id), Decimal(200'000));
+
+    const auto report = make_report(budgets.context, budgets.context.forms().at(u"0503371"_s),
+                                    {demo::territory.id, december, Caller::window});
+    report->load();
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::chet, col::c[2]}),
+                ElementsAre("3|120431000|950000", "8|120430000|950000", "9|Всего|950000"));
+}
+
+// The district's debt is the administration's bank credits, 600 000 at the start of the year and 1 200 000 at its
+// end; the budget credit of 400 000 that the financial body lent the urban settlement is the district's claim and the
+// settlement's debt. So the district's 0503172 lists the credit it granted in section 1 and the bank credits alone in
+// section 2, and the territory's 0503372 leaves the credit out of both, as what the budgets owe each other: its debt
+// is the district's bank credits.
+TEST_F(TerritorysDecemberOnTheDemo, TheTerritorysDebtCountsTheSettlementsCreditOnce) {
+    const Columns shown{col::chet, col::c[2], col::c[3]};
+    const auto saved = [&](int id, int section) {
+        return lines_of(budgets.folder()
+                            .read(u"g_172", {.organisations = {{id}}, .month = december})
+                            .filter(equals(IntColumn(u"rasdeln"), section)),
+                        shown);
+    };
+    EXPECT_THAT(saved(demo::budget_id, 1), ElementsAre("120711000|400000|400000", "Всего|400000|400000"));
+    EXPECT_THAT(saved(demo::budget_id, 2), ElementsAre("130113000|600000|1200000", "Всего|600000|1200000"));
+    EXPECT_THAT(saved(demo::settlements[1].id, 2), ElementsAre("130111000|400000|400000", "Всего|400000|400000"));
+    // Its documents in section 3: the credit granted, 400 000 all year, and the bank credits.
+    const auto documents_total = [&](int id) {
+        return lines_of(budgets.folder()
+                            .read(u"g3_172", {.organisations = {{id}}, .month = december})
+                            .filter(equals(col::chet, u"Всего"_s)),
+                        {col::c[5], col::c[6]});
+    };
+    EXPECT_THAT(documents_total(demo::budget_id), ElementsAre("1000000|1600000"));
+
+    const auto consolidated = [&](const char* form) {
+        const auto report = make_report(budgets.context, budgets.context.forms().at(QString::fromUtf8(form)),
+                                        {demo::territory.id, december, Caller::window});
+        report->load();
+        EXPECT_TRUE(report->calculate().done);
+        return lines_of(report->rows(), shown);
+    };
+    EXPECT_THAT(consolidated("0503372_1"), ElementsAre("120711000|0|0", "Всего|0|0"));
+    EXPECT_THAT(consolidated("0503372_2"),
+                ElementsAre("130111000|0|0", "130113000|600000|1200000", "Всего|600000|1200000"));
+}
+
 }  // namespace
 }  // namespace zelmina
