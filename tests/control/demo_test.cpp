@@ -662,10 +662,16 @@ TEST_F(FinancialBodyControl, AKopeckInTheExecutedSourcesIsFoundByTheirColumns) {
                              [&] { return deviations({demo::financial_body.id}); });
 }
 
+class TerritorysBudgetsControl : public DemoControl {
+protected:
+    TerritorysBudgetsControl() : DemoControl(demo::Role::budgets) { context.settings.qmembase.month_bas = 12; }
+};
+
 // The budget credit that the financial body lent the urban settlement: the borrower lists it in the sections of its
 // debt (0503172) under the code of the document that its third section names, so the sections agree; a kopeck more
-// borrowed by the document is found under that code.
-TEST_F(FinancialBodyControl, TheSectionsOfTheBorrowersDebtAgreeByTheCodeOfItsDocument) {
+// borrowed by the document is found under that code. The borrower's 0503172 reaches the folder that sums the budgets
+// of the territory, and not the financial body's, whose district's form would sum it.
+TEST_F(TerritorysBudgetsControl, TheSectionsOfTheBorrowersDebtAgreeByTheCodeOfItsDocument) {
     const int urban = demo::settlements[1].id;
     const auto on_172 = [&] {
         Lines found;

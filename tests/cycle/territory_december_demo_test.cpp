@@ -152,5 +152,114 @@ TEST_F(TerritorysDecemberOnTheDemo, TheConsolidatedFormsAgreeOnCashInvestmentsAn
     for (const char* label : {"321.3", "323.5", "320.5"}) EXPECT_FALSE(deviating.contains(label)) << label;
 }
 
+// The settlements' results reach the territory as their accountants saved them, each total line beside the lines
+// that it sums. A settlement of size 1 received 1 483 900 of taxes and 2 750 000 from the other budgets, and paid
+// 1 480 000 of wages, 2 043 300 of works and 620 800 of grants; the rural one received the district's building of
+// 120 000 besides, and the urban one is twice the size. The territory's 0503321 places each budget's lines in the
+// column of its level and leaves out what the budgets handed each other: the district's transfers of 350 000 and
+// 700 000, and the building, on the side of the incomes; the transfers alone on that of the expenses.
+TEST_F(TerritorysDecemberOnTheDemo, TheTerritorysResultsAreTheSumOfItsBudgetsTotals) {
+    const int rural = demo::settlements[0].id, urban = demo::settlements[1].id;
+    // "line|amount" of a budget's saved total lines of incomes (010), taxes (020), expenses (150) and the operating
+    // result (300), the same in the column of budget activity and in that of the whole.
+    const auto saved_totals = [&](int id) {
+        Lines totals;
+        for (ConstRow line : budgets.folder().read(u"k_121", {.organisations = {{id}}, .month = december})) {
+            if (!line[col::calc_mark] || !one_of(line[col::str_num], 10, 20, 150, 300)) continue;
+            EXPECT_EQ(line[col::c[4]], line[col::c[6]]) << id << ' ' << line[col::str_num];
+            totals.push_back(std::to_string(line[col::str_num]) + '|' + line[col::c[4]].to_string().toStdString());
+        }
+        return totals;
+    };
+    EXPECT_THAT(saved_totals(rural),
+                testing::UnorderedElementsAre("10|4353900", "20|1483900", "150|4144100", "300|209800"));
+    EXPECT_THAT(saved_totals(urban),
+                testing::UnorderedElementsAre("10|8467800", "20|2967800", "150|8288200", "300|179600"));
+
+    const auto report = make_report(budgets.context, budgets.context.forms().at(u"0503321_1"_s),
+                                    {demo::territory.id, december, Caller::window});
+    report->load();
+    ASSERT_TRUE(report->calculate().done);
+    const Table district = budgets.folder().read(u"k_121", {.organisations = {{demo::budget_id}}, .month = december});
+    const struct {
+        int line;
+        Decimal urban, rural, excluded;
+    } expected[] = {{10, 8'467'800, 4'353'900, 350'000 + 700'000 + 120'000},
+                    {20, 2'967'800, 1'483'900, 0},
+                    {150, 8'288'200, 4'144'100, 350'000 + 700'000},
+                    {300, 179'600, 209'800, 120'000}};
+    for (const auto& [number, in_urban, in_rural, excluded] : expected) {
+        SCOPED_TRACE(number);
+        const auto line = report->rows().find(equals(col::str_num, number));
+        ASSERT_TRUE(line);
+        const Decimal in_district =
+            district.first(col::c[4], [&](ConstRow row) { return row[col::str_num] == number && row[col::calc_mark]; })
+                .value_or(Decimal());
+        EXPECT_EQ((*line)[col::c[13]], in_district);
+        EXPECT_EQ((*line)[col::c[14]], in_urban);
+        EXPECT_EQ((*line)[col::c[15]], in_rural);
+        EXPECT_EQ((*line)[col::c[7]], excluded);
+        EXPECT_EQ((*line)[col::c[6]], in_district + in_urban + in_rural - excluded);
+    }
+}
+
+// The district holds 750 000 of the shares of its power company, and the urban settlement 200 000 of its own: the
+// district's 0503171, made in the financial body's folder, sums the administration's alone, so the territory's
+// 0503371 lists the 200 000 once, 950 000 in all, as its balance does on line 240.
+TEST_F(TerritorysDecemberOnTheDemo, TheTerritorysInvestmentsCountEachBudgetsSharesOnce) {
+    const auto total = [&](int id) {
+        return budgets.folder()
+            .read(u"g_171", {.organisations = {{id}}, .month = december})
+            .first(col::c[2], [](ConstRow row) { return row[col::calc_mark] && row[col::rasdel] == 9; })
+            .value_or(Decimal());
+    };
+    EXPECT_EQ(total(demo::budget_id), Decimal(750'000));
+    EXPECT_EQ(total(demo::settlements[1].id), Decimal(200'000));
+
+    const auto report = make_report(budgets.context, budgets.context.forms().at(u"0503371"_s),
+                                    {demo::territory.id, december, Caller::window});
+    report->load();
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::chet, col::c[2]}),
+                ElementsAre("3|120431000|950000", "8|120430000|950000", "9|Всего|950000"));
+}
+
+// The district's debt is the administration's bank credits, 600 000 at the start of the year and 1 200 000 at its
+// end; the budget credit of 400 000 that the financial body lent the urban settlement is the district's claim and the
+// settlement's debt. So the district's 0503172 lists the credit it granted in section 1 and the bank credits alone in
+// section 2, and the territory's 0503372 leaves the credit out of both, as what the budgets owe each other: its debt
+// is the district's bank credits.
+TEST_F(TerritorysDecemberOnTheDemo, TheTerritorysDebtCountsTheSettlementsCreditOnce) {
+    const Columns shown{col::chet, col::c[2], col::c[3]};
+    const auto saved = [&](int id, int section) {
+        return lines_of(budgets.folder()
+                            .read(u"g_172", {.organisations = {{id}}, .month = december})
+                            .filter(equals(IntColumn(u"rasdeln"), section)),
+                        shown);
+    };
+    EXPECT_THAT(saved(demo::budget_id, 1), ElementsAre("120711000|400000|400000", "Всего|400000|400000"));
+    EXPECT_THAT(saved(demo::budget_id, 2), ElementsAre("130113000|600000|1200000", "Всего|600000|1200000"));
+    EXPECT_THAT(saved(demo::settlements[1].id, 2), ElementsAre("130111000|400000|400000", "Всего|400000|400000"));
+    // Its documents in section 3: the credit granted, 400 000 all year, and the bank credits.
+    const auto documents_total = [&](int id) {
+        return lines_of(budgets.folder()
+                            .read(u"g3_172", {.organisations = {{id}}, .month = december})
+                            .filter(equals(col::chet, u"Всего"_s)),
+                        {col::c[5], col::c[6]});
+    };
+    EXPECT_THAT(documents_total(demo::budget_id), ElementsAre("1000000|1600000"));
+
+    const auto consolidated = [&](const char* form) {
+        const auto report = make_report(budgets.context, budgets.context.forms().at(QString::fromUtf8(form)),
+                                        {demo::territory.id, december, Caller::window});
+        report->load();
+        EXPECT_TRUE(report->calculate().done);
+        return lines_of(report->rows(), shown);
+    };
+    EXPECT_THAT(consolidated("0503372_1"), ElementsAre("120711000|0|0", "Всего|0|0"));
+    EXPECT_THAT(consolidated("0503372_2"),
+                ElementsAre("130111000|0|0", "130113000|600000|1200000", "Всего|600000|1200000"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -55,8 +55,17 @@ TEST_F(NotesOnTheDemo, TheDebtsAreTheMembersOwnAndNoneIsBetweenTheBudgets) {
     EXPECT_THAT(lines_of(details(calculated("0503369.1_к")), shown), ElementsAre("130226000|0|0|150000|0|0"));
 }
 
+// The district's shares of 750 000 and the urban settlement's of 200 000. A settlement's investments reach the folder
+// that sums the budgets of the territory, and not the financial body's, whose district's 0503171 would sum them
+// whatever their `krn`: the territory's 0503371 sums them there.
 TEST_F(NotesOnTheDemo, InvestmentsSubordinatesAndDividendsAreTheMembersSums) {
-    EXPECT_THAT(lines_of(calculated("0503371"), {col::chet, c[2]}),
+    DemoContext budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = december;
+    auto investments = make_report(budgets.context, budgets.context.forms().at(u"0503371"_s),
+                                   {demo::territory.id, december, Caller::window});
+    investments->load();
+    ASSERT_TRUE(investments->calculate().done);
+    EXPECT_THAT(lines_of(investments->rows(), {col::chet, c[2]}),
                 ElementsAre("120431000|950000", "120430000|950000", "Всего|950000"));
     EXPECT_THAT(lines_of(lines_numbered(calculated("0503361"), {10, 12, 20, 30, 900}), {col::str_num, c[3], c[4]}),
                 ElementsAre("10|6|6", "12|6|6", "20|2|3", "30|1|1", "900|9|10"));

@@ -187,8 +187,17 @@ void settlements_within(Table& m_125, const District& district) {
             120'000);
 }
 
+// Whether the folder is the one that sums the budgets of the territory. The financial body's folder holds the
+// settlements' budgets beside the district's, which its `krn` "0" keeps out of the district's forms; but the
+// district's 0503171 and 0503172 sum every budget of the folder whatever its `krn`, so the settlements hand their
+// investments and their debt to the folder of the territory alone, which sums the district's with theirs.
+bool sums_budgets(const District& district) {
+    return district.spender == budget_id;
+}
+
 void investments(Table& g_171, const District& district) {
     for (const auto& [org_id, holdings] : holders(district)) {
+        if (org_id != district.spender && !sums_budgets(district)) continue;
         for (const Investment& investment : holdings.investments) {
             save(g_171, org_id,
                  {{u"rasdel", 3},
@@ -205,7 +214,7 @@ void investments(Table& g_171, const District& district) {
 // come in its package, with the chapter's own restatements. A budget explains its changes under reason 01 in its table
 // of reasons, one entry for the group of accounts of each line, and each side's total, as «Расчет» makes them.
 void balance_changes(Table& g_173, Table& g2_173, const District& district) {
-    const bool of_district = district.spender == budget_id;
+    const bool of_district = sums_budgets(district);
     struct Change {
         int org_id;
         qint64 amount;
@@ -231,8 +240,8 @@ void balance_changes(Table& g_173, Table& g2_173, const District& district) {
     }
 }
 
-// The budget credit that the financial body lent the urban settlement last year, as the lender and the borrower
-// report it; none of it is due yet.
+// The budget credit that the financial body lent the urban settlement last year, as the lender and, where the budgets
+// of the territory are summed, the borrower report it; none of it is due yet.
 void debt(Table& g_172, Table& g3_172, int year, const District& district) {
     const qint64 lent = credit_lent / 100, owed = lent;
     // Each side's code as its calculation keeps it, up to the group (the scheme's 14 characters after the chapter).
@@ -245,13 +254,15 @@ void debt(Table& g_172, Table& g3_172, int year, const District& district) {
           {u"kod", lent_under},
           {u"c2", lent},
           {u"c3", owed}});
-    save(g_172, urban.id,
-         {{u"rasdeln", 2},
-          {u"rasdel", 3},
-          {u"chet", u"130111000"_s},
-          {u"kod", borrowed_under},
-          {u"c2", lent},
-          {u"c3", owed}});
+    if (sums_budgets(district)) {
+        save(g_172, urban.id,
+             {{u"rasdeln", 2},
+              {u"rasdel", 3},
+              {u"chet", u"130111000"_s},
+              {u"kod", borrowed_under},
+              {u"c2", lent},
+              {u"c3", owed}});
+    }
     // The kind of the instrument as the classifier of 0503172 names it, for the lender and for the borrower.
     const auto document = [&](int org_id, int section, const QString& account, const QString& code, QStringView party,
                               const QString& kind) {
@@ -282,6 +293,7 @@ void debt(Table& g_172, Table& g3_172, int year, const District& district) {
               {u"c6", owed},
               {u"calc_mark", true}});
     }
+    if (!sums_budgets(district)) return;
     document(urban.id, 3, u"130111000"_s, borrowed_under, financial_body.full_name,
              u"Бюджетные кредиты, привлеченные от других бюджетов бюджетной системы Российской Федерации"_s);
 }

@@ -12,7 +12,8 @@ namespace zelmina::demo {
 // explanatory note in December: the administration and the financial body at the district's level, the settlements'
 // budgets at theirs. Their 0503125 declare what they handed and owe each other, which the consolidation leaves out.
 // The folder that sums the budgets of the territory has the same, with the district's budget for the
-// administration and the financial body.
+// administration and the financial body, and the settlements' investments (0503171) and debt (0503172), which the
+// financial body's folder does not receive: the district's forms there would sum them.
 void add_members_notes(YearContent& content, Role role, int year);
 // The members' 0503169 of last December, which closes with the debts that this year's opens with.
 void add_members_last_december(YearContent& content, Role role);
