@@ -82,25 +82,6 @@ TEST_F(Form171, TheSumKeepsAsMuchOfTheCodesAsTheSchemeSays) {
                             "2|120433000|90107020000000000000|1101|04|7701"));
 }
 
-// A financial body's list holds the district's administration (1), the budget (4), whose investments are the sum of
-// its administrators', and a settlement's budget (2), whose files the financial body receives too. The
-// administration holds shares of 750.00 and the settlement 200.00 of its own: the budget's investments are the
-// 750.00 alone.
-TEST_F(Form171, TheBudgetsInvestmentsLeaveOutAnotherBudgetOfTheList) {
-    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
-    context.settings.qmembud.kodb_bud = "9801";
-    context.rebuild_forms();
-    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
-        {"1|9801000016|БД|", "2|9803|БД|0", "4|9801|БД|0"});
-    store(u"g_171", school, entered, {"3|120431000|" + source_code + "|750|02|9801000136"});
-    store(u"g_171", library, entered, {"3|120431000|92201060100130000000|200|02|9801000137"});
-    const auto budget = open("0503171", chief);
-    budget->calculate();
-    budget->total();
-    EXPECT_THAT(lines_of(budget->rows().filter(equals(col::calc_mark, true)), {col::chet, c[2]}),
-                ElementsAre("120430000|750", "Всего|750"));
-}
-
 // Calculating all forms of December calculates the investments again from the postings, which know no kinds and no
 // issuers' codes: what the user completed of an investment stays with it, for the consolidation to carry.
 TEST_F(Form171, CalculatingAllFormsKeepsWhatTheUserCompletedOfAnInvestment) {

@@ -178,18 +178,9 @@ Table f_171::itog_click(Table rows, const Totals& totals) {
 }
 
 // Whose codes keep as many characters as the scheme says, under the administrator that it says; accounts that the
-// chart of accounts consolidates by account and kind alone lose their codes and issuers. A financial body's list
-// holds the budgets of its territory whose execution it organises too; their investments are their own budgets',
-// never its budget's.
+// chart of accounts consolidates by account and kind alone lose their codes and issuers.
 Calculation f_171::from_members() {
-    const MemberSum& sum = description().members;
-    const Organisations directory(folder());
-    std::vector<int> members = members_of(context(), organisation(), sum.rule);
-    std::erase_if(members, [&](int id) {
-        const Organisation* member = directory.find(id);
-        return member && context().is_another_budget(member->inn);
-    });
-    Table rows = rows_of_members(context(), form().param_str, organisation(), month(), members, sum.rule, sum.rows);
+    Table rows = members_rows();
     const QString taken = administrator();
     for (Row row : rows) {
         const QString code = reduced_code(row[col::kod].trimmed(), kept(row[col::rasdel]));
