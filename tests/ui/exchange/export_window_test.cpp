@@ -499,13 +499,13 @@ TEST(ExportWindow, TheKristaFilesOfTheTickedFormsFollowTheNodeOfTheTree) {
         return QDir(outbox.path()).entryList(QDir::Files, QDir::Name);
     };
     // Every ticked form with rows in December that a description takes, in the order of the descriptions; 0503127
-    // has none, and 0503123 goes only for one organisation.
+    // has none, and 0503123 goes only for one organisation. The tax office's closing of the year (0503110) goes too.
     const QStringList quarterly = run(u"0503kv"_s);
     EXPECT_EQ(t.dialogs.messages.back(),
               "Передача выполнена: В папке " + outbox.path().toStdString() +
                   " сформированы файлы для передачи: 1277_128.xml, 1277_121.xml, 1277_161.xml, 1277_168B.xml, "
-                  "1277_169B.xml, 1277_172.xml, 1277_173B.xml, 1277_171.xml, 1277_163.xml");
-    EXPECT_EQ(quarterly.size(), 9);
+                  "1277_169B.xml, 1277_172.xml, 1277_173B.xml, 1277_171.xml, 1277_110_120.xml, 1277_163.xml");
+    EXPECT_EQ(quarterly.size(), 10);
 
     EXPECT_FALSE(KristaSettings::load(t.context).accounts_from_directory);
     QStringList one_form = run(u"0503161"_s);
