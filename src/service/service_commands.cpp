@@ -49,12 +49,14 @@ FormFate ServiceCommands::back_up(const QString& target_folder) const {
     return editor_.apply(SettingsEditor::LastYear::as_set);
 }
 
+// A restore that was refused leaves the form open; any other ends as a backup does, by applying the settings.
 FormFate ServiceCommands::restore(const QString& archive) {
     const Restored restored = restore_backup(context_, archive);
-    if (restored != Restored::yes && restored != Restored::needs_correction) return FormFate::stays;
-    editor_.draft = context_.settings;
+    if (restored == Restored::refused) return FormFate::stays;
+    if (restored == Restored::yes || restored == Restored::needs_correction) editor_.draft = context_.settings;
+    if (restored != Restored::needs_correction) return editor_.apply(SettingsEditor::LastYear::as_set);
     may_correct_structure_ = true;
-    return restored == Restored::yes ? editor_.apply(SettingsEditor::LastYear::as_set) : correct_structure();
+    return correct_structure();
 }
 
 FormFate ServiceCommands::correct_structure() {

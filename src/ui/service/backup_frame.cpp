@@ -104,7 +104,10 @@ void BackupFrame::choose_path() {
 FormFate BackupFrame::start() {
     const QString path = path_->text().trimmed();
     if (path.isEmpty()) return FormFate::stays;
-    return copying_->isChecked() ? commands_.back_up(path) : commands_.restore(path);
+    if (copying_->isChecked()) return commands_.back_up(path);
+    const FormFate fate = commands_.restore(path);
+    switch_mode(false);  // whatever became of it, the frame is ready for the next copy
+    return fate;
 }
 
 }  // namespace zelmina

@@ -1,9 +1,12 @@
+#include <gmock/gmock.h>
+
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 
+#include "app/folder_paths.h"
 #include "app/status_stamps.h"
 #include "service/backup.h"
 #include "table/columns.h"
@@ -90,6 +93,36 @@ TEST_F(ServiceWindowsTest, RequisitesAreAppliedCancelledAndBroughtBackFromABacku
     });
     EXPECT_EQ(context.inn(), "7711111111");
     EXPECT_EQ(load_settings(context.folder()).qmembud.inn_bud, "7711111111");
+}
+
+// An archive of another folder is refused and the frame is ready for a copy again, the form still open; a restore that
+// the user declines ends as a copy does, by applying what was typed.
+TEST_F(ServiceWindowsTest, ARefusedRestoreKeepsTheFormAndADeclinedOneAppliesTheSettings) {
+    const Context& context = anna.window.context();
+    in_settings([](QWidget& window) { press(page(window, 4), "Создать архивную копию"); });
+    const QString copies = folder_text(backup_folder(context.folder()));
+    in_settings([&](QWidget& window) {
+        type_inn(window, "7733333333");
+        QWidget& service = page(window, 4);
+        press(service, "Восстановление ");
+        QLineEdit* path = nullptr;
+        for (QLineEdit* each : service.findChildren<QLineEdit*>()) {
+            if (each->text().endsWith(".zip")) path = each;
+        }
+        ASSERT_NE(path, nullptr);
+        path->setText(files.path() + "/other.zip");
+        modals.will_press("Восстановить базу данных из архивной копии?", "Да");
+        press(window, "Восстановить базу данных");
+        EXPECT_TRUE(button(service, "Копирование ").isChecked());
+        EXPECT_EQ(path->text(), copies);
+        EXPECT_NE(load_settings(context.folder()).qmembud.inn_bud, "7733333333");
+
+        press(service, "Восстановление ");
+        modals.will_press("Восстановить базу данных из архивной копии?", "Нет");
+        press(window, "Восстановить базу данных");
+    });
+    EXPECT_THAT(modals.messages, testing::Contains("Прерывание!: Архив не принадлежит базе данных."));
+    EXPECT_EQ(load_settings(context.folder()).qmembud.inn_bud, "7733333333");
 }
 
 // An older table of the organisation has no job titles: the usual ones show and none is stored. Once Apply has added
