@@ -102,39 +102,6 @@ TEST_F(AccountFillers, OffBalanceAccountsGoByDateAndLeaveControlledLinesToTheUse
                 ElementsAre("10|40|45", "11|0|7", "100|9|9", "101|0|0", "190|0|3"));
 }
 
-// The user has spread account 10 over the lines below its control line and saved the reference; the account has
-// grown since. Calculated again, the reference keeps the spread, which no longer adds up to the control line, and
-// takes the account's other lines afresh.
-TEST_F(AccountFillers, WhatTheUserSpreadUnderAControlledLineStaysWhenTheReferenceIsCalculatedAgain) {
-    put(u"k_130", {col::org_id, col::month_n}, {"1|3"});
-    put(u"templs20", {col::str_num, col::chet, col::znak, FlagColumn(u"flag"), TextColumn(u"imot")},
-        {"10|01|||130", "100|10|>=|T|130", "101|10|||130", "102|10|||130"});
-    put(u"g_130", {col::org_id, col::month_n, col::str_num, col::c[4], col::c[5]},
-        {"1|3|10|99|99", "1|3|100|9|9", "1|3|101|5|5", "1|3|102|4|4", "1|2|101|1|1", "2|3|102|7|7"});
-    write_postings(entry + Columns{dv},
-                   {"101||40|" + year + "-01-01", "110||9|" + year + "-01-01", "110||3|" + year + "-02-10"});
-    EXPECT_THAT(filled("g_130", {col::str_num, col::c[4], col::c[5]}),
-                ElementsAre("10|40|40", "100|9|12", "101|5|5", "102|4|4"));
-}
-
-// Nothing is saved of the reference in the month yet: the lines below the control line open the year where last
-// December's closed, and their end of the month is left to the user, whatever an earlier month of the year held.
-TEST_F(AccountFillers, ANewReferenceOpensTheSpreadLinesWhereLastDecemberClosed) {
-    StarterContext last_year;
-    context.settings.qmembase.puthpg_bas = last_year.files.year_path();
-    last_year.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|БД"});
-    last_year.put(u"g_130", {col::org_id, col::month_n, col::str_num, col::c[4], col::c[5]},
-                  {"7|12|100|2|9", "7|12|101|1|6", "7|12|102|1|3", "7|11|102|1|8"});
-    put(u"k_130", {col::org_id, col::month_n}, {"1|3"});
-    put(u"templs20", {col::str_num, col::chet, col::znak, FlagColumn(u"flag"), TextColumn(u"imot")},
-        {"10|01|||130", "100|10|>=|T|130", "101|10|||130", "102|10|||130"});
-    put(u"g_130", {col::org_id, col::month_n, col::str_num, col::c[4], col::c[5]}, {"1|2|101|6|6", "1|2|102|3|3"});
-    write_postings(entry + Columns{dv},
-                   {"101||40|" + year + "-01-01", "110||9|" + year + "-01-01", "110||3|" + year + "-02-10"});
-    EXPECT_THAT(filled("g_130", {col::str_num, col::c[4], col::c[5]}),
-                ElementsAre("10|40|40", "100|9|12", "101|6|0", "102|3|0"));
-}
-
 // A line names an account, a level of it or its group with the KOSGU, for both sides or, with a letter, for one.
 TEST_F(AccountFillers, AResultReachesEveryKeyOfItsSideAndNoneOfTheOther) {
     put(u"ndnk", {bch, dk, IntColumn(u"f121"), TextColumn(u"u121")}, {"040110|к|-1"});

@@ -158,9 +158,8 @@ TEST(LastDecember, TheAccountantTypesTheSavingsOfCompetitiveProcurement) {
 
 // Last year the financial body guaranteed the water company's loan of 3 000 000, which this year's books open with on
 // the off-balance account 11. Its certificate puts the account on the line of all guarantees and waits for it to be
-// spread; the accountant lists it as a municipal guarantee, which the next «Расчет всех отчетов» keeps, and the
-// budget's certificate, which sums those of its administrators, shows it on that line at the start and at the end of
-// the year.
+// spread; the accountant lists it as a municipal guarantee, and the budget's certificate, which sums those of its
+// administrators, shows it on that line at the start and at the end of the year.
 TEST(LastDecember, TheFinancialBodysGuaranteeIsListedAsMunicipalAndReachesTheBudgetsBalance) {
     DemoContext finance(demo::Role::financial_body);
     Context& context = finance.context;
@@ -176,9 +175,6 @@ TEST(LastDecember, TheFinancialBodysGuaranteeIsListedAsMunicipalAndReachesTheBud
                 ElementsAre("110|3000000|3000000", "111|0|0", "112|0|0"));
 
     spread_guarantees(context, demo::financial_body.id, 12);
-    EXPECT_THAT(guarantees(u"g_130", demo::financial_body.id),
-                ElementsAre("110|3000000|3000000", "111|0|0", "112|3000000|3000000"));
-    save_december_of(context, std::array{demo::financial_body});
     EXPECT_THAT(guarantees(u"g_130", demo::financial_body.id),
                 ElementsAre("110|3000000|3000000", "111|0|0", "112|3000000|3000000"));
 

@@ -3,11 +3,9 @@
 #include "calc/columns.h"
 #include "calc/fillers/account_levels.h"
 #include "calc/fillers/fillers.h"
-#include "calc/other_reports.h"
 #include "calc/postings/rule_matcher.h"
 #include "calc/scheme_options.h"
 #include "table/amounts.h"
-#include "table/lookup.h"
 
 namespace zelmina {
 namespace {
@@ -54,38 +52,13 @@ RuleAmounts by_date(const FillerRun& run) {
             }};
 }
 
-// The lines below a controlled one would each get the whole account, so they are left for the user to fill; what the
-// user has spread over them and saved stays when the reference is calculated again, and the control line's check
-// tells when the account has changed since. A reference that is new in the month starts the year where last
-// December's ended; the end of the month is the user's to spread.
-void keep_parts_of_controlled_lines(Table& rows, const Table& saved, const Table& last_december) {
+// The lines below a controlled one would each get the whole account, so they are left for the user to fill.
+void clear_parts_of_controlled_lines(Table& rows) {
     const Table controlled = rows.filter([](ConstRow row) { return row[flag] && !is_blank(row[col::znak]); });
-    const Columns key{col::org_id, col::str_num};
-    const Lookup spread(saved, key), carried(last_december, key);
     for (Row row : rows) {
         const auto is_above = [&](ConstRow line) { return line[col::chet].trimmed() == row[col::chet].trimmed(); };
-        if (row[flag] || !controlled.any(is_above)) continue;
-        clear_amounts(row, {at_start, at_end});
-        if (const auto typed = spread.find(row.key(key))) {
-            for (const AmountColumn& amount : {at_start, at_end}) row[amount] = (*typed)[amount];
-        } else if (const auto closed = carried.find(row.key(key))) {
-            row[at_start] = (*closed)[at_end];
-        }
+        if (!row[flag] && controlled.any(is_above)) clear_amounts(row, {at_start, at_end});
     }
-}
-
-// Last December's reference of each organisation of `rows` that has none saved in the month.
-Table last_december(const FillerRun& run, QStringView table, const Table& saved, const Table& rows) {
-    const Columns kept{col::org_id, col::str_num, at_end};
-    Table closed = rows.select(kept).filter([](ConstRow) { return false; });
-    for (const int org_id : organisations_of(rows)) {
-        const Organisation* organisation = run.organisations.find(org_id);
-        if (!organisation || saved.any(equals(col::org_id, org_id))) continue;
-        if (const std::optional<Table> then = last_year_rows(run.context, table, *organisation, 12)) {
-            closed.append(then->select(kept));
-        }
-    }
-    return closed;
 }
 
 }  // namespace
@@ -118,9 +91,7 @@ Filling zap130s(FillerRun& run, int balance) {
     Table rows = found.rows.select(Columns{col::org_id, col::month_n, at_start, at_end} + line_columns)
                      .sum_by({col::org_id, col::str_num, col::bal_name}, {at_start, at_end});
     for (Row row : rows) row[at_end] += row[at_start];
-    const QString table = QString("g_%1").arg(balance);
-    const Table saved = run.saved(table, {.organisations = organisations_of(rows), .month = run.month});
-    keep_parts_of_controlled_lines(rows, saved, last_december(run, table, saved, rows));
+    clear_parts_of_controlled_lines(rows);
     return {.rows = rows, .counted = true};
 }
 
