@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 
+#include "ui/grid/grid_delegate.h"
+
 namespace zelmina {
 namespace {
 
@@ -31,6 +33,7 @@ GridView::GridView(GridModel& model, QWidget* parent)
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { horizontalScrollBar()->setRange(0, 0); });
     connect(column_bar_, &QScrollBar::valueChanged, this, &GridView::place_columns);
     connect(&model, &GridModel::modelReset, this, &GridView::place_columns);
+    connect(&model, &GridModel::dataChanged, this, &GridView::fit_row_heights);
     connect(header_, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (placing_ || width == 0 || column >= int(widths_.size())) return;
         std::vector<int> widths = widths_;
@@ -82,6 +85,27 @@ void GridView::place_columns() {
     for (int column = 0; column < count; ++column) {
         setColumnHidden(column, column >= frozen && column < frozen + column_bar_->value());
         if (!isColumnHidden(column)) setColumnWidth(column, widths_[column]);
+    }
+    fit_row_heights();
+}
+
+// A row is as tall as the longest of its texts in the columns that wrap them needs at their widths.
+void GridView::fit_row_heights() {
+    std::vector<int> wrapping;
+    for (int column = 0; column < int(widths_.size()) && column < model_.columnCount(); ++column) {
+        if (model_.columns()[column].wraps && !isColumnHidden(column)) wrapping.push_back(column);
+    }
+    if (wrapping.empty()) return;
+    const int line_height = verticalHeader()->defaultSectionSize();
+    for (int line = 0; line < model_.rowCount(); ++line) {
+        int height = line_height;
+        for (const int column : wrapping) {
+            const QModelIndex cell = model_.index(line, column);
+            const QString text = cell.data().toString();
+            const QFontMetrics metrics(qvariant_cast<QFont>(cell.data(Qt::FontRole)).resolve(font()));
+            height = std::max(height, wrapped_height(metrics, text, widths_[column], line_height));
+        }
+        if (rowHeight(line) != height) setRowHeight(line, height);
     }
 }
 

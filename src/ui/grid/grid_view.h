@@ -49,6 +49,7 @@ private:
     // How many columns must be scrolled away for this one to be seen whole.
     int scroll_needed(int column) const;
     void place_columns();
+    void fit_row_heights();
     bool toggle(const QModelIndex& cell);
 
     GridModel& model_;
