@@ -81,7 +81,8 @@ void GridView::place_columns() {
     const int frozen = frozen_count();
     column_bar_->setRange(0, scroll_needed(count - 1));
     column_bar_->setPageStep(std::max(1, count - frozen - column_bar_->maximum()));
-    column_bar_->setVisible(column_bar_->maximum() > 0);
+    // Until the view is shown its width is nobody's, and a bar shown for it would take the room of a line.
+    column_bar_->setVisible(column_bar_->maximum() > 0 && isVisible());
     for (int column = 0; column < count; ++column) {
         setColumnHidden(column, column >= frozen && column < frozen + column_bar_->value());
         if (!isColumnHidden(column)) setColumnWidth(column, widths_[column]);
@@ -218,6 +219,11 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
 void GridView::wheelEvent(QWheelEvent* event) {
     if (std::abs(event->angleDelta().x()) <= std::abs(event->angleDelta().y())) return QTableView::wheelEvent(event);
     QApplication::sendEvent(column_bar_, event);
+}
+
+void GridView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    place_columns();
 }
 
 void GridView::resizeEvent(QResizeEvent* event) {

@@ -1,17 +1,24 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 
 #include "base/error.h"
+#include "calc/columns.h"
 #include "platform/zip.h"
+#include "table/requests.h"
 #include "ui/common/messages.h"
 #include "ui/common/widget_dialogs.h"
+#include "ui/grid/grid.h"
 #include "ui/support/user.h"
 
 namespace zelmina {
@@ -202,6 +209,57 @@ TEST(WidgetDialogs, ALineWithAPathIsNotWrapped) {
     });
     show_message(nullptr, {line, "Продолжить?"});
     EXPECT_EQ(lines, 1);
+}
+
+// A list of deviations is as wide as its columns and as tall as its rows: no empty strip beside or under them, and a
+// scroll only when the screen has no room for them all.
+TEST(WidgetDialogs, AListingFitsItsRowsAndColumns) {
+    const ColumnName section(u"rasdel"), fact_127(u"fact_127"), fact_124(u"fact_124");
+    const auto listing = [&](int count) {
+        Lines lines;
+        for (int line = 1; line <= count; ++line)
+            lines.push_back(u"1|0001010201001000011%1|1500.00|0.00"_s.arg(line % 10).toStdString());
+        return Listing{
+            .title = "Обнаружено расхождение в ф.0503124-0503127",
+            .rows = table_of(
+                {integer_field(section), text_field(col::kod, 20), amount_field(fact_127), amount_field(fact_124)},
+                lines),
+            .columns = {{section, "Раздел"}, {col::kod, "Код БК"}, {fact_127, "ф.0503127"}, {fact_124, "ф.0503124"}}};
+    };
+    struct Seen {
+        int columns = 0, viewport_width = 0, rows = 0, viewport_height = 0;
+        bool scrolls = false;
+        int window_height = 0;
+    };
+    const auto look_at = [&](int count) {
+        Seen seen;
+        Modals modals;
+        modals.will_drive("Обнаружено расхождение", [&](QWidget& window) {
+            const auto& grid = *window.findChild<Grid*>();
+            QTableView& view = *grid.view();
+            for (int column = 0; column < grid.model().columnCount(); ++column)
+                seen.columns += grid.column_width(column);
+            seen.viewport_width = view.viewport()->width();
+            seen.rows = view.verticalHeader()->length();
+            seen.viewport_height = view.viewport()->height();
+            seen.scrolls = view.verticalScrollBar()->isVisible();
+            seen.window_height = window.frameGeometry().height();
+            static_cast<QDialog&>(window).accept();
+        });
+        WidgetDialogs().list(listing(count));
+        return seen;
+    };
+
+    const Seen few = look_at(3);
+    EXPECT_EQ(few.columns, few.viewport_width);
+    EXPECT_EQ(few.rows, few.viewport_height);
+    EXPECT_FALSE(few.scrolls);
+
+    const Seen many = look_at(200);
+    EXPECT_TRUE(many.scrolls);
+    EXPECT_EQ(many.columns, many.viewport_width);
+    EXPECT_LT(many.viewport_height, many.rows);
+    EXPECT_LE(many.window_height, QApplication::primaryScreen()->availableGeometry().height());
 }
 
 TEST(WidgetDialogs, AFolderIsListedAsAFolderInRussian) {
