@@ -107,6 +107,12 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
     EXPECT_TRUE(file_exists(resolve_path(t.context.BasePath(), "form_fns.mem")));
     EXPECT_EQ(window.pages().currentIndex(), 0);
     EXPECT_FALSE(button(window, "Отправить").isEnabled());
+    // Chosen while the page of another format's settings is in view, it shows its dialog rather than an empty page.
+    press(window, "Вемотракс");
+    window.pages().setCurrentIndex(1);
+    settings.will_drive("в ФНС", [](QWidget& dialog) { press(dialog, "Закрыть"); });
+    press(window, "XML ФНС");
+    QTRY_COMPARE(window.pages().currentIndex(), 0);
     press(window, "Вемотракс");
     press(window, "Закрыть форму");
 
