@@ -503,6 +503,15 @@ protected:
 TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
     calculate_all_forms();
     add_a_kopeck(demo::school.id);
+    const QString long_comment =
+        "Строка 810 равна сумме строк 811 и 812: изменение остатков средств на счетах бюджета складывается из их "
+        "увеличения и уменьшения за отчетный период";
+    folder.transact([&](Transaction& change) {
+        const auto first_of_127_12 = [](ConstRow row) {
+            return row[control_col::nfo].trimmed() == u"127.12" && !is_blank(row[coment]);
+        };
+        change.update(u"mdk", {.where = first_of_127_12}, [&](Row row) { row[coment] = long_comment; });
+    });
     station.window.resize(1366, 740);
     ControlWindow& window = open();
     choose_monthly(window);
@@ -511,6 +520,21 @@ TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
     const auto widths = [&] { return std::pair(width_of_the_columns(grid), grid.view()->viewport()->width()); };
     const auto [sum, room] = widths();
     EXPECT_EQ(sum, room);
+    // A comment longer than its column is read whole, on as many lines as it takes.
+    const auto comment = std::ranges::find(grid.model().columns(), coment, &GridColumn::column);
+    ASSERT_NE(comment, grid.model().columns().end());
+    const int column = int(comment - grid.model().columns().begin());
+    const QFontMetrics metrics(grid.view()->font());
+    const QRect room_for_words(0, 0, grid.column_width(column) - 8, 0);
+    int long_comments = 0;
+    for (int line = 0; line < grid.model().rowCount(); ++line) {
+        const QString text = grid.model().index(line, column).data().toString();
+        if (metrics.horizontalAdvance(text) <= room_for_words.width()) continue;
+        ++long_comments;
+        EXPECT_GT(grid.view()->rowHeight(line), metrics.boundingRect(room_for_words, Qt::TextWordWrap, text).height())
+            << text.toStdString();
+    }
+    EXPECT_GT(long_comments, 0);
     // On a wider screen the comment takes the room that the figures leave.
     station.window.resize(1800, 740);
     EXPECT_EQ(widths().first, widths().second);
