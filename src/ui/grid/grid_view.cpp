@@ -232,4 +232,14 @@ void GridView::resizeEvent(QResizeEvent* event) {
     if (resized) resized();
 }
 
+// A scroll bar that comes or goes changes the room of the rows and not the size of the view.
+bool GridView::viewportEvent(QEvent* event) {
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize) {
+        place_columns();
+        if (resized) resized();
+    }
+    return handled;
+}
+
 }  // namespace zelmina
