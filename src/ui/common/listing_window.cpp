@@ -45,13 +45,15 @@ void fit_to_rows(QDialog& window, Grid& grid) {
     });
     if (!shown.empty()) grid.set_filling_column(words == shown.end() ? shown.back().column : words->column);
     const int frames = 2 * view.frameWidth();
-    const int rows = view.horizontalHeader()->sizeHint().height() + view.verticalHeader()->length() + frames;
+    const int bar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+    int rows = view.horizontalHeader()->sizeHint().height() + view.verticalHeader()->length() + frames;
     window.resize(640, 480);
-    const int most_height = screen.height() * 9 / 10;
+    const int most_height = screen.height() * 9 / 10, most_width = screen.width() * 9 / 10;
     const bool scrolls = outside_view().height() + rows > most_height;
-    const int scroll_bar = scrolls ? view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view) : 0;
-    const int width = std::clamp(outside_view().width() + columns + frames + scroll_bar,
-                                 window.minimumSizeHint().width(), screen.width() * 9 / 10);
+    const int wanted = outside_view().width() + columns + frames + (scrolls ? bar : 0);
+    // Columns too wide for the screen scroll sideways, with a bar of their own under the rows.
+    if (wanted > most_width) rows += bar;
+    const int width = std::clamp(wanted, window.minimumSizeHint().width(), most_width);
     window.resize(width, 480);
     window.resize(width, std::min(outside_view().height() + rows, most_height));
 }
