@@ -103,6 +103,7 @@ void GridView::fit_row_heights() {
         for (const int column : wrapping) {
             const QModelIndex cell = model_.index(line, column);
             const QString text = cell.data().toString();
+            if (fontMetrics().horizontalAdvance(text) < widths_[column] / 2) continue;  // one line, whatever the font
             const QFontMetrics metrics(qvariant_cast<QFont>(cell.data(Qt::FontRole)).resolve(font()));
             height = std::max(height, wrapped_height(metrics, text, widths_[column], line_height));
         }
