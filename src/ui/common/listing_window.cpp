@@ -30,7 +30,7 @@ GridColumns listed_columns(const Listing& listing) {
 // is left beside or under them. Where the window's tools need more room than the columns, the first column of
 // words takes what they leave.
 void fit_to_rows(QDialog& window, Grid& grid) {
-    const QTableView& view = *grid.view();
+    QTableView& view = *grid.view();
     const QRect screen = window.screen()->availableGeometry();
     // The window is not shown yet, so its layout is asked directly where the grid goes.
     const auto outside_view = [&] {
@@ -47,6 +47,8 @@ void fit_to_rows(QDialog& window, Grid& grid) {
     const int frames = 2 * view.frameWidth();
     const int bar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
     int rows = view.horizontalHeader()->sizeHint().height() + view.verticalHeader()->length() + frames;
+    // A list of a line or two is no taller than its lines.
+    view.setMinimumHeight(std::min(rows, view.minimumSizeHint().height()));
     window.resize(640, 480);
     const int most_height = screen.height() * 9 / 10, most_width = screen.width() * 9 / 10;
     const bool scrolls = outside_view().height() + rows > most_height;

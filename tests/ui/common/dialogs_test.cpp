@@ -259,10 +259,12 @@ TEST(WidgetDialogs, AListingFitsItsRowsAndColumns) {
         return seen;
     };
 
-    const Seen few = look_at(3);
-    EXPECT_EQ(few.columns, few.viewport_width);
-    EXPECT_EQ(few.rows, few.viewport_height);
-    EXPECT_FALSE(few.scrolls);
+    for (const int count : {1, 3}) {
+        const Seen few = look_at(count);
+        EXPECT_EQ(few.columns, few.viewport_width) << count;
+        EXPECT_EQ(few.rows, few.viewport_height) << count;
+        EXPECT_FALSE(few.scrolls) << count;
+    }
 
     const Seen many = look_at(200);
     EXPECT_TRUE(many.scrolls);
