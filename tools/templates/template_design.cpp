@@ -15,7 +15,7 @@ const QString as_of_date = u"<DATE>=на dd MM2 YY г."_s;
 
 // An institution's form names its kind of support, unless it covers every kind.
 Requisites requisites_for(Header header, bool names_support, const QString& okud, const QString& units,
-                          const QString& okei) {
+                          const QString& okei, bool periodic = false) {
     Requisites lines{{"", "Форма по ОКУД", okud}, {"", "Дата", "<DATE>=d0.mm.YY"}};
     if (header == Header::budget) {
         lines.insert(lines.end(), {{"Наименование организации: <TEXT1>", "по ОКПО", "<TEXT11>"},
@@ -33,6 +33,7 @@ Requisites requisites_for(Header header, bool names_support, const QString& okud
     } else {
         lines.back().words = "<TEXT1>";
     }
+    if (periodic) lines.push_back({u"Периодичность: <TEXT%1>"_s.arg(periodicity_text)});
     if (!units.isEmpty()) lines.push_back({"Единица измерения: " + units, "по ОКЕИ", okei});
     return lines;
 }
@@ -56,7 +57,7 @@ void draw_sheet(const Sheet& sheet, const PrintTemplate& form, int number) {
         page.title(form.title, 10);
         page.requisites(as_of_date, requisites_for(form.header, !form.every_kind, u"<TEXT%1>"_s.arg(okud_text),
                                                    form.header == Header::district ? "" : "<TEXT25>",
-                                                   u"<TEXT%1>"_s.arg(okei_text)));
+                                                   u"<TEXT%1>"_s.arg(okei_text), says_how_often(form)));
     }
     page.title(described.heading, 9);
     // A format line is known by its number throughout the workbook, so each sheet has its own.

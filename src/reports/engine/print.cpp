@@ -114,6 +114,10 @@ QString print_table_name(std::size_t number) {
     return u"table%1"_s.arg(number);
 }
 
+bool says_how_often(const PrintTemplate& form) {
+    return one_of(printed_okud(form.okud), u"0503117", u"0503127", u"0503128", u"0503317");
+}
+
 PreparedPrint prepare_print(const creport& report, const Table& shown, const PrintUnits& units) {
     Printout printout = report.print_proc(shown);
     const std::vector<PrintTemplate> templates = print_templates_of(report);

@@ -27,6 +27,14 @@ inline constexpr int okei_text = 56;
 // The number of the text that holds the digit of the kind of financial support (КФО), in the box beside its name.
 inline constexpr int support_code_text = 57;
 
+// The number of the text that words the period of a report whose header says how often it is made: "месячная",
+// "квартальная" or "годовая", beside "Периодичность".
+inline constexpr int periodicity_text = 58;
+
+// The budget's execution reports and its reports on budget obligations, whose public forms say how often they are
+// made. `form` is resolved.
+bool says_how_often(const PrintTemplate& form);
+
 // The name under which a template finds the printout's table of this number, counted from 1: "table2".
 QString print_table_name(std::size_t number);
 

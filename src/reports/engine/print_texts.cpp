@@ -76,6 +76,13 @@ QString support_name(const YearFolder& folder, const QString& plat_mark, const P
     return kinds.find(plat_mark) ? kinds.find(plat_mark)->k_name : QString();
 }
 
+// The report of December is the year's, and that of the last month of a quarter (the half-year among them) the
+// quarter's.
+QString periodicity_of(int month) {
+    if (month == 12) return "годовая";
+    return month % 3 == 0 ? "квартальная" : "месячная";
+}
+
 Texts own_signatures(const Context& context) {
     const Membud& own = context.settings.qmembud;
     return {{3, own.ruk_bud},   {4, own.buh_bud},     {9, own.fin_bud},
@@ -139,6 +146,7 @@ Texts standard_texts(const creport& report, const PrintTemplate& form) {
         {47, requisites_of(context.folder(), report.organisation().inn).tipuch},
     });
     if (number.contains(u"69")) texts[17] = number.endsWith(u'д') ? "Дебиторская" : "Кредиторская";
+    if (says_how_often(form)) texts[periodicity_text] = periodicity_of(report.month());
     return texts;
 }
 

@@ -2,8 +2,12 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
 
 #include "ui/common/tool_bar.h"
 #include "ui/grid/grid.h"
@@ -20,6 +24,40 @@ GridColumns listed_columns(const Listing& listing) {
         }
     }
     return columns;
+}
+
+// The window takes the size of its rows and columns, as far as the screen has room for them, so that no empty strip
+// is left beside or under them. Where the window's tools need more room than the columns, the first column of
+// words takes what they leave.
+void fit_to_rows(QDialog& window, Grid& grid) {
+    QTableView& view = *grid.view();
+    const QRect screen = window.screen()->availableGeometry();
+    // The window is not shown yet, so its layout is asked directly where the grid goes.
+    const auto outside_view = [&] {
+        window.layout()->setGeometry(window.rect());
+        return window.size() - grid.size();
+    };
+    int columns = 0;
+    for (int column = 0; column < grid.model().columnCount(); ++column) columns += grid.column_width(column);
+    const GridColumns& shown = grid.model().columns();
+    const auto words = std::ranges::find_if(shown, [&](const GridColumn& column) {
+        return grid.model().rows().has(column.column) && grid.model().rows().field(column.column).is_text();
+    });
+    if (!shown.empty()) grid.set_filling_column(words == shown.end() ? shown.back().column : words->column);
+    const int frames = 2 * view.frameWidth();
+    const int bar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+    int rows = view.horizontalHeader()->sizeHint().height() + view.verticalHeader()->length() + frames;
+    // A list of a line or two is no taller than its lines.
+    view.setMinimumHeight(std::min(rows, view.minimumSizeHint().height()));
+    window.resize(640, 480);
+    const int most_height = screen.height() * 9 / 10, most_width = screen.width() * 9 / 10;
+    const bool scrolls = outside_view().height() + rows > most_height;
+    const int wanted = outside_view().width() + columns + frames + (scrolls ? bar : 0);
+    // Columns too wide for the screen scroll sideways, with a bar of their own under the rows.
+    if (wanted > most_width) rows += bar;
+    const int width = std::clamp(wanted, window.minimumSizeHint().width(), most_width);
+    window.resize(width, 480);
+    window.resize(width, std::min(outside_view().height() + rows, most_height));
 }
 
 }  // namespace
@@ -51,9 +89,7 @@ void show_listing(QWidget* parent, const Listing& listing) {
     layout->addWidget(heading);
     layout->addWidget(grid, 1);
     layout->addLayout(bottom);
-    int width = 48;
-    for (int column = 0; column < grid->model().columnCount(); ++column) width += grid->column_width(column);
-    window.resize(std::clamp(width, 560, 1200), 460);
+    fit_to_rows(window, *grid);
     close->setFocus();
     window.exec();
 }

@@ -35,8 +35,9 @@ GridColumns result_columns(DrillDown::Level level, const Table& rows, bool names
         columns.insert(columns.end(), {{korg, "Организация", 96}, {col::inn, "ИНН"}});
     }
     if (level == DrillDown::Level::list) {
-        columns.insert(columns.end(),
-                       {{treb, "Допустимо. Требуются пояснения", 90}, {coment, "Комментарий", 280}, {datai, "Дата"}});
+        columns.insert(columns.end(), {{treb, "Допустимо. Требуются пояснения", 90},
+                                       {.column = coment, .caption = "Комментарий", .width = 280, .wraps = true},
+                                       {datai, "Дата"}});
     }
     if (level == DrillDown::Level::line) columns.push_back({korg, "Наименование", 380});
     return columns;

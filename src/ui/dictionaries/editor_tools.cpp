@@ -104,7 +104,9 @@ QLayout* EditorWindow::create_buttons() {
     if (offers_transfer) {
         const bool fills = editor_.catalog().transfer->kind == YearTransfer::Kind::fill_blanks;
         const QString text = fills ? "Перенос данных из прошлого года" : "Перенос классификатора из базы прошлого года";
-        buttons->addWidget(push_button(text, [this] { editor_.transfer(); }), 0, Qt::AlignLeft);
+        QPushButton* transfer = push_button(text, [this] { editor_.transfer(); });
+        leave_room_in_buttons(*transfer);
+        buttons->addWidget(transfer, 0, Qt::AlignLeft);
     }
     return buttons;
 }

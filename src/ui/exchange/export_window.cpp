@@ -79,14 +79,8 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
         if (page == settings_page && shows_keysystems_settings()) show_settings_page();
         refresh();
     });
-    // The tax service's settings are a dialog of their own, over the page, once the page is in view; the list
-    // comes back when it closes.
     connect(pages_, &PageFrame::tabBarClicked, this, [this](int page) {
-        if (page != settings_page || run_.target() != ExportTarget::tax_service) return;
-        QTimer::singleShot(0, this, [this] {
-            command([this] { edit_tax_file_settings(context_, this, pages_->currentWidget()); });
-            pages_->setCurrentIndex(0);
-        });
+        if (page == settings_page && run_.target() == ExportTarget::tax_service) open_tax_settings();
     });
     for (Grid* grid : {static_cast<Grid*>(list_), static_cast<Grid*>(requisites_)}) {
         connect(grid, &Grid::current_changed, position_, [this] { show_position(); });
@@ -119,6 +113,8 @@ QLayout* exp_form::make_top_line() {
                 run_.choose_target(target);
             });
             show_settings_page();
+            // Chosen while the page of settings is in view, the tax service shows its own rather than an empty page.
+            if (target == ExportTarget::tax_service && pages_->currentIndex() == settings_page) open_tax_settings();
         });
     }
     formats_->actions().back()->setToolTip("bus.gov.ru");
@@ -276,6 +272,15 @@ void exp_form::show_settings_page() {
         page = keysystems_;
     }
     pages_->replace_page(settings_page, page);
+}
+
+// The tax service's settings are a dialog of their own, over the page, once the page is in view; the list comes back
+// when it closes.
+void exp_form::open_tax_settings() {
+    QTimer::singleShot(0, this, [this] {
+        command([this] { edit_tax_file_settings(context_, this, pages_->currentWidget()); });
+        pages_->setCurrentIndex(0);
+    });
 }
 
 // The official site's export asks for the same settings as the Keysystems files.

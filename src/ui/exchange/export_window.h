@@ -44,6 +44,7 @@ private:
     void change_run(const std::function<void()>& change);
     void refresh();
     void show_settings_page();
+    void open_tax_settings();
     bool shows_keysystems_settings() const;
     void show_position();
 

@@ -31,6 +31,8 @@ GridColumns requisites_columns(RequisitesTable::Owner owner) {
 RequisitesGrid::RequisitesGrid(const Context& context, RequisitesTable::Owner owner, QWidget* parent)
     : Grid(parent), context_(context), requisites_(context, owner) {
     set_content(requisites_.rows(), requisites_columns(owner));
+    // The notes take the room that the window leaves, so that a long one is read whole.
+    set_filling_column(RequisitesTable::note);
     set_row_style([](ConstRow row) { return RowStyle{.bold = RequisitesTable::is_heading(row)}; });
     on_edit = [this](const GridEdit& edit) { requisites_.set(edit.row, edit.column, edit.value); };
     // Queued, so that the file dialog does not open in the middle of a click.

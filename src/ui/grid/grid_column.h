@@ -35,6 +35,8 @@ struct GridColumn {
     // A result that nobody types into: its amount columns are as wide as the widest figure among them, not as the
     // widest amount that their fields can hold.
     bool fits_figures = false;
+    // A text longer than the column breaks into lines at its width, and its row grows to hold them all.
+    bool wraps = false;
     QColor header_colour = {};
     QString note = {};    // a smaller line under the caption, of what the caption alone does not tell
     bool secret = false;  // a password: shown and typed as asterisks

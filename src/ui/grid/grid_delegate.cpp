@@ -124,7 +124,17 @@ void paint_check_box(QPainter* painter, const QStyleOptionViewItem& option, bool
     QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
 }
 
+// A line break of the stored text is a space in the grid.
+QString one_line(QString text) {
+    return text.replace(QChar::LineSeparator, u' ');
+}
+
 }  // namespace
+
+int wrapped_height(const QFontMetrics& metrics, const QString& text, int width, int line_height) {
+    const QRect room(0, 0, std::max(1, width - 2 * text_margin), 0);
+    return metrics.boundingRect(room, Qt::TextWordWrap, one_line(text)).height() + line_height - metrics.height();
+}
 
 // The cursor is a frame and its line a tint, so that the colours of the cells still show.
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& cell) const {
@@ -141,11 +151,15 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given, c
         paint_check_box(painter, option, option.checkState == Qt::Checked);
     } else {
         const QRect room = option.rect.adjusted(text_margin, 0, -text_margin, 0);
-        const QString line = option.text.replace(QChar::LineSeparator, u' ');
+        const QString line = one_line(option.text);
         painter->setFont(option.font);
         painter->setPen(option.palette.text().color());
-        painter->drawText(room, int(option.displayAlignment) | Qt::TextSingleLine,
-                          fitted_text(line, option.fontMetrics, room.width()));
+        if (model_.columns()[cell.column()].wraps && option.fontMetrics.horizontalAdvance(line) > room.width()) {
+            painter->drawText(room, int(option.displayAlignment) | Qt::TextWordWrap, line);
+        } else {
+            painter->drawText(room, int(option.displayAlignment) | Qt::TextSingleLine,
+                              fitted_text(line, option.fontMetrics, room.width()));
+        }
     }
     if (current == cell) {
         const QColor frame = option.widget->hasFocus() ? accent : option.palette.dark().color();
@@ -191,7 +205,9 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
 bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                              const QModelIndex& cell) {
     const QString text = cell.data().toString();
-    const bool is_cut = option.fontMetrics.horizontalAdvance(text) > option.rect.width() - 2 * text_margin;
+    const bool is_cut = model_.columns()[cell.column()].wraps
+                            ? wrapped_height(option.fontMetrics, text, option.rect.width(), 0) > option.rect.height()
+                            : option.fontMetrics.horizontalAdvance(text) > option.rect.width() - 2 * text_margin;
     // A list of accounts is one long word: it may break after each comma.
     QString tip = text;
     tip.replace(u',', u",\u200B"_s);

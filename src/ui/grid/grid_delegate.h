@@ -6,6 +6,10 @@
 
 namespace zelmina {
 
+// The height of a cell that holds `text` broken into lines at the cell's width, with the room that a cell of one line
+// leaves above and below its text.
+int wrapped_height(const QFontMetrics& metrics, const QString& text, int width, int line_height);
+
 // Paints the cells of a grid and makes their editors.
 class GridDelegate : public QStyledItemDelegate {
 public:

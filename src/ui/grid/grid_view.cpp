@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 
+#include "ui/grid/grid_delegate.h"
+
 namespace zelmina {
 namespace {
 
@@ -31,6 +33,7 @@ GridView::GridView(GridModel& model, QWidget* parent)
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { horizontalScrollBar()->setRange(0, 0); });
     connect(column_bar_, &QScrollBar::valueChanged, this, &GridView::place_columns);
     connect(&model, &GridModel::modelReset, this, &GridView::place_columns);
+    connect(&model, &GridModel::dataChanged, this, &GridView::fit_row_heights);
     connect(header_, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (placing_ || width == 0 || column >= int(widths_.size())) return;
         std::vector<int> widths = widths_;
@@ -78,10 +81,33 @@ void GridView::place_columns() {
     const int frozen = frozen_count();
     column_bar_->setRange(0, scroll_needed(count - 1));
     column_bar_->setPageStep(std::max(1, count - frozen - column_bar_->maximum()));
-    column_bar_->setVisible(column_bar_->maximum() > 0);
+    // Until the view is shown its width is nobody's, and a bar shown for it would take the room of a line.
+    column_bar_->setVisible(column_bar_->maximum() > 0 && isVisible());
     for (int column = 0; column < count; ++column) {
         setColumnHidden(column, column >= frozen && column < frozen + column_bar_->value());
         if (!isColumnHidden(column)) setColumnWidth(column, widths_[column]);
+    }
+    fit_row_heights();
+}
+
+// A row is as tall as the longest of its texts in the columns that wrap them needs at their widths.
+void GridView::fit_row_heights() {
+    std::vector<int> wrapping;
+    for (int column = 0; column < int(widths_.size()) && column < model_.columnCount(); ++column) {
+        if (model_.columns()[column].wraps && !isColumnHidden(column)) wrapping.push_back(column);
+    }
+    if (wrapping.empty()) return;
+    const int line_height = verticalHeader()->defaultSectionSize();
+    for (int line = 0; line < model_.rowCount(); ++line) {
+        int height = line_height;
+        for (const int column : wrapping) {
+            const QModelIndex cell = model_.index(line, column);
+            const QString text = cell.data().toString();
+            if (fontMetrics().horizontalAdvance(text) < widths_[column] / 2) continue;  // one line, whatever the font
+            const QFontMetrics metrics(qvariant_cast<QFont>(cell.data(Qt::FontRole)).resolve(font()));
+            height = std::max(height, wrapped_height(metrics, text, widths_[column], line_height));
+        }
+        if (rowHeight(line) != height) setRowHeight(line, height);
     }
 }
 
@@ -196,10 +222,25 @@ void GridView::wheelEvent(QWheelEvent* event) {
     QApplication::sendEvent(column_bar_, event);
 }
 
+void GridView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    place_columns();
+}
+
 void GridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     place_columns();
     if (resized) resized();
+}
+
+// A scroll bar that comes or goes changes the room of the rows and not the size of the view.
+bool GridView::viewportEvent(QEvent* event) {
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize) {
+        place_columns();
+        if (resized) resized();
+    }
+    return handled;
 }
 
 }  // namespace zelmina

@@ -41,7 +41,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyboardSearch(const QString&) override {}
 
 private:
@@ -49,6 +51,7 @@ private:
     // How many columns must be scrolled away for this one to be seen whole.
     int scroll_needed(int column) const;
     void place_columns();
+    void fit_row_heights();
     bool toggle(const QModelIndex& cell);
 
     GridModel& model_;

@@ -112,6 +112,41 @@ TEST_F(Printing, AFormPrintsItsOwnCodeThroughATemplateThatItShares) {
     }
 }
 
+// The budget's execution reports and its reports on obligations say under the budget's name how often they are made,
+// by the month that they close: the report on 1 February is a monthly one, those on 1 April, 1 July and 1 October a
+// quarterly one, and that on 1 January the year's. The unit of the figures follows, as on the public forms.
+TEST_F(Printing, TheExecutionReportsAndTheObligationsSayHowOftenTheyAreMade) {
+    const auto periodicity = [&](const QString& form, int month) -> std::string {
+        const auto report = make_report(context, context.forms().at(form), {school, month});
+        report->load();
+        install_templates_of(*report);
+        const Lines lines = xls_lines(print_form(*report, report->rows()).value());
+        const auto line = std::ranges::find_if(
+            lines, [](const std::string& printed) { return printed.starts_with("Периодичность"); });
+        if (line == lines.end()) return "";
+        EXPECT_TRUE(std::next(line) != lines.end() && std::next(line)->starts_with("Единица измерения: рубли|"))
+            << form.toStdString();
+        return line->substr(0, line->find('|'));
+    };
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"0503127_d", 1, "Периодичность: месячная"},
+        {"0503127_r", 3, "Периодичность: квартальная"},
+        {"0503127_i", 6, "Периодичность: квартальная"},
+        {"0503127b_d", 12, "Периодичность: годовая"},
+        {"0503117_d", 12, "Периодичность: годовая"},
+        {"0503117_r", 10, "Периодичность: месячная"},
+        {"0503117_i", 9, "Периодичность: квартальная"},
+        {"0503128_r", 11, "Периодичность: месячная"},
+        {"0503128_i", 12, "Периодичность: годовая"},
+        {"0503317_d", 9, "Периодичность: квартальная"},
+        {"0503317_r", 12, "Периодичность: годовая"},
+        {"0503317_i", 2, "Периодичность: месячная"},
+        {"0503121", 12, ""},
+    };
+    for (const auto& [form, month, printed] : cases)
+        EXPECT_EQ(periodicity(form, month), printed) << form << " " << month;
+}
+
 // The box of the OKUD code holds the seven digits of a code, or the words of a form that has none; a key of the list
 // that only begins as a code does not stand in it.
 TEST_F(Printing, TheBoxOfTheOkudCodeHoldsACodeOrWordsButNoKey) {

@@ -1,17 +1,24 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 
 #include "base/error.h"
+#include "calc/columns.h"
 #include "platform/zip.h"
+#include "table/requests.h"
 #include "ui/common/messages.h"
 #include "ui/common/widget_dialogs.h"
+#include "ui/grid/grid.h"
 #include "ui/support/user.h"
 
 namespace zelmina {
@@ -202,6 +209,75 @@ TEST(WidgetDialogs, ALineWithAPathIsNotWrapped) {
     });
     show_message(nullptr, {line, "Продолжить?"});
     EXPECT_EQ(lines, 1);
+}
+
+// A list of deviations is as wide as its columns and as tall as its rows: no empty strip beside or under them, and a
+// scroll only when the screen has no room for them all.
+TEST(WidgetDialogs, AListingFitsItsRowsAndColumns) {
+    const ColumnName section(u"rasdel"), fact_127(u"fact_127"), fact_124(u"fact_124");
+    // With as many more columns of amounts as asked.
+    const auto listing = [&](int count, int more_columns) {
+        Lines lines;
+        for (int line = 1; line <= count; ++line)
+            lines.push_back(u"1|0001010201001000011%1|1500.00|0.00"_s.arg(line % 10).toStdString());
+        Listing listed{
+            .title = "Обнаружено расхождение в ф.0503124-0503127",
+            .rows = table_of(
+                {integer_field(section), text_field(col::kod, 20), amount_field(fact_127), amount_field(fact_124)},
+                lines),
+            .columns = {{section, "Раздел"}, {col::kod, "Код БК"}, {fact_127, "ф.0503127"}, {fact_124, "ф.0503124"}}};
+        for (int column = 1; column <= more_columns; ++column) {
+            const ColumnName amount(u"gr%1"_s.arg(column));
+            listed.rows.add_column(amount_field(amount));
+            listed.columns.push_back({amount, u"Графа %1"_s.arg(column)});
+        }
+        return listed;
+    };
+    struct Seen {
+        int columns = 0, viewport_width = 0, rows = 0, viewport_height = 0;
+        bool scrolls = false;
+        int window_height = 0, window_width = 0;
+    };
+    const auto look_at = [&](int count, int more_columns = 0) {
+        Seen seen;
+        Modals modals;
+        modals.will_drive("Обнаружено расхождение", [&](QWidget& window) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const auto& grid = *window.findChild<Grid*>();
+            QTableView& view = *grid.view();
+            for (int column = 0; column < grid.model().columnCount(); ++column)
+                seen.columns += grid.column_width(column);
+            seen.viewport_width = view.viewport()->width();
+            seen.rows = view.verticalHeader()->length();
+            seen.viewport_height = view.viewport()->height();
+            seen.scrolls = view.verticalScrollBar()->isVisible();
+            seen.window_height = window.frameGeometry().height();
+            seen.window_width = window.frameGeometry().width();
+            static_cast<QDialog&>(window).accept();
+        });
+        WidgetDialogs().list(listing(count, more_columns));
+        return seen;
+    };
+
+    for (const int count : {1, 3}) {
+        const Seen few = look_at(count);
+        EXPECT_EQ(few.columns, few.viewport_width) << count;
+        EXPECT_EQ(few.rows, few.viewport_height) << count;
+        EXPECT_FALSE(few.scrolls) << count;
+    }
+
+    const Seen many = look_at(200);
+    EXPECT_TRUE(many.scrolls);
+    EXPECT_EQ(many.columns, many.viewport_width);
+    EXPECT_LT(many.viewport_height, many.rows);
+    EXPECT_LE(many.window_height, QApplication::primaryScreen()->availableGeometry().height());
+
+    // Columns wider than the screen scroll sideways under rows that are still all in sight.
+    const Seen wide = look_at(3, 30);
+    EXPECT_GT(wide.columns, wide.viewport_width);
+    EXPECT_LE(wide.window_width, QApplication::primaryScreen()->availableGeometry().width());
+    EXPECT_FALSE(wide.scrolls);
+    EXPECT_EQ(wide.rows, wide.viewport_height);
 }
 
 TEST(WidgetDialogs, AFolderIsListedAsAFolderInRussian) {

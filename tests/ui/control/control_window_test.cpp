@@ -474,23 +474,67 @@ TEST_F(ControlWindowTest, EscClosesASearchOfTheFormulasFirst) {
     EXPECT_EQ(station.window.organisation(), nullptr);
 }
 
+// The width that the grid's columns take together, once the window has laid them out.
+int width_of_the_columns(Grid& grid) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    int sum = 0;
+    for (int column = 0; column < int(grid.model().columns().size()); ++column) sum += grid.column_width(column);
+    return sum;
+}
+
+// The financial body's control at 1366×768, with one of the checks of 0503125 run on the settlements' page.
+class SettlementsCheckWindow : public testing::Test {
+protected:
+    const DemoFolder files{demo::Role::financial_body};
+    Modals modals;
+    WindowStation station{files};
+
+    Grid& run(const char* check) {
+        station.window.resize(1366, 740);
+        station.press("МДК");
+        ControlWindow& window = *station.window.findChild<ControlWindow*>();
+        window.findChild<QTabBar*>()->setCurrentIndex(2);
+        press(window, check);
+        return window.area().grid();
+    }
+};
+
 // At the width of a common screen the comment is read beside the amounts, without scrolling sideways.
 TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
     calculate_all_forms();
     add_a_kopeck(demo::school.id);
+    const QString long_comment =
+        "Строка 810 равна сумме строк 811 и 812: изменение остатков средств на счетах бюджета складывается из их "
+        "увеличения и уменьшения за отчетный период";
+    folder.transact([&](Transaction& change) {
+        const auto first_of_127_12 = [](ConstRow row) {
+            return row[control_col::nfo].trimmed() == u"127.12" && !is_blank(row[coment]);
+        };
+        change.update(u"mdk", {.where = first_of_127_12}, [&](Row row) { row[coment] = long_comment; });
+    });
     station.window.resize(1366, 740);
     ControlWindow& window = open();
     choose_monthly(window);
     press(window, "!");
     Grid& grid = window.area().grid();
-    const auto widths = [&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        int sum = 0;
-        for (int column = 0; column < int(grid.model().columns().size()); ++column) sum += grid.column_width(column);
-        return std::pair(sum, grid.view()->viewport()->width());
-    };
+    const auto widths = [&] { return std::pair(width_of_the_columns(grid), grid.view()->viewport()->width()); };
     const auto [sum, room] = widths();
     EXPECT_EQ(sum, room);
+    // A comment longer than its column is read whole, on as many lines as it takes.
+    const auto comment = std::ranges::find(grid.model().columns(), coment, &GridColumn::column);
+    ASSERT_NE(comment, grid.model().columns().end());
+    const int column = int(comment - grid.model().columns().begin());
+    const QFontMetrics metrics(grid.view()->font());
+    const QRect room_for_words(0, 0, grid.column_width(column) - 8, 0);
+    int long_comments = 0;
+    for (int line = 0; line < grid.model().rowCount(); ++line) {
+        const QString text = grid.model().index(line, column).data().toString();
+        if (metrics.horizontalAdvance(text) <= room_for_words.width()) continue;
+        ++long_comments;
+        EXPECT_GT(grid.view()->rowHeight(line), metrics.boundingRect(room_for_words, Qt::TextWordWrap, text).height())
+            << text.toStdString();
+    }
+    EXPECT_GT(long_comments, 0);
     // On a wider screen the comment takes the room that the figures leave.
     station.window.resize(1800, 740);
     EXPECT_EQ(widths().first, widths().second);
@@ -499,22 +543,10 @@ TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
 
 // The check of 0503125 by paired accounts names the budgets and administrations whose settlements it pairs; the name
 // takes the room that the codes and amounts leave, so that «Бюджет Озерного городского поселения» is read whole.
-TEST(SettlementsCheckWindow, TheNamesOfThePairedAccountsTakeTheRoomThatTheGridLeaves) {
-    const DemoFolder files(demo::Role::financial_body);
-    Modals modals;
-    WindowStation station(files);
-    station.window.resize(1366, 740);
-    station.press("МДК");
-    ControlWindow& window = *station.window.findChild<ControlWindow*>();
-    window.findChild<QTabBar*>()->setCurrentIndex(2);
-    press(window, "125.1");
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-
-    Grid& grid = window.area().grid();
+TEST_F(SettlementsCheckWindow, TheNamesOfThePairedAccountsTakeTheRoomThatTheGridLeaves) {
+    Grid& grid = run("125.1");
     ASSERT_EQ(grid.model().columns().front().caption, "Наименование");
-    int sum = 0;
-    for (int column = 0; column < int(grid.model().columns().size()); ++column) sum += grid.column_width(column);
-    EXPECT_EQ(sum, grid.view()->viewport()->width());
+    EXPECT_EQ(width_of_the_columns(grid), grid.view()->viewport()->width());
     const QString longest = u"Бюджет Озерного городского поселения"_s;
     EXPECT_TRUE(grid.rows().any([&](ConstRow row) { return row[col::org_name].trimmed() == longest; }));
     EXPECT_GT(grid.column_width(0), grid.view()->fontMetrics().horizontalAdvance(longest));
@@ -522,24 +554,12 @@ TEST(SettlementsCheckWindow, TheNamesOfThePairedAccountsTakeTheRoomThatTheGridLe
 
 // The check of what one budget transferred and the other received shows both sides, each with its codes and amount,
 // without scrolling sideways at 1366×768.
-TEST(SettlementsCheckWindow, BothSidesOfTheTransfersFitTheWindow) {
-    const DemoFolder files(demo::Role::financial_body);
-    Modals modals;
-    WindowStation station(files);
-    station.window.resize(1366, 740);
-    station.press("МДК");
-    ControlWindow& window = *station.window.findChild<ControlWindow*>();
-    window.findChild<QTabBar*>()->setCurrentIndex(2);
-    press(window, "125.2");
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-
-    Grid& grid = window.area().grid();
+TEST_F(SettlementsCheckWindow, BothSidesOfTheTransfersFitTheWindow) {
+    Grid& grid = run("125.2");
     ASSERT_EQ(grid.model().columns().size(), 12u);
     EXPECT_EQ(grid.model().columns().back().caption, "Получено");
     ASSERT_FALSE(grid.rows().empty());
-    int sum = 0;
-    for (int column = 0; column < int(grid.model().columns().size()); ++column) sum += grid.column_width(column);
-    EXPECT_EQ(sum, grid.view()->viewport()->width());
+    EXPECT_EQ(width_of_the_columns(grid), grid.view()->viewport()->width());
 }
 
 }  // namespace

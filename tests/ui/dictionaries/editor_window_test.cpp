@@ -53,6 +53,18 @@ TEST_F(EditorWindows, CreateARecordAndEditCellsFromTheKeyboard) {
     EXPECT_THAT(stored(), ElementsAre("244|Товары", "111|Оплата труда", "200|Иные"));
 }
 
+// The button that fills the organisations' requisites from last year has room round its words, as the others have.
+TEST(EditorWindow, TheTransferFromLastYearHasRoomRoundItsWords) {
+    DemoContext demo;
+    Modals modals;
+    DictionaryEditor editor(demo.context, EditorRequest{"org_rek"});
+    EditorWindow window(editor, nullptr);
+    show_window(window);
+    QAbstractButton& transfer = button(window, "Перенос данных из прошлого года");
+    const int words = transfer.fontMetrics().horizontalAdvance(transfer.text());
+    EXPECT_GE(transfer.width(), words + 2 * 12);
+}
+
 TEST_F(EditorWindows, PickByTicksOrByADoubleClick) {
     const auto pick = [&](const PickRequest& request, const std::function<void(QWidget&)>& user) {
         modals.will_drive("Классификатор видов расходов", user);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 #include "base/code_page.h"
 #include "calc/totals/link_totals.h"
@@ -107,6 +108,12 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
     EXPECT_TRUE(file_exists(resolve_path(t.context.BasePath(), "form_fns.mem")));
     EXPECT_EQ(window.pages().currentIndex(), 0);
     EXPECT_FALSE(button(window, "Отправить").isEnabled());
+    // Chosen while the page of another format's settings is in view, it shows its dialog rather than an empty page.
+    press(window, "Вемотракс");
+    window.pages().setCurrentIndex(1);
+    settings.will_drive("в ФНС", [](QWidget& dialog) { press(dialog, "Закрыть"); });
+    press(window, "XML ФНС");
+    QTRY_COMPARE(window.pages().currentIndex(), 0);
     press(window, "Вемотракс");
     press(window, "Закрыть форму");
 
@@ -197,6 +204,24 @@ TEST(ExportWindow, TheListAndTheSettingsStayInSightBesideThePreparedForms) {
         EXPECT_TRUE(tabs.tab_rect(shown).isValid()) << shown;
     }
     EXPECT_EQ(window.pages().tabText(1), "Настройки");
+}
+
+// The notes of the package's requisites take the room that the window leaves, to its edge.
+TEST(ExportWindow, TheNotesOfTheRequisitesReachTheEdgeOfThePage) {
+    DemoContext t;
+    save_december_forms(t.context, demo::school.id, {u"0503127_d"});
+    exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
+    window.resize(1300, 700);
+    show_window(window);
+    press(window, "Вемотракс");
+    window.pages().setCurrentIndex(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    const Grid& requisites = *window.pages().grid(1);
+    int columns = 0;
+    for (int column = 0; column < requisites.model().columnCount(); ++column)
+        columns += requisites.column_width(column);
+    EXPECT_EQ(columns, requisites.view()->viewport()->width());
 }
 
 TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {

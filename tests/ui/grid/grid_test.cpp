@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <QTableView>
@@ -427,6 +429,50 @@ TEST_F(GridTest, ANameFillsTheRoomThatTheFiguresLeaveAndIsNeverNarrowerThanItAsk
     const auto [wide_name, wide_view] = name_and_room(1200);
     EXPECT_EQ(wide_name, wide_view - grid.column_width(1));
     EXPECT_EQ(name_and_room(300).first, narrow) << "and narrows again";
+}
+
+// A long comment is read whole: it breaks into lines at its column's width, and only its own row grows to hold them,
+// while the columns still take no more than the grid's width.
+TEST_F(GridTest, ALongTextOfAWrappingColumnBreaksIntoLinesAndItsRowGrows) {
+    const QString long_comment =
+        "Ф.0503169, кредиторская задолженность по выплатам (302): увеличение задолженности (гр.5) равно сумме "
+        "денежных и неденежных расчетов (гр.5 ден., гр.6)";
+    grid.set_content(table_of({text_field(col::kod, 6), amount_field(col::fact), text_field(col::k_name, 254)},
+                              {"169.12|0.01|" + long_comment.toStdString(), "127.1|0.01|Результат равен доходам"}),
+                     {{.column = col::kod, .caption = "Формула"},
+                      {.column = col::fact, .caption = "Сумма"},
+                      {.column = col::k_name, .caption = "Комментарий", .width = 280, .wraps = true}});
+    grid.set_filling_column(col::k_name, 120);
+    QTableView& view = *grid.view();
+    const int line = view.verticalHeader()->defaultSectionSize();
+    // The lines that the text takes at a width, laid out as a reader would break them.
+    const auto lines_at = [&](int width) {
+        QTextLayout layout(long_comment, view.font());
+        layout.setTextOption(QTextOption(Qt::AlignLeft));
+        layout.beginLayout();
+        int count = 0;
+        for (QTextLine next = layout.createLine(); next.isValid(); next = layout.createLine(), ++count) {
+            next.setLineWidth(width);
+        }
+        layout.endLayout();
+        return count;
+    };
+    const auto look = [&](int width) {
+        grid.resize(width, 300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(grid.column_width(0) + grid.column_width(1) + grid.column_width(2), view.viewport()->width());
+        EXPECT_EQ(view.rowHeight(1), line) << "a comment of one line keeps its row as it was";
+        return std::pair(lines_at(grid.column_width(2) - 8), view.rowHeight(0));
+    };
+
+    const auto [narrow_lines, narrow_height] = look(500);
+    ASSERT_GE(narrow_lines, 3);
+    EXPECT_EQ(narrow_height, line + (narrow_lines - 1) * view.fontMetrics().lineSpacing());
+    const auto [wider_lines, wider_height] = look(900);
+    ASSERT_LT(wider_lines, narrow_lines);
+    EXPECT_EQ(wider_height, line + (wider_lines - 1) * view.fontMetrics().lineSpacing());
+    // Wide enough for one line, the row is as any other.
+    EXPECT_EQ(look(view.fontMetrics().horizontalAdvance(long_comment) + 400).second, line);
 }
 
 // A column's note stands under its caption, in room of its own, and the caption's tip tells it too.
