@@ -6,6 +6,7 @@
 
 #include <unordered_set>
 
+#include "app/codes.h"
 #include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
@@ -91,11 +92,11 @@ FormDescription f_1753::describe() const {
                     .red_if(split),
                 key_column(arisen, u"5.Дата возникновения обязательства", 80)
                     .editable()
-                    .mask(u"99.9999")
+                    .mask(dat_mask)
                     .red_if(bad_arisen)
                     .red_if(undated(arisen)),
                 plain_column(due, u"6.Дата исполнения по правовому основанию", 80)
-                    .mask(u"99.9999")
+                    .mask(dat_mask)
                     .red_if(bad_due)
                     .red_if(undated(due)),
                 plain_column(col::kod, u"7.Код основания принятия обязательства", 100),

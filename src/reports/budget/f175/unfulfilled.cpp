@@ -6,6 +6,7 @@
 
 #include <unordered_set>
 
+#include "app/codes.h"
 #include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
@@ -103,12 +104,12 @@ FormDescription UnfulfilledObligations::describe() const {
                 key_column(arisen, u"3.Дата возникновения обязательства", 80)
                     .frozen(false)
                     .editable()
-                    .mask(u"99.9999")
+                    .mask(dat_mask)
                     .red_if(marked(bad_arisen)),
                 key_column(due, u"4.Дата исполнения по правовому основанию", 80)
                     .frozen(false)
                     .editable()
-                    .mask(u"99.9999")
+                    .mask(dat_mask)
                     .red_if(marked(bad_due)),
                 key_column(inn_175, u"5.ИНН контрагента", 100).frozen(false).editable().red_if(marked(bad_inn)),
                 plain_column(col::k_name, u"6.Наименование контрагента", 100).red_if(marked(lacks_name)),
