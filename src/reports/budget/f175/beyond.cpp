@@ -37,16 +37,13 @@ constexpr ErrorDigit lacks_code{3}, starred_date{4}, bad_arisen{5}, bad_due{6};
 
 const Columns line_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due};
 
-using obligation_lines::is_item;
+using obligation_lines::blank, obligation_lines::is_item;
 
 bool holds_amounts(ConstRow row) {
     return row[excess] != 0 || row[to_budgets] != 0 || row[normative] != 0;
 }
 bool counts(ConstRow row) {
     return is_item(row) && holds_amounts(row);
-}
-bool blank(ConstRow row, const TextColumn& column) {
-    return row[column].trimmed().isEmpty();
 }
 
 class f_1753 : public ObligationSection {

@@ -29,8 +29,8 @@ using col::c;
 constexpr FlagColumn voc_128{u"voc_128"}, voc_1{u"voc_1"};
 constexpr TextColumn kodbk{u"kodbk"}, inn_175{u"inn_175"}, kod_name{u"kod_name"};
 using namespace obligation_lines::listed;
+using obligation_lines::blank, obligation_lines::is_item;
 using obligation_lines::expenses, obligation_lines::grand_total, obligation_lines::item_line, obligation_lines::sources;
-using obligation_lines::is_item;
 
 const QString account_caption = "Итого по коду счета: ";
 
@@ -41,9 +41,6 @@ const Columns item_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due, 
 
 bool counts(ConstRow row) {
     return is_item(row) && row[unfulfilled] != 0;
-}
-bool blank(ConstRow row, const TextColumn& column) {
-    return row[column].trimmed().isEmpty();
 }
 
 // Sections 1 and 2 differ only in their scheme lines, their reasons, their source in 0503128 and their template.

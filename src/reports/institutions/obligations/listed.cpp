@@ -34,7 +34,7 @@ using namespace obligations_775;
 using obligation_lines::expenses, obligation_lines::grand_total, obligation_lines::item_line, obligation_lines::sources;
 
 using namespace obligation_lines::listed;
-using obligation_lines::is_item;
+using obligation_lines::blank, obligation_lines::is_item;
 
 const QString account_caption = "Итого по коду счета: ";
 
@@ -46,9 +46,6 @@ const Columns item_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due, 
 
 bool counts(ConstRow row) {
     return is_item(row) && row[unfulfilled] != 0;
-}
-bool blank(ConstRow row, const TextColumn& column) {
-    return row[column].trimmed().isEmpty();
 }
 
 // Sections 3 and 4: any of their three amounts makes a row count.
