@@ -107,11 +107,8 @@ QString base_table_of(const Table& steps) {
     return {};
 }
 
-// The accounts of the organisation's month in a settlement form's base table, each once, in ascending order.
-QStringList accounts_of(const Context& context, const QString& base_table, int org_id, int month) {
-    if (base_table.isEmpty() || !context.folder().has(base_table)) return {};
-    const Table rows = context.folder().read(
-        base_table, {.where = [&](ConstRow row) { return row[col::org_id] == org_id && row[col::month_n] == month; }});
+// The accounts of the rows, each once, in ascending order.
+QStringList accounts_listed(const Table& rows) {
     QStringList accounts;
     for (ConstRow row : rows) {
         const QString account = row[f_chet].trimmed();
@@ -121,18 +118,18 @@ QStringList accounts_of(const Context& context, const QString& base_table, int o
     return accounts;
 }
 
-// The accounts of 0503125's prepared rows, each once, in ascending order: the shipment holds one organisation's
-// month.
+// The accounts of the organisation's month in a settlement form's base table.
+QStringList accounts_of(const Context& context, const QString& base_table, int org_id, int month) {
+    if (base_table.isEmpty() || !context.folder().has(base_table)) return {};
+    return accounts_listed(context.folder().read(
+        base_table, {.where = [&](ConstRow row) { return row[col::org_id] == org_id && row[col::month_n] == month; }}));
+}
+
+// The accounts of 0503125's prepared rows: the shipment holds one organisation's month.
 QStringList accounts_in(const ExportTables& tables) {
-    QStringList accounts;
     const auto prepared = tables.find("f125");
-    if (prepared == tables.end() || !prepared->second.has(f_chet)) return accounts;
-    for (ConstRow row : prepared->second) {
-        const QString account = row[f_chet].trimmed();
-        if (!account.isEmpty() && !accounts.contains(account)) accounts << account;
-    }
-    std::ranges::sort(accounts, [](const QString& a, const QString& b) { return compare_text(a, b) < 0; });
-    return accounts;
+    if (prepared == tables.end() || !prepared->second.has(f_chet)) return {};
+    return accounts_listed(prepared->second);
 }
 
 QString last_day_text(int year, int month) {

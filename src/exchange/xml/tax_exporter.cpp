@@ -207,23 +207,8 @@ QString xml_exporter_fns::getFieldValue(ConstRow row, const QString& column) con
         if (const auto number = Decimal::parse(column.trimmed())) return number->rounded(0).to_string(0);
         return unknown_field_type.toString();
     }
-    const Field& field = row.table().field(name);
-    const Value value = row.value(name);
-    switch (field.type) {
-        case FieldType::text: return value.as<QString>().trimmed();
-        case FieldType::date: return xml_date(value.as<QDate>());
-        case FieldType::currency: return getValue(value.as<Decimal>());
-        case FieldType::number:
-        case FieldType::floating:
-        case FieldType::integer:
-        case FieldType::binary_double:
-            if (field.decimals > 0) return getValue(value.as<Decimal>());
-            return value.as<Decimal>().rounded(0).to_string(0);
-        case FieldType::memo:
-        case FieldType::logical:
-        case FieldType::date_time: break;
-    }
-    return unknown_field_type.toString();
+    return cell_text(row.table().field(name), row.value(name),
+                     [this](const Decimal& amount) { return getValue(amount); });
 }
 
 const Field& xml_exporter_fns::written_column(ConstRow row, const QString& column) const {

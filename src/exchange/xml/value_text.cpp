@@ -25,22 +25,26 @@ QString period_title(const QDate& date, int period) {
     return {};
 }
 
-QString cell_text(const Field& field, const Value& value, NumberStyle style) {
+QString cell_text(const Field& field, const Value& value, const std::function<QString(const Decimal&)>& amount) {
     switch (field.type) {
         case FieldType::text: return value.as<QString>().trimmed();
         case FieldType::date: return xml_date(value.as<QDate>());
-        case FieldType::currency: return xml_amount(value.as<Decimal>(), style);
+        case FieldType::currency: return amount(value.as<Decimal>());
         case FieldType::number:
         case FieldType::floating:
         case FieldType::integer:
         case FieldType::binary_double:
-            if (field.decimals > 0) return xml_amount(value.as<Decimal>(), style);
+            if (field.decimals > 0) return amount(value.as<Decimal>());
             return value.as<Decimal>().rounded(0).to_string(0);
         case FieldType::memo:
         case FieldType::logical:
         case FieldType::date_time: break;
     }
     return unknown_field_type.toString();
+}
+
+QString cell_text(const Field& field, const Value& value, NumberStyle style) {
+    return cell_text(field, value, [style](const Decimal& amount) { return xml_amount(amount, style); });
 }
 
 }  // namespace zelmina

@@ -2,6 +2,8 @@
 
 // Values as the upper-level systems' XML spells them.
 
+#include <functional>
+
 #include "base/text.h"
 #include "table/field.h"
 
@@ -29,8 +31,10 @@ QString period_title(const QDate& date, int period);
 // a date with time.
 inline constexpr QStringView unknown_field_type = u"UnknownFieldType";
 
-// A cell of a table in the text that its field's type gives: a text trimmed, a number with decimals as an
-// amount, one without as a rounded whole number, a date as xml_date(), any other type unknown_field_type.
+// A cell of a table in the text that its field's type gives: a text trimmed, a number with decimals as `amount`
+// spells it, one without as a rounded whole number, a date as xml_date(), any other type unknown_field_type.
+QString cell_text(const Field& field, const Value& value, const std::function<QString(const Decimal&)>& amount);
+// The same with the amounts as xml_amount() spells them in the style.
 QString cell_text(const Field& field, const Value& value, NumberStyle style);
 
 }  // namespace zelmina

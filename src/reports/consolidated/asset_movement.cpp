@@ -8,6 +8,7 @@
 #include "calc/line_list.h"
 #include "calc/settlements.h"
 #include "calc/totals/link_totals.h"
+#include "reports/budget/f168/asset_movement.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
@@ -20,7 +21,6 @@ using namespace settlement_col;
 
 constexpr IntColumn prasd{u"prasd"};       // подраздел
 constexpr TextColumn itog268{u"itog268"};  // the lines of 0503168 that make up the line
-constexpr TextColumn chet1{u"chet1"};      // of 0503168's scheme: the accounts of its line
 // What 0503125 excludes from the receipts and from the disposals.
 constexpr AmountColumn excluded_in{u"ckor4"}, excluded_out{u"ckor14"};
 
@@ -212,25 +212,12 @@ Table k_368::exclusions() const {
 
     // By the synthetic account of the correspondent account, of the form's kind of support only: its account begins
     // with one of the kind's digits, of which some kinds have more than one.
-    constexpr TextColumn synthetic{u"synthetic"};
-    Table rows = settlements.filter([&](ConstRow row) { return occurs(row[korrch].trimmed().left(1), vbd()); });
-    rows.add_column(text_field(synthetic, 5));
-    for (Row row : rows) row[synthetic] = slice(row[korrch], 2, 5);
-    const Table groups = rows.sum_by({synthetic}, {debit, credit}).filter([](ConstRow group) {
-        return group[debit] != 0 || group[credit] != 0;
-    });
-
+    const Table of_kind =
+        settlements.filter([&](ConstRow row) { return occurs(row[korrch].trimmed().left(1), vbd()); });
+    const Table groups = asset_movement::by_synthetic_account(of_kind).filter(
+        [](ConstRow group) { return group[debit] != 0 || group[credit] != 0; });
     const Table lines_of_168 = folder().has(u"templ268") ? folder().read(u"templ268") : Table();
-    for (ConstRow line : lines_of_168) {
-        if (line[col::str_num] == 0) continue;
-        const QString accounts = line[chet1];
-        for (ConstRow group : groups) {
-            if (!accounts.contains(group[synthetic])) continue;
-            excluded.append(
-                {{col::str_num, line[col::str_num]}, {excluded_in, -group[credit]}, {excluded_out, -group[debit]}});
-        }
-    }
-    return excluded.sum_by({col::str_num});
+    return asset_movement::exclusions_by_line(groups, lines_of_168, excluded_in, excluded_out);
 }
 
 Calculation k_368::from_members() {

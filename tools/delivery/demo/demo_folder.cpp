@@ -386,10 +386,6 @@ const Organisation& organisation_of(Role role) {
     return of(role).organisation;
 }
 
-OrganisationType organisation_type_of(Role role) {
-    return of(role).organisation_type;
-}
-
 void write_demo(const QString& demo_folder, int year) {
     const auto [last_year, this_year] = municipality_books(year);
     const Municipality next_year = following_year(this_year);

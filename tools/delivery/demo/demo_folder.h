@@ -30,10 +30,6 @@ QString folder_of(Role role);
 // Whose settings it has.
 const Organisation& organisation_of(Role role);
 
-// The organisation type of its settings: a chief administrator, a financial body, a recipient, or a body that
-// consolidates budgets.
-OrganisationType organisation_type_of(Role role);
-
 // Writes into the demo's folder a working folder for each role, each with its two year folders and its turnover files.
 //
 // The settings are those of December. No report is saved yet. res/ holds a file for each organisation whose books

@@ -116,9 +116,17 @@ void f_164::import_preview(ImportPreview& preview, const ImportOptions& options)
         preview.rows = in_own_columns(std::move(preview.rows));
 }
 
-// The imported rows of a section in place of the saved ones' `replaced` column: the saved rows of the month with it
-// cleared, and the imported rows added, the lines of one code summed.
-Table f_164::merged_with_saved(Table imported, int rasdel, const AmountColumn& replaced) const {
+// The imported rows of a section in place of the saved ones' `replaced` column: the imported rows with their total
+// of that column, those of one code summed; then the saved rows of the month with the column cleared, and the imported
+// rows added, the lines of one code summed.
+Table f_164::merged_with_saved(const Table& rows, const Scheme& scheme, const ImportedSection& section) const {
+    const auto& [rasdel, line, replaced] = section;
+    // A code that comes twice brings both its amounts.
+    Table imported = rows.sum_by({col::kod}, {approved, communicated, executed});
+    const Row total = imported.append(
+        {{col::rasdel, rasdel}, {col::str_num, line}, {col::k_name, scheme.name_of(rasdel)}, {col::calc_mark, true}});
+    total[replaced] = imported.sum(replaced, is_detail_line);
+
     Table saved = working_form(saved_rows(month()));
     for (Row row : saved) {
         if (row[col::rasdel] == rasdel) row[replaced] = 0;
@@ -149,14 +157,7 @@ Table f_164::krista_expenses(Table rows, const Scheme& scheme) {
         row[col::str_num] = expense_line;
         row[col::calc_mark] = false;
     }
-    // A code that comes twice brings both its amounts.
-    lines = lines.sum_by({col::kod}, {approved, communicated, executed});
-    const Row total = lines.append({{col::rasdel, expenses},
-                                    {col::str_num, expense_line},
-                                    {col::k_name, scheme.name_of(expenses)},
-                                    {col::calc_mark, true}});
-    total[communicated] = lines.sum(communicated, is_detail_line);
-    return merged_with_saved(lines, expenses, communicated);
+    return merged_with_saved(lines, scheme, {.rasdel = expenses, .line = expense_line, .replaced = communicated});
 }
 
 Table f_164::krista_income(Table rows, const Scheme& scheme) {
@@ -218,14 +219,7 @@ Table f_164::krista_income(Table rows, const Scheme& scheme) {
         line[col::calc_mark] = false;
     }
     tell_dropped(dropped);
-    // A code that comes twice brings both its amounts.
-    lines = lines.sum_by({col::kod}, {approved, communicated, executed});
-    const Row total = lines.append({{col::rasdel, income},
-                                    {col::str_num, income_line},
-                                    {col::k_name, scheme.name_of(income)},
-                                    {col::calc_mark, true}});
-    total[approved] = lines.sum(approved, is_detail_line);
-    return merged_with_saved(lines, income, approved);
+    return merged_with_saved(lines, scheme, {.rasdel = income, .line = income_line, .replaced = approved});
 }
 
 Table f_164::import_rows(Table rows, const ImportOptions& options) {

@@ -87,7 +87,12 @@ private:
     Table in_own_columns(Table converted) const;  // rows in the layout of Криста
     Table krista_income(Table rows, const Scheme& scheme);
     Table krista_expenses(Table rows, const Scheme& scheme);
-    Table merged_with_saved(Table imported, int rasdel, const AmountColumn& replaced) const;
+    struct ImportedSection {
+        int rasdel;
+        int line;               // `str_num` of its lines
+        AmountColumn replaced;  // the column that the import brings
+    };
+    Table merged_with_saved(const Table& rows, const Scheme& scheme, const ImportedSection& section) const;
 };
 
 }  // namespace zelmina::f164

@@ -1,6 +1,7 @@
 #include "reports/budget/f168/asset_movement.h"
 
 #include "base/text.h"
+#include "calc/settlements.h"
 
 namespace zelmina::asset_movement {
 
@@ -77,6 +78,35 @@ void from_one_c_columns(Row row) {
     row[at_end] = end;
     row[went] = out;
     row[came_free] = 0;
+}
+
+namespace {
+constexpr TextColumn synthetic{u"synthetic"};
+}  // namespace
+
+Table by_synthetic_account(const Table& settlements) {
+    using namespace settlement_col;
+    Table rows = settlements;
+    rows.add_column(text_field(synthetic, 5));
+    for (Row row : rows) row[synthetic] = slice(row[korrch], 2, 5);
+    return rows.sum_by({synthetic}, {debit, credit});
+}
+
+Table exclusions_by_line(const Table& by_synthetic, const Table& scheme, const AmountColumn& from_receipts,
+                         const AmountColumn& from_disposals) {
+    using namespace settlement_col;
+    constexpr TextColumn chet1{u"chet1"};
+    Table excluded{integer_field(col::str_num), amount_field(from_receipts), amount_field(from_disposals)};
+    for (ConstRow line : scheme) {
+        if (line[col::str_num] == 0) continue;
+        const QString accounts = line[chet1];
+        for (ConstRow group : by_synthetic) {
+            if (!accounts.contains(group[synthetic])) continue;
+            excluded.append(
+                {{col::str_num, line[col::str_num]}, {from_receipts, -group[credit]}, {from_disposals, -group[debit]}});
+        }
+    }
+    return excluded.sum_by({col::str_num});
 }
 
 }  // namespace zelmina::asset_movement

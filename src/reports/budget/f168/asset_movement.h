@@ -58,4 +58,13 @@ std::vector<PrintColumn> printed_columns(const ColumnName& line_code);
 // 1C keeps the receipts, the disposals and the balance at the end of some lines in other columns.
 void from_one_c_columns(Row row);
 
+// The debit and the credit of settlements (`korrch`, `c6`, `c7`) summed by the synthetic account of their
+// correspondent account, characters 2 to 6, in `synthetic`.
+Table by_synthetic_account(const Table& settlements);
+// Those sums laid on the lines of 0503168's scheme that list their synthetic account among the accounts of `chet1`,
+// negated: the credit is what the receipts exclude, the debit what the disposals exclude. A row for each line that
+// lists any, by `str_num`.
+Table exclusions_by_line(const Table& by_synthetic, const Table& scheme, const AmountColumn& from_receipts,
+                         const AmountColumn& from_disposals);
+
 }  // namespace zelmina::asset_movement

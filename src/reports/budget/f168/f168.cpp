@@ -27,7 +27,6 @@ using namespace asset_movement;
 constexpr IntColumn disagrees{u"kont"};
 constexpr IntColumn prasd{u"prasd"};  // подраздел
 constexpr TextColumn str_voc{u"str_voc"};
-constexpr TextColumn chet1{u"chet1"};
 constexpr FlagColumn voc_kons{u"voc_kons"};  // "Включить 3 раздел для конс. отчета"
 
 const Columns added_up = movement + Columns{excluded_came, excluded_went};
@@ -233,23 +232,9 @@ Table f_168::exclusions() const {
                                                   .chapters_settled = type == OrganisationType::financial_body});
 
     // Only the correspondent accounts of the form's kind of support count, by their synthetic account.
-    constexpr TextColumn synthetic{u"synthetic"};
-    Table rows =
-        settlements.filter([&](ConstRow row) { return !vbd().isEmpty() && row[korrch].trimmed().startsWith(vbd()); });
-    rows.add_column(text_field(synthetic, 5));
-    for (Row row : rows) row[synthetic] = slice(row[korrch], 2, 5);
-    const Table groups = rows.sum_by({synthetic}, {debit, credit});
-
-    for (ConstRow line : scheme()) {
-        if (line[col::str_num] == 0) continue;
-        const QString accounts = line[chet1];
-        for (ConstRow group : groups) {
-            if (!accounts.contains(group[synthetic])) continue;
-            excluded.append(
-                {{col::str_num, line[col::str_num]}, {excluded_came, -group[credit]}, {excluded_went, -group[debit]}});
-        }
-    }
-    return excluded.sum_by({col::str_num});
+    const Table groups = by_synthetic_account(
+        settlements.filter([&](ConstRow row) { return !vbd().isEmpty() && row[korrch].trimmed().startsWith(vbd()); }));
+    return exclusions_by_line(groups, scheme(), excluded_came, excluded_went);
 }
 
 Calculation f_168::from_members() {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/codes.h"
 #include "app/row_terms.h"
 #include "base/text.h"
 #include "reports/engine/creport.h"
@@ -25,13 +26,13 @@ RowTest lacks(const TextColumn& column) {
 }  // namespace
 
 ReportColumn arose_column() {
-    return key_column(arose, u"3.Дата возникновения ", 80).editable().mask(u"99.9999").red_if(ErrorDigit{5});
+    return key_column(arose, u"3.Дата возникновения ", 80).editable().mask(dat_mask).red_if(ErrorDigit{5});
 }
 
 ReportColumn due_column() {
     return key_column(due, u"4.Дата исполнения по правовому основанию ", 80)
         .editable()
-        .mask(u"99.9999")
+        .mask(dat_mask)
         .red_if(ErrorDigit{6});
 }
 

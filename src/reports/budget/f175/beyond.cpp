@@ -6,6 +6,7 @@
 
 #include <unordered_set>
 
+#include "app/codes.h"
 #include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
@@ -36,16 +37,13 @@ constexpr ErrorDigit lacks_code{3}, starred_date{4}, bad_arisen{5}, bad_due{6};
 
 const Columns line_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due};
 
-using obligation_lines::is_item;
+using obligation_lines::blank, obligation_lines::is_item;
 
 bool holds_amounts(ConstRow row) {
     return row[excess] != 0 || row[to_budgets] != 0 || row[normative] != 0;
 }
 bool counts(ConstRow row) {
     return is_item(row) && holds_amounts(row);
-}
-bool blank(ConstRow row, const TextColumn& column) {
-    return row[column].trimmed().isEmpty();
 }
 
 class f_1753 : public ObligationSection {
@@ -91,11 +89,11 @@ FormDescription f_1753::describe() const {
                     .red_if(split),
                 key_column(arisen, u"5.Дата возникновения обязательства", 80)
                     .editable()
-                    .mask(u"99.9999")
+                    .mask(dat_mask)
                     .red_if(bad_arisen)
                     .red_if(undated(arisen)),
                 plain_column(due, u"6.Дата исполнения по правовому основанию", 80)
-                    .mask(u"99.9999")
+                    .mask(dat_mask)
                     .red_if(bad_due)
                     .red_if(undated(due)),
                 plain_column(col::kod, u"7.Код основания принятия обязательства", 100),

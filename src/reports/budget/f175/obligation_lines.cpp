@@ -307,6 +307,10 @@ bool is_item(ConstRow row) {
     return !row[col::calc_mark];
 }
 
+bool blank(ConstRow row, const TextColumn& column) {
+    return row[column].trimmed().isEmpty();
+}
+
 std::unordered_set<Key, KeyHash> take_stars(Table& rows, const TextColumn& date, const Columns& key) {
     std::unordered_set<Key, KeyHash> starred;
     for (Row row : rows) {

@@ -29,6 +29,8 @@ inline constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1};
 
 // A row of one obligation, not a total.
 bool is_item(ConstRow row);
+// The row's text in the column is empty once trimmed.
+bool blank(ConstRow row, const TextColumn& column);
 
 // A date of origin that starts with a star is marked. Every star goes from every date of origin, and the keys of the
 // rows that started with one come back.

@@ -32,16 +32,13 @@ const Columns amounts{competitive, contracted, saving};
 using obligation_lines::wrong_kosgu_kind, obligation_lines::wrong_section_kind;
 constexpr ErrorDigit lacks_code{3};
 
-using obligation_lines::is_item;
+using obligation_lines::blank, obligation_lines::is_item;
 
 bool holds_amounts(ConstRow row) {
     return row[competitive] != 0 || row[contracted] != 0 || row[saving] != 0;
 }
 bool counts(ConstRow row) {
     return is_item(row) && holds_amounts(row);
-}
-bool blank(ConstRow row, const TextColumn& column) {
-    return row[column].trimmed().isEmpty();
 }
 
 class f_1754 : public ObligationSection {

@@ -6,6 +6,7 @@
 
 #include <unordered_set>
 
+#include "app/codes.h"
 #include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
@@ -28,8 +29,8 @@ using col::c;
 constexpr FlagColumn voc_128{u"voc_128"}, voc_1{u"voc_1"};
 constexpr TextColumn kodbk{u"kodbk"}, inn_175{u"inn_175"}, kod_name{u"kod_name"};
 using namespace obligation_lines::listed;
+using obligation_lines::blank, obligation_lines::is_item;
 using obligation_lines::expenses, obligation_lines::grand_total, obligation_lines::item_line, obligation_lines::sources;
-using obligation_lines::is_item;
 
 const QString account_caption = "Итого по коду счета: ";
 
@@ -40,9 +41,6 @@ const Columns item_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due, 
 
 bool counts(ConstRow row) {
     return is_item(row) && row[unfulfilled] != 0;
-}
-bool blank(ConstRow row, const TextColumn& column) {
-    return row[column].trimmed().isEmpty();
 }
 
 // Sections 1 and 2 differ only in their scheme lines, their reasons, their source in 0503128 and their template.
@@ -103,12 +101,12 @@ FormDescription UnfulfilledObligations::describe() const {
                 key_column(arisen, u"3.Дата возникновения обязательства", 80)
                     .frozen(false)
                     .editable()
-                    .mask(u"99.9999")
+                    .mask(dat_mask)
                     .red_if(marked(bad_arisen)),
                 key_column(due, u"4.Дата исполнения по правовому основанию", 80)
                     .frozen(false)
                     .editable()
-                    .mask(u"99.9999")
+                    .mask(dat_mask)
                     .red_if(marked(bad_due)),
                 key_column(inn_175, u"5.ИНН контрагента", 100).frozen(false).editable().red_if(marked(bad_inn)),
                 plain_column(col::k_name, u"6.Наименование контрагента", 100).red_if(marked(lacks_name)),

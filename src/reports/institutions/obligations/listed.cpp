@@ -5,6 +5,7 @@
 // section 1. A calculation keeps what the user completed of the obligations that are still there. Rows at or below the
 // reporting threshold are left out. A save is never refused: an incomplete row is only pointed out.
 
+#include "app/codes.h"
 #include "app/organisations.h"
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
@@ -33,7 +34,7 @@ using namespace obligations_775;
 using obligation_lines::expenses, obligation_lines::grand_total, obligation_lines::item_line, obligation_lines::sources;
 
 using namespace obligation_lines::listed;
-using obligation_lines::is_item;
+using obligation_lines::blank, obligation_lines::is_item;
 
 const QString account_caption = "Итого по коду счета: ";
 
@@ -45,9 +46,6 @@ const Columns item_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due, 
 
 bool counts(ConstRow row) {
     return is_item(row) && row[unfulfilled] != 0;
-}
-bool blank(ConstRow row, const TextColumn& column) {
-    return row[column].trimmed().isEmpty();
 }
 
 // Sections 3 and 4: any of their three amounts makes a row count.
@@ -180,11 +178,11 @@ FormDescription ListedObligations::describe() const {
                 amount_column(unfulfilled, u"2.Не исполнено обязательств").red_if(below_threshold),
                 key_column(arisen, u"3.Дата возникновения обязательства", 80)
                     .editable()
-                    .mask(u"99.9999")
+                    .mask(dat_mask)
                     .red_if(marked(bad_arisen)),
                 key_column(due, u"4.Дата исполнения по правовому основанию", 80)
                     .editable()
-                    .mask(u"99.9999")
+                    .mask(dat_mask)
                     .red_if(marked(bad_due)),
                 key_column(inn_775, u"5.ИНН контрагента", 100).frozen(false).editable().red_if(marked(bad_inn)),
                 plain_column(col::k_name, u"6.Наименование контрагента", 100).red_if(marked(lacks_name)),
@@ -627,12 +625,12 @@ FormDescription b_7753::describe() const {
                 amount_column(c[4], u"4. из них,                По судебным решениям"),
                 key_column(origin, u"5.Дата возникновения обязательства", 80)
                     .editable()
-                    .mask(u"99.9999")
+                    .mask(dat_mask)
                     .red_if(bad_origin)
                     .red_if(lacks(origin)),
                 key_column(execution, u"6.Дата исполнения по правовому основанию", 80)
                     .editable()
-                    .mask(u"99.9999")
+                    .mask(dat_mask)
                     .red_if(bad_execution)
                     .red_if(lacks(execution)),
                 key_column(col::kod, u"7.Код основания принятия обязательства", 100)
