@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -802,6 +803,24 @@ TEST_F(MainWindowTest, TheCaptionNamesTheProgramOrTheFormWithTheOrganisation) {
     anna.click_organisation(school.inn);
     anna.click_node(incomes);
     EXPECT_EQ(caption(), "Вкладка \"Все\" в режиме просмотра. 0503127-ДОХОДЫ... " + school_name + " 9801000023");
+}
+
+// The calculation at start chooses the organisation of its INN and then calculates, within one command: the status
+// bar and the caption name the choice while the accountant waits and reads the result.
+TEST_F(MainWindowTest, AChoiceMadeWithinACommandShowsAtOnce) {
+    const auto status = [&] { return anna.window.statusBar()->findChildren<QLabel*>().value(0)->text().toStdString(); };
+    anna.click_tab("все");
+    ASSERT_EQ(status(), "  Организация не выбрана");
+    std::string status_then, caption_then;
+    anna.window.command([&] {
+        anna.window.choose_tab(0);
+        anna.window.choose_organisation(school.id);
+        status_then = status();
+        caption_then = anna.window.windowTitle().toStdString();
+    });
+    EXPECT_EQ(status_then, "  Для организации возможен пересчет итогов, импорт, экспорт отчетов по всем формам ");
+    EXPECT_THAT(caption_then, testing::EndsWith(" 9801000023 МКОУ «Верхнеозерская школа»"));
+    EXPECT_EQ(status(), status_then);
 }
 
 // The control's choice of organisations never becomes a report's: a form clicked while it is open only closes it.
