@@ -823,6 +823,22 @@ TEST_F(MainWindowTest, AChoiceMadeWithinACommandShowsAtOnce) {
     EXPECT_EQ(status(), status_then);
 }
 
+// The right button on the list chooses nobody: the report stays that of the organisation chosen before.
+TEST_F(MainWindowTest, ARightClickInTheListOfOrganisationsChoosesNobody) {
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    auto* list = anna.window.findChild<QTreeWidget*>("org_list");
+    QTreeWidgetItem* other = list->findItems(library.inn.toString(), Qt::MatchExactly, 1).value(0);
+    ASSERT_TRUE(other);
+    const QPoint where = list->visualItemRect(other).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, where);
+    QTest::mouseDClick(list->viewport(), Qt::RightButton, {}, where);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(anna.window.organisation()->id, school.id);
+    EXPECT_EQ(anna.window.report()->org_id(), school.id);
+    EXPECT_THAT(anna.window.organisation_panel().selected(), testing::ElementsAre(school.id));
+}
+
 // The control's choice of organisations never becomes a report's: a form clicked while it is open only closes it.
 TEST_F(MainWindowTest, AFormClickedWhileTheControlIsOpenClosesItAndOpensNothing) {
     anna.press("МДК");
