@@ -839,6 +839,20 @@ TEST_F(MainWindowTest, ARightClickInTheListOfOrganisationsChoosesNobody) {
     EXPECT_THAT(anna.window.organisation_panel().selected(), testing::ElementsAre(school.id));
 }
 
+// A report without rows leaves no place in the grid to tell: the status bar says what can still be done with it.
+TEST_F(MainWindowTest, TheStatusBarOfAnEmptyReportIsNotBlank) {
+    const auto status = [&] { return anna.window.statusBar()->findChildren<QLabel*>().value(0)->text().toStdString(); };
+    put_saved(library.id, {services.toStdString() + "|70", rent.toStdString() + "|30"});
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    ASSERT_TRUE(anna.window.report()->rows().empty());
+    EXPECT_EQ(status(), "  Возможен пересчет итогов по отчету для всех организаций ");
+
+    anna.click_organisation(library.inn);
+    anna.grid().set_current(1, col::plan);
+    EXPECT_EQ(status(), "Запись: 2 / 3") << "the two codes saved and the line of the total";
+}
+
 // The control's choice of organisations never becomes a report's: a form clicked while it is open only closes it.
 TEST_F(MainWindowTest, AFormClickedWhileTheControlIsOpenClosesItAndOpensNothing) {
     anna.press("МДК");
