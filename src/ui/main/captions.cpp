@@ -68,7 +68,9 @@ QString report_subtitle(const MainWindow& window) {
 
 QString status_hint(const MainWindow& window) {
     if (window.report()) {
-        return window.state().shows_figures() ? "" : "  Возможен пересчет итогов по отчету для всех организаций ";
+        // The place in the grid, once it has a row to be on; an empty report says what can still be done with it.
+        if (window.state().shows_figures() && window.frame().grid().current_row()) return window.frame().status_text();
+        return "  Возможен пересчет итогов по отчету для всех организаций ";
     }
     const std::optional<FormRow>& form = window.chosen_form();
     if (form && form->form_num.startsWith(u"05")) {

@@ -146,7 +146,7 @@ void MainWindow::make_frame() {
     connect(options, &ConsolidationBar::months_wanted, this,
             [this] { command([this] { consolidate(Layout::by_month); }); });
     connect(frame_, &ReportFrame::changed, this, &MainWindow::refresh);
-    connect(&frame_->grid(), &Grid::current_changed, this, [this] { status_->setText(frame_->status_text()); });
+    connect(&frame_->grid(), &Grid::current_changed, this, [this] { status_->setText(status_hint(*this)); });
     frame_->grid().excel_title = [this] { return quick_report_title(*this); };
     frame_->on_amount_clicked = [this](const Decimal& amount) {
         const bool is_shown = calculator_ && calculator_->isVisible();
@@ -276,7 +276,7 @@ void MainWindow::refresh() {
                                               : hint_);
     mode_label_->setVisible(now.view_only);
     setWindowTitle(window_caption(*this));
-    status_->setText(now.shows_figures() ? frame_->status_text() : status_hint(*this));
+    status_->setText(status_hint(*this));
 }
 
 void MainWindow::show_panel(QWidget* panel) {

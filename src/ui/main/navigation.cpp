@@ -161,12 +161,15 @@ void MainWindow::choose_tab(int tab) {
     panel_->set_organisation(kind() && !inn.isEmpty() ? panel_->shown_with_inn(inn) : 0);
     tree_->set_nodes(build_tree(context(), kind()));
     if (form && kind() && !inn.isEmpty() && tree_->item_of(*form)) open_report(*form);
+    refresh();
 }
 
 void MainWindow::choose_organisation(int id) {
     if (consolidating_ || !offer_saving()) return;
     panel_->set_organisation(id);
     if (report()) frame().load(entry_scope(id, month_));
+    // What follows in the same command, such as a calculation and its result, happens under the new choice.
+    refresh();
 }
 
 void MainWindow::clear_organisations() {

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include <QEvent>
+#include <QMouseEvent>
 #include "base/text.h"
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
@@ -100,8 +101,13 @@ QLayout* OrganisationPanel::create_filter() {
     return layout;
 }
 
-// The choice is announced once the key or the button is let go, since it may bring up a question.
+// The choice is announced once the key or the button is let go, since it may bring up a question. The right button
+// chooses nothing: it neither moves the selection nor takes another organisation.
 bool OrganisationPanel::eventFilter(QObject*, QEvent* event) {
+    if (one_of(event->type(), QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        return true;
+    }
     if (one_of(event->type(), QEvent::MouseButtonRelease, QEvent::KeyRelease) && !is_multiple()) {
         const std::set<int> ids = selected();
         if (!ids.empty() && *ids.begin() != org_id_) Q_EMIT organisation_wanted(*ids.begin());

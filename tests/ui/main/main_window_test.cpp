@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -802,6 +803,54 @@ TEST_F(MainWindowTest, TheCaptionNamesTheProgramOrTheFormWithTheOrganisation) {
     anna.click_organisation(school.inn);
     anna.click_node(incomes);
     EXPECT_EQ(caption(), "Вкладка \"Все\" в режиме просмотра. 0503127-ДОХОДЫ... " + school_name + " 9801000023");
+}
+
+// The calculation at start chooses the organisation of its INN and then calculates, within one command: the status
+// bar and the caption name the choice while the accountant waits and reads the result.
+TEST_F(MainWindowTest, AChoiceMadeWithinACommandShowsAtOnce) {
+    const auto status = [&] { return anna.window.statusBar()->findChildren<QLabel*>().value(0)->text().toStdString(); };
+    anna.click_tab("все");
+    ASSERT_EQ(status(), "  Организация не выбрана");
+    std::string status_then, caption_then;
+    anna.window.command([&] {
+        anna.window.choose_tab(0);
+        anna.window.choose_organisation(school.id);
+        status_then = status();
+        caption_then = anna.window.windowTitle().toStdString();
+    });
+    EXPECT_EQ(status_then, "  Для организации возможен пересчет итогов, импорт, экспорт отчетов по всем формам ");
+    EXPECT_THAT(caption_then, testing::EndsWith(" 9801000023 МКОУ «Верхнеозерская школа»"));
+    EXPECT_EQ(status(), status_then);
+}
+
+// The right button on the list chooses nobody: the report stays that of the organisation chosen before.
+TEST_F(MainWindowTest, ARightClickInTheListOfOrganisationsChoosesNobody) {
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    auto* list = anna.window.findChild<QTreeWidget*>("org_list");
+    QTreeWidgetItem* other = list->findItems(library.inn.toString(), Qt::MatchExactly, 1).value(0);
+    ASSERT_TRUE(other);
+    const QPoint where = list->visualItemRect(other).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, where);
+    QTest::mouseDClick(list->viewport(), Qt::RightButton, {}, where);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(anna.window.organisation()->id, school.id);
+    EXPECT_EQ(anna.window.report()->org_id(), school.id);
+    EXPECT_THAT(anna.window.organisation_panel().selected(), testing::ElementsAre(school.id));
+}
+
+// A report without rows leaves no place in the grid to tell: the status bar says what can still be done with it.
+TEST_F(MainWindowTest, TheStatusBarOfAnEmptyReportIsNotBlank) {
+    const auto status = [&] { return anna.window.statusBar()->findChildren<QLabel*>().value(0)->text().toStdString(); };
+    put_saved(library.id, {services.toStdString() + "|70", rent.toStdString() + "|30"});
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    ASSERT_TRUE(anna.window.report()->rows().empty());
+    EXPECT_EQ(status(), "  Возможен пересчет итогов по отчету для всех организаций ");
+
+    anna.click_organisation(library.inn);
+    anna.grid().set_current(1, col::plan);
+    EXPECT_EQ(status(), "Запись: 2 / 3") << "the two codes saved and the line of the total";
 }
 
 // The control's choice of organisations never becomes a report's: a form clicked while it is open only closes it.
