@@ -51,7 +51,7 @@ OrganisationPanel::OrganisationPanel(const Context& context, QWidget* parent)
 
 void OrganisationPanel::create_list() {
     list_->setObjectName("org_list");
-    list_->setToolTip("Список организаций");
+    list_->setToolTip("Список организаций. ПрКнМыши -краткий список");
     list_->setColumnCount(name_column + 1);
     list_->setHeaderHidden(true);
     list_->setRootIsDecorated(false);
