@@ -210,5 +210,39 @@ TEST_F(InstitutionTexts, TheInternalLayoutCarriesEachPartOfTheInstitutionsForms)
                            "ТБ=03|", ""}));
 }
 
+// The closing certificate of the liquidation balance and the measures of the subsidies go in the internal layout
+// alone: the main layout leaves them to it, as it leaves 0503710.
+TEST_F(InstitutionTexts, TheLiquidationClosingAndTheMeasuresGoInTheInternalLayoutOnly) {
+    const std::string a = std::to_string(assignment) + "|12|";
+    december(u"klik_710",
+             {ColumnName(u"rasds"), col::rasdel, col::str_num, col::chet, col::kod, col::c[2], col::c[3], col::c[4],
+              col::c[5], col::c[6], col::c[7], col::c[8], col::c[9], col::c[10], col::c[11], col::c[12], col::c[13],
+              col::calc_mark},
+             {a + "1|2|20|401110000|90108010000000000000|0|0|0|0|1500.5|0|0|0|0|0|0|0|F"});
+    december(u"g_766",
+             {col::str_num, ColumnName(u"st_name"), col::cst, col::k_name, col::c[4], col::c[5], ColumnName(u"c60"),
+              ColumnName(u"c6"), ColumnName(u"c7"), col::calc_mark},
+             {a + "1|Субсидия на ремонт|0110000001|Ремонт кровли|500000|450000|50000|01|Торги|F",
+              a + "2|Всего||Итого|500000|450000|50000|||T"});
+    const Sent done = sent({u"klik_710", u"g_766"});
+    EXPECT_THAT(done.files, ElementsAre("0503810Y01.txt", "0503766Y01.txt"));
+    const auto with_header = [](const char* form, std::vector<std::string> body) {
+        std::vector<std::string> all{"ВФ=6",        "КБП=79",        "ВБ=15",         std::string("КФ=") + form,
+                                     "ПРД=1",       "ДФ=01.01.2026", "ДТ=01.01.2027", "REPORTS_ATR_TYPE_ORG=Бюджетный",
+                                     "Дом культуры"};
+        all.insert(all.end(), body.begin(), body.end());
+        return all;
+    };
+    // Section 1: the 1 500.50 of the closing entries on the debit of 401 11.
+    EXPECT_EQ(lines("0503810Y01.txt"),
+              with_header("0503810G_КБК", {"ТБ=01|", "ГМЗ|401110000|90108010000000000000|0|0|0|0|1500.5|0|0|0|0|0|0|0|",
+                                           "ТБ=02|", "ТБ=03|", ""}));
+    // Approved 500 000, executed 450 000, 50 000 not, for the reason 01; the total stays behind.
+    EXPECT_EQ(lines("0503766Y01.txt"),
+              with_header("0503766G",
+                          {"ТБ=01|", "ГМЗ|Субсидия на ремонт|0110000001|Ремонт кровли|500000|450000|50000|01|Торги|",
+                           "ТБ=02|", ""}));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -380,6 +380,13 @@ protected:
         return shipment;
     }
 
+    // A file's lines from its first part on, past its header.
+    std::vector<QString> body_of(const QString& name) const {
+        const QStringList lines = lines_in(name);
+        const auto first = std::ranges::find(lines, u"ТБ=01|"_s);
+        return {first, lines.end()};
+    }
+
     static Table named_lines(const Lines& lines) {
         return table_of(
             {text_field(col::kod, 20), text_field(ColumnName(u"kod_name"), 60), number_field(col::c[4], 19, 2)}, lines);
@@ -582,6 +589,114 @@ TEST_F(InternalLayout, TheSecondLayoutOf0503125RepeatsItsBlockForEachAccount) {
 
 // The name line of the internal layouts carries the organisation's name as the settings keep it, trimmed, with its
 // inner blanks as they were typed.
+// The delivered template's closing certificates and 0503769 of a consolidating finance body: each by the account
+// alone, the budget code left out, under the form's own code without "_КБК". The total lines stay behind.
+TEST_F(MultiPart, TheConsolidatingBodySendsItsClosingAndDebtsByTheAccountAlone) {
+    context.settings.qmembase.set_type(OrganisationType::budgets);
+    Fields closing{text_field(col::plat_mark, 30), integer_field(col::rasdel), integer_field(col::str_num),
+                   text_field(col::chet, 9), text_field(col::kod, 20)};
+    for (int n = 2; n <= 13; ++n) closing.push_back(number_field(col::c[n], 19, 2));
+    closing.push_back(logical_field(col::calc_mark));
+    const Fields charged{text_field(col::plat_mark, 30), integer_field(col::str_num),    text_field(col::chet, 9),
+                         text_field(col::kod, 20),       text_field(col::rasd, 4),       text_field(col::eco_st, 3),
+                         number_field(col::c[4], 19, 2), number_field(col::c[5], 19, 2), logical_field(col::calc_mark)};
+    Fields debts{
+        text_field(col::plat_mark, 30), text_field(ColumnName(u"dk"), 1), integer_field(ColumnName(u"rasdell")),
+        integer_field(col::str_num),    text_field(col::kod, 9),          text_field(ColumnName(u"kodbk"), 20)};
+    for (const char* name :
+         {"c2", "c3", "c4", "c55", "c5", "c6", "c77", "c7", "c8", "c9", "c10", "c11", "c12", "c13", "c14"}) {
+        debts.push_back(number_field(AmountColumn(QString::fromLatin1(name)), 19, 2));
+    }
+    debts.push_back(logical_field(col::calc_mark));
+    Shipment shipment = shipment_of(
+        {{"0503710", "0503710", "k_710", "f710"},
+         {"05037102", "05037102", "k_7103", "f7103"},
+         {"0503769", "0503769", "g_769", "f769"}},
+        {{"f710", table_of(closing, {"ГМЗ|2|20|401110000|90108010000000000000|0|0|0|0|1500.5|0|0|0|0|0|0|0|F",
+                                     "ГМЗ|9|900|Итого||0|0|0|0|1500.5|0|0|0|0|0|0|0|T"})},
+         {"f7103", table_of(charged, {"ГМЗ|10|440110131|90108010000000000000|0801|226|3500.25|0|F"})},
+         {"f769", table_of(debts, {"ГМЗ|д|1|10|120521000|90110102010010000110|1000|0|250|0|0|0|0|0|0|0|0|0|0|0|0|F"})},
+         {"f7692", table_of({text_field(col::plat_mark, 30), text_field(ColumnName(u"dk"), 1)}, {})}});
+    shipment.inn = "9800";
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_multi_part_forms(run));
+    // No creditor, so no creditors' file.
+    EXPECT_THAT(run.files, testing::UnorderedElementsAre("05037101M01.txt", "05037691дM01.txt"));
+    EXPECT_THAT(lines_in("05037101M01.txt"), testing::Contains("КФ=0503710M"));
+    EXPECT_THAT(body_of("05037101M01.txt"), ElementsAre("ТБ=01|", "ГМЗ|401110000|0|0|0|0|1500.5|0|0|0|0|0|0|0|",
+                                                        "ТБ=02|", "ГМЗ|440110131|0801|226|3500.25|0|", "ТБ=03|"));
+    // The debtor's account without the digit of its kind of support, which opens the line.
+    EXPECT_THAT(lines_in("05037691дM01.txt"), testing::Contains("КФ=0503769M_D"));
+    EXPECT_THAT(body_of("05037691дM01.txt"),
+                ElementsAre("ТБ=01|", "РД=1|", "ГМЗ|20521000|1000|0|250|0|0|0|0|0|0|0|0|0|0|0|0|", "РД=2|", "РД=3|",
+                            "ТБ=02|", "ТБ=03|"));
+}
+
+// The delivered template's 0503810 goes as 0503710 goes, under its own code even when 0503710 is sent with it;
+// 0503766 without its total; 0503775 as one form when its scheme joins the kinds of support.
+TEST_F(MultiPart, TheDeliveredTemplateCarriesTheLiquidationClosingTheMeasuresAndTheJoinedObligations) {
+    Fields closing{text_field(col::plat_mark, 30), integer_field(col::rasdel), integer_field(col::str_num),
+                   text_field(col::chet, 9), text_field(col::kod, 20)};
+    for (int n = 2; n <= 13; ++n) closing.push_back(number_field(col::c[n], 19, 2));
+    closing.push_back(logical_field(col::calc_mark));
+    const Fields charged{text_field(col::plat_mark, 30), integer_field(col::str_num),    text_field(col::chet, 9),
+                         text_field(col::kod, 20),       text_field(col::rasd, 4),       text_field(col::eco_st, 3),
+                         number_field(col::c[4], 19, 2), number_field(col::c[5], 19, 2), logical_field(col::calc_mark)};
+    const Fields measures{text_field(col::plat_mark, 30),
+                          integer_field(col::str_num),
+                          text_field(ColumnName(u"st_name"), 254),
+                          text_field(col::cst, 10),
+                          text_field(col::k_name, 254),
+                          number_field(col::c[4], 19, 2),
+                          number_field(col::c[5], 19, 2),
+                          number_field(AmountColumn(u"c60"), 19, 2),
+                          text_field(ColumnName(u"c6"), 10),
+                          text_field(ColumnName(u"c7"), 254),
+                          logical_field(col::calc_mark)};
+    const Fields above_plan{text_field(col::plat_mark, 30),   integer_field(col::rasdel),
+                            text_field(col::chet, 9),         text_field(ColumnName(u"kodbk"), 20),
+                            number_field(col::c[2], 19, 2),   number_field(col::c[3], 19, 2),
+                            number_field(col::c[4], 19, 2),   text_field(ColumnName(u"c5"), 6),
+                            text_field(ColumnName(u"c6"), 6), text_field(col::kod, 2),
+                            logical_field(col::calc_mark)};
+    put(u"templ775", {ColumnName(u"voc_exp")}, {"T"});
+    const Shipment shipment = shipment_of(
+        {{"0503710", "0503710", "k_710", "f710"},
+         {"0503810", "0503810", "klik_710", "f710k"},
+         {"05038102", "05038102", "klik_7103", "f710k3"},
+         {"0503766", "0503766", "g_766", "f766"},
+         {"0503775_3", "0503775_3", "g3_775", "f7753"}},
+        {{"f710", table_of(closing, {"ГМЗ|2|20|401110000|90108010000000000000|0|0|0|0|1500.5|0|0|0|0|0|0|0|F"})},
+         {"f710k", table_of(closing, {"ГМЗ|1|10|401101130|90108010000000000130|0|0|0|0|0|700|0|0|0|0|0|0|F"})},
+         {"f710k3", table_of(charged, {"ГМЗ|10|440110131|90108010000000000000|0801|226|120|0|F"})},
+         {"f766",
+          table_of(measures, {"ГМЗ|1|Субсидия на ремонт|0110000001|Ремонт кровли|500000|450000|50000|01|Торги|F",
+                              "ГМЗ|2|Всего||Итого|500000|450000|50000|||T"})},
+         {"f7753",
+          table_of(above_plan, {"ГМЗ|2|050213226|90108010220100590244|50000|40000|10000|102026|032027|03|F"})}});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_multi_part_forms(run));
+    EXPECT_THAT(run.files,
+                testing::UnorderedElementsAre("0503710M01.txt", "0503810M01.txt", "0503766M01.txt", "05037751M01.txt"));
+    EXPECT_THAT(lines_in("0503810M01.txt"), testing::Contains("КФ=0503810M_КБК"));
+    EXPECT_THAT(body_of("0503810M01.txt"),
+                ElementsAre("ТБ=01|", "ГМЗ|401101130|90108010000000000130|0|0|0|0|0|700|0|0|0|0|0|0|", "ТБ=02|",
+                            "ГМЗ|440110131|90108010000000000000|0801|226|120|0|", "ТБ=03|"));
+    EXPECT_THAT(
+        body_of("0503710M01.txt"),
+        ElementsAre("ТБ=01|", "ГМЗ|401110000|90108010000000000000|0|0|0|0|1500.5|0|0|0|0|0|0|0|", "ТБ=02|", "ТБ=03|"));
+    // Approved 500 000, executed 450 000, 50 000 not, for the reason 01.
+    EXPECT_THAT(lines_in("0503766M01.txt"), testing::Contains("КФ=0503766M"));
+    EXPECT_THAT(body_of("0503766M01.txt"),
+                ElementsAre("ТБ=01|", "ГМЗ|Субсидия на ремонт|0110000001|Ремонт кровли|500000|450000|50000|01|Торги|",
+                            "ТБ=02|"));
+    EXPECT_THAT(lines_in("05037751M01.txt"), testing::Contains("КФ=0503775M"));
+    EXPECT_THAT(
+        body_of("05037751M01.txt"),
+        ElementsAre("ТБ=01|", "ТБ=02|", "ТБ=03|",
+                    "ГМЗ|2|050213226|90108010220100590244|50000|40000|10000|102026|032027|03|", "ТБ=04|", "ТБ=05|"));
+}
+
 TEST_F(MultiPart, TheNameLineKeepsTheInnerBlanksOfTheName) {
     KeysystemsSettings settings = KeysystemsSettings::load(context);
     settings.form_fk_org = "  МБУК  «Дом культуры»   ";

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "base/code_page.h"
 #include "exchange/krista/krista_run.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
@@ -1022,6 +1023,30 @@ TEST_F(KristaRun, TheConsolidatedDebtsSendTheDebtsThatAroseDuringTheYear) {
                 ElementsAre(R"(<Page Num="0"><Data v0="01234" v1="220521000" v4="1500,5"/>)"
                             R"(<Data v0="01234" v1="220811000" v2="2000" v4="1200"/></Page>)",
                             R"(<Page Num="1"><Data v0="01234" v1="230211000" v4="700"/></Page>)"));
+}
+
+// The budget's off-balance reference goes under the accounts of the delivered scheme: the lines of one account as
+// its rows 0, 1, 2 ... in the order in which they stand, each with the scheme's name; a line of nothing stays behind.
+TEST_F(KristaRun, TheOffBalanceReferenceGoesUnderItsAccounts) {
+    put(u"g_120", {col::org_id, col::month_n, col::str_num, c[4], c[5]},
+        {"1|3|10|5|0", "1|3|20|0|0", "1|3|100|0|12.5", "1|3|101|0|10", "1|3|103|0|2.5", "1|3|111|3|0", "2|3|10|7|7"});
+    const KristaRunResult result = run_krista_export(context, {.forms = {u"0503120"_s},
+                                                               .facial_account = u"01234"_s,
+                                                               .month = 3,
+                                                               .year = 2026,
+                                                               .report_folder = out.path(),
+                                                               .organisation = 1});
+    ASSERT_THAT(result.written, testing::Contains(out.filePath("0301234_120.xml")));
+    const QString text =
+        decode(read_file(out.filePath("0301234_120.xml")), CodePage::windows_1251).section(u"<ReportData>"_s, 1);
+    static const QRegularExpression page(u"<Page Num=\"1\">(.*?)</Page>"_s);
+    // The account, its row, the name, the start and the end of the year, our facial account.
+    EXPECT_EQ(page.match(text).captured(1),
+              uR"(<Data v0="01" v2="Имущество, полученное в пользование" v3="5" v9="01234"/>)"
+              uR"(<Data v0="10" v2="Обеспечение исполнения обязательств, всего" v4="12,5" v9="01234"/>)"
+              uR"(<Data v0="10" v1="1" v2="в том числе: задаток" v4="10" v9="01234"/>)"
+              uR"(<Data v0="10" v1="2" v2="банковская гарантия" v4="2,5" v9="01234"/>)"
+              uR"(<Data v0="11" v2="в том числе: государственные гарантии" v3="3" v9="01234"/>)"_s);
 }
 
 TEST_F(KristaRun, ARunSendsNothingThatAnEarlierRunPrepared) {

@@ -1260,6 +1260,87 @@ TEST_F(SkifFiles, TheBudgetsAnnualFileCarriesItsSignatoriesAndReplacesAnEarlierO
     EXPECT_EQ(dialogs.messages.back(), "Экспорт не состоялся");
 }
 
+// The delivered descriptions of the annual files: a budget body's carries its 0503164, 0503128 and 0503184, a
+// budget's its 0503324, each value under the number of its column in the form's order.
+TEST_F(SkifFiles, TheAnnualFilesCarryTheBodysExecutionObligationsAndIncomesAndTheBudgetsTransfers) {
+    const auto values_in = [&](const std::string& name) {
+        std::vector<std::string> values;
+        const XmlNode source = XmlDocument::load(in_out(QString::fromStdString(name + ".xml")))
+                                   .root()
+                                   .child("Report")
+                                   .child("Period")
+                                   .child("Source");
+        for (const XmlNode& form : source.children()) {
+            if (form.name() != u"Form") continue;
+            for (const XmlNode& data : form.child("Document").children()) {
+                std::vector<std::string> keys;
+                for (const auto& [key, value] : data.attributes()) keys.push_back((key + "=" + value).toStdString());
+                std::ranges::sort(keys);
+                std::string joined;
+                for (const std::string& key : keys) joined += (joined.empty() ? "" : ";") + key;
+                for (const XmlNode& px : data.children()) {
+                    values.push_back(form.attribute("Code").toStdString() + "|" + joined + "|" +
+                                     px.attribute("Num").toStdString() + "|" + px.attribute("Value").toStdString());
+                }
+            }
+        }
+        return values;
+    };
+    const std::string year = std::to_string(ZELMINA_YEAR);
+    {
+        context.settings.qmembase.set_type(OrganisationType::chief_administrator);
+        settings.report_code = u"ДМС"_s;
+        const SkifData data(context);
+        Table incomes = table_of({text_field(adm, 3), text_field(col::kod, 17), amount_field(c[3]), amount_field(c[4]),
+                                  amount_field(c[5]), number_field(c[6], 19, 2), text_field(TextColumn(u"pric"), 254)},
+                                 {"901|10102010010000110|1000|850.5|-149.5|85.05|Недоимка"});
+        incomes.set_name(u"qf1641"_s);
+        data.put(incomes);
+        Fields obligations{text_field(adm, 3), text_field(col::rasd, 4), text_field(col::cst, 10),
+                           text_field(col::vid, 3), text_field(TextColumn(u"st"), 3)};
+        for (int n = 4; n <= 12; ++n) obligations.push_back(amount_field(c[n]));
+        Table expenses = table_of(obligations, {"901|0702|0110100590|111|211|500|500|0|480|0|480|470.25|20|9.75"});
+        expenses.set_name(u"qr128"_s);
+        data.put(expenses);
+        Table consolidated = table_of({text_field(adm, 3), text_field(col::kod, 17), amount_field(c[4])},
+                                      {"901|00000000000000960|1234.56"});
+        consolidated.set_name(u"qf1843"_s);
+        data.put(consolidated);
+        ASSERT_TRUE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget));
+        // Approved 1 000, executed 850.50, 149.50 short, 85.05 per cent, and why; the obligations of the wages: 500
+        // assigned and in the limits, 480 taken and as money, 470.25 paid, 20 and 9.75 of them left.
+        const std::string income = "0503164_1|Adm=901;Kod=10102010010000110|";
+        const std::string wages = "0503128_1|Adm=901;Cst=0110100590;Rasd=0702;St=211;Vid=111|";
+        EXPECT_THAT(
+            values_in("042_" + year + "_МНЦП_9800"),
+            testing::IsSupersetOf(std::vector<std::string>{
+                income + "1|1000", income + "2|850.5", income + "3|-149.5", income + "4|85.05", income + "5|Недоимка",
+                wages + "1|500", wages + "2|500", wages + "4|480", wages + "6|480", wages + "7|470.25", wages + "8|20",
+                wages + "9|9.75", "0503184_3|Adm=901;Kod=00000000000000960|1|1234.56"}));
+    }
+    context.settings.qmembase.set_type(OrganisationType::budgets);
+    const SkifData data(context);
+    Fields moves{text_field(col::ved, 3), text_field(col::cst, 10), text_field(adm, 3), text_field(col::kod, 17)};
+    for (int n = 5; n <= 13; ++n) moves.push_back(amount_field(c[n]));
+    moves.push_back(text_field(pst_text, 3));
+    Table transfers = table_of(moves, {"951|0110100000|000|20245303050000150|0|0|300000|250000|0|0|0|50000|0|001"});
+    transfers.set_name(u"qf3241"_s);
+    data.put(transfers);
+    Table spent =
+        table_of({text_field(adm, 3), text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10),
+                  text_field(col::vid, 3), text_field(col::eco_st, 3), amount_field(c[4])},
+                 {"951|951|0702|0110100000|612|241|250000"});
+    spent.set_name(u"qf3242"_s);
+    data.put(spent);
+    ASSERT_TRUE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget));
+    // 300 000 received, 250 000 spent, 50 000 left at the end.
+    const std::string received = "0503324_1|Adm=000;Cst=0110100000;Kod=20245303050000150;Pst=001;Ved=951|";
+    EXPECT_THAT(values_in("042_" + year + "_МНЦП_9800"),
+                testing::IsSupersetOf(std::vector<std::string>{
+                    received + "3|300000", received + "4|250000", received + "8|50000",
+                    "0503324_2|Adm=951;Cst=0110100000;Rasd=0702;St=241;Ved=951;Vid=612|1|250000"}));
+}
+
 TEST_F(SkifFiles, TheAnnualFileTakesTheDescriptionAndClassOfItsOrganisationType) {
     describe(in_year("fcnd_100.xml"), "qfa");
     describe(in_year("fcnd_400.xml"), "qfb");
