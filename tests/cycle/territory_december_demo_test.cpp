@@ -152,12 +152,50 @@ TEST_F(TerritorysDecemberOnTheDemo, TheConsolidatedFormsAgreeOnCashInvestmentsAn
     for (const char* label : {"321.3", "323.5", "320.5"}) EXPECT_FALSE(deviating.contains(label)) << label;
 }
 
+// The administration handed the rural settlement a building of 120 000 in December: its balance loses the building
+// and its results count the transfer in kind, as the settlement's gain it and count the receipt. So once the
+// territory's consolidated forms are calculated and saved one by one, the consolidated balance holds the building
+// once, as 0503368 does, and the results leave the hand-over out of both the incomes and the expenses: the control of
+// all the consolidated forms, every formula of the year, finds nothing.
+TEST_F(TerritorysDecemberOnTheDemo, TheControlOfAllConsolidatedFormsFindsNothing) {
+    const Selection of_district{.organisations = {{demo::budget_id}}, .month = december};
+    // Non-residential buildings (012): what the district's buildings lost in the year, the building handed on.
+    EXPECT_THAT(lines_of(budgets.folder().read(u"g_268", of_district).filter([](ConstRow row) {
+                    return row[col::rasdel] == 1 && row[IntColumn(u"prasd")] == 1 && row[col::str_num] == 12;
+                }),
+                         {col::c[8]}),
+                ElementsAre("120000"));
+    // Its transfers to other budgets (231): the 350 000 and 700 000 in cash and the building in kind.
+    EXPECT_THAT(lines_of(budgets.folder().read(u"k_121", of_district).filter(equals(col::str_num, 231)), {col::c[4]}),
+                ElementsAre("1170000"));
+
+    for (const QStringView form :
+         {u"0503317_d", u"0503317_r", u"0503317_i", u"b_0503320", u"s_0503320", u"0503310", u"0503321_1", u"0503323_1",
+          u"0503323_4", u"0503364", u"0503368", u"0503369.1_д", u"0503369.1_к", u"0503371", u"0503487"}) {
+        SCOPED_TRACE(form.toString().toStdString());
+        const auto report = make_report(budgets.context, budgets.context.forms().at(form.toString()),
+                                        {demo::territory.id, december, Caller::window});
+        report->load();
+        ASSERT_TRUE(report->calculate().done);
+        ASSERT_TRUE(report->save_click().done);
+    }
+    AskingSink sink(budgets.dialogs);
+    const ControlRequest request{.period = ControlPeriod::annual,
+                                 .chosen = Organisations(budgets.folder(), {demo::territory.id}).all(),
+                                 .idmy = demo::territory.id};
+    ControlRun run(budgets.context, request, sink, ControlRun::Of::consolidated_report);
+    const ControlResult result = test_consolidated_formulas(run);
+    EXPECT_THAT(lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}), IsEmpty());
+    EXPECT_EQ(result.status, ControlStatus::clean);
+}
+
 // The settlements' results reach the territory as their accountants saved them, each total line beside the lines
 // that it sums. A settlement of size 1 received 1 483 900 of taxes and 2 750 000 from the other budgets, and paid
 // 1 480 000 of wages, 2 043 300 of works and 620 800 of grants; the rural one received the district's building of
 // 120 000 besides, and the urban one is twice the size. The territory's 0503321 places each budget's lines in the
-// column of its level and leaves out what the budgets handed each other: the district's transfers of 350 000 and
-// 700 000, and the building, on the side of the incomes; the transfers alone on that of the expenses.
+// column of its level and leaves out what the budgets handed each other, the district's transfers of 350 000 and
+// 700 000 and the building that its administration handed on, alike on the side of the incomes and on that of the
+// expenses: so the result excludes nothing.
 TEST_F(TerritorysDecemberOnTheDemo, TheTerritorysResultsAreTheSumOfItsBudgetsTotals) {
     const int rural = demo::settlements[0].id, urban = demo::settlements[1].id;
     // "line|amount" of a budget's saved total lines of incomes (010), taxes (020), expenses (150) and the operating
@@ -186,8 +224,8 @@ TEST_F(TerritorysDecemberOnTheDemo, TheTerritorysResultsAreTheSumOfItsBudgetsTot
         Decimal urban, rural, excluded;
     } expected[] = {{10, 8'467'800, 4'353'900, 350'000 + 700'000 + 120'000},
                     {20, 2'967'800, 1'483'900, 0},
-                    {150, 8'288'200, 4'144'100, 350'000 + 700'000},
-                    {300, 179'600, 209'800, 120'000}};
+                    {150, 8'288'200, 4'144'100, 350'000 + 700'000 + 120'000},
+                    {300, 179'600, 209'800, 0}};
     for (const auto& [number, in_urban, in_rural, excluded] : expected) {
         SCOPED_TRACE(number);
         const auto line = report->rows().find(equals(col::str_num, number));

@@ -550,13 +550,14 @@ TEST(KeysystemsOnTheDemo, TheAdministrationsBalanceSendsTheResultOfPastPeriods) 
     // The result of past periods is the balance less the liabilities at the start of the year, 20 634 048.91 less
     // 1 403 636.86. At the end of December the year's closing entries have taken to it the year's incomes and
     // expenses, what the administration sent to the budget and what the budget paid for it, and the computers'
-    // settlement with the school: 19 230 412.05 + 39 743 589.44 - 41 795 389.78 - 41 241 816.36 + 42 327 709.48
-    // - 120 000 = 18 144 504.83, which is all of its result. The liabilities lose the budget's payments and the
+    // settlement with the school; the building that it handed the rural settlement is an expense of the year besides:
+    // 19 230 412.05 + 39 743 589.44 - 41 795 389.78 - 41 241 816.36 + 42 327 709.48 - 120 000 - 120 000
+    // = 18 024 504.83, which is all of its result. The liabilities lose the budget's payments and the
     // computers' debit: 44 470 854.58 - 42 327 709.48 + 120 000 = 2 263 145.10, and 50 000 of deposits beside.
     const std::string sent = decode(read_file(balance), CodePage::windows_1251).toStdString();
     EXPECT_THAT(sent, HasSubstr("\r\n550|1378636.86|25000|1403636.86|2263145.1|50000|2313145.1|\r\n570|19230412.05|0|"
-                                "19230412.05|18144504.83|0|18144504.83|\r\n"));
-    EXPECT_THAT(sent, HasSubstr("\r\n573|19230412.05|0|19230412.05|18144504.83|0|18144504.83|\r\n700|"));
+                                "19230412.05|18024504.83|0|18024504.83|\r\n"));
+    EXPECT_THAT(sent, HasSubstr("\r\n573|19230412.05|0|19230412.05|18024504.83|0|18024504.83|\r\n700|"));
     // Every line comes back.
     reads_back(t, demo::administration.id, u"b_0503130", u"k_130", balance,
                {col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]});
@@ -564,7 +565,7 @@ TEST(KeysystemsOnTheDemo, TheAdministrationsBalanceSendsTheResultOfPastPeriods) 
     const Table read = t.folder().read(u"k_130", {.organisations = {{demo::administration.id}}, .month = 12});
     const auto on = [&](int line, int column) { return read.sum(col::c[column], equals(col::str_num, line)); };
     EXPECT_EQ(on(570, 3), Decimal::scaled(1923041205, 2));
-    EXPECT_EQ(on(570, 6), Decimal::scaled(1814450483, 2));
+    EXPECT_EQ(on(570, 6), Decimal::scaled(1802450483, 2));
     for (const int column : {3, 4, 6, 7}) {
         EXPECT_EQ(on(570, column), on(571, column) + on(572, column) + on(573, column)) << column;
         EXPECT_EQ(on(571, column), 0) << column;

@@ -101,6 +101,23 @@ void hand_over_computers(Ledger& giver, Ledger& taker) {
     taker.post(date.addMonths(1), u"121"_s, {}, roubles(18'400), {}, u"Выдача инвентаря в эксплуатацию"_s);
 }
 
+// In December of the demo's year the administration hands the rural settlement a building, a transfer in kind to
+// another budget: it writes the building off its books, its value to the expenses of the transfer. It hands it on at
+// its cost, the value at which the settlement receives it: the wear of the buildings is charged on them as a whole,
+// none of it on this one, so its cost and residual value are one. It leaves the buildings under their own code, and
+// the transfer is an expense without cash, the settlement its counterparty.
+void hand_over_building(Ledger& giver) {
+    const Settlement& rural = settlements[0];
+    const Counterparty taker{rural.name.toString(), rural.inn.toString(), rural.chapter.toString(),
+                             rural.oktmo.toString()};
+    const Purpose in_kind{u"0113", u"9900000550", u"Безвозмездная передача имущества в собственность поселений"};
+    giver.post({QDate(giver.year(), 12, 20),
+                {u"140120251"_s, {in_kind.code(u"540", u"251"), taker}},
+                {u"110112410"_s, {governing.code(u"244", u"310"), taker}},
+                roubles(building_handed),
+                u"Безвозмездная передача здания сельскому поселению"_s});
+}
+
 // The financial body's forms of strict accountability, one rouble a form: 1 000 from the printing house in February,
 // 300 handed to the officer who fills them in March and 400 more in September. The books of the year before last leave
 // 900 of them in its safe, so last year ends with 1 200 and this year with 1 500.
@@ -384,7 +401,8 @@ Municipality found_municipality(int year) {
     return municipality;
 }
 
-void live_a_year(Municipality& municipality) {
+// `hands_building_over` in the demo's year alone, which the rural settlement's reports receive the building in.
+void live_a_year(Municipality& municipality, bool hands_building_over = false) {
     for (const Organisation& organisation : participants()) {
         keep_books(ledger_of(municipality, organisation), activity_of(organisation));
     }
@@ -406,6 +424,7 @@ void live_a_year(Municipality& municipality) {
     hand_settlements_their_transfers(ledger_of(municipality, financial_body));
     hold_deposits(chief);
     hand_over_computers(chief, ledger_of(municipality, school));
+    if (hands_building_over) hand_over_building(chief);
     receive_meals_subsidy(chief, ledger_of(municipality, school));
     cost_paid_sections(ledger_of(municipality, sports_school, u'2'));
     amend_budget_list(ledger_of(municipality, school), ledger_of(municipality, library));
@@ -455,7 +474,7 @@ TwoYears municipality_books(int year) {
     live_a_year(years.last_year);
     years.this_year = opened_after(years.last_year);
     correct_past_years_error(ledger_of(years.this_year, school));
-    live_a_year(years.this_year);
+    live_a_year(years.this_year, true);
     return years;
 }
 

@@ -27,6 +27,7 @@
 //     1205xx560   140110KKK   income charged, received by 121002KKK / 1205xx660
 //     121002710   130113710   bank loan
 //     130404310   110134410   equipment that the administration hands to the school, which enters the reverse
+//     140120251   110112410   a building that the administration hands to another budget, at its residual value
 //     320111510   330401730   a contractor's deposit, returned by 330401830 / 320111610
 //     120211510   140210KKK   in a budget's own books, the district's or a settlement's: a receipt; 140220KKK /
 //                             120211610 is a payment

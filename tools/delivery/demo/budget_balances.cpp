@@ -10,8 +10,6 @@ namespace {
 
 constexpr int december = 12;
 
-// The district's building that it handed the rural settlement in December, which neither pays for.
-constexpr int building_handed = 120'000;
 // The income tax that a firm withheld from its workers' December wages last year and has not paid over since: as much
 // as at the start of the year, and all of it overdue by now.
 constexpr int taxes_due = 25'000;

@@ -182,9 +182,9 @@ Party giver_of_building(const District& district) {
 
 void settlements_within(Table& m_125, const District& district) {
     declare(m_125, district.spender, u"140120251"_s, u"110112410"_s, party_of(rural, u"10"_s),
-            u"90101130000000000540"_s, 120'000, 0);
+            u"90101130000000000540"_s, building_handed, 0);
     declare(m_125, rural.id, u"140110151"_s, u"110112310"_s, giver_of_building(district), u"92120249999100000150"_s, 0,
-            120'000);
+            building_handed);
 }
 
 // Whether the folder is the one that sums the budgets of the territory. The financial body's folder holds the

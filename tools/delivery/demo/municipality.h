@@ -141,6 +141,9 @@ inline constexpr Organisation budget{
 inline constexpr int district_taxes = 8'000'000, district_subsidy = 2'000'000;
 inline constexpr int district_wages = 6'000'000, district_works = 3'100'000, works_owed = 150'000;
 inline constexpr int building_bought = 300'000;
+// The building that the administration hands the rural settlement in December, a transfer in kind that neither pays
+// for, at its cost.
+inline constexpr int building_handed = 120'000;
 inline constexpr int district_cash_opening = 1'200'000, district_cash_closing = 900'000;
 // The deposit that a contractor leaves with the administration each year, and what it gets back of it: the funds in
 // temporary disposal of the district grow by the difference, from 25 000 at the start of the year to 50 000.
