@@ -838,6 +838,8 @@ TEST_F(MainWindowTest, TheStatusBarFollowsTheLastClickOfNodeOrOrganisation) {
     EXPECT_EQ(anna.window.chosen_form()->form_num, u"0503m"_s) << "the node stays chosen";
     anna.click_node(u"0503m");
     EXPECT_EQ(status(), "  Для организации возможен импорт отчетов для всех форм ");
+    anna.click_organisation(library.inn);
+    EXPECT_EQ(status(), of_organisation) << "the chosen one clicked again, as where the list holds only one";
 }
 
 // The right button on the list chooses nobody: the report stays that of the organisation chosen before.
