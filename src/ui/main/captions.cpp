@@ -73,7 +73,7 @@ QString status_hint(const MainWindow& window) {
         return "  Возможен пересчет итогов по отчету для всех организаций ";
     }
     const std::optional<FormRow>& form = window.chosen_form();
-    if (form && form->form_num.startsWith(u"05")) {
+    if (form && form->form_num.startsWith(u"05") && !window.organisation_chosen_last()) {
         if (form->parent_n.isEmpty()) return "  Для организации возможен импорт отчетов для всех форм ";
         return "  Для организации возможен импорт всех отчетов для формы " + form->form_num;
     }

@@ -125,6 +125,8 @@ void MainWindow::connect_panels() {
     using Panel = OrganisationPanel;
     connect(panel_, &Panel::tab_wanted, this, [this](int tab) { command([&] { choose_tab(tab); }); });
     connect(panel_, &Panel::organisation_wanted, this, [this](int id) { command([&] { choose_organisation(id); }); });
+    connect(panel_, &Panel::organisation_clicked_again, this,
+            [this] { command([this] { organisation_chosen_last_ = true; }); });
     connect(panel_, &Panel::marking_wanted, this, [this](bool on) { command([&] { mark_organisations(on); }); });
     connect(panel_, &Panel::clearing_wanted, this, [this] { command([this] { clear_organisations(); }); });
     connect(tree_, &FormTree::chosen, this,

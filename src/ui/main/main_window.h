@@ -45,6 +45,8 @@ public:
     std::vector<Organisation> chosen_organisations() const;
     // The node chosen last, a group too; while a report is open, that report.
     const std::optional<FormRow>& chosen_form() const { return chosen_form_; }
+    // Whether an organisation was clicked after the node: the status bar then speaks of the organisation.
+    bool organisation_chosen_last() const { return organisation_chosen_last_; }
     // Null while none is open.
     creport* report() const;
     // In "Свод": how many of the consolidated organisations have saved the report of the month.
@@ -128,6 +130,7 @@ private:
     std::size_t reported_members_ = 0;
     bool quitting_ = false;
     std::optional<FormRow> chosen_form_;
+    bool organisation_chosen_last_ = false;
 
     MainToolBar* tools_;
     OrganisationPanel* panel_;

@@ -72,6 +72,7 @@ void MainWindow::choose_node(const FormRow& form, bool is_group) {
     if (closes_control && is_of_reports(form)) return void(delete control_window_);
     if (!makes_way_for(form, is_group)) return;
     chosen_form_ = form;
+    organisation_chosen_last_ = false;
     if (!is_group) open_node(form);
 }
 
@@ -167,6 +168,7 @@ void MainWindow::choose_tab(int tab) {
 void MainWindow::choose_organisation(int id) {
     if (consolidating_ || !offer_saving()) return;
     panel_->set_organisation(id);
+    organisation_chosen_last_ = true;
     if (report()) frame().load(entry_scope(id, month_));
     // What follows in the same command, such as a calculation and its result, happens under the new choice.
     refresh();

@@ -103,14 +103,19 @@ QLayout* OrganisationPanel::create_filter() {
 
 // The choice is announced once the key or the button is let go, since it may bring up a question. The right button
 // chooses nothing: it neither moves the selection nor takes another organisation.
-bool OrganisationPanel::eventFilter(QObject*, QEvent* event) {
+bool OrganisationPanel::eventFilter(QObject* watched, QEvent* event) {
     if (one_of(event->type(), QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         return true;
     }
     if (one_of(event->type(), QEvent::MouseButtonRelease, QEvent::KeyRelease) && !is_multiple()) {
         const std::set<int> ids = selected();
-        if (!ids.empty() && *ids.begin() != org_id_) Q_EMIT organisation_wanted(*ids.begin());
+        if (!ids.empty() && *ids.begin() != org_id_) {
+            Q_EMIT organisation_wanted(*ids.begin());
+        } else if (org_id_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+            const QTreeWidgetItem* item = list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (item && id_of(item) == org_id_) Q_EMIT organisation_clicked_again();
+        }
     }
     return false;
 }

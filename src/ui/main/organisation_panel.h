@@ -48,6 +48,8 @@ public:
 Q_SIGNALS:
     void tab_wanted(int tab);
     void organisation_wanted(int id);
+    // The chosen organisation clicked once more: nothing changes but what the window says of it.
+    void organisation_clicked_again();
     void clearing_wanted();
     void marking_wanted(bool on);
 

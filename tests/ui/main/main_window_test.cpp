@@ -823,6 +823,25 @@ TEST_F(MainWindowTest, AChoiceMadeWithinACommandShowsAtOnce) {
     EXPECT_EQ(status(), status_then);
 }
 
+// The status bar tells what the last click allows: a node of reports, and then an organisation chosen under it.
+TEST_F(MainWindowTest, TheStatusBarFollowsTheLastClickOfNodeOrOrganisation) {
+    const auto status = [&] { return anna.window.statusBar()->findChildren<QLabel*>().value(0)->text().toStdString(); };
+    const std::string of_organisation =
+        "  Для организации возможен пересчет итогов, импорт, экспорт отчетов по всем формам ";
+    anna.click_organisation(school.inn);
+    EXPECT_EQ(status(), of_organisation);
+    anna.click_node(u"0503m");
+    ASSERT_FALSE(anna.window.report());
+    EXPECT_EQ(status(), "  Для организации возможен импорт отчетов для всех форм ");
+    anna.click_organisation(library.inn);
+    EXPECT_EQ(status(), of_organisation);
+    EXPECT_EQ(anna.window.chosen_form()->form_num, u"0503m"_s) << "the node stays chosen";
+    anna.click_node(u"0503m");
+    EXPECT_EQ(status(), "  Для организации возможен импорт отчетов для всех форм ");
+    anna.click_organisation(library.inn);
+    EXPECT_EQ(status(), of_organisation) << "the chosen one clicked again, as where the list holds only one";
+}
+
 // The right button on the list chooses nobody: the report stays that of the organisation chosen before.
 TEST_F(MainWindowTest, ARightClickInTheListOfOrganisationsChoosesNobody) {
     anna.click_organisation(school.inn);
