@@ -1,11 +1,15 @@
 // The export of the territory's quarter from the folder that consolidates its budgets: it controls the consolidated
 // report of the quarter and, against last year's, the consolidated report's changes, and says what it found.
 
+#include <set>
+
+#include "app/organisations.h"
 #include "control/checks/checks.h"
 #include "control/result.h"
 #include "control/run.h"
 #include "delivery/demo/municipality.h"
 #include "exchange/export/export_run.h"
+#include "exchange/krista/krista_run.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/made_demo.h"
@@ -107,6 +111,44 @@ TEST(TerritoryClosingOfAccountsOnTheDemo, TestsTheExpenseKindsOfTheAccountsThatA
     (*wages)[col::kod] = (*wages)[col::kod].trimmed().chopped(3) + u"244"_s;
     context.folder().transact([&](Transaction& change) { change.replace(u"kkon_110", saved, changed); });
     EXPECT_THAT(found(), ElementsAre("244|140120211"));
+}
+
+// The territory's consolidated reports of the year go to the budget's Криста system under the personal account of
+// its row of the directory, as the district's budget's do: with the accounts taken from the directory, each of the
+// four forms, calculated and saved for December, sends rows, and every one of them under that account.
+TEST(TerritoryKristaExportOnTheDemo, SendsTheTerritorysReportsUnderTheAccountOfItsRow) {
+    constexpr int december = 12;
+    TestContext<MadeDemo> budgets{demo::Role::budgets};
+    Context& context = budgets.context;
+    context.settings.qmembase.month_bas = december;
+    ASSERT_NO_FATAL_FAILURE(save_territory_quarter(context, december));
+    const YearFolder& folder = context.folder();
+    const KristaSources sources{
+        .table =
+            [&](const QString& name) { return folder.has(name) ? std::optional(folder.read(name)) : std::nullopt; },
+        .organisation_type = int(context.OrgType()),
+        .second_kind = SupportKinds(folder).plat_mark(Funding::own_income)};
+    for (const char* form : {"0503310", "0503361", "0503364", "0503371"}) {
+        SCOPED_TRACE(form);
+        if (QString::fromUtf8(form) != u"0503364") {
+            const auto report = make_report(context, context.forms().at(QString::fromUtf8(form)),
+                                            {demo::territory.id, december, Caller::window});
+            report->load();
+            ASSERT_TRUE(report->calculate().done);
+            ASSERT_TRUE(report->save_click().done);
+        }
+        const KristaRequest request{.forms = {QString::fromUtf8(form)},
+                                    .consolidated = true,
+                                    .accounts_from_directory = true,
+                                    .facial_account = demo::financial_body.personal_account.toString(),
+                                    .month = december};
+        std::multiset<QString> accounts;
+        for (const Table& table : prepare_krista_tables(sources, request)) {
+            for (ConstRow row : table) accounts.insert(row[TextColumn(u"lic_ch")].trimmed());
+        }
+        EXPECT_THAT(accounts, Not(IsEmpty()));
+        EXPECT_THAT(accounts, testing::Each(u"02983000150"_s));
+    }
 }
 
 }  // namespace

@@ -284,12 +284,13 @@ constexpr int transfers_paid() {
 
 // The consolidated budget of the district's territory: the district's budget and the settlements'. Its row is the
 // consolidating one of the folder in which the financial body sums the budgets; its INN is the folder's budget code.
+// The budget's Криста system knows the consolidated reports by an account of the budget's kind, as the district's.
 inline constexpr Organisation territory{15,
                                         u"9800",
                                         u"Консолидированный бюджет района",
                                         u"Консолидированный бюджет Верхнеозерского муниципального района",
                                         u"",
-                                        u"",
+                                        u"02983000150",
                                         u"",
                                         u"",
                                         finance_chapter};
