@@ -21,6 +21,16 @@ const FormClaim incomes{"0503127-ДОХОДЫ", "7700000001", "БД"};
 struct SessionTest : testing::Test, StarterContext {
     SessionTest() { clock = FixedClock(QDateTime({2026, 4, 10}, {9, 30})); }
 
+    // A station whose program opened the folder and was killed, leaving its session behind.
+    void station_that_died(const QString& machine, const QString& user) {
+        const pid_t dying = fork();
+        if (dying == 0) {
+            station(machine, user);
+            std::raise(SIGKILL);
+        }
+        ASSERT_EQ(waitpid(dying, nullptr, 0), dying);
+    }
+
     Session session{context};
 };
 
@@ -209,12 +219,7 @@ TEST_F(SessionTest, BatchWorkAsksAboutThoseWhoEditAndAreAlive) {
 // A session struck off stops counting, so a station that is still at work must keep its own.
 TEST_F(SessionTest, OnlyTheSessionOfAStationThatHasGoneIsStruckOff) {
     const Context boris = station("PC2", "boris");
-    const pid_t dying = fork();
-    if (dying == 0) {
-        station("PC3", "dima");
-        std::raise(SIGKILL);
-    }
-    ASSERT_EQ(waitpid(dying, nullptr, 0), dying);
+    ASSERT_NO_FATAL_FAILURE(station_that_died("PC3", "dima"));
     const StationClaim editing(boris, incomes);
     ASSERT_FALSE(editing.view_only());
 
@@ -234,12 +239,7 @@ TEST_F(SessionTest, OnlyTheSessionOfAStationThatHasGoneIsStruckOff) {
 // A program that works past midnight keeps the report it claimed; a station that died has given its claims up.
 TEST_F(SessionTest, AClaimOfAnEarlierDayCountsWhileItsProgramIsAtWork) {
     const Context boris = station("PC2", "boris");
-    const pid_t dying = fork();
-    if (dying == 0) {
-        station("PC3", "dima");
-        std::raise(SIGKILL);
-    }
-    ASSERT_EQ(waitpid(dying, nullptr, 0), dying);
+    ASSERT_NO_FATAL_FAILURE(station_that_died("PC3", "dima"));
     const Columns columns{stanc, col::klient, dat, zelm, col::inn, col::plat_mark, prosmotr};
     const std::string claimed = "|0503127-ДОХОДЫ|7700000001|БД|F";
     const std::vector<std::pair<std::string, bool>> cases{

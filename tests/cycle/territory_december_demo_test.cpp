@@ -31,6 +31,20 @@ protected:
 
     TerritorysDecemberOnTheDemo() { budgets.context.settings.qmembase.month_bas = december; }
 
+    // The territory's consolidated forms of the year, calculated and saved one by one, as its accountant makes them.
+    void save_consolidated_forms() {
+        for (const QStringView form : {u"0503317_d", u"0503317_r", u"0503317_i", u"b_0503320", u"s_0503320", u"0503310",
+                                       u"0503321_1", u"0503323_1", u"0503323_4", u"0503364", u"0503368", u"0503369.1_д",
+                                       u"0503369.1_к", u"0503371", u"0503487"}) {
+            SCOPED_TRACE(form.toString().toStdString());
+            const auto report = make_report(budgets.context, budgets.context.forms().at(form.toString()),
+                                            {demo::territory.id, december, Caller::window});
+            report->load();
+            ASSERT_TRUE(report->calculate().done);
+            ASSERT_TRUE(report->save_click().done);
+        }
+    }
+
     // The territory's row of last year's directory.
     int territory_last_year() {
         const Organisations then(*budgets.context.last_year());
@@ -106,16 +120,8 @@ TEST_F(TerritorysDecemberOnTheDemo, LastDecemberListsTheGuaranteeThatThisDecembe
 // The territory's consolidated forms of the year, calculated and saved one by one, as its accountant makes them, and
 // the formulas that compare them.
 TEST_F(TerritorysDecemberOnTheDemo, TheConsolidatedFormsAgreeOnCashInvestmentsAndDisposals) {
-    for (const QStringView form :
-         {u"0503317_d", u"0503317_r", u"0503317_i", u"b_0503320", u"s_0503320", u"0503310", u"0503321_1", u"0503323_1",
-          u"0503323_4", u"0503364", u"0503368", u"0503369.1_д", u"0503369.1_к", u"0503371", u"0503487"}) {
-        SCOPED_TRACE(form.toString().toStdString());
-        const auto report = make_report(budgets.context, budgets.context.forms().at(form.toString()),
-                                        {demo::territory.id, december, Caller::window});
-        report->load();
-        ASSERT_TRUE(report->calculate().done);
-        ASSERT_TRUE(report->save_click().done);
-    }
+    save_consolidated_forms();
+    if (HasFatalFailure()) return;
     const Selection saved{.organisations = {{demo::territory.id}}, .month = december};
     const auto line = [&](QStringView table, int number) {
         return budgets.folder().read(table, saved).filter(equals(col::str_num, number));
@@ -169,16 +175,8 @@ TEST_F(TerritorysDecemberOnTheDemo, TheControlOfAllConsolidatedFormsFindsNothing
     EXPECT_THAT(lines_of(budgets.folder().read(u"k_121", of_district).filter(equals(col::str_num, 231)), {col::c[4]}),
                 ElementsAre("1170000"));
 
-    for (const QStringView form :
-         {u"0503317_d", u"0503317_r", u"0503317_i", u"b_0503320", u"s_0503320", u"0503310", u"0503321_1", u"0503323_1",
-          u"0503323_4", u"0503364", u"0503368", u"0503369.1_д", u"0503369.1_к", u"0503371", u"0503487"}) {
-        SCOPED_TRACE(form.toString().toStdString());
-        const auto report = make_report(budgets.context, budgets.context.forms().at(form.toString()),
-                                        {demo::territory.id, december, Caller::window});
-        report->load();
-        ASSERT_TRUE(report->calculate().done);
-        ASSERT_TRUE(report->save_click().done);
-    }
+    save_consolidated_forms();
+    if (HasFatalFailure()) return;
     AskingSink sink(budgets.dialogs);
     const ControlRequest request{.period = ControlPeriod::annual,
                                  .chosen = Organisations(budgets.folder(), {demo::territory.id}).all(),
