@@ -175,6 +175,12 @@ Table creport::own_form(const Table& rows) const {
     return own;
 }
 
+void creport::claim_unowned(Table& rows) const {
+    for (Row row : rows) {
+        if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
+    }
+}
+
 void creport::set_rows(const Table& rows) {
     rows_ = own_form(rows);
     changed_ = true;

@@ -202,6 +202,8 @@ protected:
     Table working_form(const Table& rows) const;
     // The same, as this organisation's rows of this month.
     Table own_form(const Table& rows) const;
+    // Rows that name no organisation (a total line, a line added by hand) become this report's organisation's.
+    void claim_unowned(Table& rows) const;
     // The saved rows of another section of the report, under the organisations that these totals work with.
     Table saved_section(QStringView table, const Totals& totals = {}) const;
 

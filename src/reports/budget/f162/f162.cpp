@@ -249,9 +249,7 @@ Table f_162::itog_click(Table rows, const Totals&) {
     if (!rows.any(is_summary)) {
         if (const auto line = summary(organisation().inn.trimmed().size() < 10)) rows.append(working_form(*line));
     }
-    for (Row row : rows) {
-        if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
-    }
+    claim_unowned(rows);
 
     Table lines = rows.filter(is_detail);
     for (Row row : lines) {

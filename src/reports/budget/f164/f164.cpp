@@ -284,9 +284,7 @@ Table f_164::itog_click(Table rows, const Totals& totals) {
         return row[col::rasdel] == income && is_detail_line(row) &&
                !has_amounts(row, {approved, communicated, executed});
     });
-    for (Row row : rows) {
-        if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
-    }
+    claim_unowned(rows);
 
     // One row for each line; apart by reason when the consolidation asks for it.
     Columns merged_by = key;

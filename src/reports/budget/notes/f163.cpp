@@ -262,9 +262,7 @@ Table f_163::itog_click(Table rows, const Totals& totals) {
                 row[col::kod] = with_administrator(row[col::kod], chief.left(3));
         }
     }
-    for (Row row : rows) {
-        if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
-    }
+    claim_unowned(rows);
     if (totals.mode == Totals::Mode::linear) {
         rows = rows.sum_by({col::org_id, col::rasdel, col::kod}, amounts);
         rows.fill(col::str_num, 1);

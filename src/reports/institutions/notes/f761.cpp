@@ -95,9 +95,7 @@ FormDescription b_761::describe() const {
 
 // Like subdivisions are one; the total stands last, whatever their names.
 Table b_761::itog_click(Table rows, const Totals&) {
-    for (Row row : rows) {
-        if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
-    }
+    claim_unowned(rows);
     rows.fill(col::month_n, month());
     Table lines = rows.filter(is_detail).sum_by({col::org_id, col::month_n, col::k_name, col::kod}, staff);
     lines.fill(col::str_num, subdivision_line);

@@ -126,9 +126,7 @@ QString b_762::total_mask() const {
 }
 
 Table b_762::itog_click(Table rows, const Totals&) {
-    for (Row row : rows) {
-        if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
-    }
+    claim_unowned(rows);
     rows.fill(col::month_n, month());
     const Table typed_totals = rows.filter(is_total_text);
     Table lines = rows.filter(is_service);

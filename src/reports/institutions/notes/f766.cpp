@@ -118,9 +118,7 @@ FormDescription b_766::describe() const {
 
 // Like measures are one; the total stands last, whatever the names of the subsidies.
 Table b_766::itog_click(Table rows, const Totals&) {
-    for (Row row : rows) {
-        if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
-    }
+    claim_unowned(rows);
     rows.fill(col::month_n, month());
     Table lines = rows.filter(is_measure);
     lines.fill(col::str_num, measure_line);

@@ -166,9 +166,7 @@ CodePicker b_738r::kinds_picker() const {
 
 Table b_738r::itog_click(Table rows, const Totals&) {
     rows.erase_if([](ConstRow row) { return !row[col::calc_mark] && names_no_expense(row) && !has_amounts(row); });
-    for (Row row : rows) {
-        if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
-    }
+    claim_unowned(rows);
     Table expenses = rows.filter(is_detail).sum_by(Columns{col::org_id} + key, amounts);
     expenses.add_columns({integer_field(col::str_num), text_field(schem_str, 3), text_field(eco_name, 254),
                           logical_field(col::calc_mark)});

@@ -121,9 +121,7 @@ std::optional<PickOffer> b_738i::codes_offered(bool) const {
 }
 
 Table b_738i::itog_click(Table rows, const Totals&) {
-    for (Row row : rows) {
-        if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
-    }
+    claim_unowned(rows);
     // Rows are told apart by their codes: two sources of one name stay two.
     Table details = rows.filter([](ConstRow row) { return is_detail(row) && !is_blank(row[col::kod]); })
                         .sum_by({col::org_id, col::kod}, amounts);
