@@ -78,9 +78,10 @@ const ReportClass<k_444> registered("k_444");
 
 QString code_mask(ConstRow row) {
     switch (row[col::rasdel]) {
-        case 1: return u"999 9 99 99999 99 9999 999"_s;
-        case 2: return u"999 9999 9999999 999 999"_s;
-        default: return u"999 99 99 99 99 99 9999 999"_s;
+        case 1: return dohod_mask.toString();
+        // Grouped as expense codes were before 2016, whatever the year.
+        case 2: return ras_mask(2015).toString();
+        default: return ist_mask.toString();
     }
 }
 
