@@ -152,6 +152,9 @@ TEST_F(StartupTest, ALostYearFolderIsLookedForBesideTheProgramAndThenAskedFor) {
     dialogs.will_choose(files.last_year_path() + "/other.dbc");
     EXPECT_FALSE(start());
     EXPECT_THAT(dialogs.messages, ElementsAre(EndsWith("zebase.dbc на найдена")));
+    ASSERT_EQ(dialogs.path_requests.size(), 1u);
+    EXPECT_EQ(dialogs.path_requests[0].title, "Выбор базы данных");
+    EXPECT_EQ(dialogs.path_requests[0].button, "Zebase.dbc");
 
     dialogs.will_choose(files.last_year_path() + "/zebase.dbc");
     EXPECT_EQ(start()->context.year(), year - 1);
