@@ -30,7 +30,7 @@ void remember_year_folder(const QString& work_dir, Zemem& zemem, const QString& 
 
 std::optional<QString> ask_for_year_folder(const Workplace& place) {
     const auto chosen = place.dialogs->choose_path(
-        {.title = "Выбор базы данных", .start = place.WorkDir, .filter = "Zebase.dbc (*.dbc)"});
+        {.title = "Выбор базы данных", .start = place.WorkDir, .filter = "Zebase.dbc (*.dbc)", .button = "Zebase.dbc"});
     if (!chosen || QFileInfo(*chosen).fileName().toLower() != u"zebase.dbc") return std::nullopt;
     return QFileInfo(*chosen).absolutePath();
 }

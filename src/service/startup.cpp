@@ -38,12 +38,19 @@ void add_accounting_office_columns(YearFolder& folder) {
     });
 }
 
+// The year that the folder on the command line is named for, when it is the folder that opened. A folder that is not
+// there must not move the year of the one in use.
+int year_named_for(const StartArguments& arguments, const QString& work_dir, const YearFolder& folder) {
+    const QString named = stored_folder(work_dir, arguments.year_folder);
+    return !named.isEmpty() && named == folder.path() ? year_of_folder(named) : 0;
+}
+
 // The year and month that the accounting program asks for become those of every station; its INN only this run's.
-void apply_arguments(const StartArguments& arguments, YearFolder& folder, Settings& settings) {
+void apply_arguments(const StartArguments& arguments, const QString& work_dir, YearFolder& folder, Settings& settings) {
     if (!arguments.given) return;
     Membase& base = settings.qmembase;
     const Membase stored = base;
-    const int named_year = year_of_folder(arguments.year_folder);
+    const int named_year = year_named_for(arguments, work_dir, folder);
     if (!arguments.inn.isEmpty() && std::abs(named_year - base.god_bas) == 1) base.god_bas = named_year;
     base.month_bas = arguments.month.value_or(base.month_bas);
     settings.qmembud.inn_bud = arguments.inn;
@@ -59,13 +66,13 @@ void apply_arguments(const StartArguments& arguments, YearFolder& folder, Settin
     });
 }
 
-Settings read_settings(YearFolder& folder, const StartArguments& arguments, Dialogs& dialogs) {
+Settings read_settings(YearFolder& folder, const StartArguments& arguments, const QString& work_dir, Dialogs& dialogs) {
     if_possible([&] { add_accounting_office_columns(folder); });
     // The program must start even so, or the table could not be restored from a backup.
     Settings settings = load_settings(folder, [&](const QString& problem) {
         dialogs.inform({problem, "Настройки не прочитаны", Icon::warning});
     });
-    apply_arguments(arguments, folder, settings);
+    apply_arguments(arguments, work_dir, folder, settings);
     return settings;
 }
 
@@ -139,7 +146,7 @@ std::unique_ptr<Run> start(const Launch& launch) {
     const std::optional<QString> year_path = find_year_folder(place, arguments, zemem);
     if (!year_path) return nullptr;
     const auto folder = std::make_shared<YearFolder>(*year_path);
-    const Settings settings = read_settings(*folder, arguments, dialogs);
+    const Settings settings = read_settings(*folder, arguments, place.WorkDir, dialogs);
 
     admobnov(place, zemem, resgod, settings.qmembase.god_bas);
     for (const QString& path : {*year_path, place.dfoxusf, place.WorkDir}) remove_tmp_files(path, launch.clock->now());

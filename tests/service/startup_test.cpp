@@ -133,6 +133,12 @@ TEST_F(StartupTest, ArgumentsSetTheMonthForEveryStationAndTheInnForThisOne) {
 }
 
 TEST_F(StartupTest, AFolderOnTheCommandLineIsRememberedAndMayMoveTheYear) {
+    // A folder that is not there moves nothing: the folder in use keeps the year of its tables.
+    EXPECT_EQ(start({school + u'*' + path(QString("ze%1").arg(year + 1)) + u'\\', "2"})->context.year(), year);
+    EXPECT_EQ(stored_settings().qmembase.god_bas, year);
+    EXPECT_EQ(stored_settings().qmembase.month_bas, 2);
+    EXPECT_EQ(load_zemem(files.path())->zept, files.year_path() + u'/');
+
     const QString next = path(QString(60, u'x') + QString("/MO%1").arg(year + 1));
     make_folder(QFileInfo(next).path());
     ASSERT_TRUE(QDir().rename(files.year_path(), next));
@@ -152,6 +158,9 @@ TEST_F(StartupTest, ALostYearFolderIsLookedForBesideTheProgramAndThenAskedFor) {
     dialogs.will_choose(files.last_year_path() + "/other.dbc");
     EXPECT_FALSE(start());
     EXPECT_THAT(dialogs.messages, ElementsAre(EndsWith("zebase.dbc на найдена")));
+    ASSERT_EQ(dialogs.path_requests.size(), 1u);
+    EXPECT_EQ(dialogs.path_requests[0].title, "Выбор базы данных");
+    EXPECT_EQ(dialogs.path_requests[0].button, "Zebase.dbc");
 
     dialogs.will_choose(files.last_year_path() + "/zebase.dbc");
     EXPECT_EQ(start()->context.year(), year - 1);
