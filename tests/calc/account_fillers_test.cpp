@@ -173,6 +173,31 @@ TEST_F(AccountFillers, EachInnKeepsItsOwnResult) {
                 ElementsAre("1|100", "2|7"));
 }
 
+// A month without results leaves the saved ones as they are; rows that belong to nobody go in any case.
+TEST_F(AccountFillers, ResultsReplaceTheSavedMonthOnlyWhenThereAreAny) {
+    const struct {
+        Lines postings;
+        Lines saved;
+        bool listed;
+    } cases[] = {
+        {{"120531560|140110131|100"}, {"1|2|41|3", "1|3|41|100", "2|3|41|7"}, true},
+        {{"140118131|120531660|50", "120531560|140130000|20"}, {"1|2|41|3", "1|3|41|5", "2|3|41|7"}, false},
+    };
+    for (const auto& [postings, saved, listed] : cases) {
+        SCOPED_TRACE(postings.front());
+        put(u"k_121", {col::org_id, col::month_n, col::str_num, col::c[4]},
+            {"1|2|41|3", "1|3|41|5", "0|3|41|9", "0|2|41|8", "2|3|41|7"});
+        write_postings(entry, postings);
+        const QString rasform = save_untotalled(context, school_inn, "БД").value().rasform;
+        EXPECT_EQ(rasform.contains(u"0503121,"), listed);
+        EXPECT_THAT(
+            lines_of(
+                folder().read(u"k_121", {.where = equals(col::str_num, 41)}).sorted_by({col::org_id, col::month_n}),
+                {col::org_id, col::month_n, col::str_num, col::c[4]}),
+            testing::ElementsAreArray(saved));
+    }
+}
+
 TEST_F(AccountFillers, AssetsMoveThroughTheirColumns) {
     write_postings(entry + Columns{dv, im},
                    {"110134000||1000", "|110434000|300", "110134310|110631410|50", "110134310|130404310|200",
