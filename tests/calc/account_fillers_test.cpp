@@ -114,6 +114,14 @@ TEST_F(AccountFillers, AResultReachesEveryKeyOfItsSideAndNoneOfTheOther) {
                             "8|-100|0", "9|-100|0", "11|-200|0"));
 }
 
+// An account without a KOSGU is its own group with the KOSGU, and the level of four that both give counts once.
+TEST_F(AccountFillers, AResultWithoutKosguReachesTheGroupOfItsAccountOnce) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f121"), TextColumn(u"u121")}, {"040110|к|-1"});
+    put(u"templ21", {col::str_num, col::chet}, {"1|40100000", "2|40100000к", "3|40110000", "4|40100000д"});
+    write_postings(entry, {"120531560|140110000|100"});
+    EXPECT_THAT(filled("k_121", {col::str_num, col::c[4]}), ElementsAre("1|-100", "2|-100", "3|-100"));
+}
+
 // Settlements with other creditors count by their difference within a group of accounts; cash is not netted, and
 // the corrections of past years stay out.
 TEST_F(AccountFillers, ResultsNetTheirSettlementsWithOtherCreditorsByGroup) {
