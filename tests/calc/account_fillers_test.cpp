@@ -114,6 +114,14 @@ TEST_F(AccountFillers, AResultReachesEveryKeyOfItsSideAndNoneOfTheOther) {
                             "8|-100|0", "9|-100|0", "11|-200|0"));
 }
 
+// An account without a KOSGU is its own group with the KOSGU, and the level of four that both give counts once.
+TEST_F(AccountFillers, AResultWithoutKosguReachesTheGroupOfItsAccountOnce) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f121"), TextColumn(u"u121")}, {"040110|к|-1"});
+    put(u"templ21", {col::str_num, col::chet}, {"1|40100000", "2|40100000к", "3|40110000", "4|40100000д"});
+    write_postings(entry, {"120531560|140110000|100"});
+    EXPECT_THAT(filled("k_121", {col::str_num, col::c[4]}), ElementsAre("1|-100", "2|-100", "3|-100"));
+}
+
 // Settlements with other creditors count by their difference within a group of accounts; cash is not netted, and
 // the corrections of past years stay out.
 TEST_F(AccountFillers, ResultsNetTheirSettlementsWithOtherCreditorsByGroup) {
@@ -171,6 +179,31 @@ TEST_F(AccountFillers, EachInnKeepsItsOwnResult) {
     save_untotalled(context);
     EXPECT_THAT(lines_of(folder().read(u"k_121", {.where = equals(col::str_num, 41)}), {col::org_id, col::c[4]}),
                 ElementsAre("1|100", "2|7"));
+}
+
+// A month without results leaves the saved ones as they are; rows that belong to nobody go in any case.
+TEST_F(AccountFillers, ResultsReplaceTheSavedMonthOnlyWhenThereAreAny) {
+    const struct {
+        Lines postings;
+        Lines saved;
+        bool listed;
+    } cases[] = {
+        {{"120531560|140110131|100"}, {"1|2|41|3", "1|3|41|100", "2|3|41|7"}, true},
+        {{"140118131|120531660|50", "120531560|140130000|20"}, {"1|2|41|3", "1|3|41|5", "2|3|41|7"}, false},
+    };
+    for (const auto& [postings, saved, listed] : cases) {
+        SCOPED_TRACE(postings.front());
+        put(u"k_121", {col::org_id, col::month_n, col::str_num, col::c[4]},
+            {"1|2|41|3", "1|3|41|5", "0|3|41|9", "0|2|41|8", "2|3|41|7"});
+        write_postings(entry, postings);
+        const QString rasform = save_untotalled(context, school_inn, "БД").value().rasform;
+        EXPECT_EQ(rasform.contains(u"0503121,"), listed);
+        EXPECT_THAT(
+            lines_of(
+                folder().read(u"k_121", {.where = equals(col::str_num, 41)}).sorted_by({col::org_id, col::month_n}),
+                {col::org_id, col::month_n, col::str_num, col::c[4]}),
+            testing::ElementsAreArray(saved));
+    }
 }
 
 TEST_F(AccountFillers, AssetsMoveThroughTheirColumns) {
