@@ -1,6 +1,7 @@
 #include "ui/grid/find_window.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@ namespace zelmina {
 namespace {
 
 constexpr const char* invitation = "Введите значение для поиска";
+constexpr const char* search_over = "Поиск закончен.";
 
 }  // namespace
 
@@ -43,6 +45,7 @@ FindWindow::FindWindow(Grid& grid)
     layout->addWidget(one_column_, 2, 0, 1, -1);
     place_in_corner(*this);
 
+    text_->installEventFilter(this);
     connect(text_, &QLineEdit::textEdited, this, [this] { setWindowTitle(invitation); });
     connect(one_column_, &QCheckBox::toggled, this, &FindWindow::name_column);
     connect(&grid, &Grid::current_changed, this, &FindWindow::name_column);
@@ -53,20 +56,30 @@ void FindWindow::name_column() {
     one_column_->setToolTip(column ? column->caption : QString());
 }
 
-void FindWindow::find_first() {
-    const auto column = one_column_->isChecked() ? std::optional(grid_.view()->currentIndex().column()) : std::nullopt;
-    can_go_on_ = grid_.find_first(Search(text_->text(), whole_->isChecked(), column));
-    setWindowTitle(can_go_on_ ? invitation : "Запись не найдена");
+// Coming back to the window leaves the title as it was; coming back to the value from the buttons does not.
+bool FindWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text_ && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        setWindowTitle(invitation);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
+void FindWindow::find_first() {
+    const auto column = one_column_->isChecked() ? std::optional(grid_.view()->currentIndex().column()) : std::nullopt;
+    searched_ = true;
+    setWindowTitle(grid_.find_first(Search(text_->text(), whole_->isChecked(), column)) ? invitation
+                                                                                        : "Запись не найдена");
+}
+
+// Once the search is over, the next line is looked for only when the user has come back to the value.
 void FindWindow::find_next() {
-    if (!can_go_on_) return;
-    can_go_on_ = grid_.find_next();
-    if (!can_go_on_) setWindowTitle("Поиск закончен.");
+    if (!searched_ || windowTitle() == search_over) return;
+    if (!grid_.find_next()) setWindowTitle(search_over);
 }
 
 void FindWindow::hideEvent(QHideEvent* event) {
-    can_go_on_ = false;
+    searched_ = false;
     grid_.end_search();
     QDialog::hideEvent(event);
 }

@@ -9,12 +9,14 @@ namespace zelmina {
 
 class Grid;
 
-// Stays open beside a grid and walks through the lines that hold a value. Its title tells how the search went.
+// Stays open beside a grid and walks through the lines that hold a value. Its title tells how the search went, until
+// the user comes back to the value.
 class FindWindow : public QDialog {
 public:
     explicit FindWindow(Grid& grid);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -26,7 +28,7 @@ private:
     QLineEdit* text_;
     QCheckBox* whole_;
     QCheckBox* one_column_;
-    bool can_go_on_ = false;
+    bool searched_ = false;  // since the window was opened
 };
 
 }  // namespace zelmina

@@ -300,6 +300,41 @@ TEST_F(GridTest, FindWalksTheMatchingLines) {
     EXPECT_THAT(rows_found({"1500.5", false}), ElementsAre(1));
 }
 
+// The title of the find window tells how the last search went until the user comes back to the value: "Поиск
+// закончен." holds ">>" back till then, after which ">>" looks on from the last line found.
+TEST_F(GridTest, TheFindWindowsTitleLastsUntilTheValueIsEnteredAgain) {
+    grid.tools().find->trigger();
+    auto* find = grid.findChild<QDialog*>();
+    ASSERT_TRUE(find && find->isVisible());
+    auto* value = find->findChild<QLineEdit*>();
+    const auto enter_value = [&] {
+        QFocusEvent entering(QEvent::FocusIn);
+        QApplication::sendEvent(value, &entering);
+        return find->windowTitle().toStdString();
+    };
+    const auto next = [&] {
+        press(*find, ">>");
+        return u"%1 %2"_s.arg(find->windowTitle()).arg(*grid.current_row()).toStdString();
+    };
+
+    value->setText("Z");
+    press(*find, "!");
+    EXPECT_EQ(find->windowTitle(), "Запись не найдена");
+    EXPECT_EQ(next(), "Поиск закончен. 0");
+    EXPECT_EQ(enter_value(), "Введите значение для поиска");
+
+    value->setText("R0");  // only 2R01, the third line
+    press(*find, "!");
+    EXPECT_EQ(*grid.current_row(), 2);
+    EXPECT_EQ(next(), "Поиск закончен. 2");
+    grid.set_current(0, col::kod);
+    EXPECT_EQ(next(), "Поиск закончен. 0");  // held back
+    EXPECT_EQ(enter_value(), "Введите значение для поиска");
+    EXPECT_EQ(next(), "Поиск закончен. 0");
+    press(*find, "!");
+    EXPECT_EQ(*grid.current_row(), 2);
+}
+
 TEST_F(GridTest, AnAmountColumnHasRoomForTheWidestAmountItsCellsHoldBeforeAnyIsTyped) {
     const ColumnName count{u"count"}, small{u"small"};
     grid.set_content(table_of({text_field(col::kod, 4), amount_field(col::plan), amount_field(col::fact),
