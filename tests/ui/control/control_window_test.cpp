@@ -16,6 +16,7 @@
 #include "app/organisations.h"
 #include "calc/columns.h"
 #include "calc/zapot.h"
+#include "control/f125/pairing.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/batch.h"
@@ -560,6 +561,54 @@ TEST_F(SettlementsCheckWindow, BothSidesOfTheTransfersFitTheWindow) {
     EXPECT_EQ(grid.model().columns().back().caption, "Получено");
     ASSERT_FALSE(grid.rows().empty());
     EXPECT_EQ(width_of_the_columns(grid), grid.view()->viewport()->width());
+}
+
+// The exit, and Esc as well, leaves the postings behind a side for the check's result, on the row left; only from
+// the result does it leave the page.
+TEST_F(SettlementsCheckWindow, TheExitStepsBackFromThePostingsToTheCheck) {
+    using namespace pairing_col;
+    using namespace fmbt_col;
+    Grid& grid = run("Свод 125");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    ResultArea& area = window.area();
+    const auto line = grid.rows().find([](ConstRow row) { return row[ns].trimmed() == u"5.1"; });
+    ASSERT_TRUE(line);
+    const std::size_t chosen = line->index();
+    // The transmitting side of 5.1 reports a transfer on 140120251 that the administrator does not.
+    const Decimal side = (*line)[sumpo];
+    ASSERT_NE(side, 0_dec);
+    const int amount = 8;
+    ASSERT_EQ(grid.model().columns()[amount].column, sumpo);
+    const auto go_down = [&] {
+        double_click(grid, int(chosen), amount);
+        ASSERT_TRUE(area.view()->go_back);
+        const Table& postings = grid.rows();
+        const auto is_total = [](ConstRow row) { return row[col::calc_mark] == true; };
+        // The postings behind the side add up to its amount, and their total says so.
+        EXPECT_EQ(postings.sum(sum125, [&](ConstRow row) { return !is_total(row); }), side);
+        EXPECT_EQ(postings.first(sum125, is_total), side);
+    };
+    const auto expect_the_check = [&] {
+        ASSERT_TRUE(area.view());
+        EXPECT_FALSE(area.view()->go_back);
+        EXPECT_EQ(grid.current_row(), chosen);
+        EXPECT_TRUE(button(window, "Просмотр данных из отчетов").isVisibleTo(&window));
+    };
+
+    go_down();
+    press(window, "Выход");
+    expect_the_check();
+    press(window, "Выход");
+    EXPECT_EQ(area.view(), nullptr);
+
+    press(window, "Свод 125");
+    go_down();
+    grid.view()->setFocus();
+    press_key(station.window, Qt::Key_Escape);
+    expect_the_check();
+    press_key(station.window, Qt::Key_Escape);
+    EXPECT_EQ(area.view(), nullptr);
+    EXPECT_NE(station.window.findChild<ControlWindow*>(), nullptr);
 }
 
 }  // namespace
