@@ -17,6 +17,7 @@
 #include "calc/columns.h"
 #include "calc/zapot.h"
 #include "control/f125/pairing.h"
+#include "control/listings.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/batch.h"
@@ -167,6 +168,57 @@ TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
     EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Нет файла контрольных соотношений")));
     EXPECT_FALSE(window.area().isVisible());
     EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
+}
+
+// The control opens on the longest period that ends with the report month; in December the quarterly option says
+// that it controls the annual reports before the closing entries.
+TEST_F(ControlWindowTest, ThePeriodFollowsTheReportMonth) {
+    const std::pair<int, const char*> cases[]{{1, "Месячный"},    {3, "Квартальный"}, {6, "Полугодовой"},
+                                              {9, "Квартальный"}, {11, "Месячный"},   {12, "Годовой"}};
+    for (const auto& [month, period] : cases) {
+        station.run.context.settings.qmembase.month_bas = month;
+        QPointer<ControlWindow> window = &open();
+        EXPECT_TRUE(button(*window, period).isChecked()) << month;
+        EXPECT_EQ(button(*window, "Квартальный").toolTip(),
+                  month == 12 ? "Выполнить МДК годовых отчетов до заключительных оборотов"
+                              : "Выполнить МДК квартальных отчетов ")
+            << month;
+        press(*window, "Закрыть");
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.isNull());
+    }
+}
+
+// Before the first run the page lists the forms with data whose schemes have code options, as their schemes hold
+// them; the list gives way to a result or another page, and once a run has started it does not come back.
+TEST_F(ControlWindowTest, TheSchemeOptionsAreListedUntilTheFirstRun) {
+    calculate_all_forms();
+    ControlWindow& window = open();
+    Grid* options = nullptr;
+    for (Grid* grid : window.findChildren<Grid*>()) {
+        if (!grid->model().columns().empty() && grid->model().columns().front().caption == "Код отчетной формы")
+            options = grid;
+    }
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisibleTo(&window));
+    EXPECT_THAT(shown_lines(*options, {switch_col::form_num}), testing::Contains("0503127_d"));
+    auto* tabs = window.findChild<QTabBar*>();
+    tabs->setCurrentIndex(1);
+    EXPECT_FALSE(options->isVisibleTo(&window));
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(options->isVisibleTo(&window));
+
+    add_a_kopeck(demo::school.id);
+    choose_monthly(window);
+    press(window, "!");
+    ASSERT_TRUE(window.area().view());
+    EXPECT_FALSE(options->isVisibleTo(&window));
+    press(window, "Выход");
+    EXPECT_FALSE(window.area().view());
+    EXPECT_FALSE(options->isVisibleTo(&window));
+    tabs->setCurrentIndex(1);
+    tabs->setCurrentIndex(0);
+    EXPECT_FALSE(options->isVisibleTo(&window));
 }
 
 // The control lies in the main window, yet it is left as a window is: Esc closes the lines found, then the control.
