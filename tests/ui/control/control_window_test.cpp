@@ -113,6 +113,8 @@ TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
     choose_monthly(again);
     press(again, "!");
     EXPECT_EQ(stamped(u"dt_mdksv").size(), 4);
+    // A run over several says nothing of each one's own control.
+    EXPECT_THAT(stamped(u"dt_mdk"), ElementsAre(demo::school.inn.toString().toStdString()));
 }
 
 TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
@@ -231,6 +233,9 @@ TEST_F(ControlWindowTest, EscStepsBackFromTheLinesFoundToThePageAndOutOfTheContr
     press(*window, "!");
     ResultArea& area = window->area();
     ASSERT_TRUE(area.view());
+    // One organisation's result is its own rows, with no way down to the organisations.
+    EXPECT_THAT(lines_of(area.grid().rows(), {col::inn}), testing::Each(demo::school.inn.toString().toStdString()));
+    EXPECT_FALSE(button(*window, "По организациям").isVisibleTo(window));
     area.grid().view()->setFocus();
 
     press_key(station.window, Qt::Key_Escape);
