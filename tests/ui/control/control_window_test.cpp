@@ -161,6 +161,17 @@ TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
     EXPECT_THAT(shown_lines(grid, {ngr}), testing::Not(testing::Contains("__")));
     press(window, "Назад");
     EXPECT_EQ(grid.current_row(), chosen);
+    // A right click on the way down takes the way back, from the organisations' line as from one organisation.
+    const std::string list_title = window.windowTitle().toStdString();
+    press(window, "По организациям");
+    ASSERT_NE(window.windowTitle().toStdString(), list_title);
+    QAbstractButton& down = button(window, "По организациям");
+    const QPoint middle = down.rect().center();
+    QContextMenuEvent right_click(QContextMenuEvent::Mouse, middle, down.mapToGlobal(middle));
+    QApplication::sendEvent(&down, &right_click);
+    EXPECT_EQ(window.windowTitle().toStdString(), list_title);
+    EXPECT_EQ(grid.current_row(), chosen);
+    EXPECT_EQ(grid.model().rowCount(), int(grid.rows().count(is_over_all_organisations)));
 
     expect_the_filter_button_to_bring_the_rows_back(window, grid);
 
