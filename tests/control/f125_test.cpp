@@ -663,25 +663,28 @@ TEST(SchemeCheck, TakesTheOtherPartysReportFromItsPackageAndLeavesTheStationsFil
 
 // In the budgets' folder of the demo the district pays each of its two settlements a transfer, 350 000 to the rural
 // one and 700 000 to the urban one. Whichever side of whichever line the user looks behind, the postings listed add
-// up to the amount shown there.
+// up to the amount shown there, by accounts as by КОСГУ.
 TEST(SchemeCheck, OnTheDemoThePostingsBehindEverySideAddUpToItsAmount) {
     DemoContext budgets(demo::Role::budgets);
     budgets.context.settings.qmembase.month_bas = 12;
-    const SchemeCheck check = check_by_scheme(budgets.context, {.level = ConsolidationLevel::district});
-    Lines received;
-    for (ConstRow row : check.result) {
-        for (const bool second_side : {false, true}) {
-            const Decimal shown = row[second_side ? sumad : sumpo];
-            if (shown == 0) continue;
-            const Table behind = postings_behind(budgets.context, check.postings, row, second_side);
-            const auto is_total = [](ConstRow line) { return line[col::calc_mark] == true; };
-            EXPECT_EQ(behind.sum(sum125, [&](ConstRow line) { return !is_total(line); }), shown)
-                << row[ns].toStdString() << (second_side ? " Адм" : " ПО");
-            EXPECT_EQ(behind.first(sum125, is_total), shown);
-            if (row[ns].trimmed() == u"1.2" && second_side) received.push_back(shown.to_string().toStdString());
+    for (const bool by_kosgu : {false, true}) {
+        const SchemeCheck check =
+            check_by_scheme(budgets.context, {.level = ConsolidationLevel::district, .by_kosgu = by_kosgu});
+        Lines received;
+        for (ConstRow row : check.result) {
+            for (const bool second_side : {false, true}) {
+                const Decimal shown = row[second_side ? sumad : sumpo];
+                if (shown == 0) continue;
+                const Table behind = postings_behind(budgets.context, check.postings, row, second_side);
+                const auto is_total = [](ConstRow line) { return line[col::calc_mark] == true; };
+                EXPECT_EQ(behind.sum(sum125, [&](ConstRow line) { return !is_total(line); }), shown)
+                    << row[ns].toStdString() << (second_side ? " Адм" : " ПО") << (by_kosgu ? " КОСГУ" : "");
+                EXPECT_EQ(behind.first(sum125, is_total), shown);
+                if (row[ns].trimmed() == u"1.2" && second_side) received.push_back(shown.to_string().toStdString());
+            }
         }
+        EXPECT_THAT(received, testing::UnorderedElementsAre("350000", "700000")) << by_kosgu;
     }
-    EXPECT_THAT(received, testing::UnorderedElementsAre("350000", "700000"));
 }
 
 }  // namespace
