@@ -117,6 +117,18 @@ TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
     EXPECT_THAT(stamped(u"dt_mdk"), ElementsAre(demo::school.inn.toString().toStdString()));
 }
 
+// Before the forms are calculated, 0503172 does not agree with the postings. Who declines to go on is shown nothing,
+// and the control is not stamped as passed.
+TEST_F(ControlWindowTest, DecliningToGoOnAfterAPreliminaryDiscrepancyShowsAndStampsNothing) {
+    modals.will_press("Обнаружено расхождение в ф.0503172", "Закрыть");
+    modals.will_press("Продолжить МДК?", "Нет");
+    ControlWindow& window = open();
+    press(window, "!");
+    EXPECT_EQ(window.area().view(), nullptr);
+    EXPECT_THAT(stamped(u"dt_mdk"), IsEmpty());
+    EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
+}
+
 TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
     calculate_all_forms();
     add_a_kopeck(demo::school.id);
