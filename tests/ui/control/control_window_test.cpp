@@ -314,6 +314,31 @@ TEST_F(ControlWindowTest, AResultAgainstLastYearNamesThePeriodsOfItsOperandsAtEv
     EXPECT_TRUE(prints_to_excel());
 }
 
+// Without last year's folder the run against it says why, under «Возврат», and leaves the result shown as it was.
+TEST_F(ControlWindowTest, WithoutLastYearsFolderTheRunAgainstItChangesNothing) {
+    calculate_all_forms();
+    add_a_kopeck(demo::school.id);
+    ControlWindow& window = open();
+    choose_monthly(window);
+    press(window, "!");
+    ASSERT_TRUE(window.area().view());
+    const std::string title = window.windowTitle().toStdString();
+    const std::size_t rows = window.area().grid().rows().size();
+
+    const std::pair<QString, const char*> cases[]{
+        {"", "Возврат: В Сервисе не установлен путь к базе данных прошлого года"},
+        {files.path() + "/нет такой папки", "Возврат: В Сервисе неверно установлен путь к базе данных прошлого года"}};
+    for (const auto& [folder, message] : cases) {
+        station.run.context.settings.qmembase.puthpg_bas = folder;
+        modals.messages.clear();
+        press(window, "МДК с прошлым годом");
+        EXPECT_THAT(modals.messages, ElementsAre(message));
+        ASSERT_TRUE(window.area().view());
+        EXPECT_EQ(window.windowTitle().toStdString(), title);
+        EXPECT_EQ(window.area().grid().rows().size(), rows);
+    }
+}
+
 TEST_F(ControlWindowTest, TheReferenceChecksFollowTheKindAndGoDownToTheOrganisationsAndBack) {
     calculate_all_forms();
     ControlWindow& window = open();
