@@ -170,6 +170,28 @@ TEST(SchemeCheck, PutsTheTwoPartiesOfATransferSideBySideAndListsWhatFitsNoLine) 
               Lines{" 560| 251| 151| 660"});
 }
 
+// A city's budget lends the settlement as the district's does. Behind each side of a pair are the postings of that
+// pair of budgets alone, so that their total is the amount shown.
+TEST(SchemeCheck, BehindASideAreThePostingsOfItsOwnPairOfBudgets) {
+    Budgets budgets;
+    budgets.put(u"org_sv", {col::id, col::inn}, {"1|3", "2|4", "3|5"});
+    budgets.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id")},
+                {"1|9801000062|1|Район|1", "2|22|2|Поселение|2", "3|33|3|Город|3"});
+    budgets.report({"1|120651560|120651560|130405251|10||00011111111111111111|1000|0",
+                    "3|120651560|120651560|130405251|10||00011111111111111111|500|0",
+                    "2|120551660|120551660|121002151|05||00020215001100000150|0|999.99"});
+    const SchemeCheck check = budgets.check({.level = ConsolidationLevel::district});
+    ASSERT_EQ(lines_of(check.result, shown), (Lines{"1.|||0|0", "1.2|10|05|1000|999.99", "1.2|10|13|500|0"}));
+    const auto behind = [&](std::size_t row, bool second_side) {
+        return lines_of(postings_behind(budgets.context, check.postings, check.result[row], second_side),
+                        {org_name, sum125, col::calc_mark});
+    };
+    EXPECT_EQ(behind(1, false), (Lines{"Район|1000|F", "|1000|T"}));
+    EXPECT_EQ(behind(2, false), (Lines{"Город|500|F", "|500|T"}));
+    EXPECT_EQ(behind(1, true), (Lines{"Поселение|999.99|F", "|999.99|T"}));
+    EXPECT_EQ(behind(2, true), Lines{});
+}
+
 // The financial body of a district sums its settlements' budgets as well as its own administrators'.
 TEST(SchemeCheck, InTheFinancialBodysFolderASettlementsReceiptMeetsTheDistrictsAdvance) {
     Budgets office(OrganisationType::financial_body);  // of a municipal district: its own element is "05"
@@ -637,6 +659,32 @@ TEST(SchemeCheck, TakesTheOtherPartysReportFromItsPackageAndLeavesTheStationsFil
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(own.readAll(), "the station's own");
     EXPECT_FALSE(QFile::exists(office.context.TmpDir() + u"/qch_org.dbf"_s));
+}
+
+// In the budgets' folder of the demo the district pays each of its two settlements a transfer, 350 000 to the rural
+// one and 700 000 to the urban one. Whichever side of whichever line the user looks behind, the postings listed add
+// up to the amount shown there, by accounts as by КОСГУ.
+TEST(SchemeCheck, OnTheDemoThePostingsBehindEverySideAddUpToItsAmount) {
+    DemoContext budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = 12;
+    for (const bool by_kosgu : {false, true}) {
+        const SchemeCheck check =
+            check_by_scheme(budgets.context, {.level = ConsolidationLevel::district, .by_kosgu = by_kosgu});
+        Lines received;
+        for (ConstRow row : check.result) {
+            for (const bool second_side : {false, true}) {
+                const Decimal shown = row[second_side ? sumad : sumpo];
+                if (shown == 0) continue;
+                const Table behind = postings_behind(budgets.context, check.postings, row, second_side);
+                const auto is_total = [](ConstRow line) { return line[col::calc_mark] == true; };
+                EXPECT_EQ(behind.sum(sum125, [&](ConstRow line) { return !is_total(line); }), shown)
+                    << row[ns].toStdString() << (second_side ? " Адм" : " ПО") << (by_kosgu ? " КОСГУ" : "");
+                EXPECT_EQ(behind.first(sum125, is_total), shown);
+                if (row[ns].trimmed() == u"1.2" && second_side) received.push_back(shown.to_string().toStdString());
+            }
+        }
+        EXPECT_THAT(received, testing::UnorderedElementsAre("350000", "700000")) << by_kosgu;
+    }
 }
 
 }  // namespace

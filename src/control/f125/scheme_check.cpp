@@ -332,8 +332,12 @@ Table scheme_check_codes(const Context& context) {
 
 Table postings_behind(const Context& context, const Table& postings, ConstRow result, bool second_side) {
     const TextColumn element = second_side ? vidbad : vidbpo, account = second_side ? chetad : chetpo;
+    // A row is one pair of parties: this side's element is the counterparty that the postings name, the other side's
+    // the reporter. What other reporters posted on the same accounts belongs to rows of their own.
+    const TextColumn reporter = second_side ? vidbpo : vidbad;
     const TextColumn debit = second_side ? ndad : ndpo, credit = second_side ? nkad : nkpo;
     const QString level = result[element].trimmed(), chet = result[account].trimmed();
+    const QString reported_by = result[reporter].trimmed();
     const QString codes =
         (second_side ? result[kodndad] + result[kodnkad] : result[kodndpo] + result[kodnkpo]).trimmed();
     const auto fits = [](QStringView posted, QStringView wanted) {
@@ -345,6 +349,7 @@ Table postings_behind(const Context& context, const Table& postings, ConstRow re
         if (posting[f_chet].trimmed() != chet) return false;
         if (!fits(posting[nd], result[debit]) || !fits(posting[nk], result[credit])) return false;
         if (level.size() != 3 && posting[vidb].trimmed() != level) return false;
+        if (posting[org].trimmed() != reported_by) return false;
         if (chet == u"130404000" && (posting[col::inn].trimmed() == own_inn) == second_side) return false;
         return codes.isEmpty() || codes.contains(slice(posting[col::kod], 4, 3));
     });

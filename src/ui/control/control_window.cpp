@@ -133,9 +133,9 @@ void ControlWindow::keyPressEvent(QKeyEvent* event) {
     const QList<Grid*> grids = findChildren<Grid*>();
     if (std::ranges::count_if(grids, [](Grid* grid) { return grid->close_find_window(); }) > 0) return;
     if (!area_->view()) return close_->trigger();
-    area_->close_view();
+    area_->exit();
     // The grid that had the keyboard is gone: the page takes it, so that the next Esc leaves the control.
-    pages_->currentWidget()->setFocus();
+    if (!area_->view()) pages_->currentWidget()->setFocus();
 }
 
 QString ControlWindow::help_key() const {

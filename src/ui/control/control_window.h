@@ -30,8 +30,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Esc takes a step back, as the exit buttons do: from a search to its table, from the lines found to the page,
-    // from the page out of the control.
+    // Esc takes a step back, as the exit buttons do: from a search to its table, from the postings behind a check of
+    // 0503125 to the check, from the lines found to the page, from the page out of the control.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -47,7 +47,7 @@ ToolBar* ResultArea::create_tools() {
     const Grid::Actions& tools = grid_->tools();
 
     add_picture(Glyph::close, "Выход", [this] {
-        if (!grid_->close_find_window()) close_view();
+        if (!grid_->close_find_window()) exit();
     });
     bar->addSeparator();
     add_picture(Glyph::ascending, "Сортировка по возрастанию", [this] { grid_->toggle_sort(Qt::AscendingOrder); });
@@ -129,6 +129,11 @@ void ResultArea::close_view() {
     view_.reset();
     hide();
     Q_EMIT view_changed();
+}
+
+void ResultArea::exit() {
+    if (view_ && view_->exit_goes_back && view_->go_back) return go_back();
+    close_view();
 }
 
 void ResultArea::set_filter(RowTest filter) {

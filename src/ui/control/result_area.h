@@ -30,6 +30,8 @@ struct ControlView {
     std::function<void(std::size_t row)> go_down = {};
     QString go_down_tip = {};  // when the drill-down has a meaning of its own
     std::function<void()> go_back = {};
+    // The exit takes the way back, to the view that this one lies over, rather than out of the page.
+    bool exit_goes_back = false;
     std::optional<ViewTool> tool = {};
     // The column that takes the room that the others leave, where it is not the comment of a control's result: in a
     // check of 0503125, the names that would otherwise be cut short.
@@ -45,6 +47,8 @@ public:
 
     void show_view(ControlView view);
     void close_view();
+    // What the exit button does: back to the view under this one where it says so, else out of the page.
+    void exit();
     // Another filter over the view's rows; the user's edits stay.
     void set_filter(RowTest filter);
     // The rows as the user has left them.

@@ -147,7 +147,8 @@ void show_result(ResultArea& area, const Context& context, const std::shared_ptr
                  [&area, &context, check, administrators, row] {
                      show_result(area, context, check, administrators);
                      area.grid().set_current(row);
-                 }});
+                 },
+             .exit_goes_back = true});
     };
     area.show_view(std::move(view));
 }

@@ -16,6 +16,8 @@
 #include "app/organisations.h"
 #include "calc/columns.h"
 #include "calc/zapot.h"
+#include "control/f125/pairing.h"
+#include "control/listings.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/batch.h"
@@ -111,6 +113,20 @@ TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
     choose_monthly(again);
     press(again, "!");
     EXPECT_EQ(stamped(u"dt_mdksv").size(), 4);
+    // A run over several says nothing of each one's own control.
+    EXPECT_THAT(stamped(u"dt_mdk"), ElementsAre(demo::school.inn.toString().toStdString()));
+}
+
+// Before the forms are calculated, 0503172 does not agree with the postings. Who declines to go on is shown nothing,
+// and the control is not stamped as passed.
+TEST_F(ControlWindowTest, DecliningToGoOnAfterAPreliminaryDiscrepancyShowsAndStampsNothing) {
+    modals.will_press("Обнаружено расхождение в ф.0503172", "Закрыть");
+    modals.will_press("Продолжить МДК?", "Нет");
+    ControlWindow& window = open();
+    press(window, "!");
+    EXPECT_EQ(window.area().view(), nullptr);
+    EXPECT_THAT(stamped(u"dt_mdk"), IsEmpty());
+    EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
 }
 
 TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
@@ -157,6 +173,17 @@ TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
     EXPECT_THAT(shown_lines(grid, {ngr}), testing::Not(testing::Contains("__")));
     press(window, "Назад");
     EXPECT_EQ(grid.current_row(), chosen);
+    // A right click on the way down takes the way back, from the organisations' line as from one organisation.
+    const std::string list_title = window.windowTitle().toStdString();
+    press(window, "По организациям");
+    ASSERT_NE(window.windowTitle().toStdString(), list_title);
+    QAbstractButton& down = button(window, "По организациям");
+    const QPoint middle = down.rect().center();
+    QContextMenuEvent right_click(QContextMenuEvent::Mouse, middle, down.mapToGlobal(middle));
+    QApplication::sendEvent(&down, &right_click);
+    EXPECT_EQ(window.windowTitle().toStdString(), list_title);
+    EXPECT_EQ(grid.current_row(), chosen);
+    EXPECT_EQ(grid.model().rowCount(), int(grid.rows().count(is_over_all_organisations)));
 
     expect_the_filter_button_to_bring_the_rows_back(window, grid);
 
@@ -166,6 +193,57 @@ TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
     EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Нет файла контрольных соотношений")));
     EXPECT_FALSE(window.area().isVisible());
     EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
+}
+
+// The control opens on the longest period that ends with the report month; in December the quarterly option says
+// that it controls the annual reports before the closing entries.
+TEST_F(ControlWindowTest, ThePeriodFollowsTheReportMonth) {
+    const std::pair<int, const char*> cases[]{{1, "Месячный"},    {3, "Квартальный"}, {6, "Полугодовой"},
+                                              {9, "Квартальный"}, {11, "Месячный"},   {12, "Годовой"}};
+    for (const auto& [month, period] : cases) {
+        station.run.context.settings.qmembase.month_bas = month;
+        QPointer<ControlWindow> window = &open();
+        EXPECT_TRUE(button(*window, period).isChecked()) << month;
+        EXPECT_EQ(button(*window, "Квартальный").toolTip(),
+                  month == 12 ? "Выполнить МДК годовых отчетов до заключительных оборотов"
+                              : "Выполнить МДК квартальных отчетов ")
+            << month;
+        press(*window, "Закрыть");
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.isNull());
+    }
+}
+
+// Before the first run the page lists the forms with data whose schemes have code options, as their schemes hold
+// them; the list gives way to a result or another page, and once a run has started it does not come back.
+TEST_F(ControlWindowTest, TheSchemeOptionsAreListedUntilTheFirstRun) {
+    calculate_all_forms();
+    ControlWindow& window = open();
+    Grid* options = nullptr;
+    for (Grid* grid : window.findChildren<Grid*>()) {
+        if (!grid->model().columns().empty() && grid->model().columns().front().caption == "Код отчетной формы")
+            options = grid;
+    }
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisibleTo(&window));
+    EXPECT_THAT(shown_lines(*options, {switch_col::form_num}), testing::Contains("0503127_d"));
+    auto* tabs = window.findChild<QTabBar*>();
+    tabs->setCurrentIndex(1);
+    EXPECT_FALSE(options->isVisibleTo(&window));
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(options->isVisibleTo(&window));
+
+    add_a_kopeck(demo::school.id);
+    choose_monthly(window);
+    press(window, "!");
+    ASSERT_TRUE(window.area().view());
+    EXPECT_FALSE(options->isVisibleTo(&window));
+    press(window, "Выход");
+    EXPECT_FALSE(window.area().view());
+    EXPECT_FALSE(options->isVisibleTo(&window));
+    tabs->setCurrentIndex(1);
+    tabs->setCurrentIndex(0);
+    EXPECT_FALSE(options->isVisibleTo(&window));
 }
 
 // The control lies in the main window, yet it is left as a window is: Esc closes the lines found, then the control.
@@ -178,6 +256,9 @@ TEST_F(ControlWindowTest, EscStepsBackFromTheLinesFoundToThePageAndOutOfTheContr
     press(*window, "!");
     ResultArea& area = window->area();
     ASSERT_TRUE(area.view());
+    // One organisation's result is its own rows, with no way down to the organisations.
+    EXPECT_THAT(lines_of(area.grid().rows(), {col::inn}), testing::Each(demo::school.inn.toString().toStdString()));
+    EXPECT_FALSE(button(*window, "По организациям").isVisibleTo(window));
     area.grid().view()->setFocus();
 
     press_key(station.window, Qt::Key_Escape);
@@ -231,6 +312,31 @@ TEST_F(ControlWindowTest, AResultAgainstLastYearNamesThePeriodsOfItsOperandsAtEv
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr(" для организации: "));
     EXPECT_THAT(captions(), testing::Contains("Год"));
     EXPECT_TRUE(prints_to_excel());
+}
+
+// Without last year's folder the run against it says why, under «Возврат», and leaves the result shown as it was.
+TEST_F(ControlWindowTest, WithoutLastYearsFolderTheRunAgainstItChangesNothing) {
+    calculate_all_forms();
+    add_a_kopeck(demo::school.id);
+    ControlWindow& window = open();
+    choose_monthly(window);
+    press(window, "!");
+    ASSERT_TRUE(window.area().view());
+    const std::string title = window.windowTitle().toStdString();
+    const std::size_t rows = window.area().grid().rows().size();
+
+    const std::pair<QString, const char*> cases[]{
+        {"", "Возврат: В Сервисе не установлен путь к базе данных прошлого года"},
+        {files.path() + "/нет такой папки", "Возврат: В Сервисе неверно установлен путь к базе данных прошлого года"}};
+    for (const auto& [folder, message] : cases) {
+        station.run.context.settings.qmembase.puthpg_bas = folder;
+        modals.messages.clear();
+        press(window, "МДК с прошлым годом");
+        EXPECT_THAT(modals.messages, ElementsAre(message));
+        ASSERT_TRUE(window.area().view());
+        EXPECT_EQ(window.windowTitle().toStdString(), title);
+        EXPECT_EQ(window.area().grid().rows().size(), rows);
+    }
 }
 
 TEST_F(ControlWindowTest, TheReferenceChecksFollowTheKindAndGoDownToTheOrganisationsAndBack) {
@@ -560,6 +666,54 @@ TEST_F(SettlementsCheckWindow, BothSidesOfTheTransfersFitTheWindow) {
     EXPECT_EQ(grid.model().columns().back().caption, "Получено");
     ASSERT_FALSE(grid.rows().empty());
     EXPECT_EQ(width_of_the_columns(grid), grid.view()->viewport()->width());
+}
+
+// The exit, and Esc as well, leaves the postings behind a side for the check's result, on the row left; only from
+// the result does it leave the page.
+TEST_F(SettlementsCheckWindow, TheExitStepsBackFromThePostingsToTheCheck) {
+    using namespace pairing_col;
+    using namespace fmbt_col;
+    Grid& grid = run("Свод 125");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    ResultArea& area = window.area();
+    const auto line = grid.rows().find([](ConstRow row) { return row[ns].trimmed() == u"5.1"; });
+    ASSERT_TRUE(line);
+    const std::size_t chosen = line->index();
+    // The transmitting side of 5.1 reports a transfer on 140120251 that the administrator does not.
+    const Decimal side = (*line)[sumpo];
+    ASSERT_NE(side, 0_dec);
+    const int amount = 8;
+    ASSERT_EQ(grid.model().columns()[amount].column, sumpo);
+    const auto go_down = [&] {
+        double_click(grid, int(chosen), amount);
+        ASSERT_TRUE(area.view()->go_back);
+        const Table& postings = grid.rows();
+        const auto is_total = [](ConstRow row) { return row[col::calc_mark] == true; };
+        // The postings behind the side add up to its amount, and their total says so.
+        EXPECT_EQ(postings.sum(sum125, [&](ConstRow row) { return !is_total(row); }), side);
+        EXPECT_EQ(postings.first(sum125, is_total), side);
+    };
+    const auto expect_the_check = [&] {
+        ASSERT_TRUE(area.view());
+        EXPECT_FALSE(area.view()->go_back);
+        EXPECT_EQ(grid.current_row(), chosen);
+        EXPECT_TRUE(button(window, "Просмотр данных из отчетов").isVisibleTo(&window));
+    };
+
+    go_down();
+    press(window, "Выход");
+    expect_the_check();
+    press(window, "Выход");
+    EXPECT_EQ(area.view(), nullptr);
+
+    press(window, "Свод 125");
+    go_down();
+    grid.view()->setFocus();
+    press_key(station.window, Qt::Key_Escape);
+    expect_the_check();
+    press_key(station.window, Qt::Key_Escape);
+    EXPECT_EQ(area.view(), nullptr);
+    EXPECT_NE(station.window.findChild<ControlWindow*>(), nullptr);
 }
 
 }  // namespace
