@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 
 #include "app/folder_paths.h"
 #include "app/status_stamps.h"
 #include "service/backup.h"
+#include "storage/paths.h"
 #include "table/columns.h"
 #include "ui/grid/grid.h"
 #include "ui/support/station.h"
@@ -179,6 +181,19 @@ TEST_F(ServiceWindowsTest, TheDailyCheckOfTheTablesIsSwitchedOnTheServicePage) {
         EXPECT_FALSE(daily_check(window)->isChecked());
         press(window, "Отменить");
     });
+}
+
+// The notice goes, and the main window's status bar goes on saying that the scratch files are gone.
+TEST_F(ServiceWindowsTest, TheCleanUpErasesScratchFilesAndSaysSoInTheStatusBar) {
+    const QString scratch = anna.window.context().TmpDir() + "/q20.dbf";
+    write_file(scratch, "x");
+    in_settings([&](QWidget& window) {
+        press(page(window, 4), "Чистка временных файлов");
+        EXPECT_EQ(notice_of(window), "Временные файлы удалены.");
+        press(window, "Отменить");
+    });
+    EXPECT_FALSE(file_exists(scratch));
+    EXPECT_EQ(anna.window.statusBar()->currentMessage(), "   Временные файлы удалены.");
 }
 
 TEST_F(ServiceWindowsTest, TheJournalIsReadOnlyAndShowsTheChosenOrganisation) {
