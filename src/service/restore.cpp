@@ -3,6 +3,7 @@
 #include <QDir>
 #include <ranges>
 
+#include "app/folder_paths.h"
 #include "app/old_settings.h"
 #include "app/session.h"
 #include "base/error.h"
@@ -74,8 +75,7 @@ private:
     QStringList made_folders_;
 };
 
-bool belongs_to(const QString& archive, const YearFolder& folder) {
-    const QString path = QFileInfo(archive).absoluteFilePath();
+bool belongs_to(const QString& path, const YearFolder& folder) {
     return path.contains(folder_name(folder), Qt::CaseInsensitive) || path.contains("ZELMET.ZIP", Qt::CaseInsensitive);
 }
 
@@ -109,6 +109,8 @@ bool swap_in(const Context& context, const QString& archive) {
 
 Restored restore_backup(Context& context, const QString& archive) {
     Dialogs& dialogs = context.dialogs();
+    // The user's text in the messages, and a relative one is taken from the year folder.
+    const QString path = stored_folder(context.BasePath(), archive);
     if (!dialogs.confirm({"Восстановить базу данных из архивной копии?", "Внимание!", Answer::no})) {
         return Restored::declined;
     }
@@ -116,7 +118,7 @@ Restored restore_backup(Context& context, const QString& archive) {
         dialogs.inform({.text = "Не выбрана база данных.", .icon = Icon::error});
         return Restored::refused;
     }
-    if (!belongs_to(archive, context.folder())) {
+    if (!belongs_to(path, context.folder())) {
         dialogs.inform({"Архив не принадлежит базе данных.", "Прерывание!", Icon::error});
         return Restored::refused;
     }
@@ -124,10 +126,10 @@ Restored restore_backup(Context& context, const QString& archive) {
         return Restored::declined;
     }
 
-    const QString described = archive + " за " + file_time_text(resolve_path(archive), " / ");
+    const QString described = archive + " за " + file_time_text(path, " / ");
     bool is_early = false;
     try {
-        is_early = swap_in(context, archive);
+        is_early = swap_in(context, path);
     } catch (const Error& error) {
         dialogs.inform({"Сбой при восстановлении базы данных из файла " + described + "\n" + error.message(), "Ошибка!",
                         Icon::error});

@@ -103,6 +103,17 @@ TEST_F(BackupTest, TheSubFoldersOfAnArchiveComeBackWithItsTablesOrNotAtAll) {
     EXPECT_THAT(files_in(year + "/Akt"), ElementsAre("01.txt", "03.txt"));
 }
 
+// A path typed without its folder is taken from the year folder, as the list's own paths lead there.
+TEST_F(BackupTest, ARelativePathNamesAnArchiveOfTheYearFolder) {
+    put(u"org", {col::inn}, {"7700000001"});
+    zipcop11(folder(), context.workplace, backup_path(folder(), "S_"));
+    put(u"org", {col::inn}, {"7700000009"});
+
+    EXPECT_EQ(restore("copy\\S_" + folder_name(folder()) + ".zip"), Restored::yes);
+    EXPECT_THAT(lines_of(folder().read(u"org"), {col::inn}), ElementsAre("7700000001"));
+    EXPECT_THAT(dialogs.messages, Contains(HasSubstr("База данных восстановлена из файла copy\\S_")));
+}
+
 TEST_F(BackupTest, ABackupOfAnEarlyVersionBringsItsOwnSettingsAndAsksForACorrection) {
     const QString archive = files.year_path() + "/zelmet.zip";
     ziparc zip(archive, ziparc::replace);
