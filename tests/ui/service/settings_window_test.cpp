@@ -101,7 +101,10 @@ TEST_F(ServiceWindowsTest, RequisitesAreAppliedCancelledAndBroughtBackFromABacku
 // the user declines ends as a copy does, by applying what was typed.
 TEST_F(ServiceWindowsTest, ARefusedRestoreKeepsTheFormAndADeclinedOneAppliesTheSettings) {
     const Context& context = anna.window.context();
-    in_settings([](QWidget& window) { press(page(window, 4), "Создать архивную копию"); });
+    in_settings([](QWidget& window) {
+        EXPECT_EQ(button(page(window, 4), "Создать архивную копию").toolTip(), "Создание копии");
+        press(page(window, 4), "Создать архивную копию");
+    });
     const QString copies = folder_text(backup_folder(context.folder()));
     in_settings([&](QWidget& window) {
         type_inn(window, "7733333333");
