@@ -130,6 +130,22 @@ TEST_F(ServiceWindowsTest, ARefusedRestoreKeepsTheFormAndADeclinedOneAppliesTheS
     EXPECT_EQ(load_settings(context.folder()).qmembud.inn_bud, "7733333333");
 }
 
+// While another station has a session open, the frame shows the sessions and, when one remains, stays a copy's.
+TEST_F(ServiceWindowsTest, RestoreModeIsRefusedWhileAnotherStationWorks) {
+    const WindowStation boris(files, {"PC2", "boris"});
+    in_settings([&](QWidget& window) {
+        QWidget& service = page(window, 4);
+        modals.will_drive("Протокол работы с БД", [](QWidget& journal) { journal.close(); });
+        press(service, "Восстановление ");
+        EXPECT_TRUE(button(service, "Копирование ").isChecked());
+        EXPECT_TRUE(button(service, "Создать архивную копию").isVisibleTo(&service));
+        EXPECT_FALSE(service.findChild<Grid*>()->isVisibleTo(&service));
+        press(window, "Отменить");
+    });
+    EXPECT_THAT(modals.messages, ElementsAre(testing::AllOf(testing::StartsWith("Прерывание: Закройте ЗЕЛМИНА"),
+                                                            testing::HasSubstr("PC2"))));
+}
+
 // An older table of the organisation has no job titles: the usual ones show and none is stored. Once Apply has added
 // the columns, the empty titles become the usual ones, which the next Apply stores with what the user typed.
 TEST_F(ServiceWindowsTest, JobTitlesAreStoredOnlyWhereTheTableHasTheirColumns) {
