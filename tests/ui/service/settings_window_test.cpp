@@ -202,7 +202,7 @@ TEST_F(ServiceWindowsTest, TheDailyCheckOfTheTablesIsSwitchedOnTheServicePage) {
     });
 }
 
-// The notice goes, and the main window's status bar goes on saying that the scratch files are gone.
+// The notice goes, and the main window's status bar goes on saying that the scratch files are gone
 TEST_F(ServiceWindowsTest, TheCleanUpErasesScratchFilesAndSaysSoInTheStatusBar) {
     const QString scratch = anna.window.context().TmpDir() + "/q20.dbf";
     write_file(scratch, "x");
@@ -213,6 +213,9 @@ TEST_F(ServiceWindowsTest, TheCleanUpErasesScratchFilesAndSaysSoInTheStatusBar) 
     });
     EXPECT_FALSE(file_exists(scratch));
     EXPECT_EQ(anna.window.statusBar()->currentMessage(), "   Временные файлы удалены.");
+    // Until there is something new to say.
+    anna.click_organisation(demo::school.inn);
+    EXPECT_EQ(anna.window.statusBar()->currentMessage(), "");
 }
 
 TEST_F(ServiceWindowsTest, TheJournalIsReadOnlyAndShowsTheChosenOrganisation) {
