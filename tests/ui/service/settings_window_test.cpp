@@ -130,6 +130,22 @@ TEST_F(ServiceWindowsTest, ARefusedRestoreKeepsTheFormAndADeclinedOneAppliesTheS
     EXPECT_EQ(load_settings(context.folder()).qmembud.inn_bud, "7733333333");
 }
 
+// An empty path makes no copy and keeps the form open.
+TEST_F(ServiceWindowsTest, AnEmptyPathMakesNoCopy) {
+    const YearFolder& folder = anna.window.context().folder();
+    in_settings([&](QWidget& window) {
+        QWidget& service = page(window, 4);
+        for (QLineEdit* each : service.findChildren<QLineEdit*>()) {
+            if (each->text() == folder_text(backup_folder(folder))) each->setText("  ");
+        }
+        press(service, "Создать архивную копию");
+        EXPECT_TRUE(window.isVisible());
+        press(window, "Отменить");
+    });
+    EXPECT_THAT(modals.messages, testing::IsEmpty());
+    EXPECT_FALSE(file_exists(backup_path(folder, {})));
+}
+
 // While another station has a session open, the frame shows the sessions and, when one remains, stays a copy's.
 TEST_F(ServiceWindowsTest, RestoreModeIsRefusedWhileAnotherStationWorks) {
     const WindowStation boris(files, {"PC2", "boris"});
