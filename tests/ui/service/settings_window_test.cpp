@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -144,6 +146,34 @@ TEST_F(ServiceWindowsTest, AnEmptyPathMakesNoCopy) {
     });
     EXPECT_THAT(modals.messages, testing::IsEmpty());
     EXPECT_FALSE(file_exists(backup_path(folder, {})));
+}
+
+// The duplicate removal behind a right click on the table check: a wrong access key changes nothing, the right one
+// leaves one row of those that differ only in their number and station.
+TEST_F(ServiceWindowsTest, DuplicateRowsGoOnlyWithTheAccessKey) {
+    YearFolder& folder = anna.window.context().folder();
+    const Columns columns{col::org_id, col::month_n, col::plan, col::klient};
+    const Table rows = rows_of(folder.structure(u"kdoh_127"), columns, {"2|3|5|anna", "2|3|5|boris", "1|3|5|anna"});
+    folder.transact([&](Transaction& change) { change.replace(u"kdoh_127", {}, rows.select(columns)); });
+    const auto remove_duplicates = [&](Qt::Key key) {
+        in_settings([&](QWidget& window) {
+            QWidget& check = button(page(window, 4), "Проверка таблиц БД ");
+            modals.will_drive("Доступ", [key](QWidget& prompt) { press_key(prompt, key, Qt::ControlModifier); });
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), check.mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(&check, &click);
+            press(window, "Отменить");
+        });
+    };
+
+    remove_duplicates(Qt::Key_E);
+    EXPECT_THAT(modals.messages, ElementsAre(testing::HasSubstr("Нарушение права доступа")));
+    EXPECT_EQ(folder.read(u"kdoh_127").size(), 3u);
+    EXPECT_FALSE(file_exists(backup_path(folder, "R_")));
+
+    remove_duplicates(Qt::Key_D);
+    EXPECT_THAT(modals.messages.back(), testing::HasSubstr("Проверка выполнена"));
+    EXPECT_THAT(lines_of(folder.read(u"kdoh_127"), {col::org_id, col::month_n, col::plan}),
+                ElementsAre("1|3|5", "2|3|5"));
 }
 
 // While another station has a session open, the frame shows the sessions and, when one remains, stays a copy's.
