@@ -1,18 +1,81 @@
 #include "service/restore.h"
 
+#include <QDir>
+#include <ranges>
+
+#include "app/folder_paths.h"
 #include "app/old_settings.h"
 #include "app/session.h"
 #include "base/error.h"
+#include "base/text.h"
 #include "service/backup.h"
 #include "service/installation.h"
 #include "service/unpacked_archive.h"
+#include "storage/file_system.h"
+#include "storage/new_file.h"
 #include "storage/paths.h"
 
 namespace zelmina {
 namespace {
 
-bool belongs_to(const QString& archive, const YearFolder& folder) {
-    const QString path = QFileInfo(archive).absoluteFilePath();
+// The files of the sub-folders of `source`, written beside their namesakes under `target`, which they replace only
+// together with the tables. Dropped before that, they leave nothing behind, not even the folders made for them.
+class StagedSubFolders {
+public:
+    StagedSubFolders(const QString& source, const QString& target) {
+        try {
+            for (const QString& name : QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                stage(source + u'/' + name, target + u'/' + name);
+            }
+        } catch (...) {
+            discard();
+            throw;
+        }
+    }
+    StagedSubFolders(const StagedSubFolders&) = delete;
+    ~StagedSubFolders() { discard(); }
+
+    void replace_targets() {
+        for (const auto& file : files_) file->replace_target();
+        files_.clear();
+        made_folders_.clear();
+    }
+
+private:
+    void discard() {
+        files_.clear();
+        for (const QString& made : std::views::reverse(made_folders_)) QDir().rmdir(made);
+        made_folders_.clear();
+    }
+
+    void stage(const QString& source, const QString& target) {
+        const QString folder = resolve_path(target);
+        if (!folder_exists(folder)) made_folders_ << make_folder(folder);
+        for (const QString& name : files_in(source)) {
+            const QString copy = resolve_path(folder, name);
+            if (folder_exists(copy)) throw Error(u"Не удалось записать файл %1: это папка."_s.arg(copy));
+            constexpr qint64 portion = 1 << 20;
+            const auto from = real_files().open(source + u'/' + name, FileSystem::Access::read);
+            const FileStamp stamp = from->stamp();
+            File& staged = files_.emplace_back(std::make_unique<NewFile>(copy))->file();
+            QByteArray buffer;
+            for (qint64 offset = 0; offset < stamp.size; offset += portion) {
+                buffer.resize(std::min(portion, stamp.size - offset));
+                from->read(offset, buffer);
+                staged.write(offset, buffer);
+            }
+            staged.set_modified(stamp.modified);
+        }
+        for (const QString& name : QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            stage(source + u'/' + name, folder + u'/' + name);
+        }
+    }
+
+    std::vector<std::unique_ptr<NewFile>> files_;
+    QStringList made_folders_;
+};
+
+bool belongs_to(const QString& path, const YearFolder& folder) {
     return path.contains(folder_name(folder), Qt::CaseInsensitive) || path.contains("ZELMET.ZIP", Qt::CaseInsensitive);
 }
 
@@ -24,7 +87,7 @@ bool swap_in(const Context& context, const QString& archive) {
     const auto holds = [&](const char* name) { return file_exists(resolve_path(backup.path(), name)); };
     const bool is_early = holds("basemem.mem") && !holds("membase.dbf");
 
-    copy_sub_folders(backup.path(), context.BasePath());
+    StagedSubFolders sub_folders(backup.path(), context.BasePath());
     if (is_early) {
         // The folder's name tells the year, so the memory files are read under that name.
         const QString named = backup.path() + u'/' + folder_name(context.folder());
@@ -38,6 +101,7 @@ bool swap_in(const Context& context, const QString& archive) {
         put_files(change, backup.path());
         if (holds("current.dbf")) change.erase(u"current", {});  // the session that made the backup is long over
     });
+    sub_folders.replace_targets();
     return is_early;
 }
 
@@ -45,6 +109,8 @@ bool swap_in(const Context& context, const QString& archive) {
 
 Restored restore_backup(Context& context, const QString& archive) {
     Dialogs& dialogs = context.dialogs();
+    // The user's text in the messages, and a relative one is taken from the year folder.
+    const QString path = stored_folder(context.BasePath(), archive);
     if (!dialogs.confirm({"Восстановить базу данных из архивной копии?", "Внимание!", Answer::no})) {
         return Restored::declined;
     }
@@ -52,7 +118,7 @@ Restored restore_backup(Context& context, const QString& archive) {
         dialogs.inform({.text = "Не выбрана база данных.", .icon = Icon::error});
         return Restored::refused;
     }
-    if (!belongs_to(archive, context.folder())) {
+    if (!belongs_to(path, context.folder())) {
         dialogs.inform({"Архив не принадлежит базе данных.", "Прерывание!", Icon::error});
         return Restored::refused;
     }
@@ -60,10 +126,10 @@ Restored restore_backup(Context& context, const QString& archive) {
         return Restored::declined;
     }
 
-    const QString described = archive + " за " + file_time_text(resolve_path(archive), " / ");
+    const QString described = archive + " за " + file_time_text(path, " / ");
     bool is_early = false;
     try {
-        is_early = swap_in(context, archive);
+        is_early = swap_in(context, path);
     } catch (const Error& error) {
         dialogs.inform({"Сбой при восстановлении базы данных из файла " + described + "\n" + error.message(), "Ошибка!",
                         Icon::error});

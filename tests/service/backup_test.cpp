@@ -6,6 +6,7 @@
 #include "service/fixture.h"
 #include "service/maintenance.h"
 #include "service/restore.h"
+#include "service/unpacked_archive.h"
 #include "table/columns.h"
 
 namespace zelmina {
@@ -66,6 +67,51 @@ TEST_F(BackupTest, ABadArchiveOrABusyFolderChangesNothing) {
     EXPECT_THAT(error_of([&] { zipcop11(folder(), context.workplace, archive); }), HasSubstr("НЕВОЗМОЖНО"));
     EXPECT_TRUE(read_file(archive) == sound);
     EXPECT_THAT(lines_of(folder().read(u"org"), {col::inn}), ElementsAre("7700000009"));
+}
+
+// The files of the archive's sub-folders are replaced together with the tables: a sub-folder that cannot be written
+// leaves every file where it was, and files that the archive does not hold stay in any case.
+TEST_F(BackupTest, TheSubFoldersOfAnArchiveComeBackWithItsTablesOrNotAtAll) {
+    const QString year = files.year_path(), archive = backup_path(folder(), {});
+    put(u"org", {col::inn}, {"7700000001"});
+    zipcop11(folder(), context.workplace, archive);
+    ziparc zip(archive, ziparc::append);
+    zip.add({"Akt/01.txt"}, "акт из архива");
+    zip.add({"Nakl/2026/04.txt"}, "накладная из архива");
+    zip.add({"Sverka/02.txt"}, "сверка из архива");
+    zip.zipclose();
+    write_file(make_folder(year + "/Akt") + "/01.txt", "акт нынешний");
+    write_file(year + "/Akt/03.txt", "акт, которого нет в архиве");
+    put(u"org", {col::inn}, {"7700000009"});
+    const auto now_in = [&](const char* file) { return QString::fromUtf8(read_file(year + u'/' + file)); };
+
+    // A file stands where the archive has a folder.
+    write_file(year + "/Sverka", "не папка");
+    EXPECT_EQ(restore(archive), Restored::failed);
+    EXPECT_EQ(now_in("Akt/01.txt"), "акт нынешний");
+    EXPECT_THAT(lines_of(folder().read(u"org"), {col::inn}), ElementsAre("7700000009"));
+    EXPECT_THAT(files_in(year + "/Akt"), ElementsAre("01.txt", "03.txt"));
+    EXPECT_FALSE(folder_exists(year + "/Nakl"));
+
+    QFile::remove(year + "/Sverka");
+    EXPECT_EQ(restore(archive), Restored::yes);
+    EXPECT_THAT(lines_of(folder().read(u"org"), {col::inn}), ElementsAre("7700000001"));
+    EXPECT_EQ(now_in("Akt/01.txt"), "акт из архива");
+    EXPECT_EQ(now_in("Sverka/02.txt"), "сверка из архива");
+    EXPECT_EQ(now_in("Nakl/2026/04.txt"), "накладная из архива");
+    EXPECT_EQ(now_in("Akt/03.txt"), "акт, которого нет в архиве");
+    EXPECT_THAT(files_in(year + "/Akt"), ElementsAre("01.txt", "03.txt"));
+}
+
+// A path typed without its folder is taken from the year folder, as the list's own paths lead there.
+TEST_F(BackupTest, ARelativePathNamesAnArchiveOfTheYearFolder) {
+    put(u"org", {col::inn}, {"7700000001"});
+    zipcop11(folder(), context.workplace, backup_path(folder(), "S_"));
+    put(u"org", {col::inn}, {"7700000009"});
+
+    EXPECT_EQ(restore("copy\\S_" + folder_name(folder()) + ".zip"), Restored::yes);
+    EXPECT_THAT(lines_of(folder().read(u"org"), {col::inn}), ElementsAre("7700000001"));
+    EXPECT_THAT(dialogs.messages, Contains(HasSubstr("База данных восстановлена из файла copy\\S_")));
 }
 
 TEST_F(BackupTest, ABackupOfAnEarlyVersionBringsItsOwnSettingsAndAsksForACorrection) {

@@ -148,7 +148,7 @@ void MainWindow::make_frame() {
     connect(options, &ConsolidationBar::months_wanted, this,
             [this] { command([this] { consolidate(Layout::by_month); }); });
     connect(frame_, &ReportFrame::changed, this, &MainWindow::refresh);
-    connect(&frame_->grid(), &Grid::current_changed, this, [this] { status_->setText(status_hint(*this)); });
+    connect(&frame_->grid(), &Grid::current_changed, this, &MainWindow::show_status_hint);
     frame_->grid().excel_title = [this] { return quick_report_title(*this); };
     frame_->on_amount_clicked = [this](const Decimal& amount) {
         const bool is_shown = calculator_ && calculator_->isVisible();
@@ -278,7 +278,14 @@ void MainWindow::refresh() {
                                               : hint_);
     mode_label_->setVisible(now.view_only);
     setWindowTitle(window_caption(*this));
-    status_->setText(status_hint(*this));
+    show_status_hint();
+}
+
+// A message that a service function has left stays until there is something new to say.
+void MainWindow::show_status_hint() {
+    const QString hint = status_hint(*this);
+    if (hint != status_->text()) statusBar()->clearMessage();
+    status_->setText(hint);
 }
 
 void MainWindow::show_panel(QWidget* panel) {

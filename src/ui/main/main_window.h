@@ -94,6 +94,7 @@ private:
     void restore_memory();
     void save_memory() const;
     void refresh();
+    void show_status_hint();
     void show_calculator(bool on);
 
     // navigation.cpp

@@ -30,6 +30,7 @@ BackupFrame::BackupFrame(SettingsEditor& editor, Runner run, ServiceCommands& co
       path_(new QLineEdit),
       start_(command_button({}, [this] { return start(); })),
       archives_(new Grid) {
+    start_->setToolTip("Создание копии");
     auto* frame = new QGroupBox("Архивы базы данных");
     auto* layout = new QVBoxLayout(frame);
     auto* modes = new QHBoxLayout;

@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QRadioButton>
+#include <QStatusBar>
 
 #include "base/text.h"
 #include "platform/shell.h"
@@ -70,7 +72,7 @@ QWidget* ServicePage::functions() {
     add("Обновление шаблонов печати", staying([this] { update_templates(editor_.context()); }));
     on_right_click(add("Проверка таблиц БД ", [this] { return commands_.check_tables(); }),
                    [this] { commands_.remove_duplicates([this] { return asks_access_key(); }); });
-    on_right_click(add("Чистка временных файлов", staying([this] { commands_.clean_up(); })), [this] { edit_zemem(); });
+    on_right_click(add("Чистка временных файлов", staying([this] { clean_up(); })), [this] { edit_zemem(); });
     return frame;
 }
 
@@ -105,6 +107,14 @@ QWidget* ServicePage::options() {
     check->setToolTip("Вслед за ежедневной копией базы данных, для клиентов с отметкой «Проверка ежедн.»");
     switches->addWidget(check);
     return in_line({printing, starting});
+}
+
+// The main window's status bar keeps saying so after the notice has gone.
+void ServicePage::clean_up() {
+    commands_.clean_up();
+    if (auto* main = qobject_cast<QMainWindow*>(window()->parentWidget())) {
+        main->statusBar()->showMessage("   Временные файлы удалены.");
+    }
 }
 
 void ServicePage::on_right_click(QWidget* button, const std::function<void()>& work) {

@@ -15,6 +15,7 @@ private:
     QWidget* functions();
     QWidget* installation();
     QWidget* options();
+    void clean_up();
     void on_right_click(QWidget* button, const std::function<void()>& work);
     bool asks_access_key();
     void edit_zemem();

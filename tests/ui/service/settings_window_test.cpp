@@ -1,14 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 
 #include "app/folder_paths.h"
 #include "app/status_stamps.h"
 #include "service/backup.h"
+#include "storage/paths.h"
 #include "table/columns.h"
 #include "ui/grid/grid.h"
 #include "ui/support/station.h"
@@ -99,7 +103,10 @@ TEST_F(ServiceWindowsTest, RequisitesAreAppliedCancelledAndBroughtBackFromABacku
 // the user declines ends as a copy does, by applying what was typed.
 TEST_F(ServiceWindowsTest, ARefusedRestoreKeepsTheFormAndADeclinedOneAppliesTheSettings) {
     const Context& context = anna.window.context();
-    in_settings([](QWidget& window) { press(page(window, 4), "Создать архивную копию"); });
+    in_settings([](QWidget& window) {
+        EXPECT_EQ(button(page(window, 4), "Создать архивную копию").toolTip(), "Создание копии");
+        press(page(window, 4), "Создать архивную копию");
+    });
     const QString copies = folder_text(backup_folder(context.folder()));
     in_settings([&](QWidget& window) {
         type_inn(window, "7733333333");
@@ -123,6 +130,66 @@ TEST_F(ServiceWindowsTest, ARefusedRestoreKeepsTheFormAndADeclinedOneAppliesTheS
     });
     EXPECT_THAT(modals.messages, testing::Contains("Прерывание!: Архив не принадлежит базе данных."));
     EXPECT_EQ(load_settings(context.folder()).qmembud.inn_bud, "7733333333");
+}
+
+// An empty path makes no copy and keeps the form open.
+TEST_F(ServiceWindowsTest, AnEmptyPathMakesNoCopy) {
+    const YearFolder& folder = anna.window.context().folder();
+    in_settings([&](QWidget& window) {
+        QWidget& service = page(window, 4);
+        for (QLineEdit* each : service.findChildren<QLineEdit*>()) {
+            if (each->text() == folder_text(backup_folder(folder))) each->setText("  ");
+        }
+        press(service, "Создать архивную копию");
+        EXPECT_TRUE(window.isVisible());
+        press(window, "Отменить");
+    });
+    EXPECT_THAT(modals.messages, testing::IsEmpty());
+    EXPECT_FALSE(file_exists(backup_path(folder, {})));
+}
+
+// The duplicate removal behind a right click on the table check: a wrong access key changes nothing, the right one
+// leaves one row of those that differ only in their number and station.
+TEST_F(ServiceWindowsTest, DuplicateRowsGoOnlyWithTheAccessKey) {
+    YearFolder& folder = anna.window.context().folder();
+    const Columns columns{col::org_id, col::month_n, col::plan, col::klient};
+    const Table rows = rows_of(folder.structure(u"kdoh_127"), columns, {"2|3|5|anna", "2|3|5|boris", "1|3|5|anna"});
+    folder.transact([&](Transaction& change) { change.replace(u"kdoh_127", {}, rows.select(columns)); });
+    const auto remove_duplicates = [&](Qt::Key key) {
+        in_settings([&](QWidget& window) {
+            QWidget& check = button(page(window, 4), "Проверка таблиц БД ");
+            modals.will_drive("Доступ", [key](QWidget& prompt) { press_key(prompt, key, Qt::ControlModifier); });
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), check.mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(&check, &click);
+            press(window, "Отменить");
+        });
+    };
+
+    remove_duplicates(Qt::Key_E);
+    EXPECT_THAT(modals.messages, ElementsAre(testing::HasSubstr("Нарушение права доступа")));
+    EXPECT_EQ(folder.read(u"kdoh_127").size(), 3u);
+    EXPECT_FALSE(file_exists(backup_path(folder, "R_")));
+
+    remove_duplicates(Qt::Key_D);
+    EXPECT_THAT(modals.messages.back(), testing::HasSubstr("Проверка выполнена"));
+    EXPECT_THAT(lines_of(folder.read(u"kdoh_127"), {col::org_id, col::month_n, col::plan}),
+                ElementsAre("1|3|5", "2|3|5"));
+}
+
+// While another station has a session open, the frame shows the sessions and, when one remains, stays a copy's.
+TEST_F(ServiceWindowsTest, RestoreModeIsRefusedWhileAnotherStationWorks) {
+    const WindowStation boris(files, {"PC2", "boris"});
+    in_settings([&](QWidget& window) {
+        QWidget& service = page(window, 4);
+        modals.will_drive("Протокол работы с БД", [](QWidget& journal) { journal.close(); });
+        press(service, "Восстановление ");
+        EXPECT_TRUE(button(service, "Копирование ").isChecked());
+        EXPECT_TRUE(button(service, "Создать архивную копию").isVisibleTo(&service));
+        EXPECT_FALSE(service.findChild<Grid*>()->isVisibleTo(&service));
+        press(window, "Отменить");
+    });
+    EXPECT_THAT(modals.messages, ElementsAre(testing::AllOf(testing::StartsWith("Прерывание: Закройте ЗЕЛМИНА"),
+                                                            testing::HasSubstr("PC2"))));
 }
 
 // An older table of the organisation has no job titles: the usual ones show and none is stored. Once Apply has added
@@ -179,6 +246,22 @@ TEST_F(ServiceWindowsTest, TheDailyCheckOfTheTablesIsSwitchedOnTheServicePage) {
         EXPECT_FALSE(daily_check(window)->isChecked());
         press(window, "Отменить");
     });
+}
+
+// The notice goes, and the main window's status bar goes on saying that the scratch files are gone
+TEST_F(ServiceWindowsTest, TheCleanUpErasesScratchFilesAndSaysSoInTheStatusBar) {
+    const QString scratch = anna.window.context().TmpDir() + "/q20.dbf";
+    write_file(scratch, "x");
+    in_settings([&](QWidget& window) {
+        press(page(window, 4), "Чистка временных файлов");
+        EXPECT_EQ(notice_of(window), "Временные файлы удалены.");
+        press(window, "Отменить");
+    });
+    EXPECT_FALSE(file_exists(scratch));
+    EXPECT_EQ(anna.window.statusBar()->currentMessage(), "   Временные файлы удалены.");
+    // Until there is something new to say.
+    anna.click_organisation(demo::school.inn);
+    EXPECT_EQ(anna.window.statusBar()->currentMessage(), "");
 }
 
 TEST_F(ServiceWindowsTest, TheJournalIsReadOnlyAndShowsTheChosenOrganisation) {
