@@ -11,7 +11,6 @@
 #include "service/backup.h"
 #include "service/installation.h"
 #include "service/unpacked_archive.h"
-#include "storage/file_system.h"
 #include "storage/new_file.h"
 #include "storage/paths.h"
 
@@ -54,17 +53,7 @@ private:
         for (const QString& name : files_in(source)) {
             const QString copy = resolve_path(folder, name);
             if (folder_exists(copy)) throw Error(u"Не удалось записать файл %1: это папка."_s.arg(copy));
-            constexpr qint64 portion = 1 << 20;
-            const auto from = real_files().open(source + u'/' + name, FileSystem::Access::read);
-            const FileStamp stamp = from->stamp();
-            File& staged = files_.emplace_back(std::make_unique<NewFile>(copy))->file();
-            QByteArray buffer;
-            for (qint64 offset = 0; offset < stamp.size; offset += portion) {
-                buffer.resize(std::min(portion, stamp.size - offset));
-                from->read(offset, buffer);
-                staged.write(offset, buffer);
-            }
-            staged.set_modified(stamp.modified);
+            files_.push_back(staged_copy(source + u'/' + name, copy));
         }
         for (const QString& name : QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             stage(source + u'/' + name, folder + u'/' + name);

@@ -83,18 +83,22 @@ void write_file(const QString& path, const QByteArray& content) {
 }
 
 void copy_file(const QString& from, const QString& to) {
+    staged_copy(from, to)->replace_target();
+}
+
+std::unique_ptr<NewFile> staged_copy(const QString& from, const QString& to) {
     constexpr qint64 portion = 1 << 20;
     const auto source = open_for_reading(from);
     const FileStamp stamp = source->stamp();
-    NewFile copy(resolve_path(to));
+    auto copy = std::make_unique<NewFile>(resolve_path(to));
     QByteArray buffer;
     for (qint64 offset = 0; offset < stamp.size; offset += portion) {
         buffer.resize(std::min(portion, stamp.size - offset));
         source->read(offset, buffer);
-        copy.file().write(offset, buffer);
+        copy->file().write(offset, buffer);
     }
-    copy.file().set_modified(stamp.modified);
-    copy.replace_target();
+    copy->file().set_modified(stamp.modified);
+    return copy;
 }
 
 }  // namespace zelmina

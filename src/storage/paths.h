@@ -3,8 +3,11 @@
 // Names in stored paths ignore case, and `\` is a separator.
 
 #include <QString>
+#include <memory>
 
 namespace zelmina {
+
+class NewFile;
 
 // The path as this file system spells it. Where it stops existing, the rest stays as given.
 QString resolve_path(const QString& path);
@@ -20,5 +23,7 @@ QByteArray read_file(const QString& path);
 // These two write beside the target and rename. A copy keeps the time of its source.
 void write_file(const QString& path, const QByteArray& content);
 void copy_file(const QString& from, const QString& to);
+// The copy written beside `to`, which replaces it only when told to; dropped, it leaves nothing behind.
+std::unique_ptr<NewFile> staged_copy(const QString& from, const QString& to);
 
 }  // namespace zelmina
