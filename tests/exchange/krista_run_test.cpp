@@ -969,6 +969,33 @@ TEST_F(KristaRun, EachKindOfSupportGetsAFileOfItsOwnRows) {
     EXPECT_THAT(QDir(context.TmpDir()).entryList({"krista-*"}, QDir::Dirs), IsEmpty());
 }
 
+// The budget's cash goes in a file for each kind of support, "B", "V" and "T", each with the rows of its kind alone.
+TEST_F(KristaRun, TheBudgetsKindsOfSupportGoInFilesOfTheirOwn) {
+    put(u"org", {col::id, lic_ch, ColumnName(u"exp_kr"), IntColumn(u"sv_id"), col::plat_mark},
+        {"1|111|T|1|БД", "2|222|T|1|ПДД", "3|333|T|1|ВР"});
+    put(u"g_178", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[3]},
+        {"1|3|1|020111000|F|5", "2|3|1|020111000|F|7", "3|3|1|020111000|F|9.25"});
+    const KristaRunResult result = run_krista_export(
+        context, {.forms = {u"0503178"_s}, .facial_account = u"01234"_s, .month = 3, .report_folder = out.path()});
+
+    EXPECT_THAT(result.failures, IsEmpty());
+    ASSERT_THAT(result.written, ElementsAre(out.filePath("0301234_178B.xml"), out.filePath("0301234_178V.xml"),
+                                            out.filePath("0301234_178T.xml")));
+    // Account, kind of support and section, then the opening balance as the value 6; no FINT1 in any of them.
+    const auto data_of = [&](const char* file) {
+        const QString text = QString::fromLatin1(read_file(out.filePath(QString::fromLatin1(file))));
+        EXPECT_FALSE(text.contains(u"FINT1"_s)) << file;
+        static const QRegularExpression data(u"<Data v0=\"(\\d+)\" v1=\"(\\d)\" v2=\"1\"[^>]* v6=\"([\\d,]+)\"/>"_s);
+        std::vector<std::string> rows;
+        for (const auto& match : data.globalMatch(text))
+            rows.push_back((match.captured(1) + u'|' + match.captured(2) + u'|' + match.captured(3)).toStdString());
+        return rows;
+    };
+    EXPECT_THAT(data_of("0301234_178B.xml"), ElementsAre("111|1|5"));
+    EXPECT_THAT(data_of("0301234_178V.xml"), ElementsAre("222|2|7"));
+    EXPECT_THAT(data_of("0301234_178T.xml"), ElementsAre("333|3|9,25"));
+}
+
 TEST_F(KristaRun, TheTargetedFundsGoUnderTheBudgetCodeOfTheirScheme) {
     put(u"k1_324", {col::org_id, col::month_n, col::ved, col::cst, col::kod, c[5]}, {"1|3|951|0110000000|01|5"});
     const auto budget_code = [&] {
@@ -1077,6 +1104,8 @@ TEST(KristaDemo, TheFilesOfTheSavedFormsReadElsewhere) {
                                 .year = ZELMINA_YEAR,
                                 .report_folder = out.path()};
     const KristaRunResult result = run_krista_export(demo.context, request);
+    // The year folder has each description of the list; those of forms that nothing prepares write nothing.
+    EXPECT_THAT(result.failures, IsEmpty());
     EXPECT_THAT(result.written, ElementsAre(out.filePath("1277_121.xml"), out.filePath("1277_161.xml"),
                                             out.filePath("1277_169B.xml"), out.filePath("1277_173B.xml")));
 

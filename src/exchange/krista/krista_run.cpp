@@ -1,5 +1,6 @@
 #include "exchange/krista/krista_run.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "app/context.h"
@@ -103,6 +104,14 @@ std::vector<KristaDescription> krista_descriptions(const KristaRequest& request,
         else
             add({"cnd_110_120"});
         add({"cnd_173t", "cnd_324", "cnd_184", "cnd_166", "cnd_162", "cnd_163"});
+        // The forms whose tables carry each row's kind of support go in a file for each kind: "b" the budget's
+        // activity, "v" the income-generating one, "t" the funds in temporary disposal. Without it each of the
+        // three files would send every kind's rows.
+        for (KristaDescription& described : list) {
+            static const QRegularExpression by_kind(u"^cnd_(168|169|173|178|373)([bvt])\\.xml$"_s);
+            const auto match = by_kind.match(described.file);
+            if (match.hasMatch()) described.kind = int(u"bvt"_s.indexOf(match.captured(2))) + 1;
+        }
         return list;
     }
     // A file for each kind of support, which takes that kind's rows; 0503779 calls two of its kinds otherwise.
