@@ -375,6 +375,29 @@ TEST(KristaPreparation, DescriptionsFollowTheReportAndTheKindOfOrganisation) {
     EXPECT_FALSE(numbers.contains("cnd_725_3.xml"));
 }
 
+// The chosen forms that the run sends nothing of are named with their reason: 0503121 goes only from the quarterly
+// group, the monthly group sends 0503324 alone, and no preparation takes 0503127 or 0503387.
+TEST(KristaPreparation, TheFormsThatTheRunDoesNotSendAreNamed) {
+    const std::vector<QString> forms{u"0503121"_s, u"0503324"_s,   u"0503127_d"_s,
+                                     u"0503387"_s, u"0503110gr"_s, u"b_0503730"_s};
+    const auto passed_over = [&](KristaChoice chosen) {
+        std::vector<std::string> named;
+        for (const QString& line : krista_passed_over({.forms = forms, .chosen = chosen}))
+            named.push_back(line.toStdString());
+        return named;
+    };
+    const std::string not_taken = "Не выгружаются в Кристу: 0503127_d, 0503387";
+    EXPECT_THAT(passed_over(KristaChoice::quarterly), ElementsAre(not_taken));
+    EXPECT_THAT(passed_over(KristaChoice::one_form),
+                ElementsAre(not_taken, "Только из группы квартальных отчетов выгружается в Кристу: 0503121"));
+    EXPECT_THAT(passed_over(KristaChoice::monthly),
+                ElementsAre(not_taken,
+                            "Из группы месячных отчетов в Кристу выгружается только 0503324, не выгружены: "
+                            "0503121, 0503110gr"));
+    EXPECT_THAT(krista_passed_over({.forms = {u"0503324"_s, u"0503725"_s}, .chosen = KristaChoice::monthly}),
+                IsEmpty());
+}
+
 TEST(KristaPreparation, ExpensesAndSourcesOf0503137TakeTheirLinesAndCodes) {
     Folder folder;
     folder.put(u"kras_137"_s,

@@ -79,6 +79,36 @@ bool krista_prepares(QStringView form_num) {
     return false;
 }
 
+std::vector<QString> krista_passed_over(const KristaRequest& request) {
+    QStringList not_taken, not_going;
+    for (const QString& form_num : request.forms) {
+        const auto form = krista::form_number(form_num);
+        bool taken = false, going = false;
+        for (const auto* blocks : {&krista::budget_blocks(), &krista::note_blocks(), &krista::institution_blocks()}) {
+            for (const krista::Block& block : *blocks) {
+                if (!form ||
+                    std::ranges::none_of(block.forms, [&](const krista::FormTest& test) { return test.holds(*form); }))
+                    continue;
+                taken = true;
+                going = going || krista::passes(block.gate, request.chosen);
+            }
+        }
+        if (!taken)
+            not_taken << form_num;
+        else if (!going)
+            not_going << form_num;
+    }
+    std::vector<QString> passed_over;
+    if (!not_taken.isEmpty()) passed_over.push_back(u"Не выгружаются в Кристу: "_s + not_taken.join(u", "_s));
+    if (!not_going.isEmpty()) {
+        passed_over.push_back((request.chosen == KristaChoice::monthly
+                                   ? u"Из группы месячных отчетов в Кристу выгружается только 0503324, не выгружены: "_s
+                                   : u"Только из группы квартальных отчетов выгружается в Кристу: "_s) +
+                              not_going.join(u", "_s));
+    }
+    return passed_over;
+}
+
 std::vector<KristaDescription> krista_descriptions(const KristaRequest& request, int organisation_type) {
     std::vector<KristaDescription> list;
     const auto add = [&](std::initializer_list<const char*> names) {

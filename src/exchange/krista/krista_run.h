@@ -68,6 +68,10 @@ struct KristaRunResult {
     std::vector<QString> failures;  // what went wrong with a description, one message each
 };
 
+// The chosen forms that the run sends nothing of, a line for each reason followed by its forms: those that no
+// preparation takes, and those that do not go from the node of the tree that the export is made for.
+std::vector<QString> krista_passed_over(const KristaRequest& request);
+
 // The tables of the pages, each named by its file's stem, from the tables of the year folder that `table`
 // gives (none when absent). Throws and gives nothing when a chosen form's table is missing.
 struct KristaSources {

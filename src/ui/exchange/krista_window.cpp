@@ -171,11 +171,16 @@ void KristaWindow::run() {
         const QStringList failures(result.failures.begin(), result.failures.end());
         context_.dialogs().inform({.text = failures.join(u'\n'), .title = u"Ошибка"_s, .icon = Icon::error});
     }
-    if (result.written.empty()) return context_.dialogs().inform({.text = u"Экспорт не состоялся"_s});
+    // A ticked form that sends nothing is named with its reason, beside the files or in place of them.
+    const std::vector<QString> lines =
+        krista_passed_over({.forms = krista_forms(chosen_.forms), .chosen = krista_choice(chosen_.node)});
+    const QString passed_over =
+        lines.empty() ? QString() : u"\n\n"_s + QStringList(lines.begin(), lines.end()).join(u'\n');
+    if (result.written.empty()) return context_.dialogs().inform({.text = u"Экспорт не состоялся"_s + passed_over});
     QStringList names;
     for (const QString& path : result.written) names << QFileInfo(path).fileName();
     context_.dialogs().inform(
-        {.text = u"В папке "_s + folder + u" сформированы файлы для передачи: "_s + names.join(u", "_s),
+        {.text = u"В папке "_s + folder + u" сформированы файлы для передачи: "_s + names.join(u", "_s) + passed_over,
          .title = u"Передача выполнена"_s});
 }
 
