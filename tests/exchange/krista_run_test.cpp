@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
+#include <set>
 
 #include "base/code_page.h"
 #include "exchange/krista/krista_run.h"
@@ -1153,6 +1154,34 @@ TEST(KristaDemo, TheFilesOfTheSavedFormsReadElsewhere) {
     const auto rows_of = [&](const char* name) { return QString::number(named(tables, name).size()); };
     EXPECT_EQ(QString::fromUtf8(python.readAll()),
               QString("_121.xml True [%1]\n169B.xml True [%2]\n").arg(rows_of("qf1211"), rows_of("qf169")));
+}
+
+// The territory's budgets each go under the personal account of their row of the directory: the district's and the
+// two settlements' results of the year, each at its level.
+TEST(KristaDemo, TheBudgetsOfTheTerritoryGoUnderTheirOwnAccounts) {
+    DemoContext demo(demo::Role::budgets);
+    QTemporaryDir out;
+    const KristaRunResult result = run_krista_export(demo.context, {.forms = {u"0503121"_s},
+                                                                    .grouping = 2,
+                                                                    .facial_account = u"77"_s,
+                                                                    .month = 12,
+                                                                    .year = ZELMINA_YEAR,
+                                                                    .report_folder = out.path()});
+    ASSERT_THAT(result.written, ElementsAre(out.filePath("1277_121.xml")));
+    std::set<std::string> accounts;
+    const QString text = decode(read_file(out.filePath("1277_121.xml")), CodePage::windows_1251);
+    static const QRegularExpression account(u"<Data v0=\"(\\d+)\""_s);
+    for (const auto& match : account.globalMatch(text)) accounts.insert(match.captured(1).toStdString());
+    EXPECT_THAT(accounts, ElementsAre("02983000010", "02983000130", "02983000140"));
+    const std::vector<Table> tables = prepare_krista_tables({.table = [&](const QString& name) -> std::optional<Table> {
+                                                                if (!demo.folder().has(name)) return std::nullopt;
+                                                                return demo.folder().read(name);
+                                                            }},
+                                                            {.forms = {u"0503121"_s}, .grouping = 2, .month = 12});
+    std::set<std::string> levels;
+    for (ConstRow row : named(tables, "qf1211"))
+        levels.insert((row[lic_ch].trimmed() + u'|' + QString::number(row[IntColumn(u"sv_id")])).toStdString());
+    EXPECT_THAT(levels, ElementsAre("02983000010|3", "02983000130|4", "02983000140|5"));
 }
 
 }  // namespace
