@@ -527,8 +527,9 @@ TEST(ExportWindow, TheKristaFilesOfTheTickedFormsFollowTheNodeOfTheTree) {
     // has none, and 0503123 goes only for one organisation. The tax office's closing of the year (0503110) goes too.
     // The ticked forms that no preparation takes are named after the files.
     const QStringList quarterly = run(u"0503kv"_s);
-    const std::string not_taken = "\n\nНе выгружаются в Кристу: 0503127_d, 0503127_r, 0503127_i, 0503387, 0503387m, "
-                                  "0503175_1, 0503175_2, 0503174";
+    const std::string not_taken =
+        "\n\nНе выгружаются в Кристу: 0503127_d, 0503127_r, 0503127_i, 0503387, 0503387m, "
+        "0503175_1, 0503175_2, 0503174";
     EXPECT_EQ(t.dialogs.messages.back(),
               "Передача выполнена: В папке " + outbox.path().toStdString() +
                   " сформированы файлы для передачи: 1277_128.xml, 1277_121.xml, 1277_161.xml, 1277_168B.xml, "
