@@ -389,11 +389,12 @@ TEST(KristaPreparation, TheFormsThatTheRunDoesNotSendAreNamed) {
     };
     const std::string not_taken = "Не выгружаются в Кристу: 0503127_d, 0503387";
     EXPECT_THAT(passed_over(KristaChoice::quarterly), ElementsAre(not_taken));
-    EXPECT_THAT(passed_over(KristaChoice::one_form),
-                ElementsAre(not_taken, "Только из группы квартальных отчетов выгружается в Кристу: 0503121"));
+    EXPECT_THAT(
+        passed_over(KristaChoice::one_form),
+        ElementsAre(not_taken, "Только из группы «КВАРТАЛЬНЫЙ ОТЧЁТ» дерева форм выгружается в Кристу: 0503121"));
     EXPECT_THAT(passed_over(KristaChoice::monthly),
                 ElementsAre(not_taken,
-                            "Из группы месячных отчетов в Кристу выгружается только 0503324, не выгружены: "
+                            "Из группы «МЕСЯЧНЫЙ ОТЧЁТ» дерева форм в Кристу выгружается только 0503324, не выгружены: "
                             "0503121, 0503110gr"));
     EXPECT_THAT(krista_passed_over({.forms = {u"0503324"_s, u"0503725"_s}, .chosen = KristaChoice::monthly}),
                 IsEmpty());

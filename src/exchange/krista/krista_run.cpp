@@ -101,10 +101,11 @@ std::vector<QString> krista_passed_over(const KristaRequest& request) {
     std::vector<QString> passed_over;
     if (!not_taken.isEmpty()) passed_over.push_back(u"Не выгружаются в Кристу: "_s + not_taken.join(u", "_s));
     if (!not_going.isEmpty()) {
-        passed_over.push_back((request.chosen == KristaChoice::monthly
-                                   ? u"Из группы месячных отчетов в Кристу выгружается только 0503324, не выгружены: "_s
-                                   : u"Только из группы квартальных отчетов выгружается в Кристу: "_s) +
-                              not_going.join(u", "_s));
+        passed_over.push_back(
+            (request.chosen == KristaChoice::monthly
+                 ? u"Из группы «МЕСЯЧНЫЙ ОТЧЁТ» дерева форм в Кристу выгружается только 0503324, не выгружены: "_s
+                 : u"Только из группы «КВАРТАЛЬНЫЙ ОТЧЁТ» дерева форм выгружается в Кристу: "_s) +
+            not_going.join(u", "_s));
     }
     return passed_over;
 }

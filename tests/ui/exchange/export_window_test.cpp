@@ -542,7 +542,8 @@ TEST(ExportWindow, TheKristaFilesOfTheTickedFormsFollowTheNodeOfTheTree) {
     QStringList one_form = run(u"0503161"_s);
     EXPECT_FALSE(one_form.contains("1277_121.xml"));
     EXPECT_THAT(t.dialogs.messages.back(),
-                testing::EndsWith(not_taken + "\nТолько из группы квартальных отчетов выгружается в Кристу: 0503121"));
+                testing::EndsWith(not_taken +
+                                  "\nТолько из группы «КВАРТАЛЬНЫЙ ОТЧЁТ» дерева форм выгружается в Кристу: 0503121"));
     one_form << "1277_121.xml";
     one_form.sort();
     EXPECT_EQ(one_form, quarterly);
