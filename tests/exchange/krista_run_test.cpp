@@ -1101,6 +1101,17 @@ TEST_F(KristaRun, TheOffBalanceReferenceGoesUnderItsAccounts) {
               uR"(<Data v0="11" v2="в том числе: государственные гарантии" v3="3" v9="01234"/>)"_s);
 }
 
+// A chosen form whose month has no row to send is named; one whose table has rows, though none of a kind, is not.
+TEST_F(KristaRun, TheFormsWithoutRowsOfTheMonthAreNamed) {
+    put(u"g_773", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|5", "2|3|10|0"});
+    put(u"g_776", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|2|10|9", "2|3|10|0"});
+    put(u"g_766", {col::org_id, col::month_n, col::cst, c[4]}, {"3|3|0110000000|4"});
+    const KristaRunResult result = run({u"0503776"_s, u"0503773"_s, u"0503766"_s});
+    EXPECT_THAT(result.written, ElementsAre(out.filePath("0301234_773_4.xml")));
+    // 0503776 has a row of February alone and a zero of March; 0503766's organisation is not in the directory.
+    EXPECT_THAT(result.without_rows, ElementsAre("0503776", "0503766"));
+}
+
 TEST_F(KristaRun, ARunSendsNothingThatAnEarlierRunPrepared) {
     put(u"g_773", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|5"});
     put(u"g_776", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|9"});

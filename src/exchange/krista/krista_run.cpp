@@ -59,12 +59,20 @@ void prepare_by(const std::vector<Block>& blocks, Preparation& preparation) {
 }  // namespace
 }  // namespace krista
 
-std::vector<Table> prepare_krista_tables(const KristaSources& sources, const KristaRequest& request) {
+KristaPrepared prepare_krista(const KristaSources& sources, const KristaRequest& request) {
     krista::Preparation preparation(sources, request);
     krista::prepare_by(krista::budget_blocks(), preparation);
     krista::prepare_by(krista::note_blocks(), preparation);
     krista::prepare_by(krista::institution_blocks(), preparation);
-    return std::move(preparation).take();
+    const std::vector<QString> empty = preparation.forms_without_rows();
+    KristaPrepared prepared{.tables = std::move(preparation).take()};
+    for (const QString& form : request.forms)
+        if (std::ranges::find(empty, form) != empty.end()) prepared.without_rows.push_back(form);
+    return prepared;
+}
+
+std::vector<Table> prepare_krista_tables(const KristaSources& sources, const KristaRequest& request) {
+    return prepare_krista(sources, request).tables;
 }
 
 bool krista_prepares(QStringView form_num) {
@@ -189,7 +197,8 @@ QString budget_code_of_324(const YearFolder& folder) {
 
 KristaRunResult run_krista_export(const Context& context, const KristaRequest& request) {
     const KristaSources sources = sources_of(context, request);
-    const std::vector<Table> tables = prepare_krista_tables(sources, request);
+    const KristaPrepared prepared = prepare_krista(sources, request);
+    const std::vector<Table>& tables = prepared.tables;
 
     // A folder of this run's own, so that no table of an earlier run is sent again.
     QTemporaryDir data(file_in(context.TmpDir(), u"krista-XXXXXX"_s));
@@ -198,7 +207,7 @@ KristaRunResult run_krista_export(const Context& context, const KristaRequest& r
 
     const QString template_path =
         request.template_path.isEmpty() ? resolve_path(context.BasePath(), u"XmlTmplt.xml"_s) : request.template_path;
-    KristaRunResult result;
+    KristaRunResult result{.without_rows = prepared.without_rows};
     for (const KristaDescription& described : krista_descriptions(request, sources.organisation_type)) {
         KristaConditions conditions{
             .description = resolve_path(context.BasePath(), described.file),

@@ -64,8 +64,9 @@ struct KristaRequest {
 };
 
 struct KristaRunResult {
-    std::vector<QString> written;   // the files, in the order of the descriptions
-    std::vector<QString> failures;  // what went wrong with a description, one message each
+    std::vector<QString> written;       // the files, in the order of the descriptions
+    std::vector<QString> failures;      // what went wrong with a description, one message each
+    std::vector<QString> without_rows;  // the chosen forms that had nothing to send, in the order of the request
 };
 
 // The chosen forms that the run sends nothing of, a line for each reason followed by its forms: those that no
@@ -80,6 +81,12 @@ struct KristaSources {
     QString second_kind;        // the kind of support whose digit is 2
 };
 std::vector<Table> prepare_krista_tables(const KristaSources& sources, const KristaRequest& request);
+// The same, with the chosen forms whose tables all came out empty.
+struct KristaPrepared {
+    std::vector<Table> tables;
+    std::vector<QString> without_rows;
+};
+KristaPrepared prepare_krista(const KristaSources& sources, const KristaRequest& request);
 
 // The descriptions that the driver writes, in order, each with the number of its caption (none for most) and
 // the kind of support whose rows it takes (none: every row).
