@@ -47,15 +47,15 @@ QString listed(const std::vector<QString>& forms) {
 
 // The ticked forms that had nothing to send, with what may have kept their rows back.
 QString without_rows(const std::vector<QString>& forms, bool accounts_from_directory) {
-    QString line =
-        u"Нет строк для выгрузки за отчетный месяц: "_s + QStringList(forms.begin(), forms.end()).join(u", "_s);
+    QStringList why;
     if (accounts_from_directory)
-        line += u" (строки организаций без лицевого счета или не отмеченных для Кристы в справочнике не выгружаются)"_s;
+        why << u"строки организаций без лицевого счета или не отмеченных для Кристы в справочнике не выгружаются"_s;
     const bool of_one = std::ranges::any_of(forms, [](const QString& form) {
         return form.contains(u"0503114") || form.contains(u"0503120") || form.contains(u"0503123");
     });
-    if (of_one) line += u" (0503114, 0503120 и 0503123 выгружаются только за организацию экспорта)"_s;
-    return line;
+    if (of_one) why << u"0503114, 0503120 и 0503123 выгружаются только за организацию экспорта"_s;
+    return u"Нет строк для выгрузки за отчетный месяц: "_s + QStringList(forms.begin(), forms.end()).join(u", "_s) +
+           (why.isEmpty() ? QString() : u" ("_s + why.join(u"; "_s) + u")"_s);
 }
 
 }  // namespace
