@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
+#include <set>
 
 #include "base/code_page.h"
 #include "exchange/krista/krista_run.h"
@@ -373,6 +374,30 @@ TEST(KristaPreparation, DescriptionsFollowTheReportAndTheKindOfOrganisation) {
     EXPECT_EQ(numbers["cnd_773_4.xml"], 4);
     EXPECT_EQ(numbers["cnd_776.xml"], std::nullopt);
     EXPECT_FALSE(numbers.contains("cnd_725_3.xml"));
+}
+
+// The chosen forms that the run sends nothing of are named with their reason: 0503121 goes only from the quarterly
+// group, the monthly group sends 0503324 alone, and no preparation takes 0503127 or 0503387.
+TEST(KristaPreparation, TheFormsThatTheRunDoesNotSendAreNamed) {
+    const std::vector<QString> forms{u"0503121"_s, u"0503324"_s,   u"0503127_d"_s,
+                                     u"0503387"_s, u"0503110gr"_s, u"b_0503730"_s};
+    const auto passed_over = [&](KristaChoice chosen) {
+        std::vector<std::string> named;
+        for (const QString& line : krista_passed_over({.forms = forms, .chosen = chosen}))
+            named.push_back(line.toStdString());
+        return named;
+    };
+    const std::string not_taken = "Не выгружаются в Кристу: 0503127_d, 0503387";
+    EXPECT_THAT(passed_over(KristaChoice::quarterly), ElementsAre(not_taken));
+    EXPECT_THAT(
+        passed_over(KristaChoice::one_form),
+        ElementsAre(not_taken, "Только из группы «КВАРТАЛЬНЫЙ ОТЧЁТ» дерева форм выгружается в Кристу: 0503121"));
+    EXPECT_THAT(passed_over(KristaChoice::monthly),
+                ElementsAre(not_taken,
+                            "Из группы «МЕСЯЧНЫЙ ОТЧЁТ» дерева форм в Кристу выгружается только 0503324, не выгружены: "
+                            "0503121, 0503110gr"));
+    EXPECT_THAT(krista_passed_over({.forms = {u"0503324"_s, u"0503725"_s}, .chosen = KristaChoice::monthly}),
+                IsEmpty());
 }
 
 TEST(KristaPreparation, ExpensesAndSourcesOf0503137TakeTheirLinesAndCodes) {
@@ -969,6 +994,33 @@ TEST_F(KristaRun, EachKindOfSupportGetsAFileOfItsOwnRows) {
     EXPECT_THAT(QDir(context.TmpDir()).entryList({"krista-*"}, QDir::Dirs), IsEmpty());
 }
 
+// The budget's cash goes in a file for each kind of support, "B", "V" and "T", each with the rows of its kind alone.
+TEST_F(KristaRun, TheBudgetsKindsOfSupportGoInFilesOfTheirOwn) {
+    put(u"org", {col::id, lic_ch, ColumnName(u"exp_kr"), IntColumn(u"sv_id"), col::plat_mark},
+        {"1|111|T|1|БД", "2|222|T|1|ПДД", "3|333|T|1|ВР"});
+    put(u"g_178", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[3]},
+        {"1|3|1|020111000|F|5", "2|3|1|020111000|F|7", "3|3|1|020111000|F|9.25"});
+    const KristaRunResult result = run_krista_export(
+        context, {.forms = {u"0503178"_s}, .facial_account = u"01234"_s, .month = 3, .report_folder = out.path()});
+
+    EXPECT_THAT(result.failures, IsEmpty());
+    ASSERT_THAT(result.written, ElementsAre(out.filePath("0301234_178B.xml"), out.filePath("0301234_178V.xml"),
+                                            out.filePath("0301234_178T.xml")));
+    // Account, kind of support and section, then the opening balance as the value 6; no FINT1 in any of them.
+    const auto data_of = [&](const char* file) {
+        const QString text = QString::fromLatin1(read_file(out.filePath(QString::fromLatin1(file))));
+        EXPECT_FALSE(text.contains(u"FINT1"_s)) << file;
+        static const QRegularExpression data(u"<Data v0=\"(\\d+)\" v1=\"(\\d)\" v2=\"1\"[^>]* v6=\"([\\d,]+)\"/>"_s);
+        std::vector<std::string> rows;
+        for (const auto& match : data.globalMatch(text))
+            rows.push_back((match.captured(1) + u'|' + match.captured(2) + u'|' + match.captured(3)).toStdString());
+        return rows;
+    };
+    EXPECT_THAT(data_of("0301234_178B.xml"), ElementsAre("111|1|5"));
+    EXPECT_THAT(data_of("0301234_178V.xml"), ElementsAre("222|2|7"));
+    EXPECT_THAT(data_of("0301234_178T.xml"), ElementsAre("333|3|9,25"));
+}
+
 TEST_F(KristaRun, TheTargetedFundsGoUnderTheBudgetCodeOfTheirScheme) {
     put(u"k1_324", {col::org_id, col::month_n, col::ved, col::cst, col::kod, c[5]}, {"1|3|951|0110000000|01|5"});
     const auto budget_code = [&] {
@@ -1049,6 +1101,17 @@ TEST_F(KristaRun, TheOffBalanceReferenceGoesUnderItsAccounts) {
               uR"(<Data v0="11" v2="в том числе: государственные гарантии" v3="3" v9="01234"/>)"_s);
 }
 
+// A chosen form whose month has no row to send is named; one whose table has rows, though none of a kind, is not.
+TEST_F(KristaRun, TheFormsWithoutRowsOfTheMonthAreNamed) {
+    put(u"g_773", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|5", "2|3|10|0"});
+    put(u"g_776", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|2|10|9", "2|3|10|0"});
+    put(u"g_766", {col::org_id, col::month_n, col::cst, c[4]}, {"3|3|0110000000|4"});
+    const KristaRunResult result = run({u"0503776"_s, u"0503773"_s, u"0503766"_s});
+    EXPECT_THAT(result.written, ElementsAre(out.filePath("0301234_773_4.xml")));
+    // 0503776 has a row of February alone and a zero of March; 0503766's organisation is not in the directory.
+    EXPECT_THAT(result.without_rows, ElementsAre("0503776", "0503766"));
+}
+
 TEST_F(KristaRun, ARunSendsNothingThatAnEarlierRunPrepared) {
     put(u"g_773", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|5"});
     put(u"g_776", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|9"});
@@ -1077,6 +1140,8 @@ TEST(KristaDemo, TheFilesOfTheSavedFormsReadElsewhere) {
                                 .year = ZELMINA_YEAR,
                                 .report_folder = out.path()};
     const KristaRunResult result = run_krista_export(demo.context, request);
+    // The year folder has each description of the list; those of forms that nothing prepares write nothing.
+    EXPECT_THAT(result.failures, IsEmpty());
     EXPECT_THAT(result.written, ElementsAre(out.filePath("1277_121.xml"), out.filePath("1277_161.xml"),
                                             out.filePath("1277_169B.xml"), out.filePath("1277_173B.xml")));
 
@@ -1101,6 +1166,34 @@ TEST(KristaDemo, TheFilesOfTheSavedFormsReadElsewhere) {
     const auto rows_of = [&](const char* name) { return QString::number(named(tables, name).size()); };
     EXPECT_EQ(QString::fromUtf8(python.readAll()),
               QString("_121.xml True [%1]\n169B.xml True [%2]\n").arg(rows_of("qf1211"), rows_of("qf169")));
+}
+
+// The territory's budgets each go under the personal account of their row of the directory: the district's and the
+// two settlements' results of the year, each at its level.
+TEST(KristaDemo, TheBudgetsOfTheTerritoryGoUnderTheirOwnAccounts) {
+    DemoContext demo(demo::Role::budgets);
+    QTemporaryDir out;
+    const KristaRunResult result = run_krista_export(demo.context, {.forms = {u"0503121"_s},
+                                                                    .grouping = 2,
+                                                                    .facial_account = u"77"_s,
+                                                                    .month = 12,
+                                                                    .year = ZELMINA_YEAR,
+                                                                    .report_folder = out.path()});
+    ASSERT_THAT(result.written, ElementsAre(out.filePath("1277_121.xml")));
+    std::set<std::string> accounts;
+    const QString text = decode(read_file(out.filePath("1277_121.xml")), CodePage::windows_1251);
+    static const QRegularExpression account(u"<Data v0=\"(\\d+)\""_s);
+    for (const auto& match : account.globalMatch(text)) accounts.insert(match.captured(1).toStdString());
+    EXPECT_THAT(accounts, ElementsAre("02983000010", "02983000130", "02983000140"));
+    const std::vector<Table> tables = prepare_krista_tables({.table = [&](const QString& name) -> std::optional<Table> {
+                                                                if (!demo.folder().has(name)) return std::nullopt;
+                                                                return demo.folder().read(name);
+                                                            }},
+                                                            {.forms = {u"0503121"_s}, .grouping = 2, .month = 12});
+    std::set<std::string> levels;
+    for (ConstRow row : named(tables, "qf1211"))
+        levels.insert((row[lic_ch].trimmed() + u'|' + QString::number(row[IntColumn(u"sv_id")])).toStdString());
+    EXPECT_THAT(levels, ElementsAre("02983000010|3", "02983000130|4", "02983000140|5"));
 }
 
 }  // namespace

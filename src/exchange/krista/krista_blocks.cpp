@@ -81,12 +81,28 @@ std::optional<Table> Preparation::group(const Table& rows, const OutputTable& ta
 }
 
 void Preparation::put(Table table) {
+    made_.emplace_back(form, table.name());
     const auto same = std::ranges::find_if(
         tables_, [&](const Table& kept) { return kept.name().compare(table.name(), Qt::CaseInsensitive) == 0; });
     if (same != tables_.end())
         *same = std::move(table);
     else
         tables_.push_back(std::move(table));
+}
+
+std::vector<QString> Preparation::forms_without_rows() const {
+    std::vector<QString> forms;
+    for (const auto& [form, name] : made_) {
+        if (std::ranges::find(forms, form) != forms.end()) continue;
+        const bool any_rows = std::ranges::any_of(made_, [&, &form = form](const auto& made) {
+            if (made.first != form) return false;
+            const auto table = std::ranges::find_if(
+                tables_, [&](const Table& kept) { return kept.name().compare(made.second, Qt::CaseInsensitive) == 0; });
+            return table != tables_.end() && !table->empty();
+        });
+        if (!any_rows) forms.push_back(form);
+    }
+    return forms;
 }
 
 Table& Preparation::kept(const QString& name) {

@@ -60,6 +60,8 @@ public:
     Table& kept(const QString& name);
 
     std::vector<Table> take() && { return std::move(tables_); }
+    // The forms all of whose tables are empty, in the order in which they were prepared.
+    std::vector<QString> forms_without_rows() const;
 
     QString form;  // the form being prepared, for messages
 
@@ -68,6 +70,7 @@ private:
     Table directory_;
     Table kinds_;
     std::vector<Table> tables_;
+    std::vector<std::pair<QString, QString>> made_;  // each form and the name of a table that it made
 };
 
 // The request's condition fragments joined into one condition, each without the "and" or ".and." that leads it.

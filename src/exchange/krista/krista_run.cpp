@@ -1,5 +1,6 @@
 #include "exchange/krista/krista_run.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "app/context.h"
@@ -58,12 +59,20 @@ void prepare_by(const std::vector<Block>& blocks, Preparation& preparation) {
 }  // namespace
 }  // namespace krista
 
-std::vector<Table> prepare_krista_tables(const KristaSources& sources, const KristaRequest& request) {
+KristaPrepared prepare_krista(const KristaSources& sources, const KristaRequest& request) {
     krista::Preparation preparation(sources, request);
     krista::prepare_by(krista::budget_blocks(), preparation);
     krista::prepare_by(krista::note_blocks(), preparation);
     krista::prepare_by(krista::institution_blocks(), preparation);
-    return std::move(preparation).take();
+    const std::vector<QString> empty = preparation.forms_without_rows();
+    KristaPrepared prepared{.tables = std::move(preparation).take()};
+    for (const QString& form : request.forms)
+        if (std::ranges::find(empty, form) != empty.end()) prepared.without_rows.push_back(form);
+    return prepared;
+}
+
+std::vector<Table> prepare_krista_tables(const KristaSources& sources, const KristaRequest& request) {
+    return prepare_krista(sources, request).tables;
 }
 
 bool krista_prepares(QStringView form_num) {
@@ -76,6 +85,37 @@ bool krista_prepares(QStringView form_num) {
         }
     }
     return false;
+}
+
+std::vector<QString> krista_passed_over(const KristaRequest& request) {
+    QStringList not_taken, not_going;
+    for (const QString& form_num : request.forms) {
+        const auto form = krista::form_number(form_num);
+        bool taken = false, going = false;
+        for (const auto* blocks : {&krista::budget_blocks(), &krista::note_blocks(), &krista::institution_blocks()}) {
+            for (const krista::Block& block : *blocks) {
+                if (!form ||
+                    std::ranges::none_of(block.forms, [&](const krista::FormTest& test) { return test.holds(*form); }))
+                    continue;
+                taken = true;
+                going = going || krista::passes(block.gate, request.chosen);
+            }
+        }
+        if (!taken)
+            not_taken << form_num;
+        else if (!going)
+            not_going << form_num;
+    }
+    std::vector<QString> passed_over;
+    if (!not_taken.isEmpty()) passed_over.push_back(u"Не выгружаются в Кристу: "_s + not_taken.join(u", "_s));
+    if (!not_going.isEmpty()) {
+        passed_over.push_back(
+            (request.chosen == KristaChoice::monthly
+                 ? u"Из группы «МЕСЯЧНЫЙ ОТЧЁТ» дерева форм в Кристу выгружается только 0503324, не выгружены: "_s
+                 : u"Только из группы «КВАРТАЛЬНЫЙ ОТЧЁТ» дерева форм выгружается в Кристу: "_s) +
+            not_going.join(u", "_s));
+    }
+    return passed_over;
 }
 
 std::vector<KristaDescription> krista_descriptions(const KristaRequest& request, int organisation_type) {
@@ -103,6 +143,14 @@ std::vector<KristaDescription> krista_descriptions(const KristaRequest& request,
         else
             add({"cnd_110_120"});
         add({"cnd_173t", "cnd_324", "cnd_184", "cnd_166", "cnd_162", "cnd_163"});
+        // The forms whose tables carry each row's kind of support go in a file for each kind: "b" the budget's
+        // activity, "v" the income-generating one, "t" the funds in temporary disposal. Without it each of the
+        // three files would send every kind's rows.
+        for (KristaDescription& described : list) {
+            static const QRegularExpression by_kind(u"^cnd_(168|169|173|178|373)([bvt])\\.xml$"_s);
+            const auto match = by_kind.match(described.file);
+            if (match.hasMatch()) described.kind = int(u"bvt"_s.indexOf(match.captured(2))) + 1;
+        }
         return list;
     }
     // A file for each kind of support, which takes that kind's rows; 0503779 calls two of its kinds otherwise.
@@ -149,7 +197,8 @@ QString budget_code_of_324(const YearFolder& folder) {
 
 KristaRunResult run_krista_export(const Context& context, const KristaRequest& request) {
     const KristaSources sources = sources_of(context, request);
-    const std::vector<Table> tables = prepare_krista_tables(sources, request);
+    const KristaPrepared prepared = prepare_krista(sources, request);
+    const std::vector<Table>& tables = prepared.tables;
 
     // A folder of this run's own, so that no table of an earlier run is sent again.
     QTemporaryDir data(file_in(context.TmpDir(), u"krista-XXXXXX"_s));
@@ -158,7 +207,7 @@ KristaRunResult run_krista_export(const Context& context, const KristaRequest& r
 
     const QString template_path =
         request.template_path.isEmpty() ? resolve_path(context.BasePath(), u"XmlTmplt.xml"_s) : request.template_path;
-    KristaRunResult result;
+    KristaRunResult result{.without_rows = prepared.without_rows};
     for (const KristaDescription& described : krista_descriptions(request, sources.organisation_type)) {
         KristaConditions conditions{
             .description = resolve_path(context.BasePath(), described.file),

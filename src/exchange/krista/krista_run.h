@@ -64,9 +64,14 @@ struct KristaRequest {
 };
 
 struct KristaRunResult {
-    std::vector<QString> written;   // the files, in the order of the descriptions
-    std::vector<QString> failures;  // what went wrong with a description, one message each
+    std::vector<QString> written;       // the files, in the order of the descriptions
+    std::vector<QString> failures;      // what went wrong with a description, one message each
+    std::vector<QString> without_rows;  // the chosen forms that had nothing to send, in the order of the request
 };
+
+// The chosen forms that the run sends nothing of, a line for each reason followed by its forms: those that no
+// preparation takes, and those that do not go from the node of the tree that the export is made for.
+std::vector<QString> krista_passed_over(const KristaRequest& request);
 
 // The tables of the pages, each named by its file's stem, from the tables of the year folder that `table`
 // gives (none when absent). Throws and gives nothing when a chosen form's table is missing.
@@ -76,6 +81,12 @@ struct KristaSources {
     QString second_kind;        // the kind of support whose digit is 2
 };
 std::vector<Table> prepare_krista_tables(const KristaSources& sources, const KristaRequest& request);
+// The same, with the chosen forms whose tables all came out empty.
+struct KristaPrepared {
+    std::vector<Table> tables;
+    std::vector<QString> without_rows;
+};
+KristaPrepared prepare_krista(const KristaSources& sources, const KristaRequest& request);
 
 // The descriptions that the driver writes, in order, each with the number of its caption (none for most) and
 // the kind of support whose rows it takes (none: every row).

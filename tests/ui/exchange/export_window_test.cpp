@@ -525,16 +525,29 @@ TEST(ExportWindow, TheKristaFilesOfTheTickedFormsFollowTheNodeOfTheTree) {
     };
     // Every ticked form with rows in December that a description takes, in the order of the descriptions; 0503127
     // has none, and 0503123 goes only for one organisation. The tax office's closing of the year (0503110) goes too.
+    // The ticked forms that no preparation takes are named after the files, and so are those with nothing to send.
     const QStringList quarterly = run(u"0503kv"_s);
+    const std::string not_taken =
+        "\n\nНе выгружаются в Кристу: 0503127_d, 0503127_r, 0503127_i, 0503387, 0503387m, "
+        "0503175_1, 0503175_2, 0503174";
+    const std::string without_rows =
+        "\nНет строк для выгрузки за отчетный месяц: 0503123_1, 0503123_4 (0503114, "
+        "0503120 и 0503123 выгружаются только за организацию экспорта)";
     EXPECT_EQ(t.dialogs.messages.back(),
               "Передача выполнена: В папке " + outbox.path().toStdString() +
                   " сформированы файлы для передачи: 1277_128.xml, 1277_121.xml, 1277_161.xml, 1277_168B.xml, "
-                  "1277_169B.xml, 1277_172.xml, 1277_173B.xml, 1277_171.xml, 1277_110_120.xml, 1277_163.xml");
+                  "1277_169B.xml, 1277_172.xml, 1277_173B.xml, 1277_171.xml, 1277_110_120.xml, 1277_163.xml" +
+                  not_taken + without_rows);
     EXPECT_EQ(quarterly.size(), 10);
 
+    // From a single form 0503121 stays behind, and the user is told why.
     EXPECT_FALSE(KristaSettings::load(t.context).accounts_from_directory);
     QStringList one_form = run(u"0503161"_s);
     EXPECT_FALSE(one_form.contains("1277_121.xml"));
+    EXPECT_THAT(t.dialogs.messages.back(),
+                testing::EndsWith(not_taken +
+                                  "\nТолько из группы «КВАРТАЛЬНЫЙ ОТЧЁТ» дерева форм выгружается в Кристу: 0503121" +
+                                  without_rows));
     one_form << "1277_121.xml";
     one_form.sort();
     EXPECT_EQ(one_form, quarterly);

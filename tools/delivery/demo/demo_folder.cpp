@@ -113,10 +113,12 @@ struct Entry {
     QStringView tipuk = u"К";
     BudgetLevel level = district_budget;
     QStringView okato = oktmo;  // of its territory
+    QStringView account = u"";  // its personal account where its books keep none
 };
 
 void add_organisation(YearContent& content, const Entry& entry, int id) {
     const Organisation& organisation = entry.organisation;
+    const QStringView account = entry.account.isEmpty() ? organisation.personal_account : entry.account;
     const int section =
         content[u"rasdel"].first(col::id, equals(col::rasd, organisation.section.toString())).value_or(0);
     const Row row = content[u"org"].append();
@@ -130,9 +132,9 @@ void add_organisation(YearContent& content, const Entry& entry, int id) {
               {u"tipuk", text(entry.tipuk)},
               {u"kod_ppp", text(organisation.chapter)},
               {u"okato", text(entry.okato)},
-              {u"lic_ch", text(organisation.personal_account)},
+              {u"lic_ch", text(account)},
               // Each of them is known to the budget's Криста system by its personal account.
-              {u"exp_kr", !organisation.personal_account.isEmpty()},
+              {u"exp_kr", !account.isEmpty()},
               {u"sv_id", int(entry.level)},
               {u"rasd_id", organisation.section.isEmpty() ? 0 : section}});
 }
@@ -195,8 +197,8 @@ std::vector<Entry> directory_of(const RoleOf& role) {
             // The settlements' budgets, whose files it receives, are budgets of their own: the district's forms leave
             // them out, and the territory's sum them in the folder of its budgets.
             for (const Settlement& settlement : settlements) {
-                entries.push_back(
-                    {budget_of(settlement), budget_activity, u"0", u"Г", settlement.level, settlement.oktmo});
+                entries.push_back({budget_of(settlement), budget_activity, u"0", u"Г", settlement.level,
+                                   settlement.oktmo, settlement.personal_account});
             }
             // The budget's other administrators, whose 0503127 reach it. The settlements' administrations report
             // on their own budgets, which their 0503117 sum: they are left out of the district's, and are no budget
@@ -214,8 +216,8 @@ std::vector<Entry> directory_of(const RoleOf& role) {
             entries = {{budget, budget_activity, u"", u"Г"},
                        {territory, budget_activity, u"0", u"Г", BudgetLevel::none}};
             for (const Settlement& settlement : settlements) {
-                entries.push_back(
-                    {budget_of(settlement), budget_activity, u"", u"Г", settlement.level, settlement.oktmo});
+                entries.push_back({budget_of(settlement), budget_activity, u"", u"Г", settlement.level,
+                                   settlement.oktmo, settlement.personal_account});
             }
             break;
         case Role::culture_house:

@@ -166,13 +166,15 @@ struct Settlement {
     QStringView budget_kind;  // characters 12 and 13 of its income codes: "10" a rural settlement, "13" an urban one
     int size;                 // the urban one is twice the size of the rural one
     int administration_id;    // the row of its administration's 0503127 in the financial body's directory
+    // Its budget's personal account, under which the budget's Криста system knows the settlement's reports.
+    QStringView personal_account;
 };
 
 inline constexpr std::array settlements{
     Settlement{13, u"9802", u"Бюджет Заречного сельского поселения", u"Администрация Заречного сельского поселения",
-               u"9801000217", u"921", u"98601410", BudgetLevel::rural_settlement, u"10", 1, 17},
+               u"9801000217", u"921", u"98601410", BudgetLevel::rural_settlement, u"10", 1, 17, u"02983000130"},
     Settlement{14, u"9803", u"Бюджет Озерного городского поселения", u"Администрация Озерного городского поселения",
-               u"9801000231", u"922", u"98601101", BudgetLevel::urban_settlement, u"13", 2, 18}};
+               u"9801000231", u"922", u"98601101", BudgetLevel::urban_settlement, u"13", 2, 18, u"02983000140"}};
 
 // The tax office that administers the district's income tax, chief administrator 182. Its 0503127 reaches the
 // financial body as the budget's other administrators' do.
