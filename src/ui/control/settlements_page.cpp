@@ -23,7 +23,6 @@
 #include "ui/control/result_area.h"
 #include "ui/control/result_columns.h"
 #include "ui/main/main_window.h"
-#include "ui/main/organisation_panel.h"
 
 namespace zelmina {
 namespace {
@@ -310,12 +309,13 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
     });
     add_button("125 КОСГУ", "Контроль  по схеме ф. 0503125  по кодам КОСГУ", [this] { run_by_scheme(true); });
     layout->addSpacing(8);
-    // "125.1" and "125-725" take the main window's choice and leave no organisation chosen.
+    // Every check takes the main window's choice and leaves it as it was, so that the next one reads the same
+    // organisation and not an empty choice, whose table would look as if all agreed.
     add_button("125.1", "Контроль денежных/неденежных расчетов в ф. 0503125", [this] {
         area_.close_view();
-        const int org_id = chosen_alone();
-        window_.organisation_panel().set_organisation(0);
-        if (auto check = paired_accounts(window_.context(), org_id)) area_.show_view(paired_accounts_view(*check));
+        if (auto check = paired_accounts(window_.context(), chosen_alone())) {
+            area_.show_view(paired_accounts_view(*check));
+        }
     });
     add_button("125.2", "Контроль средств переданных/полученных в ф. 0503125", [this] {
         area_.close_view();
@@ -337,9 +337,7 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
     execution->hide();
     add_button("125-725", "Контроль по корр. счетам ф.503125 и 503725 по сч.30406000", [this] {
         area_.close_view();
-        const int org_id = chosen_alone();
-        window_.organisation_panel().set_organisation(0);
-        area_.show_view(institutions_view(against_institutions(window_.context(), org_id)));
+        area_.show_view(institutions_view(against_institutions(window_.context(), chosen_alone())));
     });
     layout->addStretch();
     QPushButton* keep =

@@ -436,6 +436,27 @@ TEST_F(ControlWindowTest, TheHiddenCheckOfTheCashSettlementsComparesThemWithTheC
     EXPECT_EQ(shown.headerData(1, Qt::Horizontal).toString(), "0503127");
 }
 
+// «125.1» and «125-725» leave the organisation chosen in the main window as it was: «110-125» pressed after them
+// still compares that organisation's 0503125 with its 0503110, and does not show an empty table as if all agreed.
+TEST_F(ControlWindowTest, TheChecksOf0503125LeaveTheChosenOrganisationToTheNextCheck) {
+    calculate_all_forms();
+    station.window.command([&] { station.window.choose_organisation(demo::administration.id); });
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(2);
+    Grid& grid = window.area().grid();
+    press(window, "110-125");
+    const Table alone = grid.rows();
+    ASSERT_FALSE(alone.empty());
+    for (const char* before : {"125.1", "125-725"}) {
+        press(window, before);
+        ASSERT_NE(station.window.organisation(), nullptr) << before;
+        EXPECT_EQ(station.window.organisation()->id, demo::administration.id) << before;
+        EXPECT_EQ(station.window.organisation_panel().selected(), std::set{demo::administration.id}) << before;
+        press(window, "110-125");
+        EXPECT_EQ(grid.rows(), alone) << before;
+    }
+}
+
 TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTheObligations) {
     calculate_all_forms();
     station.window.command([&] { station.window.choose_organisation(demo::administration.id); });
