@@ -35,29 +35,32 @@ namespace {
 using namespace control_col;
 using Viewer = FormulasPage::Viewer;
 
+// Seventeen columns share the width of a common screen with the comment, so a caption longer than the column's
+// figures breaks within a word, at the soft hyphens (U+00AD) and after the dots (U+200B) that it carries; where it
+// does not break there, they do not show.
 GridColumns formula_columns(const Viewer& viewer, const RowTest& marks_editable) {
-    GridColumns columns{{nn, "№ п/п", 44},
+    GridColumns columns{{nn, "№ п/п"},
                         {nfo, "Формула"},
-                        {.column = bn, .caption = "Прием", .editable = marks_editable},
-                        {.column = bv, .caption = "Передача", .editable = marks_editable},
-                        {kodf, "Код формы", 66}};
+                        {.column = bn, .caption = "При\u00ADем", .editable = marks_editable},
+                        {.column = bv, .caption = "Пере\u00ADдача", .editable = marks_editable},
+                        {kodf, "Код формы"}};
     const auto add = [&](bool is_shown, const GridColumns& more) {
         if (is_shown) columns.insert(columns.end(), more.begin(), more.end());
     };
     const bool is_full = viewer.kind != Viewer::stored;
     const bool has_conditions = one_of(viewer.kind, Viewer::current, Viewer::of_institutions);
     add(viewer.kind == Viewer::between_years, {{ngod, viewer.period_caption}});
-    add(true, {{nstr, "Строка"}, {ngr, "Графа"}});
+    add(true, {{nstr, "Стро\u00ADка"}, {ngr, "Гра\u00ADфа"}});
     add(is_full, {{col::kod, "Код БК"}});
-    add(true, {{sigr, is_full && viewer.table == u"mdk" ? "Знак сложный" : "Зн.сложный", 84},
+    add(true, {{sigr, is_full && viewer.table == u"mdk" ? "Знак слож\u00ADный" : "Зн.\u200Bслож\u00ADный"},
                {control_col::signal, "Знак"},
                {kv, "Кв/год"},
-               {vidbud, "Бюджет"},
-               {suma, "Константа"}});
-    add(has_conditions, {{treb, "Допустимо. Требуются пояснения", 90}});
+               {vidbud, "Бюд\u00ADжет"},
+               {suma, "Кон\u00ADстан\u00ADта"}});
+    add(has_conditions, {{treb, "Допус\u00ADтимо. Требу\u00ADются пояс\u00ADнения", 70}});
     add(is_full, {{coment, viewer.kind == Viewer::current ? "Комментарий" : "Комментарии", 330}});
-    add(viewer.kind == Viewer::of_institutions, {{pr, "Доп.признак"}});
-    add(has_conditions, {{usl00, "Условие"}});
+    add(viewer.kind == Viewer::of_institutions, {{pr, "Доп.\u200Bприз\u00ADнак"}});
+    add(has_conditions, {{usl00, "Усло\u00ADвие"}});
     add(is_full, {{datai, "Дата"}});
     return columns;
 }

@@ -100,6 +100,18 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int column) 
     painter->restore();
 }
 
+// Beyond the last column the header is of the grid's own background, not a strip of its captions' colour.
+void GridHeader::paintEvent(QPaintEvent* event) {
+    QHeaderView::paintEvent(event);
+    int end = 0;
+    for (int column = 0; column < count(); ++column) {
+        if (!isSectionHidden(column)) end = std::max(end, sectionViewportPosition(column) + sectionSize(column));
+    }
+    if (end >= viewport()->width()) return;
+    QPainter painter(viewport());
+    painter.fillRect(QRect(end, 0, viewport()->width() - end, viewport()->height()), palette().base());
+}
+
 bool GridHeader::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);

@@ -22,7 +22,8 @@ Field sheet_field(const GridModel& model, int column) {
 GridSheet sheet_of(const GridModel& model, const QString& title) {
     GridSheet sheet{title};
     for (int column = 0; column < model.columnCount(); ++column) {
-        sheet.captions << model.columns()[column].caption;
+        // A workbook breaks its captions in its own way: the grid's hints of where to break go.
+        sheet.captions << QString(model.columns()[column].caption).remove(QChar::SoftHyphen).remove(u'\u200B');
         sheet.cells.add_column(sheet_field(model, column));
     }
     for (int line = 0; line < model.rowCount(); ++line) {

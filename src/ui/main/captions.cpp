@@ -72,8 +72,11 @@ QString status_hint(const MainWindow& window) {
         if (window.state().shows_figures() && window.frame().grid().current_row()) return window.frame().status_text();
         return "  Возможен пересчет итогов по отчету для всех организаций ";
     }
+    // A node clicked after the organisation speaks for itself: a node of forms offers their import, any other the
+    // totals of a report for all organisations.
     const std::optional<FormRow>& form = window.chosen_form();
-    if (form && form->form_num.startsWith(u"05") && !window.organisation_chosen_last()) {
+    if (form && !window.organisation_chosen_last()) {
+        if (!form->form_num.startsWith(u"05")) return "  Возможен пересчет итогов по отчету для всех организаций ";
         if (form->parent_n.isEmpty()) return "  Для организации возможен импорт отчетов для всех форм ";
         return "  Для организации возможен импорт всех отчетов для формы " + form->form_num;
     }

@@ -25,6 +25,7 @@
 #include "support/december.h"
 #include "support/scripted_dialogs.h"
 #include "ui/control/result_area.h"
+#include "ui/grid/to_excel.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/output/table_print.h"
 #include "ui/support/station.h"
@@ -666,6 +667,29 @@ TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
     station.window.resize(1800, 740);
     EXPECT_EQ(widths().first, widths().second);
     EXPECT_GT(widths().second, room);
+}
+
+// At the width of a common screen each list of formulas is read without scrolling sideways: the comment takes the
+// room that the codes leave, and one cut short is read whole in its tool tip.
+TEST_F(ControlWindowTest, TheFormulasFitTheWindowsWidth) {
+    station.window.resize(1366, 740);
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(4);
+    Grid& grid = window.area().grid();
+    for (const char* list :
+         {"Формулы МДК", "Формулы МДК для конс. отчета", "Формулы МДК по бух. отчетности",
+          "Формулы МДК с прошлым годом", "Формулы МДК с прошлым годом конс.", "Формулы МДК с прошлым годом БУХ."}) {
+        SCOPED_TRACE(list);
+        press(window, list);
+        ASSERT_TRUE(window.area().view());
+        EXPECT_EQ(width_of_the_columns(grid), grid.view()->viewport()->width());
+        const auto comment = std::ranges::find(grid.model().columns(), coment, &GridColumn::column);
+        ASSERT_NE(comment, grid.model().columns().end());
+        EXPECT_GE(grid.column_width(int(comment - grid.model().columns().begin())), 120);
+    }
+    // The captions break within their words on the screen, and go whole to the workbook.
+    const QStringList captions = sheet_of(grid.model(), {}).captions;
+    EXPECT_THAT(captions, testing::IsSupersetOf({"Прием", "Передача", "Зн.сложный", "Константа"}));
 }
 
 // The check of 0503125 by paired accounts names the budgets and administrations whose settlements it pairs; the name

@@ -534,6 +534,22 @@ TEST(GridHeaderNotes, ANoteUnderACaptionMakesTheHeaderHigher) {
     EXPECT_EQ(plain.model().headerData(0, Qt::Horizontal, header_note_role).toString(), "");
 }
 
+// A grid wider than its columns shows no strip of the captions' colour beside them: the header goes on in the
+// grid's own background.
+TEST(GridHeaderEnd, BeyondTheLastColumnTheHeaderIsOfTheGridsBackground) {
+    Grid grid;
+    grid.set_content(table_of({text_field(col::kod, 4)}, {"0101"}), {{col::kod, "Код", 100}});
+    grid.resize(600, 200);
+    show_window(grid);
+    GridHeader* header = grid.findChildren<GridHeader*>().value(0);
+    ASSERT_TRUE(header);
+    ASSERT_EQ(header->sectionSize(0), 100);
+    const QImage picture = header->grab().toImage();
+    const QPoint beside(header->width() - 10, header->height() / 2), under_caption(5, 3);
+    EXPECT_EQ(picture.pixelColor(beside), grid.palette().base().color());
+    EXPECT_NE(picture.pixelColor(under_caption), grid.palette().base().color()) << "the caption keeps its colour";
+}
+
 TEST_F(GridTest, FrozenColumnsStayWhileTheCursorScrollsTheOthers) {
     grid.set_content(grid.rows(), {{.column = col::kod, .width = 100, .frozen = true},
                                    {.column = col::plan, .width = 300},

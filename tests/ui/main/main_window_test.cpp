@@ -840,6 +840,16 @@ TEST_F(MainWindowTest, TheStatusBarFollowsTheLastClickOfNodeOrOrganisation) {
     EXPECT_EQ(status(), "  Для организации возможен импорт отчетов для всех форм ");
     anna.click_organisation(library.inn);
     EXPECT_EQ(status(), of_organisation) << "the chosen one clicked again, as where the list holds only one";
+
+    // A node that holds no forms, such as the group of dictionaries, offers the totals for all organisations.
+    const std::string of_all = "  Возможен пересчет итогов по отчету для всех организаций ";
+    anna.click_node(u"voc");
+    ASSERT_EQ(anna.window.organisation()->inn, library.inn);
+    EXPECT_EQ(status(), of_all);
+    anna.click_organisation(school.inn);
+    EXPECT_EQ(status(), of_organisation);
+    anna.click_node(u"voc");
+    EXPECT_EQ(status(), of_all) << "folded again";
 }
 
 // The right button on the list chooses nobody: the report stays that of the organisation chosen before.
