@@ -272,7 +272,10 @@ void creport::take(Calculation calculation, Totalling totalling) {
     if (!outcome_.done) return;
 
     tell_dropped(calculation.dropped);
-    if (calculation.end != End::unchanged) set_rows(calculation.rows);
+    // Nothing calculated where there was no report leaves it absent: there is nothing to save, and a save would file
+    // a report of zeros that nothing gave.
+    const bool stays_empty = rows_.empty() && calculation.rows.empty();
+    if (calculation.end != End::unchanged && !stays_empty) set_rows(calculation.rows);
     if (calculation.end == End::replaced) {
         replaced_.insert(replaced_.end(), calculation.replaced.begin(), calculation.replaced.end());
     }

@@ -66,6 +66,16 @@ TEST_F(Results, ACalculationFromNothingLeavesNoTypedRow) {
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Для расчёта нет данных")));
 }
 
+// Where there is no report and nothing to calculate it from, the report stays absent and there is nothing to save.
+TEST_F(Results, ACalculationFromNothingOfNoReportLeavesNothingToSave) {
+    const auto absent = open("0503162", library);
+    ASSERT_TRUE(absent->rows().empty());
+    absent->calculate().show(dialogs);
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Для расчёта нет данных")));
+    EXPECT_TRUE(absent->rows().empty());
+    EXPECT_FALSE(absent->changed());
+}
+
 // A financial body's organisation other than the budget lists the expenses of its 0503127, and its summary line is
 // the total of that report, not of a 0503117 that it may hold too.
 TEST_F(Results, TheSummaryLineComesFromTheReportWhoseExpensesAreListed) {
