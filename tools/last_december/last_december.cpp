@@ -1,5 +1,6 @@
 #include "last_december/last_december.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -375,6 +376,56 @@ void receive_budgets_month(Context& context, const Package& made, int month = de
     });
 }
 
+// January's reports on the execution of the budget (0503127) of each organisation whose books the folder's role keeps,
+// calculated from January's turnover files, and then those of the organisations that consolidate them, the sum of
+// what their members saved. The changes of the budget list of every later month compare their plan, the one that
+// the budget law approved, with the month's.
+constexpr int january = 1;
+constexpr std::array execution_forms{u"0503127_d", u"0503127_r", u"0503127_i"};
+constexpr std::array execution_tables{u"kdoh_127", u"kras_127", u"kist_127"};
+
+bool makes_form(const Context& context, const Organisation& organisation, const FormRow& form) {
+    const SupportKinds kinds(context.folder());
+    const SupportKind* kind = kinds.find(organisation.plat_mark);
+    return form.form_inc && kind && (kind->makes(form.parent_n) || kind->makes(form.form_kod));
+}
+
+void save_january_in(Context& context) {
+    std::vector<const Organisation*> members, consolidating;
+    const Organisations directory(context.folder());
+    for (const Organisation& one : directory.all()) {
+        if (context.is_consolidating(one.inn)) {
+            consolidating.push_back(&one);
+        } else if (file_exists(turnover_file(context.workplace.dfoxusf, one.inn))) {
+            members.push_back(&one);
+        }
+    }
+    for (const std::vector<const Organisation*>& whose : {members, consolidating}) {
+        for (const Organisation* one : whose) {
+            for (const QStringView name : execution_forms) {
+                const FormRow& form = context.forms().at(name.toString());
+                if (makes_form(context, *one, form)) save_calculated(context, form, one->id, january);
+            }
+        }
+    }
+}
+
+// The district budget's January execution report, the expenses and the sources that the changes of its budget list
+// read, as the financial body's accountant makes it: the sum of what its administrators saved of January, the
+// administration's package among them.
+constexpr std::array budgets_january_forms{u"0503117_r", u"0503117_i"};
+constexpr std::array budgets_january_tables{u"mras_117", u"mist_117"};
+
+Package budgets_january(Context& context) {
+    for (const QStringView name : budgets_january_forms)
+        save_calculated(context, context.forms().at(name.toString()), demo::budget_id, january);
+    const Selection of_budget{.organisations = {{demo::budget_id}}, .month = january};
+    Package made;
+    for (const QStringView table : budgets_january_tables)
+        made[table.toString()] = read_if_present(context.folder(), table, of_budget);
+    return made;
+}
+
 }  // namespace
 
 void save_list_changes(Context& context, const Organisation& organisation, int month) {
@@ -456,7 +507,7 @@ void save_last_december(const QString& demo_folder) {
     const QString chief = resolve_path(demo_folder, demo::folder_of(demo::Role::chief_administrator));
     const QString finance = resolve_path(demo_folder, demo::folder_of(demo::Role::financial_body));
     const QString budgets = resolve_path(demo_folder, demo::folder_of(demo::Role::budgets));
-    std::optional<Package> sent_last_year, district_last_year;
+    std::optional<Package> sent_last_year, district_last_year, sent_january, district_january;
     for (const QString& working_folder : working_folders_in(demo_folder, Edition::demo)) {
         at_year_end(working_folder, last_year, [&](Context& context) {
             if (working_folder == finance) {
@@ -471,6 +522,29 @@ void save_last_december(const QString& demo_folder) {
             save_last_december_in(context);
             if (working_folder == chief) sent_last_year = package_of_chapter(context);
             if (working_folder == finance) district_last_year = budgets_reports(context, demo::budget_id);
+        });
+        // January's plans, which this year's changes of the budget lists start from: the administration's package
+        // goes to the financial body, and the district budget's report to the body that consolidates the territory.
+        at_month_end(working_folder, ZELMINA_YEAR, january, [&](Context& context) {
+            if (working_folder == finance) {
+                if (!sent_january) throw Error(u"Пакет администрации за январь %1 г. не готов"_s.arg(ZELMINA_YEAR));
+                receive_chapters_package(context, *sent_january, january);
+            }
+            if (working_folder == budgets) {
+                if (!district_january)
+                    throw Error(u"Отчеты бюджета района за январь %1 г. не готовы"_s.arg(ZELMINA_YEAR));
+                receive_budgets_month(context, *district_january, january);
+                return;
+            }
+            save_january_in(context);
+            if (working_folder == chief) {
+                sent_january = package_of_chapter(context, january);
+                std::erase_if(*sent_january, [](const auto& table) {
+                    return std::ranges::none_of(execution_tables,
+                                                [&](QStringView kept) { return kept == table.first; });
+                });
+            }
+            if (working_folder == finance) district_january = budgets_january(context);
         });
         // The territory's are totalled once the district's December is in.
         if (working_folder != budgets)

@@ -1,0 +1,71 @@
+// The changes of the budget lists (0503163) on the demo: what the budget law approved is January's plan, which the demo
+// saves as each organisation's January execution report, and only what the year changed shows as a difference.
+
+#include "delivery/demo/municipality.h"
+#include "reports/engine/creport.h"
+#include "reports/engine/registry.h"
+#include "storage/year_folder.h"
+#include "support/context.h"
+#include "support/made_demo.h"
+#include "support/tables.h"
+
+namespace zelmina {
+namespace {
+
+using testing::ElementsAre;
+
+const Columns shown{col::rasdel, col::kod, col::c[2], col::c[3], col::c[4]};
+
+// The lines of a month's saved 0503163 of an organisation: "section|code|law|list|difference".
+Lines saved_changes(const YearFolder& folder, int id, int month) {
+    return lines_of(folder.read(u"g_163", {.organisations = {{id}}, .month = month}).sorted_by({col::rasdel, col::kod}),
+                    shown);
+}
+
+// The school's list took 60 000.00 for the repair of its roof in October (0702 0110100590 244: 4 202 000 approved) and
+// the library's 25 000.00 for its connection to the internet in July (0801 0210100590 244: 819 000 approved). The
+// school's plan of January is 24 978 000 + 8 115 000 + 4 202 000 + 3 246 000 + 206 000 + 2 244 000 = 42 991 000, and
+// the chapter's, with the library's 8 067 000, the house of culture's 17 135 000 and the administration's own
+// 44 007 000, is 112 200 000; the financial body's is 9 129 000, so the district's budget approved 121 329 000 of
+// expenses. Its sources cover them: the decrease of the balances of its funds is what it spends and the 1 000 000 of
+// the credit that the administration repays, 122 329 000 by the law and 85 000 more by the list, and the sources total
+// 3 589 000 of the financial body's and the administration's 1 000 000.
+TEST(BudgetListChangesOnTheDemo, TheLawIsJanuarysPlanAndOnlyTheYearsChangesShow) {
+    TestContext<MadeDemo> school(demo::Role::school);
+
+    // The school's accountant makes its December execution report, and then its changes of the list.
+    for (const QString& part : {u"0503127_d"_s, u"0503127_r"_s, u"0503127_i"_s}) {
+        SCOPED_TRACE(part.toStdString());
+        const auto execution =
+            make_report(school.context, school.context.forms().at(part), {demo::school.id, 12, Caller::batch});
+        execution->load();
+        ASSERT_TRUE(execution->calculate().done);
+        execution->total();
+        ASSERT_TRUE(execution->save_click().done);
+    }
+    const auto report =
+        make_report(school.context, school.context.forms().at(u"0503163"), {demo::school.id, 12, Caller::batch});
+    report->load();
+    ASSERT_TRUE(report->calculate().done);
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().sorted_by({col::rasdel, col::kod}), shown),
+                ElementsAre("2|90107020110100590244|4202000|4262000|60000", "9|Итого|42991000|43051000|60000"));
+
+    // The administration's package of the first quarter carries a list that nothing changed yet: its total alone.
+    TestContext<RoleOfMadeDemo> finance(school.files, demo::Role::financial_body);
+    EXPECT_THAT(saved_changes(finance.folder(), demo::administration.id, 3),
+                ElementsAre("9|Итого|113200000|113200000|0"));
+    EXPECT_THAT(saved_changes(finance.folder(), demo::administration.id, 12),
+                ElementsAre("2|90107020110100590244|4202000|4262000|60000",
+                            "2|90108010210100590244|819000|844000|25000", "9|Итого|113200000|113285000|85000"));
+
+    // The district's budget, as the body that consolidates the territory receives it.
+    TestContext<RoleOfMadeDemo> budgets(school.files, demo::Role::budgets);
+    EXPECT_THAT(
+        saved_changes(budgets.folder(), demo::budget_id, 12),
+        ElementsAre("2|90107020110100590244|4202000|4262000|60000", "2|90108010210100590244|819000|844000|25000",
+                    "3|99201050201050000610|122329000|122414000|85000", "9|Итого|125918000|126088000|170000"));
+}
+
+}  // namespace
+}  // namespace zelmina
