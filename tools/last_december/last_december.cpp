@@ -384,6 +384,7 @@ constexpr int january = 1;
 constexpr std::array execution_forms{u"0503127_d", u"0503127_r", u"0503127_i"};
 constexpr std::array execution_tables{u"kdoh_127", u"kras_127", u"kist_127"};
 
+// Whether the organisation's kind of support makes the form, as the form list has it.
 bool makes_form(const Context& context, const Organisation& organisation, const FormRow& form) {
     const SupportKinds kinds(context.folder());
     const SupportKind* kind = kinds.find(organisation.plat_mark);
@@ -430,9 +431,7 @@ Package budgets_january(Context& context) {
 
 void save_list_changes(Context& context, const Organisation& organisation, int month) {
     const FormRow* form = context.forms().find(u"0503163");
-    const SupportKinds kinds(context.folder());
-    const SupportKind* kind = kinds.find(organisation.plat_mark);
-    if (!form || !form->form_inc || !kind || !(kind->makes(form->parent_n) || kind->makes(form->form_kod))) return;
+    if (!form || !makes_form(context, organisation, *form)) return;
     const auto report = make_report(context, *form, {organisation.id, month, Caller::batch});
     report->load();
     // Without its execution report of the month there is nothing to show.
