@@ -110,17 +110,23 @@ void complete_institutions(const Context& context) {
     if (!folder.has(u"org")) return;
     const SupportKinds kinds(folder);
     const QString base = state_assignment(kinds), budget = kinds.b_plat_mark();
+    const QString deposits = kinds.plat_mark(Funding::temporary_disposal);
     if (base.isEmpty()) return;
 
     const auto missing = [&](const Table& directory) {
-        QSet<QString> with_base;
+        QSet<QString> with_base, with_budget;
         for (ConstRow row : directory) {
-            if (row[col::plat_mark].trimmed() == base) with_base.insert(row[col::inn].trimmed());
+            const QString kind = row[col::plat_mark].trimmed();
+            if (kind == base) with_base.insert(row[col::inn].trimmed());
+            if (kind == budget) with_budget.insert(row[col::inn].trimmed());
         }
         QSet<QString> taken;
         Table added = directory.filter([&](ConstRow row) {
             const QString inn = row[col::inn].trimmed(), kind = row[col::plat_mark].trimmed();
             if (kind == base || kind == budget || with_base.contains(inn) || taken.contains(inn)) return false;
+            // A state body's funds in temporary disposal are reported with its budget's forms: they make it no
+            // institution.
+            if (!deposits.isEmpty() && kind == deposits && with_budget.contains(inn)) return false;
             taken.insert(inn);
             return true;
         });

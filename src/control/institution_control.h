@@ -15,7 +15,8 @@ namespace zelmina {
 inline constexpr QStringView mdk33 = u"mdk33", mdkgod33_table = u"mdkgod33";
 
 // Gives every INN of the directory that has rows of kinds other than the budget's and the state assignment, and
-// none of the state assignment, a row of it: a copy of one of its rows under a new id. One transaction, which looks
+// none of the state assignment, a row of it: a copy of one of its rows under a new id. The funds in temporary
+// disposal of an INN that has the budget's kind are a state body's, not an institution's. One transaction, which looks
 // at the directory as it stands before it appends, so that two stations never add twins.
 void complete_institutions(const Context& context);
 

@@ -282,6 +282,24 @@ TEST(PreliminaryChecks, ARecipientOfTheSubjectsBudgetAnswersForAppropriationsAlo
     EXPECT_THAT(office.notebook.lines, ElementsAre(HasSubstr("ф.128"), "1|   244|10|15"));
 }
 
+// Chosen together, each organisation's 0503163 answers to its own 0503127: the 10 that one shows too much and the
+// other too little are no agreement, and neither one's plan is the 40 of both.
+TEST(PreliminaryChecks, EachOrganisationsChangesAnswerToItsOwnPlan) {
+    Office office(
+        {{"templ63", "rasdel kol_zn voc_vkl", {"2|4|T", "3|4|F"}},
+         {"g_163",
+          "org_id rasdel kod c3",
+          {"1|2|90101040000000000000|30", "1|9|Итого|30", "2|2|90101040000000000000|10", "2|9|Итого|10"}},
+         {"kras_127",
+          "org_id str_num calc_mark ved rasd vid plan",
+          {"1|2000001|F|901|0104|121|20", "1|2000000|T||||20", "2|2000001|F|901|0104|244|20", "2|2000000|T||||20"}}});
+    const Organisations directory(office.folder());
+    office.request = {.period = ControlPeriod::annual, .chosen = {directory.at(1), directory.at(2)}, .idmy = 0};
+    office.perform(form_163_equals_plan);
+    EXPECT_THAT(office.notebook.lines, ElementsAre("q163r127", "2|9010104|20|30|-10", "9|Итого|20|30|-10",
+                                                   "2|9010104|20|10|10", "9|Итого|20|10|10"));
+}
+
 // A recipient's 0503127 answers only for the incomes of its own chief administrator.
 TEST(PreliminaryChecks, ARecipientListsTheIncomesOfItsAdministratorOnly) {
     Office office({{"kdoh_127", "org_id kod plan fact", {"2|90110102010010000110|1|2", "2|18210102010010000110|1|2"}}});

@@ -107,6 +107,24 @@ TEST_F(InstitutionsTest, AnInnWithoutTheStateAssignmentGainsItOnceWhicheverStati
     EXPECT_THAT(directory(), ElementsAre("99|" + own_income + "|Сад", "99|" + base + "|Сад"));
 }
 
+// A state body keeps a contractor's deposits as funds in temporary disposal and reports them with its budget's forms:
+// that kind beside the budget's makes it no institution. Beside an institution's own kind, or alone, it still does.
+TEST_F(InstitutionsTest, AStateBodysDepositsMakeItNoInstitution) {
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_730|350|6|+", "f_730|600|6|="});
+    const SupportKinds kinds(folder());
+    const std::string deposits = kinds.plat_mark(Funding::temporary_disposal).toStdString();
+    put(u"org", columns("id|inn|plat_mark|org_name"),
+        {"1|91|БД|Администрация", "2|91|" + deposits + "|Администрация, залоги", "3|92|" + deposits + "|Клуб",
+         "4|93|БД|Училище", "5|93|" + deposits + "|Училище, залоги", "6|93|" + own_income + "|Училище, платные",
+         "7|94|" + base + "|Театр"});
+    run({7});
+    EXPECT_THAT(
+        directory(),
+        ElementsAre("91|БД|Администрация", "91|" + deposits + "|Администрация, залоги", "92|" + deposits + "|Клуб",
+                    "93|БД|Училище", "93|" + deposits + "|Училище, залоги", "93|" + own_income + "|Училище, платные",
+                    "94|" + base + "|Театр", "92|" + base + "|Клуб", "93|" + base + "|Училище, платные"));
+}
+
 TEST_F(InstitutionsTest, EveryKindAndTheBudgetsFormsCountForTheInstitution) {
     // The balance's fixed assets of the state assignment and of the income-generating activity are those of
     // 0503768 of each kind, and the cash of the school's budget activity (constant 191) is part of its total.

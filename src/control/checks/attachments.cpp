@@ -22,13 +22,15 @@ public:
 
     // The lines of 0503163, and beside them the plan of the codes that it lists.
     void add_to(Tally& sides, const Table& plans, const std::function<QString(ConstRow)>& code) const {
-        sides.add(lines_, {c(3)}, [this](ConstRow row) { return key(row[col::kod]); });
+        sides.add(lines_, {c(3)}, [this](ConstRow row) { return key(row, row[col::kod]); });
         sides.add(plans.filter([&](ConstRow row) { return listed_.contains(slice(code(row), 4, length_)); }),
-                  {col::plan}, [&](ConstRow row) { return key(code(row)); });
+                  {col::plan}, [&](ConstRow row) { return key(row, code(row)); });
     }
 
 private:
-    Key key(const QString& code) const { return {section_, slice(code, 1, 3 + length_)}; }
+    Key key(ConstRow row, const QString& code) const {
+        return {row[col::org_id], section_, slice(code, 1, 3 + length_)};
+    }
 
     int section_, length_;
     Table lines_;
@@ -141,10 +143,11 @@ bool form_163_equals_plan(ControlRun& run) {
     const bool with_sources = scheme.first(FlagColumn(u"voc_vkl"), equals(col::rasdel, 3)) == true;
     const Table sources = with_sources ? own_rows(run, execution_table(run, u"ist")) : Table();
 
-    Tally sides({integer_field(col::rasdel), code_field(col::kod)}, {col::plan, c(3)});
+    // Each organisation's changes against its own plan: a sum of several would be nobody's.
+    Tally sides({integer_field(col::org_id), integer_field(col::rasdel), code_field(col::kod)}, {col::plan, c(3)});
     ShortCodes(scheme, changes, 2).add_to(sides, planned_expenses(run, expenses, changes), voc_ras_key);
     ShortCodes(scheme, changes, 3).add_to(sides, sources.filter(is_detail), [](ConstRow row) { return row[col::kod]; });
-    const auto total = [](ConstRow) { return Key{total_section, "Итого"}; };
+    const auto total = [](ConstRow row) { return Key{row[col::org_id], total_section, "Итого"}; };
     sides.add(changes.filter(equals(col::rasdel, total_section)), {c(3)}, total);
     sides.add(expenses.filter(equals(col::str_num, vvsras)), {col::plan}, total);
     sides.add(sources.filter(equals(col::str_num, vvsist45)), {col::plan}, total);
