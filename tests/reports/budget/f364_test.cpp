@@ -154,6 +154,16 @@ TEST_F(Form364, TheResultAndTheSourcesAreComparedColumnByColumn) {
                 ElementsAre("10|0", "200|0", "450|3", "500|3"));
 }
 
+// The sources' total is line 500 of 0503317 whatever internal number its layout gives it, and it is listed by its
+// own line of the scheme, whether the change of balances is listed or not.
+TEST_F(Form364, TheSourcesTotalIsLine500Of0503317) {
+    store(u"kist_317", school, lines317, {"|500|5000010|T|300||200|"});
+    const auto report = open("0503364");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 4)), shown),
+                ElementsAre("4||500|300|0|200|66.67|-100|3"));
+}
+
 TEST_F(Form364, SavedReasonsOutliveARecalculationWholeToTheirLastCharacter) {
     const auto report = open("0503364");
     report->calculate();
