@@ -4,6 +4,7 @@
 #include "delivery/demo/demo_folder.h"
 #include "reports/support/reports_test.h"
 #include "support/context.h"
+#include "support/made_demo.h"
 #include "support/settlements_as_members.h"
 
 namespace zelmina {
@@ -153,6 +154,16 @@ TEST_F(Form364, TheResultAndTheSourcesAreComparedColumnByColumn) {
                 ElementsAre("10|0", "200|0", "450|3", "500|3"));
 }
 
+// The sources' total is line 500 of 0503317 whatever internal number its layout gives it, and it is listed by its
+// own line of the scheme, whether the change of balances is listed or not.
+TEST_F(Form364, TheSourcesTotalIsLine500Of0503317) {
+    store(u"kist_317", school, lines317, {"|500|5000010|T|300||200|"});
+    const auto report = open("0503364");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 4)), shown),
+                ElementsAre("4||500|300|0|200|66.67|-100|3"));
+}
+
 TEST_F(Form364, SavedReasonsOutliveARecalculationWholeToTheirLastCharacter) {
     const auto report = open("0503364");
     report->calculate();
@@ -237,6 +248,40 @@ TEST(Demo364, TheTerritorysResultOfExecutionIsListedBesideTheSources) {
     // and 10,300,000 + 12,432,300: a deficit of 870,000 planned and 30,600 executed.
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, true)), {col::str_num, c[3], c[5], col::id}),
                 testing::IsSupersetOf({"450|-870000|-30600|0", "500|870000|30600|0"}));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The territory's December on the demo as delivered: the totals are those of its saved 0503317 in the columns of the
+// levels, and column 4 is what the members' saved 0503164 were communicated. Incomes 116,740,000 + 8,520,000 +
+// 4,260,000 planned and 112,244,943.91 + 8,467,800 + 4,233,900 executed (96.47 %); expenses 121,414,000 + 8,800,000 +
+// 4,400,000 and 113,728,283.37 + 8,288,200 + 4,144,100 (93.72 %). Only the district saved a 0503164, with 112,285,000
+// communicated; the result carries it negated beside its deficit of 5,094,000 planned and 1,213,939.46 executed
+// (23.83 %), which the sources finance in both columns; incomes have no column 4.
+TEST(Demo364, TheTerritorysColumnFourIsWhatItsMembersWereCommunicated) {
+    TestContext<MadeDemo> budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = 12;
+    const auto open = [&](QStringView form) {
+        auto report = make_report(budgets.context, budgets.context.forms().at(form.toString()),
+                                  {demo::territory.id, 12, Caller::window});
+        report->load();
+        EXPECT_TRUE(report->calculate().done);
+        return report;
+    };
+    for (const QStringView form : {u"0503317_d", u"0503317_r", u"0503317_i"}) open(form)->save_click();
+    const auto report = open(u"0503364");
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(
+        lines_of(budgets.folder()
+                     .read(u"g_364", {.organisations = {{demo::territory.id}}, .month = 12})
+                     .filter(equals(col::calc_mark, true)),
+                 {col::str_num, c[3], c[4], c[5], c[6], col::id}),
+        testing::IsSupersetOf({"10|129520000|0|124946643.91|96.47|0", "200|134614000|112285000|126160583.37|93.72|0",
+                               "450|-5094000|-112285000|-1213939.46|23.83|0", "500|5094000|0|1213939.46|23.83|0"}));
 }
 
 }  // namespace

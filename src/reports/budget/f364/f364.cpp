@@ -451,7 +451,13 @@ void k_364::add_total_lines(Table& rows, const Decimal& communicated_total) cons
     take(
         expense, [](ConstRow row) { return row[col::calc_mark] && row[col::str317] == result_line; },
         flag(result_setting, voc_it), 0);
-    take(source, total_numbered(sources_total), flag(line_numbered(sources_line), voc_it), 0);
+    // The same for the sources' total, which the delivered layout of 0503317 numbers otherwise.
+    take(
+        source,
+        [](ConstRow row) {
+            return row[col::calc_mark] && (row[col::str_num] == sources_total || row[col::str317] == sources_line);
+        },
+        flag(line_numbered(sources_line), voc_it), 0);
     take(
         source, [](ConstRow row) { return row[col::str_num] == domestic_total; },
         flag(line_numbered(domestic_line), voc_it), 0);
