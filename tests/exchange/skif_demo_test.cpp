@@ -413,5 +413,46 @@ TEST(SkifOfAnInstitution, TheAccountingFileCarriesEachFormOfTheHouseOfCulture) {
                                                "0503737/2|010|6|180624.04", "0503737/2|010|7|7375.96"}));
 }
 
+// The sports school keeps what it earns on its treasury account and a deposit in a bank: each goes to the section of
+// 0503779 that holds its account, under that section's name, and the total of the kind sums both.
+TEST(SkifOfAnInstitution, TheCashOfTheSportsSchoolStandsUnderTheNamesOfItsSections) {
+    DemoContext school(demo::Role::sports_school);
+    school.context.settings.qmembase.month_bas = december;
+    save_december_of(school.context, std::array{demo::sports_school});
+    const QTemporaryDir out;
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
+    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН", Answer::yes);
+    ASSERT_TRUE(skif::run_transfer(school.context, settings, skif::Transfer::accounting))
+        << testing::PrintToString(school.dialogs.messages);
+    const XmlDocument file =
+        XmlDocument::load(out.filePath(u"742_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s));
+    // Each row of what it earns (kind 2) as "name|account|bank account|start|end".
+    std::vector<std::string> rows;
+    for (const XmlNode& form : file.root().child("Report").child("Period").child("Source").children()) {
+        if (!form.attribute("Code").startsWith(u"0503779_"_s)) continue;
+        for (const XmlNode& document : form.children()) {
+            if (document.name() != u"Document" || document.attribute("Vfo") != u"2") continue;
+            for (const XmlNode& data : document.children()) {
+                if (data.name() != u"Data") continue;
+                std::string line = form.attribute("Name").toStdString() + "|" + data.attribute("Chet").toStdString() +
+                                   "|" + data.attribute("Bchet").toStdString();
+                for (const XmlNode& px : data.children())
+                    if (px.attribute("Num") == u"1" || px.attribute("Num") == u"3")
+                        line += "|" + px.attribute("Value").toStdString();
+                rows.push_back(line);
+            }
+        }
+    }
+    // The deposit, 50 000 all the year, lies in a bank; the treasury account opens with 180 976.19 and closes with
+    // 404 153.04; the kind's cash is 230 976.19 at the start and 454 153.04 at the end.
+    const std::string bank = "Сведения об остатках денежных средств учреждения: на счетах в кредитной организации";
+    const std::string treasury = "Сведения об остатках денежных средств учреждения: на лицевых счетах";
+    const std::string all = "Сведения об остатках денежных средств учреждения: всего";
+    EXPECT_THAT(rows, ElementsAre(bank + "|20122000||50000|50000", bank + "|20122000|30983000110|50000|50000",
+                                  treasury + "|20111000||180976.19|404153.04",
+                                  treasury + "|20111000|30983000110|180976.19|404153.04",
+                                  all + "|88888888||230976.19|454153.04"));
+}
+
 }  // namespace
 }  // namespace zelmina

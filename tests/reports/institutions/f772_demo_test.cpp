@@ -11,22 +11,27 @@ namespace {
 
 using col::c;
 
+// The loan is the earnings' (account 2 301 11): their report owes it, and that of the municipal task, which the same
+// turnover file serves, owes nothing, as line 400 of the balance has it in the column of the earnings alone.
 TEST(Form772OnTheDemo, TheSportsSchoolOwesWhatItBorrowedLessWhatItRepaid) {
     DemoContext t(demo::Role::sports_school);
-    const auto report =
-        make_report(t.context, t.context.forms().at(u"0503772_2"), {demo::sports_school.id, 12, Caller::batch});
-    report->load().show(t.dialogs);
-    report->calculate().show(t.dialogs);
-    EXPECT_THAT(lines_of(report->rows(), {col::chet, col::kod, c[2], c[3]}),
+    const auto calculated = [&](int org_id) {
+        const auto report = make_report(t.context, t.context.forms().at(u"0503772_2"), {org_id, 12, Caller::batch});
+        report->load().show(t.dialogs);
+        report->calculate().show(t.dialogs);
+        EXPECT_TRUE(report->save_click().done);
+        return lines_of(report->rows(), {col::chet, col::kod, c[2], c[3]});
+    };
+    EXPECT_THAT(calculated(demo::sports_school.id + 1),
                 testing::ElementsAre("230111000|00001020000040000000|150000|300000", "Всего||150000|300000"));
-    EXPECT_TRUE(report->save_click().done);
+    EXPECT_THAT(calculated(demo::sports_school.id), testing::IsEmpty());
     EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
 }
 
 TEST(Form772OnTheDemo, TheDetailHoldsEachAgreementAndAgreesWithTheBorrowingsReceived) {
     DemoContext t(demo::Role::sports_school);
-    const auto open = [&](QStringView form, Caller caller) {
-        auto report = make_report(t.context, t.context.forms().at(form), {demo::sports_school.id, 12, caller});
+    const auto open = [&](QStringView form, Caller caller, int org_id = demo::sports_school.id + 1) {
+        auto report = make_report(t.context, t.context.forms().at(form), {org_id, 12, caller});
         report->load().show(t.dialogs);
         return report;
     };
@@ -50,6 +55,11 @@ TEST(Form772OnTheDemo, TheDetailHoldsEachAgreementAndAgreesWithTheBorrowingsRece
     t.dialogs.messages.clear();
     EXPECT_TRUE(detail->save_click().done);
     EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
+
+    // The municipal task borrowed nothing.
+    const auto task = open(u"0503772_3", Caller::window, demo::sports_school.id);
+    task->calculate().show(t.dialogs);
+    EXPECT_THAT(lines_of(task->rows(), {col::chet, c[8], c[9]}), testing::IsEmpty());
 }
 
 }  // namespace

@@ -80,10 +80,14 @@ TEST_F(Form772, BorrowingsProvidedAreClaimsThatTheDebitsRaise) {
                   "220111510|220711640||074||01060501000000640|30||7700000001",
                   // a borrowing received is the other section's
                   "220111510|230111710||074||01020000040000710|200||7700000001"});
-    const auto report = open("0503772_1");
+    const auto report = open("0503772_1", own_income);
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), entered),
                 ElementsAre("1|2|220711000|00001060501000000000|400|470", "1|9|Всего||400|470"));
+    // The loans are those of the school's own income: the report of its state assignment has none of them.
+    const auto of_the_task = open("0503772_1");
+    of_the_task->calculate();
+    EXPECT_THAT(lines_of(of_the_task->rows(), entered), testing::IsEmpty());
 
     const auto created = open("0503772_1");
     created->create();
@@ -97,13 +101,13 @@ TEST_F(Form772, APostingWithoutAnAdministratorKeepsItsWholeSourceCode) {
     post_entries({nd, nk, adm, adm1, ist, ist1, gsum, prik, col::inn},
                  {"220711540||||01060501000000540||400||7700000001",
                   "220711540|220111610|074||01060501000000540||100||7700000001"});
-    const auto report = open("0503772_1");
+    const auto report = open("0503772_1", own_income);
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), marked),
                 ElementsAre("220711000|00001060501000000000|400|500|0", "Всего||400|500|0"));
 
     set_option(u"templ772", scheme_col::voc_adm, true);
-    const auto with_administrators = open("0503772_1");
+    const auto with_administrators = open("0503772_1", own_income);
     with_administrators->calculate();
     EXPECT_THAT(lines_of(details_of(*with_administrators), marked),
                 ElementsAre("220711000|   01060501000000000|400|400|1", "220711000|07401060501000000000|0|100|0"));

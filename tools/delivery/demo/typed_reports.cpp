@@ -265,11 +265,9 @@ void add_typed_reports(YearContent& content, Role role, const Municipality& book
         case Role::sports_school: {
             const Ledger& earnings = ledger_of(books, sports_school, u'2');
             bonds(content[u"g_771"], sports_school.id + 1, earnings, u"220421");
-            // The turnover file is the institution's, so the report of each kind of support lists its loans.
-            for (const int org_id : {sports_school.id, sports_school.id + 1}) {
-                debt_detail(content[u"g3_772"], org_id, earnings, u"230111", u"00001020000040000000"_s,
-                            QString::fromUtf16(bank_okpo), false);
-            }
+            // The loans are what it earns: the municipal task borrowed nothing.
+            debt_detail(content[u"g3_772"], sports_school.id + 1, earnings, u"230111", u"00001020000040000000"_s,
+                        QString::fromUtf16(bank_okpo), false);
             return;
         }
         default: return;

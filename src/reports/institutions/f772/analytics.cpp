@@ -4,6 +4,7 @@
 // sections 1 and 2 for the user to break down. The totals compare each account and code, and the grand total, with
 // those sections; a save is refused while they differ or a line lacks its descriptions.
 
+#include "app/organisations.h"
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
 #include "base/text.h"
@@ -107,6 +108,15 @@ QString b_7723::laid_out_code(const QString& code, int marker) const {
 Calculation b_7723::from_postings() {
     const QString& inn = organisation().inn;
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
+    // One turnover file serves every kind of support of the institution: the report keeps the accounts of its own.
+    const SupportKinds kinds(folder());
+    const SupportKind* kind = kinds.find(organisation().plat_mark);
+    const QString admitted = kind ? kind->vbdi : vbd();
+    const auto own_kind = [&](Table lines) {
+        if (!admitted.isEmpty())
+            lines.erase_if([&](ConstRow row) { return !admitted.contains(row[col::chet].trimmed().left(1)); });
+        return lines;
+    };
     Table lines;
     if (file_exists(file)) {
         const Postings postings =
@@ -114,9 +124,9 @@ Calculation b_7723::from_postings() {
                 .filter({col::inn, post::prik}, [&](ConstRow posting) {
                     return posting[col::inn].trimmed() == inn.trimmed() && usl33(posting);
                 });
-        lines = from_turnover(postings);
+        lines = own_kind(from_turnover(postings));
     }
-    if (lines.empty()) lines = from_sections(u"g_772");
+    if (lines.empty()) lines = own_kind(from_sections(u"g_772"));
     if (lines.empty()) return {};
     Calculation calculation = Calculation::of(own_form(with_completion(lines)));
     if (file_exists(file)) calculation.on_save = copies_on_save({file}, context().folder());

@@ -4,6 +4,7 @@
 // consolidating organisation, carried over from last December, or entered by hand through the pickers.
 
 #include "app/lookups.h"
+#include "app/organisations.h"
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
 #include "base/text.h"
@@ -139,11 +140,19 @@ Calculation Borrowings<section>::from_postings() {
     const Postings postings = Postings::read(file, month()).filter({col::inn, post::prik}, [&](ConstRow posting) {
         return posting[col::inn].trimmed() == inn.trimmed() && usl33(posting);
     });
-    Calculation calculation = Calculation::of(own_form(lines_of_postings(
-        postings, section, data_line, line(), sign, [this](const QString& administrator, const QString& source) {
-            // A side without an administrator keeps its place blank, so that the source code stays whole.
-            return shaped(administrator.leftJustified(3, u' ', true) + source);
-        })));
+    Table lines = lines_of_postings(postings, section, data_line, line(), sign,
+                                    [this](const QString& administrator, const QString& source) {
+                                        // A side without an administrator keeps its place blank, so that the source
+                                        // code stays whole.
+                                        return shaped(administrator.leftJustified(3, u' ', true) + source);
+                                    });
+    // One turnover file serves every kind of support of the institution: the report keeps the accounts of its own.
+    const SupportKinds kinds(folder());
+    const SupportKind* kind = kinds.find(organisation().plat_mark);
+    const QString admitted = kind ? kind->vbdi : vbd();
+    if (!admitted.isEmpty())
+        lines.erase_if([&](ConstRow row) { return !admitted.contains(row[col::chet].trimmed().left(1)); });
+    Calculation calculation = Calculation::of(own_form(std::move(lines)));
     calculation.on_save = copies_on_save({file}, context().folder());
     return calculation;
 }
