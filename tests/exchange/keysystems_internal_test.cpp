@@ -387,6 +387,21 @@ protected:
         return {first, lines.end()};
     }
 
+    // The closing certificate of 0503710: its lines of accounts and their twelve amounts.
+    static Fields closing_fields() {
+        Fields closing{text_field(col::plat_mark, 30), integer_field(col::rasdel), integer_field(col::str_num),
+                       text_field(col::chet, 9), text_field(col::kod, 20)};
+        for (int n = 2; n <= 13; ++n) closing.push_back(number_field(col::c[n], 19, 2));
+        closing.push_back(logical_field(col::calc_mark));
+        return closing;
+    }
+    // Its part of the amounts charged by section and KOSGU.
+    static Fields charged_fields() {
+        return {text_field(col::plat_mark, 30), integer_field(col::str_num),    text_field(col::chet, 9),
+                text_field(col::kod, 20),       text_field(col::rasd, 4),       text_field(col::eco_st, 3),
+                number_field(col::c[4], 19, 2), number_field(col::c[5], 19, 2), logical_field(col::calc_mark)};
+    }
+
     static Table named_lines(const Lines& lines) {
         return table_of(
             {text_field(col::kod, 20), text_field(ColumnName(u"kod_name"), 60), number_field(col::c[4], 19, 2)}, lines);
@@ -587,19 +602,11 @@ TEST_F(InternalLayout, TheSecondLayoutOf0503125RepeatsItsBlockForEachAccount) {
                     "00000000000000000180|Банк|", "REPORTS_ATR_ACC_2011=130404000", "00010102010010000110|-|"));
 }
 
-// The name line of the internal layouts carries the organisation's name as the settings keep it, trimmed, with its
-// inner blanks as they were typed.
 // The delivered template's closing certificates and 0503769 of a consolidating finance body: each by the account
 // alone, the budget code left out, under the form's own code without "_КБК". The total lines stay behind.
 TEST_F(MultiPart, TheConsolidatingBodySendsItsClosingAndDebtsByTheAccountAlone) {
     context.settings.qmembase.set_type(OrganisationType::budgets);
-    Fields closing{text_field(col::plat_mark, 30), integer_field(col::rasdel), integer_field(col::str_num),
-                   text_field(col::chet, 9), text_field(col::kod, 20)};
-    for (int n = 2; n <= 13; ++n) closing.push_back(number_field(col::c[n], 19, 2));
-    closing.push_back(logical_field(col::calc_mark));
-    const Fields charged{text_field(col::plat_mark, 30), integer_field(col::str_num),    text_field(col::chet, 9),
-                         text_field(col::kod, 20),       text_field(col::rasd, 4),       text_field(col::eco_st, 3),
-                         number_field(col::c[4], 19, 2), number_field(col::c[5], 19, 2), logical_field(col::calc_mark)};
+    const Fields closing = closing_fields(), charged = charged_fields();
     Fields debts{
         text_field(col::plat_mark, 30), text_field(ColumnName(u"dk"), 1), integer_field(ColumnName(u"rasdell")),
         integer_field(col::str_num),    text_field(col::kod, 9),          text_field(ColumnName(u"kodbk"), 20)};
@@ -635,13 +642,7 @@ TEST_F(MultiPart, TheConsolidatingBodySendsItsClosingAndDebtsByTheAccountAlone) 
 // The delivered template's 0503810 goes as 0503710 goes, under its own code even when 0503710 is sent with it;
 // 0503766 without its total; 0503775 as one form when its scheme joins the kinds of support.
 TEST_F(MultiPart, TheDeliveredTemplateCarriesTheLiquidationClosingTheMeasuresAndTheJoinedObligations) {
-    Fields closing{text_field(col::plat_mark, 30), integer_field(col::rasdel), integer_field(col::str_num),
-                   text_field(col::chet, 9), text_field(col::kod, 20)};
-    for (int n = 2; n <= 13; ++n) closing.push_back(number_field(col::c[n], 19, 2));
-    closing.push_back(logical_field(col::calc_mark));
-    const Fields charged{text_field(col::plat_mark, 30), integer_field(col::str_num),    text_field(col::chet, 9),
-                         text_field(col::kod, 20),       text_field(col::rasd, 4),       text_field(col::eco_st, 3),
-                         number_field(col::c[4], 19, 2), number_field(col::c[5], 19, 2), logical_field(col::calc_mark)};
+    const Fields closing = closing_fields(), charged = charged_fields();
     const Fields measures{text_field(col::plat_mark, 30),
                           integer_field(col::str_num),
                           text_field(ColumnName(u"st_name"), 254),
@@ -697,6 +698,8 @@ TEST_F(MultiPart, TheDeliveredTemplateCarriesTheLiquidationClosingTheMeasuresAnd
                     "ГМЗ|2|050213226|90108010220100590244|50000|40000|10000|102026|032027|03|", "ТБ=04|", "ТБ=05|"));
 }
 
+// The name line of the internal layouts carries the organisation's name as the settings keep it, trimmed, with its
+// inner blanks as they were typed.
 TEST_F(MultiPart, TheNameLineKeepsTheInnerBlanksOfTheName) {
     KeysystemsSettings settings = KeysystemsSettings::load(context);
     settings.form_fk_org = "  МБУК  «Дом культуры»   ";

@@ -367,23 +367,26 @@ TEST(SkifOfASchool, ThePerFormFilesOfABudgetBodyHoldTheirForms) {
     EXPECT_EQ(file.root().child("Report").child("Period").child("Source").attribute("ClassCode"), "ДМС");
 }
 
+// The institution's accounting file for the SKIF terminal, of its saved December.
+XmlDocument accounting_file_of(demo::Role role, const demo::Organisation& institution) {
+    DemoContext demo_folder(role);
+    demo_folder.context.settings.qmembase.month_bas = december;
+    save_december_of(demo_folder.context, std::array{institution});
+    const QTemporaryDir out;
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
+    demo_folder.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН", Answer::yes);
+    EXPECT_TRUE(skif::run_transfer(demo_folder.context, settings, skif::Transfer::accounting))
+        << testing::PrintToString(demo_folder.dialogs.messages);
+    return XmlDocument::load(out.filePath(u"742_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s));
+}
+
 // The house of culture's accounting report for the SKIF terminal carries each of its forms, not only its financial
 // results: the balance, the cash, the closing of its accounts, its assets, debts, plan and obligations, each table of
 // a kind of support as a document of that kind.
 TEST(SkifOfAnInstitution, TheAccountingFileCarriesEachFormOfTheHouseOfCulture) {
-    DemoContext house(demo::Role::culture_house);
-    house.context.settings.qmembase.month_bas = december;
-    save_december_of(house.context, std::array{demo::culture_house});
-    const QTemporaryDir out;
-    SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
-    house.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН", Answer::yes);
-    ASSERT_TRUE(skif::run_transfer(house.context, settings, skif::Transfer::accounting))
-        << testing::PrintToString(house.dialogs.messages);
-    const QString path = out.filePath(u"742_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s);
-    ASSERT_TRUE(file_exists(path));
     // Each form as "code/kind of support", and each value as "code/kind|account|column|value".
     std::vector<std::string> forms, values;
-    const XmlDocument file = XmlDocument::load(path);
+    const XmlDocument file = accounting_file_of(demo::Role::culture_house, demo::culture_house);
     for (const XmlNode& form : file.root().child("Report").child("Period").child("Source").children()) {
         for (const XmlNode& document : form.children()) {
             if (document.name() != u"Document") continue;
@@ -416,16 +419,7 @@ TEST(SkifOfAnInstitution, TheAccountingFileCarriesEachFormOfTheHouseOfCulture) {
 // The sports school keeps what it earns on its treasury account and a deposit in a bank: each goes to the section of
 // 0503779 that holds its account, under that section's name, and the total of the kind sums both.
 TEST(SkifOfAnInstitution, TheCashOfTheSportsSchoolStandsUnderTheNamesOfItsSections) {
-    DemoContext school(demo::Role::sports_school);
-    school.context.settings.qmembase.month_bas = december;
-    save_december_of(school.context, std::array{demo::sports_school});
-    const QTemporaryDir out;
-    SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
-    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН", Answer::yes);
-    ASSERT_TRUE(skif::run_transfer(school.context, settings, skif::Transfer::accounting))
-        << testing::PrintToString(school.dialogs.messages);
-    const XmlDocument file =
-        XmlDocument::load(out.filePath(u"742_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s));
+    const XmlDocument file = accounting_file_of(demo::Role::sports_school, demo::sports_school);
     // Each row of what it earns (kind 2) as "name|account|bank account|start|end".
     std::vector<std::string> rows;
     for (const XmlNode& form : file.root().child("Report").child("Period").child("Source").children()) {
