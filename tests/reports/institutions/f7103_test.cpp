@@ -1,6 +1,7 @@
 // The second part of the certificate on the closing of accounts, 0503710, and its twin under the separating balance:
 // the incomes charged with the cost of what was sold (column 4) and with the stores that left (column 5).
 
+#include "app/row_terms.h"
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
@@ -120,6 +121,32 @@ TEST_F(Form7103, TheSumOfTheMembersTakesBothCertificatesOnlyForTheBalance) {
     report->calculate().show(dialogs);
     EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::chet, c[4], c[5], col::calc_mark}),
                 ElementsAre("10|240110131|20|0|F", "20|240110172|0|7|F", "777|Итого|20|7|T"));
+}
+
+// An institution holds one of the two certificates of a month: while either part of its 0503710 is saved, the
+// separating twin's second part is not calculated, or the founder's sum of 0503710 would take its incomes twice.
+TEST_F(Form7103, TheSeparatingCertificateIsNotCalculatedWhileTheBalancesOneIsSaved) {
+    post_entries({nd, nk, gsum, prik, adm, rasdd, rasdr1, st1, col::inn},
+                 {"240110131|210960226|1000|33|901|00000000000000130|0801|226|7700000001"});
+    const auto separating_cost = [&] { return calculated(u"05038102"_s)->rows().sum(c[4], is_detail); };
+    EXPECT_EQ(separating_cost(), Decimal(1000));  // nothing of 0503710 yet
+
+    store(u"k_710", school, {col::rasds, col::rasdel, col::chet, c[5]}, {"1|1|440110131|1000"});
+    EXPECT_EQ(separating_cost(), Decimal(0));
+    store(u"k_710", school, {col::rasds, col::rasdel, col::chet, c[5]}, {});
+
+    // As the calculation of all reports does: the balance's certificate, then the separating one, each saved when it
+    // has rows.
+    ASSERT_TRUE(calculated()->save_click().done);
+    EXPECT_EQ(stored(u"k_7103").sum(c[4], is_detail), Decimal(1000));
+    const auto twin = calculated(u"05038102"_s);
+    EXPECT_TRUE(twin->rows().empty());
+    if (!twin->rows().empty()) twin->save_click();
+
+    // The founder's 0503710 then takes the school's incomes once.
+    auto founder = open(u"05037102"_s, chief);
+    founder->calculate().show(dialogs);
+    EXPECT_EQ(founder->rows().sum(c[4], is_detail), Decimal(1000));
 }
 
 TEST_F(Form7103, ANewReportLaysOutTheChartsAccountsOfEachLine) {

@@ -183,7 +183,14 @@ Calculation b_7103::from_members() {
 }
 
 // Each posting whose debit begins like a line's account, in the columns that its credit account is listed for.
+// 0503810 is not calculated while the organisation has either part of 0503710 for the month, as its first part is
+// not: an institution reports one of the two, and the founder's sum of 0503710 takes both tables.
 Calculation b_7103::from_postings() {
+    const Selection own{.organisations = {{org_id()}}, .month = month()};
+    if (is_separating() &&
+        (!read_if_present(folder(), u"k_710", own).empty() || !read_if_present(folder(), u"k_7103", own).empty())) {
+        return {};
+    }
     const QString inn = organisation().inn.trimmed();
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
     if (!file_exists(file)) return {};
