@@ -1,16 +1,9 @@
 #include "dictionaries/deletion_rule.h"
 
+#include "dictionaries/report_tables.h"
 #include "dictionaries/stored_rows.h"
 
 namespace zelmina {
-
-QStringList report_tables(const YearFolder& folder) {
-    QStringList tables = folder.tables();
-    tables.removeIf([&](const QString& table) {
-        return !has_all(folder.structure(table), {col::org_id, col::month_n});
-    });
-    return tables;
-}
 
 DeletionRule::DeletionRule(const YearFolder& folder, const Catalog& catalog)
     : any_administrator_(catalog.administrator_variants) {

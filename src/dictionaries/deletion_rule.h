@@ -6,9 +6,6 @@
 
 namespace zelmina {
 
-// The tables that hold what organisations reported for a month.
-QStringList report_tables(const YearFolder& folder);
-
 // The deletion rule of a dictionary: a row stays for as long as something refers to it.
 // It answers for the folder as it was when the rule was made.
 class DeletionRule {

@@ -7,6 +7,7 @@
 #include "dictionaries/dictionary_update.h"
 #include "dictionaries/editor.h"
 #include "dictionaries/last_year.h"
+#include "dictionaries/report_tables.h"
 #include "dictionaries/stored_rows.h"
 
 namespace zelmina {

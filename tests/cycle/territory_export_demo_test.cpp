@@ -143,7 +143,7 @@ TEST(TerritoryKristaExportOnTheDemo, SendsTheTerritorysReportsUnderTheAccountOfI
                                     .facial_account = demo::financial_body.personal_account.toString(),
                                     .month = december};
         std::multiset<QString> accounts;
-        for (const Table& table : prepare_krista_tables(sources, request)) {
+        for (const Table& table : prepare_krista(sources, request).tables) {
             for (ConstRow row : table) accounts.insert(row[TextColumn(u"lic_ch")].trimmed());
         }
         EXPECT_THAT(accounts, Not(IsEmpty()));

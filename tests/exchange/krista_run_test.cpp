@@ -70,7 +70,7 @@ struct Folder {
                                     },
                                     .organisation_type = organisation_type,
                                     .second_kind = u"ПДД"_s};
-        return prepare_krista_tables(sources, request);
+        return prepare_krista(sources, request).tables;
     }
 };
 
@@ -1157,11 +1157,12 @@ TEST(KristaDemo, TheFilesOfTheSavedFormsReadElsewhere) {
     ASSERT_TRUE(python.waitForFinished(60'000));
     const std::vector<Table> tables = [&] {
         const YearFolder& folder = demo.folder();
-        return prepare_krista_tables({.table = [&](const QString& name) -> std::optional<Table> {
-                                         if (!folder.has(name)) return std::nullopt;
-                                         return folder.read(name);
-                                     }},
-                                     request);
+        return prepare_krista({.table = [&](const QString& name) -> std::optional<Table> {
+                                  if (!folder.has(name)) return std::nullopt;
+                                  return folder.read(name);
+                              }},
+                              request)
+            .tables;
     }();
     const auto rows_of = [&](const char* name) { return QString::number(named(tables, name).size()); };
     EXPECT_EQ(QString::fromUtf8(python.readAll()),
@@ -1185,11 +1186,12 @@ TEST(KristaDemo, TheBudgetsOfTheTerritoryGoUnderTheirOwnAccounts) {
     static const QRegularExpression account(u"<Data v0=\"(\\d+)\""_s);
     for (const auto& match : account.globalMatch(text)) accounts.insert(match.captured(1).toStdString());
     EXPECT_THAT(accounts, ElementsAre("02983000010", "02983000130", "02983000140"));
-    const std::vector<Table> tables = prepare_krista_tables({.table = [&](const QString& name) -> std::optional<Table> {
-                                                                if (!demo.folder().has(name)) return std::nullopt;
-                                                                return demo.folder().read(name);
-                                                            }},
-                                                            {.forms = {u"0503121"_s}, .grouping = 2, .month = 12});
+    const std::vector<Table> tables = prepare_krista({.table = [&](const QString& name) -> std::optional<Table> {
+                                                         if (!demo.folder().has(name)) return std::nullopt;
+                                                         return demo.folder().read(name);
+                                                     }},
+                                                     {.forms = {u"0503121"_s}, .grouping = 2, .month = 12})
+                                          .tables;
     std::set<std::string> levels;
     for (ConstRow row : named(tables, "qf1211"))
         levels.insert((row[lic_ch].trimmed() + u'|' + QString::number(row[IntColumn(u"sv_id")])).toStdString());

@@ -1,7 +1,7 @@
 #pragma once
 
 // The preliminary checks: relations that the formula tables cannot express. Each hands what it finds to
-// ControlRun::report(). Both return false when the sink stops the run.
+// ControlRun::report() and returns false when the sink stops the run.
 
 namespace zelmina {
 

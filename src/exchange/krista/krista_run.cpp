@@ -71,10 +71,6 @@ KristaPrepared prepare_krista(const KristaSources& sources, const KristaRequest&
     return prepared;
 }
 
-std::vector<Table> prepare_krista_tables(const KristaSources& sources, const KristaRequest& request) {
-    return prepare_krista(sources, request).tables;
-}
-
 bool krista_prepares(QStringView form_num) {
     const auto form = krista::form_number(form_num);
     if (!form) return false;

@@ -80,8 +80,7 @@ struct KristaSources {
     int organisation_type = 1;  // 1 to 5
     QString second_kind;        // the kind of support whose digit is 2
 };
-std::vector<Table> prepare_krista_tables(const KristaSources& sources, const KristaRequest& request);
-// The same, with the chosen forms whose tables all came out empty.
+// What is prepared: those tables, and the chosen forms whose tables all came out empty.
 struct KristaPrepared {
     std::vector<Table> tables;
     std::vector<QString> without_rows;
