@@ -3,6 +3,7 @@
 // administrators', the administration's among them from the package that it sent. Run with SHOW_ROWS=1 to see what
 // a check finds.
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <set>
@@ -16,6 +17,7 @@
 #include "control/references/reference_scope.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
+#include "reports/engine/reason_texts.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "support/context.h"
@@ -271,6 +273,28 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheChangesOfTheBalanceIsFoundByTheirRel
         folder().transact([&](Transaction& change) { change.replace(table, saved, right); });
         EXPECT_THAT(deviations, testing::UnorderedElementsAreArray(found));
     }
+}
+
+// The budget's 0503166 sums the programmes of the chapter's package, with the reason that the school and the
+// administration gave for what the year left unspent: the meals, 2 244 000.00 approved and 1 980 303.50 paid, leave
+// 263 696.50; the support of guardians, 717 000.00 and 689 271.90, leaves 27 728.10; in all 291 424.60. So no reason
+// of the window is red, as it is for a line that falls short without one.
+TEST_F(DistrictBudgetOnTheDemo, ItsProgrammesCarryTheReasonsOfWhatTheYearLeftUnspent) {
+    constexpr AmountColumn not_executed{u"c60"};
+    const auto programmes =
+        make_report(finance.context, finance.context.forms().at(u"0503166"_s), {demo::budget_id, 12, Caller::window});
+    programmes->load();
+    EXPECT_THAT(
+        lines_of(programmes->rows(), {col::cst, col::c[4], col::c[5], not_executed, reason_col::c6}),
+        ElementsAre("0110200000|2244000|1980303.5|263696.5|Питание оплачено по фактическому числу дней посещения: "
+                    "пропуски занятий обучающимися по болезни",
+                    "0320100000|717000|689271.9|27728.1|Выплаты произведены по заявлениям получателей: число "
+                    "обратившихся меньше планового",
+                    "|2961000|2669575.4|291424.6|"));
+    const auto reason = std::ranges::find(programmes->description().columns, reason_col::c6, &ReportColumn::field);
+    ASSERT_NE(reason, programmes->description().columns.end());
+    for (ConstRow row : programmes->rows())
+        EXPECT_FALSE(reason->colours.front().when(row)) << row[col::cst].toStdString();
 }
 
 }  // namespace

@@ -18,11 +18,13 @@
 #include "base/error.h"
 #include "delivery/demo/demo_folder.h"
 #include "delivery/demo/municipality.h"
+#include "delivery/demo/programmes.h"
 #include "delivery/unattended.h"
 #include "delivery/working_folder.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/exclusive_pair.h"
+#include "reports/engine/reason_texts.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
@@ -223,6 +225,19 @@ constexpr std::array chapters_package{
 
 using Package = std::map<QString, Table>;
 
+// The accountant types why each programme fell short of its list before saving 0503166, which shows the reason of an
+// unexecuted amount in red until it is given; what the members give, their chief administrator's sum and the
+// budget's carry on.
+void explain_shortfalls(creport& programmes) {
+    constexpr AmountColumn not_executed{u"c60"};
+    for (std::size_t line = 0; line < programmes.rows().size(); ++line) {
+        const ConstRow row = programmes.rows()[line];
+        if (row[col::calc_mark] || row[not_executed] == 0) continue;
+        const QStringView reason = demo::shortfall_reason(row[col::cst].trimmed());
+        if (!reason.isEmpty()) programmes.edit(line, reason_col::c6, reason.toString());
+    }
+}
+
 // The package as the chapter's saved reports of the month of the context's year hold it.
 Package package_of_chapter(const Context& context, int month = december) {
     const Selection of_chapter{.organisations = {{demo::consolidated_id}}, .month = month};
@@ -255,7 +270,9 @@ Package chapters_month(const QString& demo_folder, int month) {
             const auto programmes =
                 make_report(context, context.forms().at(u"0503166"_s), {member.id, month, Caller::batch});
             programmes->load();
-            if (programmes->calculate().done && !programmes->save_click().done)
+            if (!programmes->calculate().done) continue;
+            explain_shortfalls(*programmes);
+            if (!programmes->save_click().done)
                 throw Error(u"Не удалось сохранить ф.0503166 %1 за декабрь %2 г."_s.arg(member.inn).arg(ZELMINA_YEAR));
         }
         save_consolidated(context, demo::consolidated_id, month);

@@ -2,6 +2,7 @@
 #include "calc/budget_codes.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
+#include "reports/budget/execution/expense_report.h"
 #include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 #include "table/amounts.h"
@@ -293,6 +294,33 @@ TEST_F(Form127, KeysystemsGetsItsOwnCodesAndLines) {
     EXPECT_EQ(rows.count(equals(col::schem_str, "500")), 1u);
     EXPECT_FALSE(rows.any(equals(col::schem_str, "999")));
     EXPECT_EQ(rows.first(col::kod, equals(col::schem_str, "811")), QString(20, u'0'));
+}
+
+// The plan turns red where an expense is executed above it: 150 executed of 100 approved, on the line and on the
+// total of expenses. The result of execution, 300 of incomes less 150 of expenses, is no expense and has no plan,
+// neither in the window nor on the Keysystems page, whose lines are numbered as printed (450 for the result).
+TEST_F(Form127, OnlyAnExpenseAboveItsPlanIsRedInTheWindowAndOnTheKeysystemsPage) {
+    set_option(u"templ27", voc_itog, false);
+    store(u"kdoh_127", school, coded, {services + "|500|300"});
+    store(u"kras_127", school, expense + Columns{col::str_num}, {"901|0104|0110100001|244|100|100|150|2000001"});
+    for (const char* section : {"0503127_d", "0503127_r"}) ASSERT_TRUE(open(section)->save_click().done);
+    const auto expenses = open("0503127_r");
+    const auto plan = std::ranges::find(expenses->description().columns, col::plan, &ReportColumn::field);
+    ASSERT_NE(plan, expenses->description().columns.end());
+    const auto marked = [&](const Table& rows) {
+        Lines lines;
+        for (ConstRow row : rows) {
+            lines.push_back(std::to_string(printed_expense_line(row)) + "|" + row[col::vid].toStdString() + "|" +
+                            row[col::fact].to_string().toStdString() + "|" +
+                            (plan->colours.front().when(row) ? "red" : "-"));
+        }
+        return lines;
+    };
+    EXPECT_THAT(marked(expenses->rows()), ElementsAre("200||150|red", "200|244|150|red", "450||150|-"));
+    KeysystemsExport run{{.vvv_adm = false, .vvv_itog = false}};
+    const Table rows = exported(*expenses).filter(expenses->description().saving.del_save);
+    EXPECT_THAT(marked(keysystems_layout(*expenses, rows, run)),
+                ElementsAre("200|000|150|red", "200|244|150|red", "450|000|150|-"));
 }
 
 // Each kind adds into the totals of its first digit and of all kinds; into that of its first two digits only when

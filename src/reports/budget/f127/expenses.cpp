@@ -27,9 +27,12 @@ using namespace settlement_col;
 
 constexpr ErrorDigit negative_execution{7};
 
-// The result of execution is not an expense: it may be negative, and has no plan to keep within.
+// The result of execution is not an expense: it may be negative, and has no plan to keep within. It is known by its
+// printed line, which the Keysystems page numbers it by as well.
+constexpr int printed_result_line = vvsras45 / 10'000;
+
 bool is_expense(ConstRow row) {
-    return row[col::str_num] != vvsras45;
+    return printed_expense_line(row) != printed_result_line;
 }
 
 RowTest is_negative(const AmountColumn& amount) {
