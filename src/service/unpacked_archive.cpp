@@ -72,9 +72,7 @@ void StagedCopies::stage_files(const QString& source, const QString& target) {
     const QString folder = resolve_path(target);
     if (!folder_exists(folder)) made_folders_ << make_folder(folder);
     for (const QString& name : files_in(source)) {
-        const QString copy = resolve_path(folder, name);
-        if (folder_exists(copy)) throw Error(u"Не удалось записать файл %1: это папка."_s.arg(copy));
-        files_.push_back(staged_copy(source + u'/' + name, copy));
+        files_.push_back(staged_copy(source + u'/' + name, resolve_path(folder, name)));
     }
 }
 

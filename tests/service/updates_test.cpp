@@ -145,9 +145,10 @@ TEST_F(UpdatesTest, ADamagedArchiveIsAFailureAndIsNotApplied) {
     EXPECT_TRUE(folder().read(u"protocol").empty());
 }
 
-// The files of the archive's sub-folders go in with its tables: one that cannot be written leaves the tables, the
-// maps and the reminder as they were, and once it can, the same archive installs the whole of it.
-TEST_F(UpdatesTest, ASchemeUpdateThatCannotWriteASubFolderChangesNothing) {
+// The files of the archive's sub-folders and its applied copy go in with its tables: one that cannot be written
+// leaves the tables, the maps and the reminder as they were, and once it can, the same archive installs the whole of
+// it.
+TEST_F(UpdatesTest, ASchemeUpdateThatCannotWriteAFileChangesNothing) {
     const QString year = files.year_path();
     put(u"templ17", {col::str_num, col::k_name}, {"1|прежняя"});
     write_archive_of(schemes,
@@ -161,14 +162,20 @@ TEST_F(UpdatesTest, ASchemeUpdateThatCannotWriteASubFolderChangesNothing) {
     write_file(year + "/Xsd", "не папка");
     const auto now_in = [&](const char* file) { return QString::fromUtf8(read_file(year + u'/' + file)); };
 
-    EXPECT_NE(error_of([&] { update_schemes(context, 3); }), "no error");
-    EXPECT_THAT(stored(u"templ17", {col::k_name}), ElementsAre("прежняя"));
-    EXPECT_EQ(now_in("Maps/a.xml"), "прежняя карта");
-    EXPECT_THAT(files_in(year + "/Maps"), ElementsAre("a.xml"));
-    EXPECT_TRUE(folder().read(u"protocol").empty());
-    EXPECT_FALSE(is_up_to_date());
+    // A file stands where the archive has a folder, and then a folder where the applied copy must lie.
+    for (const QString& in_the_way : {year + "/Xsd", year + "/sxem" + this_yy + ".zip"}) {
+        SCOPED_TRACE(in_the_way.toStdString());
+        if (in_the_way.endsWith(".zip")) make_folder(in_the_way);
+        EXPECT_NE(error_of([&] { update_schemes(context, 3); }), "no error");
+        EXPECT_THAT(stored(u"templ17", {col::k_name}), ElementsAre("прежняя"));
+        EXPECT_EQ(now_in("Maps/a.xml"), "прежняя карта");
+        EXPECT_THAT(files_in(year + "/Maps"), ElementsAre("a.xml"));
+        EXPECT_FALSE(folder_exists(year + "/Xsd"));
+        EXPECT_TRUE(folder().read(u"protocol").empty());
+        EXPECT_FALSE(is_up_to_date());
+        ASSERT_TRUE(QFile::remove(in_the_way) || QDir(in_the_way).removeRecursively());
+    }
 
-    QFile::remove(year + "/Xsd");
     ASSERT_TRUE(update_schemes(context, 3));
     EXPECT_THAT(stored(u"templ17", {col::k_name}), ElementsAre("новая"));
     EXPECT_EQ(now_in("Maps/a.xml"), "новая карта");
