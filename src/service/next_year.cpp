@@ -1,11 +1,13 @@
 #include "service/next_year.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "app/folder_paths.h"
 #include "app/lookups.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "platform/shell.h"
 #include "service/archive_dates.h"
 #include "service/backup.h"
 #include "service/installation.h"
@@ -80,14 +82,27 @@ void complete(const QString& path, const YearFolder& current, int year) {
     });
 }
 
-void install(const QString& completed, const QString& path, bool erase_present) {
-    YearFolder folder(make_folder(path));
-    const SoleUse alone = dirall(folder);
-    copy_sub_folders(completed, folder.path());
-    folder.transact([&](Transaction& change) {
-        for (const QString& file : erase_present ? files_in(folder.path()) : QStringList()) change.remove_file(file);
-        put_files(change, completed);
-    });
+// The files of the sub-folders go in with the tables, so a failure leaves the folder as it was, and a folder made for
+// the new base goes again: a base left half-made would later be taken for a whole one.
+void install(const QString& completed, const QString& path, bool erase_present, const QString& structure_archive) {
+    const bool is_new = !folder_exists(path);
+    try {
+        YearFolder folder(make_folder(path));
+        const SoleUse alone = dirall(folder);
+        StagedCopies sub_folders(completed, folder.path(), StagedCopies::sub_folders);
+        folder.transact([&](Transaction& change) {
+            for (const QString& file : erase_present ? files_in(folder.path()) : QStringList())
+                change.remove_file(file);
+            put_files(change, completed);
+            // The new base is not older than the structure of the year before, and no reminder should say that it is.
+            if (file_exists(structure_archive))
+                change.copy_file(QFileInfo(structure_archive).fileName(), structure_archive);
+        });
+        sub_folders.replace_targets();
+    } catch (...) {
+        if (is_new) deldir(path);
+        throw;
+    }
 }
 
 }  // namespace
@@ -119,15 +134,12 @@ bool create_next_year(const YearFolder& current, const Workplace& place, const Q
     try {
         const UnpackedArchive base(place, archive);
         complete(base.path(), current, year);
-        install(base.path(), path, exists);
+        install(base.path(), path, exists, resolve_path(place.WorkDir, structure_archive_stem(year - 1) + ".zip"));
     } catch (const Error& error) {
         place.dialogs->inform(
             {"База данных не создана\nВозможно испорчен архив " + archive + "\n" + error.message(), "Прерывание"});
         return false;
     }
-    // The new base is not older than the structure of the year before, and no reminder should say that it is.
-    const QString structure = u'/' + structure_archive_stem(year - 1) + ".zip";
-    if (file_exists(place.WorkDir + structure)) copy_file(place.WorkDir + structure, path + structure);
     place.dialogs->inform({"Создана база данных " + container_in(path) + "\nБаза данных выбрана для работы."});
     return true;
 }

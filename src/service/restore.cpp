@@ -1,8 +1,5 @@
 #include "service/restore.h"
 
-#include <QDir>
-#include <ranges>
-
 #include "app/folder_paths.h"
 #include "app/old_settings.h"
 #include "app/session.h"
@@ -11,58 +8,10 @@
 #include "service/backup.h"
 #include "service/installation.h"
 #include "service/unpacked_archive.h"
-#include "storage/new_file.h"
 #include "storage/paths.h"
 
 namespace zelmina {
 namespace {
-
-// The files of the sub-folders of `source`, written beside their namesakes under `target`, which they replace only
-// together with the tables. Dropped before that, they leave nothing behind, not even the folders made for them.
-class StagedSubFolders {
-public:
-    StagedSubFolders(const QString& source, const QString& target) {
-        try {
-            for (const QString& name : QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-                stage(source + u'/' + name, target + u'/' + name);
-            }
-        } catch (...) {
-            discard();
-            throw;
-        }
-    }
-    StagedSubFolders(const StagedSubFolders&) = delete;
-    ~StagedSubFolders() { discard(); }
-
-    void replace_targets() {
-        for (const auto& file : files_) file->replace_target();
-        files_.clear();
-        made_folders_.clear();
-    }
-
-private:
-    void discard() {
-        files_.clear();
-        for (const QString& made : std::views::reverse(made_folders_)) QDir().rmdir(made);
-        made_folders_.clear();
-    }
-
-    void stage(const QString& source, const QString& target) {
-        const QString folder = resolve_path(target);
-        if (!folder_exists(folder)) made_folders_ << make_folder(folder);
-        for (const QString& name : files_in(source)) {
-            const QString copy = resolve_path(folder, name);
-            if (folder_exists(copy)) throw Error(u"Не удалось записать файл %1: это папка."_s.arg(copy));
-            files_.push_back(staged_copy(source + u'/' + name, copy));
-        }
-        for (const QString& name : QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            stage(source + u'/' + name, folder + u'/' + name);
-        }
-    }
-
-    std::vector<std::unique_ptr<NewFile>> files_;
-    QStringList made_folders_;
-};
 
 bool belongs_to(const QString& path, const YearFolder& folder) {
     return path.contains(folder_name(folder), Qt::CaseInsensitive) || path.contains("ZELMET.ZIP", Qt::CaseInsensitive);
@@ -76,7 +25,7 @@ bool swap_in(const Context& context, const QString& archive) {
     const auto holds = [&](const char* name) { return file_exists(resolve_path(backup.path(), name)); };
     const bool is_early = holds("basemem.mem") && !holds("membase.dbf");
 
-    StagedSubFolders sub_folders(backup.path(), context.BasePath());
+    StagedCopies sub_folders(backup.path(), context.BasePath(), StagedCopies::sub_folders);
     if (is_early) {
         // The folder's name tells the year, so the memory files are read under that name.
         const QString named = backup.path() + u'/' + folder_name(context.folder());

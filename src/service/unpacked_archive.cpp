@@ -1,12 +1,14 @@
 #include "service/unpacked_archive.h"
 
 #include <QDir>
+#include <ranges>
 
 #include "base/error.h"
 #include "base/text.h"
 #include "platform/shell.h"
 #include "platform/zip_folder.h"
 #include "service/archive_dates.h"
+#include "storage/new_file.h"
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -40,16 +42,46 @@ void put_files(Transaction& change, const QString& source) {
     for (const QString& name : files_in(source)) change.put_file(name, read_file(source + u'/' + name));
 }
 
-void copy_sub_folders(const QString& source, const QString& target) {
-    for (const QString& name : QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        copy_folder(source + u'/' + name, target + u'/' + name);
+StagedCopies::StagedCopies(const QString& source, const QString& target, Files files) {
+    try {
+        if (files == whole_folder) stage_files(source, target);
+        stage_sub_folders(source, target);
+    } catch (...) {
+        discard();
+        throw;
     }
 }
 
-void copy_folder(const QString& source, const QString& target) {
-    const QString made = make_folder(target);
-    for (const QString& name : files_in(source)) copy_file(source + u'/' + name, made + u'/' + name);
-    copy_sub_folders(source, made);
+StagedCopies::~StagedCopies() {
+    discard();
+}
+
+void StagedCopies::replace_targets() {
+    for (const auto& file : files_) file->replace_target();
+    files_.clear();
+    made_folders_.clear();
+}
+
+void StagedCopies::discard() {
+    files_.clear();
+    for (const QString& made : std::views::reverse(made_folders_)) QDir().rmdir(made);
+    made_folders_.clear();
+}
+
+void StagedCopies::stage_files(const QString& source, const QString& target) {
+    const QString folder = resolve_path(target);
+    if (!folder_exists(folder)) made_folders_ << make_folder(folder);
+    for (const QString& name : files_in(source)) {
+        files_.push_back(staged_copy(source + u'/' + name, resolve_path(folder, name)));
+    }
+}
+
+void StagedCopies::stage_sub_folders(const QString& source, const QString& target) {
+    for (const QString& name : QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString folder = resolve_path(target, name);
+        stage_files(source + u'/' + name, folder);
+        stage_sub_folders(source + u'/' + name, folder);
+    }
 }
 
 QString file_time_text(const QString& file, const QString& between) {
@@ -66,8 +98,10 @@ bool DeliveredArchive::exists() const {
 }
 
 void DeliveredArchive::install(const Workplace& place, const std::function<void(const QString&)>& apply) const {
+    // Written first, so that a copy that cannot be written stops the update before anything has changed.
+    const auto applied = path_ != applied_copy_ ? staged_copy(path_, applied_copy_) : nullptr;
     apply(UnpackedArchive(place, path_).path());
-    if (path_ != applied_copy_) copy_file(path_, applied_copy_);
+    if (applied) applied->replace_target();
 }
 
 }  // namespace zelmina

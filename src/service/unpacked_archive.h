@@ -10,6 +10,8 @@
 
 namespace zelmina {
 
+class NewFile;
+
 // The content of an archive in a scratch folder of the station, which goes with this object.
 class UnpackedArchive {
 public:
@@ -26,9 +28,33 @@ private:
 QStringList files_in(const QString& folder, const QStringList& patterns = {});
 // Replaces their namesakes in the year folder with the files that lie directly in `source`.
 void put_files(Transaction& change, const QString& source);
-// These two copy with the files' times, each file whole; what `source` lacks stays.
-void copy_sub_folders(const QString& source, const QString& target);
-void copy_folder(const QString& source, const QString& target);
+
+// Copies of the files under `source`, with their times, each written beside its namesake under `target`; they
+// replace their namesakes only all together, and what `source` lacks stays. Dropped before that, they leave nothing
+// behind, not even the folders made for them. So the files of a year folder's sub-folders go in with its tables:
+//
+//     StagedCopies maps(unpacked, folder.path(), StagedCopies::sub_folders);
+//     folder.transact([&](Transaction& change) { put_files(change, unpacked); });
+//     maps.replace_targets();
+class StagedCopies {
+public:
+    enum Files { whole_folder, sub_folders };
+
+    // Throws, having left nothing, when a copy cannot be written.
+    StagedCopies(const QString& source, const QString& target, Files files);
+    StagedCopies(const StagedCopies&) = delete;
+    ~StagedCopies();
+
+    void replace_targets();
+
+private:
+    void discard();
+    void stage_files(const QString& source, const QString& target);
+    void stage_sub_folders(const QString& source, const QString& target);
+
+    std::vector<std::unique_ptr<NewFile>> files_;
+    QStringList made_folders_;
+};
 
 // "26/12/2026" + between + "09:30:00"
 QString file_time_text(const QString& file, const QString& between = " ");

@@ -72,6 +72,7 @@ std::optional<QString> update_schemes(const Context& context, int month) {
         if (!file_exists(unpacked + "/prim2.dbf")) {
             throw Error(u"Файл %1 не является архивом схем отчётов: в нём нет prim2.dbf."_s.arg(archive.path()));
         }
+        StagedCopies sub_folders(unpacked, folder.path(), StagedCopies::sub_folders);
         folder.transact([&](Transaction& change) {
             const TableEdits tables(folder, change);
             new_sxem(tables);
@@ -81,7 +82,7 @@ std::optional<QString> update_schemes(const Context& context, int month) {
             Session(context).log_service(installed + archive.description(), started);
         });
         remove_withdrawn_updates(folder.path());
-        copy_sub_folders(unpacked, folder.path());
+        sub_folders.replace_targets();
     });
     const QString lost = unreadable.isEmpty() ? "" : "Не прочитаны прежние настройки: " + unreadable.join(", ") + "\n";
     return installed + "\n" + archive.description() + "\n" + lost;
@@ -97,7 +98,7 @@ void update_templates(const Context& context) {
     }
     archive.install(context.workplace, [&](const QString& unpacked) {
         const Progress progress(context.dialogs(), "Выполняется обновление шаблонов отчетных форм");
-        copy_folder(unpacked, target);
+        StagedCopies(unpacked, target, StagedCopies::whole_folder).replace_targets();
     });
     const QString installed = "Шаблоны отчетных форм установлены из файла ";
     Session(context).log_service(installed + archive.description(), started);

@@ -90,7 +90,9 @@ std::unique_ptr<NewFile> staged_copy(const QString& from, const QString& to) {
     constexpr qint64 portion = 1 << 20;
     const auto source = open_for_reading(from);
     const FileStamp stamp = source->stamp();
-    auto copy = std::make_unique<NewFile>(resolve_path(to));
+    const QString target = resolve_path(to);
+    if (QFileInfo(target).isDir()) throw Error(QString("Не удалось записать файл %1: это папка.").arg(target));
+    auto copy = std::make_unique<NewFile>(target);
     QByteArray buffer;
     for (qint64 offset = 0; offset < stamp.size; offset += portion) {
         buffer.resize(std::min(portion, stamp.size - offset));

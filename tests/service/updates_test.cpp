@@ -1,5 +1,9 @@
 #include "service/updates.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "delivery/archives.h"
 #include "delivery/starter_tables.h"
 #include "service/archive_dates.h"
@@ -8,6 +12,7 @@
 #include "service/option_columns.h"
 #include "service/scheme_corrections.h"
 #include "service/structure_correction.h"
+#include "service/unpacked_archive.h"
 #include "table/columns.h"
 
 namespace zelmina {
@@ -16,6 +21,25 @@ namespace {
 using testing::StartsWith;
 
 constexpr FlagColumn voc_prn{u"voc_prn"};
+
+// No file may grow beyond `room` bytes while it lasts, as on a disk that is nearly full.
+class DiskRoom {
+public:
+    explicit DiskRoom(rlim_t room) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        const rlimit limited{room, before_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    DiskRoom(const DiskRoom&) = delete;
+    ~DiskRoom() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit before_{};
+    void (*signal_)(int);
+};
 
 struct UpdatesTest : testing::Test, DemoContext {
     QString schemes = files.path() + "/sxem" + this_yy + ".zip", templates = files.path() + "/templ_" + this_yy;
@@ -121,6 +145,67 @@ TEST_F(UpdatesTest, ADamagedArchiveIsAFailureAndIsNotApplied) {
     EXPECT_TRUE(folder().read(u"protocol").empty());
 }
 
+// The files of the archive's sub-folders and its applied copy go in with its tables: one that cannot be written
+// leaves the tables, the maps and the reminder as they were, and once it can, the same archive installs the whole of
+// it.
+TEST_F(UpdatesTest, ASchemeUpdateThatCannotWriteAFileChangesNothing) {
+    const QString year = files.year_path();
+    put(u"templ17", {col::str_num, col::k_name}, {"1|прежняя"});
+    write_archive_of(schemes,
+                     {{"templ17", rows_of(starter_table(u"templ17"), {col::str_num, col::k_name}, {"1|новая"})},
+                      {"prim2", starter_table(u"prim2")}});
+    ziparc zip(schemes, ziparc::append);
+    zip.add({"Maps/a.xml"}, "новая карта");
+    zip.add({"Xsd/b.xsd"}, "новая схема");
+    zip.zipclose();
+    write_file(make_folder(year + "/Maps") + "/a.xml", "прежняя карта");
+    write_file(year + "/Xsd", "не папка");
+    const auto now_in = [&](const char* file) { return QString::fromUtf8(read_file(year + u'/' + file)); };
+
+    // A file stands where the archive has a folder, and then a folder where the applied copy must lie.
+    for (const QString& in_the_way : {year + "/Xsd", year + "/sxem" + this_yy + ".zip"}) {
+        SCOPED_TRACE(in_the_way.toStdString());
+        if (in_the_way.endsWith(".zip")) make_folder(in_the_way);
+        EXPECT_NE(error_of([&] { update_schemes(context, 3); }), "no error");
+        EXPECT_THAT(stored(u"templ17", {col::k_name}), ElementsAre("прежняя"));
+        EXPECT_EQ(now_in("Maps/a.xml"), "прежняя карта");
+        EXPECT_THAT(files_in(year + "/Maps"), ElementsAre("a.xml"));
+        EXPECT_FALSE(folder_exists(year + "/Xsd"));
+        EXPECT_TRUE(folder().read(u"protocol").empty());
+        EXPECT_FALSE(is_up_to_date());
+        ASSERT_TRUE(QFile::remove(in_the_way) || QDir(in_the_way).removeRecursively());
+    }
+
+    ASSERT_TRUE(update_schemes(context, 3));
+    EXPECT_THAT(stored(u"templ17", {col::k_name}), ElementsAre("новая"));
+    EXPECT_EQ(now_in("Maps/a.xml"), "новая карта");
+    EXPECT_EQ(now_in("Xsd/b.xsd"), "новая схема");
+    EXPECT_TRUE(is_up_to_date());
+}
+
+// A template that cannot be written stops the update before any other is replaced, and the archive is not taken for
+// installed.
+TEST_F(UpdatesTest, TemplatesAreReplacedAllTogetherOrNotAtAll) {
+    write_file(make_folder(templates) + "/f_127.xlt", "user's");
+    make_folder(templates + "/f_200.xlt");
+    ziparc zip(templates + ".zip", ziparc::replace);
+    zip.add({"f_127.xlt"}, "delivered");
+    zip.add({"f_200.xlt"}, "delivered");
+    zip.zipclose();
+
+    EXPECT_THAT(error_of([&] { update_templates(context); }), HasSubstr("f_200.xlt"));
+    EXPECT_EQ(read_file(templates + "/f_127.xlt"), "user's");
+    EXPECT_FALSE(file_exists(templates + "/templ_" + this_yy + ".zip"));
+    EXPECT_TRUE(folder().read(u"protocol").empty());
+    EXPECT_FALSE(is_up_to_date());
+
+    ASSERT_TRUE(QDir(templates + "/f_200.xlt").removeRecursively());
+    update_templates(context);
+    EXPECT_EQ(read_file(templates + "/f_127.xlt"), "delivered");
+    EXPECT_EQ(read_file(templates + "/f_200.xlt"), "delivered");
+    EXPECT_TRUE(is_up_to_date());
+}
+
 TEST_F(UpdatesTest, TemplatesReplaceTheirNamesakesOnly) {
     const QDateTime edition(QDate(2026, 1, 2), QTime(3, 4));
     for (const char* name : {"/F_127.XLT", "/own.xlt"}) write_file(make_folder(templates) + name, "user's");
@@ -196,6 +281,50 @@ TEST_F(UpdatesTest, NextYearTakesSettingsOrganisationsAndChaptersAndIsReplacedOn
     EXPECT_FALSE(create());
     EXPECT_EQ(YearFolder(path).read(u"org").size(), 2u);
     EXPECT_THAT(dialogs.messages.back(), StartsWith("Прерывание: База данных не создана\nВозможно испорчен архив"));
+}
+
+// A base that exists is replaced only whole: when a file of the new one cannot be put in, the old base keeps its
+// tables and the files of its sub-folders.
+TEST_F(UpdatesTest, ANextYearsBaseThatCannotBePutInWholeLeavesTheOldOne) {
+    const int year = ZELMINA_YEAR + 1;
+    const QString path = year_folder_in(files.path(), year), archive = files.path() + QString("/ZE_%1.zip").arg(year);
+    install_archives(files.path());
+    ziparc zip(archive, ziparc::append);
+    zip.add({"Akt/01.txt"}, "пустой акт");
+    zip.add({"Sverka/02.txt"}, "пустая сверка");
+    zip.zipclose();
+    ASSERT_TRUE(create_next_year(folder(), context.workplace, {}, year, path));
+    write_file(path + "/Akt/01.txt", "акт бухгалтера");
+    YearFolder(path).transact([&](Transaction& change) {
+        change.create(u"org", rows_of(starter_table(u"org"), {col::inn}, {"7700000001"}));
+    });
+    ASSERT_TRUE(QDir(path + "/Sverka").removeRecursively());
+    write_file(path + "/Sverka", "не папка");
+
+    dialogs.will_answer("ЗАМЕНИТЬ ЕЁ ПУСТОЙ", Answer::yes);
+    EXPECT_FALSE(create_next_year(folder(), context.workplace, {}, year, path));
+    EXPECT_THAT(dialogs.messages.back(), StartsWith("Прерывание: База данных не создана\nВозможно испорчен архив"));
+    EXPECT_EQ(read_file(path + "/Akt/01.txt"), "акт бухгалтера");
+    EXPECT_THAT(files_in(path + "/Akt"), ElementsAre("01.txt"));
+    EXPECT_THAT(lines_of(YearFolder(path).read(u"org"), {col::inn}), ElementsAre("7700000001"));
+}
+
+// A disk that fills while the new base is written: no half-made base is left to be taken for one.
+TEST_F(UpdatesTest, ANextYearsBaseLeftUnfinishedIsRemoved) {
+    const int year = ZELMINA_YEAR + 1;
+    const QString path = year_folder_in(files.path(), year);
+    install_archives(files.path());
+    // Larger than the disk can still take, which every file of the empty base is not.
+    constexpr rlim_t room = 4 << 20;
+    write_file(files.path() + u'/' + structure_archive_stem(year - 1) + ".zip", QByteArray(room + 1, 'x'));
+    bool created = true;
+    {
+        const DiskRoom full(room);
+        created = create_next_year(folder(), context.workplace, {}, year, path);
+    }
+    EXPECT_FALSE(created);
+    EXPECT_THAT(dialogs.messages.back(), StartsWith("Прерывание: База данных не создана"));
+    EXPECT_FALSE(folder_exists(path));
 }
 
 // The administrator keeps the archive of the empty base for every station; a station keeps the copy it took.
