@@ -67,5 +67,32 @@ TEST(BudgetListChangesOnTheDemo, TheLawIsJanuarysPlanAndOnlyTheYearsChangesShow)
                     "3|99201050201050000610|122329000|122414000|85000", "9|Итого|125918000|126088000|170000"));
 }
 
+// A settlement's council moved 50 000 (for a settlement of size 1) from the upkeep of its services (0113 9200000190
+// 244: 1 200 000 in the list) to its house of culture (0801 0100000590 611: 700 000), so its law approved 1 250 000
+// and 650 000. Its list of expenses totals 4 400 000 either way, and its sources 140 000: the balances pay the
+// 4 400 000 of expenses less the 4 260 000 of incomes. The urban settlement is twice the size.
+TEST(BudgetListChangesOnTheDemo, ASettlementsListShowsOnlyWhatItsCouncilMoved) {
+    const auto calculated = [](auto& role, int id) {
+        const auto report = make_report(role.context, role.context.forms().at(u"0503163"), {id, 12, Caller::batch});
+        report->load();
+        EXPECT_TRUE(report->calculate().done);
+        report->total();
+        return lines_of(report->rows().sorted_by({col::rasdel, col::kod}), shown);
+    };
+    TestContext<MadeDemo> budgets(demo::Role::budgets);
+    EXPECT_THAT(calculated(budgets, demo::settlements[0].id),
+                ElementsAre("2|92101139200000190244|1250000|1200000|-50000",
+                            "2|92108010100000590611|650000|700000|50000", "9|Итого|4540000|4540000|0"));
+    EXPECT_THAT(calculated(budgets, demo::settlements[1].id),
+                ElementsAre("2|92201139200000190244|2500000|2400000|-100000",
+                            "2|92208010100000590611|1300000|1400000|100000", "9|Итого|9080000|9080000|0"));
+
+    // The financial body holds the same plans in the 0503127 of the administration that executes the budget.
+    TestContext<RoleOfMadeDemo> finance(budgets.files, demo::Role::financial_body);
+    EXPECT_THAT(calculated(finance, demo::settlements[0].administration_id),
+                ElementsAre("2|92101139200000190244|1250000|1200000|-50000",
+                            "2|92108010100000590611|650000|700000|50000", "9|Итого|4540000|4540000|0"));
+}
+
 }  // namespace
 }  // namespace zelmina
