@@ -25,7 +25,7 @@ Lines saved_changes(const YearFolder& folder, int id, int month) {
 // The school's list took 60 000.00 for the repair of its roof in October (0702 0110100590 244: 4 202 000 approved) and
 // the library's 25 000.00 for its connection to the internet in July (0801 0210100590 244: 819 000 approved). The
 // school's plan of January is 24 978 000 + 8 115 000 + 4 202 000 + 3 246 000 + 206 000 + 2 244 000 = 42 991 000, and
-// the chapter's, with the library's 8 067 000, the house of culture's 17 135 000 and the administration's own
+// the chapter's, with the library's 8 067 000, the economic service's 17 135 000 and the administration's own
 // 44 007 000, is 112 200 000; the financial body's is 9 129 000, so the district's budget approved 121 329 000 of
 // expenses. Its sources cover them: the decrease of the balances of its funds is what it spends and the 1 000 000 of
 // the credit that the administration repays, 122 329 000 by the law and 85 000 more by the list, and the sources total
