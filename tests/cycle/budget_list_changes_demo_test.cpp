@@ -25,7 +25,7 @@ Lines saved_changes(const YearFolder& folder, int id, int month) {
 // The school's list took 60 000.00 for the repair of its roof in October (0702 0110100590 244: 4 202 000 approved) and
 // the library's 25 000.00 for its connection to the internet in July (0801 0210100590 244: 819 000 approved). The
 // school's plan of January is 24 978 000 + 8 115 000 + 4 202 000 + 3 246 000 + 206 000 + 2 244 000 = 42 991 000, and
-// the chapter's, with the library's 8 067 000, the house of culture's 17 135 000 and the administration's own
+// the chapter's, with the library's 8 067 000, the economic service's 17 135 000 and the administration's own
 // 44 007 000, is 112 200 000; the financial body's is 9 129 000, so the district's budget approved 121 329 000 of
 // expenses. Its sources cover them: the decrease of the balances of its funds is what it spends and the 1 000 000 of
 // the credit that the administration repays, 122 329 000 by the law and 85 000 more by the list, and the sources total
@@ -65,6 +65,33 @@ TEST(BudgetListChangesOnTheDemo, TheLawIsJanuarysPlanAndOnlyTheYearsChangesShow)
         saved_changes(budgets.folder(), demo::budget_id, 12),
         ElementsAre("2|90107020110100590244|4202000|4262000|60000", "2|90108010210100590244|819000|844000|25000",
                     "3|99201050201050000610|122329000|122414000|85000", "9|Итого|125918000|126088000|170000"));
+}
+
+// A settlement's council moved 50 000 (for a settlement of size 1) from the upkeep of its services (0113 9200000190
+// 244: 1 200 000 in the list) to its house of culture (0801 0100000590 611: 700 000), so its law approved 1 250 000
+// and 650 000. Its list of expenses totals 4 400 000 either way, and its sources 140 000: the balances pay the
+// 4 400 000 of expenses less the 4 260 000 of incomes. The urban settlement is twice the size.
+TEST(BudgetListChangesOnTheDemo, ASettlementsListShowsOnlyWhatItsCouncilMoved) {
+    const auto calculated = [](auto& role, int id) {
+        const auto report = make_report(role.context, role.context.forms().at(u"0503163"), {id, 12, Caller::batch});
+        report->load();
+        EXPECT_TRUE(report->calculate().done);
+        report->total();
+        return lines_of(report->rows().sorted_by({col::rasdel, col::kod}), shown);
+    };
+    TestContext<MadeDemo> budgets(demo::Role::budgets);
+    EXPECT_THAT(calculated(budgets, demo::settlements[0].id),
+                ElementsAre("2|92101139200000190244|1250000|1200000|-50000",
+                            "2|92108010100000590611|650000|700000|50000", "9|Итого|4540000|4540000|0"));
+    EXPECT_THAT(calculated(budgets, demo::settlements[1].id),
+                ElementsAre("2|92201139200000190244|2500000|2400000|-100000",
+                            "2|92208010100000590611|1300000|1400000|100000", "9|Итого|9080000|9080000|0"));
+
+    // The financial body holds the same plans in the 0503127 of the administration that executes the budget.
+    TestContext<RoleOfMadeDemo> finance(budgets.files, demo::Role::financial_body);
+    EXPECT_THAT(calculated(finance, demo::settlements[0].administration_id),
+                ElementsAre("2|92101139200000190244|1250000|1200000|-50000",
+                            "2|92108010100000590611|650000|700000|50000", "9|Итого|4540000|4540000|0"));
 }
 
 }  // namespace

@@ -160,6 +160,25 @@ TEST(Ledger, KeepsAnInstitutionsBooksInTheInstitutionsChart) {
                 ElementsAre("|420111000|500", "|430221000|200.5", "421||300", "440130000||700.5"));
 }
 
+// A deposit lies with a bank, on an account of its own, which the file names on the deposit's rows. What moves between
+// it and the treasury, its placement and the interest that the bank pays, the treasury's statement lists: those rows
+// name the personal account.
+TEST(Ledger, NamesTheBankAccountOnWhichADepositLies) {
+    constexpr TextColumn bchet{u"bchet"};
+    Ledger ledger(2025, u'2');
+    keep_on_deposit(ledger, 50'000'00);
+    // Placed in March, and the quarter's interest, 2 per cent of it, accrued and received (off the balance too).
+    EXPECT_THAT(lines_of(turnover_rows({sports_school, ledger}, 3).sorted_by({nd, nk}), {nd, nk, gsum, bchet}),
+                ElementsAre("217||1000|30983000110", "220111510|220524660|1000|30983000110",
+                            "220122510|220111610|50000|30983000110", "220524560|240110124|1000|30983000110"));
+    // The next year opens with the deposit on its own account, and the treasury's cash that paid it and received four
+    // quarters' interest, each under its own code, on the personal account.
+    EXPECT_THAT(
+        lines_of(turnover_rows({sports_school, ledger.next_year()}, 1).sorted_by({nd, nk}), {nd, nk, gsum, bchet}),
+        ElementsAre("|220111000|50000|30983000110", "|240130000|4000|30983000110", "220111000||4000|30983000110",
+                    "220122000||50000|41906810300000000086"));
+}
+
 // The December that each institution hands over holds, under each kind of support, no incomes and expenses of the
 // year but its result of past years: what it opened the year with on 401 30 and what the year earned less what it
 // spent, both read before the closing entries. The next January opens with that result, in either turn of the years.

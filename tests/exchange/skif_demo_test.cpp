@@ -437,12 +437,12 @@ TEST(SkifOfAnInstitution, TheCashOfTheSportsSchoolStandsUnderTheNamesOfItsSectio
             }
         }
     }
-    // The deposit, 50 000 all the year, lies in a bank; the treasury account opens with 180 976.19 and closes with
-    // 404 153.04; the kind's cash is 230 976.19 at the start and 454 153.04 at the end.
+    // The deposit, 50 000 all the year, lies in a bank, on the bank's account; the treasury account opens with 180
+    // 976.19 and closes with 404 153.04; the kind's cash is 230 976.19 at the start and 454 153.04 at the end.
     const std::string bank = "Сведения об остатках денежных средств учреждения: на счетах в кредитной организации";
     const std::string treasury = "Сведения об остатках денежных средств учреждения: на лицевых счетах";
     const std::string all = "Сведения об остатках денежных средств учреждения: всего";
-    EXPECT_THAT(rows, ElementsAre(bank + "|20122000||50000|50000", bank + "|20122000|30983000110|50000|50000",
+    EXPECT_THAT(rows, ElementsAre(bank + "|20122000||50000|50000", bank + "|20122000|41906810300000000086|50000|50000",
                                   treasury + "|20111000||180976.19|404153.04",
                                   treasury + "|20111000|30983000110|180976.19|404153.04",
                                   all + "|88888888||230976.19|454153.04"));

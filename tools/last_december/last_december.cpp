@@ -85,13 +85,17 @@ void save_consolidated(Context& context, int id, int month = december) {
 // recipient's, which the program made or the demo delivered with its totals, stay as they are. So do the other
 // administrators' reports on the execution of the budget (0503127), and the changes of the administration's balance
 // that the financial body holds. Of the first quarter the budgets deliver their execution reports, cash flows and
-// consolidated settlements, whose settlements' lines are totalled so too.
+// consolidated settlements, and of January the settlements' execution reports and their administrations' 0503127,
+// whose lines are totalled so too.
 void total_delivered_reports(Context& context, int year, int month) {
     std::vector<int> budgets{demo::budget_id}, administrators{demo::tax_service.id};
     for (const demo::Settlement& settlement : demo::settlements) {
         budgets.push_back(settlement.id);
         administrators.push_back(settlement.administration_id);
     }
+    // The other administrators report to the financial body alone: its directory is the one that has them.
+    const Organisations directory(context.folder());
+    std::erase_if(administrators, [&](int id) { return !directory.find(id); });
     const auto total = [&](const FormRow& form, const std::vector<int>& whose, int month = december) {
         const BatchResult totalled =
             glob_itog(context, {.month = month, .caller = Caller::start_up, .gid = whose, .open_form = form});
@@ -109,6 +113,10 @@ void total_delivered_reports(Context& context, int year, int month) {
         for (const FormRow& form : context.forms().rows()) {
             if (form.is_report() && form.param_str == u"m_125") total(form, budgets, month);
         }
+        // The settlements' administrations send the financial body their January's 0503127 too.
+        if (context.OrgType() != OrganisationType::financial_body) return;
+        for (const QStringView name : {u"0503127_d", u"0503127_r", u"0503127_i"})
+            total_named(name, administrators, month);
         return;
     }
     for (const QStringView name : {u"b_0503120", u"s_0503120", u"0503121", u"0503110", u"0503123_1", u"0503123_4",
@@ -124,8 +132,6 @@ void total_delivered_reports(Context& context, int year, int month) {
     // They are in the financial body's folder only.
     if (context.OrgType() != OrganisationType::financial_body) return;
     for (const QStringView name : {u"0503173_1", u"0503173_2"}) total_named(name, {demo::administration.id});
-    const Organisations directory(context.folder());
-    std::erase_if(administrators, [&](int id) { return !directory.find(id); });
     for (const QStringView name : {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"}) {
         total_named(name, administrators);
         // The tax office's report of the first quarter too.
@@ -546,6 +552,9 @@ void save_last_december(const QString& demo_folder) {
                 if (!sent_january) throw Error(u"Пакет администрации за январь %1 г. не готов"_s.arg(ZELMINA_YEAR));
                 receive_chapters_package(context, *sent_january, january);
             }
+            // The settlements deliver theirs where their December's lie.
+            if (working_folder == finance || working_folder == budgets)
+                total_delivered_reports(context, ZELMINA_YEAR, january);
             if (working_folder == budgets) {
                 if (!district_january)
                     throw Error(u"Отчеты бюджета района за январь %1 г. не готовы"_s.arg(ZELMINA_YEAR));

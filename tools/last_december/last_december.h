@@ -21,7 +21,8 @@ struct Organisation;
 // of December and of the first quarter as the financial body made them. Of this year's January each role saves the
 // execution reports (0503127) of the organisations whose books it keeps and of those that consolidate them, and of the
 // district budget the expenses and sources of its 0503117, which the changes of the budget lists compare with their
-// month as the plan that the budget law approved.
+// month as the plan that the budget law approved; the settlements' January reports that the demo delivers beside
+// their December's are totalled.
 void save_last_december(const QString& demo_folder);
 
 // The reports that the demo delivers to a budget's folder without their total lines, saved again with them as their
@@ -29,7 +30,7 @@ void save_last_december(const QString& demo_folder);
 // execution, obligations, consolidated settlements and the tables of their notes, the other administrators' 0503127
 // of the year's December, and the changes of the administration's balance that the financial body holds. Of another
 // month, the budgets' reports on the execution of their budgets (0503117), cash flows (0503123) and consolidated
-// settlements (0503125).
+// settlements (0503125), and in the financial body's folder the other administrators' 0503127.
 void total_delivered_reports(Context& context, int year, int month = 12);
 
 // What the accountant of an organisation of budget activity does with the changes of its budget list (0503163) once

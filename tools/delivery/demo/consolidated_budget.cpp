@@ -12,7 +12,7 @@
 namespace zelmina::demo {
 namespace {
 
-constexpr int december = 12;
+constexpr int january = 1, december = 12;
 
 using Line = BudgetLine;
 using Expense = ExpenseLine;
@@ -24,21 +24,20 @@ constexpr std::array sources{Line{u"01050201XX0000510", u"510", -planned(incomes
                              Line{u"01050201XX0000610", u"610", planned(expenses), executed(expenses)}};
 static_assert(sources[0].fact == -4'233'900 && sources[1].fact == 4'144'100);
 
-// A settlement's lines as its report of a month has them: the year's plan, and what its books had executed by the end
-// of the month.
+// A settlement's lines as its report of a month has them: the year's plan (of its expenses, that of the list the month
+// had), and what its books had executed by the end of the month. Its balances pay the plan of its expenses.
 std::vector<Line> incomes_through(int month) {
     std::vector<Line> lines(incomes.begin(), incomes.end());
     for (Line& line : lines) line.fact = executed_by(line, month);
     return lines;
 }
-std::vector<Expense> expenses_through(int month) {
-    std::vector<Expense> lines(expenses.begin(), expenses.end());
+std::vector<Expense> expenses_through(int month, std::vector<Expense> lines = {expenses.begin(), expenses.end()}) {
     for (Expense& line : lines) line.fact = executed_by(line, month);
     return lines;
 }
-std::vector<Line> sources_through(int month) {
+std::vector<Line> sources_through(int month, std::span<const Expense> spent) {
     return {Line{sources[0].code, sources[0].kosgu, sources[0].plan, -executed(incomes_through(month))},
-            Line{sources[1].code, sources[1].kosgu, sources[1].plan, executed(expenses_through(month))}};
+            Line{sources[1].code, sources[1].kosgu, planned(spent), executed(spent)}};
 }
 
 // The target articles of the settlements' expenses and of the district's own in its report.
@@ -352,6 +351,18 @@ constexpr std::array settlement_changes{
     Change{u"0113", u"9200000190", u"244", -50'000,
            u"Перераспределение бюджетных ассигнований на субсидию учреждению культуры"}};
 
+// What a settlement's budget law approved of each expense: its list before the council moved those appropriations.
+std::vector<Expense> expenses_by_law() {
+    std::vector<Expense> lines(expenses.begin(), expenses.end());
+    for (const Change& change : settlement_changes) {
+        const auto moved = std::ranges::find_if(lines, [&](const Expense& line) {
+            return line.rasd == change.rasd && line.cst == change.cst && line.vid == change.vid;
+        });
+        moved->plan -= change.by;
+    }
+    return lines;
+}
+
 void add_list_changes(Table& g_163, int org_id, QStringView chapter, std::span<const Expense> spent,
                       std::span<const Change> changes, int size, int sources_plan) {
     const auto add = [&](int section, const QString& code, const Decimal& by_law, const Decimal& by_list,
@@ -432,6 +443,41 @@ void add_reference_tables(YearContent& content, int org_id, std::span<const Spen
         };
         add(content[u"k_387m"])[rasdel] = line[rasdel];
         if (regional.find(equals(ctr, line[ctr]))) add(content[u"k_587m"]);
+    }
+}
+
+// A settlement's administration's 0503127 of a month, which executes the settlement's budget: the lines of the
+// settlement's 0503117, its appropriations being its limits too.
+void add_administration_execution(YearContent& content, const Settlement& settlement, int month,
+                                  std::span<const Line> received, std::span<const Line> balances,
+                                  std::span<const Expense> spent) {
+    const int whose = settlement.administration_id;
+    const auto add_coded = [&](Table& table, std::span<const Line> lines) {
+        for (const Line& line : lines) {
+            const Decimal fact(line.fact * settlement.size);
+            table.append({{col::org_id, whose},
+                          {col::month_n, month},
+                          {col::kod, code_of(settlement, line)},
+                          {col::plan, Decimal(line.plan * settlement.size)},
+                          {col::k_fact, fact},
+                          {col::fact, fact}});
+        }
+    };
+    add_coded(content[u"kdoh_127"], received);
+    add_coded(content[u"kist_127"], balances);
+    for (const Expense& expense : spent) {
+        const Decimal plan(expense.plan * settlement.size), fact(expense.fact * settlement.size);
+        content[u"kras_127"].append({{col::org_id, whose},
+                                     {col::month_n, month},
+                                     {col::ved, settlement.chapter.toString()},
+                                     {col::rasd, expense.rasd.toString()},
+                                     {col::cst, expense.cst.toString()},
+                                     {col::vid, expense.vid.toString()},
+                                     {col::eco_name, name_of_article(expense.cst)},
+                                     {col::plan, plan},
+                                     {AmountColumn(u"limit"), plan},
+                                     {col::k_fact, fact},
+                                     {col::fact, fact}});
     }
 }
 
@@ -537,8 +583,9 @@ void add_settlement_flows(YearContent& content, const Settlement& settlement, st
 }
 
 void add_settlements_reports_of_month(YearContent& content, int month) {
-    const std::vector<Line> received = incomes_through(month), balances = sources_through(month);
+    const std::vector<Line> received = incomes_through(month);
     const std::vector<Expense> spent = expenses_through(month);
+    const std::vector<Line> balances = sources_through(month, spent);
     for (const Settlement& settlement : settlements) {
         add_rows(content[u"mdoh_117"], settlement, received, month);
         add_rows(content[u"mist_117"], settlement, balances, month);
@@ -552,39 +599,27 @@ void add_settlements_reports_of_month(YearContent& content, int month) {
 void add_settlements_administrations_reports(YearContent& content) {
     for (const Settlement& settlement : settlements) {
         const int whose = settlement.administration_id;
-        const auto add_coded = [&](Table& table, std::span<const Line> lines) {
-            for (const Line& line : lines) {
-                const Decimal fact(line.fact * settlement.size);
-                table.append({{col::org_id, whose},
-                              {col::month_n, december},
-                              {col::kod, code_of(settlement, line)},
-                              {col::plan, Decimal(line.plan * settlement.size)},
-                              {col::k_fact, fact},
-                              {col::fact, fact}});
-            }
-        };
-        add_coded(content[u"kdoh_127"], incomes);
-        add_coded(content[u"kist_127"], sources);
+        add_administration_execution(content, settlement, december, incomes, sources, expenses);
         std::vector<Spent> spent;
         for (Expense expense : expenses) {
             expense.plan *= settlement.size;
             expense.fact *= settlement.size;
             add_obligations(content[u"kras_128"], whose, settlement.chapter, expense);
             spent.push_back({expense.rasd, expense.vid, expense.plan, expense.fact});
-            const Decimal plan(expense.plan), fact(expense.fact);
-            content[u"kras_127"].append({{col::org_id, whose},
-                                         {col::month_n, december},
-                                         {col::ved, settlement.chapter.toString()},
-                                         {col::rasd, expense.rasd.toString()},
-                                         {col::cst, expense.cst.toString()},
-                                         {col::vid, expense.vid.toString()},
-                                         {col::eco_name, name_of_article(expense.cst)},
-                                         {col::plan, plan},
-                                         {AmountColumn(u"limit"), plan},
-                                         {col::k_fact, fact},
-                                         {col::fact, fact}});
         }
         add_reference_tables(content, whose, spent);
+    }
+}
+
+void add_settlements_january(YearContent& content, bool with_administrations) {
+    const std::vector<Line> received = incomes_through(january);
+    const std::vector<Expense> spent = expenses_through(january, expenses_by_law());
+    const std::vector<Line> balances = sources_through(january, spent);
+    for (const Settlement& settlement : settlements) {
+        add_rows(content[u"mdoh_117"], settlement, received, january);
+        add_rows(content[u"mist_117"], settlement, balances, january);
+        add_expenses(content[u"mras_117"], settlement, spent, january);
+        if (with_administrations) add_administration_execution(content, settlement, january, received, balances, spent);
     }
 }
 

@@ -182,7 +182,8 @@ bool is_closing_entry(const Posting& posting) {
 }
 
 void keep_on_deposit(Ledger& earnings, Kopecks amount) {
-    const Analytics bank{{}, {u"ПАО «Верхнеозерский банк»"_s, u"9801000305"_s}};
+    Analytics bank{{}, {u"ПАО «Верхнеозерский банк»"_s, u"9801000305"_s}};
+    bank.bank_account = u"41906810300000000086"_s;  // a deposit of a municipal non-commercial body, for 1 to 3 years
     if (earnings.balance(u"120122"_s, bank) == 0) {
         earnings.post(QDate(earnings.year(), 3, 16), u"120122510"_s, u"120111610"_s, amount, bank,
                       u"Размещение средств на депозите"_s);

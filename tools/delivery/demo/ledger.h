@@ -57,6 +57,8 @@ struct Analytics {
     Counterparty party{};
     Earmark earmark{};
     Document document{};  // only of a debt that is kept by its agreement
+    // The 20 digits of the account with a bank on which the money lies, where that is not the treasury.
+    QString bank_account{};
 };
 
 struct Side {
@@ -137,8 +139,8 @@ private:
 // A closing entry of the year: an account closed against the result of past years.
 bool is_closing_entry(const Posting& posting);
 
-// An autonomous institution keeps part of what it earns on a deposit with a bank, placed once, and is paid interest
-// each quarter.
+// An autonomous institution keeps part of what it earns on a deposit with a bank, on an account of its own there,
+// placed once, and is paid interest each quarter.
 void keep_on_deposit(Ledger& earnings, Kopecks amount);
 
 }  // namespace zelmina::demo

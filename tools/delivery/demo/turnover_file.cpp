@@ -41,7 +41,7 @@ constexpr TextColumn n_org{u"n_org"};      // counterparty
 constexpr TextColumn okato{u"okato"};      // its territory
 constexpr TextColumn st_name{u"st_name"};  // name of the target article
 constexpr TextColumn dopkod{u"dopkod"};    // federal purpose code
-constexpr TextColumn bchet{u"bchet"};      // personal account
+constexpr TextColumn bchet{u"bchet"};      // the account that the money lies on
 constexpr TextColumn col_p1{u"col_p1"};    // a mark of money returned of last years' receivables
 constexpr TextColumn nd0{u"nd0"};          // the agreement that a debt arose on,
 constexpr DateColumn dd0{u"dd0"};          // its date
@@ -69,7 +69,9 @@ Table empty_turnover_file() {
 // In a budget's books the КОСГУ of an operation with a source, a budget credit lent or returned, stands beside the
 // source's code, where the cash flows of 0503123 look for it.
 void write_code(Row row, const SideColumns& columns, const Analytics& analytics, bool is_budget) {
-    const auto& [code, party, earmark, document] = analytics;
+    const BudgetCode& code = analytics.code;
+    const Earmark& earmark = analytics.earmark;
+    const Document& document = analytics.document;
     row[columns.administrator] = code.administrator;
     switch (code.kind) {
         case BudgetCode::Kind::income:
@@ -114,8 +116,16 @@ void write_side(Row row, const SideColumns& columns, const Side& side, bool is_b
     row[okato] = party.oktmo;
 }
 
-// Funds in temporary disposal, whose accounts begin with 3, lie on a personal account of their own.
-QString personal_account(const Organisation& organisation, const Posting& posting) {
+// The account on which a posting's money lies, one for the row: the personal account with the treasury, of which funds
+// in temporary disposal, whose accounts begin with 3, have one of their own; or a bank's account that a side names.
+// What moves between the treasury and a bank lies on the personal account, whose statement lists the payment.
+QString account_of(const Organisation& organisation, const Posting& posting) {
+    const auto on_treasury = [](const Side& side) { return side.account.mid(1, 5) == u"20111"; };
+    if (!on_treasury(posting.debit) && !on_treasury(posting.credit)) {
+        for (const Side* side : {&posting.debit, &posting.credit}) {
+            if (!side->analytics.bank_account.isEmpty()) return side->analytics.bank_account;
+        }
+    }
     const bool deposit = posting.debit.account.startsWith(u'3') || posting.credit.account.startsWith(u'3');
     return deposit ? overlay(organisation.personal_account, 1, u"05") : organisation.personal_account.toString();
 }
@@ -145,7 +155,7 @@ Table turnover_rows(const Books& books, int month, Detail detail) {
         row[gsum] = Decimal::scaled(posting.amount, 2);
         row[dv] = posting.date;
         row[im] = posting.text;
-        row[bchet] = personal_account(books.organisation, posting);
+        row[bchet] = account_of(books.organisation, posting);
     }
     rows.fill(col::inn, books.organisation.inn.toString());
     rows.fill(korg, books.organisation.name.toString());
