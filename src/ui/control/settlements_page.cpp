@@ -174,22 +174,22 @@ ControlView paired_accounts_view(CrossCheck check) {
             .filling = org_name};
 }
 
-// Both sides, each with its codes and amount, fit the window at 1366×768; the transferring side's name takes what a
-// wider screen adds.
+// Both sides, each with its codes and amount, fit the window at 1366×768, where the budget levels' caption breaks
+// after its dot; the transferring side's name takes what a wider screen adds.
 ControlView transfers_view(CrossCheck check) {
     return {.title = check.title,
             .rows = std::move(check.rows),
             .columns = {{f_chet, "Код счета", 80},
-                        {org_name, "Наименование", 120},
+                        {org_name, "Наименование", 110},
                         {kod_ppp, "ППП", 40},
                         {okato, "ОКАТО", 80},
-                        {vidb, "Эл.бюд.", 46},
+                        {vidb, "Эл.\u200Bбюд.", 46},
                         {settlement_col::debit, "Передано", 0, amount_mask},
                         {pp_chet, "Корр. счет", 80},
-                        {org_name1, "Наименование", 120},
+                        {org_name1, "Наименование", 110},
                         {settlement_col::kod_ppp1, "ППП", 40},
                         {settlement_col::okato1, "ОКАТО", 80},
-                        {vidb1, "Эл.бюд.", 46},
+                        {vidb1, "Эл.\u200Bбюд.", 46},
                         {c60, "Получено", 0, amount_mask}},
             .colour = [](ConstRow row) { return marked_or_total(row[pr] == 1, row[pr] == 5); },
             .filling = org_name};

@@ -689,7 +689,7 @@ TEST_F(ControlWindowTest, TheFormulasFitTheWindowsWidth) {
     }
     // The captions break within their words on the screen, and go whole to the workbook.
     const QStringList captions = sheet_of(grid.model(), {}).captions;
-    EXPECT_THAT(captions, testing::IsSupersetOf({"Прием", "Передача", "Зн.сложный", "Константа"}));
+    EXPECT_THAT(captions, testing::IsSupersetOf({"Формула", "Прием", "Передача", "Зн.сложный", "Константа"}));
 }
 
 // The check of 0503125 by paired accounts names the budgets and administrations whose settlements it pairs; the name
