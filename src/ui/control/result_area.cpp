@@ -114,7 +114,7 @@ void ResultArea::show_view(ControlView view) {
     if (view_->filling.empty()) {
         grid_->set_filling_column(control_col::coment, 120);
     } else {
-        grid_->set_filling_column(view_->filling);
+        grid_->set_filling_column(view_->filling, {}, view_->filling_is_cut);
     }
     // A view whose leading columns name its rows keeps them in sight while its figures scroll.
     grid_->set_frozen(std::ranges::any_of(view_->columns, &GridColumn::frozen));

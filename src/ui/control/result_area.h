@@ -36,6 +36,8 @@ struct ControlView {
     // The column that takes the room that the others leave, where it is not the comment of a control's result: in a
     // check of 0503125, the names that would otherwise be cut short.
     ColumnName filling = {};
+    // It is cut at the right edge where the others leave it less than it asks for, and read whole in its tool tip.
+    bool filling_is_cut = false;
 };
 
 // The grid and the tool bar that all pages of the control window share. It is hidden while it has no view.
