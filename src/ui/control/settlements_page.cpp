@@ -108,18 +108,19 @@ GridColumns result_columns(bool compares, bool between_administrators) {
             {pri, "Содержание", 260}};
 }
 
+// Whose postings they are shows beside the codes and amounts at 1366×768: the two names break into lines.
 GridColumns posting_columns(bool by_element) {
     return {{vidb, by_element ? "Эл. бюд." : "РБС", 46},
-            {col::k_name, "Контрагент", 220},
+            {.column = col::k_name, .caption = "Контрагент", .width = 130, .wraps = true},
             {kod_ppp, "ППП", 40},
-            {okato, "ОКАТО", 90},
+            {okato, "ОКАТО"},
             {nd, "Дебет", 80},
             {nk, "Кредит", 80},
-            {col::kod, "Код", 170},
+            {col::kod, "Код"},
             {sum125, "Сумма", 0, amount_mask},
             {org, "Эл.", 36},
-            {col::inn, "КРН/ИНН", 90},
-            {org_name, "Организация", 220}};
+            {col::inn, "КРН/ИНН"},
+            {.column = org_name, .caption = "Организация", .width = 130, .wraps = true}};
 }
 
 // The result of the check; a double click lists the postings behind the side of the cell.
@@ -147,7 +148,9 @@ void show_result(ResultArea& area, const Context& context, const std::shared_ptr
                      show_result(area, context, check, administrators);
                      area.grid().set_current(row);
                  },
-             .exit_goes_back = true});
+             .exit_goes_back = true,
+             .filling = org_name,
+             .filling_is_cut = true});
     };
     area.show_view(std::move(view));
 }

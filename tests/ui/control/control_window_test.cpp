@@ -756,6 +756,9 @@ TEST_F(SettlementsCheckWindow, TheExitStepsBackFromThePostingsToTheCheck) {
         // The postings behind the side add up to its amount, and their total says so.
         EXPECT_EQ(postings.sum(sum125, [&](ConstRow row) { return !is_total(row); }), side);
         EXPECT_EQ(postings.first(sum125, is_total), side);
+        // Whose postings they are shows beside their codes and amounts, without scrolling sideways.
+        EXPECT_EQ(grid.model().columns().back().caption, "Организация");
+        EXPECT_EQ(width_of_the_columns(grid), grid.view()->viewport()->width());
     };
     const auto expect_the_check = [&] {
         ASSERT_TRUE(area.view());
