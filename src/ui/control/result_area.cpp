@@ -96,6 +96,9 @@ void ResultArea::show_view(ControlView view) {
     sum_->setEnabled(view_->has_sums);
     print_->setEnabled(view_->prints);
     down_->setVisible(bool(view_->go_down));
+    const QString down = view_->go_down_caption.isEmpty() ? u"По организациям"_s : view_->go_down_caption;
+    down_->setText(down);
+    down_->setIconText(down);
     down_->setToolTip(view_->go_down_tip.isEmpty()
                           ? u"ЛекнМыши - просмотр по организациям, ПрКнМыши - возврат в первоначальный режим"_s
                           : view_->go_down_tip);

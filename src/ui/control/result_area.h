@@ -28,7 +28,8 @@ struct ControlView {
     std::function<void(const GridEdit&)> on_edit = {};
     // The drill-down, where there is one.
     std::function<void(std::size_t row)> go_down = {};
-    QString go_down_tip = {};  // when the drill-down has a meaning of its own
+    // When the drill-down has a meaning of its own; it goes to the organisations otherwise.
+    QString go_down_caption = {}, go_down_tip = {};
     std::function<void()> go_back = {};
     // The exit takes the way back, to the view that this one lies over, rather than out of the page.
     bool exit_goes_back = false;

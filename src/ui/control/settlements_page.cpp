@@ -131,6 +131,7 @@ void show_result(ResultArea& area, const Context& context, const std::shared_ptr
                      .columns = result_columns(check->compares, administrators),
                      .colour = caption_colour,
                      .prints_to_excel = true,
+                     .go_down_caption = "Данные из отчетов",
                      .go_down_tip = "Просмотр данных из отчетов"};
     view.go_down = [&area, &context, check, administrators](std::size_t row) {
         const GridColumn* column = area.grid().current_column();

@@ -764,7 +764,8 @@ TEST_F(SettlementsCheckWindow, TheExitStepsBackFromThePostingsToTheCheck) {
         ASSERT_TRUE(area.view());
         EXPECT_FALSE(area.view()->go_back);
         EXPECT_EQ(grid.current_row(), chosen);
-        EXPECT_TRUE(button(window, "Просмотр данных из отчетов").isVisibleTo(&window));
+        // It opens the rows of the reports, not a list of organisations, and says so.
+        EXPECT_TRUE(button(window, "Данные из отчетов").isVisibleTo(&window));
     };
 
     go_down();
