@@ -52,7 +52,10 @@ void show_level(ResultArea& area, const std::shared_ptr<DrillDown>& result, cons
                      .filter = result->filter(),
                      .colour = deviation_colour,
                      // The operands' periods leave the paper no room: such a result goes to the quick report.
-                     .prints_to_excel = is_between_years(result->rows())};
+                     .prints_to_excel = is_between_years(result->rows()),
+                     // The organisations' names take what the figures leave, without scrolling sideways.
+                     .filling = result->level() == DrillDown::Level::line ? ColumnName(korg) : ColumnName(),
+                     .filling_is_cut = true};
     if (result->has_levels()) {
         view.go_down = [&area, result, subtitle](std::size_t row) {
             result->go_down(row);

@@ -40,7 +40,7 @@ using Viewer = FormulasPage::Viewer;
 // does not break there, they do not show.
 GridColumns formula_columns(const Viewer& viewer, const RowTest& marks_editable) {
     GridColumns columns{{nn, "№ п/п"},
-                        {nfo, "Формула"},
+                        {nfo, "Фор\u00ADмула"},
                         {.column = bn, .caption = "При\u00ADем", .editable = marks_editable},
                         {.column = bv, .caption = "Пере\u00ADдача", .editable = marks_editable},
                         {kodf, "Код формы"}};
@@ -57,7 +57,7 @@ GridColumns formula_columns(const Viewer& viewer, const RowTest& marks_editable)
                {kv, "Кв/год"},
                {vidbud, "Бюд\u00ADжет"},
                {suma, "Кон\u00ADстан\u00ADта"}});
-    add(has_conditions, {{treb, "Допус\u00ADтимо. Требу\u00ADются пояс\u00ADнения", 70}});
+    add(has_conditions, {{treb, "Допус\u00ADтимо. Требу\u00ADются пояс\u00ADнения", 64}});
     add(is_full, {{coment, viewer.kind == Viewer::current ? "Комментарий" : "Комментарии", 330}});
     add(viewer.kind == Viewer::of_institutions, {{pr, "Доп.\u200Bприз\u00ADнак"}});
     add(has_conditions, {{usl00, "Усло\u00ADвие"}});

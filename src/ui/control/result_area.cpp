@@ -96,6 +96,9 @@ void ResultArea::show_view(ControlView view) {
     sum_->setEnabled(view_->has_sums);
     print_->setEnabled(view_->prints);
     down_->setVisible(bool(view_->go_down));
+    const QString down = view_->go_down_caption.isEmpty() ? u"По организациям"_s : view_->go_down_caption;
+    down_->setText(down);
+    down_->setIconText(down);
     down_->setToolTip(view_->go_down_tip.isEmpty()
                           ? u"ЛекнМыши - просмотр по организациям, ПрКнМыши - возврат в первоначальный режим"_s
                           : view_->go_down_tip);
@@ -114,7 +117,7 @@ void ResultArea::show_view(ControlView view) {
     if (view_->filling.empty()) {
         grid_->set_filling_column(control_col::coment, 120);
     } else {
-        grid_->set_filling_column(view_->filling);
+        grid_->set_filling_column(view_->filling, {}, view_->filling_is_cut);
     }
     // A view whose leading columns name its rows keeps them in sight while its figures scroll.
     grid_->set_frozen(std::ranges::any_of(view_->columns, &GridColumn::frozen));

@@ -28,7 +28,8 @@ struct ControlView {
     std::function<void(const GridEdit&)> on_edit = {};
     // The drill-down, where there is one.
     std::function<void(std::size_t row)> go_down = {};
-    QString go_down_tip = {};  // when the drill-down has a meaning of its own
+    // When the drill-down has a meaning of its own; it goes to the organisations otherwise.
+    QString go_down_caption = {}, go_down_tip = {};
     std::function<void()> go_back = {};
     // The exit takes the way back, to the view that this one lies over, rather than out of the page.
     bool exit_goes_back = false;
@@ -36,6 +37,8 @@ struct ControlView {
     // The column that takes the room that the others leave, where it is not the comment of a control's result: in a
     // check of 0503125, the names that would otherwise be cut short.
     ColumnName filling = {};
+    // It is cut at the right edge where the others leave it less than it asks for, and read whole in its tool tip.
+    bool filling_is_cut = false;
 };
 
 // The grid and the tool bar that all pages of the control window share. It is hidden while it has no view.

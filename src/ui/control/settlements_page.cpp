@@ -108,18 +108,19 @@ GridColumns result_columns(bool compares, bool between_administrators) {
             {pri, "Содержание", 260}};
 }
 
+// Whose postings they are shows beside the codes and amounts at 1366×768: the two names break into lines.
 GridColumns posting_columns(bool by_element) {
     return {{vidb, by_element ? "Эл. бюд." : "РБС", 46},
-            {col::k_name, "Контрагент", 220},
+            {.column = col::k_name, .caption = "Контрагент", .width = 130, .wraps = true},
             {kod_ppp, "ППП", 40},
-            {okato, "ОКАТО", 90},
+            {okato, "ОКАТО"},
             {nd, "Дебет", 80},
             {nk, "Кредит", 80},
-            {col::kod, "Код", 170},
+            {col::kod, "Код"},
             {sum125, "Сумма", 0, amount_mask},
             {org, "Эл.", 36},
-            {col::inn, "КРН/ИНН", 90},
-            {org_name, "Организация", 220}};
+            {col::inn, "КРН/ИНН"},
+            {.column = org_name, .caption = "Организация", .width = 130, .wraps = true}};
 }
 
 // The result of the check; a double click lists the postings behind the side of the cell.
@@ -130,6 +131,7 @@ void show_result(ResultArea& area, const Context& context, const std::shared_ptr
                      .columns = result_columns(check->compares, administrators),
                      .colour = caption_colour,
                      .prints_to_excel = true,
+                     .go_down_caption = "Данные из отчетов",
                      .go_down_tip = "Просмотр данных из отчетов"};
     view.go_down = [&area, &context, check, administrators](std::size_t row) {
         const GridColumn* column = area.grid().current_column();
@@ -147,7 +149,9 @@ void show_result(ResultArea& area, const Context& context, const std::shared_ptr
                      show_result(area, context, check, administrators);
                      area.grid().set_current(row);
                  },
-             .exit_goes_back = true});
+             .exit_goes_back = true,
+             .filling = org_name,
+             .filling_is_cut = true});
     };
     area.show_view(std::move(view));
 }
@@ -174,22 +178,22 @@ ControlView paired_accounts_view(CrossCheck check) {
             .filling = org_name};
 }
 
-// Both sides, each with its codes and amount, fit the window at 1366×768; the transferring side's name takes what a
-// wider screen adds.
+// Both sides, each with its codes and amount, fit the window at 1366×768, where the budget levels' caption breaks
+// after its dot; the transferring side's name takes what a wider screen adds.
 ControlView transfers_view(CrossCheck check) {
     return {.title = check.title,
             .rows = std::move(check.rows),
             .columns = {{f_chet, "Код счета", 80},
-                        {org_name, "Наименование", 120},
+                        {org_name, "Наименование", 110},
                         {kod_ppp, "ППП", 40},
                         {okato, "ОКАТО", 80},
-                        {vidb, "Эл.бюд.", 46},
+                        {vidb, "Эл.\u200Bбюд.", 46},
                         {settlement_col::debit, "Передано", 0, amount_mask},
                         {pp_chet, "Корр. счет", 80},
-                        {org_name1, "Наименование", 120},
+                        {org_name1, "Наименование", 110},
                         {settlement_col::kod_ppp1, "ППП", 40},
                         {settlement_col::okato1, "ОКАТО", 80},
-                        {vidb1, "Эл.бюд.", 46},
+                        {vidb1, "Эл.\u200Bбюд.", 46},
                         {c60, "Получено", 0, amount_mask}},
             .colour = [](ConstRow row) { return marked_or_total(row[pr] == 1, row[pr] == 5); },
             .filling = org_name};

@@ -33,6 +33,9 @@
 namespace zelmina {
 namespace {
 
+// The tool bars need this much to show every button.
+constexpr QSize least_size(1366, 728);
+
 QString memory_file(const Context& context) {
     return QDir(context.TmpDir()).filePath("workMem.mem");
 }
@@ -81,11 +84,12 @@ void MainWindow::lay_out() {
     setCentralWidget(halves);
     halves->addWidget(left_);
     halves->addWidget(host_);
-    // The report's figures come first: the left half takes two sevenths of the screen, which at 1366 pixels shows
+    // The report's figures come first: the left half takes two sevenths of the window, which at 1366 pixels shows
     // the short names of the forms whole and cuts the longest, and leaves the report room for its code columns and
-    // four amounts. The rest goes to the report, which also takes whatever a wider window adds.
-    const int screen_width = screen()->availableGeometry().width();
-    halves->setSizes({std::clamp(screen_width * 2 / 7, 340, 520), screen_width});
+    // four amounts. The rest goes to the report, which also takes whatever a wider window adds. On a narrower screen
+    // the window is still laid out 1366 pixels wide (below), and so is split as at 1366.
+    const int window_width = std::max(screen()->availableGeometry().width(), least_size.width());
+    halves->setSizes({std::clamp(window_width * 2 / 7, 340, 520), window_width});
     halves->setStretchFactor(1, 1);
     halves->setContentsMargins(6, 4, 6, 0);
     left_->addWidget(panel_);
@@ -107,7 +111,8 @@ void MainWindow::lay_out() {
     // a terminal station) the window takes the screen's free area itself, and nothing is left black under the status
     // line; it is never laid out smaller than 1366×728, which its tool bars need to show every button.
     const QRect free = screen()->availableGeometry();
-    setGeometry(free.x(), free.y(), std::max(free.width(), 1366), std::max(free.height(), 728));
+    setGeometry(free.x(), free.y(), std::max(free.width(), least_size.width()),
+                std::max(free.height(), least_size.height()));
 
     // A pale selection leaves the pictures of the tree visible. The rules are set on the two trees, the organisations'
     // and the forms', and not over the whole left half, which would have the fields and buttons under them polished

@@ -640,6 +640,13 @@ TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
         };
         change.update(u"mdk", {.where = first_of_127_12}, [&](Row row) { row[coment] = long_comment; });
     });
+    // A name longer than the room that the figures leave it.
+    const QString long_name =
+        "Муниципальное казенное общеобразовательное учреждение «Верхнеозерская средняя общеобразовательная школа»";
+    folder.transact([&](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, demo::school.id)},
+                      [&](Row row) { row[col::org_name] = long_name; });
+    });
     station.window.resize(1366, 740);
     ControlWindow& window = open();
     choose_monthly(window);
@@ -648,6 +655,18 @@ TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
     const auto widths = [&] { return std::pair(width_of_the_columns(grid), grid.view()->viewport()->width()); };
     const auto [sum, room] = widths();
     EXPECT_EQ(sum, room);
+    // Its line for every organisation names them in the room that the figures leave, the long name cut at the edge.
+    const auto deviation =
+        grid.rows().find([](ConstRow row) { return is_deviation_row(row) && is_over_all_organisations(row); });
+    ASSERT_TRUE(deviation);
+    grid.set_current(deviation->index());
+    press(window, "По организациям");
+    ASSERT_THAT(shown_lines(grid, {korg}), testing::Contains(long_name.toStdString()));
+    EXPECT_EQ(width_of_the_columns(grid), room);
+    EXPECT_LT(grid.column_width(int(grid.model().columns().size()) - 1),
+              grid.view()->fontMetrics().horizontalAdvance(long_name));
+    press(window, "Назад");
+    EXPECT_EQ(widths().first, room);
     // A comment longer than its column is read whole, on as many lines as it takes.
     const auto comment = std::ranges::find(grid.model().columns(), coment, &GridColumn::column);
     ASSERT_NE(comment, grid.model().columns().end());
@@ -689,7 +708,7 @@ TEST_F(ControlWindowTest, TheFormulasFitTheWindowsWidth) {
     }
     // The captions break within their words on the screen, and go whole to the workbook.
     const QStringList captions = sheet_of(grid.model(), {}).captions;
-    EXPECT_THAT(captions, testing::IsSupersetOf({"Прием", "Передача", "Зн.сложный", "Константа"}));
+    EXPECT_THAT(captions, testing::IsSupersetOf({"Формула", "Прием", "Передача", "Зн.сложный", "Константа"}));
 }
 
 // The check of 0503125 by paired accounts names the budgets and administrations whose settlements it pairs; the name
@@ -737,12 +756,16 @@ TEST_F(SettlementsCheckWindow, TheExitStepsBackFromThePostingsToTheCheck) {
         // The postings behind the side add up to its amount, and their total says so.
         EXPECT_EQ(postings.sum(sum125, [&](ConstRow row) { return !is_total(row); }), side);
         EXPECT_EQ(postings.first(sum125, is_total), side);
+        // Whose postings they are shows beside their codes and amounts, without scrolling sideways.
+        EXPECT_EQ(grid.model().columns().back().caption, "Организация");
+        EXPECT_EQ(width_of_the_columns(grid), grid.view()->viewport()->width());
     };
     const auto expect_the_check = [&] {
         ASSERT_TRUE(area.view());
         EXPECT_FALSE(area.view()->go_back);
         EXPECT_EQ(grid.current_row(), chosen);
-        EXPECT_TRUE(button(window, "Просмотр данных из отчетов").isVisibleTo(&window));
+        // It opens the rows of the reports, not a list of organisations, and says so.
+        EXPECT_TRUE(button(window, "Данные из отчетов").isVisibleTo(&window));
     };
 
     go_down();
