@@ -114,6 +114,46 @@ TEST(PostingStore, KeptCombinationsFollowWhatThePostingsHold) {
     }
 }
 
+// While a calculation keeps what filters gave, a filter that keeps the same rows gives them again only of the same
+// postings: not of others whose rows lie alike, of the same postings changed since, or of postings made anew where
+// others were freed; and what one caller changes in the postings it got, another does not see.
+TEST(PostingStore, KeptFiltersFollowWhatThePostingsHold) {
+    const TurnoverReadings once;
+    const auto postings_of = [](const std::vector<std::pair<QString, int>>& cells) {
+        Table rows = Postings().rows({nd, gsum});
+        for (const auto& [account, amount] : cells) rows.append({{nd, account}, {gsum, amount}});
+        return Postings(rows);
+    };
+    const RowTest is_a = equals(nd, "A");
+    const auto sums_of = [&](const Postings& postings) {
+        return lines_of(postings.filter({nd}, is_a).summed_by({nd}), {nd, gsum});
+    };
+    using testing::ElementsAre;
+
+    Postings postings = postings_of({{"A", 1}, {"B", 2}, {"A", 4}});
+    const Postings other = postings_of({{"A", 10}, {"B", 20}, {"A", 40}});
+    EXPECT_THAT(sums_of(postings), ElementsAre("A|5"));
+    EXPECT_THAT(sums_of(other), ElementsAre("A|50"));
+    EXPECT_THAT(sums_of(postings), ElementsAre("A|5"));
+    EXPECT_THAT(lines_of(postings.filter({nd}, equals(nd, "B")).summed_by({nd}), {nd, gsum}), ElementsAre("B|2"));
+
+    // The same rows kept, the amounts changed in one copy of what the filter gave and then in the postings.
+    Postings got = postings.filter({nd}, is_a);
+    got.update({gsum}, [](Row posting) { posting[gsum] = 7; });
+    EXPECT_THAT(lines_of(got.summed_by({nd}), {nd, gsum}), ElementsAre("A|14"));
+    EXPECT_THAT(sums_of(postings), ElementsAre("A|5"));
+    postings.update({gsum}, [](Row posting) {
+        const Decimal amount = posting[gsum];
+        posting[gsum] = amount * 3;
+    });
+    EXPECT_THAT(sums_of(postings), ElementsAre("A|15"));
+
+    for (int round = 0; round < 4; ++round) {
+        const Postings made = postings_of({{"A", round}, {"B", 1}, {"A", 1}});
+        EXPECT_THAT(sums_of(made), ElementsAre("A|" + std::to_string(round + 1))) << round;
+    }
+}
+
 TEST(InstructionTag, SharedKindsFollowTheRestOfTheFile) {
     const std::pair<Lines, Lines> cases[] = {
         {{"1|4|191", "2|2|"}, {"33", "33"}},

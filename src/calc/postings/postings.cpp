@@ -240,6 +240,18 @@ struct Postings::KeptCombinations {
     };
     static constexpr std::size_t most = 32;
     std::deque<Kept> kept;  // the one last asked for at the back
+
+    // Forms filter the same postings by the same tests again. A filter that keeps the same rows of the same postings
+    // gives the postings that it gave before, so that their columns, once read, are the lists by which the groupings
+    // worked out from them are found again. Each keeps the postings that it filtered, whose lists cannot change or be
+    // freed while it is kept.
+    struct Filtered {
+        Postings from;
+        std::shared_ptr<const std::vector<quint32>> rows;
+        Postings passed;
+    };
+    static constexpr std::size_t most_filtered = 16;
+    std::deque<Filtered> filtered;
 };
 
 Postings::KeptCombinations& Postings::kept_combinations() {
@@ -249,6 +261,7 @@ Postings::KeptCombinations& Postings::kept_combinations() {
 
 void Postings::forget_kept_combinations() {
     kept_combinations().kept.clear();
+    kept_combinations().filtered.clear();
 }
 
 const Postings::Stored& Postings::column(std::size_t position) const {
@@ -469,6 +482,30 @@ Postings Postings::filter(const Columns& seen, const RowTest& test) const {
         if (passes[groups.of_row[row]]) kept.push_back(row);
     }
     if (kept.empty()) return {};
+
+    // The same postings as their lists stand, the same rows kept.
+    const auto is_same_as = [&](const Postings& other) {
+        if (other.size_ != size_) return false;
+        for (std::size_t position = 0; position < columns_.size(); ++position) {
+            const Stored &mine = columns_[position], &theirs = other.columns_[position];
+            if (mine.values.constData() != theirs.values.constData() || mine.values.size() != theirs.values.size() ||
+                mine.of_row.constData() != theirs.of_row.constData() || mine.of_row.size() != theirs.of_row.size() ||
+                mine.kept != theirs.kept)
+                return false;
+        }
+        return true;
+    };
+    std::deque<KeptCombinations::Filtered>* const filtered =
+        TurnoverReadings::current() ? &kept_combinations().filtered : nullptr;
+    if (filtered) {
+        const auto known = std::ranges::find_if(*filtered, [&](const KeptCombinations::Filtered& one) {
+            return *one.rows == kept && is_same_as(one.from);
+        });
+        if (known != filtered->end()) return known->passed;
+    }
+    std::optional<Postings> from;
+    if (filtered) from = *this;
+
     Postings passed = *this;
     passed.size_ = kept.size();
     // A column that an earlier filter left untaken keeps the rows of both; the columns that share those rows share them
@@ -493,6 +530,10 @@ Postings Postings::filter(const Columns& seen, const RowTest& test) const {
                 joined.insert(joined.end(), {&earlier, std::make_shared<const std::vector<quint32>>(std::move(both))});
         }
         column.kept = std::make_shared<Kept>(Kept{known->second, {}});
+    }
+    if (filtered) {
+        if (filtered->size() == KeptCombinations::most_filtered) filtered->pop_front();
+        filtered->push_back({std::move(*from), rows, passed});
     }
     return passed;
 }
