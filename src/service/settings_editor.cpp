@@ -66,11 +66,13 @@ FormFate SettingsEditor::switch_to(const QString& path) {
 
 void SettingsEditor::choose_year(int year) {
     const QString present = folder().path(), digits = QString::number(year);
-    if (year == folder_year_ || present.endsWith(digits) || !present.endsWith(QString::number(folder_year_))) {
+    if (year == folder_year_ || present.endsWith(digits)) {
         draft.qmembase.god_bas = year;
         return;
     }
+    // Without its year in its name the folder has no other year beside it, and it stays of its own.
     draft.qmembase.god_bas = folder_year_;
+    if (!present.endsWith(QString::number(folder_year_))) return;
     const QString path = resolve_path(present.chopped(4) + digits);
     if (!file_exists(container_in(path))) {
         if (year != folder_year_ + 1) {

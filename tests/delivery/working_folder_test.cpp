@@ -142,6 +142,22 @@ TEST_F(WorkingFolder, ArchivesNeitherDoubleNorWipeTheUsersRows) {
     }
 }
 
+// The exports to the upper-level systems read their descriptions from the year folder: the next year made from its
+// archive must find them there as this year does.
+TEST_F(WorkingFolder, NextYearsArchiveBringsTheDescriptionsOfTheExports) {
+    make_working_folder(folder, Edition::starter, {program});
+    QStringList described = QDir(year_folder_in(folder)).entryList({u"*.xml"_s}, QDir::Files);
+    ASSERT_THAT(described, testing::IsSupersetOf({u"skf_121.xml"_s, u"cnd_117.xml"_s, u"XmlTmplt.xml"_s}));
+
+    QStringList brought;
+    for (const ZipEntry& entry : zip_list(in_folder(u"ZE_%1.zip"_s.arg(ZELMINA_YEAR + 1)))) {
+        if (entry.name.endsWith(u".xml"_s, Qt::CaseInsensitive)) brought << entry.name;
+    }
+    described.sort();
+    brought.sort();
+    EXPECT_EQ(brought, described);
+}
+
 TEST_F(WorkingFolder, IsTheSameEveryTime) {
     make_working_folder(folder, Edition::demo, {program});
     const auto first = files_of(folder);

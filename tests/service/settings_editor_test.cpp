@@ -134,6 +134,21 @@ TEST_F(SettingsEditorTest, AnotherYearIsFoundOrMadeAndTakesTheSessionOnlyOnApply
     EXPECT_EQ(context.last_year()->read(u"current").size(), 0u);
 }
 
+// Only a folder named by its year has a folder of another year beside it. In one named otherwise the year stays the
+// folder's own, which Apply stores: its data stays of that year, whatever the spinner was turned to.
+TEST_F(SettingsEditorTest, AFolderNotNamedByItsYearKeepsItsYear) {
+    const QString renamed = files.path() + "/base";
+    ASSERT_TRUE(QDir().rename(files.last_year_path(), renamed));
+    dialogs.will_choose(renamed + "/zebase.dbc");
+    ASSERT_EQ(editor.choose_container(), FormFate::stays);
+    ASSERT_EQ(editor.draft.qmembase.god_bas, year - 1);
+
+    editor.choose_year(year);
+    EXPECT_EQ(editor.folder().path(), resolve_path(renamed));
+    EXPECT_EQ(editor.draft.qmembase.god_bas, year - 1);
+    EXPECT_FALSE(folder_exists(files.path() + "/bas" + QString::number(year)));
+}
+
 TEST_F(SettingsEditorTest, ServiceWorkWaitsUntilOtherSessionsAreClosedOrStruckOff) {
     const Station boris{"PC2", "boris"};
     {

@@ -21,14 +21,15 @@ namespace {
 
 const QString yy = two_digits(ZELMINA_YEAR);
 
-ArchiveFiles files_of(const YearContent& content, const QString& prefix = {}) {
+const QStringList tables_only{u"*.dbf"_s, u"*.fpt"_s, u"zebase.*"_s};
+
+ArchiveFiles files_of(const YearContent& content, const QString& prefix = {}, const QStringList& kept = tables_only) {
     const QTemporaryDir scratch;
     if (!scratch.isValid()) throw Error(u"Не удалось создать временную папку: "_s + scratch.errorString());
     content.write(scratch.path());
 
     ArchiveFiles files;
-    for (const QFileInfo& file :
-         QDir(scratch.path()).entryInfoList({u"*.dbf"_s, u"*.fpt"_s, u"zebase.*"_s}, QDir::Files)) {
+    for (const QFileInfo& file : QDir(scratch.path()).entryInfoList(kept, QDir::Files)) {
         files[prefix + file.fileName()] = read_file(file.filePath());
     }
     return files;
@@ -117,7 +118,9 @@ void install_archives(const QString& working_folder, const ArchiveFiles& print_t
     unzip(templates, template_folder);
     mark_applied(templates, template_folder);
 
-    write_archive(working_folder, u"ZE_%1"_s.arg(ZELMINA_YEAR + 1), files_of(next_year(year_folder)));
+    // A new year exports to the upper-level systems as this one does, so it brings their descriptions too.
+    write_archive(working_folder, u"ZE_%1"_s.arg(ZELMINA_YEAR + 1),
+                  files_of(next_year(year_folder), {}, tables_only + QStringList{u"*.xml"_s}));
 }
 
 }  // namespace zelmina
