@@ -62,10 +62,17 @@ void set_column(Transaction& change, QStringView table, const ColumnName& column
 
 Row stored_row(Table& stored, ConstRow shown) {
     const std::size_t index = shown[record_number] - 1;
-    if (index >= stored.size() || stored[index].get(col::id) != shown.get(col::id)) {
-        throw Error(u"Запись %1 таблицы %2 заменена на другой станции."_s.arg(index + 1).arg(stored.name()));
-    }
-    return stored[index];
+    if (index < stored.size() && stored[index].get(col::id) == shown.get(col::id)) return stored[index];
+    // A pack gives the records behind a deleted one other numbers; an id that no other record has still names it.
+    if (const auto moved = record_of_id(stored, shown.get(col::id))) return stored[*moved];
+    throw Error(u"Запись %1 таблицы %2 заменена на другой станции."_s.arg(index + 1).arg(stored.name()));
+}
+
+std::optional<std::size_t> record_of_id(const Table& rows, std::optional<int> id) {
+    if (!rows.has(col::id) || id.value_or(0) == 0) return std::nullopt;
+    const auto has_id = [&](ConstRow row) { return row.get(col::id) == id; };
+    if (rows.count(has_id) != 1) return std::nullopt;
+    return rows.find(has_id)->index();
 }
 
 Table stored_settings(const Catalog& catalog, const Table& stored) {

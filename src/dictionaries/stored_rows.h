@@ -21,6 +21,8 @@ void set_column(Transaction& change, QStringView table, const ColumnName& column
 
 // Among every record of a table, the one that `shown` was read from. Throws when another station has replaced it.
 Row stored_row(Table& stored, ConstRow shown);
+// The one row that carries this id; none when the id is null, 0 or shared.
+std::optional<std::size_t> record_of_id(const Table& rows, std::optional<int> id);
 
 // The settings that the table's rows hold, as a table of one row; of none when it has no live row.
 Table stored_settings(const Catalog& catalog, const Table& stored);

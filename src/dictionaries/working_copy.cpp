@@ -58,10 +58,12 @@ void WorkingCopy::take_edits_into(Table& rows) {
     std::vector<Edit> kept;
     for (const Edit& edit : edits_) {
         const ConstRow edited = rows_[edit.row];
+        if (edited[record_number] == 0) continue;
         const auto record = records.find(edited.key(identity));
-        if (!record || edited[record_number] == 0) continue;
-        rows[record->index()].set(edit.column, edited.value(edit.column));
-        kept.push_back({record->index(), edit.column});
+        const auto index = record ? std::optional(record->index()) : record_of_id(rows, edited.get(col::id));
+        if (!index) continue;
+        rows[*index].set(edit.column, edited.value(edit.column));
+        kept.push_back({*index, edit.column});
     }
     edits_ = std::move(kept);
 }
