@@ -91,16 +91,17 @@ TEST_F(Editor, KeepsTheCellsOfRecordsThatAPackMoved) {
     editor.finish_edit_mode();
     EXPECT_THAT(stored(u"klas161", "id kod k_name"), ElementsAre("2|02|Моя", "3|03|Тоже моя"));
 
-    // A record that is gone for good still stops the save, and its cell alone is dropped.
+    // A record that is gone for good still stops the save, and its cell alone is dropped, also when another
+    // record has taken its id.
     editor.begin_edit_mode();
     editor.set_cell(row_of("02"), col::k_name, "Снова моя");
     editor.set_cell(row_of("03"), col::k_name, "Потеряна");
-    fill(u"klas161", "id kod k_name", {"2|02|Моя"});
+    fill(u"klas161", "id kod k_name", {"3|04|Чужая", "2|02|Моя"});
     dialogs.will_answer("Сохранить изменения?", Answer::yes);
     EXPECT_THAT(error_of([&] { editor.finish_edit_mode(); }), HasSubstr("на другой станции"));
     dialogs.will_answer("Сохранить изменения?", Answer::yes);
     editor.finish_edit_mode();
-    EXPECT_THAT(stored(u"klas161", "id kod k_name"), ElementsAre("2|02|Снова моя"));
+    EXPECT_THAT(stored(u"klas161", "id kod k_name"), ElementsAre("3|04|Чужая", "2|02|Снова моя"));
 }
 
 TEST_F(Editor, RebuildsTheFormListFromTheSavedComposition) {
