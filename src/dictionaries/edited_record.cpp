@@ -140,7 +140,7 @@ int EditedRecord::overwrite(Transaction& change, ConstRow record) const {
     std::erase_if(changed,
                   [&](const ColumnName& column) { return record.value(column) == original_->front().value(column); });
     rewrite(change, catalog_->table, [&](Table& stored) {
-        const Row row = stored_row(stored, record);
+        const Row row = stored_row(stored, original_->front(), catalog_->key);
         if (!is_live(row)) throw Error("Удаленную запись корректировать нельзя.");
         check_key(record, stored);
         row.assign(record, changed);

@@ -24,7 +24,7 @@ bool DictionaryEditor::confirm_deletion() const {
 std::optional<QString> DictionaryEditor::set_deleted(Transaction& change, ConstRow shown, bool deleted) const {
     std::optional<QString> refusal;
     rewrite(change, catalog_.table, [&](Table& stored) {
-        const Row row = stored_row(stored, shown);
+        const Row row = stored_row(stored, shown, catalog_.key);
         const Key key = trimmed_key(row, catalog_.key);
         const auto is_twin = [&](ConstRow other) {
             return other.index() != row.index() && is_live(other) && trimmed_key(other, catalog_.key) == key;

@@ -60,12 +60,22 @@ void set_column(Transaction& change, QStringView table, const ColumnName& column
     change.update(table, {.where = differs}, [&](Row row) { row.set(column, value); });
 }
 
-Row stored_row(Table& stored, ConstRow shown) {
+Row stored_row(Table& stored, ConstRow shown, const Columns& key) {
     const std::size_t index = shown[record_number] - 1;
-    if (index >= stored.size() || stored[index].get(col::id) != shown.get(col::id)) {
-        throw Error(u"Запись %1 таблицы %2 заменена на другой станции."_s.arg(index + 1).arg(stored.name()));
-    }
-    return stored[index];
+    if (index < stored.size() && stored[index].get(col::id) == shown.get(col::id)) return stored[index];
+    // A pack gives the records behind a deleted one other numbers; their ids and keys still name them.
+    if (const auto moved = same_record(stored, shown, key)) return stored[*moved];
+    throw Error(u"Запись %1 таблицы %2 заменена на другой станции."_s.arg(index + 1).arg(stored.name()));
+}
+
+std::optional<std::size_t> same_record(const Table& rows, ConstRow shown, const Columns& key) {
+    const std::optional<int> id = shown.get(col::id);
+    if (!rows.has(col::id) || id.value_or(0) == 0) return std::nullopt;
+    const auto has_id = [&](ConstRow row) { return row.get(col::id) == id; };
+    if (rows.count(has_id) != 1) return std::nullopt;
+    const ConstRow found = *rows.find(has_id);
+    if (trimmed_key(found, key) != trimmed_key(shown, key)) return std::nullopt;
+    return found.index();
 }
 
 Table stored_settings(const Catalog& catalog, const Table& stored) {

@@ -19,8 +19,11 @@ Table rewrite(Transaction& change, const QString& table, const std::function<voi
 void set_column(Transaction& change, QStringView table, const ColumnName& column, const Value& value,
                 const RowTest& test = {});
 
-// Among every record of a table, the one that `shown` was read from. Throws when another station has replaced it.
-Row stored_row(Table& stored, ConstRow shown);
+// Among every record of a table, the one that `shown` was read from: by its number, or, after a pack, by its id
+// and its key. Throws when another station has replaced it.
+Row stored_row(Table& stored, ConstRow shown, const Columns& key);
+// The one row that carries the id of `shown` and has its key; none when the id is null, 0 or shared.
+std::optional<std::size_t> same_record(const Table& rows, ConstRow shown, const Columns& key);
 
 // The settings that the table's rows hold, as a table of one row; of none when it has no live row.
 Table stored_settings(const Catalog& catalog, const Table& stored);

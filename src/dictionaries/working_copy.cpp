@@ -58,10 +58,12 @@ void WorkingCopy::take_edits_into(Table& rows) {
     std::vector<Edit> kept;
     for (const Edit& edit : edits_) {
         const ConstRow edited = rows_[edit.row];
+        if (edited[record_number] == 0) continue;
         const auto record = records.find(edited.key(identity));
-        if (!record || edited[record_number] == 0) continue;
-        rows[record->index()].set(edit.column, edited.value(edit.column));
-        kept.push_back({record->index(), edit.column});
+        const auto index = record ? std::optional(record->index()) : same_record(rows, loaded_[edit.row], catalog_.key);
+        if (!index) continue;
+        rows[*index].set(edit.column, edited.value(edit.column));
+        kept.push_back({*index, edit.column});
     }
     edits_ = std::move(kept);
 }
@@ -84,7 +86,7 @@ void WorkingCopy::save(Transaction& change) const {
     if (!changed()) return;
     rewrite(change, catalog_.table, [&](Table& stored) {
         for (const auto& [row, column] : edits_) {
-            if (is_stored(column)) stored_row(stored, rows_[row]).set(column, rows_[row].value(column));
+            if (is_stored(column)) stored_row(stored, loaded_[row], catalog_.key).set(column, rows_[row].value(column));
         }
     });
 }

@@ -75,6 +75,35 @@ TEST_F(Editor, DoesNotWriteOverARecordThatAnotherStationReplaced) {
     EXPECT_THAT(stored(u"klas161", "k_name"), ElementsAre("Чужая", "Тоже моя"));
 }
 
+// The check of the database drops deleted records, so those behind them get new numbers; their ids still name them.
+TEST_F(Editor, KeepsTheCellsOfRecordsThatAPackMoved) {
+    fill(u"klas161", "kod k_name", {"*01|Снятая", "02|Вторая", "03|Третья"});
+    DictionaryEditor editor = editor_of("klas161");
+    editor.begin_edit_mode();
+    const auto row_of = [&](const QString& kod) {
+        return editor.rows().find([&](ConstRow row) { return row[col::kod].trimmed() == kod; })->index();
+    };
+    editor.set_cell(row_of("02"), col::k_name, "Моя");
+    editor.set_cell(row_of("03"), col::k_name, "Тоже моя");
+    station("PC2", "boris").folder().transact([](Transaction& change) { change.pack(u"klas161"); });
+
+    dialogs.will_answer("Сохранить изменения?", Answer::yes);
+    editor.finish_edit_mode();
+    EXPECT_THAT(stored(u"klas161", "id kod k_name"), ElementsAre("2|02|Моя", "3|03|Тоже моя"));
+
+    // A record that is gone for good still stops the save, and its cell alone is dropped, also when another
+    // record has taken its id.
+    editor.begin_edit_mode();
+    editor.set_cell(row_of("02"), col::k_name, "Снова моя");
+    editor.set_cell(row_of("03"), col::k_name, "Потеряна");
+    fill(u"klas161", "id kod k_name", {"3|04|Чужая", "2|02|Моя"});
+    dialogs.will_answer("Сохранить изменения?", Answer::yes);
+    EXPECT_THAT(error_of([&] { editor.finish_edit_mode(); }), HasSubstr("на другой станции"));
+    dialogs.will_answer("Сохранить изменения?", Answer::yes);
+    editor.finish_edit_mode();
+    EXPECT_THAT(stored(u"klas161", "id kod k_name"), ElementsAre("3|04|Чужая", "2|02|Снова моя"));
+}
+
 TEST_F(Editor, RebuildsTheFormListFromTheSavedComposition) {
     DictionaryEditor editor = editor_of("klassot");
     const std::size_t row = editor.rows().find(equals(TextColumn(u"form_num"), "0503121"))->index();
