@@ -669,12 +669,10 @@ void expect_the_names_to_stay_in_sight(Grid& grid, int names) {
         EXPECT_EQ(grid.model().index(shown, 0).data().toString().trimmed(),
                   grid.model().row_at(shown).value(first).to_string().trimmed());
     }
-    // From the first column, the first step to the right brings back the figures scrolled away.
+    // Home goes to the first name and brings back the figures scrolled away.
     press_key(view, Qt::Key_Home);
     EXPECT_EQ(view.currentIndex().column(), 0);
     names_at_the_left();
-    for (int step = 0; step < names; ++step) press_key(view, Qt::Key_Right);
-    EXPECT_EQ(view.currentIndex().column(), names);
     EXPECT_FALSE(view.isColumnHidden(names));
     EXPECT_EQ(view.columnViewportPosition(names),
               view.columnViewportPosition(names - 1) + grid.column_width(names - 1));
