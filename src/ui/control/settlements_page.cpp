@@ -53,7 +53,7 @@ GridColumn label(const QString& caption, const QString& text) {
 }
 
 GridColumns scheme_columns() {
-    return {{ns, "Строка", 44},
+    return {{.column = ns, .caption = "Строка", .width = 44, .frozen = true},
             label("Передающий орган", u"ПО"_s),
             {znpo, "Знак", 36},
             {chetpo, "Ф.0503125", 80},
@@ -88,7 +88,7 @@ GridColumns result_columns(bool compares, bool between_administrators) {
         };
     };
     const QColor first = between_administrators ? other_side : deviation_to_correct;
-    return {{ns, "№", 40},
+    return {{.column = ns, .caption = "№", .width = 40, .frozen = true},
             label("ПО", u"ПО"_s),
             {chetpo, "Ф.0503125", 80},
             {vidbpo, element, 46},

@@ -138,7 +138,10 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
         case MoveRight: return at(line, column + 1);
         case MovePageUp: return at(line - page, column);
         case MovePageDown: return at(line + page, column);
-        case MoveHome: return to_edge ? at(0, column) : at(line, 0);
+        case MoveHome:
+            // As in a spreadsheet, the start of the line brings back the columns scrolled away beside the frozen ones.
+            if (!to_edge) column_bar_->setValue(0);
+            return to_edge ? at(0, column) : at(line, 0);
         case MoveEnd: return to_edge ? at(last_line, column) : at(line, last_column);
         case MoveNext: return column < last_column || line == last_line ? at(line, column + 1) : at(line + 1, 0);
         case MovePrevious: return column > 0 || line == 0 ? at(line, column - 1) : at(line - 1, last_column);

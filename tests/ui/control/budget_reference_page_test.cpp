@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QTabBar>
+#include <QTableView>
 
 #include "calc/columns.h"
 #include "delivery/demo/municipality.h"
@@ -25,6 +26,7 @@ TEST(BudgetReferencePage, AKopeckOf0503128IsGreenGoesDownToItsOrganisationAndBac
     WindowStation station{files};
     YearFolder& folder = station.run.context.folder();
     station.beforehand([](Context& context, ScriptedDialogs&) { save_december_of(context); });
+    station.window.resize(1366, 740);
     station.press("МДК");
     ControlWindow& window = *station.window.findChild<ControlWindow*>();
     window.findChild<QTabBar*>()->setCurrentIndex(3);
@@ -55,11 +57,32 @@ TEST(BudgetReferencePage, AKopeckOf0503128IsGreenGoesDownToItsOrganisationAndBac
     EXPECT_EQ(background(grid.model().columnCount() - 1), reference_difference);
     EXPECT_THAT(window.windowTitle().toStdString(), testing::HasSubstr("Контроль форм 0503127 и 0503128"));
     const std::string code = grid.rows()[0][col::kod].toStdString();
+    // At 1366×768 the last deviation is read beside the section and the code of its line, and by organisation beside
+    // the organisation's name too.
+    const auto names_beside_the_last_column = [&](int names) {
+        QTableView& view = *grid.view();
+        view.setFocus();
+        grid.set_current(0);
+        press_key(view, Qt::Key_End);
+        ASSERT_EQ(view.currentIndex().column(), grid.model().columnCount() - 1);
+        EXPECT_LE(view.visualRect(view.currentIndex()).right(), view.viewport()->width());
+        EXPECT_TRUE(view.isColumnHidden(names)) << "the whole line fits, nothing scrolled";
+        for (int column = 0, left = 0; column < names; left += grid.column_width(column++)) {
+            EXPECT_EQ(view.columnViewportPosition(column), left) << column;
+        }
+        // The last pair's two figures and their deviation.
+        for (int column = grid.model().columnCount() - 3; column < grid.model().columnCount(); ++column) {
+            EXPECT_FALSE(view.isColumnHidden(column)) << column;
+            EXPECT_GE(view.columnViewportPosition(column), view.columnViewportPosition(names - 1)) << column;
+        }
+    };
+    names_beside_the_last_column(2);
 
     grid.set_current(0);
     press(window, "По организациям");
     EXPECT_THAT(window.windowTitle().toStdString(), testing::EndsWith("по коду " + code));
     EXPECT_EQ(shown_lines(grid, {col::org_name}), Lines{demo::school.name.toString().toStdString()});
+    names_beside_the_last_column(3);
     press(window, "Назад");
     EXPECT_EQ(grid.current_row(), 0u);
     EXPECT_EQ(grid.rows()[0][col::kod].toStdString(), code);

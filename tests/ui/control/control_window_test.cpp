@@ -610,6 +610,94 @@ int width_of_the_columns(Grid& grid) {
     return sum;
 }
 
+// A grid too wide for its room keeps the columns that name its lines at the left edge while the cursor walks to the
+// last column and back: the cursor's cell stays on its line across the boundary, and a sort leaves the names and
+// the figures of each line side by side.
+void expect_the_names_to_stay_in_sight(Grid& grid, int names) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTableView& view = *grid.view();
+    const int last = grid.model().columnCount() - 1;
+    const int bottom = grid.model().rowCount() - 1;
+    ASSERT_GE(bottom, 0);
+    ASSERT_GT(width_of_the_columns(grid), view.viewport()->width()) << "it fits without scrolling";
+    const auto names_at_the_left = [&] {
+        for (int column = 0, left = 0; column < names; left += grid.column_width(column++)) {
+            EXPECT_FALSE(view.isColumnHidden(column)) << column;
+            EXPECT_EQ(view.columnViewportPosition(column), left) << column;
+        }
+    };
+    const auto whole_in_sight = [&](const QModelIndex& cell) {
+        const QRect place = view.visualRect(cell);
+        return place.left() >= 0 && place.right() < view.viewport()->width();
+    };
+    view.setFocus();
+    grid.set_current(0);
+    press_key(view, Qt::Key_End, Qt::ControlModifier);
+    press_key(view, Qt::Key_End);
+    ASSERT_EQ(view.currentIndex(), grid.model().index(bottom, last));
+    names_at_the_left();
+    EXPECT_TRUE(whole_in_sight(view.currentIndex()));
+    EXPECT_TRUE(view.isColumnHidden(names)) << "the first figure has scrolled away";
+    const QPoint name_of_the_line(1, view.visualRect(view.currentIndex()).center().y());
+    EXPECT_EQ(view.indexAt(name_of_the_line), grid.model().index(bottom, 0)) << "the names stand on the cursor's line";
+
+    // Leftwards the cursor crosses into the names, and the figures scroll back as it goes.
+    for (int step = last; step > names; --step) press_key(view, Qt::Key_Left);
+    EXPECT_EQ(view.currentIndex(), grid.model().index(bottom, names));
+    EXPECT_TRUE(whole_in_sight(view.currentIndex()));
+    press_key(view, Qt::Key_Left);
+    EXPECT_EQ(view.currentIndex(), grid.model().index(bottom, names - 1));
+    EXPECT_EQ(grid.current_column(), &grid.model().columns()[names - 1]);
+    names_at_the_left();
+    press_key(view, Qt::Key_End);
+    EXPECT_EQ(grid.current_column(), &grid.model().columns()[last]);
+
+    // Sorted by the last column, the cursor stays on its line, whose names stand beside its figure.
+    const std::optional<std::size_t> chosen = grid.current_row();
+    ASSERT_TRUE(chosen);
+    grid.toggle_sort(Qt::DescendingOrder);
+    ASSERT_TRUE(grid.model().sort_state()) << "it sorted nothing";
+    EXPECT_EQ(grid.current_row(), chosen);
+    EXPECT_EQ(view.currentIndex().column(), last);
+    names_at_the_left();
+    EXPECT_TRUE(whole_in_sight(view.currentIndex()));
+    const int line = view.currentIndex().row();
+    const ColumnName& first = grid.model().columns()[0].column;
+    EXPECT_EQ(grid.model().index(line, 0).data().toString().trimmed(),
+              grid.rows()[*chosen].value(first).to_string().trimmed());
+    for (int shown = 0; shown < grid.model().rowCount(); ++shown) {
+        EXPECT_EQ(grid.model().index(shown, 0).data().toString().trimmed(),
+                  grid.model().row_at(shown).value(first).to_string().trimmed());
+    }
+    // Home goes to the first name and brings back the figures scrolled away.
+    press_key(view, Qt::Key_Home);
+    EXPECT_EQ(view.currentIndex().column(), 0);
+    names_at_the_left();
+    EXPECT_FALSE(view.isColumnHidden(names));
+    EXPECT_EQ(view.columnViewportPosition(names),
+              view.columnViewportPosition(names - 1) + grid.column_width(names - 1));
+}
+
+// The checks of «Справки» that hold many amounts keep the codes of each line in sight while the amounts scroll, and
+// their lines of one code by organisation the organisation's name before the codes.
+TEST_F(ControlWindowTest, TheCodesOfAReferenceCheckStayWhileItsAmountsScroll) {
+    calculate_all_forms();
+    station.window.resize(1366, 740);
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    Grid& grid = window.area().grid();
+    for (const auto& [check, codes] : {std::pair{"110.Итоги", 3}, {"324-125", 2}, {"169 по кодам БК ", 4}}) {
+        SCOPED_TRACE(check);
+        press(window, check);
+        expect_the_names_to_stay_in_sight(grid, codes);
+        grid.set_current(0);
+        press(window, "По организациям");
+        EXPECT_EQ(grid.model().columns().front().column, col::org_name);
+        expect_the_names_to_stay_in_sight(grid, codes + 1);
+        press(window, "Назад");
+    }
+}
+
 // The financial body's control at 1366×768, with one of the checks of 0503125 run on the settlements' page.
 class SettlementsCheckWindow : public testing::Test {
 protected:
@@ -730,6 +818,19 @@ TEST_F(SettlementsCheckWindow, BothSidesOfTheTransfersFitTheWindow) {
     EXPECT_EQ(grid.model().columns().back().caption, "Получено");
     ASSERT_FALSE(grid.rows().empty());
     EXPECT_EQ(width_of_the_columns(grid), grid.view()->viewport()->width());
+}
+
+// The scheme and both results by the scheme hold two sides of codes and amounts, too many for 1366×768: the number
+// of the scheme's line stays in sight beside the second side and the content of the operation.
+TEST_F(SettlementsCheckWindow, TheLinesNumberStaysWhileTheSidesScroll) {
+    Grid& grid = run("Схема");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    for (const char* check : {"Схема", "Свод 125", "125 КОСГУ"}) {
+        SCOPED_TRACE(check);
+        press(window, check);
+        ASSERT_EQ(grid.model().columns().front().column, fmbt_col::ns);
+        expect_the_names_to_stay_in_sight(grid, 1);
+    }
 }
 
 // The exit, and Esc as well, leaves the postings behind a side for the check's result, on the row left; only from

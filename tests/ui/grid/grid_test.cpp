@@ -561,6 +561,11 @@ TEST_F(GridTest, FrozenColumnsStayWhileTheCursorScrollsTheOthers) {
     EXPECT_THAT((std::array{column_at(50), column_at(150)}), ElementsAre(0, 2));
     press_key(grid, Qt::Key_Left);
     EXPECT_THAT((std::array{column_at(50), column_at(150)}), ElementsAre(0, 1));
+    // Home goes to the frozen code and brings back the first column scrolled away.
+    press_key(grid, Qt::Key_End);
+    press_key(grid, Qt::Key_Home);
+    EXPECT_EQ(grid.view()->currentIndex().column(), 0);
+    EXPECT_THAT((std::array{column_at(50), column_at(150)}), ElementsAre(0, 1));
 }
 
 }  // namespace

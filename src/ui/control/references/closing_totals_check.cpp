@@ -8,9 +8,9 @@ namespace {
 using namespace reference_col;
 
 GridColumns columns() {
-    GridColumns shown{{.column = col::rasdel, .caption = u"Раздел"_s, .width = 50},
-                      {.column = col::chet, .caption = u"Счет"_s, .width = 90},
-                      {.column = col::kod, .caption = u"Код БК"_s, .width = 170}};
+    GridColumns shown{{.column = col::rasdel, .caption = u"Раздел"_s, .width = 50, .frozen = true},
+                      {.column = col::chet, .caption = u"Счет"_s, .width = 90, .frozen = true},
+                      {.column = col::kod, .caption = u"Код БК"_s, .width = 170, .frozen = true}};
     for (int number = 2; number <= 9; ++number) {
         shown.push_back(
             {.column = col::c[number], .caption = u"Гр.%1"_s.arg(number), .width = 110, .mask = reference_amount_mask});
@@ -47,7 +47,7 @@ ReferenceCheck closing_totals_check() {
             rows.add_column(text_field(col::org_name, 254));
             for (Row row : rows) row[col::org_name] = run.scope.name_of(row[col::org_id]);
             GridColumns shown = columns();
-            shown.insert(shown.begin(), {.column = col::org_name, .caption = u"Наименование орг."_s});
+            shown.insert(shown.begin(), {.column = col::org_name, .caption = u"Наименование орг."_s, .frozen = true});
             return {.title = title + u" по коду "_s + key,
                     .rows = rows.sorted_by({col::org_name, col::rasdel, col::chet, col::kod}),
                     .columns = std::move(shown)};

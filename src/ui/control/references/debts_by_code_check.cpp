@@ -23,10 +23,10 @@ QColor colour_of(ConstRow row) {
 }
 
 GridColumns columns() {
-    GridColumns shown{{debt_col::dk, "Вид задол- женно- cти", 45},
-                      {col::rasdel, "Раздел кода БК", 50},
-                      {col::chet, "Счет", 80},
-                      {col::kod, "Код БК", 230}};
+    GridColumns shown{{.column = debt_col::dk, .caption = "Вид задол- женно- cти", .width = 45, .frozen = true},
+                      {.column = col::rasdel, .caption = "Раздел кода БК", .width = 50, .frozen = true},
+                      {.column = col::chet, .caption = "Счет", .width = 80, .frozen = true},
+                      {.column = col::kod, .caption = "Код БК", .width = 230, .frozen = true}};
     for (const auto& [column, caption] : {std::pair{debt_col::c9, u"Всего на конец года (гр.9)"_s},
                                           {debt_col::c2, u"Всего на начало года (гр.2)"_s},
                                           {otkl, u"Отклонение "_s},
@@ -61,10 +61,11 @@ ReferenceCheck debts_by_code_check() {
                     .differs = [](ConstRow row) { return !is_total(row) && deviates(row); }};
         },
         .second = [](const ReferenceRun& run, const QString& key) -> ReferenceLevel {
-            ReferenceLevel level{.title = title + u" по коду "_s + key,
-                                 .rows = debts_against_last_year_by_organisation(run.context, run.scope, key),
-                                 .columns = {{col::org_name, "Наименование орг.", 200}},
-                                 .colour = colour_of};
+            ReferenceLevel level{
+                .title = title + u" по коду "_s + key,
+                .rows = debts_against_last_year_by_organisation(run.context, run.scope, key),
+                .columns = {{.column = col::org_name, .caption = "Наименование орг.", .width = 200, .frozen = true}},
+                .colour = colour_of};
             std::ranges::copy(columns(), std::back_inserter(level.columns));
             return level;
         },

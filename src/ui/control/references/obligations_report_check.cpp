@@ -22,8 +22,8 @@ bool shows_limits(const ObligationsComparison& comparison, const Table& rows) {
 
 GridColumns columns(const ObligationsComparison& comparison, bool limits) {
     const QString of = u"ф."_s + comparison.short_code();
-    GridColumns shown{{.column = col::rasdel, .caption = u"Раздел"_s, .width = 50},
-                      {.column = col::kod, .caption = u"Код БК"_s, .width = 230}};
+    GridColumns shown{{.column = col::rasdel, .caption = u"Раздел"_s, .width = 50, .frozen = true},
+                      {.column = col::kod, .caption = u"Код БК"_s, .width = 230, .frozen = true}};
     const auto add = [&](const GridColumns& more) { std::ranges::copy(more, std::back_inserter(shown)); };
     add(pair_columns(obligation_pairs[0], {u"План "_s + of, u"План ф.128"_s}));
     if (limits) add(pair_columns(obligation_pairs[1], {u"Лимиты "_s + of, u"Лимиты ф.128"_s}));
@@ -75,7 +75,7 @@ ReferenceCheck obligations_report_check() {
             rows.add_column(text_field(col::org_name, 254));
             for (Row row : rows) row[col::org_name] = run.scope.name_of(row[col::org_id]);
             GridColumns shown = columns(comparison, shows_limits(comparison, all));
-            shown.insert(shown.begin(), {.column = col::org_name, .caption = u"Наименование орг."_s});
+            shown.insert(shown.begin(), {.column = col::org_name, .caption = u"Наименование орг."_s, .frozen = true});
             return {.title = u"Контроль форм "_s + comparison.first_form() + u" и 0503128 по коду "_s + key,
                     .rows = rows.sorted_by({col::org_name, col::rasdel, col::kod}),
                     .columns = std::move(shown),

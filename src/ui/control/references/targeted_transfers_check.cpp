@@ -13,8 +13,8 @@ GridColumns columns(bool marks_excess) {
     const std::function<QColor(ConstRow)> excess = [](ConstRow row) {
         return row[exceeds] == 1 ? reference_difference : QColor();
     };
-    GridColumns shown{{.column = col::ved, .caption = u"Код главы"_s, .width = 50},
-                      {.column = col::kod, .caption = u"Код дохода"_s, .width = 130}};
+    GridColumns shown{{.column = col::ved, .caption = u"Код главы"_s, .width = 50, .frozen = true},
+                      {.column = col::kod, .caption = u"Код дохода"_s, .width = 130, .frozen = true}};
     if (marks_excess) {
         for (GridColumn& column : shown) column.colour = excess;
     }
@@ -54,7 +54,8 @@ ReferenceCheck targeted_transfers_check() {
             rows.add_column(text_field(col::org_name, 254));
             for (Row row : rows) row[col::org_name] = run.scope.name_of(row[col::org_id]);
             GridColumns shown = columns(false);
-            shown.insert(shown.begin(), {.column = col::org_name, .caption = u"Наименование орг."_s, .width = 190});
+            shown.insert(shown.begin(),
+                         {.column = col::org_name, .caption = u"Наименование орг."_s, .width = 190, .frozen = true});
             return {.title = title + u" по коду "_s + key,
                     .rows = rows.sorted_by({col::org_name, col::ved, col::kod}),
                     .columns = std::move(shown),
