@@ -111,9 +111,11 @@ std::optional<Postings> calculate_all_reports(Context& context, const Organisati
     const TurnoverReadings once;
     const auto filled = zapot_all_forms(of_month, organisation->inn, organisation->plat_mark);
     if (!filled) return std::nullopt;
-    const BatchResult saved = glob_itog(
-        of_month,
-        {.month = context.ReportMonth(), .ginn = organisation->inn, .calcform = true, .calculated = &filled->reports});
+    const BatchResult saved = glob_itog(of_month, {.month = context.ReportMonth(),
+                                                   .ginn = organisation->inn,
+                                                   .calcform = true,
+                                                   .calculated = &filled->reports,
+                                                   .others_asked = true});
     if (!saved.declined) {
         saved.told.show(context.dialogs());
         context.dialogs().inform({saved.text, "Пересчет итогов"});

@@ -76,5 +76,24 @@ TEST_F(CalculationOfAllReportsTest, HeedsABanSetSinceTheListWasRead) {
                 ElementsAre("Прерывание.: В  <НСИ. Организации> установлен режим \"Не выполнять расчет.\""));
 }
 
+// The panel asks about the stations at work on the organisation once, and the totals of what it has calculated do
+// not ask again.
+TEST_F(CalculationOfAllReportsTest, AsksOnceAboutAStationAtWorkOnTheOrganisation) {
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000002|БД"});
+    write_postings(other_file(), {"12|140120211|130405221|3.00||7700000002"});
+    const Organisation listed = Organisations(folder()).at(1);
+    const Context boris = station("PC2", "boris");
+    const StationClaim editing(boris, FormClaim{"0503127-РАСХОДЫ", "7700000002", "БД"});
+    ASSERT_FALSE(editing.view_only());
+
+    dialogs.will_answer("станциях \n PC2#boris", Answer::no);
+    EXPECT_EQ(calculate_all_reports(context, &listed), std::nullopt);
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+
+    dialogs.will_answer("станциях \n PC2#boris", Answer::yes);
+    calculate_all_reports(context, &listed);
+    EXPECT_EQ(dialogs.questions.size(), 2u) << "one question for each press";
+}
+
 }  // namespace
 }  // namespace zelmina

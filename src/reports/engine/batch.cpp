@@ -213,7 +213,7 @@ bool confirm_despite_others(Context& context, const BatchRequest& request) {
 }  // namespace
 
 BatchResult glob_itog(Context& context, const BatchRequest& request) {
-    if (!confirm_despite_others(context, request)) return {.declined = true};
+    if (!request.others_asked && !confirm_despite_others(context, request)) return {.declined = true};
     return BatchRun(context, request).run();
 }
 

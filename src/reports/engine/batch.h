@@ -19,6 +19,8 @@ struct BatchRequest {
     // What a calculation of all forms has made. A report takes its rows there, and is saved with its totals or not
     // at all; the first report saved keeps the copy of the postings with it.
     const StagedRows* calculated = nullptr;
+
+    bool others_asked = false;  // the caller has asked already whether to go on while other stations are at work
 };
 
 struct BatchResult {
