@@ -163,6 +163,27 @@ TEST_F(Export, StatusCarriesEveryOrganisationAlreadySent) {
                 ElementsAre("9801000023|0503127_d|,dt_keys,", "9801000048|0503127_d|,dt_mdk,dt_mdksv,"));
 }
 
+// The status keeps the report month alone: stamps left from January, when the month was last changed, travel with no
+// package of March. The first save of March replaces them, and the next package carries that month's.
+TEST_F(Export, StatusTravelsOnlyWhenTheReportMonthHasStamps) {
+    context.settings.qmembase.month_bas = 1;
+    stamp_as_saved(school);
+    context.settings.qmembase.month_bas = march;
+    ExportRun run(context, {.org_id = school, .month = march});
+    run.prepare();
+    ASSERT_TRUE(run.send({outbox.path()}).done);
+    unzip(outbox.filePath("01000023.zip"));
+    EXPECT_FALSE(QFileInfo::exists(outbox.filePath("data_mdk.dbf")));
+
+    stamp_as_saved(school);
+    ExportRun again(context, {.org_id = school, .month = march});
+    again.prepare();
+    ASSERT_TRUE(again.send({outbox.path()}).done);
+    unzip(outbox.filePath("01000023.zip"));
+    EXPECT_THAT(lines_of(read_dbf(outbox.filePath("data_mdk.dbf")), {col::inn, form_num, col::month_n}),
+                ElementsAre("9801000023|0503127_d|3"));
+}
+
 TEST_F(Export, AFailedSendingStampsNothingAndClaimsNothing) {
     stamp_as_saved(school);
     ExportRun run(context, {.org_id = school, .month = march});

@@ -186,6 +186,20 @@ TEST_F(Form173, AnImportWithoutBalancesTakesEveryLineOfTheBalances) {
                             "700|120|90|-30|0", "999|-51|20|71|31"));
 }
 
+// The school's stock-take changed line 10 by 12 000 and it sent no balance. The balances here would give that line
+// 150 - 119 = 31 and the totals would make its change 31: the report stays as sent, its change and reason summed into
+// the assets (30 = 10 - 20, 350 = 30) and the control line (350 - 700), and no line of the balances is added.
+TEST_F(Form173, AnImportWhoseChangeTheBalancesHereDoNotGiveArrivesAsSent) {
+    balances();
+    const auto report = open("0503173_1");
+    report->take_imported(
+        rows_of(folder().structure(u"g_173"), {col::str_num, c[1], c[2], c[3], c[4]}, {"10|0|0|12000|12000"}), {});
+    report->total();
+    EXPECT_THAT(figures(*report, {col::str_num, c[1], c[2], c[3], c[4]}),
+                ElementsAre("10|0|0|12000|12000", "20|0|0|0|0", "30|0|0|12000|12000", "350|0|0|12000|12000",
+                            "400|0|0|0|0", "700|0|0|0|0", "999|0|0|12000|12000"));
+}
+
 TEST_F(Form173, ItsPrintPartsAssetsFromLiabilitiesAndBlanksTheHeadingsCodes) {
     balances();
     const auto report = open("0503173_1");

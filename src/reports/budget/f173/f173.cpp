@@ -235,12 +235,20 @@ void f_173::new_templ() {
 // Rows that come without the balances take them from this year's and last year's. The sender sends only the lines
 // whose change it explains, but columns 1 and 2 are the whole balance: every line of it comes in, as a calculation
 // gives it, or the totals of the sides would hold only the lines sent and the control line would show the rest.
+// The totals then make each change the difference of the balances, so they are taken only when that difference is
+// the change sent on every line: a report whose change the balances kept here do not give arrives as it was sent.
 Table f_173::import_rows(Table rows, const ImportOptions&) {
     Decimal balances;
     for (ConstRow row : rows) balances += abs(Decimal(row[last_year_end])) + abs(Decimal(row[year_start]));
     if (balances != 0) return rows;
     const Lookup lines(balance_lines(), {col::str_num});
     const Lookup sent(rows, {col::str_num});
+    const bool rewrites_a_change = rows.any([&](ConstRow row) {
+        const auto line = lines.find({row[col::str_num]});
+        const Decimal difference = line ? Decimal((*line)[year_start]) - Decimal((*line)[last_year_end]) : Decimal();
+        return Decimal(row[change]) != difference;
+    });
+    if (rewrites_a_change) return rows;
     for (Row row : rows) {
         const auto line = lines.find({row[col::str_num]});
         row[last_year_end] = line ? Decimal((*line)[last_year_end]) : Decimal();
