@@ -4,6 +4,8 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
 
 #include "app/context.h"
 #include "base/error.h"
@@ -51,7 +53,11 @@ QWidget* EditorWindow::create_tool_bar() {
     }
 
     delete_ = add_tool(Glyph::remove, "Удалить(восстановить) запись", [this] {
-        if (const auto row = grid_->current_row()) editor_.delete_or_restore(*row);
+        const auto row = grid_->current_row();
+        if (!row) return;
+        const int line = grid_->view()->currentIndex().row();
+        const auto stay_in_place = qScopeGuard([this, row, line] { keep_line(*row, line); });
+        editor_.delete_or_restore(*row);
     });
     QAction* help = add_tool(Glyph::help, "Справочная информация",
                              [this] { ihelp(editor_.context(), editor_.catalog().table, *grid_); });
@@ -162,6 +168,15 @@ void EditorWindow::show_tools() {
         update_mode_->setCurrentIndex(std::max(0, update_mode_->findData(editor_.update_mode())));
     }
     options_->refresh();
+}
+
+// A row that has just gone from sight leaves the cursor on the line that took its place, not on the first line, so
+// that the rows of a long list can be deleted one after another.
+void EditorWindow::keep_line(std::size_t row, int line) {
+    show_rows();
+    const std::vector<std::size_t>& shown = grid_->model().shown_rows();
+    if (shown.empty() || line < 0 || std::ranges::find(shown, row) != shown.end()) return;
+    grid_->set_current(shown[std::min<std::size_t>(line, shown.size() - 1)]);
 }
 
 void EditorWindow::toggle_record(bool creating) {

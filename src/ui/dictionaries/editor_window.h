@@ -47,6 +47,7 @@ private:
     void on_right_click(QAction* tool, std::function<void()> command);
     QPushButton* push_button(const QString& text, std::function<void()> command);
     void show_tools();
+    void keep_line(std::size_t row, int line);
     void toggle_record(bool creating);
     void open_record();
     void apply_record();

@@ -87,5 +87,33 @@ TEST_F(EditorWindows, PickByTicksOrByADoubleClick) {
     EXPECT_THAT(pick({.form_voc = "FVoc_Vid", .replaced_code = ""}, &QWidget::close), ElementsAre("nothing"));
 }
 
+// The cursor stays where the deleted row was, on the row that took its place (the one above when it was the last),
+// so that an accountant can delete the rows of a long list one after another; a restored row keeps it.
+TEST_F(EditorWindows, DeletingARowLeavesTheCursorOnTheLineThatTookItsPlace) {
+    put(u"vid_ras", {col::id, col::vid, col::v_name}, {"1|111|Оплата труда", "2|244|Закупки", "3|851|Налоги"});
+    DictionaryEditor editor(context, EditorRequest{"vid_ras"});
+    EditorWindow window(editor, nullptr);
+    show_window(window);
+    Grid& grid = grid_of(window);
+    const auto current = [&] { return QString(grid.rows()[*grid.current_row()][col::vid]); };
+
+    grid.set_current(1, col::v_name);
+    dialogs.will_answer("Выполнить удаление текущей строки?", Answer::yes);
+    press(window, "Удалить(восстановить)");
+    EXPECT_THAT(shown_lines(grid, {col::vid}), ElementsAre("111", "851"));
+    EXPECT_EQ(current(), "851");
+
+    dialogs.will_answer("Выполнить удаление текущей строки?", Answer::yes);
+    press(window, "Удалить(восстановить)");
+    EXPECT_THAT(shown_lines(grid, {col::vid}), ElementsAre("111"));
+    EXPECT_EQ(current(), "111");
+
+    press(window, "Включить удаленные записи");
+    grid.set_current(2, col::v_name);
+    press(window, "Удалить(восстановить)");
+    EXPECT_EQ(current(), "851");
+    EXPECT_THAT(stored(), ElementsAre("111|Оплата труда", "851|Налоги"));
+}
+
 }  // namespace
 }  // namespace zelmina
