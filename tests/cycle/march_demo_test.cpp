@@ -21,6 +21,7 @@
 #include "support/context.h"
 #include "support/findings.h"
 #include "support/made_demo.h"
+#include "support/quarter_demo.h"
 #include "support/references.h"
 #include "support/territory_quarter.h"
 #include "ui/control/references/reference_checks.h"
@@ -29,30 +30,6 @@ namespace zelmina {
 namespace {
 
 constexpr int march = 3;
-
-// What the accountant does before calculating March: the export of March takes December's place in res/.
-void copy_the_march_export(const QString& working_folder) {
-    const QDir months(month_postings_folder_in(working_folder, march));
-    for (const QString& name : months.entryList({u"*.dbf"_s}, QDir::Files)) {
-        const QString target = resolve_path(postings_folder_in(working_folder), name);
-        QFile::remove(target);
-        ASSERT_TRUE(QFile::copy(months.filePath(name), target)) << name.toStdString();
-    }
-}
-
-// What «МДК» or «МДК с прошлым годом» of the quarter finds of one organisation: its checks' findings, then its
-// formulas' deviations ("label|deviation").
-using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
-Lines found_by(const Context& context, Control control, int id) {
-    Listed sink;
-    const ControlRequest request{ControlPeriod::quarterly, Organisations(context.folder(), {id}).all(), id};
-    const ControlResult result = control(context, request, sink);
-    Lines found = sink.found;
-    for (const std::string& line :
-         lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}))
-        found.push_back(line);
-    return found;
-}
 
 // The formulas' deviations of the quarter's МДК of one organisation ("label|deviation").
 Lines deviations_of(const Context& context, int id) {
@@ -118,7 +95,7 @@ TEST(MarchOnTheDemo, TheMonthAskedForIsCalculatedWhateverTheSettingsMonth) {
 // kopeck more in the administration's obligations of March is found against its execution report.
 TEST(MarchOnTheDemo, TheChiefAdministratorsMembersCalculateMarchAndPassTheirControls) {
     TestContext<MadeDemo> chief{demo::Role::chief_administrator};
-    copy_the_march_export(chief.files.path());
+    copy_the_months_export(chief.files.path(), march);
     chief.context.settings.qmembase.month_bas = march;
     const std::vector<int> members{demo::administration.id, demo::school.id, demo::library.id, demo::maintenance.id};
     for (const int id : members) {
@@ -127,8 +104,8 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsMembersCalculateMarchAndPassTheirCont
     }
     for (const int id : members) {
         SCOPED_TRACE(id);
-        EXPECT_THAT(found_by(chief.context, mdkst, id), IsEmpty());
-        EXPECT_THAT(found_by(chief.context, mdkprgod, id), IsEmpty());
+        EXPECT_THAT(found_in_the_quarter(chief.context, mdkst, id), IsEmpty());
+        EXPECT_THAT(found_in_the_quarter(chief.context, mdkprgod, id), IsEmpty());
     }
     // The debtors on the rent (205 21): what was received decreases the debt in money.
     const RowTest rent = [](ConstRow row) {
@@ -138,7 +115,7 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsMembersCalculateMarchAndPassTheirCont
                              {{u"g_169", rent, debt_col::c7, {"169.4д|0.01"}},
                               {u"g_169", rent, debt_col::c77, {"169.1д|-0.01", "169.4д|-0.01"}}});
     add_a_kopeck(chief.folder(), demo::administration.id, u"kras_128", detail(col::c[4]), col::c[4]);
-    EXPECT_THAT(found_by(chief.context, mdkst, demo::administration.id),
+    EXPECT_THAT(found_in_the_quarter(chief.context, mdkst, demo::administration.id),
                 testing::Contains(testing::AllOf(testing::HasSubstr("ф.128"), testing::HasSubstr("0.01"))));
 }
 
@@ -148,7 +125,7 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsMembersCalculateMarchAndPassTheirCont
 // together and for each alone, and 0503121 is what it was.
 TEST(MarchOnTheDemo, TheChiefAdministratorsResultIsThatOfItsClosingOnceThatIsCalculated) {
     TestContext<MadeDemo> chief{demo::Role::chief_administrator};
-    copy_the_march_export(chief.files.path());
+    copy_the_months_export(chief.files.path(), march);
     Context& context = chief.context;
     context.settings.qmembase.month_bas = march;
     std::vector<Organisation> members;
@@ -202,7 +179,7 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsResultIsThatOfItsClosingOnceThatIsCal
 // obligations is found against its execution report.
 TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
     TestContext<MadeDemo> finance{demo::Role::financial_body};
-    copy_the_march_export(finance.files.path());
+    copy_the_months_export(finance.files.path(), march);
     Context& context = finance.context;
     context.settings.qmembase.month_bas = march;
     ASSERT_TRUE(calculate_and_save_month(
@@ -223,12 +200,12 @@ TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
         report->save_click().show(finance.dialogs);
     }
     finance.dialogs.messages.clear();
-    EXPECT_THAT(found_by(context, mdkst, demo::financial_body.id), IsEmpty());
-    EXPECT_THAT(found_by(context, mdkprgod, demo::financial_body.id), IsEmpty());
-    EXPECT_THAT(found_by(context, mdkst, demo::administration.id), IsEmpty());
-    EXPECT_THAT(found_by(context, mdkprgod, demo::administration.id), IsEmpty());
-    EXPECT_THAT(found_by(context, mdkst, demo::budget_id), IsEmpty());
-    EXPECT_THAT(found_by(context, mdkprgod, demo::budget_id), IsEmpty());
+    EXPECT_THAT(found_in_the_quarter(context, mdkst, demo::financial_body.id), IsEmpty());
+    EXPECT_THAT(found_in_the_quarter(context, mdkprgod, demo::financial_body.id), IsEmpty());
+    EXPECT_THAT(found_in_the_quarter(context, mdkst, demo::administration.id), IsEmpty());
+    EXPECT_THAT(found_in_the_quarter(context, mdkprgod, demo::administration.id), IsEmpty());
+    EXPECT_THAT(found_in_the_quarter(context, mdkst, demo::budget_id), IsEmpty());
+    EXPECT_THAT(found_in_the_quarter(context, mdkprgod, demo::budget_id), IsEmpty());
     std::vector<Organisation> of_budget;
     for (const Organisation& one : Organisations(finance.folder()).all()) {
         if (one.plat_mark.trimmed() == u"БД" && one.in_consolidation()) of_budget.push_back(one);
@@ -250,7 +227,7 @@ TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
                               {u"mist_124", line(5201100), col::c[6], {"124.4|0.01"}},
                               {u"mist_124", line(5000010), col::c[6], {"124.2|0.01", "124.4|-0.01"}}});
     add_a_kopeck(finance.folder(), demo::financial_body.id, u"kras_128", detail(col::c[4]), col::c[4]);
-    EXPECT_THAT(found_by(context, mdkst, demo::financial_body.id),
+    EXPECT_THAT(found_in_the_quarter(context, mdkst, demo::financial_body.id),
                 testing::Contains(testing::AllOf(testing::HasSubstr("ф.128"), testing::HasSubstr("0.01"))));
 }
 
@@ -322,7 +299,7 @@ TEST(MarchOnTheDemo, TheInstitutionsCalculateMarchAndPassTheirControls) {
         const demo::Role role =
             institution.id == demo::culture_house.id ? demo::Role::culture_house : demo::Role::sports_school;
         TestContext<RoleOfMadeDemo> accountant(demo, role);
-        copy_the_march_export(accountant.files.path());
+        copy_the_months_export(accountant.files.path(), march);
         accountant.context.settings.qmembase.month_bas = march;
         for (const int id : {institution.id, institution.id + 1}) {
             ASSERT_TRUE(calculate_and_save_month(accountant.context,

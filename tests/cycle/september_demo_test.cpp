@@ -19,34 +19,12 @@
 #include "support/context.h"
 #include "support/findings.h"
 #include "support/made_demo.h"
+#include "support/quarter_demo.h"
 
 namespace zelmina {
 namespace {
 
 constexpr int september = 9;
-
-void copy_the_september_export(const QString& working_folder) {
-    const QDir months(month_postings_folder_in(working_folder, september));
-    for (const QString& name : months.entryList({u"*.dbf"_s}, QDir::Files)) {
-        const QString target = resolve_path(postings_folder_in(working_folder), name);
-        QFile::remove(target);
-        ASSERT_TRUE(QFile::copy(months.filePath(name), target)) << name.toStdString();
-    }
-}
-
-// What «МДК» of the quarter, or «МДК с прошлым годом», finds of one organisation: its checks' findings, then its
-// formulas' deviations ("label|deviation").
-using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
-Lines found_by(const Context& context, Control control, int id) {
-    Listed sink;
-    const ControlRequest request{ControlPeriod::quarterly, Organisations(context.folder(), {id}).all(), id};
-    const ControlResult result = control(context, request, sink);
-    Lines found = sink.found;
-    for (const std::string& line :
-         lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}))
-        found.push_back(line);
-    return found;
-}
 
 // The postings give an investment's amount and issuer's name; its kind and the issuer's INN are the accountant's to
 // type into 0503171 every quarter, before the chapter sums it.
@@ -69,7 +47,7 @@ void type_the_investments(YearFolder& folder, int id) {
 // closing debtors on the rent (205 21) of the imported 0503169 is found by the form's own relation alone.
 TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysControl) {
     TestContext<MadeDemo> chief{demo::Role::chief_administrator};
-    copy_the_september_export(chief.files.path());
+    copy_the_months_export(chief.files.path(), september);
     Context& context = chief.context;
     context.settings.qmembase.month_bas = september;
     const std::vector<int> members{demo::administration.id, demo::school.id, demo::library.id, demo::maintenance.id};
@@ -80,8 +58,8 @@ TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysContr
     type_the_investments(chief.folder(), demo::administration.id);
     for (const int id : members) {
         SCOPED_TRACE(id);
-        EXPECT_THAT(found_by(context, mdkst, id), IsEmpty());
-        EXPECT_THAT(found_by(context, mdkprgod, id), IsEmpty());
+        EXPECT_THAT(found_in_the_quarter(context, mdkst, id), IsEmpty());
+        EXPECT_THAT(found_in_the_quarter(context, mdkprgod, id), IsEmpty());
     }
 
     const int chapter = demo::consolidated_id;
@@ -92,8 +70,8 @@ TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysContr
         if (!report->calculate().done) continue;
         EXPECT_TRUE(report->save_click().done) << form.form_num.toStdString();
     }
-    EXPECT_THAT(found_by(context, mdkst, chapter), IsEmpty());
-    EXPECT_THAT(found_by(context, mdkprgod, chapter), IsEmpty());
+    EXPECT_THAT(found_in_the_quarter(context, mdkst, chapter), IsEmpty());
+    EXPECT_THAT(found_in_the_quarter(context, mdkprgod, chapter), IsEmpty());
 
     const QTemporaryDir mail;
     ExportRun run(context, {.org_id = chapter, .month = september});
@@ -113,8 +91,8 @@ TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysContr
     const Selection imported{.organisations = {{administration->id}}, .month = september};
     EXPECT_FALSE(finance.folder().read(u"g_169", imported).empty());
     EXPECT_TRUE(finance.folder().read(u"k_130", imported).empty());
-    EXPECT_THAT(found_by(finance.context, mdkst, administration->id), IsEmpty());
-    EXPECT_THAT(found_by(finance.context, mdkprgod, administration->id), IsEmpty());
+    EXPECT_THAT(found_in_the_quarter(finance.context, mdkst, administration->id), IsEmpty());
+    EXPECT_THAT(found_in_the_quarter(finance.context, mdkprgod, administration->id), IsEmpty());
 
     Table debts = finance.folder().read(u"g_169", imported);
     const auto rent = debts.find([](ConstRow row) {
@@ -124,7 +102,7 @@ TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysContr
     ASSERT_TRUE(rent);
     (*rent)[debt_col::c9] += 0.01_dec;
     finance.folder().transact([&](Transaction& change) { change.replace(u"g_169", imported, debts); });
-    EXPECT_THAT(found_by(finance.context, mdkst, administration->id),
+    EXPECT_THAT(found_in_the_quarter(finance.context, mdkst, administration->id),
                 ElementsAre(testing::MatchesRegex("169\\.1д\\|-?0\\.01")));
 }
 
