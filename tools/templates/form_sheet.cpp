@@ -164,7 +164,9 @@ void FormSheet::signatures(const std::vector<Signature>& signers) {
     const int titles = column_at(0.3, 1, columns() - 2);
     int strokes = column_at(0.5, titles + 1, columns() - 1);
     while (strokes < columns() - 1 && width(titles + 1, strokes) < code_box_width) ++strokes;
-    const int names = column_at(0.8, strokes + 1, columns());
+    // A name and the words under it need room, however narrow the columns that they fall on.
+    int names = column_at(0.8, strokes + 1, columns());
+    while (names < columns() && width(strokes + 1, names) < 2 * code_box_width) ++names;
     const CellStyle hint{.font = {.size = 7}, .across = Across::centre, .down = Down::top, .shrink = true};
     for (const Signature& signer : signers) {
         put(across(1, titles), signer.title, {.wrap = true});

@@ -110,6 +110,23 @@ TEST_F(Form127, ExpensesShowTheResultOfExecutionAndMarkTheirFaults) {
                             "450||0|-210|0|0|0"));
 }
 
+// On paper every expense stands under line 200, as the total does; the window shows the code on the total alone.
+TEST_F(Form127, EveryExpenseIsPrintedUnderLine200) {
+    for (const bool subtotals : {false, true}) {
+        SCOPED_TRACE(subtotals);
+        set_option(u"templ27", voc_itog, subtotals);
+        save_incomes_and_expenses();
+        const auto expenses = open("0503127_r");
+        const Table printed = expenses->print_proc(expenses->rows()).tables.at(0);
+        ASSERT_EQ(printed.size(), expenses->rows().size());
+        for (ConstRow row : printed) {
+            EXPECT_EQ(row[col::schem_str].trimmed().toStdString(), row[col::str_num] == vvsras45 ? "450" : "200")
+                << row[col::kod].toStdString();
+        }
+        EXPECT_TRUE(details_of(*expenses).front()[col::schem_str].trimmed().isEmpty());
+    }
+}
+
 // Without administrators the codes of two administrators are one; what is executed by non-cash operations alone may
 // be negative.
 TEST_F(Form127, ExpensesMergeWithoutAdministratorsAndOnlyTheirTotalExecutionMustNotBeNegative) {

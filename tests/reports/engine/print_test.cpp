@@ -208,6 +208,38 @@ TEST_F(Printing, ColumnsAreNumberedAsTheOfficialFormNumbersThem) {
     EXPECT_THAT(xls_lines(path), Contains("#1|#6|#3"));
 }
 
+// A form of a wide name and narrow codes still leaves each signer's name the room of two code boxes.
+TEST_F(Printing, ASignersNameHasRoomBesideNarrowColumns) {
+    TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+    report.print.sheets = {{"Выбытия",
+                            {print_name(col::k_name, u"Наименование показателя"), print_code(col::schem_str, u"Код"),
+                             print_code(col::kod, u"КОСГУ"), print_code(col::rasd, u"Раздел"),
+                             print_code(col::vid, u"Вид"), print_amount(col::plan, u"Сумма")}}};
+    report.load();
+    install_templates_of(report);
+    const Table shown = table_of({text_field(col::k_name, 9), text_field(col::schem_str, 3), text_field(col::kod, 3),
+                                  text_field(col::rasd, 4), text_field(col::vid, 3), amount_field(col::plan)},
+                                 {"Расходы|900|211|0106|121|1"});
+    const Workbook printed = Workbook::open(print_form(report, shown).value());
+    const Sheet sheet = printed.sheet(1);
+    const CellBlock cells = sheet.read(sheet.used_range());
+    int hints = 0;
+    for (int row = 1; row <= int(cells.size()); ++row) {
+        for (int column = 1; column <= int(cells[row - 1].size()); ++column) {
+            if (!cells[row - 1][column - 1].is_identical(Value(u"(расшифровка подписи)"))) continue;
+            ++hints;
+            double room = 0;
+            for (int under = column; under <= int(cells[row - 1].size()); ++under) {
+                if (under > column && !cells[row - 1][under - 1].is_null()) break;
+                if (sheet.style(row, under).font.size != 7) break;
+                room += sheet.column_width(under);
+            }
+            EXPECT_GE(room, 26) << "row " << row;
+        }
+    }
+    EXPECT_EQ(hints, 3);
+}
+
 TEST_F(Printing, EveryTableIsPutInTheUnitsAndMarkedWhenNothingIsLeft) {
     const Table shown = table_of({text_field(col::k_name, 9), integer_field(col::str_num), amount_field(col::plan)},
                                  {"0104|1500|499.99", "Всего|2500|-1500"});

@@ -60,7 +60,9 @@ class f_127r : public ExpenseReport, public ExchangeHooks {
 public:
     using ExpenseReport::ExpenseReport;
 
-    Printout print_proc(const Table& shown) const override { return {.tables = {as_published(*this, printed(shown))}}; }
+    Printout print_proc(const Table& shown) const override {
+        return {.tables = {with_expense_line_codes(as_published(*this, printed(shown)))}};
+    }
     KeysystemsSteps keysystems_steps() override {
         KeysystemsSteps steps = expense_steps();
         steps.push_back(

@@ -58,4 +58,12 @@ Table as_published(const creport& report, Table rows) {
     return rows;
 }
 
+Table with_expense_line_codes(Table rows) {
+    for (Row row : rows) {
+        const int line = printed_expense_line(row);
+        if (row[col::schem_str].trimmed().isEmpty() && line > 0) row[col::schem_str] = QString::number(line);
+    }
+    return rows;
+}
+
 }  // namespace zelmina

@@ -26,4 +26,8 @@ PrintTemplate source_print_127();
 // The rows as they are printed and exported: the plan leaves the organisation only when the scheme says so.
 Table as_published(const creport& report, Table rows);
 
+// The expenses as the form prints them: each line under the code of its line, 200 for every expense, 450 for the
+// result of execution, as the window shows them only on the total and the result.
+Table with_expense_line_codes(Table rows);
+
 }  // namespace zelmina

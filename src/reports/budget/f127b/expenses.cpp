@@ -23,7 +23,7 @@ public:
     using ExpenseReport::ExpenseReport;
 
     Printout print_proc(const Table& shown) const override {
-        return on_assignments({.tables = {as_published(*this, printed(shown))}});
+        return on_assignments({.tables = {with_expense_line_codes(as_published(*this, printed(shown)))}});
     }
     KeysystemsSteps keysystems_steps() override {
         KeysystemsSteps steps = expense_steps();
