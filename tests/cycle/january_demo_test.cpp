@@ -1,6 +1,6 @@
 // January on the demo as the budgets' folders hold it: the execution reports (0503117) that the district's and the
-// settlements' budgets delivered of January, which the changes of the budget lists start from, balance as any month's
-// do, and the month's control of each budget passes on them as they are.
+// settlements' budgets delivered of January, and the tax office's (0503127), which the district's sums, balance as
+// any month's do, and the month's control of each passes on them as they are.
 
 #include "app/organisations.h"
 #include "control/control.h"
@@ -33,7 +33,8 @@ Lines found_in_january(const Context& context, int id) {
 
 // The saved lines of a part of January's 0503117, and what «Пересчитать итоги» makes of them.
 Columns compared(QStringView table) {
-    if (table == u"mras_117") return {col::str_num, col::ved, col::rasd, col::cst, col::vid, col::plan, col::fact};
+    if (table == u"mras_117" || table == u"kras_127")
+        return {col::str_num, col::ved, col::rasd, col::cst, col::vid, col::plan, col::fact};
     return {col::str_num, col::kod, col::plan, col::fact};
 }
 Lines saved_part(const Context& context, QStringView table, int id) {
@@ -68,6 +69,17 @@ TEST(JanuaryOnTheDemo, TheBudgetsDeliveredReportsBalanceAndPassTheMonthsControl)
             }
             EXPECT_THAT(found_in_january(*role, id), IsEmpty());
         }
+    }
+    // The financial body holds the January 0503127 of the tax office, whose incomes the district's sums.
+    for (const int id : {demo::tax_service.id}) {
+        SCOPED_TRACE(id);
+        for (const QStringView table : {u"kdoh_127", u"kras_127", u"kist_127"}) {
+            SCOPED_TRACE(table.toString().toStdString());
+            const Lines saved = saved_part(finance.context, table, id);
+            ASSERT_FALSE(saved.empty());
+            EXPECT_EQ(totalled_part(finance.context, table, id), saved);
+        }
+        EXPECT_THAT(found_in_january(finance.context, id), IsEmpty());
     }
 }
 
