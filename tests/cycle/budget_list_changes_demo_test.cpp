@@ -16,6 +16,19 @@ using testing::ElementsAre;
 
 const Columns shown{col::rasdel, col::kod, col::c[2], col::c[3], col::c[4]};
 
+// The last year's folder of the demo's role, as a station of that year opens it.
+class LastYearOf {
+public:
+    explicit LastYearOf(const MadeDemo& demo) : path_(demo.path()) {}
+
+    QString path() const { return path_; }
+    QString year_path() const { return year_folder_in(path_, ZELMINA_YEAR - 1); }
+    QString postings_path() const { return postings_folder_in(path_); }
+
+private:
+    QString path_;
+};
+
 // The lines of a month's saved 0503163 of an organisation: "section|code|law|list|difference".
 Lines saved_changes(const YearFolder& folder, int id, int month) {
     return lines_of(folder.read(u"g_163", {.organisations = {{id}}, .month = month}).sorted_by({col::rasdel, col::kod}),
@@ -65,6 +78,26 @@ TEST(BudgetListChangesOnTheDemo, TheLawIsJanuarysPlanAndOnlyTheYearsChangesShow)
         saved_changes(budgets.folder(), demo::budget_id, 12),
         ElementsAre("2|90107020110100590244|4202000|4262000|60000", "2|90108010210100590244|819000|844000|25000",
                     "3|99201050201050000610|122329000|122414000|85000", "9|Итого|125918000|126088000|170000"));
+
+    // That plan is the district's January report, which is whole: the law forecast the 121 329 000 of expenses less
+    // the 4 589 000 of sources as incomes, 116 740 000, the tax office's among them, and what came in by the end of
+    // January, with the change of the balances, paid January's expenses, so its control line stays nil.
+    const auto january = [&](QStringView table) {
+        return budgets.folder().read(table, {.organisations = {{demo::budget_id}}, .month = 1});
+    };
+    const auto fact_of = [](const Table& rows, int line) {
+        return rows.find(equals(col::str_num, line)).value()[col::fact];
+    };
+    const Table incomes = january(u"mdoh_117"), spent = january(u"mras_117"), sources = january(u"mist_117");
+    ASSERT_FALSE(incomes.empty());
+    EXPECT_THAT(lines_of(incomes.filter(equals(col::str_num, 1000100)), {col::plan}), ElementsAre("116740000"));
+    EXPECT_THAT(lines_of(spent.filter(equals(col::str_num, 2000000)), {col::plan}), ElementsAre("121329000"));
+    EXPECT_THAT(lines_of(sources.filter(equals(col::str_num, 5000010)), {col::plan}), ElementsAre("4589000"));
+    EXPECT_EQ(fact_of(incomes, 1000100) + fact_of(sources, 5000010), fact_of(spent, 2000000));
+    EXPECT_THAT(lines_of(sources.filter([](ConstRow row) {
+                    return row[col::str_num] == 9999999 && (row[col::plan] != 0 || row[col::fact] != 0);
+                })),
+                IsEmpty());
 }
 
 // A settlement's council moved 50 000 (for a settlement of size 1) from the upkeep of its services (0113 9200000190
@@ -90,6 +123,12 @@ TEST(BudgetListChangesOnTheDemo, ASettlementsListShowsOnlyWhatItsCouncilMoved) {
     // The financial body holds the same plans in the 0503127 of the administration that executes the budget.
     TestContext<RoleOfMadeDemo> finance(budgets.files, demo::Role::financial_body);
     EXPECT_THAT(calculated(finance, demo::settlements[0].administration_id),
+                ElementsAre("2|92101139200000190244|1250000|1200000|-50000",
+                            "2|92108010100000590611|650000|700000|50000", "9|Итого|4540000|4540000|0"));
+
+    // Last year's list moved the same, and its law is last January's plan: the whole plan is no change.
+    TestContext<LastYearOf> last_year(budgets.files);
+    EXPECT_THAT(calculated(last_year, demo::settlements[0].id),
                 ElementsAre("2|92101139200000190244|1250000|1200000|-50000",
                             "2|92108010100000590611|650000|700000|50000", "9|Итого|4540000|4540000|0"));
 }

@@ -142,7 +142,7 @@ void total_delivered_reports(Context& context, int year, int month) {
     // no expenses, and the result that its incomes make. Expenses without lines have nothing that the totals above
     // would save.
     const FormRow& expense_part = context.forms().at(u"0503127_r"_s);
-    for (const int month : {3, december}) {
+    for (const int month : {1, 3, december}) {
         const Selection of_office{.organisations = {{demo::tax_service.id}}, .month = month};
         if (!read_if_present(context.folder(), expense_part.param_str, of_office).empty()) continue;
         const auto expenses = make_report(context, expense_part, {demo::tax_service.id, month, Caller::batch});
@@ -434,11 +434,11 @@ void save_january_in(Context& context) {
     }
 }
 
-// The district budget's January execution report, the expenses and the sources that the changes of its budget list
-// read, as the financial body's accountant makes it: the sum of what its administrators saved of January, the
-// administration's package among them.
-constexpr std::array budgets_january_forms{u"0503117_r", u"0503117_i"};
-constexpr std::array budgets_january_tables{u"mras_117", u"mist_117"};
+// The district budget's January execution report, whose expenses and sources the changes of its budget list read, as
+// the financial body's accountant makes it: the sum of what its administrators saved of January, the administration's
+// package and the tax office's incomes among them, so that it balances as any month's does.
+constexpr std::array budgets_january_forms{u"0503117_d", u"0503117_r", u"0503117_i"};
+constexpr std::array budgets_january_tables{u"mdoh_117", u"mras_117", u"mist_117"};
 
 Package budgets_january(Context& context) {
     for (const QStringView name : budgets_january_forms)
@@ -545,6 +545,10 @@ void save_last_december(const QString& demo_folder) {
             if (working_folder == chief) sent_last_year = package_of_chapter(context);
             if (working_folder == finance) district_last_year = budgets_reports(context, demo::budget_id);
         });
+        // The settlements' plans of last January, which the changes of their lists of last December start from.
+        if (working_folder == finance || working_folder == budgets)
+            at_month_end(working_folder, last_year, january,
+                         [](Context& context) { total_delivered_reports(context, last_year, january); });
         // January's plans, which this year's changes of the budget lists start from: the administration's package
         // goes to the financial body, and the district budget's report to the body that consolidates the territory.
         at_month_end(working_folder, ZELMINA_YEAR, january, [&](Context& context) {

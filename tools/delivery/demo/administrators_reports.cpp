@@ -9,8 +9,8 @@
 namespace zelmina::demo {
 namespace {
 
-// The months whose reports the tax office has sent: the first quarter's and the year's.
-constexpr std::array reported_months{3, 12};
+// The months whose reports the tax office has sent: January's, the first quarter's and the year's.
+constexpr std::array reported_months{1, 3, 12};
 constexpr int receipts_line = 8110000;                      // of the sources: the change of balances by what came in
 constexpr int taxes_flow = 310, cash_received_flow = 5010;  // of its cash flows, by their calculation numbers
 

@@ -46,8 +46,8 @@ void add_settlements_reports_of_month(YearContent& content, int month);
 // tables (0503387) on those expenses.
 void add_settlements_administrations_reports(YearContent& content);
 
-// January's 0503117 of each settlement: the plan that its budget law approved, before its council moved the
-// appropriations that its December's 0503163 lists, and what its books had executed by the end of January; with
+// January's 0503117 of each settlement, of either year: the plan that its budget law approved, before its council moved
+// the appropriations that its December's 0503163 lists, and what its books had executed by the end of January; with
 // `with_administrations`, the same lines as January's 0503127 of the settlement's administration too. The changes of
 // the budget lists of the later months start from them.
 void add_settlements_january(YearContent& content, bool with_administrations);

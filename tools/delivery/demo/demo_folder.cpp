@@ -320,8 +320,8 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role, boo
         add_closing_certificates(content, delivered);
     }
     if (role.role == Role::budgets) add_budgets_reports(content);
-    // And the plan of January, which their budget laws approved.
-    if ((role.role == Role::financial_body || role.role == Role::budgets) && !is_last_year)
+    // And the plan of January, which their budget laws approved, of either year.
+    if (role.role == Role::financial_body || role.role == Role::budgets)
         add_settlements_january(content, role.role == Role::financial_body);
     // The settlements send their reports of the first quarter too.
     if (role.role == Role::budgets && !is_last_year) add_settlements_reports_of_month(content, first_quarter);
