@@ -10,6 +10,7 @@
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "support/context.h"
+#include "support/demo_month.h"
 #include "support/findings.h"
 #include "support/made_demo.h"
 #include "support/tables.h"
@@ -18,18 +19,6 @@ namespace zelmina {
 namespace {
 
 constexpr int january = 1;
-
-// What «МДК» of the month finds of one organisation: its checks' findings, then its formulas' deviations.
-Lines found_in_january(const Context& context, int id) {
-    Listed sink;
-    const ControlRequest request{ControlPeriod::monthly, Organisations(context.folder(), {id}).all(), id};
-    const ControlResult result = mdkst(context, request, sink);
-    Lines found = sink.found;
-    for (const std::string& line :
-         lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}))
-        found.push_back(line);
-    return found;
-}
 
 // The saved lines of a part of January's 0503117, and what «Пересчитать итоги» makes of them.
 Columns compared(QStringView table) {
@@ -67,7 +56,7 @@ TEST(JanuaryOnTheDemo, TheBudgetsDeliveredReportsBalanceAndPassTheMonthsControl)
                 ASSERT_FALSE(saved.empty());
                 EXPECT_EQ(totalled_part(*role, table, id), saved);
             }
-            EXPECT_THAT(found_in_january(*role, id), IsEmpty());
+            EXPECT_THAT(found_by(*role, mdkst, id, ControlPeriod::monthly), IsEmpty());
         }
     }
     // The financial body holds the January 0503127 of the tax office, whose incomes the district's sums.
@@ -79,7 +68,7 @@ TEST(JanuaryOnTheDemo, TheBudgetsDeliveredReportsBalanceAndPassTheMonthsControl)
             ASSERT_FALSE(saved.empty());
             EXPECT_EQ(totalled_part(finance.context, table, id), saved);
         }
-        EXPECT_THAT(found_in_january(finance.context, id), IsEmpty());
+        EXPECT_THAT(found_by(finance.context, mdkst, id, ControlPeriod::monthly), IsEmpty());
     }
 }
 

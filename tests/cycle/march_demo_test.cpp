@@ -19,9 +19,9 @@
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "support/context.h"
+#include "support/demo_month.h"
 #include "support/findings.h"
 #include "support/made_demo.h"
-#include "support/quarter_demo.h"
 #include "support/references.h"
 #include "support/territory_quarter.h"
 #include "ui/control/references/reference_checks.h"
@@ -104,8 +104,8 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsMembersCalculateMarchAndPassTheirCont
     }
     for (const int id : members) {
         SCOPED_TRACE(id);
-        EXPECT_THAT(found_in_the_quarter(chief.context, mdkst, id), IsEmpty());
-        EXPECT_THAT(found_in_the_quarter(chief.context, mdkprgod, id), IsEmpty());
+        EXPECT_THAT(found_by(chief.context, mdkst, id), IsEmpty());
+        EXPECT_THAT(found_by(chief.context, mdkprgod, id), IsEmpty());
     }
     // The debtors on the rent (205 21): what was received decreases the debt in money.
     const RowTest rent = [](ConstRow row) {
@@ -115,7 +115,7 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsMembersCalculateMarchAndPassTheirCont
                              {{u"g_169", rent, debt_col::c7, {"169.4д|0.01"}},
                               {u"g_169", rent, debt_col::c77, {"169.1д|-0.01", "169.4д|-0.01"}}});
     add_a_kopeck(chief.folder(), demo::administration.id, u"kras_128", detail(col::c[4]), col::c[4]);
-    EXPECT_THAT(found_in_the_quarter(chief.context, mdkst, demo::administration.id),
+    EXPECT_THAT(found_by(chief.context, mdkst, demo::administration.id),
                 testing::Contains(testing::AllOf(testing::HasSubstr("ф.128"), testing::HasSubstr("0.01"))));
 }
 
@@ -200,12 +200,12 @@ TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
         report->save_click().show(finance.dialogs);
     }
     finance.dialogs.messages.clear();
-    EXPECT_THAT(found_in_the_quarter(context, mdkst, demo::financial_body.id), IsEmpty());
-    EXPECT_THAT(found_in_the_quarter(context, mdkprgod, demo::financial_body.id), IsEmpty());
-    EXPECT_THAT(found_in_the_quarter(context, mdkst, demo::administration.id), IsEmpty());
-    EXPECT_THAT(found_in_the_quarter(context, mdkprgod, demo::administration.id), IsEmpty());
-    EXPECT_THAT(found_in_the_quarter(context, mdkst, demo::budget_id), IsEmpty());
-    EXPECT_THAT(found_in_the_quarter(context, mdkprgod, demo::budget_id), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkst, demo::financial_body.id), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkprgod, demo::financial_body.id), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkst, demo::administration.id), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkprgod, demo::administration.id), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkst, demo::budget_id), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkprgod, demo::budget_id), IsEmpty());
     std::vector<Organisation> of_budget;
     for (const Organisation& one : Organisations(finance.folder()).all()) {
         if (one.plat_mark.trimmed() == u"БД" && one.in_consolidation()) of_budget.push_back(one);
@@ -227,7 +227,7 @@ TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
                               {u"mist_124", line(5201100), col::c[6], {"124.4|0.01"}},
                               {u"mist_124", line(5000010), col::c[6], {"124.2|0.01", "124.4|-0.01"}}});
     add_a_kopeck(finance.folder(), demo::financial_body.id, u"kras_128", detail(col::c[4]), col::c[4]);
-    EXPECT_THAT(found_in_the_quarter(context, mdkst, demo::financial_body.id),
+    EXPECT_THAT(found_by(context, mdkst, demo::financial_body.id),
                 testing::Contains(testing::AllOf(testing::HasSubstr("ф.128"), testing::HasSubstr("0.01"))));
 }
 

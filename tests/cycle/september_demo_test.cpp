@@ -17,9 +17,9 @@
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "support/context.h"
+#include "support/demo_month.h"
 #include "support/findings.h"
 #include "support/made_demo.h"
-#include "support/quarter_demo.h"
 
 namespace zelmina {
 namespace {
@@ -58,8 +58,8 @@ TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysContr
     type_the_investments(chief.folder(), demo::administration.id);
     for (const int id : members) {
         SCOPED_TRACE(id);
-        EXPECT_THAT(found_in_the_quarter(context, mdkst, id), IsEmpty());
-        EXPECT_THAT(found_in_the_quarter(context, mdkprgod, id), IsEmpty());
+        EXPECT_THAT(found_by(context, mdkst, id), IsEmpty());
+        EXPECT_THAT(found_by(context, mdkprgod, id), IsEmpty());
     }
 
     const int chapter = demo::consolidated_id;
@@ -70,8 +70,8 @@ TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysContr
         if (!report->calculate().done) continue;
         EXPECT_TRUE(report->save_click().done) << form.form_num.toStdString();
     }
-    EXPECT_THAT(found_in_the_quarter(context, mdkst, chapter), IsEmpty());
-    EXPECT_THAT(found_in_the_quarter(context, mdkprgod, chapter), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkst, chapter), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkprgod, chapter), IsEmpty());
 
     const QTemporaryDir mail;
     ExportRun run(context, {.org_id = chapter, .month = september});
@@ -91,8 +91,8 @@ TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysContr
     const Selection imported{.organisations = {{administration->id}}, .month = september};
     EXPECT_FALSE(finance.folder().read(u"g_169", imported).empty());
     EXPECT_TRUE(finance.folder().read(u"k_130", imported).empty());
-    EXPECT_THAT(found_in_the_quarter(finance.context, mdkst, administration->id), IsEmpty());
-    EXPECT_THAT(found_in_the_quarter(finance.context, mdkprgod, administration->id), IsEmpty());
+    EXPECT_THAT(found_by(finance.context, mdkst, administration->id), IsEmpty());
+    EXPECT_THAT(found_by(finance.context, mdkprgod, administration->id), IsEmpty());
 
     Table debts = finance.folder().read(u"g_169", imported);
     const auto rent = debts.find([](ConstRow row) {
@@ -102,7 +102,7 @@ TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysContr
     ASSERT_TRUE(rent);
     (*rent)[debt_col::c9] += 0.01_dec;
     finance.folder().transact([&](Transaction& change) { change.replace(u"g_169", imported, debts); });
-    EXPECT_THAT(found_in_the_quarter(finance.context, mdkst, administration->id),
+    EXPECT_THAT(found_by(finance.context, mdkst, administration->id),
                 ElementsAre(testing::MatchesRegex("169\\.1д\\|-?0\\.01")));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// A quarter on the demo as an accountant makes it: the accounting program's export of the month copied from
-// res/months/MM into res/, and what the quarter's controls find.
+// A month on the demo as an accountant makes it: the accounting program's export of the month copied from
+// res/months/MM into res/, and what the controls of the period find.
 
 #include <gtest/gtest.h>
 
@@ -27,12 +27,13 @@ inline void copy_the_months_export(const QString& working_folder, int month) {
     }
 }
 
-// What «МДК» of the quarter, or «МДК с прошлым годом», finds of one organisation: its checks' findings, then its
+// What «МДК», or «МДК с прошлым годом», of the period finds of one organisation: its checks' findings, then its
 // formulas' deviations ("label|deviation").
-using QuarterControl = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
-inline Lines found_in_the_quarter(const Context& context, QuarterControl control, int id) {
+using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
+inline Lines found_by(const Context& context, Control control, int id,
+                      ControlPeriod period = ControlPeriod::quarterly) {
     Listed sink;
-    const ControlRequest request{ControlPeriod::quarterly, Organisations(context.folder(), {id}).all(), id};
+    const ControlRequest request{period, Organisations(context.folder(), {id}).all(), id};
     const ControlResult result = control(context, request, sink);
     Lines found = sink.found;
     for (const std::string& line :
