@@ -213,9 +213,10 @@ namespace {
 
 // The forms that the delivered bindings read back from Криста, each from the page table that the export writes
 // for it: 0503128's expenses and sources from the two pages of one description, 0503178 under the description of
-// the organisation's kind of support.
+// the organisation's kind of support, 0503171 with its administrator and account as numbers.
 TEST_F(KristaImportTest, TheBoundFormsReadBackWhatTheExportSends) {
     const ColumnName ved(u"ved"), bchet(u"bchet"), lic_ch(u"lic_ch");
+    const TextColumn kind_name(u"c3"), kind_code(u"c4");
     struct Case {
         const char* form;
         const char* description;
@@ -250,6 +251,16 @@ TEST_F(KristaImportTest, TheBoundFormsReadBackWhatTheExportSends) {
          {"77|40701810000000000001|021011000|100|250.75|200|150.75"},
          {bchet, col::chet, col::c[3], col::c[4], col::c[5], col::c[6]},
          {"40701810000000000001|021011000|100|250.75|200|150.75"}},
+        // The administrator and the account come as numbers: the code takes the administrator's three digits in
+        // front, the account its text; what Криста sends are the investments of section 2.
+        {"0503171",
+         "cnd_171.xml",
+         "qf171i.dbf",
+         {text_field(lic_ch, 30), integer_field(ColumnName(u"adm")), text_field(col::kod, 30), integer_field(col::chet),
+          amount_field(col::c[2]), text_field(kind_name, 254), text_field(kind_code, 10)},
+         {"77|1|07099900000590|120421000|25000.5|Акции|01", "77|951|01130000000000|120431000|700|Паи|02"},
+         {col::rasdel, col::chet, col::kod, col::c[2], kind_name, kind_code},
+         {"2|120421000|00107099900000590|25000.5|Акции|01", "2|120431000|95101130000000000|700|Паи|02"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);

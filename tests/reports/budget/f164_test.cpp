@@ -135,6 +135,24 @@ TEST_F(Deviations, TheCalculationListsTheExpensesBelowTheQuartersThresholdWithTh
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("(доходы) по ИНН: 7700000001")));
 }
 
+// An expense line is named after the part of its code that the scheme keeps: its section, or its kind where the code
+// is kept whole, as it is where the scheme gives no number of characters. 850 of 1000 is 85 %, below the quarter's 90.
+TEST_F(Deviations, ExpenseLinesAreNamedAfterThePartOfTheCodeThatTheSchemeKeeps) {
+    store(u"kras_127", school, expenses_127, {"901|0702|0110100590|244|5000|1000|850|F|2000001"});
+    struct Case {
+        int kept;
+        const char* listed;
+    };
+    for (const Case& test : {Case{0, "90107020110100590244|Прочая закупка товаров, работ и услуг"},
+                             Case{4, "90107020000000000000|Общее образование"}}) {
+        set_option(u"templ64", scheme_col::kol_zn, test.kept, equals(col::rasdel, 2));
+        const auto report = open("0503164");
+        report->calculate();
+        EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::kod, col::k_name}), ElementsAre(test.listed))
+            << test.kept;
+    }
+}
+
 // The sources executed below the quarter's 25 % are named after the source of their own code: the credits given and
 // those returned share all but their analytic group. A scheme that keeps no characters of the code names them after
 // the first source of their line instead.
@@ -347,14 +365,19 @@ TEST_F(Deviations, ItsExportLayoutCodesTheTotalsAndPartsTheExpenses) {
                  "4|90101050201050000610|720|1000|900|"});
     const auto exported = export_by_description(*report, "f164", rows);
     ASSERT_TRUE(exported);
-    EXPECT_THAT(
-        lines_of(*exported, {col::rasdel, col::str_num, ColumnName(u"adm"), col::kod, col::rasd, col::cst, col::vid,
-                             col::eco_st, col::c[3], col::c[5], c8}),
-        ElementsAre("1|10|000|85000000000000000|0000|0000000000|000|000|300|50|",
-                    "1|10|182|10102010010000110|0000|0000000000|000|000|300|50|01",
-                    "2|200|000||9600|0000000000|000|000|1000|850|", "2|200|901||0102|0110100590|244|000|1000|850|02",
-                    "3|450|000||7900|0000000000|000|000|-700|-800|",
-                    "4|720|901|01050201050000610|0000|0000000000|000|000|1000|900|"));
+    EXPECT_THAT(lines_of(*exported, {col::rasdel, col::str_num, ColumnName(u"adm"), col::kod, col::rasd, col::cst,
+                                     col::vid, col::eco_st, col::c[3], col::c[5], c8}),
+                ElementsAre("1|10|000|85000000000000000|0000|0000000|000|000|300|50|",
+                            "1|10|182|10102010010000110|0000|0000000|000|000|300|50|01",
+                            "2|200|000||9600|0000000|000|000|1000|850|", "2|200|901||0102|0110100|590|244|1000|850|02",
+                            "3|450|000||7900|0000000|000|000|-700|-800|",
+                            "4|720|901|01050201050000610|0000|0000000|000|000|1000|900|"));
+    // The parts are cut by their places in the code, so that Криста's expense table of the same parts gives the code
+    // back whole.
+    const Columns parts{ColumnName(u"adm"), col::rasd, col::cst, col::vid, col::eco_st};
+    const Table expense = exported->filter([](ConstRow row) { return row[col::rasdel] == 2 && !is_blank(row[c8]); });
+    const Table read = rows_of(report->rows().structure(), parts, lines_of(expense, parts));
+    EXPECT_THAT(lines_of(from_krista(*report, read), {col::kod}), ElementsAre("90101020110100590244"));
 }
 
 TEST_F(Deviations, OtherProgramsRowsFindTheirLinesAndSections) {

@@ -38,12 +38,13 @@ QString total_code(int rasdel) {
 }  // namespace
 
 // The form's own export layout: a total line takes its section's code, and a code goes in its parts. Incomes and
-// sources keep their code after the administrator; expenses and the result split it into section, target article
-// and kind. Only the lines with an approved, communicated or executed amount go.
+// sources keep their code after the administrator; expenses and the result split it by the places of the parts that
+// the other programs read: section (4 characters), then 7, 3 and 3, which Криста's expense tables join back into the
+// same code. Only the lines with an approved, communicated or executed amount go.
 std::optional<Table> f_164::own_export_layout(const Table& rows) const {
     Table output{text_field(col::lic_ch, 20),       integer_field(col::rasdel), integer_field(col::str_num),
                  text_field(administrator_part, 3), text_field(col::kod, 17),   text_field(col::rasd, 4),
-                 text_field(col::cst, 10),          text_field(col::vid, 3),    text_field(col::eco_st, 3)};
+                 text_field(col::cst, 7),           text_field(col::vid, 3),    text_field(col::eco_st, 3)};
     for (const AmountColumn& amount : {approved, communicated, executed, percent, deviation})
         output.add_column(amount_field(amount));
     output.add_column(text_field(reason_code, 10));
@@ -58,9 +59,9 @@ std::optional<Table> f_164::own_export_layout(const Table& rows) const {
         out[administrator_part] = slice(code, 1, 3);
         out[col::kod] = by_parts ? QString(17, u' ') : slice(code, 4, 17);
         out[col::rasd] = by_parts ? slice(code, 4, 4) : u"0000"_s;
-        out[col::cst] = by_parts ? slice(code, 8, 10) : QString(10, u'0');
-        out[col::vid] = by_parts ? slice(code, 18, 3) : u"000"_s;
-        out[col::eco_st] = u"000"_s;
+        out[col::cst] = by_parts ? slice(code, 8, 7) : u"0000000"_s;
+        out[col::vid] = by_parts ? slice(code, 15, 3) : u"000"_s;
+        out[col::eco_st] = by_parts ? slice(code, 18, 3) : u"000"_s;
     }
     return output;
 }
