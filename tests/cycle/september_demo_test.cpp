@@ -1,6 +1,7 @@
 // The third quarter on the demo, as the chief administrator's accountant makes it at «1 октября»: the accounting
 // program's September export copied from res/months/09 into res/, «Расчет всех отчетов» for each of the chapter's four
-// organisations, the chapter's «Свод по главе 901» form by form, its package, and the financial body's import of it.
+// organisations, the chapter's «Свод по главе 901» form by form, its package, and the financial body's import of it;
+// then the financial body's own September and the forms of the district's budget that sum its administrators'.
 
 #include <QDir>
 #include <QTemporaryDir>
