@@ -1,6 +1,7 @@
 // The third quarter on the demo, as the chief administrator's accountant makes it at «1 октября»: the accounting
 // program's September export copied from res/months/09 into res/, «Расчет всех отчетов» for each of the chapter's four
-// organisations, the chapter's «Свод по главе 901» form by form, its package, and the financial body's import of it.
+// organisations, the chapter's «Свод по главе 901» form by form, its package, and the financial body's import of it;
+// then the financial body's own September and the forms of the district's budget that sum its administrators'.
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -41,12 +42,9 @@ void type_the_investments(YearFolder& folder, int id) {
     folder.transact([&](Transaction& change) { change.replace(u"g_171", saved, rows); });
 }
 
-// The balance is made for the year alone, so the chapter's package of the quarter does not carry it, and the financial
-// body's quarterly МДК of the administration holds 0503169 and 0503128 against no balance: the relations with it are
-// the year's. Both controls of the quarter pass at the financial body as at the chapter, and a kopeck more in the
-// closing debtors on the rent (205 21) of the imported 0503169 is found by the form's own relation alone.
-TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysControl) {
-    TestContext<MadeDemo> chief{demo::Role::chief_administrator};
+// The chapter's September as its accountant makes it: «Расчет всех отчетов» of each of its four organisations, the
+// chapter's forms, its controls and its package, which leaves for the financial body.
+void send_the_chapters_september(TestContext<MadeDemo>& chief, const QString& mail) {
     copy_the_months_export(chief.files.path(), september);
     Context& context = chief.context;
     context.settings.qmembase.month_bas = september;
@@ -73,21 +71,38 @@ TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysContr
     EXPECT_THAT(found_by(context, mdkst, chapter), IsEmpty());
     EXPECT_THAT(found_by(context, mdkprgod, chapter), IsEmpty());
 
-    const QTemporaryDir mail;
     ExportRun run(context, {.org_id = chapter, .month = september});
     ASSERT_EQ(run.period(), ControlPeriod::quarterly);
     run.prepare();
     EXPECT_EQ(run.controlled().verdict, ExportControl::Verdict::passed);
-    ASSERT_TRUE(run.send({mail.path()}).done);
+    ASSERT_TRUE(run.send({mail}).done);
+}
+
+// The financial body reads the chapter's package for «Администрация района».
+void import_the_chapters_september(Context& context, const QString& mail) {
+    const Organisations received(context.folder());
+    const Organisation* administration = received.find(demo::administration.inn, u"БД");
+    ASSERT_TRUE(administration);
+    ReportImport import(context, {*administration, september});
+    ASSERT_TRUE(import.read({.folder = mail}));
+    ASSERT_TRUE(import.save({}));
+}
+
+// The balance is made for the year alone, so the chapter's package of the quarter does not carry it, and the financial
+// body's quarterly МДК of the administration holds 0503169 and 0503128 against no balance: the relations with it are
+// the year's. Both controls of the quarter pass at the financial body as at the chapter, and a kopeck more in the
+// closing debtors on the rent (205 21) of the imported 0503169 is found by the form's own relation alone.
+TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysControl) {
+    TestContext<MadeDemo> chief{demo::Role::chief_administrator};
+    const QTemporaryDir mail;
+    send_the_chapters_september(chief, mail.path());
 
     TestContext<RoleOfMadeDemo> finance(chief.files, demo::Role::financial_body);
     finance.context.settings.qmembase.month_bas = september;
+    import_the_chapters_september(finance.context, mail.path());
     const Organisations received(finance.folder());
     const Organisation* administration = received.find(demo::administration.inn, u"БД");
     ASSERT_TRUE(administration);
-    ReportImport import(finance.context, {*administration, september});
-    ASSERT_TRUE(import.read({.folder = mail.path()}));
-    ASSERT_TRUE(import.save({}));
     const Selection imported{.organisations = {{administration->id}}, .month = september};
     EXPECT_FALSE(finance.folder().read(u"g_169", imported).empty());
     EXPECT_TRUE(finance.folder().read(u"k_130", imported).empty());
@@ -104,6 +119,58 @@ TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysContr
     finance.folder().transact([&](Transaction& change) { change.replace(u"g_169", imported, debts); });
     EXPECT_THAT(found_by(finance.context, mdkst, administration->id),
                 ElementsAre(testing::MatchesRegex("169\\.1д\\|-?0\\.01")));
+}
+
+// The district's third quarter in the financial body's folder, once the chapter's package is in: «Расчет всех отчетов»
+// of «Финансовое управление» from its September export, its reference table, then «Расчет» and «Сохранить» of the
+// budget's forms that sum its administrators'. The budget's balance 0503120 is made for the year alone, so its 0503169
+// is held against it in the year's control only; the quarter's МДК and «МДК с прошлым годом» of the financial body and
+// of the budget find nothing, and a kopeck more in the closing debtors on the rent of the budget's 0503169 is found by
+// the form's own relation alone.
+TEST(SeptemberOnTheDemo, TheFinancialBodysThirdQuarterPassesItsControls) {
+    TestContext<MadeDemo> chief{demo::Role::chief_administrator};
+    const QTemporaryDir mail;
+    send_the_chapters_september(chief, mail.path());
+
+    TestContext<RoleOfMadeDemo> finance(chief.files, demo::Role::financial_body);
+    Context& context = finance.context;
+    context.settings.qmembase.month_bas = september;
+    import_the_chapters_september(context, mail.path());
+    copy_the_months_export(finance.files.path(), september);
+    ASSERT_TRUE(calculate_and_save_month(
+        context, Organisations(finance.folder(), {demo::financial_body.id}).all().front(), september));
+    const auto reference_table =
+        make_report(context, context.forms().at(u"0503387"_s), {demo::financial_body.id, september, Caller::batch});
+    reference_table->load();
+    reference_table->calculate().show(finance.dialogs);
+    reference_table->save_click().show(finance.dialogs);
+    for (const QStringView form :
+         {u"0503117_d", u"0503117_r", u"0503117_i", u"0503123_1", u"0503123_3", u"0503123_4", u"0503128_r",
+          u"0503128_i", u"0503128_3", u"0503169.1_д", u"0503169.1_к", u"0503169.2_д", u"0503169.2_к", u"0503387"}) {
+        const auto report =
+            make_report(context, context.forms().at(form.toString()), {demo::budget_id, september, Caller::batch});
+        report->load();
+        report->calculate().show(finance.dialogs);
+        report->save_click().show(finance.dialogs);
+    }
+    finance.dialogs.messages.clear();
+    const Selection of_budget{.organisations = {{demo::budget_id}}, .month = september};
+    EXPECT_TRUE(finance.folder().read(u"k_120", of_budget).empty());
+    for (const int id : {demo::financial_body.id, demo::budget_id}) {
+        SCOPED_TRACE(id);
+        EXPECT_THAT(found_by(context, mdkst, id), IsEmpty());
+        EXPECT_THAT(found_by(context, mdkprgod, id), IsEmpty());
+    }
+
+    Table debts = finance.folder().read(u"g_169", of_budget);
+    const auto rent = debts.find([](ConstRow row) {
+        return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == u"д" &&
+               row[col::kod].trimmed() == u"120521000";
+    });
+    ASSERT_TRUE(rent);
+    (*rent)[debt_col::c9] += 0.01_dec;
+    finance.folder().transact([&](Transaction& change) { change.replace(u"g_169", of_budget, debts); });
+    EXPECT_THAT(found_by(context, mdkst, demo::budget_id), ElementsAre(testing::MatchesRegex("169\\.1д\\|-?0\\.01")));
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ TEST(ConverterCall, TheTaxServicesPeriodEndsInItsLastMonth) {
         EXPECT_EQ(month_of_tax_period(code), month) << code;
     }
     EXPECT_THAT(error_of([] { month_of_tax_period("01"); }), HasSubstr("Неизвестный код отчетного периода «01»"));
+    // The period that a report month ends: a month inside a quarter is taken for the year's.
+    for (const auto& [month, code] : {std::pair{3, "21"}, {6, "31"}, {9, "33"}, {12, "34"}, {5, "34"}, {1, "34"}}) {
+        EXPECT_EQ(tax_period_ending_in(month), code) << month;
+    }
 }
 
 // The program itself: called wrongly it says why and writes nothing; called as the window calls it, it writes what

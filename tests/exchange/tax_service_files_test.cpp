@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "exchange/export/converter_call.h"
 #include "exchange/export/tax_service_files.h"
 #include "platform/xml.h"
 #include "storage/dbf.h"
@@ -282,6 +283,12 @@ TEST_F(TaxServiceFiles, TheRecipientsAreKeptInTheYearFolderAndTheRestStartsAnew)
     EXPECT_FALSE(fresh.is_complete());
     EXPECT_EQ(QDate(fresh.year, fresh.month, fresh.day), context.clock().today());
     EXPECT_EQ(fresh.file_number + fresh.period + fresh.correction, "1340");
+    // At «1 октября» the files are of nine months, so that the converter writes the saved forms of September, not
+    // those of December.
+    context.settings.qmembase.month_bas = 9;
+    EXPECT_EQ(TaxFileSettings::load(context).period, "33");
+    EXPECT_EQ(month_of_tax_period(TaxFileSettings::load(context).period), 9);
+    context.settings.qmembase.month_bas = 12;
 
     settings.period = "33";
     settings.save(context);

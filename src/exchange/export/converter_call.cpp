@@ -15,6 +15,9 @@ const QString usage =
     u"Вызов: parser fns ПАПКА ИНН ПОЛУЧАТЕЛЬ КОНЕЧНЫЙ_ПОЛУЧАТЕЛЬ БАЗА ГОД\n"
     "       parser bus ПАПКА ИНН y|m ВЕРСИЯ МЕСЯЦ БАЗА ГОД ИНН_ОРГАНИЗАЦИИ"_s;
 
+// The tax service's reporting periods and the last month of each.
+constexpr std::array<std::pair<QStringView, int>, 4> tax_periods{{{u"21", 3}, {u"31", 6}, {u"33", 9}, {u"34", 12}}};
+
 // The window puts one blank after each value.
 QString value_of(const QString& argument) {
     return argument.endsWith(u' ') ? argument.chopped(1) : argument;
@@ -90,12 +93,17 @@ ConverterCall parse_converter_call(const QStringList& arguments) {
 }
 
 int month_of_tax_period(const QString& code) {
-    static constexpr std::array<std::pair<QStringView, int>, 4> periods{
-        {{u"21", 3}, {u"31", 6}, {u"33", 9}, {u"34", 12}}};
-    for (const auto& [period, month] : periods) {
+    for (const auto& [period, month] : tax_periods) {
         if (code.trimmed() == period) return month;
     }
     throw Error(u"Неизвестный код отчетного периода «%1»: ожидается 21, 31, 33 или 34"_s.arg(code.trimmed()));
+}
+
+QString tax_period_ending_in(int month) {
+    for (const auto& [period, last] : tax_periods) {
+        if (last == month) return period.toString();
+    }
+    return u"34"_s;
 }
 
 Sent convert(Context& context, const ConverterCall& call) {

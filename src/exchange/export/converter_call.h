@@ -34,6 +34,9 @@ ConverterCall parse_converter_call(const QStringList& arguments);
 // The last month of the tax service's reporting period: 3 for "21" the first quarter, 6 for "31" the half-year, 9 for
 // "33" nine months and 12 for "34" the year. Throws for another code.
 int month_of_tax_period(const QString& code);
+// The code of the period that ends with the month: "21" for March, "31" for June, "33" for September, and "34" the year
+// for December or any other month.
+QString tax_period_ending_in(int month);
 
 // Writes the call's files from the saved forms of the context's year folder, which must be of the call's year. The
 // tax service's files are of the period that the dialog last saved, with its date, number and correction, and go

@@ -1,6 +1,7 @@
 #include "exchange/export/tax_file_settings.h"
 
 #include "app/context.h"
+#include "exchange/export/converter_call.h"
 #include "exchange/window_memory.h"
 
 namespace zelmina {
@@ -17,7 +18,8 @@ TaxFileSettings TaxFileSettings::load(const Context& context) {
             .final_recipient = file.value("fns_intp1", " ").toString(),
             .year = today.year(),
             .month = today.month(),
-            .day = today.day()};
+            .day = today.day(),
+            .period = tax_period_ending_in(context.ReportMonth())};
 }
 
 TaxFileSettings TaxFileSettings::load_as_saved(const Context& context) {

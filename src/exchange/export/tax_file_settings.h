@@ -15,10 +15,10 @@ struct TaxFileSettings {
     QString final_recipient = u" "_s;  // fns_intp1: the final recipient's
     int year = 0, month = 0, day = 0;  // of the files
     QString file_number = u"1"_s;
-    QString period = u"34"_s;  // the tax service's code of the reporting period: 34 the year
+    QString period = u"34"_s;  // the tax service's code of the reporting period: 34 the year, 33 nine months
     QString correction = u"0"_s;
 
-    // The recipients as kept, with today's date and the starting values.
+    // The recipients as kept, with today's date, the period that ends with the report month and the starting values.
     static TaxFileSettings load(const Context& context);
     // All that the dialog saved when it last closed, for the converter that writes the files after it; what is not
     // kept is as load() gives it.

@@ -53,11 +53,9 @@ QWidget* EditorWindow::create_tool_bar() {
     }
 
     delete_ = add_tool(Glyph::remove, "Удалить(восстановить) запись", [this] {
-        const auto row = grid_->current_row();
-        if (!row) return;
-        const int line = grid_->view()->currentIndex().row();
-        const auto stay_in_place = qScopeGuard([this, row, line] { keep_line(*row, line); });
-        editor_.delete_or_restore(*row);
+        in_place([this](std::optional<std::size_t> row) {
+            if (row) editor_.delete_or_restore(*row);
+        });
     });
     QAction* help = add_tool(Glyph::help, "Справочная информация",
                              [this] { ihelp(editor_.context(), editor_.catalog().table, *grid_); });
@@ -69,7 +67,7 @@ QWidget* EditorWindow::create_tool_bar() {
     tool_bar_->addAction(of_grid.filter);
     on_right_click(of_grid.filter, [this] { show_raw_views(); });
     purge_ = add_tool(Glyph::cut, "Удалить из базы все данные  для записи ",
-                      [this] { editor_.delete_all_data(grid_->current_row()); });
+                      [this] { in_place([this](auto row) { editor_.delete_all_data(row); }); });
     pin_ = add_tool(Glyph::pin, "Закрепить колонки на экране, ПрКнМыши - Печать",
                     [this] { grid_->set_frozen(pin_->isChecked()); });
     on_right_click(pin_, [this] { grid_->tools().to_excel->trigger(); });
@@ -172,6 +170,15 @@ void EditorWindow::show_tools() {
 
 // A row that has just gone from sight leaves the cursor on the line that took its place, not on the first line, so
 // that the rows of a long list can be deleted one after another.
+void EditorWindow::in_place(const std::function<void(std::optional<std::size_t>)>& command) {
+    const auto row = grid_->current_row();
+    const int line = grid_->view()->currentIndex().row();
+    const auto stay_in_place = qScopeGuard([this, row, line] {
+        if (row) keep_line(*row, line);
+    });
+    command(row);
+}
+
 void EditorWindow::keep_line(std::size_t row, int line) {
     show_rows();
     const std::vector<std::size_t>& shown = grid_->model().shown_rows();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 #include "dictionaries/editor.h"
 #include "ui/common/icons.h"
@@ -47,6 +49,8 @@ private:
     void on_right_click(QAction* tool, std::function<void()> command);
     QPushButton* push_button(const QString& text, std::function<void()> command);
     void show_tools();
+    // Runs a command on the current row, which may take it from sight.
+    void in_place(const std::function<void(std::optional<std::size_t>)>& command);
     void keep_line(std::size_t row, int line);
     void toggle_record(bool creating);
     void open_record();

@@ -115,5 +115,28 @@ TEST_F(EditorWindows, DeletingARowLeavesTheCursorOnTheLineThatTookItsPlace) {
     EXPECT_THAT(stored(), ElementsAre("111|Оплата труда", "851|Налоги"));
 }
 
+// The removal of all of an organisation's data leaves the cursor where its row was, as a deleted row does; declined,
+// it leaves the cursor on the organisation.
+TEST_F(EditorWindows, RemovingAllOfAnOrganisationsDataLeavesTheCursorOnTheLineThatTookItsPlace) {
+    put(u"org", {col::id, col::inn, col::plat_mark, col::org_name},
+        {"1|9801000001|БД|Сад", "2|9801000002|БД|Школа", "3|9801000003|БД|Библиотека"});
+    DictionaryEditor editor(context, EditorRequest{"org"});
+    EditorWindow window(editor, nullptr);
+    show_window(window);
+    Grid& grid = grid_of(window);
+    const auto current = [&] { return QString(grid.rows()[*grid.current_row()][col::org_name]).trimmed(); };
+
+    grid.set_current(1, col::org_name);
+    dialogs.will_answer("всех отчётов для организации Школа/БД", Answer::no);
+    press(window, "Удалить из базы все данные");
+    EXPECT_EQ(current(), "Школа");
+
+    dialogs.will_answer("всех отчётов для организации Школа/БД", Answer::yes);
+    dialogs.will_answer("удаление текущей строки", Answer::yes);
+    press(window, "Удалить из базы все данные");
+    EXPECT_THAT(shown_lines(grid, {col::org_name}), ElementsAre("Сад", "Библиотека"));
+    EXPECT_EQ(current(), "Библиотека");
+}
+
 }  // namespace
 }  // namespace zelmina
