@@ -113,10 +113,15 @@ void total_delivered_reports(Context& context, int year, int month) {
         for (const FormRow& form : context.forms().rows()) {
             if (form.is_report() && form.param_str == u"m_125") total(form, budgets, month);
         }
-        // The settlements' administrations send the financial body their January's 0503127 too.
+        // The settlements' administrations send the financial body their January's 0503127 too, with the consolidated
+        // settlements of the transfers that they received.
         if (context.OrgType() != OrganisationType::financial_body) return;
         for (const QStringView name : {u"0503127_d", u"0503127_r", u"0503127_i"})
             total_named(name, administrators, month);
+        std::erase(administrators, demo::tax_service.id);
+        for (const FormRow& form : context.forms().rows()) {
+            if (form.is_report() && form.param_str == u"m_125") total(form, administrators, month);
+        }
         return;
     }
     for (const QStringView name : {u"b_0503120", u"s_0503120", u"0503121", u"0503110", u"0503123_1", u"0503123_4",
@@ -138,6 +143,16 @@ void total_delivered_reports(Context& context, int year, int month) {
         if (name.startsWith(u"0503127")) total_named(name, {demo::tax_service.id}, 3);
     }
     total_named(u"0503110gr", {demo::tax_service.id});
+    // The settlements' administrations send their budget assignments, balance, closing certificate and consolidated
+    // settlements of the year too.
+    std::vector<int> settlements_administrations;
+    for (const demo::Settlement& settlement : demo::settlements)
+        settlements_administrations.push_back(settlement.administration_id);
+    for (const QStringView name : {u"0503128b", u"b_0503130", u"0503110gr"})
+        total_named(name, settlements_administrations);
+    for (const FormRow& form : context.forms().rows()) {
+        if (form.is_report() && form.param_str == u"m_125") total(form, settlements_administrations);
+    }
     // The tax office spends nothing, and its program saved the expenses of its 0503127 as their total lines alone:
     // no expenses, and the result that its incomes make. Expenses without lines have nothing that the totals above
     // would save.

@@ -311,7 +311,7 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role, boo
     add_regional_expense_codes(content, role.role == Role::financial_body);
     if (role.role == Role::financial_body) {
         add_settlements_reports(content);
-        add_administrators_reports(content, municipality);
+        add_administrators_reports(content, municipality, is_last_year);
     }
     if (role.role == Role::financial_body || role.role == Role::budgets) {
         const Delivered delivered = role.role == Role::budgets ? Delivered::all_budgets : Delivered::settlements;
