@@ -175,7 +175,8 @@ namespace {
 
 // Runs `work` in a session of the demo's maker in that year's folder for the month, its clock at the end of the year's
 // December. This year's December export lies in the postings folder itself and its other months' in their folders,
-// which the accountant copies it from; last year's December lies in the postings folder of that year.
+// which the accountant copies it from; last year's December lies in the postings folder of that year, and its other
+// months' in the month folders beside it.
 void at_month_end(const QString& working_folder, int year, int month, const std::function<void(Context&)>& work) {
     const QTemporaryDir station;
     if (!station.isValid()) throw Error(station.errorString());
@@ -183,9 +184,11 @@ void at_month_end(const QString& working_folder, int year, int month, const std:
     const FixedClock clock(QDateTime(QDate(year, 12, 31), QTime(18, 0)));
     const auto folder = std::make_shared<YearFolder>(year_folder_in(working_folder, year));
     // Last year's months are read from its copies, as a station of that year would have kept them.
-    const QString postings = year == last_year ? resolve_path(postings_folder_in(working_folder), QString::number(year))
-                             : month == december ? postings_folder_in(working_folder)
-                                                 : month_postings_folder_in(working_folder, month);
+    const QString postings =
+        year == last_year ? month == december ? resolve_path(postings_folder_in(working_folder), QString::number(year))
+                                              : month_postings_folder_in(working_folder, month, year)
+        : month == december ? postings_folder_in(working_folder)
+                            : month_postings_folder_in(working_folder, month);
     Context context(folder, load_settings(*folder),
                     {.dialogs = &nobody,
                      .clock = &clock,
@@ -546,6 +549,9 @@ void save_last_december(const QString& demo_folder) {
     const QString budgets = resolve_path(demo_folder, demo::folder_of(demo::Role::budgets));
     std::optional<Package> sent_last_year, district_last_year, sent_january, district_january;
     for (const QString& working_folder : working_folders_in(demo_folder, Edition::demo)) {
+        // The plans of last January that the chief administrator's members reported, which the changes of their
+        // lists of last December start from.
+        if (working_folder == chief) at_month_end(chief, last_year, january, save_january_in);
         at_year_end(working_folder, last_year, [&](Context& context) {
             if (working_folder == finance) {
                 if (!sent_last_year) throw Error(u"Пакет администрации за декабрь %1 г. не готов"_s.arg(last_year));
