@@ -54,7 +54,8 @@ TEST(MemberLevels, BudgetElementsNameTheLocalLevels) {
 }
 
 // Last year's December certificates of the settlements' budgets, under this year's ids and levels. The district's
-// own certificate is not a member's.
+// own certificate is not a member's; the settlements' administrations', which declare the district's transfer that
+// they administer, are, with no level of their own, unless their `krn` of "0" leaves them out.
 // Last year's members are those whose `krn` the form's rule admits, as this year's are: here settlement 14 had "0".
 TEST(MemberLevels, LastYearsSettlementsComeUnderThisYearsIds) {
     DemoContext finance(demo::Role::financial_body);
@@ -77,10 +78,12 @@ TEST(MemberLevels, LastYearsSettlementsComeUnderThisYearsIds) {
         return lines_of(rows, {col::org_id, col::month_n, settlement_col::credit});
     };
     MemberLevels levels(finance.folder());
-    EXPECT_THAT(settled(MemberRule::LeftOut::nobody, &levels), ElementsAre("31|12|350000", "14|12|700000"));
+    EXPECT_THAT(settled(MemberRule::LeftOut::nobody, &levels),
+                ElementsAre("31|12|350000", "14|12|700000", "17|12|350000", "18|12|700000"));
     EXPECT_EQ(levels.of(31), rural_settlement);
     EXPECT_EQ(levels.of(14), urban_settlement);
     EXPECT_EQ(levels.of(13), none);
+    EXPECT_EQ(levels.of(demo::settlements[0].administration_id), none);
     EXPECT_THAT(settled(MemberRule::LeftOut::krn_zero), ElementsAre("31|12|350000"));
 }
 

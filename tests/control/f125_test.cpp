@@ -585,11 +585,17 @@ TEST(Transfers, TheFinancialBodysBooksMeetTheSettlementsDeclarationsInItsFolder)
         }
         return found;
     };
+    // The settlements' administrations, whose reports the folder holds too, declare the district's transfer that they
+    // administer as received, as their budgets do; the check, which compares every organisation of the month, finds
+    // nothing transferred to them, since the financial body's books paid the budgets: their 350 000 and 700 000 stand
+    // apart, and the receipts total 1 170 000 + 350 000 + 700 000 = 2 220 000.
     EXPECT_THAT(pairs(),
                 ElementsAre("Администрация района|921|120000|Бюджет Заречного сельского поселения|901|120000|0",
+                            "Финансовое управление|921|0|Администрация Заречного сельского поселения|992|350000|1",
                             "Финансовое управление|921|350000|Бюджет Заречного сельского поселения|992|350000|0",
+                            "Финансовое управление|922|0|Администрация Озерного городского поселения|992|700000|1",
                             "Финансовое управление|922|700000|Бюджет Озерного городского поселения|992|700000|0",
-                            "ИТОГО||1170000|ИТОГО||1170000|5"));
+                            "ИТОГО||1170000|ИТОГО||2220000|5"));
     EXPECT_THAT(by_scheme(),
                 ElementsAre("1.2|10|05|350000|350000", "1.2|13|05|700000|700000", "1.3|10|05|350000|350000",
                             "1.3|13|05|700000|700000", "5.1|10|05|120000|120000", "6.4|13|05|400000|400000"));

@@ -20,6 +20,7 @@ const Columns shown{col::rasdel, col::kod, col::c[2], col::c[3], col::c[4]};
 class LastYearOf {
 public:
     explicit LastYearOf(const MadeDemo& demo) : path_(demo.path()) {}
+    LastYearOf(const MadeDemo& demo, demo::Role role) : path_(demo.path_of(role)) {}
 
     QString path() const { return path_; }
     QString year_path() const { return year_folder_in(path_, ZELMINA_YEAR - 1); }
@@ -98,6 +99,55 @@ TEST(BudgetListChangesOnTheDemo, TheLawIsJanuarysPlanAndOnlyTheYearsChangesShow)
                     return row[col::str_num] == 9999999 && (row[col::plan] != 0 || row[col::fact] != 0);
                 })),
                 IsEmpty());
+}
+
+// Last year's lists moved as much: the library's 25 000.00 in July, the school's 60 000.00 in October. The chief
+// administrator's station kept last January's export, and its members' plans of last January are their laws, so last
+// December's 0503163 of each member shows those moves alone, not the whole plan, the others' only their total; and the
+// chapter's shows both, 85 000.00. What each law approved is that member's plan of last January for the code.
+TEST(BudgetListChangesOnTheDemo, LastDecemberShowsOnlyWhatLastYearMoved) {
+    const MadeDemo demo(demo::Role::chief_administrator);
+    TestContext<LastYearOf> last_year(demo, demo::Role::chief_administrator);
+    const auto january_plan = [&](int id, const std::string& code) {
+        const Table rows = last_year.folder().read(u"kras_127", {.organisations = {{id}}, .month = 1});
+        const auto line = rows.find([&](ConstRow row) {
+            return !row[col::calc_mark] && (row[col::ved].trimmed() + row[col::rasd].trimmed() +
+                                            row[col::cst].trimmed() + row[col::vid].trimmed())
+                                                   .toStdString() == code;
+        });
+        return line ? (*line)[col::plan] : Decimal(-1);
+    };
+    const std::string roof = "90107020110100590244", internet = "90108010210100590244";
+    const struct {
+        int id;
+        std::vector<std::pair<std::string, int>> moved;
+    } members[] = {{demo::administration.id, {}},
+                   {demo::school.id, {{roof, 60'000}}},
+                   {demo::library.id, {{internet, 25'000}}},
+                   {demo::maintenance.id, {}},
+                   {demo::consolidated_id, {{roof, 60'000}, {internet, 25'000}}}};
+    for (const auto& [id, moved] : members) {
+        SCOPED_TRACE(id);
+        const Table changes = last_year.folder().read(u"g_163", {.organisations = {{id}}, .month = 12});
+        const Table codes = changes.filter(equals(col::rasdel, 2)).sorted_by({col::kod});
+        ASSERT_EQ(codes.size(), moved.size());
+        int total = 0;
+        for (std::size_t at = 0; at < moved.size(); ++at) {
+            const auto& [code, by] = moved[at];
+            const ConstRow line = codes[at];
+            EXPECT_EQ(line[col::kod].trimmed().toStdString(), code);
+            // The chapter's law sums its members'.
+            const int whose = id == demo::consolidated_id ? (code == roof ? demo::school.id : demo::library.id) : id;
+            EXPECT_EQ(line[col::c[2]], january_plan(whose, code));
+            EXPECT_EQ(line[col::c[3]] - line[col::c[2]], Decimal(by));
+            EXPECT_EQ(line[col::c[4]], Decimal(by));
+            total += by;
+        }
+        const auto sum = changes.find(equals(col::rasdel, 9));
+        ASSERT_TRUE(sum);
+        EXPECT_EQ((*sum)[col::c[4]], Decimal(total));
+        EXPECT_EQ((*sum)[col::c[3]] - (*sum)[col::c[2]], Decimal(total));
+    }
 }
 
 // A settlement's council moved 50 000 (for a settlement of size 1) from the upkeep of its services (0113 9200000190

@@ -22,6 +22,7 @@
 #include "storage/year_folder.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "support/demo_month.h"
 #include "support/findings.h"
 #include "support/made_demo.h"
 #include "support/references.h"
@@ -46,17 +47,9 @@ protected:
     YearFolder& folder() { return finance.folder(); }
     ControlRequest request_for(int id) { return {ControlPeriod::annual, Organisations(folder(), {id}).all(), id}; }
 
-    // What «МДК» (mdkst) or «МДК с прошлым годом» (mdkprgod) finds of one organisation: the findings of its checks
-    // before the formulas, then its formulas' deviations ("label|deviation").
-    using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
+    // What the year's «МДК» (mdkst) or «МДК с прошлым годом» (mdkprgod) finds of one organisation.
     Lines found_by(Control control, int id) {
-        Listed sink;
-        const ControlResult result = control(finance.context, request_for(id), sink);
-        Lines found = sink.found;
-        for (const std::string& line :
-             lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}))
-            found.push_back(line);
-        return found;
+        return zelmina::found_by(finance.context, control, id, ControlPeriod::annual);
     }
 
     // The organisations of the budget's kind that the main window chooses when none is: those in consolidation.
@@ -113,6 +106,11 @@ TEST_F(DistrictBudgetOnTheDemo, EveryControlOfTheYearPasses) {
     EXPECT_THAT(found_by(mdkst, demo::administration.id), IsEmpty());
     EXPECT_THAT(found_by(mdkprgod, demo::administration.id), IsEmpty());
     EXPECT_THAT(found_by(mdkst, demo::tax_service.id), IsEmpty());
+    for (const demo::Settlement& settlement : demo::settlements) {
+        SCOPED_TRACE(settlement.administration_id);
+        EXPECT_THAT(found_by(mdkst, settlement.administration_id), IsEmpty());
+        EXPECT_THAT(found_by(mdkprgod, settlement.administration_id), IsEmpty());
+    }
     EXPECT_THAT(differing_in(of_budget(), {"169-769"}), IsEmpty());
     EXPECT_THAT(
         differing_in(Organisations(folder(), {demo::budget_id}).all(), {"Баланс с группировкой", "128.9", "169-769"}),
@@ -138,7 +136,8 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheBudgetsFormsIsFoundByTheCheckThatCom
     const auto line_of = [](int number, const AmountColumn& column) {
         return [number, column](ConstRow row) { return row[col::str_num] == number && row[column] != 0; };
     };
-    const int budget = demo::budget_id, administration = demo::administration.id;
+    const int budget = demo::budget_id, administration = demo::administration.id,
+              rural = demo::settlements[0].administration_id;
     const struct {
         int id;
         QStringView table;
@@ -162,6 +161,20 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheBudgetsFormsIsFoundByTheCheckThatCom
         {administration, u"k_130", line_of(260, col::c[6]), col::c[6], "169-130.2|"},
         {administration, u"kgr_110", [](ConstRow row) { return row[col::chet] == u"121002121"; }, col::c[2],
          "110-127.1|"},
+        // What the rural settlement's administration sent of its year: the region's dotation received in cash against
+        // its execution report, its appropriations against its obligations, its payments against its cash
+        // expenses, its cash against its results, and its result against its balance; its closing of the
+        // subsidy to its house of culture against the settlement that it declared, and its list against its plan.
+        {rural, u"m_125",
+         [](ConstRow row) { return row[col::chet] == u"120551660" && row[col::kod].contains(u"15001"); }, col::c[7],
+         "125-127.1|"},
+        {rural, u"bras_128", line_of(2000000, col::c[4]), col::c[4], "128b-128.1|"},
+        {rural, u"m2_123", detail(col::c[5]), col::c[5], "123-127.1|"},
+        {rural, u"k_121", line_of(430, col::c[6]), col::c[6], "123-121.1|"},
+        {rural, u"k_130", line_of(570, col::c[8]), col::c[8], "130-121.6|"},
+        {rural, u"kgr_110", [](ConstRow row) { return row[col::chet] == u"140120241"; }, col::c[2], "125-110.3|"},
+        {rural, u"g_163", [](ConstRow row) { return row[col::rasdel] == 2 && row[col::c[3]] != 0; }, col::c[3],
+         "ф.163 и 127"},
     };
     for (const auto& [id, table, line, column, check] : cases) {
         SCOPED_TRACE(table.toString().toStdString() + " " + column.name().toStdString());

@@ -1,6 +1,7 @@
 // January on the demo as the budgets' folders hold it: the execution reports (0503117) that the district's and the
-// settlements' budgets delivered of January, and the tax office's (0503127), which the district's sums, balance as
-// any month's do, and the month's control of each passes on them as they are.
+// settlements' budgets delivered of January, the tax office's (0503127), which the district's sums, and the
+// settlements' administrations', balance as any month's do, and the month's control of each passes on them as they
+// are.
 
 #include "app/organisations.h"
 #include "control/control.h"
@@ -38,7 +39,7 @@ Lines totalled_part(Context& context, QStringView table, int id) {
     const Columns columns = compared(table);
     // The grid groups the expenses by subsection and target article too; the saved report holds them by kind.
     const Table shown = report->rows().filter(
-        [](ConstRow row) { return !(row[col::str_num] == 2000001 && row.has(col::vid) && row[col::vid].isEmpty()); });
+        [](ConstRow row) { return !(row.has(col::vid) && row[col::vid].isEmpty() && !row[col::rasd].isEmpty()); });
     return lines_of(shown.sorted_by(columns), columns);
 }
 
@@ -59,8 +60,12 @@ TEST(JanuaryOnTheDemo, TheBudgetsDeliveredReportsBalanceAndPassTheMonthsControl)
             EXPECT_THAT(found_by(*role, mdkst, id, ControlPeriod::monthly), IsEmpty());
         }
     }
-    // The financial body holds the January 0503127 of the tax office, whose incomes the district's sums.
-    for (const int id : {demo::tax_service.id}) {
+    // The financial body holds the January 0503127 of the tax office, whose incomes the district's sums, and of the
+    // settlements' administrations, which send the consolidated settlements of the region's dotation that January
+    // brought them beside it.
+    std::vector<int> administrators{demo::tax_service.id};
+    for (const demo::Settlement& settlement : demo::settlements) administrators.push_back(settlement.administration_id);
+    for (const int id : administrators) {
         SCOPED_TRACE(id);
         for (const QStringView table : {u"kdoh_127", u"kras_127", u"kist_127"}) {
             SCOPED_TRACE(table.toString().toStdString());

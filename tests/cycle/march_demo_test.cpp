@@ -175,8 +175,9 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsResultIsThatOfItsClosingOnceThatIsCal
 // The district budget's March in the financial body's folder, once the administration's package of March is in: the
 // financial body's own March calculated, then the budget's 0503117 and the forms of the quarter that sum its
 // administrators', each with «Расчет» and «Сохранить». The financial body's МДК and «МДК с прошлым годом» of the
-// quarter find nothing, nor does the administration's МДК on its package; a kopeck more in the financial body's
-// obligations is found against its execution report.
+// quarter find nothing, nor does the administration's МДК on its package, nor the settlements' administrations', of
+// which the financial body holds January and the year alone; a kopeck more in the financial body's obligations is found
+// against its execution report.
 TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
     TestContext<MadeDemo> finance{demo::Role::financial_body};
     copy_the_months_export(finance.files.path(), march);
@@ -206,6 +207,11 @@ TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
     EXPECT_THAT(found_by(context, mdkprgod, demo::administration.id), IsEmpty());
     EXPECT_THAT(found_by(context, mdkst, demo::budget_id), IsEmpty());
     EXPECT_THAT(found_by(context, mdkprgod, demo::budget_id), IsEmpty());
+    for (const demo::Settlement& settlement : demo::settlements) {
+        SCOPED_TRACE(settlement.administration_id);
+        EXPECT_THAT(found_by(context, mdkst, settlement.administration_id), IsEmpty());
+        EXPECT_THAT(found_by(context, mdkprgod, settlement.administration_id), IsEmpty());
+    }
     std::vector<Organisation> of_budget;
     for (const Organisation& one : Organisations(finance.folder()).all()) {
         if (one.plat_mark.trimmed() == u"БД" && one.in_consolidation()) of_budget.push_back(one);

@@ -47,6 +47,11 @@ QString month_postings_folder_in(const QString& working_folder, int month) {
     return QDir(postings_folder_in(working_folder)).filePath(u"months/%1"_s.arg(month, 2, 10, QChar(u'0')));
 }
 
+QString month_postings_folder_in(const QString& working_folder, int month, int year) {
+    return QDir(postings_folder_in(working_folder))
+        .filePath(u"%1/months/%2"_s.arg(year).arg(month, 2, 10, QChar(u'0')));
+}
+
 QStringList working_folders_in(const QString& folder, Edition edition) {
     if (edition == Edition::starter) return {folder};
     QStringList folders;

@@ -27,6 +27,8 @@ QString year_folder_in(const QString& working_folder, int year = ZELMINA_YEAR);
 QString postings_folder_in(const QString& working_folder);
 // Where the demo keeps the accounting program's export of a month of its year.
 QString month_postings_folder_in(const QString& working_folder, int month);
+// And of a month of another year, beside that year's December.
+QString month_postings_folder_in(const QString& working_folder, int month, int year);
 
 // The working folders of what write_data makes in `folder`: the folder itself, or those of the demo's roles.
 QStringList working_folders_in(const QString& folder, Edition edition);

@@ -113,10 +113,15 @@ void total_delivered_reports(Context& context, int year, int month) {
         for (const FormRow& form : context.forms().rows()) {
             if (form.is_report() && form.param_str == u"m_125") total(form, budgets, month);
         }
-        // The settlements' administrations send the financial body their January's 0503127 too.
+        // The settlements' administrations send the financial body their January's 0503127 too, with the consolidated
+        // settlements of the transfers that they received.
         if (context.OrgType() != OrganisationType::financial_body) return;
         for (const QStringView name : {u"0503127_d", u"0503127_r", u"0503127_i"})
             total_named(name, administrators, month);
+        std::erase(administrators, demo::tax_service.id);
+        for (const FormRow& form : context.forms().rows()) {
+            if (form.is_report() && form.param_str == u"m_125") total(form, administrators, month);
+        }
         return;
     }
     for (const QStringView name : {u"b_0503120", u"s_0503120", u"0503121", u"0503110", u"0503123_1", u"0503123_4",
@@ -138,6 +143,16 @@ void total_delivered_reports(Context& context, int year, int month) {
         if (name.startsWith(u"0503127")) total_named(name, {demo::tax_service.id}, 3);
     }
     total_named(u"0503110gr", {demo::tax_service.id});
+    // The settlements' administrations send their budget assignments, balance, closing certificate and consolidated
+    // settlements of the year too.
+    std::vector<int> settlements_administrations;
+    for (const demo::Settlement& settlement : demo::settlements)
+        settlements_administrations.push_back(settlement.administration_id);
+    for (const QStringView name : {u"0503128b", u"b_0503130", u"0503110gr"})
+        total_named(name, settlements_administrations);
+    for (const FormRow& form : context.forms().rows()) {
+        if (form.is_report() && form.param_str == u"m_125") total(form, settlements_administrations);
+    }
     // The tax office spends nothing, and its program saved the expenses of its 0503127 as their total lines alone:
     // no expenses, and the result that its incomes make. Expenses without lines have nothing that the totals above
     // would save.
@@ -160,7 +175,8 @@ namespace {
 
 // Runs `work` in a session of the demo's maker in that year's folder for the month, its clock at the end of the year's
 // December. This year's December export lies in the postings folder itself and its other months' in their folders,
-// which the accountant copies it from; last year's December lies in the postings folder of that year.
+// which the accountant copies it from; last year's December lies in the postings folder of that year, and its other
+// months' in the month folders beside it.
 void at_month_end(const QString& working_folder, int year, int month, const std::function<void(Context&)>& work) {
     const QTemporaryDir station;
     if (!station.isValid()) throw Error(station.errorString());
@@ -168,9 +184,11 @@ void at_month_end(const QString& working_folder, int year, int month, const std:
     const FixedClock clock(QDateTime(QDate(year, 12, 31), QTime(18, 0)));
     const auto folder = std::make_shared<YearFolder>(year_folder_in(working_folder, year));
     // Last year's months are read from its copies, as a station of that year would have kept them.
-    const QString postings = year == last_year ? resolve_path(postings_folder_in(working_folder), QString::number(year))
-                             : month == december ? postings_folder_in(working_folder)
-                                                 : month_postings_folder_in(working_folder, month);
+    const QString postings =
+        year == last_year ? month == december ? resolve_path(postings_folder_in(working_folder), QString::number(year))
+                                              : month_postings_folder_in(working_folder, month, year)
+        : month == december ? postings_folder_in(working_folder)
+                            : month_postings_folder_in(working_folder, month);
     Context context(folder, load_settings(*folder),
                     {.dialogs = &nobody,
                      .clock = &clock,
@@ -531,6 +549,9 @@ void save_last_december(const QString& demo_folder) {
     const QString budgets = resolve_path(demo_folder, demo::folder_of(demo::Role::budgets));
     std::optional<Package> sent_last_year, district_last_year, sent_january, district_january;
     for (const QString& working_folder : working_folders_in(demo_folder, Edition::demo)) {
+        // The plans of last January that the chief administrator's members reported, which the changes of their
+        // lists of last December start from.
+        if (working_folder == chief) at_month_end(chief, last_year, january, save_january_in);
         at_year_end(working_folder, last_year, [&](Context& context) {
             if (working_folder == finance) {
                 if (!sent_last_year) throw Error(u"Пакет администрации за декабрь %1 г. не готов"_s.arg(last_year));

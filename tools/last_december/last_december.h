@@ -21,8 +21,9 @@ struct Organisation;
 // of December and of the first quarter as the financial body made them. Of this year's January each role saves the
 // execution reports (0503127) of the organisations whose books it keeps and of those that consolidate them, and of the
 // district budget its 0503117, which the changes of the budget lists compare with their month as the plan that the
-// budget law approved; the settlements' January reports that the demo delivers beside their December's, of either
-// year, are totalled.
+// budget law approved; the chief administrator saves its members' last January so too, before their last December,
+// from the export of that January that its station kept; the settlements' January reports that the demo delivers
+// beside their December's, of either year, are totalled.
 void save_last_december(const QString& demo_folder);
 
 // The reports that the demo delivers to a budget's folder without their total lines, saved again with them as their

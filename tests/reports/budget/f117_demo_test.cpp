@@ -54,16 +54,18 @@ TEST_F(BudgetLevelsOnTheDemo, ASettlementsAdministrationReportsUnderItsBudgetsLe
         }
     }
     // A code of the district's budget or of the other settlement's in the rural administration's incomes is marked,
-    // a federal tax's is not;
+    // a federal tax's is not, nor the settlement's own code of the district's transfer, which the window shows beside
+    // them for the transfer that the administration's 0503125 declares;
     // the district's administration stands at the district's level.
     const int rural_administration = demo::settlements[0].administration_id;
     const std::string own = "92120215001100000150", districts = "92120215001050000150", urbans = "92120215001130000150",
-                      tax = "18210102010010000110";
+                      tax = "18210102010010000110", transfer = "92120240014100000150";
     put(u"kdoh_127", {col::org_id, col::month_n, col::kod, col::plan, col::fact},
         {"17|12|" + own + "|100|100", "17|12|" + districts + "|100|100", "17|12|" + urbans + "|100|100",
          "17|12|" + tax + "|100|100", "1|12|" + own + "|100|100", "1|12|" + districts + "|100|100"});
-    EXPECT_THAT(marked(u"0503127_d"_s, rural_administration),
-                testing::UnorderedElementsAre(own + "|0", districts + "|1", urbans + "|1", tax + "|0"));
+    EXPECT_THAT(
+        marked(u"0503127_d"_s, rural_administration),
+        testing::UnorderedElementsAre(own + "|0", districts + "|1", urbans + "|1", tax + "|0", transfer + "|0"));
     EXPECT_THAT(marked(u"0503127_d"_s, demo::administration.id),
                 testing::UnorderedElementsAre(own + "|1", districts + "|0"));
 }

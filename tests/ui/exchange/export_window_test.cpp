@@ -524,7 +524,8 @@ TEST(ExportWindow, TheKristaFilesOfTheTickedFormsFollowTheNodeOfTheTree) {
         return QDir(outbox.path()).entryList(QDir::Files, QDir::Name);
     };
     // Every ticked form with rows in December that a description takes, in the order of the descriptions; 0503127
-    // has none, and 0503123 goes only for one organisation. The tax office's closing of the year (0503110) goes too.
+    // has none, and 0503123 goes only for one organisation. The tax office's closing of the year (0503110) goes too,
+    // and so does the balance (0503130) of the settlements' administrations.
     // The ticked forms that no preparation takes are named after the files, and so are those with nothing to send.
     const QStringList quarterly = run(u"0503kv"_s);
     const std::string not_taken =
@@ -535,10 +536,11 @@ TEST(ExportWindow, TheKristaFilesOfTheTickedFormsFollowTheNodeOfTheTree) {
         "0503120 и 0503123 выгружаются только за организацию экспорта)";
     EXPECT_EQ(t.dialogs.messages.back(),
               "Передача выполнена: В папке " + outbox.path().toStdString() +
-                  " сформированы файлы для передачи: 1277_128.xml, 1277_121.xml, 1277_161.xml, 1277_168B.xml, "
-                  "1277_169B.xml, 1277_172.xml, 1277_173B.xml, 1277_171.xml, 1277_110_120.xml, 1277_163.xml" +
+                  " сформированы файлы для передачи: 1277_128.xml, 1277_130.xml, 1277_121.xml, 1277_161.xml, "
+                  "1277_168B.xml, 1277_169B.xml, 1277_172.xml, 1277_173B.xml, 1277_171.xml, 1277_110_120.xml, "
+                  "1277_163.xml" +
                   not_taken + without_rows);
-    EXPECT_EQ(quarterly.size(), 10);
+    EXPECT_EQ(quarterly.size(), 11);
 
     // From a single form 0503121 stays behind, and the user is told why.
     EXPECT_FALSE(KristaSettings::load(t.context).accounts_from_directory);

@@ -122,9 +122,9 @@ void add_tax_service_report(YearContent& content, const Municipality& municipali
 
 }  // namespace
 
-void add_administrators_reports(YearContent& content, const Municipality& municipality) {
+void add_administrators_reports(YearContent& content, const Municipality& municipality, bool is_last_year) {
     for (const int month : reported_months) add_tax_service_report(content, municipality, month);
-    add_settlements_administrations_reports(content);
+    add_settlements_administrations_reports(content, is_last_year);
 }
 
 }  // namespace zelmina::demo

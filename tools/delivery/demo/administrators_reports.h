@@ -15,6 +15,6 @@ namespace zelmina::demo {
 // Their December's 0503127, incomes, expenses and sources, and the tax office's 0503123, and of its year its
 // financial results (0503121) and the certificate that closes its accounts (0503110), without the total lines, which
 // the program adds.
-void add_administrators_reports(YearContent& content, const Municipality& municipality);
+void add_administrators_reports(YearContent& content, const Municipality& municipality, bool is_last_year);
 
 }  // namespace zelmina::demo

@@ -551,7 +551,8 @@ void add_budgets_reports(YearContent& content) {
 // A settlement's cash flows (0503123) of a month as its report of the month executed them: each income and payment by
 // its КОСГУ, its balance's change in and out, and the payments' analytics (line 900).
 void add_settlement_flows(YearContent& content, const Settlement& settlement, std::span<const Line> received,
-                          std::span<const Expense> spent, int month) {
+                          std::span<const Expense> spent, int month, int whose = 0) {
+    if (whose == 0) whose = settlement.id;
     std::map<int, std::pair<QStringView, int>> lines;  // by the line of the calculation
     const auto add = [&](const FlowOf& flow, int amount) {
         auto& [kosgu, sum] = lines[flow.line];
@@ -568,12 +569,12 @@ void add_settlement_flows(YearContent& content, const Settlement& settlement, st
         const int paid = expense.fact * settlement.size;
         add(flow, paid);
         out += paid;
-        add_payment(content[u"m2_123"], settlement.id, {flow.kosgu, expense.rasd, expense.vid, paid}, month);
+        add_payment(content[u"m2_123"], whose, {flow.kosgu, expense.rasd, expense.vid, paid}, month);
     }
     add({u"510", 5010}, -in);
     add({u"610", 5020}, out);
     for (const auto& [line, flow] : lines) {
-        content[u"m_123"].append({{col::org_id, settlement.id},
+        content[u"m_123"].append({{col::org_id, whose},
                                   {col::month_n, month},
                                   {IntColumn(u"str_num1"), line},
                                   {col::str_num, line / 10},
@@ -596,7 +597,169 @@ void add_settlements_reports_of_month(YearContent& content, int month) {
     add_settlements_reference_tables(content, spent, month);
 }
 
-void add_settlements_administrations_reports(YearContent& content) {
+namespace {
+
+// The region's finance ministry, which pays the settlements its dotation.
+constexpr QStringView region_finance_name = u"Министерство финансов области", region_finance_inn = u"9801000262",
+                      region_finance_chapter = u"802", region_oktmo = u"98000000";
+
+// A settlement's house of culture, the budget institution that its administration grants the subsidy of its municipal
+// task (0801 0100000590 611).
+QString house_of_culture(const Settlement& settlement) {
+    return settlement.level == BudgetLevel::rural_settlement ? u"МБУК «Заречный дом культуры»"_s
+                                                             : u"МБУК «Озерный дом культуры»"_s;
+}
+QString house_of_culture_inn(const Settlement& settlement) {
+    return settlement.level == BudgetLevel::rural_settlement ? u"9801000337"_s : u"9801000312"_s;
+}
+
+// What a settlement's administration declares of its settlements with other budgets and with its institution by the
+// end of a month: each transfer that it administers (the region's dotation and the district's transfer) accrued as its
+// income and received in cash, and the subsidy that it granted its house of culture, all of it paid.
+void add_administration_settlements(Table& m_125, const Settlement& settlement, std::span<const Line> received,
+                                    std::span<const Expense> spent, int month) {
+    const int whose = settlement.administration_id, size = settlement.size;
+    for (const Line& income : received) {
+        if (income.kosgu != u"151" || income.fact == 0) continue;
+        const bool districts = is_district_transfer(income);
+        Declared declared{.org_id = whose,
+                          .rasdel = 1,
+                          .party_name = districts ? financial_body.full_name : region_finance_name,
+                          .party_inn = districts ? financial_body.inn : region_finance_inn,
+                          .party_chapter = districts ? financial_body.chapter : region_finance_chapter,
+                          .party_oktmo = districts ? oktmo : region_oktmo,
+                          .party_element = districts ? u"05" : u"02",
+                          .code = code_of(settlement, income),
+                          .month = month};
+        const int amount = income.fact * size;
+        const auto row = [&](QStringView account, QStringView correspondent, int debit, int credit) {
+            Declared one = declared;
+            one.account = account;
+            one.correspondent = correspondent;
+            one.debit = debit;
+            one.credit = credit;
+            declare(m_125, one);
+        };
+        row(u"140110151", u"120551560", 0, amount);
+        row(u"120551560", u"140110151", amount, 0);
+        row(u"120551660", u"121002151", 0, amount);
+    }
+    const auto grant = std::ranges::find(spent, u"611", &Expense::vid);
+    if (grant == spent.end() || grant->fact == 0) return;
+    const QString name = house_of_culture(settlement), inn = house_of_culture_inn(settlement);
+    declare(m_125, {.org_id = whose,
+                    .account = u"140120241",
+                    .correspondent = u"130241730",
+                    .rasdel = 2,
+                    .party_name = name,
+                    .party_inn = inn,
+                    .party_chapter = settlement.chapter,
+                    .party_oktmo = settlement.oktmo,
+                    .party_element = settlement.budget_kind,
+                    .code = settlement.chapter.toString() + grant->rasd.toString() + grant->cst.toString() +
+                            grant->vid.toString(),
+                    .debit = grant->fact * size,
+                    .credit = 0,
+                    .month = month});
+}
+
+// Its report on budget assignments (0503128b): the appropriations of its list and the limits, as in its 0503128.
+void add_administration_assignments(Table& bras_128, const Settlement& settlement) {
+    for (const Expense& expense : expenses) {
+        const Decimal plan(expense.plan * settlement.size);
+        bras_128.append({{col::org_id, settlement.administration_id},
+                         {col::month_n, december},
+                         {col::ved, settlement.chapter.toString()},
+                         {col::rasd, expense.rasd.toString()},
+                         {col::cst, expense.cst.toString()},
+                         {col::vid, expense.vid.toString()},
+                         {col::eco_name, name_of_article(expense.cst)},
+                         {col::c[4], plan},
+                         {col::c[5], plan}});
+    }
+}
+
+// Its financial results (0503121): the incomes that it administers and the expenses that it made, all of them in cash
+// through the financial body, and the receivables on the transfers accrued and settled; the certificate that closes
+// its accounts (0503110) closes each income and expense, under its code, to the year's result.
+void add_administration_results(YearContent& content, const Settlement& settlement) {
+    const int whose = settlement.administration_id, size = settlement.size;
+    int taxes = 0, transfers = 0, wages = 0, works = 0, grants = 0;
+    for (const Line& income : incomes) (income.kosgu == u"151" ? transfers : taxes) += income.fact * size;
+    for (const Expense& expense : expenses) {
+        const QStringView kosgu = kosgu_of(expense);
+        (kosgu == u"211" ? wages : kosgu == u"241" ? grants : works) += expense.fact * size;
+    }
+    const Table& scheme = content[u"templ21"];
+    constexpr TextColumn kosgu{u"str_kod"};
+    const std::array<std::pair<int, int>, 9> results{{{21, taxes},
+                                                      {61, transfers},
+                                                      {161, wages},
+                                                      {176, works},
+                                                      {211, grants},
+                                                      {431, taxes + transfers},
+                                                      {432, wages + works + grants},
+                                                      {481, transfers},
+                                                      {482, transfers}}};
+    for (const auto& [line, amount] : results) {
+        const ConstRow of_scheme = scheme.find(equals(col::str_num, line)).value();
+        content[u"k_121"].append({{col::org_id, whose},
+                                  {col::month_n, december},
+                                  {col::str_num, line},
+                                  {kosgu, of_scheme[kosgu]},
+                                  {col::chet, of_scheme[col::chet]},
+                                  {col::k_name, of_scheme[col::k_name]},
+                                  {col::c[4], Decimal(amount)},
+                                  {col::c[6], Decimal(amount)}});
+    }
+    // Incomes are closed from the credit of their accounts, expenses from the debit.
+    const auto close = [&](int part, QStringView account, const QString& code, int amount) {
+        const bool is_income = part == 1;
+        const Decimal sum(amount), none;
+        content[u"kgr_110"].append({{col::org_id, whose},
+                                    {col::month_n, december},
+                                    {IntColumn(u"rasds"), 1},
+                                    {col::rasdel, part},
+                                    {col::chet, account.toString()},
+                                    {col::kod, code},
+                                    {col::c[2], is_income ? none : sum},
+                                    {col::c[3], is_income ? sum : none},
+                                    {col::c[4], is_income ? sum : none},
+                                    {col::c[5], is_income ? none : sum},
+                                    {col::c[6], is_income ? none : sum},
+                                    {col::c[7], is_income ? sum : none}});
+    };
+    for (const Line& income : incomes) {
+        close(1, income.kosgu == u"151" ? u"140110151" : u"140110111", code_of(settlement, income), income.fact * size);
+    }
+    for (const Expense& expense : expenses) {
+        close(2, u"1401202"_s + kosgu_of(expense).mid(1).toString(),
+              settlement.chapter.toString() + expense.rasd.toString() + expense.cst.toString() + expense.vid.toString(),
+              expense.fact * size);
+    }
+}
+
+// Its balance (0503130): the cash of the budget on its personal account at the treasury, which the year's result
+// increased by what came in beyond what was paid, and the accumulated result that stands against it. Last year ended
+// where this one begins, having grown by as much.
+void add_administration_balance(Table& k_130, const Settlement& settlement, bool is_last_year) {
+    const int size = settlement.size, grown = settlement_surplus * size;
+    const int opening = settlement_cash_opening * size - (is_last_year ? grown : 0);
+    for (const int line : {201, 573}) {
+        const Decimal start(opening), end(opening + grown);
+        k_130.append({{col::org_id, settlement.administration_id},
+                      {col::month_n, december},
+                      {col::str_num, line},
+                      {col::c[3], start},
+                      {col::c[5], start},
+                      {col::c[6], end},
+                      {col::c[8], end}});
+    }
+}
+
+}  // namespace
+
+void add_settlements_administrations_reports(YearContent& content, bool is_last_year) {
     for (const Settlement& settlement : settlements) {
         const int whose = settlement.administration_id;
         add_administration_execution(content, settlement, december, incomes, sources, expenses);
@@ -608,6 +771,17 @@ void add_settlements_administrations_reports(YearContent& content) {
             spent.push_back({expense.rasd, expense.vid, expense.plan, expense.fact});
         }
         add_reference_tables(content, whose, spent);
+        add_settlement_flows(content, settlement, incomes, expenses, december, whose);
+        // Its cash came and went last year as it did this year: that is the column of last year's same period.
+        for (Row row : content[u"m_123"]) {
+            if (row[col::org_id] == whose) row[col::c[5]] = row[col::c[4]];
+        }
+        add_administration_settlements(content[u"m_125"], settlement, incomes, expenses, december);
+        add_administration_assignments(content[u"bras_128"], settlement);
+        add_list_changes(content[u"g_163"], whose, settlement.chapter, expenses, settlement_changes, settlement.size,
+                         planned(sources));
+        add_administration_results(content, settlement);
+        add_administration_balance(content[u"k_130"], settlement, is_last_year);
     }
 }
 
@@ -619,7 +793,9 @@ void add_settlements_january(YearContent& content, bool with_administrations) {
         add_rows(content[u"mdoh_117"], settlement, received, january);
         add_rows(content[u"mist_117"], settlement, balances, january);
         add_expenses(content[u"mras_117"], settlement, spent, january);
-        if (with_administrations) add_administration_execution(content, settlement, january, received, balances, spent);
+        if (!with_administrations) continue;
+        add_administration_execution(content, settlement, january, received, balances, spent);
+        add_administration_settlements(content[u"m_125"], settlement, received, spent, january);
     }
 }
 

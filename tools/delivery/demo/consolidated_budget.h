@@ -42,14 +42,17 @@ void add_settlements_reports(YearContent& content);
 void add_settlements_reports_of_month(YearContent& content, int month);
 
 // December's 0503127 of each settlement's administration, which executes the settlement's budget: the same lines as
-// the settlement's 0503117, its appropriations being its limits too; and its obligations (0503128) and reference
-// tables (0503387) on those expenses.
-void add_settlements_administrations_reports(YearContent& content);
+// the settlement's 0503117, its appropriations being its limits too; its obligations (0503128), budget assignments
+// (0503128b), the changes of its list (0503163) and reference tables (0503387) on those expenses; its cash flows
+// (0503123), its settlements with the other budgets and its institution (0503125), and the year's results (0503121),
+// closing certificate (0503110) and balance (0503130), which of last year ends where this year's begins.
+void add_settlements_administrations_reports(YearContent& content, bool is_last_year);
 
 // January's 0503117 of each settlement, of either year: the plan that its budget law approved, before its council moved
 // the appropriations that its December's 0503163 lists, and what its books had executed by the end of January; with
-// `with_administrations`, the same lines as January's 0503127 of the settlement's administration too. The changes of
-// the budget lists of the later months start from them.
+// `with_administrations`, the same lines as January's 0503127 of the settlement's administration too, with its
+// consolidated settlements (0503125) of the region's dotation that January brought. The changes of the budget lists of
+// the later months start from them.
 void add_settlements_january(YearContent& content, bool with_administrations);
 
 // The same with the district's own 0503117, obligations and changes of its list, for the body that consolidates the

@@ -311,7 +311,7 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role, boo
     add_regional_expense_codes(content, role.role == Role::financial_body);
     if (role.role == Role::financial_body) {
         add_settlements_reports(content);
-        add_administrators_reports(content, municipality);
+        add_administrators_reports(content, municipality, is_last_year);
     }
     if (role.role == Role::financial_body || role.role == Role::budgets) {
         const Delivered delivered = role.role == Role::budgets ? Delivered::all_budgets : Delivered::settlements;
@@ -432,6 +432,9 @@ void write_demo(const QString& demo_folder, int year) {
         for (int month = 1; month <= 12; ++month)
             write_turnovers(month_postings_folder_in(working_folder, month), this_year, role, month);
         write_turnovers(resolve_path(postings, QString::number(year - 1)), last_year, role, 12);
+        // The chief administrator's station kept last year's January too, of which its members' plans were reported.
+        if (role.role == Role::chief_administrator)
+            write_turnovers(month_postings_folder_in(working_folder, 1, year - 1), last_year, role, 1);
         // The accounting program has already exported next January, which the program takes from the copy of its
         // year when that year is opened here.
         write_turnovers(resolve_path(postings, QString::number(year + 1)), next_year, role, 1);
