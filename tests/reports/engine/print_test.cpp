@@ -342,6 +342,26 @@ TEST_F(Printing, ADistrictNamesItsSettlements) {
               "Район|Город|Заречье||ЛЕСНОЙ");
 }
 
+// A district's appendix is none of the public forms, whatever key the list gives it: its box of codes holds the date
+// alone, beside the district's name.
+TEST_F(Printing, ADistrictsAppendixPrintsNoOkudCode) {
+    put(u"org_sv", named("id inn"), {"7|3"});
+    put(u"org", named("id inn plat_mark org_name sv_id"), {"1|98011003|БД|Район|7"});
+    context.settings.qmembud.kodb_bud = "9801";
+    TwoTables report(context, context.forms().at(u"0503127_d"), {1, march});
+    report.print = {.okud = "0503444",
+                    .header = PrintTemplate::Header::district,
+                    .sheets = {{"Доходы", {print_code(col::kod, u"Код"), print_amount(col::plan, u"План")}}}};
+    report.load();
+    install_templates_of(report);
+    const Table shown = table_of({text_field(col::kod, 5), amount_field(col::plan)}, {"а|1"});
+    const Lines lines = xls_lines(print_form(report, shown).value());
+    EXPECT_THAT(lines, testing::Each(testing::Not(HasSubstr("ОКУД"))));
+    EXPECT_THAT(lines, testing::Each(testing::Not(HasSubstr("0503444"))));
+    EXPECT_THAT(lines, Contains(testing::MatchesRegex("Район\\|+Дата \\|01\\.04\\.2026")));
+    EXPECT_THAT(lines, Contains("а|#1"));
+}
+
 // A body of budgets has no kind of budget of its own: a budget is named by its level, the territory by its own row.
 TEST_F(Printing, ABodyOfBudgetsNamesTheBudgetThatItPrints) {
     context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
