@@ -161,7 +161,9 @@ void FormSheet::table(const std::vector<PrintColumn>& printed, const QString& ta
 }
 
 void FormSheet::signatures(const std::vector<Signature>& signers) {
-    const int titles = column_at(0.3, 1, columns() - 2);
+    // A title, such as that of the head of the financial and economic service, needs room too.
+    int titles = column_at(0.3, 1, columns() - 2);
+    while (titles < columns() - 2 && width(1, titles) < 2 * code_box_width) ++titles;
     int strokes = column_at(0.5, titles + 1, columns() - 1);
     while (strokes < columns() - 1 && width(titles + 1, strokes) < code_box_width) ++strokes;
     // A name and the words under it need room, however narrow the columns that they fall on.

@@ -240,6 +240,36 @@ TEST_F(Printing, ASignersNameHasRoomBesideNarrowColumns) {
     EXPECT_EQ(hints, 3);
 }
 
+// A form whose first column is a narrow code still gives each signer's title the room of two code boxes, so that the
+// title of the head of the financial and economic service takes two lines, not four.
+TEST_F(Printing, ASignersTitleHasRoomBesideANarrowFirstColumn) {
+    TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+    report.print.sheets = {
+        {"Экономия",
+         {print_code(col::chet, u"Счет"), print_code(col::kod, u"Код", 24), print_amount(col::plan, u"План"),
+          print_amount(col::fact, u"Факт"), print_amount(col::saldo, u"Экономия")}}};
+    report.load();
+    install_templates_of(report);
+    const Table shown = table_of({text_field(col::chet, 9), text_field(col::kod, 20), amount_field(col::plan),
+                                  amount_field(col::fact), amount_field(col::saldo)},
+                                 {"150217225|90101049900000110244|3|2|1"});
+    const Workbook printed = Workbook::open(print_form(report, shown).value());
+    const Sheet sheet = printed.sheet(1);
+    const CellBlock cells = sheet.read(sheet.used_range());
+    int titles = 0;
+    for (int row = 2; row <= int(cells.size()); ++row) {
+        if (std::ranges::find(cells[row - 1], Value(u"(подпись)"_s)) == cells[row - 1].end()) continue;
+        const std::vector<Value>& signer = cells[row - 2];
+        ASSERT_FALSE(signer.front().is_null()) << "row " << row - 1;
+        ++titles;
+        double room = sheet.column_width(1);
+        for (int column = 2; column <= int(signer.size()) && signer[column - 1].is_null(); ++column)
+            room += sheet.column_width(column);
+        EXPECT_GE(room, 26) << signer.front().as<QString>().toStdString();
+    }
+    EXPECT_EQ(titles, 3);
+}
+
 TEST_F(Printing, EveryTableIsPutInTheUnitsAndMarkedWhenNothingIsLeft) {
     const Table shown = table_of({text_field(col::k_name, 9), integer_field(col::str_num), amount_field(col::plan)},
                                  {"0104|1500|499.99", "Всего|2500|-1500"});
