@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include <QRegularExpression>
+
 namespace zelmina {
 namespace {
 
@@ -123,7 +125,9 @@ void FormSheet::captions(const std::vector<PrintColumn>& printed) {
 
         for (last = column; last < count && upper_caption(printed[last]) == upper;) ++last;
         put(across(column, last), upper, style);
-        upper_height = std::max(upper_height, height_of(upper, width(column, last)));
+        // A caption that the print fills with a name is given the room of a long one.
+        const QString widest = QString(upper).replace(QRegularExpression("<TEXT\\d+>"), QString("имя ").repeated(15));
+        upper_height = std::max(upper_height, height_of(widest, width(column, last)));
     }
     page_.repeated_row = row_;
     page_.repeated_rows = levels + 1;
