@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include <QRegularExpression>
+
 namespace zelmina {
 namespace {
 
@@ -123,7 +125,9 @@ void FormSheet::captions(const std::vector<PrintColumn>& printed) {
 
         for (last = column; last < count && upper_caption(printed[last]) == upper;) ++last;
         put(across(column, last), upper, style);
-        upper_height = std::max(upper_height, height_of(upper, width(column, last)));
+        // A caption that the print fills with a name is given the room of a long one.
+        const QString widest = QString(upper).replace(QRegularExpression("<TEXT\\d+>"), QString("имя ").repeated(15));
+        upper_height = std::max(upper_height, height_of(widest, width(column, last)));
     }
     page_.repeated_row = row_;
     page_.repeated_rows = levels + 1;
@@ -161,7 +165,9 @@ void FormSheet::table(const std::vector<PrintColumn>& printed, const QString& ta
 }
 
 void FormSheet::signatures(const std::vector<Signature>& signers) {
-    const int titles = column_at(0.3, 1, columns() - 2);
+    // A title, such as that of the head of the financial and economic service, needs room too.
+    int titles = column_at(0.3, 1, columns() - 2);
+    while (titles < columns() - 2 && width(1, titles) < 2 * code_box_width) ++titles;
     int strokes = column_at(0.5, titles + 1, columns() - 1);
     while (strokes < columns() - 1 && width(titles + 1, strokes) < code_box_width) ++strokes;
     // A name and the words under it need room, however narrow the columns that they fall on.

@@ -31,6 +31,8 @@ Requisites requisites_for(Header header, bool names_support, const QString& okud
                 {"Вид финансового обеспечения (деятельности): <TEXT2>", "", u"<TEXT%1>"_s.arg(support_code_text)});
         }
     } else {
+        // A district's appendix is none of the public forms: it has no OKUD code, only its date and its district.
+        lines.erase(lines.begin());
         lines.back().words = "<TEXT1>";
     }
     if (periodic) lines.push_back({u"Периодичность: <TEXT%1>"_s.arg(periodicity_text)});

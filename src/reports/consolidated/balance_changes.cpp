@@ -86,6 +86,12 @@ FormDescription k_373::describe() const {
     print.title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА КОНСОЛИДИРОВАННОГО БЮДЖЕТА";
     print.okud = "0503373";
     print.budget_by_suffix = true;
+    // Unlike a member's form, the consolidated one prints the balances that it takes from the consolidated balance,
+    // beside the code of the line and before their changes.
+    for (PrintSheet& side : print.sheets) {
+        side.columns.insert(side.columns.begin() + 2,
+                            {{c[1], "На конец предыдущего года"}, {c[2], "На начало отчетного года"}});
+    }
     return form;
 }
 

@@ -126,9 +126,9 @@ PreparedPrint prepare_print(const creport& report, const Table& shown, const Pri
     if (!printout.templ_name.isEmpty()) print.form.templ_name = printout.templ_name;
 
     print.texts.merge(header_texts(report, print.form));
-    print.texts.insert({okud_text, printed_okud(print.form.okud)});
     if (print.form.header != PrintTemplate::Header::district) {
-        print.texts.insert({{main_table_text, print_table_name(1)},
+        print.texts.insert({{okud_text, printed_okud(print.form.okud)},
+                            {main_table_text, print_table_name(1)},
                             {units_text, units.thousands ? "тыс.руб." : "рубли"},
                             {okei_text, units.thousands ? "384" : "383"}});
     }

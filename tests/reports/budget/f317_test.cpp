@@ -466,6 +466,24 @@ TEST_F(Form317, AppendixThreeCountsEachMemberInTheColumnsOfItsLevelAndNumber) {
     EXPECT_FALSE(captions.contains(u"c19"_s));
 }
 
+// On paper each budget's pair stands under the budget's name and keeps its number: the district's 9 and 10, the
+// settlement numbered 1002 its 13 and 14, with the figures of the window.
+TEST_F(Form317, AppendixThreeHeadsEachBudgetsPairWithItsName) {
+    put(u"org", {col::id, col::inn, col::org_name, col::plat_mark, ColumnName(u"sv_id")},
+        {"1|90101005|Бюджет района|БД|3", "3|90101002|Бюджет Озерного поселения|БД|4", "4|901|Район|БД|3"});
+    store(u"mdoh_117", 3, income, {"92210102010010000110|200|180"});
+    const auto report = open("0503444", budget);
+    report->calculate().show(dialogs);
+    install_templates_of(*report);
+    const Lines lines = xls_lines(print_form(*report, report->rows()).value());
+    EXPECT_THAT(lines, testing::Contains(HasSubstr("|Бюджет района||Бюджет Озерного поселения")));
+    EXPECT_THAT(lines, testing::Contains(testing::EndsWith("|Утверждено|Исполнено|Утверждено|Исполнено")));
+    EXPECT_THAT(lines, testing::Contains("#1|#2|#3|#4|#5|#6|#7|#8|#9|#10|#13|#14"));
+    // The settlement's incomes: the consolidated budget's, the settlements' and its own, none of the district's.
+    EXPECT_THAT(lines, testing::Contains(testing::MatchesRegex(
+                           ".*\\|00010102000010000110\\|#200\\|#180\\|-\\|-\\|#200\\|#180\\|-\\|-\\|#200\\|#180")));
+}
+
 // "Создать отчет" calculates only for the consolidating organisation, and a calculation that finds nothing leaves the
 // rows as they were.
 TEST_F(Form317, CreatingTheDistrictAppendicesCalculatesOnlyWhatRasschetWould) {

@@ -1,6 +1,9 @@
 // 0503373, the changes of the balance's currency of the consolidated budget by the kind of the members' budgets.
 
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
+#include "support/workbooks.h"
+#include "templates/print_templates.h"
 
 namespace zelmina {
 namespace {
@@ -41,6 +44,21 @@ TEST_F(Form373, TheBalancesOfTheKindsBudgetsAndTheChangesOfItsMembers) {
                 ElementsAre("10|900|1000|100|60|40|0", "20|280|300|20|20|0|0", "30|620|700|80|40|40|0",
                             "190|620|700|80|40|40|0"));
     EXPECT_FALSE(std::as_const(report->rows()).any([](ConstRow row) { return row[tip] != "05"; }));
+}
+
+// On paper the balances of the consolidated balance stand beside each line's code, before the changes: line 10 has
+// last year's 900 and this year's 1000, changed by 100, 60 of them by reason 01 and 40 by reason 02.
+TEST_F(Form373, ThePrintHasTheBalancesBeforeTheirChanges) {
+    store(u"k_320", chief, {col::str_num, col::chet, c[12]}, {"10|010100000|1000"});
+    last_year_.put(u"k_320", {col::org_id, col::month_n, col::str_num, col::chet, c[25]}, {"14|12|10|010100000|900"});
+    store(u"g_173", school, part_one, {"1|10|0|0|100|60|40|F"});
+    const auto report = open("0503373_105", chief);
+    report->calculate();
+    install_templates_of(*report);
+    const Lines lines = xls_lines(print_form(*report, report->rows()).value());
+    EXPECT_THAT(lines,
+                Contains(HasSubstr("Код строки|На конец предыдущего года|На начало отчетного года|Сумма изменений")));
+    EXPECT_THAT(lines, Contains(testing::EndsWith("|010|#900|#1000|#100|#60|#40|-|-|-|-")));
 }
 
 TEST_F(Form373, FromTheSumOfTheFormsTheCityDistrictTakesOnlyItsOwn) {

@@ -240,6 +240,36 @@ TEST_F(Printing, ASignersNameHasRoomBesideNarrowColumns) {
     EXPECT_EQ(hints, 3);
 }
 
+// A form whose first column is a narrow code still gives each signer's title the room of two code boxes, so that the
+// title of the head of the financial and economic service takes two lines, not four.
+TEST_F(Printing, ASignersTitleHasRoomBesideANarrowFirstColumn) {
+    TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+    report.print.sheets = {
+        {"Экономия",
+         {print_code(col::chet, u"Счет"), print_code(col::kod, u"Код", 24), print_amount(col::plan, u"План"),
+          print_amount(col::fact, u"Факт"), print_amount(col::saldo, u"Экономия")}}};
+    report.load();
+    install_templates_of(report);
+    const Table shown = table_of({text_field(col::chet, 9), text_field(col::kod, 20), amount_field(col::plan),
+                                  amount_field(col::fact), amount_field(col::saldo)},
+                                 {"150217225|90101049900000110244|3|2|1"});
+    const Workbook printed = Workbook::open(print_form(report, shown).value());
+    const Sheet sheet = printed.sheet(1);
+    const CellBlock cells = sheet.read(sheet.used_range());
+    int titles = 0;
+    for (int row = 2; row <= int(cells.size()); ++row) {
+        if (std::ranges::find(cells[row - 1], Value(u"(подпись)"_s)) == cells[row - 1].end()) continue;
+        const std::vector<Value>& signer = cells[row - 2];
+        ASSERT_FALSE(signer.front().is_null()) << "row " << row - 1;
+        ++titles;
+        double room = sheet.column_width(1);
+        for (int column = 2; column <= int(signer.size()) && signer[column - 1].is_null(); ++column)
+            room += sheet.column_width(column);
+        EXPECT_GE(room, 26) << signer.front().as<QString>().toStdString();
+    }
+    EXPECT_EQ(titles, 3);
+}
+
 TEST_F(Printing, EveryTableIsPutInTheUnitsAndMarkedWhenNothingIsLeft) {
     const Table shown = table_of({text_field(col::k_name, 9), integer_field(col::str_num), amount_field(col::plan)},
                                  {"0104|1500|499.99", "Всего|2500|-1500"});
@@ -340,6 +370,26 @@ TEST_F(Printing, ADistrictNamesItsSettlements) {
     context.settings.qmembud.kodb_bud = "9801";
     EXPECT_EQ(texts({1, march}, {1, 2, 3, 4, 24}, {.header = PrintTemplate::Header::district}),
               "Район|Город|Заречье||ЛЕСНОЙ");
+}
+
+// A district's appendix is none of the public forms, whatever key the list gives it: its box of codes holds the date
+// alone, beside the district's name.
+TEST_F(Printing, ADistrictsAppendixPrintsNoOkudCode) {
+    put(u"org_sv", named("id inn"), {"7|3"});
+    put(u"org", named("id inn plat_mark org_name sv_id"), {"1|98011003|БД|Район|7"});
+    context.settings.qmembud.kodb_bud = "9801";
+    TwoTables report(context, context.forms().at(u"0503127_d"), {1, march});
+    report.print = {.okud = "0503444",
+                    .header = PrintTemplate::Header::district,
+                    .sheets = {{"Доходы", {print_code(col::kod, u"Код"), print_amount(col::plan, u"План")}}}};
+    report.load();
+    install_templates_of(report);
+    const Table shown = table_of({text_field(col::kod, 5), amount_field(col::plan)}, {"а|1"});
+    const Lines lines = xls_lines(print_form(report, shown).value());
+    EXPECT_THAT(lines, testing::Each(testing::Not(HasSubstr("ОКУД"))));
+    EXPECT_THAT(lines, testing::Each(testing::Not(HasSubstr("0503444"))));
+    EXPECT_THAT(lines, Contains(testing::MatchesRegex("Район\\|+Дата \\|01\\.04\\.2026")));
+    EXPECT_THAT(lines, Contains("а|#1"));
 }
 
 // A body of budgets has no kind of budget of its own: a budget is named by its level, the territory by its own row.

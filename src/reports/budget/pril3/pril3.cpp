@@ -123,11 +123,22 @@ FormDescription k_444::describe() const {
         columns.push_back(amount_column(amount(plan), u"%1. %2 Утверждено"_s.arg(plan).arg(number)));
         columns.push_back(amount_column(amount(plan + 1), u"%1. %2  Исполнено"_s.arg(plan + 1).arg(number)));
     }
-    // The section only orders the grid; the printed appendix starts with the name.
+    // The section only orders the grid; the printed appendix starts with the name. Each budget's pair stands under
+    // the budget's name: the district's under text 1, the settlements' numbered 1001 to 1022 under texts 2 to 23.
     PrintSheet printed;
-    for (const ReportColumn& column : columns)
-        if (column.is_shown && column.is_exchanged && column.field != ColumnName(col::rasdel))
-            printed.columns.push_back({column.field});
+    for (const ReportColumn& column : columns) {
+        if (!column.is_shown || !column.is_exchanged || column.field == ColumnName(col::rasdel)) continue;
+        PrintColumn print{column.field};
+        if (column.is_amount) {
+            const int number = column.field.name().mid(1).toInt();
+            print.number = number;
+            if (number >= plan_column_of(1000)) {
+                print.caption = u"<TEXT%1>|%2"_s.arg((number - plan_column_of(1000)) / 2 + 1)
+                                    .arg(number % 2 == plan_column_of(1000) % 2 ? u"Утверждено" : u"Исполнено");
+            }
+        }
+        printed.columns.push_back(print);
+    }
     return {.columns = std::move(columns),
             .dynamic999 = false,
             .members = {.consolidator = Consolidator::budget_code, .report_month_only = true},
