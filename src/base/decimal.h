@@ -42,6 +42,9 @@ public:
 
     // Half away from zero. Negative decimals round to tens, hundreds and so on.
     Decimal rounded(int decimals) const;
+    // Whether it has no more than `decimals` (0 or more) decimals and is below a billion in magnitude, as most amounts
+    // are: rounding it to them keeps it as it stands, and a column of nine whole digits and a sign holds it.
+    bool is_small_and_rounded(int decimals) const;
     Decimal truncated() const;
 
     // The whole part; throws when it does not fit.

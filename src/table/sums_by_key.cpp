@@ -202,7 +202,8 @@ Table SumsByKey::sums() const {
         }
         for (std::size_t column = 0; column < summed; ++column) {
             const Decimal& total = totals[group * summed + column];
-            columns[width + column].push_back(total.is_zero() ? zeros[column] : amount_fields_[column].stored(total));
+            columns[width + column].push_back(total.is_zero() ? zeros[column]
+                                                              : Value(amount_fields_[column].stored_amount(total)));
         }
     }
     Fields fields = key_fields_;
