@@ -23,6 +23,18 @@ constexpr auto powers = [] {
 
 constexpr Units one = powers[Decimal::max_decimals];
 
+// The remainder of units of a machine word by the step of `decimals`, whose step fits one too. Kopecks, whole units
+// and the four decimals of a currency are most of them, and a remainder by a constant is a multiplication where a
+// division would wait dozens of cycles.
+std::int64_t narrow_rest(std::int64_t units, int decimals) {
+    switch (decimals) {
+        case 0: return units % std::int64_t(powers[Decimal::max_decimals]);
+        case 2: return units % std::int64_t(powers[Decimal::max_decimals - 2]);
+        case 4: return units % std::int64_t(powers[Decimal::max_decimals - 4]);
+        default: return units % std::int64_t(powers[Decimal::max_decimals - decimals]);
+    }
+}
+
 Magnitude magnitude(Units units) {
     return units < 0 ? -units : units;
 }
@@ -123,13 +135,18 @@ double Decimal::to_double() const {
     return to_string().toDouble();
 }
 
+bool Decimal::is_small_and_rounded(int decimals) const {
+    if (units_ != std::int64_t(units_) || decimals < 0) return false;
+    return decimals >= max_decimals || narrow_rest(std::int64_t(units_), decimals) == 0;
+}
+
 Decimal Decimal::rounded(int decimals) const {
     if (decimals >= max_decimals || units_ == 0) return *this;
     if (decimals <= -max_whole_digits) return {};
     const Units step = powers[max_decimals - decimals];
     // Most amounts and their steps fit a machine word, whose remainder is one instruction and the same.
     const bool narrow = units_ == std::int64_t(units_) && step == std::int64_t(step);
-    const Units rest = narrow ? Units{std::int64_t(units_) % std::int64_t(step)} : units_ % step;
+    const Units rest = narrow ? Units{narrow_rest(std::int64_t(units_), decimals)} : units_ % step;
     const Decimal cut = from_units(units_ - rest);
     return magnitude(rest) * 2 < Magnitude(step) ? cut : cut + from_units(step * sign());
 }

@@ -42,6 +42,10 @@ public:
 
     // Half away from zero. Negative decimals round to tens, hundreds and so on.
     Decimal rounded(int decimals) const;
+    // Whether it has no more than `decimals` (0 or more) decimals and its units fit a machine word, as most amounts
+    // do: rounding it to them keeps it as it stands, and, being below a billion, it fits a column of nine whole digits
+    // and a sign.
+    bool is_small_and_rounded(int decimals) const;
     Decimal truncated() const;
 
     // The whole part; throws when it does not fit.

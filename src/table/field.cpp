@@ -36,10 +36,24 @@ bool holds(const Field& field, const Decimal& number) {
     }
 }
 
+// Whether every number below a billion fits the field: one of integers or of a currency, or one of numbers with room
+// for nine whole digits and a sign.
+bool holds_small_numbers(const Field& field) {
+    switch (field.type) {
+        case FieldType::integer:
+        case FieldType::currency: return true;
+        case FieldType::binary_double: return false;  // not rounded at all
+        default: return field.width - (field.decimals > 0 ? field.decimals + 1 : 0) - 1 >= 9;
+    }
+}
+
 Decimal stored_number(const Field& field, const Decimal& given) {
     // The decimals of a binary field only say how it is shown.
     if (field.type == FieldType::binary_double) return given;
-    const Decimal number = given.rounded(field.type == FieldType::currency ? 4 : field.decimals);
+    const int decimals = field.type == FieldType::currency ? 4 : field.decimals;
+    // Most amounts are stored as they come, already rounded and well within the field's digits.
+    if (holds_small_numbers(field) && given.is_small_and_rounded(decimals)) return given;
+    const Decimal number = given.rounded(decimals);
     if (!holds(field, number)) {
         throw Error(QString("Число %1 не помещается в колонку %2.").arg(number.to_string(), field.name.name()));
     }

@@ -184,6 +184,10 @@ Table SumsByKey::sums() const {
 
     std::vector<std::vector<Value>> columns(width + summed);
     for (std::vector<Value>& cells : columns) cells.reserve(order.size());
+    // Many sums are zero, where a debt or an obligation moves in one column of several: each column's zero is
+    // stored once, as any other sum would be.
+    std::vector<Value> zeros;
+    for (const Field& field : amount_fields_) zeros.push_back(field.stored(Decimal()));
     // The groups are taken in key order, far from the order in which they came: where they are many, the key and the
     // sums of a group a few places on are asked of the memory while this one is written.
     constexpr std::size_t ahead = 16;
@@ -197,7 +201,9 @@ Table SumsByKey::sums() const {
             columns[column].push_back(stored[column][cell_of(group, column)]);
         }
         for (std::size_t column = 0; column < summed; ++column) {
-            columns[width + column].push_back(amount_fields_[column].stored(totals[group * summed + column]));
+            const Decimal& total = totals[group * summed + column];
+            columns[width + column].push_back(total.is_zero() ? zeros[column]
+                                                              : Value(amount_fields_[column].stored_amount(total)));
         }
     }
     Fields fields = key_fields_;

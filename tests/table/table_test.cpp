@@ -33,12 +33,29 @@ TEST(Table, StoresByTheColumnsWidthAndDecimals) {
 // A number is kept as its column's width and decimals let it be written, at the edge of the width too, whether it
 // comes as a value or alone.
 TEST(Table, KeepsANumberThatIsWrittenInTheWidth) {
-    const Field fields[] = {number_field(col::plan, 6, 2), number_field(col::plan, 3),     number_field(col::plan, 1),
-                            number_field(col::plan, 4, 3), number_field(col::plan, 40, 2), amount_field(col::plan)};
-    const Decimal numbers[] = {
-        999.99_dec,  999.995_dec, -99.99_dec, -99.995_dec,
-        0.5_dec,     -0.5_dec,    9.9999_dec, -9.9999_dec,
-        9.99949_dec, 1000,        -1000,      Decimal::scaled(999'999'999'999'999'999, 0) * 10'000'000'000LL};
+    const Field fields[] = {
+        number_field(col::plan, 6, 2),  number_field(col::plan, 3),     number_field(col::plan, 1),
+        number_field(col::plan, 4, 3),  number_field(col::plan, 40, 2), amount_field(col::plan),
+        number_field(col::plan, 12, 2), number_field(col::plan, 13, 2), number_field(col::plan, 10)};
+    // The last ones lie at the edge of a billion, below which an amount already rounded is kept as it stands.
+    const Decimal numbers[] = {999.99_dec,
+                               999.995_dec,
+                               -99.99_dec,
+                               -99.995_dec,
+                               0.5_dec,
+                               -0.5_dec,
+                               9.9999_dec,
+                               -9.9999_dec,
+                               9.99949_dec,
+                               1000,
+                               -1000,
+                               Decimal::scaled(999'999'999'999'999'999, 0) * 10'000'000'000LL,
+                               922'337'203.68_dec,
+                               -922'337'203.68_dec,
+                               922'337'203.685_dec,
+                               -99'999'999.99_dec,
+                               999'999'999.99_dec,
+                               -999'999'999};
     for (const Field& field : fields) {
         for (const Decimal& number : numbers) {
             SCOPED_TRACE(

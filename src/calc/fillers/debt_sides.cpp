@@ -61,8 +61,36 @@ void spread_opposite(Decimal& a_cell, Decimal& b_cell, const Decimal& a, const D
     }
 }
 
+// The different texts of a column, numbered as they first come. Equal cells of a table mostly share their
+// characters, so a cell is looked up first by where they lie and how many they are, and its text is read only when
+// it is met there for the first time.
+class TextNumbers {
+public:
+    explicit TextNumbers(bool trims) : trims_(trims) {}
+
+    std::uint32_t of(const QString& text) {
+        const auto [placed, is_new_place] = by_place_.try_emplace({text.constData(), text.size()}, 0);
+        if (is_new_place) {
+            const auto [known, is_new] =
+                by_text_.try_emplace(trims_ ? text.trimmed() : text, std::uint32_t(by_text_.size()));
+            placed->second = known->second;
+        }
+        return placed->second;
+    }
+
+private:
+    struct PlaceHash {
+        std::size_t operator()(const std::pair<const QChar*, qsizetype>& place) const {
+            return qHashMulti(0, place.first, place.second);
+        }
+    };
+    bool trims_;
+    std::unordered_map<std::pair<const QChar*, qsizetype>, std::uint32_t, PlaceHash> by_place_;
+    std::unordered_map<QString, std::uint32_t> by_text_;
+};
+
 struct DebtKey {
-    QString account, code, party;
+    std::uint32_t account, code, party;
     bool operator==(const DebtKey&) const = default;
 };
 struct DebtKeyHash {
@@ -77,10 +105,12 @@ DebtNumbers::DebtNumbers(const Table& rows, const TextColumn& party) {
     of_row_.reserve(rows.size());
     const std::size_t at_account = rows.position_of(col::kod), at_code = rows.position_of(kodbk),
                       at_party = rows.position_of(party);
+    // The account is told apart without its blanks.
+    TextNumbers accounts(true), codes(false), parties(false);
     for (ConstRow row : rows) {
-        DebtKey key{row.value(at_account).as<QString>().trimmed(), row.value(at_code).as<QString>(),
-                    row.value(at_party).as<QString>()};
-        of_row_.push_back(numbers.try_emplace(std::move(key), numbers.size()).first->second);
+        const DebtKey key{accounts.of(row.value(at_account).as<QString>()), codes.of(row.value(at_code).as<QString>()),
+                          parties.of(row.value(at_party).as<QString>())};
+        of_row_.push_back(numbers.try_emplace(key, numbers.size()).first->second);
     }
     count_ = numbers.size();
 }

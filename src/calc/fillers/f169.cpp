@@ -389,13 +389,23 @@ Table debt_movements(const FillerRun& run, const std::array<SideView, 2>& views,
 struct Debts {
     explicit Debts(Table debts) : table(std::move(debts)), pairs(table, party) {
         std::unordered_map<QString, std::uint32_t> account_numbers, line_numbers;
-        // The debts come by section, account and code: each is looked up where it changes.
+        // The debts come by section, account and code: each is looked up where it changes. Their cells are read by
+        // their places, found once.
+        const std::size_t at_kod = table.position_of(col::kod), at_code = table.position_of(kodbk),
+                          at_section = table.position_of(rasdell);
+        std::array<std::size_t, 8> at_movement;
+        std::ranges::transform(movement, at_movement.begin(),
+                               [&](const ColumnName& column) { return table.position_of(column); });
+        const auto amount = [](ConstRow debt, std::size_t position) { return debt.value(position).as<Decimal>(); };
         QString last_kod, last_code;
         int last_section = 0;
+        movements.reserve(table.size());
         for (ConstRow debt : table) {
-            movements.push_back(DebtMovement::of(debt));
-            const QString kod = debt[col::kod], code = debt[kodbk];
-            const int section = debt[rasdell];
+            const auto& at = at_movement;
+            movements.push_back({amount(debt, at[0]), amount(debt, at[1]), amount(debt, at[2]), amount(debt, at[3]),
+                                 amount(debt, at[4]), amount(debt, at[5]), amount(debt, at[6]), amount(debt, at[7])});
+            const QString kod = debt.value(at_kod).as<QString>(), code = debt.value(at_code).as<QString>();
+            const int section = debt.value(at_section).as<int>();
             const bool same_account = debt.index() > 0 && kod == last_kod;
             const bool same_line = same_account && code == last_code && section == last_section;
             last_kod = kod;

@@ -594,19 +594,26 @@ Filling unfulfilled_obligations(FillerRun& run, int section) {
                    [&](std::size_t position) { return sums[sum].value(position) == sums[other].value(position); }) &&
                account_of(sum) == account_of(other);
     };
+    const std::size_t at_executed = sums.position_of(executed), at_accepted = sums.position_of(taken_as_accepted),
+                      at_arisen = sums.position_of(arisen);
+    const auto amount = [&](std::size_t sum, std::size_t position) { return sums[sum].value(position).as<Decimal>(); };
     std::vector<std::size_t> by_month;
     for (std::size_t first = 0, end = 0; first < sums.size(); first = end) {
-        Decimal settled;
-        by_month.clear();
-        for (end = first; end < sums.size() && same_obligation(end, first); ++end) {
-            settled += sums[end][executed];
+        Decimal settled = amount(first, at_executed);
+        by_month.assign(1, first);
+        for (end = first + 1; end < sums.size() && same_obligation(end, first); ++end) {
+            settled += amount(end, at_executed);
             by_month.push_back(end);
         }
-        std::ranges::stable_sort(by_month, [&](std::size_t left, std::size_t right) {
-            return is_earlier_month_year(sums[left][arisen], sums[right][arisen]);
-        });
+        // Most obligations arose in one month: only those of several are put in order.
+        if (by_month.size() > 1) {
+            std::ranges::stable_sort(by_month, [&](std::size_t left, std::size_t right) {
+                return is_earlier_month_year(sums[left].value(at_arisen).as<QString>(),
+                                             sums[right].value(at_arisen).as<QString>());
+            });
+        }
         for (const std::size_t month : by_month) {
-            const Decimal owed = sums[month][taken_as_accepted];
+            const Decimal owed = amount(month, at_accepted);
             const Decimal paid = owed > 0 ? std::min(owed, std::max(settled, Decimal(0))) : Decimal(0);
             settled -= paid;
             if (owed - paid <= 0) continue;

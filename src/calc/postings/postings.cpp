@@ -422,8 +422,17 @@ Table Postings::summed_by(const Columns& key) const {
     const Combinations groups = combinations(key);
     const Stored& amounts = column(post::gsum);
     std::vector<Decimal> sums(groups.first_rows.size());
-    for (std::size_t row = 0; row < size_; ++row)
-        sums[groups.of_row[row]] += amounts.values[amounts.at(row)].as<Decimal>();
+    // Each different amount is taken out of its cell once, and each posting adds it by its place.
+    std::vector<Decimal> amount_of;
+    amount_of.reserve(amounts.values.size());
+    for (const Value& amount : amounts.values) amount_of.push_back(amount.as<Decimal>());
+    const quint32* group_of = groups.of_row.constData();
+    if (amounts.of_row.isEmpty()) {
+        for (std::size_t row = 0; row < size_; ++row) sums[group_of[row]] += amount_of.front();
+    } else {
+        const quint32* amount_at = amounts.of_row.constData();
+        for (std::size_t row = 0; row < size_; ++row) sums[group_of[row]] += amount_of[amount_at[row]];
+    }
 
     // Sorting by the last column of the key first, and keeping that order, gives key order.
     Numbers rows = groups.first_rows;
