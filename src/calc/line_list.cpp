@@ -20,6 +20,23 @@ LineList LineList::parse(const QString& text, int code_width) {
     return list;
 }
 
+LineList LineList::of_earlier_report(const QString& text, int code_width) {
+    QString rest = text.trimmed();
+    if (rest.size() <= code_width) {
+        bool number = false;
+        const int line = rest.toInt(&number);
+        return number && line > 0 ? LineList{.added = {line}} : LineList{};
+    }
+    LineList list;
+    if (const qsizetype minus = rest.indexOf(u'-'); minus >= 0) {
+        const QString named = rest.mid(minus + 1, code_width);
+        list.subtracted.push_back(named.toInt());
+        rest.remove(u'-' + named);
+    }
+    list.added = parse(rest.replace(u'-', u','), code_width).added;
+    return list;
+}
+
 std::optional<int> LineList::sign_on(int line) const {
     if (std::ranges::count(subtracted, line) > 0) return -1;
     if (std::ranges::count(added, line) > 0) return 1;

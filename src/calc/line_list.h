@@ -15,6 +15,10 @@ struct LineList {
     std::vector<int> added = {}, subtracted = {};
 
     static LineList parse(const QString& text, int code_width = 3);
+    // The lines of an earlier report that a line takes its opening figures from. A text no longer than a code is one
+    // line, by its number; a longer one is a list in which only the code after the first minus is subtracted, and
+    // every other code added, whatever stands before it.
+    static LineList of_earlier_report(const QString& text, int code_width = 3);
 
     bool empty() const { return added.empty() && subtracted.empty(); }
     bool names(int line) const { return sign_on(line).has_value(); }

@@ -35,10 +35,12 @@ bool consolidates(const Context& context, const Organisation& organisation, Cons
 std::vector<int> members_of(const Context& context, const Organisation& head, const MemberRule& rule) {
     if (rule.itself) return {head.id};
     std::vector<int> members;
+    const QString budget = rule.budget_kind ? SupportKinds(context.folder()).b_plat_mark().trimmed() : QString();
     for (const Organisation& member : Organisations(context.folder()).all()) {
         if ((member.id == head.id && !rule.head_too) || rule.leaves_out(member)) continue;
         if (rule.with_level && member.sv_id == 0) continue;
         if (rule.same_kind && member.plat_mark != head.plat_mark) continue;
+        if (rule.budget_kind && member.plat_mark.trimmed() != budget) continue;
         if (rule.listed_only && !member.listed()) continue;
         members.push_back(member.id);
     }

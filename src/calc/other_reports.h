@@ -29,6 +29,7 @@ struct MemberRule {
 
     LeftOut left_out = LeftOut::krn_zero;
     bool same_kind = false;        // only those with the consolidating organisation's kind of support
+    bool budget_kind = false;      // only those with the kind of the budget's own activity, whatever that is
     bool listed_only = false;      // only those of the main window's list
     bool of_report_month = false;  // the report month, whichever month is shown
     bool itself = false;           // the consolidating organisation's own report is the only member

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "app/row_terms.h"
 #include "calc/other_reports.h"
 #include "calc/totals/list_totals.h"
 #include "reports/engine/creport.h"
@@ -19,7 +20,7 @@ constexpr ColumnName str_num0{u"str_num0"};  // the line, or lines, of the earli
 
 LineList sources_of(ConstRow line, int code_width) {
     const Value& named = line.value(str_num0);
-    if (named.kind() == Value::Kind::text) return LineList::parse(named.as<QString>(), code_width);
+    if (named.kind() == Value::Kind::text) return LineList::of_earlier_report(named.as<QString>(), code_width);
     return named.is_empty() ? LineList{} : LineList{.added = {line[col::str_num]}};
 }
 
@@ -29,7 +30,14 @@ Table offered_balances(const creport& report, const OpeningRule& rule) {
     const QString& table = report.form().param_str;
     Dialogs& dialogs = report.context().dialogs();
     const QString question = "Выполнить перенос остатков на начало года из отчета за предыдущий " + source.period();
-    if (!source.folder() || !source.folder()->has(table) || !dialogs.confirm({question + '?'})) return {};
+    if (!source.folder() || !source.folder()->has(table)) return {};
+    if (rule.offers_only_balances) {
+        std::optional<Table> rows = rows_in_folder(*source.folder(), table, report.organisation(), source.month());
+        if (rows) rows->erase_if([&](ConstRow row) { return is_total(row) || !has_amounts(row, rule.closing); });
+        if (!rows || rows->empty() || !dialogs.confirm({question + '?'})) return {};
+        return source.as_opening(*rows, rule);
+    }
+    if (!dialogs.confirm({question + '?'})) return {};
 
     const std::optional<Table> rows = rows_in_folder(*source.folder(), table, report.organisation(), source.month());
     if (rows) return source.as_opening(*rows, rule);

@@ -21,6 +21,9 @@ struct OpeningRule {
     Columns opening;  // the start of the year,
     Columns closing;  // and the end of the period, in the same order
     int code_width = 3;
+    // Whether only the earlier report's lines that are no totals and hold a closing balance are offered: the question
+    // is asked only when there are such, and nothing is said when the organisation has none there.
+    bool offers_only_balances = false;
 };
 
 // The report that opening balances come from.

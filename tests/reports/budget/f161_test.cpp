@@ -93,6 +93,19 @@ TEST_F(Form161, TheBudgetAddsUpItsRecipientsOfItsKindWithoutTheirReasons) {
                 ElementsAre("10|4|5|", "11|4|5|", "40|0|2|", "41|0|2|", "900|4|7|"));
 }
 
+// The budget's row of another kind of support adds up the same recipients: those of the budget's own activity.
+TEST_F(Form161, TheBudgetsRowOfAnotherKindAddsUpTheRecipientsOfTheBudgetsKind) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|БД|", "2|7700000002|БД|", "4|901|БД|0", "5|7700000005|ВР|", "6|901|ВР|"});
+    store(u"g_161", school, counted, {"11|3|4"});
+    store(u"g_161", library, counted, {"11|1|1"});
+    for (const int other : {chief, 5}) store(u"g_161", other, counted, {"11|100|100"});
+
+    const auto report = open("0503161", 6);
+    report->calculate();
+    EXPECT_THAT(lines_with_counts(*report), ElementsAre("10|4|5", "11|4|5", "900|4|5"));
+}
+
 // A total that keeps the larger of its own number and its parts' sum compares the sum with the recipients' own
 // totals added up: 20 + 6 against 5 + 3 + 7.
 TEST_F(Form161, TheBudgetKeepsItsRecipientsLargerTotals) {

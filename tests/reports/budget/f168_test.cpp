@@ -21,9 +21,9 @@ Lines lines_numbered(const Table& rows, const std::vector<int>& numbers, const C
 
 class Form168 : public ReportsTest {
 protected:
-    void keep_last_year(const Lines& lines) {
+    void keep_last_year(const Lines& lines, const Lines& organisations = {"1|7700000001|ВР", "7|7700000001|БД"}) {
         context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
-        last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ВР", "7|7700000001|БД"});
+        last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, organisations);
         last_year_.put(u"g_268", {col::org_id, col::month_n, col::str_num, c[11], col::calc_mark}, lines);
     }
 
@@ -145,6 +145,41 @@ TEST_F(Form168, ANewFormOpensWithLastDecembersClosingBalances) {
     EXPECT_THAT(
         lines_numbered(report->rows(), {10, 11, 12, 13, 14}),
         ElementsAre("10|230|0|0|230|0", "11|110|0|0|110|0", "12|113|0|0|113|0", "13|5|0|0|5|0", "14|2|0|0|2|0"));
+}
+
+// Of a list, only the first line after a minus is subtracted; a later minus is read as a mere separator.
+TEST_F(Form168, ALastYearListSubtractsOnlyItsFirstLineAfterAMinus) {
+    set_option(u"templ268", ColumnName(u"str_num0"), QString("011-013-014"), equals(col::str_num, 12));
+    keep_last_year({"7|12|11|110|F", "7|12|13|5|F", "7|12|14|2|F"});
+    dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::yes);
+    const auto report = open("0503168");
+    report->create();
+    // 110 of line 11 and 2 of line 14, less 5 of line 13.
+    EXPECT_THAT(lines_numbered(report->rows(), {12}, {col::str_num, c[4]}), ElementsAre("12|107"));
+}
+
+// The question comes only when last December holds a closing balance on a line that is no total; without one, or
+// without the organisation in last year's directory, the form opens blank and nothing is said.
+TEST_F(Form168, ANewFormAsksOnlyWhenLastDecemberHoldsBalances) {
+    struct Case {
+        const char* name;
+        Lines last_year;
+        Lines organisations = {"1|7700000001|ВР", "7|7700000001|БД"};
+    };
+    const Case cases[] = {{"only totals and noughts", {"7|12|10|117|T", "7|12|11|0|F", "7|11|11|50|F"}},
+                          {"another organisation's lines", {"1|12|11|110|F"}},
+                          {"nothing at all", {}},
+                          {"not in last year's directory", {"7|12|11|110|F"}, {"7|7700000099|БД"}}};
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        keep_last_year(one.last_year, one.organisations);
+        dialogs.messages.clear();
+        const auto report = open("0503168");
+        report->create();
+        EXPECT_THAT(dialogs.messages, testing::IsEmpty());
+        EXPECT_FALSE(report->rows().empty());
+        EXPECT_FALSE(report->rows().any([](ConstRow row) { return !row[c[4]].is_zero(); }));
+    }
 }
 
 // The row that the user is on chooses the property printed: on a line of the treasury its balance section and its

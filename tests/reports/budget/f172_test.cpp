@@ -282,6 +282,21 @@ TEST_F(Form172, OnlyTheOwnReportOfTheAnalyticDetailMendsItsCodesAndChecksThem) {
                 ElementsAre("2|120751000|" + typed + "|610|620|0", "2|120751000||610|620|0", "9|Всего||610|620|0"));
 }
 
+// The analytic detail of the budget, under whichever of its rows it is calculated, sums the members of the budget's
+// own activity, those whose `krn` is "0" as well: 600 + 10, 600 + 10, without the 1000 of another kind.
+TEST_F(Form172, TheAnalyticDetailSumsTheMembersOfTheBudgetsKindWhateverTheirKrn) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|БД|", "2|7700000002|БД|0", "5|7700000005|ВР|", "6|901|ВР|"});
+    const std::string line = "3|2|120751000|" + credit + "|Кредит|Д-1|2025-03-01|";
+    store(u"g3_172", school, analytic, {line + "600|600|2027-03-01|7701|Район А"});
+    store(u"g3_172", library, analytic, {line + "10|20|2027-03-01|7701|Район А"});
+    store(u"g3_172", 5, analytic, {line + "1000|1000|2027-03-01|7701|Район А"});
+    const auto report = open("0503172_3", 6);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::rasdel, col::chet, col::kod, c[5], c[6]}),
+                ElementsAre("2|120751000|" + credit + "|610|620"));
+}
+
 TEST_F(Form172, TheAnalyticDetailComesFromThePostingsOrElseFromTheSections) {
     using namespace post;
     write_postings({mes, nd, nk, adm, adm1, ist, ist1, gsum, nd0, dd0, n_org},

@@ -90,6 +90,18 @@ TEST_F(Form173, ALineOfLastYearThatTheOfficialBalanceLacksCountsWhereTheSchemeNa
     EXPECT_THAT(figures(*report, {col::str_num, c[1], c[2], c[3]}), testing::Contains("400|90|90|0"));
 }
 
+// Of last year's list only the line after the first minus is subtracted: 100 of line 10 and 3 of line 30, less 20 of
+// line 20.
+TEST_F(Form173, ALastYearListSubtractsOnlyTheLineAfterItsFirstMinus) {
+    put(u"templ73", scheme_columns,
+        {"400|2|||99||700||010-020-030|030100000|Долговые обязательства", "700|2|T|=|99|||-999|||БАЛАНС",
+         "999|2|T|=|99|||||Контроль"});
+    balances();
+    const auto report = open("0503173_1");
+    report->calculate();
+    EXPECT_THAT(figures(*report, {col::str_num, c[1], c[2], c[3]}), testing::Contains("400|83|90|7"));
+}
+
 TEST_F(Form173, WithoutLastYearTheChangeIsTheOpeningBalance) {
     store(u"k_130", school, balance, {"10|010100000|150|0|0|0"});
     const auto report = open("0503173_1");

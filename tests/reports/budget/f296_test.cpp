@@ -1,8 +1,12 @@
 // 0503296, the execution of court decisions: part 1 by lines, part 2 the unexecuted writs by KOSGU.
 
+#include "platform/workbook.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/cell_rules.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
+#include "support/workbooks.h"
+#include "templates/print_templates.h"
 
 namespace zelmina {
 namespace {
@@ -130,6 +134,22 @@ TEST_F(Form296, Part2PicksEachKosguCodeOnce) {
     report->total();
     EXPECT_THAT(lines_of(report->rows(), {kosgu, col::str_num, c[3]}),
                 ElementsAre("226|0|10", "290|0|20", "296|296|0", "Всего|888|30"));
+}
+
+// Writs are counted: the print shows their number as a whole number, and their sum in roubles and kopecks.
+TEST_F(Form296, Part2PrintsTheNumberOfWritsWhole) {
+    store(u"g2_296", school, part_2, {"226|3|450.5"});
+    const auto report = open("0503296_2");
+    install_templates_of(*report);
+    const QString path = print_form(*report, report->rows()).value();
+    const Lines lines = xls_lines(path);
+    const auto line = std::ranges::find_if(lines, [](const std::string& each) { return each.starts_with("226|"); });
+    ASSERT_NE(line, lines.end());
+    const Workbook book = Workbook::open(path);
+    const Sheet sheet = book.sheet(1);
+    const int row = int(line - lines.begin()) + 1;
+    EXPECT_EQ(sheet.text(row, 2), "3");
+    EXPECT_EQ(sheet.text(row, 3), "450,50");
 }
 
 }  // namespace

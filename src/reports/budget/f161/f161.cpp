@@ -51,7 +51,6 @@ const ReportClass<f_161> registered("f_161");
 }  // namespace
 
 FormDescription f_161::describe() const {
-    const bool of_budget_kind = organisation().plat_mark == SupportKinds(folder()).b_plat_mark();
     return {
         .columns =
             {
@@ -62,8 +61,8 @@ FormDescription f_161::describe() const {
                 plain_column(reasons, u"5.Причины изменений", 350).picker(reason_picker()).red_if(lacks_reason),
             },
         .dynamic999 = false,
-        .members = {.consolidator = of_budget_kind ? std::optional(Consolidator::either) : std::nullopt,
-                    .rule = {.same_kind = true},
+        .members = {.consolidator = Consolidator::either,
+                    .rule = {.budget_kind = true},
                     .sum_by = {col::str_num},
                     .summed = counts},
         .prints = {{.templ_name = "f_161",

@@ -269,7 +269,7 @@ Calculation f_168::from_members() {
 }
 
 void f_168::new_templ() {
-    Table lines = opening_lines(*this, {.opening = {at_start}, .closing = {at_end}});
+    Table lines = opening_lines(*this, {.opening = {at_start}, .closing = {at_end}, .offers_only_balances = true});
     const bool carried = std::as_const(lines).any([](ConstRow line) { return line[at_start] != 0; });
     set_rows(lines);
     if (carried) run_totals();

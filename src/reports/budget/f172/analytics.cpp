@@ -32,6 +32,8 @@ const ReportClass<f_1723> registered("f_1723");
 
 FormDescription f_1723::describe() const {
     FormDescription form = analytic_description(u"8.Код контрагента по ИНН/ОКСМ");
+    // The budget's detail, under whichever of its rows, is that of the members of its own activity.
+    form.members.rule = {.left_out = MemberRule::LeftOut::nobody, .budget_kind = true};
     form.saving = {.del_save_kont =
                        [](ConstRow row) {
                            return !has_amounts(row, analytic_balances()) &&

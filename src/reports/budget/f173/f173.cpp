@@ -163,7 +163,7 @@ Table f_173::balance_lines() const {
         row[col::calc_mark] = line[col::calc_mark];
         if (const auto found = this_year.find(number); found != this_year.end()) row[year_start] = found->second;
         if (has_last_year) {
-            const LineList list = LineList::parse(sources, balance.code_width);
+            const LineList list = LineList::of_earlier_report(sources, balance.code_width);
             Decimal sum;
             const auto closed = [&](int listed) {
                 const auto official = last_year.find(listed);

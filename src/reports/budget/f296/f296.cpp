@@ -109,7 +109,7 @@ FormDescription f_2962::describe() const {
         .prints = {{.templ_name = "f_2962",
                     .title = "СПРАВОЧНАЯ ТАБЛИЦА ПО НЕИСПОЛНЕННЫМ ИСПОЛНИТЕЛЬНЫМ ДОКУМЕНТАМ",
                     .sheets = {{.heading = "2. Сведения о неисполненных исполнительных документах",
-                                .columns = {print_code(kosgu, u"Код по КОСГУ"), print_amount(writs, u"Количество"),
+                                .columns = {print_code(kosgu, u"Код по КОСГУ"), print_code(writs, u"Количество"),
                                             print_amount(writ_sum, u"Сумма")}}}}},
     };
 }
