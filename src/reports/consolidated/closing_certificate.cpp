@@ -7,6 +7,7 @@
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
 #include "reports/budget/f110/section1.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 
@@ -57,6 +58,8 @@ FormDescription k_310::describe() const {
             column.code_picker.reset();
         }
     }
+    // The body of the budget makes the certificate once, from its members': it has no «Свод» of its own.
+    form.columns = without_consolidation(std::move(form.columns));
     return form;
 }
 
