@@ -4,6 +4,7 @@
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
 #include "calc/columns.h"
+#include "calc/expense_pairs.h"
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
 #include "reports/budget/f110/section1.h"
@@ -141,6 +142,13 @@ Table k_310::itog_click(Table rows, const Totals&) {
         row[c[7]] = row[credit];
     }
     rows = with_totals(rows, by_group);
+    // Without the pairs of sections and kinds of expenses the certificate stands, its codes checked, and says what
+    // is missing.
+    if (const std::optional<Message> lack = lack_of_section_kinds(folder())) {
+        check_known_codes(rows, lines, folder());
+        tell(*lack);
+        return rows;
+    }
     check_lines(rows, lines, folder());
     return rows;
 }

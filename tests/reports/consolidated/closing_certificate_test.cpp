@@ -107,5 +107,51 @@ TEST_F(Form310, AnAccountIsNotChosenOnlyItsCode) {
     EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Dohod");
 }
 
+// The pairs of sections and kinds of expenses are a classifier of their own. Without it the certificate is still
+// laid out, totalled and checked for unknown codes; it says what to do, and tests no pair it cannot know.
+TEST_F(Form310, WithoutThePairsOfSectionsAndKindsOnlyTheCodesAreChecked) {
+    put(u"rasdel", {col::rasd}, {"0104", "0113"});
+    store(u"k_110", district, saved,
+          {"1|2|140120211|90201040100000110121|100|0|0", "1|2|140120211|90201130100000110121|50|0|0",
+           "1|2|140120211|90209990100000110121|7|0|0"},
+          december);
+    const Lines checked{"140120200||0", "140120211|00001040100000110121|0", "140120211|00001130100000110121|0",
+                        "140120211|00009990100000110121|1", "Итого||0"};
+    const struct {
+        std::optional<Lines> pairs;  // none: the year folder has no table of pairs
+        std::string told;
+        Lines marked;  // account, code and error code of each line with a balance
+    } cases[] = {
+        {Lines{"0104|121", "0113|244"},
+         "",
+         {"140120200||0", "140120211|00001040100000110121|0", "140120211|00001130100000110121|3",
+          "140120211|00009990100000110121|13", "Итого||0"}},
+        {Lines{},
+         "Внимание!: В \"НСИ\" выполните обновление классификатора \"Таблица соответствия разделов, подразделов и "
+         "видов расходов\"",
+         checked},
+        {std::nullopt, "Внимание!: Выполните в Сервисе Корректировку структуры БД", checked},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.told);
+        if (one.pairs) {
+            put(u"pril6", {col::rasd, col::vid}, *one.pairs);
+        } else {
+            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
+        }
+        dialogs.messages.clear();
+        const auto report = open("0503310", budget);
+        report->calculate().show(dialogs);
+        const Table filled = report->rows().filter([](ConstRow row) { return has_amounts(row, {c[2]}); });
+        EXPECT_THAT(lines_of(filled, {col::chet, col::kod, col::id}), testing::ElementsAreArray(one.marked));
+        EXPECT_EQ(filled.first(c[5], equals(col::chet, QString("Итого"))), Decimal(157));
+        if (one.told.empty()) {
+            EXPECT_THAT(dialogs.messages, testing::Not(testing::Contains(testing::HasSubstr("Внимание!"))));
+        } else {
+            EXPECT_THAT(dialogs.messages, testing::Contains(one.told));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

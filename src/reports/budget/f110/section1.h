@@ -41,6 +41,9 @@ inline constexpr ErrorDigit takes_any_code{6}, wrong_code_for_account{8};
 inline constexpr ErrorDigit debit_overcorrected{7}, credit_overcorrected{9};
 
 void check_lines(Table& rows, const Scheme& scheme, const YearFolder& folder);
+// Of those, the codes that their classifiers do not know: what can be checked without the pairs of sections and
+// kinds of expenses.
+void check_known_codes(Table& rows, const Scheme& scheme, const YearFolder& folder);
 
 // The sum of the other organisations' certificates, less the settlements that they made with each other.
 Table consolidated_lines(const creport& report, const Scheme& scheme);

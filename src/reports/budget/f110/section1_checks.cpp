@@ -171,4 +171,10 @@ void check_lines(Table& rows, const Scheme& scheme, const YearFolder& folder) {
     checks.group_accounts();
 }
 
+void check_known_codes(Table& rows, const Scheme& scheme, const YearFolder& folder) {
+    Checks checks(rows, scheme, folder);
+    checks.unknown_codes();
+    checks.target_articles();
+}
+
 }  // namespace zelmina::f110
