@@ -129,7 +129,12 @@ Table k_310::itog_click(Table rows, const Totals&) {
             row[col::kod] = code.left(17).leftJustified(17, u'0') + row[col::chet].trimmed().right(3);
         }
     }
-    rows = merged_on_lines(rows, lines.lines());
+    // Only a line whose mask begins with "xx" is closed to balances: one without a mask blocks nothing.
+    Table masked_lines = lines.lines();
+    for (Row line : masked_lines) {
+        if (is_blank(line[col::maska])) line[col::maska] = u"99999999"_s;
+    }
+    rows = merged_on_lines(rows, masked_lines);
     // The balance on 1 January is written off the account and on to the result of the year. A line that the scheme
     // blocks has nothing to close, and brings nothing to the totals either.
     for (Row row : rows) {

@@ -57,6 +57,19 @@ TEST_F(Form310, CodesAreCutAsTheSchemeSaysAndMaskedLinesShowNothing) {
                             "Итого||0|30|30|0|0|30|0"));
 }
 
+// A line of the scheme without a mask blocks nothing: only a mask that begins with "xx" empties a line.
+TEST_F(Form310, ALineWithoutAMaskKeepsItsBalances) {
+    set_option(u"templ10", col::maska, QString(), equals(col::str_num, 70));
+    store(u"k_110", district, saved, {"1|2|140120211|90201040100000110121|100|0|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return has_amounts(row, {c[2]}); }), shown),
+                ElementsAre("140120200||100|0|0|100|100|0|0", "140120211|00001040100000110121|100|0|0|100|100|0|0",
+                            "Итого||100|0|0|100|100|0|0"));
+    const auto line = report->rows().find([](ConstRow row) { return row[col::kod] == u"00001040100000110121"; });
+    EXPECT_FALSE(line->get(col::maska).value_or(QString()).contains(u'x'));
+}
+
 TEST_F(Form310, FinancialBodySumsItsOwnCertificateAndNothingLeavesTheLinesEmpty) {
     store(u"k_110", district, saved, {"1|1|140110131|90211301995050000130|0|30|0"}, december);
     store(u"k_110", budget, saved, {"1|1|140110131|98011301995050000130|0|1000|0"}, december);
