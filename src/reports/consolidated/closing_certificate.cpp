@@ -149,12 +149,18 @@ Table k_310::itog_click(Table rows, const Totals&) {
     rows = with_totals(rows, by_group);
     // Without the pairs of sections and kinds of expenses the certificate stands, its codes checked, and says what
     // is missing.
-    if (const std::optional<Message> lack = lack_of_section_kinds(folder())) {
+    const std::optional<Message> lack = lack_of_section_kinds(folder());
+    if (lack) {
         check_known_codes(rows, lines, folder());
-        tell(*lack);
-        return rows;
+    } else {
+        check_lines(rows, lines, folder());
     }
-    check_lines(rows, lines, folder());
+    // A budget has no balance under the КОСГУ 261.
+    mark_rows(rows, unknown_code, [](ConstRow row) {
+        return is_detail(row) && has_amounts(row, {debit, credit}) && kosgu(row[col::chet]) == u"261" &&
+               !unknown_code(row);
+    });
+    if (lack) tell(*lack);
     return rows;
 }
 

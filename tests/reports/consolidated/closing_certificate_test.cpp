@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "app/row_terms.h"
 #include "calc/columns.h"
 #include "reports/support/budgets_test.h"
 #include "table/amounts.h"
@@ -118,6 +119,20 @@ TEST_F(Form310, AnAccountIsNotChosenOnlyItsCode) {
     report->replace_code(row, col::kod).show(dialogs);
     ASSERT_EQ(dialogs.pick_requests.size(), 1u);
     EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Dohod");
+}
+
+// A balance under the КОСГУ 261 has no place in the budget's certificate, whatever its code; the balance on
+// another account with the same code passes.
+TEST_F(Form310, ABalanceOnThe261IsMarked) {
+    put(u"rasdel", {col::rasd}, {"1003"});
+    put(u"pril6", {col::rasd, col::vid}, {"1003|321"});
+    store(u"k_110", district, saved,
+          {"1|2|140120261|90210030100000110321|100|0|0", "1|2|140120262|90210030100000110321|40|0|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return is_detail(row) && has_amounts(row, {c[2]}); }),
+                         {col::chet, col::kod, col::id}),
+                ElementsAre("140120261|00010030100000110321|1", "140120262|00010030100000110321|0"));
 }
 
 // The pairs of sections and kinds of expenses are a classifier of their own. Without it the certificate is still
