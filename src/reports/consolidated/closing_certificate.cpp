@@ -155,10 +155,13 @@ Table k_310::itog_click(Table rows, const Totals&) {
     } else {
         check_lines(rows, lines, folder());
     }
-    // A budget has no balance under the КОСГУ 261.
+    // A budget has no balance under the КОСГУ 261, nor one of the unidentified receipts on the other incomes,
+    // whichever its side.
     mark_rows(rows, unknown_code, [](ConstRow row) {
-        return is_detail(row) && has_amounts(row, {debit, credit}) && kosgu(row[col::chet]) == u"261" &&
-               !unknown_code(row);
+        if (!is_detail(row) || !has_amounts(row, {debit, credit}) || unknown_code(row)) return false;
+        return kosgu(row[col::chet]) == u"261" ||
+               (row[col::rasdel] == incomes && row[col::chet].startsWith(u"14011018") &&
+                slice(row[col::kod], 4, 5) == u"11701");
     });
     if (lack) tell(*lack);
     return rows;

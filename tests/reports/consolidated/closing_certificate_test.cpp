@@ -121,18 +121,28 @@ TEST_F(Form310, AnAccountIsNotChosenOnlyItsCode) {
     EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Dohod");
 }
 
-// A balance under the КОСГУ 261 has no place in the budget's certificate, whatever its code; the balance on
-// another account with the same code passes.
-TEST_F(Form310, ABalanceOnThe261IsMarked) {
+// A balance under the КОСГУ 261 has no place in the budget's certificate, whatever its code, nor the code of the
+// unidentified receipts on their own account, on either side; another account or another code passes.
+TEST_F(Form310, WrongCodesOfAnAccountAreMarked) {
     put(u"rasdel", {col::rasd}, {"1003"});
     put(u"pril6", {col::rasd, col::vid}, {"1003|321"});
     store(u"k_110", district, saved,
-          {"1|2|140120261|90210030100000110321|100|0|0", "1|2|140120262|90210030100000110321|40|0|0"}, december);
+          {"1|2|140120261|90210030100000110321|100|0|0", "1|2|140120262|90210030100000110321|40|0|0",
+           "1|1|140110189|90211701050050000180|25|0|0", "1|1|140110189|90211705050050000180|0|15|0"},
+          december);
     const auto report = open("0503310", budget);
     report->calculate().show(dialogs);
-    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return is_detail(row) && has_amounts(row, {c[2]}); }),
-                         {col::chet, col::kod, col::id}),
-                ElementsAre("140120261|00010030100000110321|1", "140120262|00010030100000110321|0"));
+    // The digits of the error code of the line of an account and a code with a balance.
+    const auto digits = [&](const char* account, const char* code) {
+        const auto line = report->rows().find([&](ConstRow row) {
+            return row[col::chet] == account && row[col::kod] == code && has_amounts(row, {c[2], c[3]});
+        });
+        return line ? QString::number(int(line->get(col::id).value_or(0))).toStdString() : "no line";
+    };
+    EXPECT_EQ(digits("140120261", "00010030100000110321"), "1");
+    EXPECT_EQ(digits("140120262", "00010030100000110321"), "0");
+    EXPECT_THAT(digits("140110189", "00011701050050000180"), testing::StartsWith("1"));
+    EXPECT_THAT(digits("140110189", "00011705050050000180"), testing::Not(testing::HasSubstr("1")));
 }
 
 // The pairs of sections and kinds of expenses are a classifier of their own. Without it the certificate is still
