@@ -21,6 +21,13 @@ using col::c;
 // The accounts whose totals are formed by each first digit of their КОСГУ.
 const QStringList by_group{"40110", "40120", "40210", "40220"};
 
+// The other incomes and the incomes from the disposal of assets take the group codes that their picker offers,
+// whatever the КОСГУ of the account.
+bool takes_any_ending(ConstRow row) {
+    return one_of(row[col::chet].trimmed(), u"140110180", u"140110172") ||
+           one_of(row[col::kod].trimmed(), other_income, u"00011109000000000000");
+}
+
 class k_310 : public f_110 {
 public:
     using f_110::f_110;
@@ -153,7 +160,7 @@ Table k_310::itog_click(Table rows, const Totals&) {
     if (lack) {
         check_known_codes(rows, lines, folder());
     } else {
-        check_lines(rows, lines, folder());
+        check_lines(rows, lines, folder(), takes_any_ending);
     }
     // A budget has no balance under the КОСГУ 261, nor one of the unidentified receipts on the other incomes,
     // whichever its side.

@@ -145,6 +145,22 @@ TEST_F(Form310, WrongCodesOfAnAccountAreMarked) {
     EXPECT_THAT(digits("140110189", "00011705050050000180"), testing::Not(testing::HasSubstr("1")));
 }
 
+// An income's code ends in a КОСГУ of its account, but on the other incomes (140110180) and the incomes from the
+// disposal of assets (140110172), whose group codes the picker offers there; the other accounts of other incomes are
+// no exception.
+TEST_F(Form310, AnIncomeCodeEndsInAКОСГУOfItsAccount) {
+    store(u"k_110", district, saved,
+          {"1|1|140110172|90211109000000000120|0|10|0", "1|1|140110181|90211105013050000120|0|20|0",
+           "1|1|140110121|90211105013050000120|0|30|0"},
+          december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const Table filled = report->rows().filter([](ConstRow row) { return is_detail(row) && has_amounts(row, {c[3]}); });
+    EXPECT_THAT(lines_of(filled, {col::chet, col::kod, col::id}),
+                ElementsAre("140110121|00011105013050000120|0", "140110172|00011109000000000120|0",
+                            "140110181|00011105013050000120|8"));
+}
+
 // The pairs of sections and kinds of expenses are a classifier of their own. Without it the certificate is still
 // laid out, totalled and checked for unknown codes; it says what to do, and tests no pair it cannot know.
 TEST_F(Form310, WithoutThePairsOfSectionsAndKindsOnlyTheCodesAreChecked) {
