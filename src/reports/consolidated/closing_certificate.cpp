@@ -4,9 +4,11 @@
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
 #include "calc/columns.h"
+#include "calc/expense_pairs.h"
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
 #include "reports/budget/f110/section1.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 
@@ -18,6 +20,13 @@ using col::c;
 
 // The accounts whose totals are formed by each first digit of their КОСГУ.
 const QStringList by_group{"40110", "40120", "40210", "40220"};
+
+// The other incomes and the incomes from the disposal of assets take the group codes that their picker offers,
+// whatever the КОСГУ of the account.
+bool takes_any_ending(ConstRow row) {
+    return one_of(row[col::chet].trimmed(), u"140110180", u"140110172") ||
+           one_of(row[col::kod].trimmed(), other_income, u"00011109000000000000");
+}
 
 class k_310 : public f_110 {
 public:
@@ -57,6 +66,8 @@ FormDescription k_310::describe() const {
             column.code_picker.reset();
         }
     }
+    // The body of the budget makes the certificate once, from its members': it has no «Свод» of its own.
+    form.columns = without_consolidation(std::move(form.columns));
     return form;
 }
 
@@ -125,7 +136,12 @@ Table k_310::itog_click(Table rows, const Totals&) {
             row[col::kod] = code.left(17).leftJustified(17, u'0') + row[col::chet].trimmed().right(3);
         }
     }
-    rows = merged_on_lines(rows, lines.lines());
+    // Only a line whose mask begins with "xx" is closed to balances: one without a mask blocks nothing.
+    Table masked_lines = lines.lines();
+    for (Row line : masked_lines) {
+        if (is_blank(line[col::maska])) line[col::maska] = u"99999999"_s;
+    }
+    rows = merged_on_lines(rows, masked_lines);
     // The balance on 1 January is written off the account and on to the result of the year. A line that the scheme
     // blocks has nothing to close, and brings nothing to the totals either.
     for (Row row : rows) {
@@ -138,7 +154,23 @@ Table k_310::itog_click(Table rows, const Totals&) {
         row[c[7]] = row[credit];
     }
     rows = with_totals(rows, by_group);
-    check_lines(rows, lines, folder());
+    // Without the pairs of sections and kinds of expenses the certificate stands, its codes checked, and says what
+    // is missing.
+    const std::optional<Message> lack = lack_of_section_kinds(folder());
+    if (lack) {
+        check_known_codes(rows, lines, folder());
+    } else {
+        check_lines(rows, lines, folder(), takes_any_ending);
+    }
+    // A budget has no balance under the КОСГУ 261, nor one of the unidentified receipts on the other incomes,
+    // whichever its side.
+    mark_rows(rows, unknown_code, [](ConstRow row) {
+        if (!is_detail(row) || !has_amounts(row, {debit, credit}) || unknown_code(row)) return false;
+        return kosgu(row[col::chet]) == u"261" ||
+               (row[col::rasdel] == incomes && row[col::chet].startsWith(u"14011018") &&
+                slice(row[col::kod], 4, 5) == u"11701");
+    });
+    if (lack) tell(*lack);
     return rows;
 }
 

@@ -7,6 +7,7 @@
 #include "app/row_terms.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 
@@ -50,7 +51,7 @@ private:
 const ReportClass<k_374> registered("k_374");
 
 FormDescription k_374::describe() const {
-    return {
+    FormDescription form{
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 30),
@@ -91,6 +92,9 @@ FormDescription k_374::describe() const {
                                             print_amount(received, u"Доходы|поступило"),
                                             print_amount(debt_at_end, u"Задолженность на конец отчетного периода")}}}}},
     };
+    // The body of the budget makes the information once, from its members': it has no «Свод» of its own.
+    form.columns = without_consolidation(std::move(form.columns));
+    return form;
 }
 
 // The income codes that contain the fragment of the section's line in the scheme.

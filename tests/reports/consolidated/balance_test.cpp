@@ -205,11 +205,11 @@ TEST_F(Form320, TheTablesOfSettlementsShowEachLevelWithTheOthers) {
                 ElementsAre("100|0|150|0|0|150", "120|0|150|0|0|150", "300|0|0|0|400|400", "310|0|0|0|400|400"));
 }
 
-// The balance, its certificate on off-balance accounts and the tables of settlements are made once, by the body of
-// the budget, from its members' forms: none of them has a «Свод» of its own. The cash flows, which a body of
-// budgets also lays out by month, keep theirs.
+// The balance, its certificate on off-balance accounts, the tables of settlements, the certificate on the closing of
+// the accounts and the information on dividends are made once, by the body of the budget, from its members' forms:
+// none of them has a «Свод» of its own. The cash flows, which a body of budgets also lays out by month, keep theirs.
 TEST_F(Form320, TheBalanceAndItsCompanionsOfferNoConsolidation) {
-    for (const char* form : {"b_0503320", "s_0503320", "t_0503320", "0503321_t"}) {
+    for (const char* form : {"b_0503320", "s_0503320", "t_0503320", "0503321_t", "0503310", "0503374"}) {
         EXPECT_FALSE(can_consolidate(open(form, budget)->description())) << form;
     }
     EXPECT_TRUE(can_consolidate(open("0503323_1", budget)->description()));

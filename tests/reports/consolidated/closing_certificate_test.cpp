@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "app/row_terms.h"
 #include "calc/columns.h"
 #include "reports/support/budgets_test.h"
 #include "table/amounts.h"
@@ -57,6 +58,19 @@ TEST_F(Form310, CodesAreCutAsTheSchemeSaysAndMaskedLinesShowNothing) {
                             "Итого||0|30|30|0|0|30|0"));
 }
 
+// A line of the scheme without a mask blocks nothing: only a mask that begins with "xx" empties a line.
+TEST_F(Form310, ALineWithoutAMaskKeepsItsBalances) {
+    set_option(u"templ10", col::maska, QString(), equals(col::str_num, 70));
+    store(u"k_110", district, saved, {"1|2|140120211|90201040100000110121|100|0|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return has_amounts(row, {c[2]}); }), shown),
+                ElementsAre("140120200||100|0|0|100|100|0|0", "140120211|00001040100000110121|100|0|0|100|100|0|0",
+                            "Итого||100|0|0|100|100|0|0"));
+    const auto line = report->rows().find([](ConstRow row) { return row[col::kod] == u"00001040100000110121"; });
+    EXPECT_FALSE(line->get(col::maska).value_or(QString()).contains(u'x'));
+}
+
 TEST_F(Form310, FinancialBodySumsItsOwnCertificateAndNothingLeavesTheLinesEmpty) {
     store(u"k_110", district, saved, {"1|1|140110131|90211301995050000130|0|30|0"}, december);
     store(u"k_110", budget, saved, {"1|1|140110131|98011301995050000130|0|1000|0"}, december);
@@ -105,6 +119,92 @@ TEST_F(Form310, AnAccountIsNotChosenOnlyItsCode) {
     report->replace_code(row, col::kod).show(dialogs);
     ASSERT_EQ(dialogs.pick_requests.size(), 1u);
     EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Dohod");
+}
+
+// A balance under the КОСГУ 261 has no place in the budget's certificate, whatever its code, nor the code of the
+// unidentified receipts on their own account, on either side; another account or another code passes.
+TEST_F(Form310, WrongCodesOfAnAccountAreMarked) {
+    put(u"rasdel", {col::rasd}, {"1003"});
+    put(u"pril6", {col::rasd, col::vid}, {"1003|321"});
+    store(u"k_110", district, saved,
+          {"1|2|140120261|90210030100000110321|100|0|0", "1|2|140120262|90210030100000110321|40|0|0",
+           "1|1|140110189|90211701050050000180|25|0|0", "1|1|140110189|90211705050050000180|0|15|0"},
+          december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    // The digits of the error code of the line of an account and a code with a balance.
+    const auto digits = [&](const char* account, const char* code) {
+        const auto line = report->rows().find([&](ConstRow row) {
+            return row[col::chet] == account && row[col::kod] == code && has_amounts(row, {c[2], c[3]});
+        });
+        return line ? QString::number(int(line->get(col::id).value_or(0))).toStdString() : "no line";
+    };
+    EXPECT_EQ(digits("140120261", "00010030100000110321"), "1");
+    EXPECT_EQ(digits("140120262", "00010030100000110321"), "0");
+    EXPECT_THAT(digits("140110189", "00011701050050000180"), testing::StartsWith("1"));
+    EXPECT_THAT(digits("140110189", "00011705050050000180"), testing::Not(testing::HasSubstr("1")));
+}
+
+// An income's code ends in a КОСГУ of its account, but on the other incomes (140110180) and the incomes from the
+// disposal of assets (140110172), whose group codes the picker offers there; the other accounts of other incomes are
+// no exception.
+TEST_F(Form310, AnIncomeCodeEndsInAКОСГУOfItsAccount) {
+    store(u"k_110", district, saved,
+          {"1|1|140110172|90211109000000000120|0|10|0", "1|1|140110181|90211105013050000120|0|20|0",
+           "1|1|140110121|90211105013050000120|0|30|0"},
+          december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const Table filled = report->rows().filter([](ConstRow row) { return is_detail(row) && has_amounts(row, {c[3]}); });
+    EXPECT_THAT(lines_of(filled, {col::chet, col::kod, col::id}),
+                ElementsAre("140110121|00011105013050000120|0", "140110172|00011109000000000120|0",
+                            "140110181|00011105013050000120|8"));
+}
+
+// The pairs of sections and kinds of expenses are a classifier of their own. Without it the certificate is still
+// laid out, totalled and checked for unknown codes; it says what to do, and tests no pair it cannot know.
+TEST_F(Form310, WithoutThePairsOfSectionsAndKindsOnlyTheCodesAreChecked) {
+    put(u"rasdel", {col::rasd}, {"0104", "0113"});
+    store(u"k_110", district, saved,
+          {"1|2|140120211|90201040100000110121|100|0|0", "1|2|140120211|90201130100000110121|50|0|0",
+           "1|2|140120211|90209990100000110121|7|0|0"},
+          december);
+    const Lines checked{"140120200||0", "140120211|00001040100000110121|0", "140120211|00001130100000110121|0",
+                        "140120211|00009990100000110121|1", "Итого||0"};
+    const struct {
+        std::optional<Lines> pairs;  // none: the year folder has no table of pairs
+        std::string told;
+        Lines marked;  // account, code and error code of each line with a balance
+    } cases[] = {
+        {Lines{"0104|121", "0113|244"},
+         "",
+         {"140120200||0", "140120211|00001040100000110121|0", "140120211|00001130100000110121|3",
+          "140120211|00009990100000110121|13", "Итого||0"}},
+        {Lines{},
+         "Внимание!: В \"НСИ\" выполните обновление классификатора \"Таблица соответствия разделов, подразделов и "
+         "видов расходов\"",
+         checked},
+        {std::nullopt, "Внимание!: Выполните в Сервисе Корректировку структуры БД", checked},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.told);
+        if (one.pairs) {
+            put(u"pril6", {col::rasd, col::vid}, *one.pairs);
+        } else {
+            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
+        }
+        dialogs.messages.clear();
+        const auto report = open("0503310", budget);
+        report->calculate().show(dialogs);
+        const Table filled = report->rows().filter([](ConstRow row) { return has_amounts(row, {c[2]}); });
+        EXPECT_THAT(lines_of(filled, {col::chet, col::kod, col::id}), testing::ElementsAreArray(one.marked));
+        EXPECT_EQ(filled.first(c[5], equals(col::chet, QString("Итого"))), Decimal(157));
+        if (one.told.empty()) {
+            EXPECT_THAT(dialogs.messages, testing::Not(testing::Contains(testing::HasSubstr("Внимание!"))));
+        } else {
+            EXPECT_THAT(dialogs.messages, testing::Contains(one.told));
+        }
+    }
 }
 
 }  // namespace

@@ -40,7 +40,14 @@ inline constexpr ErrorDigit unknown_code{1}, wrong_kind_for_section{3}, group_ko
 inline constexpr ErrorDigit takes_any_code{6}, wrong_code_for_account{8};
 inline constexpr ErrorDigit debit_overcorrected{7}, credit_overcorrected{9};
 
-void check_lines(Table& rows, const Scheme& scheme, const YearFolder& folder);
+// The lines of incomes whose code need not end in a КОСГУ of their account: those on the accounts of the other
+// incomes, and those of their group code.
+bool takes_any_income_ending(ConstRow row);
+void check_lines(Table& rows, const Scheme& scheme, const YearFolder& folder,
+                 const RowTest& takes_any_ending = takes_any_income_ending);
+// Of those, the codes that their classifiers do not know: what can be checked without the pairs of sections and
+// kinds of expenses.
+void check_known_codes(Table& rows, const Scheme& scheme, const YearFolder& folder);
 
 // The sum of the other organisations' certificates, less the settlements that they made with each other.
 Table consolidated_lines(const creport& report, const Scheme& scheme);

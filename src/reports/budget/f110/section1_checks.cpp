@@ -59,14 +59,14 @@ public:
         });
     }
 
-    void income_endings() {
+    void income_endings(const RowTest& takes_any_ending) {
         mark_rows(rows_, takes_any_code, [&](ConstRow row) {
             const std::optional<QString> list = list_of_shown_account(row);
             return list && (list->isEmpty() || slice(*list, 5, 1) == u",");
         });
         mark_rows(rows_, wrong_code_for_account, [&](ConstRow row) {
             if (!is_filled(row, incomes, true) || takes_any_code(row)) return false;
-            if (row[col::chet].contains(u"14011018") || row[col::kod] == other_income) return false;
+            if (takes_any_ending(row)) return false;
             const auto account = chart_.find({chart_key(row)});
             return !account || !(*account)[admitted_codes].split(u',').mid(0, 5).contains(slice(row[col::kod], 18, 3));
         });
@@ -160,15 +160,25 @@ private:
 
 }  // namespace
 
-void check_lines(Table& rows, const Scheme& scheme, const YearFolder& folder) {
+bool takes_any_income_ending(ConstRow row) {
+    return row[col::chet].contains(u"14011018") || row[col::kod] == other_income;
+}
+
+void check_lines(Table& rows, const Scheme& scheme, const YearFolder& folder, const RowTest& takes_any_ending) {
     Checks checks(rows, scheme, folder);
     checks.unknown_codes();
     if (scheme.balance() != u"130") checks.budget_payments();
     checks.expense_kinds();
-    checks.income_endings();
+    checks.income_endings(takes_any_ending);
     checks.target_articles();
     checks.corrections();
     checks.group_accounts();
+}
+
+void check_known_codes(Table& rows, const Scheme& scheme, const YearFolder& folder) {
+    Checks checks(rows, scheme, folder);
+    checks.unknown_codes();
+    checks.target_articles();
 }
 
 }  // namespace zelmina::f110
