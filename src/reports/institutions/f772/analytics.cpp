@@ -104,8 +104,10 @@ QString b_7723::laid_out_code(const QString& code, int marker) const {
 }
 
 // The postings of the institution's instruction on the accounts of borrowings. Where there is no turnover file, or
-// it holds none of them, the lines of the saved sections 1 and 2 are laid out instead.
+// it holds none of them, the lines of the saved sections 1 and 2 are laid out instead. The budget's own organisation
+// sums its members' detail on any station, not only where it consolidates by the type of the station.
 Calculation b_7723::from_postings() {
+    if (consolidates(context(), organisation(), Consolidator::budget_code)) return from_members();
     const QString& inn = organisation().inn;
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
     // One turnover file serves every kind of support of the institution: the report keeps the accounts of its own.
