@@ -407,6 +407,22 @@ TEST_F(Form7723, ANewReportCarriesLastDecembersDetailInEitherLayout) {
     EXPECT_THAT(lines_of(details_of(*again), carried), ElementsAre(expected));
 }
 
+// Without codes a line typed in gets twenty "0" with its account, as the sections' lines have them, and so agrees
+// with them and is saved.
+TEST_F(Form7723, WithoutCodesAPickedAccountGivesTheLineTheCodeOfTheSections) {
+    set_option(u"templ772", scheme_col::voc_bk, false);
+    const std::string none(20, '0');
+    store(u"g_772", school, entered, {"2|3|430111000|" + none + "|0|300", "2|9|Всего||0|300"});
+    store(u"g3_772", school, analytic, {"3|3|||Кредит банка|К-1|2024-01-10|0|300|2028-01-10|3333|Банк"});
+    const auto report = open("0503772_3");
+    dialogs.will_pick(table_of({text_field(col::chet, 9)}, {"430111000"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(0, col::chet);
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), checked), ElementsAre("3|430111000|" + none + "|0|300|0", "9|Всего||0|300|0"));
+    EXPECT_TRUE(report->save_click().done);
+}
+
 // Where the scheme codes no calculated line, an imported one still keeps its source code as the scheme cuts it (14
 // characters after the administrator); the administrator follows the scheme either way.
 TEST_F(Form7723, AnImportedLineKeepsItsCodeWhereTheCalculationCodesNone) {

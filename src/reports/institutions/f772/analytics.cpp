@@ -67,6 +67,14 @@ const ReportClass<b_7723> registered("b_7723");
 
 FormDescription b_7723::describe() const {
     FormDescription form = analytic_description(u"8.Код контрагента по ОКПО");
+    // Without codes a line typed in takes the twenty "0" of the sections' lines with its account, and so agrees with
+    // them.
+    for (ReportColumn& column : form.columns) {
+        if (column.field != col::chet) continue;
+        column.code_picker = account_picker(*this, chart(), section_line(scheme(), 2).accounts, [this](Row row) {
+            if (!keeps_codes()) row[col::kod] = no_code;
+        });
+    }
     form.dop_usl_vib = equals(rasdeln, analytic_section);
     form.saving = {
         .del_save_kont = [](ConstRow row) { return !has_amounts(row, analytic_balances()) && lacks_description(row); },
