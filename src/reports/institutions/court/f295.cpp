@@ -24,6 +24,12 @@ class b_2951 : public f_2961 {
 public:
     using f_2961::f_2961;
 
+    // No total adds up the revaluation: the user types it on a total as on a line, and the total's end of the period
+    // takes it.
+    bool mdblclick(ConstRow row, const ColumnName& column) const override {
+        return is_total(row) && column == revaluation;
+    }
+
 private:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals& totals) override;
