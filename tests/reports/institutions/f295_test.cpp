@@ -90,6 +90,17 @@ TEST_F(Form295, Part2IsCheckedAgainstTheInstitutionsPart1) {
     }
 }
 
+// The writs are counted: their number is printed as a whole number beside the sums.
+TEST_F(Form295, Part2PrintsTheNumberOfWritsAsACount) {
+    const auto report = open("0503295_2");
+    const PrintSheet& sheet = report->description().prints.front().sheets.front();
+    const auto kind_of = [&](const ColumnName& field) {
+        return std::ranges::find(sheet.columns, field, &PrintColumn::field)->kind;
+    };
+    EXPECT_EQ(kind_of(c[2]), PrintColumn::Kind::code);
+    EXPECT_EQ(kind_of(c[3]), PrintColumn::Kind::amount);
+}
+
 TEST_F(Form295, AnImportedWritTakesItsLineNumberFromItsCode) {
     const auto report = open("0503295_2");
     const Table imported =

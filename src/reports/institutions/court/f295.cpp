@@ -67,6 +67,10 @@ private:
     FormDescription describe() const override {
         FormDescription form = f_2962::describe();
         print_as_institution(form, "f_2952");
+        // The writs are counted, not summed: a whole number.
+        for (PrintColumn& column : form.prints.front().sheets.front().columns) {
+            if (column.field == col::c[2]) column = print_code(column.field, column.caption);
+        }
         return form;
     }
     QStringView part_1_table() const override { return u"g1_295"; }
