@@ -5,6 +5,7 @@
 #include "app/row_terms.h"
 #include "calc/other_reports.h"
 #include "calc/totals/list_totals.h"
+#include "reports/engine/print.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 
@@ -31,6 +32,12 @@ bool is_unnamed(ConstRow row) {
 class b_761 : public creport {
 public:
     using creport::creport;
+
+    // The figures count people, in persons of ОКЕИ 792, whatever units the amounts of other forms are printed in.
+    Printout print_proc(const Table& shown) const override {
+        return {.tables = {shown}, .texts = {{25, "человек"}, {okei_text, "792"}}};
+    }
+    PrintUnits print_units(const PrintUnits&) const override { return {}; }
 
 private:
     FormDescription describe() const override;
