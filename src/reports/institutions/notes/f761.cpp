@@ -66,10 +66,12 @@ FormDescription b_761::describe() const {
                 key_column(col::kod, u"2.Код подразделения", 80).editable().red_if([=](ConstRow row) {
                     return unnamed_with_staff(row) && is_blank(row[col::kod]);
                 }),
-                amount_column(planned_at_start, u"3.Числ.работников на начало года по плану").mask(headcount),
-                amount_column(actual_at_start, u"4.Числ.работников на начало года фактически").mask(headcount),
-                amount_column(planned_at_end, u"5.Числ.работников на конец года по плану").mask(headcount),
-                amount_column(actual_at_end, u"6.Числ.работников на конец года фактически").mask(headcount),
+                amount_column(planned_at_start, u"3.Числ.работников на начало года по плану").mask(headcount).counted(),
+                amount_column(actual_at_start, u"4.Числ.работников на начало года фактически")
+                    .mask(headcount)
+                    .counted(),
+                amount_column(planned_at_end, u"5.Числ.работников на конец года по плану").mask(headcount).counted(),
+                amount_column(actual_at_end, u"6.Числ.работников на конец года фактически").mask(headcount).counted(),
                 plain_column(reasons, u"7.Причины изменений", 250).role(ReportColumn::Role::key),
             },
         .uni_key = {col::kod, col::k_name},
