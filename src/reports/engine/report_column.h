@@ -82,6 +82,7 @@ struct ReportColumn {
     Role f_kons = Role::none;
     Source source = Source::row;
     bool is_amount = false;
+    bool in_roubles = true;  // an amount of money, which the thousands of roubles divide; not a count of people
     bool is_shown = true;
     bool is_exchanged = true;
     bool is_frozen = false;
@@ -106,6 +107,7 @@ struct ReportColumn {
     ReportColumn read_only() && { return std::move(*this).with(is_read_only, true); }
     ReportColumn editable() && { return std::move(*this).with(is_read_only, false); }
     ReportColumn check_box() && { return std::move(*this).with(is_check_box, true); }
+    ReportColumn counted() && { return std::move(*this).with(in_roubles, false); }
     ReportColumn picker() && { return std::move(*this).with(has_picker, true); }
     ReportColumn picker(CodePicker how) && {
         code_picker = std::move(how);

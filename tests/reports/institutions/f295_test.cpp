@@ -39,6 +39,23 @@ TEST_F(Form295, Part1WorksOutTheEndOfThePeriodButOnLine11) {
     EXPECT_THAT(lines_of(open("0503295_1")->rows().filter(equals(col::str_num, 900)), {c[3]}), ElementsAre("100"));
 }
 
+// No total adds up the revaluation, so the user types it on the total too, and the total's end of the period takes it;
+// its other amounts stay the sums.
+TEST_F(Form295, Part1TakesTheRevaluationOfItsTotalAsTyped) {
+    store(u"g1_295", school, part_1, {"10|100|20|5|15|0|0", "20|50|0|0|10|3|0", "900|0|0|0|0|0|0"});
+    const auto report = open("0503295_1");
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 900)), part_1),
+                ElementsAre("900|150|20|5|25|0|140"));
+    const std::size_t total = 3;
+    ASSERT_EQ(report->rows()[total][col::str_num], 900);
+    EXPECT_TRUE(report->mdblclick(report->rows()[total], c[7])) << "a double click opens the revaluation for entry";
+    EXPECT_FALSE(report->mdblclick(report->rows()[total], c[3])) << "but not a sum";
+    report->edit(total, c[7], Decimal(3));
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), part_1),
+                ElementsAre("10|100|20|5|15|0|100", "11|0|0|0|0|0|0", "20|50|0|0|10|3|43", "900|150|20|5|25|3|143"));
+}
+
 TEST_F(Form295, Part1FollowsTheSchemesLines) {
     // Line 30 is not the scheme's and goes; line 20 has no row and comes with zeros; 11 keeps its end as entered.
     store(u"g1_295", school, part_1, {"10|40|0|0|5|0|0", "11|3|0|0|0|0|8", "30|1000|0|0|0|0|0"});
@@ -71,6 +88,17 @@ TEST_F(Form295, Part2IsCheckedAgainstTheInstitutionsPart1) {
         EXPECT_THAT(lines_of(open("0503295_2")->rows(), part_2 + Columns{col::id}),
                     testing::ElementsAreArray(test.lines));
     }
+}
+
+// The writs are counted: their number is printed as a whole number beside the sums.
+TEST_F(Form295, Part2PrintsTheNumberOfWritsAsACount) {
+    const auto report = open("0503295_2");
+    const PrintSheet& sheet = report->description().prints.front().sheets.front();
+    const auto kind_of = [&](const ColumnName& field) {
+        return std::ranges::find(sheet.columns, field, &PrintColumn::field)->kind;
+    };
+    EXPECT_EQ(kind_of(c[2]), PrintColumn::Kind::code);
+    EXPECT_EQ(kind_of(c[3]), PrintColumn::Kind::amount);
 }
 
 TEST_F(Form295, AnImportedWritTakesItsLineNumberFromItsCode) {

@@ -1,6 +1,7 @@
 // 0503761, the separate subdivisions: merged subdivisions, the total last, the save's checks and the carry-over.
 
 #include "reports/engine/batch.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "support/folders.h"
 
@@ -19,6 +20,21 @@ TEST_F(Form761, LikeSubdivisionsMergeAndTheTotalComesAfterEveryName) {
           {"Ясли|02|5|5|6|6|", "Филиал|01|10|9|12|11|набор", "Филиал|01|1|1|1|1|перевод"});
     EXPECT_THAT(lines_of(open("0503761")->rows(), subdivisions + Columns{col::str_num}),
                 ElementsAre("Филиал|01|11|10|13|12|перевод|1", "Ясли|02|5|5|6|6||1", "Всего||16|15|19|18||2"));
+}
+
+// The figures are people: printed as they are, in thousands of roubles or not, under the unit of persons.
+TEST_F(Form761, TheStaffIsPrintedInPersons) {
+    store(u"g_761", school, subdivisions, {"Филиал|01|10|9|12|1500|"});
+    const auto report = open("0503761");
+    for (const bool thousands : {false, true}) {
+        SCOPED_TRACE(thousands);
+        const PreparedPrint print =
+            prepare_print(*report, report->rows(), report->print_units({.thousands = thousands}));
+        EXPECT_THAT(lines_of(print.tables.at(0), {col::k_name, c[3], c[6]}),
+                    ElementsAre("Филиал|10|1500", "Всего|10|1500"));
+        EXPECT_EQ(print.texts.at(25), "человек");
+        EXPECT_EQ(print.texts.at(okei_text), "792");
+    }
 }
 
 TEST_F(Form761, StaffWithoutANameOrCodeIsRefusedInTheWindowAndSavedInABatch) {

@@ -509,6 +509,21 @@ TEST_F(Form769Overdue, AnAccountOfThreeSectionsIsOfferedOnlyWhereTheAdmittedAcco
                 ElementsAre("020626000|2", "020931000|2", "020933000|2"));
 }
 
+// A reason picked for a line is checked with the line at once: what the user typed before is no longer marked.
+TEST_F(Form769Overdue, APickedReasonTotalsTheFormAgain) {
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], due, party_inn},
+          {"д|2|2|020626000|" + expenses + "|200|062025|7701000001"});
+    const auto report = open("0503769.2_д");
+    EXPECT_THAT(lines_of(report->rows(), {col::c[2], col::id}), ElementsAre("200|5", "200|0"));
+    report->edit(0, arose, u"032025"_s);
+    dialogs.will_pick(table_of({text_field(col::kod, 2), text_field(col::k_name, 60)}, {"01|Нарушение сроков"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    const Outcome picked = report->replace_code(0, reason);
+    EXPECT_THAT(lines_of(report->rows(), {col::c[2], arose, reason, explanation, col::id}),
+                ElementsAre("200|032025|01|Нарушение сроков|0", "200||||0"));
+    EXPECT_EQ(picked.focus, 0u);
+}
+
 TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {
     store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
           {"д|2|2|020626000|" + expenses + "|160|132025|002025|770100000112|01",  // month 13 (5); person's INN (8)

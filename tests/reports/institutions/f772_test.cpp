@@ -351,6 +351,29 @@ TEST_F(Form7723, TheSumCutsEveryMembersCodeAsTheProvidedLinesKeepThem) {
                 ElementsAre("3|430111000|00001020000000000000|К-1|111|222", "9|Всего|||111|222"));
 }
 
+// The detail is the budget's sum wherever the budget's own organisation makes it; sections 1 and 2 are so only at a
+// financial body or a body of budgets.
+TEST_F(Form7723, TheBudgetsOwnOrganisationSumsTheDetailWhateverTheStation) {
+    const std::string line = "|Кредит банка|К-1|2024-01-10|";
+    store(u"g3_772", school, analytic, {"3|3|430111000|" + loan + line + "100|200|2028-01-10|3333|Банк"});
+    store(u"g3_772", library, analytic, {"3|3|430111000|" + loan + line + "10|20|2028-01-10|3333|Банк"});
+    store(u"g_772", school, entered, {"2|3|430111000|" + loan + "|100|200"});
+    context.settings.qmembud.ved_bud = "902";
+    context.settings.qmembud.kodb_bud = "901";
+    for (const OrganisationType type : {OrganisationType::chief_administrator, OrganisationType::recipient}) {
+        SCOPED_TRACE(int(type));
+        context.settings.qmembase.set_type(type, BudgetLevel::municipal_district);
+        context.rebuild_forms();
+        const auto detail = open("0503772_3", chief);
+        detail->calculate();
+        EXPECT_THAT(lines_of(detail->rows(), {col::rasdel, col::chet, col::kod, c[3], c[5], c[6]}),
+                    ElementsAre("3|430111000|" + loan + "|К-1|110|220", "9|Всего|||110|220"));
+        const auto received = open("0503772_2", chief);
+        received->calculate();
+        EXPECT_THAT(lines_of(received->rows(), shown), testing::IsEmpty());
+    }
+}
+
 TEST_F(Form7723, ANewReportCarriesLastDecembersDetailInEitherLayout) {
     context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
     last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|ГМЗ"});
@@ -382,6 +405,22 @@ TEST_F(Form7723, ANewReportCarriesLastDecembersDetailInEitherLayout) {
     const auto again = open("0503772_3");
     again->create();
     EXPECT_THAT(lines_of(details_of(*again), carried), ElementsAre(expected));
+}
+
+// Without codes a line typed in gets twenty "0" with its account, as the sections' lines have them, and so agrees
+// with them and is saved.
+TEST_F(Form7723, WithoutCodesAPickedAccountGivesTheLineTheCodeOfTheSections) {
+    set_option(u"templ772", scheme_col::voc_bk, false);
+    const std::string none(20, '0');
+    store(u"g_772", school, entered, {"2|3|430111000|" + none + "|0|300", "2|9|Всего||0|300"});
+    store(u"g3_772", school, analytic, {"3|3|||Кредит банка|К-1|2024-01-10|0|300|2028-01-10|3333|Банк"});
+    const auto report = open("0503772_3");
+    dialogs.will_pick(table_of({text_field(col::chet, 9)}, {"430111000"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(0, col::chet);
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), checked), ElementsAre("3|430111000|" + none + "|0|300|0", "9|Всего||0|300|0"));
+    EXPECT_TRUE(report->save_click().done);
 }
 
 // Where the scheme codes no calculated line, an imported one still keeps its source code as the scheme cuts it (14

@@ -994,6 +994,19 @@ TEST_F(MainWindowTest, AChangeOfTabClearsTheFilterOfAChoiceOfSeveralOnly) {
     EXPECT_THAT(anna.window.organisation_panel().selected(), IsEmpty());
 }
 
+// The staff of the school's branch is counted in persons, which the thousands of roubles leave as they are.
+TEST(MainWindowOfTheSportsSchool, TheStaffOfItsBranchStaysInPersonsInThousands) {
+    const DemoFolder demo(demo::Role::sports_school);
+    Modals modals;
+    WindowStation anna{demo};
+    anna.click_tab("ГМЗ");
+    anna.click_organisation(demo::sports_school.inn);
+    anna.click_node(u"0503761");
+    anna.press("тыс.");
+    EXPECT_THAT(shown_lines(anna.grid(), {col::k_name, col::c[3], col::c[6]}),
+                ElementsAre("Филиал в с. Заречье|6|8", "Всего|6|8"));
+}
+
 // The forms that the body of the budget makes once from its members' forms have no «Свод», and the window does not
 // send the accountant looking for it.
 TEST(MainWindowOfBudgets, AFormWithoutConsolidationAsksOnlyForAnOrganisation) {

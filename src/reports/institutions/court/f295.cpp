@@ -24,6 +24,12 @@ class b_2951 : public f_2961 {
 public:
     using f_2961::f_2961;
 
+    // No total adds up the revaluation: the user types it on a total as on a line, and the total's end of the period
+    // takes it.
+    bool mdblclick(ConstRow row, const ColumnName& column) const override {
+        return is_total(row) && column == revaluation;
+    }
+
 private:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals& totals) override;
@@ -61,6 +67,10 @@ private:
     FormDescription describe() const override {
         FormDescription form = f_2962::describe();
         print_as_institution(form, "f_2952");
+        // The writs are counted, not summed: a whole number.
+        for (PrintColumn& column : form.prints.front().sheets.front().columns) {
+            if (column.field == col::c[2]) column = print_code(column.field, column.caption);
+        }
         return form;
     }
     QStringView part_1_table() const override { return u"g1_295"; }

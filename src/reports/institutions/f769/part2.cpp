@@ -350,7 +350,12 @@ void b_7692::open_voc(const std::optional<CodeCell>& cell) {
         !one_of(cell->column, ColumnName(col::kod), ColumnName(kodbk), ColumnName(reason), ColumnName(explanation))) {
         return tell(without_codes);
     }
+    const Table before = rows();
     pick_codes(picker(cell->column), cell->row, true);
+    // What was taken in is checked with the rest of the line at once, from the top.
+    if (rows() == before) return;
+    run_totals();
+    focus(0);
 }
 
 // The package's codes without blanks and of twenty characters.

@@ -67,6 +67,14 @@ const ReportClass<b_7723> registered("b_7723");
 
 FormDescription b_7723::describe() const {
     FormDescription form = analytic_description(u"8.Код контрагента по ОКПО");
+    // Without codes a line typed in takes the twenty "0" of the sections' lines with its account, and so agrees with
+    // them.
+    for (ReportColumn& column : form.columns) {
+        if (column.field != col::chet) continue;
+        column.code_picker = account_picker(*this, chart(), section_line(scheme(), 2).accounts, [this](Row row) {
+            if (!keeps_codes()) row[col::kod] = no_code;
+        });
+    }
     form.dop_usl_vib = equals(rasdeln, analytic_section);
     form.saving = {
         .del_save_kont = [](ConstRow row) { return !has_amounts(row, analytic_balances()) && lacks_description(row); },
@@ -104,8 +112,10 @@ QString b_7723::laid_out_code(const QString& code, int marker) const {
 }
 
 // The postings of the institution's instruction on the accounts of borrowings. Where there is no turnover file, or
-// it holds none of them, the lines of the saved sections 1 and 2 are laid out instead.
+// it holds none of them, the lines of the saved sections 1 and 2 are laid out instead. The budget's own organisation
+// sums its members' detail on any station, not only where it consolidates by the type of the station.
 Calculation b_7723::from_postings() {
+    if (consolidates(context(), organisation(), Consolidator::budget_code)) return from_members();
     const QString& inn = organisation().inn;
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
     // One turnover file serves every kind of support of the institution: the report keeps the accounts of its own.

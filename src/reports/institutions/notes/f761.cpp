@@ -5,6 +5,7 @@
 #include "app/row_terms.h"
 #include "calc/other_reports.h"
 #include "calc/totals/list_totals.h"
+#include "reports/engine/print.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 
@@ -31,6 +32,12 @@ bool is_unnamed(ConstRow row) {
 class b_761 : public creport {
 public:
     using creport::creport;
+
+    // The figures count people, in persons of ОКЕИ 792, whatever units the amounts of other forms are printed in.
+    Printout print_proc(const Table& shown) const override {
+        return {.tables = {shown}, .texts = {{25, "человек"}, {okei_text, "792"}}};
+    }
+    PrintUnits print_units(const PrintUnits&) const override { return {}; }
 
 private:
     FormDescription describe() const override;
@@ -59,10 +66,12 @@ FormDescription b_761::describe() const {
                 key_column(col::kod, u"2.Код подразделения", 80).editable().red_if([=](ConstRow row) {
                     return unnamed_with_staff(row) && is_blank(row[col::kod]);
                 }),
-                amount_column(planned_at_start, u"3.Числ.работников на начало года по плану").mask(headcount),
-                amount_column(actual_at_start, u"4.Числ.работников на начало года фактически").mask(headcount),
-                amount_column(planned_at_end, u"5.Числ.работников на конец года по плану").mask(headcount),
-                amount_column(actual_at_end, u"6.Числ.работников на конец года фактически").mask(headcount),
+                amount_column(planned_at_start, u"3.Числ.работников на начало года по плану").mask(headcount).counted(),
+                amount_column(actual_at_start, u"4.Числ.работников на начало года фактически")
+                    .mask(headcount)
+                    .counted(),
+                amount_column(planned_at_end, u"5.Числ.работников на конец года по плану").mask(headcount).counted(),
+                amount_column(actual_at_end, u"6.Числ.работников на конец года фактически").mask(headcount).counted(),
                 plain_column(reasons, u"7.Причины изменений", 250).role(ReportColumn::Role::key),
             },
         .uni_key = {col::kod, col::k_name},
