@@ -33,6 +33,7 @@ QString upper_caption(const PrintColumn& column) {
 CellStyle cell_style(const PrintColumn& column) {
     if (column.kind == Kind::name) return {.across = Across::left, .wrap = true};
     if (column.kind == Kind::code) return {.across = Across::centre, .wrap = false, .shrink = true};
+    if (column.kind == Kind::codes) return {.across = Across::centre, .wrap = true};
     // Thousands may be printed with more than two decimals.
     return {.across = Across::right, .shrink = true, .number_format = "#,##0.00###"};
 }
@@ -41,7 +42,7 @@ CellStyle cell_style(const PrintColumn& column) {
 
 int FormSheet::width_of(const PrintColumn& column) {
     if (column.width > 0) return column.width;
-    return column.kind == Kind::name ? 42 : column.kind == Kind::code ? 12 : 15;
+    return column.kind == Kind::name ? 42 : column.kind == Kind::code || column.kind == Kind::codes ? 12 : 15;
 }
 
 FormSheet::FormSheet(Sheet sheet, std::vector<int> widths) : sheet_(std::move(sheet)), widths_(std::move(widths)) {
