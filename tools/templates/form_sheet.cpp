@@ -100,9 +100,12 @@ void FormSheet::requisites(const QString& date, const std::vector<Requisite>& li
         put(across(1, names - 1), line.words, {.wrap = true});
         put(across(names, box - 1), line.code_name + u' ', {.across = Across::right, .shrink = true});
         put(across(box, box), line.code, boxed);
-        // Room is left for an organisation's long name, and for the long name of a kind of financial support.
+        // Room is left for an organisation's long name, its founder's and that of the body exercising the founder's
+        // powers, and for the long name of a kind of financial support.
         const QString widest = QString(line.words)
                                    .replace("<TEXT1>", QString("имя ").repeated(25))
+                                   .replace("<TEXT15>", QString("имя ").repeated(25))
+                                   .replace("<TEXT16>", QString("имя ").repeated(25))
                                    .replace("<TEXT2>", QString("вид ").repeated(17));
         end_row(height_of(widest, width(1, names - 1)));
     }

@@ -5,6 +5,7 @@
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/postings/scheme_rules.h"
+#include "platform/workbook.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/cell_rules.h"
 #include "reports/engine/print.h"
@@ -123,6 +124,27 @@ TEST_F(Form723, PrintsTheFiveColumnsOfTheForm) {
     EXPECT_EQ(*numbers, "#1|#2|#3|#4|#5");
     EXPECT_THAT(printed, testing::Contains(testing::StartsWith(
                              "по доходам от оказания платных услуг (работ), компенсаций затрат|#40|13X|#5000|#4000")));
+}
+
+// The founder and the body that exercises its powers are named as long as the institution itself may be: their
+// lines of the heading keep the room of the institution's, and a long name is not cut by the line below it.
+TEST_F(Form723, TheHeadingHasRoomForTheFoundersLongNames) {
+    const auto report = open("0503723_1");
+    install_templates_of(*report);
+    const Workbook printed = Workbook::open(print_form(*report, report->rows()).value());
+    const Sheet sheet = printed.sheet(1);
+    const CellBlock cells = sheet.read(sheet.used_range());
+    const auto height_of = [&](QStringView words) {
+        for (int row = 1; row <= int(cells.size()); ++row) {
+            if (!cells[row - 1].empty() && cells[row - 1][0].to_string().startsWith(words))
+                return sheet.row_height(row);
+        }
+        return 0.0;
+    };
+    const double institution = height_of(u"Учреждение:");
+    ASSERT_GT(institution, 0);
+    EXPECT_GE(height_of(u"Учредитель:"), institution);
+    EXPECT_GE(height_of(u"Орган, осуществляющий полномочия учредителя:"), institution);
 }
 
 // In that autumn a controlled line, which takes entry, was shaded as a total.
