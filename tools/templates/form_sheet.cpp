@@ -35,6 +35,7 @@ QString upper_caption(const PrintColumn& column) {
 CellStyle cell_style(const PrintColumn& column) {
     if (column.kind == Kind::name) return {.across = Across::left, .wrap = true};
     if (column.kind == Kind::code) return {.across = Across::centre, .wrap = false, .shrink = true};
+    if (column.kind == Kind::codes) return {.across = Across::centre, .wrap = true};
     // Thousands may be printed with more than two decimals.
     return {.across = Across::right, .shrink = true, .number_format = "#,##0.00###"};
 }
@@ -43,7 +44,7 @@ CellStyle cell_style(const PrintColumn& column) {
 
 int FormSheet::width_of(const PrintColumn& column) {
     if (column.width > 0) return column.width;
-    return column.kind == Kind::name ? 42 : column.kind == Kind::code ? 12 : 15;
+    return column.kind == Kind::name ? 42 : column.kind == Kind::code || column.kind == Kind::codes ? 12 : 15;
 }
 
 FormSheet::FormSheet(Sheet sheet, std::vector<int> widths) : sheet_(std::move(sheet)), widths_(std::move(widths)) {
@@ -101,9 +102,12 @@ void FormSheet::requisites(const QString& date, const std::vector<Requisite>& li
         put(across(1, names - 1), line.words, {.wrap = true});
         put(across(names, box - 1), line.code_name + u' ', {.across = Across::right, .shrink = true});
         put(across(box, box), line.code, boxed);
-        // Room is left for an organisation's long name, and for the long name of a kind of financial support.
+        // Room is left for an organisation's long name, its founder's and that of the body exercising the founder's
+        // powers, and for the long name of a kind of financial support.
         const QString widest = QString(line.words)
                                    .replace("<TEXT1>", QString("имя ").repeated(25))
+                                   .replace("<TEXT15>", QString("имя ").repeated(25))
+                                   .replace("<TEXT16>", QString("имя ").repeated(25))
                                    .replace("<TEXT2>", QString("вид ").repeated(17));
         end_row(height_of(widest, width(1, names - 1)));
     }

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <QRegularExpression>
+
 #include "app/organisation_types.h"
 #include "calc/by_level.h"
 #include "calc/columns.h"
@@ -102,7 +104,7 @@ FormDescription k_320::describe() const {
     LevelMap by_level = into_levels(c[3], opening.levels);
     for (const LevelPlacement& placement : into_levels(c[6], closing.levels)) by_level.push_back(placement);
     std::vector<PrintColumn> printed{print_name(bal_name, u"Наименование показателя"),
-                                     print_code(col::chet, u"Код счета бюджетного учета"),
+                                     print_codes(col::chet, u"Код счета бюджетного учета", 24),
                                      print_code(col::str_num, u"Код строки")};
     for (PrintColumn& column : printed_side(opening, u"На начало года|")) printed.push_back(std::move(column));
     for (PrintColumn& column : printed_side(closing, u"На конец отчетного периода|"))
@@ -206,10 +208,14 @@ Table k_320::itog_click(Table rows, const Totals& totals) {
     return lines;
 }
 
-// Assets and liabilities are two tables of one sheet; lines of accounts marked "**" are for the screen only.
+// Assets and liabilities are two tables of one sheet; lines of accounts marked "**" are for the screen only. A line's
+// accounts are printed a blank apart, so that they wrap between one and the next.
 Printout k_320::print_proc(const Table& shown) const {
+    static const QRegularExpression comma(R"(\s*,\s*)");
     const bool all_accounts = option(FlagColumn(u"voc_prn"));
-    const Table printed = shown.filter([&](ConstRow line) { return all_accounts || !line[col::chet].contains(u"**"); });
+    Table printed = shown.filter([&](ConstRow line) { return all_accounts || !line[col::chet].contains(u"**"); });
+    printed.alter_column(col::chet, memo_field(col::chet));
+    for (Row line : printed) line[col::chet] = QString(line[col::chet]).replace(comma, u", "_s);
     return {
         .tables = {with_printed_line_codes(printed.filter([](ConstRow line) { return line[col::str_num] <= 350; })),
                    with_printed_line_codes(printed.filter([](ConstRow line) { return line[col::str_num] > 350; }))}};

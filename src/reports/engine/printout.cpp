@@ -12,6 +12,10 @@ PrintColumn print_code(const ColumnName& field, QStringView caption, int width) 
     return {field, caption.toString(), PrintColumn::Kind::code, width};
 }
 
+PrintColumn print_codes(const ColumnName& field, QStringView caption, int width) {
+    return {field, caption.toString(), PrintColumn::Kind::codes, width};
+}
+
 PrintColumn print_amount(const ColumnName& field, QStringView caption) {
     return {field, caption.toString(), PrintColumn::Kind::amount};
 }

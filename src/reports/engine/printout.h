@@ -15,7 +15,7 @@ namespace zelmina {
 
 // Given by its field alone, a column looks as the form's column of that name does.
 struct PrintColumn {
-    enum class Kind { as_described, name, code, amount };
+    enum class Kind { as_described, name, code, codes, amount };
 
     ColumnName field;
     QString caption = {};  // "Исполнено|итого": neighbours that begin alike stand under one upper caption
@@ -24,9 +24,11 @@ struct PrintColumn {
     int number = 0;  // the column's number in the official form, where it skips some; 0: its place in the table
 };
 
-// Words, aligned left and wrapped; a code, date or count, centred; money.
+// Words, aligned left and wrapped; a code, date or count, centred; a list of codes, centred and wrapped between them;
+// money.
 PrintColumn print_name(const ColumnName& field, QStringView caption, int width = 0);
 PrintColumn print_code(const ColumnName& field, QStringView caption, int width = 0);
+PrintColumn print_codes(const ColumnName& field, QStringView caption, int width = 0);
 PrintColumn print_amount(const ColumnName& field, QStringView caption);
 // The column under its number in the official form, where the form skips numbers.
 PrintColumn numbered(PrintColumn column, int number);

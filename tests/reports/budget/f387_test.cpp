@@ -92,6 +92,25 @@ TEST_F(ReferenceTable, PrintsTheWholeNamesOfTheLines) {
     EXPECT_EQ(printed[0][col::k_name], "в том числе: работников органов местного самоуправления" + continued);
 }
 
+// An organisation's table prints its columns under the numbers of the form, as the window heads them: what it
+// executed under 25, not under its place in the table.
+TEST_F(ReferenceTable, PrintsEachColumnUnderTheNumberOfTheForm) {
+    store(u"k_387m", school, {col::str_num, ctr, c4, c5}, {"11|01010|1000|700"});
+    const auto report = open("0503387");
+    install_templates_of(*report);
+    const Lines printed = xls_lines(print_form(*report, report->rows()).value());
+    const auto numbers = std::ranges::find_if(printed, [](const std::string& line) { return line.starts_with("#1|"); });
+    ASSERT_NE(numbers, printed.end());
+    EXPECT_EQ(*numbers, "#1|#2|#3|#4|#5|#6|#7|#8|#25|#26|#27|#28");
+    const auto cells = [](const std::string& line) { return QString::fromStdString(line).split(u'|'); };
+    const auto line =
+        std::ranges::find_if(printed, [&](const std::string& row) { return cells(row).value(1) == "01010"; });
+    ASSERT_NE(line, printed.end());
+    const QStringList heads = cells(*numbers), figures = cells(*line);
+    EXPECT_EQ(figures.value(heads.indexOf("#5")), "#1000");
+    EXPECT_EQ(figures.value(heads.indexOf("#25")), "#700");
+}
+
 TEST_F(ReferenceTable, CellMarksFollowTheLevelAndTheQuarter) {
     // Month 2 holds a quarterly line with amounts: all four cells are red. In March they are not.
     const std::tuple<int, bool> cases[] = {{2, true}, {3, false}};
@@ -477,6 +496,28 @@ TEST_F(ConsolidatedReferenceTable, WithoutZeroRowsALineOfExclusionsAloneIsNotPri
     EXPECT_THAT(printed(), ElementsAre("01010|0"));
     report->show_zero_rows(true);
     EXPECT_THAT(printed(), ElementsAre("01010|0", "03000|150"));
+}
+
+// The printed columns keep the numbers of the form, which skips those of a region's own budgets: the municipal
+// district's 100 approved stands under 19 and the urban settlement's 30 executed under 41, as in the window.
+TEST_F(ConsolidatedReferenceTable, PrintsEachColumnUnderTheNumberOfTheForm) {
+    const auto report = open("0503487", chief);
+    ASSERT_TRUE(report->calculate().done);
+    install_templates_of(*report);
+    const Lines printed = xls_lines(print_form(*report, report->rows()).value());
+    const auto numbers = std::ranges::find_if(printed, [](const std::string& line) { return line.starts_with("#1|"); });
+    ASSERT_NE(numbers, printed.end());
+    EXPECT_EQ(*numbers,
+              "#1|#2|#3|#4|#5|#6|#7|#8|#13|#14|#19|#20|#21|#22|#23|#24|#25|#26|#27|#28|#33|#34|#39|#40|#41|"
+              "#42|#43|#44");
+    const auto cells = [](const std::string& line) { return QString::fromStdString(line).split(u'|'); };
+    const auto line =
+        std::ranges::find_if(printed, [&](const std::string& row) { return cells(row).value(1) == "01010"; });
+    ASSERT_NE(line, printed.end());
+    const QStringList heads = cells(*numbers), figures = cells(*line);
+    EXPECT_EQ(figures.value(heads.indexOf("#19")), "#100");
+    EXPECT_EQ(figures.value(heads.indexOf("#41")), "#30");
+    EXPECT_EQ(figures.value(heads.indexOf("#25")), "#90");
 }
 
 TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {

@@ -3,9 +3,12 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/workbook.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/consolidation.h"
+#include "reports/engine/print.h"
 #include "reports/support/budgets_test.h"
+#include "templates/print_templates.h"
 
 namespace zelmina {
 namespace {
@@ -203,6 +206,34 @@ TEST_F(Form320, TheTablesOfSettlementsShowEachLevelWithTheOthers) {
     results->calculate().show(dialogs);
     EXPECT_THAT(on_lines(results->rows(), {100, 120, 300, 310}, shown),
                 ElementsAre("100|0|150|0|0|150", "120|0|150|0|0|150", "300|0|0|0|400|400", "310|0|0|0|400|400"));
+}
+
+// A line of many accounts prints them all, wrapped a few to a line, and its row grows to hold them; they are not
+// shrunk out of sight into the width of one.
+TEST_F(Form320, ALineOfManyAccountsPrintsThemWrapped) {
+    const auto report = open("b_0503320", budget);
+    report->calculate().show(dialogs);
+    install_templates_of(*report);
+    const Workbook printed = Workbook::open(print_form(*report, report->rows()).value());
+    const Sheet sheet = printed.sheet(1);
+    const CellBlock cells = sheet.read(sheet.used_range());
+    const auto row_of = [&](QStringView line) {
+        for (int row = 1; row <= int(cells.size()); ++row) {
+            if (cells[row - 1].size() > 2 && cells[row - 1][2].is_identical(Value(line.toString()))) return row;
+        }
+        return 0;
+    };
+    const int one = row_of(u"010"), many = row_of(u"020");
+    ASSERT_GT(one, 0);
+    ASSERT_GT(many, 0);
+    EXPECT_EQ(cells[one - 1][1], Value(u"010100000"_s));
+    EXPECT_EQ(cells[many - 1][1], Value(u"010410000, 010432000, 010433000, 010434000, 010435000, 010436000, 010437000, "
+                                        u"010438000, 010490000, 011410000, 011432000, 011433000, 011434000, 011435000, "
+                                        u"011436000, 011437000, 011438000"_s));
+    EXPECT_TRUE(sheet.style(many, 2).wrap.value_or(false));
+    EXPECT_FALSE(sheet.style(many, 2).shrink.value_or(false));
+    // Seventeen accounts, at most three to a line of the column.
+    EXPECT_GT(sheet.row_height(many), 5 * sheet.row_height(one));
 }
 
 // The balance, its certificate on off-balance accounts, the tables of settlements, the certificate on the closing of

@@ -42,6 +42,17 @@ TEST_F(Form721, PostingsUnderTheInstructionFillTheLinesOfTheirKosguAndKindOfSupp
                             "170|200|0|0|200", "300|-200|-900|300|-800"));
 }
 
+// The printed lines carry the form's codes of three digits, as the balance prints its own: 010, 030 ... 300.
+TEST_F(Form721, PrintsTheLineCodesOfTheForm) {
+    post_entries({nd, nk, gsum, prik, col::inn}, {"220111510|240110131|300|1933|7700000001"});
+    const auto report = open("0503721");
+    report->calculate().show(dialogs);
+    const Table printed = report->print_proc(report->rows()).tables.front();
+    EXPECT_THAT(lines_of(printed.filter([](ConstRow row) { return one_of(row[col::c[7]], Decimal(300)); }),
+                         {col::str_num, col::c[6], col::c[7]}),
+                ElementsAre("010|300|300", "040|300|300", "300|300|300"));
+}
+
 TEST_F(Form721, TheCostOfServicesSoldIsAnExpenseAndTheCostOfGoodsLowersTheirIncome) {
     post_entries({nd, nk, gsum, prik, col::inn},
                  {

@@ -5,10 +5,14 @@
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/postings/scheme_rules.h"
+#include "platform/workbook.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/cell_rules.h"
+#include "reports/engine/print.h"
 #include "reports/institutions/institutions_test.h"
 #include "storage/dbf.h"
+#include "support/workbooks.h"
+#include "templates/print_templates.h"
 
 namespace zelmina {
 namespace {
@@ -106,6 +110,41 @@ TEST_F(Form723, TheControlLineStaysWhileEitherColumnHoldsAnything) {
         keep(school, test.rows);
         EXPECT_EQ(lines(open("0503723_1")->rows(), {999}), test.control) << test.rows.front();
     }
+}
+
+// The print has the form's five columns: the section that orders the lines in the window is no column of it, so the
+// fees of 5 000.00 of this period stand under 4 and the 4 000.00 of last year's under 5.
+TEST_F(Form723, PrintsTheFiveColumnsOfTheForm) {
+    keep(school, {"40|5000|4000"});
+    const auto report = open("0503723_1");
+    install_templates_of(*report);
+    const Lines printed = xls_lines(print_form(*report, report->rows()).value());
+    const auto numbers = std::ranges::find_if(printed, [](const std::string& line) { return line.starts_with("#1|"); });
+    ASSERT_NE(numbers, printed.end());
+    EXPECT_EQ(*numbers, "#1|#2|#3|#4|#5");
+    EXPECT_THAT(printed, testing::Contains(testing::StartsWith(
+                             "по доходам от оказания платных услуг (работ), компенсаций затрат|#40|13X|#5000|#4000")));
+}
+
+// The founder and the body that exercises its powers are named as long as the institution itself may be: their
+// lines of the heading keep the room of the institution's, and a long name is not cut by the line below it.
+TEST_F(Form723, TheHeadingHasRoomForTheFoundersLongNames) {
+    const auto report = open("0503723_1");
+    install_templates_of(*report);
+    const Workbook printed = Workbook::open(print_form(*report, report->rows()).value());
+    const Sheet sheet = printed.sheet(1);
+    const CellBlock cells = sheet.read(sheet.used_range());
+    const auto height_of = [&](QStringView words) {
+        for (int row = 1; row <= int(cells.size()); ++row) {
+            if (!cells[row - 1].empty() && cells[row - 1][0].to_string().startsWith(words))
+                return sheet.row_height(row);
+        }
+        return 0.0;
+    };
+    const double institution = height_of(u"Учреждение:");
+    ASSERT_GT(institution, 0);
+    EXPECT_GE(height_of(u"Учредитель:"), institution);
+    EXPECT_GE(height_of(u"Орган, осуществляющий полномочия учредителя:"), institution);
 }
 
 // In that autumn a controlled line, which takes entry, was shaded as a total.

@@ -216,9 +216,13 @@ FormDescription ConsolidatedReference::describe() const {
                                      .okud = "0503387",
                                      .sheets = {{.columns = {{col::k_name}, {ctr}, {rasd0}, {vid0}}}},
                                      .dashes_for_zeros = false}}};
+    // The form numbers its columns with gaps, where a region's own budgets stand: each is printed under the number
+    // that its caption gives it.
     for (const ColumnName& column : governed) {
-        if (std::ranges::find(corrections, column) == corrections.end())
-            form.prints.front().sheets.front().columns.push_back({column});
+        if (std::ranges::find(corrections, column) != corrections.end()) continue;
+        const auto described = std::ranges::find(form.columns, column, &ReportColumn::field);
+        const int number = described->caption.section(u'.', 0, 0).trimmed().toInt();
+        form.prints.front().sheets.front().columns.push_back(numbered({column}, number));
     }
 
     const OrganisationType type = context().OrgType();

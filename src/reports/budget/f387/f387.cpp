@@ -143,6 +143,12 @@ FormDescription ReferenceForm::describe() const {
               .sheets = {{.columns = {{col::k_name}, {ctr}, {rasd0}, {vid0}}}},
               .dashes_for_zeros = false}},
     };
+    // The form numbers its columns with gaps, where the levels of a consolidated table stand: each is printed under
+    // the number that its caption gives it.
+    for (PrintColumn& printed : form.prints.front().sheets.front().columns) {
+        const auto described = std::ranges::find(form.columns, printed.field, &ReportColumn::field);
+        printed = numbered(printed, described->caption.section(u'.', 0, 0).toInt());
+    }
     PrintSheet& wide = form.prints.back().sheets.front();
     const std::vector<std::pair<AmountColumn, const char*>> captions{{c5, "Утверждено|конс. бюджет"},
                                                                      {c6, "Утверждено|в т.ч. ФБ"},

@@ -75,6 +75,8 @@ public:
     using creport::creport;
 
     ExportTables export_fns(Table exported) override;
+    // The lines are printed under the form's codes of three digits.
+    Printout print_proc(const Table& shown) const override { return {.tables = {with_printed_line_codes(shown)}}; }
     bool mdblclick(ConstRow row, const ColumnName& column) const override {
         return row[flag] && contains(shown_amounts, column);
     }

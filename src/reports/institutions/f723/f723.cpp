@@ -164,10 +164,12 @@ FormDescription b_723::describe() const {
         .traits = {.shaded_as_totals = checks_entered()
                                            ? RowTest([](ConstRow line) { return line.get(fag0).value_or(false); })
                                            : RowTest()},
+        // The section orders the lines on the screen alone: the form has no column of it.
         .prints = {{.templ_name = "f_723",
                     .title = "ОТЧЕТ О ДВИЖЕНИИ ДЕНЕЖНЫХ СРЕДСТВ УЧРЕЖДЕНИЯ",
                     .okud = "0503723",
-                    .header = PrintTemplate::Header::institution}},
+                    .header = PrintTemplate::Header::institution,
+                    .sheets = {{.columns = {{col::k_name}, {col::str_num}, {col::str_kod}, {c[4]}, {c[5]}}}}}},
     };
 }
 
