@@ -466,22 +466,43 @@ TEST_F(Form317, AppendixThreeCountsEachMemberInTheColumnsOfItsLevelAndNumber) {
     EXPECT_FALSE(captions.contains(u"c19"_s));
 }
 
-// On paper each budget's pair stands under the budget's name and keeps its number: the district's 9 and 10, the
-// settlement numbered 1002 its 13 and 14, with the figures of the window.
+// On paper each budget's pair stands under the budget's name and keeps its number: the district's 9 and 10 beside the
+// consolidated budget's, the settlements' four to a sheet, 1002's 13 and 14 on the second, 1007's 23 and 24 on the
+// third. The template is drawn where the district has no settlement yet, as the delivered one is.
 TEST_F(Form317, AppendixThreeHeadsEachBudgetsPairWithItsName) {
-    put(u"org", {col::id, col::inn, col::org_name, col::plat_mark, ColumnName(u"sv_id")},
-        {"1|90101005|Бюджет района|БД|3", "3|90101002|Бюджет Озерного поселения|БД|4", "4|901|Район|БД|3"});
+    const Columns org_columns{col::id, col::inn, col::org_name, col::plat_mark, ColumnName(u"sv_id")};
+    put(u"org", org_columns, {"1|90101020|Бюджет района|БД|3", "4|901|Район|БД|3"});
+    install_templates_of(*open("0503444", budget));
+    put(u"org", org_columns,
+        {"1|90101020|Бюджет района|БД|3", "3|90101002|Бюджет Озерного поселения|БД|4",
+         "5|90101007|Бюджет Лесного поселения|БД|5", "4|901|Район|БД|3"});
     store(u"mdoh_117", 3, income, {"92210102010010000110|200|180"});
+    store(u"mdoh_117", 5, income, {"92210102010010000110|50.25|40.1"});
     const auto report = open("0503444", budget);
     report->calculate().show(dialogs);
-    install_templates_of(*report);
-    const Lines lines = xls_lines(print_form(*report, report->rows()).value());
-    EXPECT_THAT(lines, testing::Contains(HasSubstr("|Бюджет района||Бюджет Озерного поселения")));
-    EXPECT_THAT(lines, testing::Contains(testing::EndsWith("|Утверждено|Исполнено|Утверждено|Исполнено")));
-    EXPECT_THAT(lines, testing::Contains("#1|#2|#3|#4|#5|#6|#7|#8|#9|#10|#13|#14"));
-    // The settlement's incomes: the consolidated budget's, the settlements' and its own, none of the district's.
-    EXPECT_THAT(lines, testing::Contains(testing::MatchesRegex(
-                           ".*\\|00010102000010000110\\|#200\\|#180\\|-\\|-\\|#200\\|#180\\|-\\|-\\|#200\\|#180")));
+    const QString printed = print_form(*report, report->rows()).value();
+
+    // The consolidated budget and the settlements together: 200 + 50.25 and 180 + 40.10; the district has none.
+    const Lines first = xls_lines(printed);
+    EXPECT_THAT(first, testing::Contains(testing::MatchesRegex("([^|]*\\|){8}Бюджет района")));
+    EXPECT_THAT(first, testing::Contains("#1|#2|#3|#4|#5|#6|#7|#8|#9|#10"));
+    EXPECT_THAT(first, testing::Contains(testing::MatchesRegex(
+                           ".*\\|00010102000010000110\\|#250.25\\|#220.1\\|-\\|-\\|#250.25\\|#220.1\\|-\\|-")));
+    // Each settlement's pair under its name: 1001 has no organisation, so its head is blank and its figures dashes.
+    const Lines second = xls_lines(printed, 2);
+    EXPECT_THAT(second, testing::Contains(testing::MatchesRegex("[^|]*\\|[^|]*\\|\\|\\|Бюджет Озерного поселения")));
+    EXPECT_THAT(second, testing::Contains("#1|#2|#11|#12|#13|#14|#15|#16|#17|#18"));
+    EXPECT_THAT(second, testing::Contains(
+                            testing::MatchesRegex(".*\\|00010102000010000110\\|-\\|-\\|#200\\|#180\\|-\\|-\\|-\\|-")));
+    const Lines third = xls_lines(printed, 3);
+    EXPECT_THAT(third,
+                testing::Contains(testing::MatchesRegex("[^|]*\\|[^|]*\\|\\|\\|\\|\\|Бюджет Лесного поселения")));
+    EXPECT_THAT(third, testing::Contains("#1|#2|#19|#20|#21|#22|#23|#24|#25|#26"));
+    EXPECT_THAT(
+        third,
+        testing::Contains(testing::MatchesRegex(".*\\|00010102000010000110\\|-\\|-\\|-\\|-\\|#50.25\\|#40.1\\|-\\|-")));
+    // The last sheet ends with 1021 and 1022.
+    EXPECT_THAT(xls_lines(printed, 7), testing::Contains("#1|#2|#51|#52|#53|#54"));
 }
 
 // "Создать отчет" calculates only for the consolidating organisation, and a calculation that finds nothing leaves the

@@ -19,6 +19,8 @@ namespace zelmina {
 namespace {
 
 constexpr int first_settlement = 1001, last_settlement = 1022;
+// On paper: so many settlements' pairs to a sheet, which then is as wide as the first.
+constexpr int settlements_a_sheet = 4;
 
 AmountColumn amount(int number) {
     return AmountColumn(u"c"_s + QString::number(number));
@@ -69,6 +71,10 @@ private:
     Calculation from_members() override;
     Calculation from_postings() override { return {}; }
     Table itog_click(Table rows, const Totals& totals) override;
+    // Every sheet of the appendix prints the same rows, each its own columns of them.
+    Printout print_proc(const Table& shown) const override {
+        return {.tables = std::vector(description().prints.front().sheets.size(), shown)};
+    }
     // "Создать отчет" calculates as "Расчет" does, for the consolidating organisation only, and leaves the totals to
     // the next save or "Пересчитать итоги".
     void new_templ() override { take(calculateform(), Totalling::later); }
@@ -125,19 +131,27 @@ FormDescription k_444::describe() const {
     }
     // The section only orders the grid; the printed appendix starts with the name. Each budget's pair stands under
     // the budget's name: the district's under text 1, the settlements' numbered 1001 to 1022 under texts 2 to 23.
-    PrintSheet printed;
+    // The template is the same for every district, so it holds every settlement's pair, a few to a sheet beside the
+    // lines' names and codes, and the pairs of the settlements that a district has reach the paper whichever they are.
+    const auto pair_of = [](int plan, int text) {
+        return std::vector{numbered(print_amount(amount(plan), u"<TEXT%1>|Утверждено"_s.arg(text)), plan),
+                           numbered(print_amount(amount(plan + 1), u"<TEXT%1>|Исполнено"_s.arg(text)), plan + 1)};
+    };
+    std::vector<PrintSheet> sheets(1);
     for (const ReportColumn& column : columns) {
-        if (!column.is_shown || !column.is_exchanged || column.field == ColumnName(col::rasdel)) continue;
-        PrintColumn print{column.field};
-        if (column.is_amount) {
-            const int number = column.field.name().mid(1).toInt();
-            print.number = number;
-            if (number >= plan_column_of(1000)) {
-                print.caption = u"<TEXT%1>|%2"_s.arg((number - plan_column_of(1000)) / 2 + 1)
-                                    .arg(number % 2 == plan_column_of(1000) % 2 ? u"Утверждено" : u"Исполнено");
-            }
+        if (!column.is_amount) {
+            if (column.is_shown && column.is_exchanged && column.field != ColumnName(col::rasdel))
+                sheets[0].columns.push_back({column.field});
+        } else if (const int number = column.field.name().mid(1).toInt(); number < plan_column_of(1000)) {
+            sheets[0].columns.push_back(numbered({column.field}, number));
         }
-        printed.columns.push_back(print);
+    }
+    std::ranges::copy(pair_of(plan_column_of(1000), 1), std::back_inserter(sheets[0].columns));
+    for (int first = first_settlement; first <= last_settlement; first += settlements_a_sheet) {
+        PrintSheet& sheet = sheets.emplace_back(PrintSheet{.heading = "Бюджеты поселений"});
+        sheet.columns = {{col::k_name}, {col::kod}};
+        for (int number = first; number < first + settlements_a_sheet && number <= last_settlement; ++number)
+            std::ranges::copy(pair_of(plan_column_of(number), number - 999), std::back_inserter(sheet.columns));
     }
     return {.columns = std::move(columns),
             .dynamic999 = false,
@@ -145,7 +159,7 @@ FormDescription k_444::describe() const {
             .prints = {{.templ_name = "f_pril3",
                         .title = "ОТЧЕТ ОБ ИСПОЛНЕНИИ КОНСОЛИДИРОВАННОГО БЮДЖЕТА РАЙОНА",
                         .header = PrintTemplate::Header::district,
-                        .sheets = {printed}}}};
+                        .sheets = std::move(sheets)}}};
 }
 
 Calculation k_444::from_members() {
