@@ -183,24 +183,7 @@ TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
     copy_the_months_export(finance.files.path(), march);
     Context& context = finance.context;
     context.settings.qmembase.month_bas = march;
-    ASSERT_TRUE(calculate_and_save_month(
-        context, Organisations(finance.folder(), {demo::financial_body.id}).all().front(), march));
-    // The financial body's own reference table, which its «Расчет всех отчетов» leaves to be calculated.
-    const auto reference_table =
-        make_report(context, context.forms().at(u"0503387"_s), {demo::financial_body.id, march, Caller::batch});
-    reference_table->load();
-    reference_table->calculate().show(finance.dialogs);
-    reference_table->save_click().show(finance.dialogs);
-    for (const QStringView form :
-         {u"0503117_d", u"0503117_r", u"0503117_i", u"0503123_1", u"0503123_3", u"0503123_4", u"0503128_r",
-          u"0503128_i", u"0503128_3", u"0503169.1_д", u"0503169.1_к", u"0503169.2_д", u"0503169.2_к", u"0503387"}) {
-        const auto report =
-            make_report(context, context.forms().at(form.toString()), {demo::budget_id, march, Caller::batch});
-        report->load();
-        report->calculate().show(finance.dialogs);
-        report->save_click().show(finance.dialogs);
-    }
-    finance.dialogs.messages.clear();
+    calculate_the_financial_bodys_month(context, finance.dialogs, march);
     EXPECT_THAT(found_by(context, mdkst, demo::financial_body.id), IsEmpty());
     EXPECT_THAT(found_by(context, mdkprgod, demo::financial_body.id), IsEmpty());
     EXPECT_THAT(found_by(context, mdkst, demo::administration.id), IsEmpty());

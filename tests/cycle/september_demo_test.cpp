@@ -137,23 +137,7 @@ TEST(SeptemberOnTheDemo, TheFinancialBodysThirdQuarterPassesItsControls) {
     context.settings.qmembase.month_bas = september;
     import_the_chapters_september(context, mail.path());
     copy_the_months_export(finance.files.path(), september);
-    ASSERT_TRUE(calculate_and_save_month(
-        context, Organisations(finance.folder(), {demo::financial_body.id}).all().front(), september));
-    const auto reference_table =
-        make_report(context, context.forms().at(u"0503387"_s), {demo::financial_body.id, september, Caller::batch});
-    reference_table->load();
-    reference_table->calculate().show(finance.dialogs);
-    reference_table->save_click().show(finance.dialogs);
-    for (const QStringView form :
-         {u"0503117_d", u"0503117_r", u"0503117_i", u"0503123_1", u"0503123_3", u"0503123_4", u"0503128_r",
-          u"0503128_i", u"0503128_3", u"0503169.1_д", u"0503169.1_к", u"0503169.2_д", u"0503169.2_к", u"0503387"}) {
-        const auto report =
-            make_report(context, context.forms().at(form.toString()), {demo::budget_id, september, Caller::batch});
-        report->load();
-        report->calculate().show(finance.dialogs);
-        report->save_click().show(finance.dialogs);
-    }
-    finance.dialogs.messages.clear();
+    calculate_the_financial_bodys_month(context, finance.dialogs, september);
     const Selection of_budget{.organisations = {{demo::budget_id}}, .month = september};
     EXPECT_TRUE(finance.folder().read(u"k_120", of_budget).empty());
     for (const int id : {demo::financial_body.id, demo::budget_id}) {

@@ -11,9 +11,13 @@
 #include "app/organisations.h"
 #include "control/control.h"
 #include "control/result.h"
+#include "delivery/demo/municipality.h"
 #include "delivery/working_folder.h"
+#include "reports/engine/batch.h"
+#include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "support/findings.h"
+#include "support/scripted_dialogs.h"
 
 namespace zelmina {
 
@@ -40,6 +44,26 @@ inline Lines found_by(const Context& context, Control control, int id,
          lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}))
         found.push_back(line);
     return found;
+}
+
+// The financial body's month as its accountant makes it: «Расчет всех отчетов» of its own forms, then its reference
+// table, which that leaves to be calculated, then the budget's forms, which take them. The month's postings are to
+// be in res/ already.
+inline void calculate_the_financial_bodys_month(Context& context, ScriptedDialogs& dialogs, int month) {
+    ASSERT_TRUE(calculate_and_save_month(
+        context, Organisations(context.folder(), {demo::financial_body.id}).all().front(), month));
+    const auto calculated = [&](QStringView form, int id) {
+        const auto report = make_report(context, context.forms().at(form.toString()), {id, month, Caller::batch});
+        report->load();
+        report->calculate().show(dialogs);
+        report->save_click().show(dialogs);
+    };
+    calculated(u"0503387", demo::financial_body.id);
+    for (const QStringView form :
+         {u"0503117_d", u"0503117_r", u"0503117_i", u"0503123_1", u"0503123_3", u"0503123_4", u"0503128_r",
+          u"0503128_i", u"0503128_3", u"0503169.1_д", u"0503169.1_к", u"0503169.2_д", u"0503169.2_к", u"0503387"})
+        calculated(form, demo::budget_id);
+    dialogs.messages.clear();
 }
 
 }  // namespace zelmina

@@ -250,22 +250,8 @@ void add_closing_certificates(YearContent& content, Delivered delivered) {
         const Keepers keepers = !settlement
                                     ? Keepers{demo::chapter, finance_chapter, u"05"}
                                     : Keepers{settlement->chapter, settlement->chapter, settlement->budget_kind};
-        const auto close = [&](const Closing& closing, QString code, int amount) {
-            // Incomes are closed from the credit of their accounts, expenses from the debit, on to the result.
-            const bool is_income = closing.part == f110_part::incomes;
-            const Decimal sum(amount), none;
-            certificates.append({{col::org_id, budget.org_id},
-                                 {col::month_n, december},
-                                 {IntColumn(u"rasds"), 1},
-                                 {col::rasdel, int(closing.part)},
-                                 {col::chet, closing.account.toString()},
-                                 {col::kod, std::move(code)},
-                                 {col::c[2], is_income ? none : sum},
-                                 {col::c[3], is_income ? sum : none},
-                                 {col::c[4], is_income ? sum : none},
-                                 {col::c[5], is_income ? none : sum},
-                                 {col::c[6], is_income ? none : sum},
-                                 {col::c[7], is_income ? sum : none}});
+        const auto close = [&](const Closing& closing, const QString& code, int amount) {
+            add_closing(certificates, budget.org_id, int(closing.part), closing.account.toString(), code, amount);
         };
         for (const ResultLine& line : budget.results) {
             const auto closing = std::ranges::find(closings, line.line, &Closing::line);
@@ -357,6 +343,24 @@ void add_payment(Table& m2_123, int org_id, const Payment& payment, int month) {
                    {TextColumn(u"rasd"), payment.rasd.toString()},
                    {TextColumn(u"vid"), payment.vid.toString()},
                    {col::c[5], Decimal(payment.amount)}});
+}
+
+void add_closing(Table& certificates, int org_id, int part, const QString& account, const QString& code,
+                 qint64 amount) {
+    const bool is_income = part == 1;
+    const Decimal sum(amount), none;
+    certificates.append({{col::org_id, org_id},
+                         {col::month_n, december},
+                         {IntColumn(u"rasds"), 1},
+                         {col::rasdel, part},
+                         {col::chet, account},
+                         {col::kod, code},
+                         {col::c[2], is_income ? none : sum},
+                         {col::c[3], is_income ? sum : none},
+                         {col::c[4], is_income ? sum : none},
+                         {col::c[5], is_income ? none : sum},
+                         {col::c[6], is_income ? none : sum},
+                         {col::c[7], is_income ? sum : none}});
 }
 
 }  // namespace zelmina::demo

@@ -72,4 +72,9 @@ void add_budget_balances(YearContent& content, bool is_last_year, Delivered deli
 // each under the code the budget keeps it by, written off to the result of the year.
 void add_closing_certificates(YearContent& content, Delivered delivered);
 
+// One December line of a certificate on the closing of the accounts (0503110, `k_110` or an administrator's
+// `kgr_110`): an income (part 1) closed from the credit of its account, an expense (part 2) from the debit, on to the
+// result of the year.
+void add_closing(Table& certificates, int org_id, int part, const QString& account, const QString& code, qint64 amount);
+
 }  // namespace zelmina::demo

@@ -712,22 +712,8 @@ void add_administration_results(YearContent& content, const Settlement& settleme
                                   {col::c[4], Decimal(amount)},
                                   {col::c[6], Decimal(amount)}});
     }
-    // Incomes are closed from the credit of their accounts, expenses from the debit.
     const auto close = [&](int part, QStringView account, const QString& code, int amount) {
-        const bool is_income = part == 1;
-        const Decimal sum(amount), none;
-        content[u"kgr_110"].append({{col::org_id, whose},
-                                    {col::month_n, december},
-                                    {IntColumn(u"rasds"), 1},
-                                    {col::rasdel, part},
-                                    {col::chet, account.toString()},
-                                    {col::kod, code},
-                                    {col::c[2], is_income ? none : sum},
-                                    {col::c[3], is_income ? sum : none},
-                                    {col::c[4], is_income ? sum : none},
-                                    {col::c[5], is_income ? none : sum},
-                                    {col::c[6], is_income ? none : sum},
-                                    {col::c[7], is_income ? sum : none}});
+        add_closing(content[u"kgr_110"], whose, part, account.toString(), code, amount);
     };
     for (const Line& income : incomes) {
         close(1, income.kosgu == u"151" ? u"140110151" : u"140110111", code_of(settlement, income), income.fact * size);
