@@ -592,7 +592,7 @@ TEST(PreliminaryChecks, OfTheInstitutionsFormsMatchCodesWithTheDictionaries) {
             "2|к|2|030211000|00000000000000000119|10"}}},
          {"qch_kosgu", "|119|430211000|0503769.к"},
          of_institutions},
-        {"0503810 is kept by the organisation that has it, and its findings say so",
+        {"0503810 is read where the organisation keeps it, and 0503710 elsewhere",
          codes_of_institutions,
          {theatre,
           {"pbchet1", "chet kosgu show_flag", {"040120211|211|F"}},
@@ -602,7 +602,23 @@ TEST(PreliminaryChecks, OfTheInstitutionsFormsMatchCodesWithTheDictionaries) {
           {"k_710",
            "org_id rasdel chet kod c2",
            {"1|2|040120211|00008010000000000112|5", "2|2|040120211|00008010000000000112|5"}}},
-         {"qch_kosgu", "|112|040120211|0503710", "|112|040120211|0503810"},
+         {"qch_kosgu", "|112|040120211|0503710", "|112|040120211|0503710"},
+         of_institutions},
+        // The chart of accounts is that of 0503710, whichever of the pair the accounts were read from; a section is
+        // told under the form that holds it.
+        {"the accounts of 0503810 are told as those of 0503710, its sections under its own code",
+         codes_of_institutions,
+         {theatre,
+          {"templ710", "rasdel voc_rasd", {"2|T"}},
+          {"pbchet1", "chet kosgu show_flag", {"040120211|211|F"}},
+          {"pril5", "eco_st vid vid710", {"211|111|111"}},
+          {"pril6", "rasd vid", {"0801|111"}},
+          {"klik_710", "org_id rasdel chet kod c2", {"1|2|040120211|00008010000000000112|5"}},
+          {"k_710",
+           "org_id rasdel chet kod c2",
+           {"1|2|040120211|00008010000000000119|5", "2|2|040120211|00008010000000000113|5"}}},
+         {"qch_kosgu", "|113|040120211|0503710", "|112|040120211|0503710", "qvid_rasd", "0801|113||0503710",
+          "0801|112||0503810"},
          of_institutions},
     });
 }

@@ -169,11 +169,12 @@ void add_closing_sections(ControlRun& run, const ChartOfInstitutions& chart, Wro
     }
 }
 
-// The accounts of 0503710 (or 0503810) against the KOSGU and expense kinds of the chart.
+// The accounts of 0503710 (or 0503810) against the KOSGU and expense kinds of the chart. The chart is that of
+// 0503710, and its findings are told under that form whichever of the two was read.
 void add_closing_accounts(ControlRun& run, const ChartOfInstitutions& chart, Collections& found) {
     Table& accounts = found.of_accounts();
-    for (const auto& [rows, form] : closing_710(run)) {
-        for (ConstRow row : rows.filter(holds_amounts(c_range(2, 5)))) {
+    for (const auto& read : closing_710(run)) {
+        for (ConstRow row : read.first.filter(holds_amounts(c_range(2, 5)))) {
             if (is_blank(row[col::kod])) continue;
             const QString account = bare(row[col::chet]), ending = row[col::kod].trimmed().right(3);
             const int section = row[col::rasdel];
@@ -181,7 +182,8 @@ void add_closing_accounts(ControlRun& run, const ChartOfInstitutions& chart, Col
                 (section == 2 && !chart.expenses.contains(account + ending) && !chart.exempt.contains(account)) ||
                 (section == 1 && chart.income_accounts.contains(account) && !chart.income.contains(account + ending));
             if (!is_wrong) continue;
-            accounts.append({{section == 2 ? col::vid : kosgu, ending}, {col::chet, row[col::chet]}, {kodf, form}});
+            accounts.append(
+                {{section == 2 ? col::vid : kosgu, ending}, {col::chet, row[col::chet]}, {kodf, "0503710"}});
         }
     }
 }
