@@ -4,6 +4,7 @@
 // checks of codes do, and each of the three lists is shown once at the end.
 
 #include <optional>
+#include <set>
 
 #include "calc/expense_kosgu.h"
 #include "control/checks/code_pairs.h"
@@ -93,8 +94,14 @@ void add_debt_sections(ControlRun& run, WrongSections& sections) {
     }));
     debts = debts.filter(holds_amounts(c_range(2, 11) + Columns{c(55), c(77)}));
     for (Row debt : debts) debt[col::chet] = debt[vbd] + bare(debt[col::kod]);
+    // A pair is told once, under the side that holds it first.
+    const auto pair_of = [](ConstRow debt) { return slice(debt[kodbk], 4, 4).trimmed() + debt[kodbk].right(3); };
+    std::set<QString> told;
     for (const Table& side : debts.group_by({dk})) {
-        sections.add(side, {.form = "0503769." + side.front()[dk].trimmed(), .code = kodbk, .account = col::chet});
+        const Table untold = side.filter([&](ConstRow debt) { return !told.contains(pair_of(debt)); });
+        for (ConstRow debt : side) told.insert(pair_of(debt));
+        if (untold.empty()) continue;
+        sections.add(untold, {.form = "0503769." + untold.front()[dk].trimmed(), .code = kodbk, .account = col::chet});
     }
 }
 
