@@ -209,7 +209,12 @@ void add_obligations(ControlRun& run, bool with_sections, Collections& found, Wr
     for (int section = 1; section <= 4; ++section) {
         const Table rows = obligations_775(run, section);
         const QString form = u"0503775.%1"_s.arg(section);
-        if (with_sections) sections.add(rows, {.form = form, .code = kodbk});
+        if (with_sections) {
+            // The account is shown under the digit of its kind of support, as those of 0503769 are.
+            Table shown = with_kind_digits(run, rows);
+            for (Row row : shown) row[col::chet] = row[vbd] + bare(row[col::chet]);
+            sections.add(shown, {.form = form, .code = kodbk, .account = col::chet});
+        }
         for (ConstRow row : rows) {
             if (is_blank(row[kodbk])) continue;
             const QString kind = row[kodbk].trimmed().right(3);
