@@ -415,6 +415,16 @@ TEST_F(InstitutionsTest, EachFormOfTheMonthByItsOwnRules) {
                                            "512", "256", "1024", "2048", "1,2", "1", "8", ""));
 }
 
+// The forms are read in a fixed order, 0503779 of every kind before 0503772 of any, and of two relations of a formula
+// the first read is the one compared: the lyceum's 100.00 of 0503779 against its 90.00 there, not against the 100.00
+// of 0503772 of its paid services, which stands earlier in the formula.
+TEST_F(InstitutionsTest, OfTwoRelationsTheFormReadFirstIsCompared) {
+    set(mdk33, "kodf|nstr|signal|ngr|suma", {"f_779.4|020111|+|3|0", "f_772.2|20511|=|2|0", "f_779.4|020112|=|3|0"});
+    save(u"g_779", "chet|calc_mark|c3", {"4|020111000|F|100", "4|020112000|F|90"});
+    save(u"g_772", "chet|rasdeln|c2", {"5|205110000|1|100"});
+    EXPECT_THAT(deviations(run({4}, ControlPeriod::monthly), "nstr|suma"), ElementsAre("020112 откл|10"));
+}
+
 // A condition of 0503723 reads the sign of the scheme's line of the row's key, whatever number the line is printed
 // under: printed line 30 is the scheme's key 40, a receipt ("+"); printed 40 is key 30, a disbursement ("-").
 TEST_F(InstitutionsTest, TheSignOfALineOf723IsThatOfItsKeyInTheScheme) {

@@ -4,6 +4,7 @@
 // checks of codes do, and each of the three lists is shown once at the end.
 
 #include <optional>
+#include <set>
 
 #include "calc/expense_kosgu.h"
 #include "control/checks/code_pairs.h"
@@ -93,8 +94,14 @@ void add_debt_sections(ControlRun& run, WrongSections& sections) {
     }));
     debts = debts.filter(holds_amounts(c_range(2, 11) + Columns{c(55), c(77)}));
     for (Row debt : debts) debt[col::chet] = debt[vbd] + bare(debt[col::kod]);
+    // A pair is told once, under the side that holds it first.
+    const auto pair_of = [](ConstRow debt) { return slice(debt[kodbk], 4, 4).trimmed() + debt[kodbk].right(3); };
+    std::set<QString> told;
     for (const Table& side : debts.group_by({dk})) {
-        sections.add(side, {.form = "0503769." + side.front()[dk].trimmed(), .code = kodbk, .account = col::chet});
+        const Table untold = side.filter([&](ConstRow debt) { return !told.contains(pair_of(debt)); });
+        for (ConstRow debt : side) told.insert(pair_of(debt));
+        if (untold.empty()) continue;
+        sections.add(untold, {.form = "0503769." + untold.front()[dk].trimmed(), .code = kodbk, .account = col::chet});
     }
 }
 
@@ -169,11 +176,12 @@ void add_closing_sections(ControlRun& run, const ChartOfInstitutions& chart, Wro
     }
 }
 
-// The accounts of 0503710 (or 0503810) against the KOSGU and expense kinds of the chart.
+// The accounts of 0503710 (or 0503810) against the KOSGU and expense kinds of the chart. The chart is that of
+// 0503710, and its findings are told under that form whichever of the two was read.
 void add_closing_accounts(ControlRun& run, const ChartOfInstitutions& chart, Collections& found) {
     Table& accounts = found.of_accounts();
-    for (const auto& [rows, form] : closing_710(run)) {
-        for (ConstRow row : rows.filter(holds_amounts(c_range(2, 5)))) {
+    for (const auto& read : closing_710(run)) {
+        for (ConstRow row : read.first.filter(holds_amounts(c_range(2, 5)))) {
             if (is_blank(row[col::kod])) continue;
             const QString account = bare(row[col::chet]), ending = row[col::kod].trimmed().right(3);
             const int section = row[col::rasdel];
@@ -181,7 +189,8 @@ void add_closing_accounts(ControlRun& run, const ChartOfInstitutions& chart, Col
                 (section == 2 && !chart.expenses.contains(account + ending) && !chart.exempt.contains(account)) ||
                 (section == 1 && chart.income_accounts.contains(account) && !chart.income.contains(account + ending));
             if (!is_wrong) continue;
-            accounts.append({{section == 2 ? col::vid : kosgu, ending}, {col::chet, row[col::chet]}, {kodf, form}});
+            accounts.append(
+                {{section == 2 ? col::vid : kosgu, ending}, {col::chet, row[col::chet]}, {kodf, "0503710"}});
         }
     }
 }
@@ -200,7 +209,12 @@ void add_obligations(ControlRun& run, bool with_sections, Collections& found, Wr
     for (int section = 1; section <= 4; ++section) {
         const Table rows = obligations_775(run, section);
         const QString form = u"0503775.%1"_s.arg(section);
-        if (with_sections) sections.add(rows, {.form = form, .code = kodbk});
+        if (with_sections) {
+            // The account is shown under the digit of its kind of support, as those of 0503769 are.
+            Table shown = with_kind_digits(run, rows);
+            for (Row row : shown) row[col::chet] = row[vbd] + bare(row[col::chet]);
+            sections.add(shown, {.form = form, .code = kodbk, .account = col::chet});
+        }
         for (ConstRow row : rows) {
             if (is_blank(row[kodbk])) continue;
             const QString kind = row[kodbk].trimmed().right(3);

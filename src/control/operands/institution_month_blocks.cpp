@@ -25,11 +25,13 @@ public:
         Blocks blocks{results_721()};
         for (const Funding kind : kinds_of_institutions) blocks.push_back(settlements_725(kind));
         blocks += budget_activity_first();
-        for (const Funding kind : kinds_of_institutions) blocks += {bank_accounts_779(kind), accounts_772(kind)};
+        // A form of every kind before the next form: of two relations of a formula, the one read first is compared.
+        for (const Funding kind : kinds_of_institutions) blocks.push_back(bank_accounts_779(kind));
+        for (const Funding kind : kinds_of_institutions) blocks.push_back(accounts_772(kind));
         blocks += budget_activity_then();
-        for (const Funding kind : {Funding::own_income, Funding::state_assignment, Funding::other_purposes}) {
-            blocks += {balance_changes_773(kind), balance_reasons_773(kind)};
-        }
+        const Funding kinds_of_773[]{Funding::own_income, Funding::state_assignment, Funding::other_purposes};
+        for (const Funding kind : kinds_of_773) blocks.push_back(balance_changes_773(kind));
+        for (const Funding kind : kinds_of_773) blocks.push_back(balance_reasons_773(kind));
         for (const Funding kind : kinds_of_institutions) blocks.push_back(plan_737(kind));
         for (const int section : {2, 3, 4}) {
             for (const Funding kind : kinds_of_institutions) blocks.push_back(obligations_738(kind, section));
