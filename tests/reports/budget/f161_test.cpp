@@ -39,6 +39,20 @@ TEST_F(Form161, IsPrintedInUnitsOfOrganisationsNotOfRoubles) {
     EXPECT_EQ(print.texts.at(okei_text), "642");
 }
 
+// Organisations are counted whole: the thousands of roubles of the other forms leave them as they are.
+TEST_F(Form161, TheCountsArePrintedWholeInThousandsOfRoubles) {
+    store(u"g_161", school, counted, {"11|5|6", "12|7|1500"});
+    const auto report = open("0503161");
+    for (const bool thousands : {false, true}) {
+        SCOPED_TRACE(thousands);
+        const PreparedPrint print =
+            prepare_print(*report, report->rows(), report->print_units({.thousands = thousands, .decimals = 0}));
+        EXPECT_THAT(lines_of(print.tables.at(0).filter([](ConstRow row) { return row[c[3]] != 0; }), counted),
+                    ElementsAre("10|12|1506", "11|5|6", "12|7|1500", "900|12|1506"));
+        EXPECT_EQ(print.texts.at(okei_text), "642");
+    }
+}
+
 TEST_F(Form161, ALineThatIsLargerThanItsPartsKeepsItsNumber) {
     set_option(u"templ61", col::znak, ">=", equals(col::str_num, 10));
     set_option(u"templ61", col::calc_mark, false, equals(col::str_num, 10));

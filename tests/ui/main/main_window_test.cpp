@@ -1007,6 +1007,21 @@ TEST(MainWindowOfTheSportsSchool, TheStaffOfItsBranchStaysInPersonsInThousands) 
                 ElementsAre("Филиал в с. Заречье|6|8", "Всего|6|8"));
 }
 
+// The administration counts its recipients and institutions as they are typed, under the money mask of the form,
+// which the thousands of roubles leave as they are.
+TEST(MainWindowOfTheChiefAdministrator, TheCountsOfItsRecipientsStayWholeInThousands) {
+    const DemoFolder demo(demo::Role::chief_administrator);
+    Modals modals;
+    WindowStation anna{demo};
+    anna.click_tab("БД");
+    anna.click_organisation(demo::administration.inn);
+    anna.click_node(u"0503161");
+    anna.press("тыс.");
+    EXPECT_THAT(shown_lines(anna.grid(), {col::str_num, col::c[3], col::c[4]}),
+                ElementsAre("10|2.00|3.00", "11|0.00|0.00", "12|2.00|3.00", "20|1.00|1.00", "30|1.00|1.00",
+                            "40|0.00|0.00", "41|0.00|0.00", "42|0.00|0.00", "900|4.00|5.00"));
+}
+
 // The forms that the body of the budget makes once from its members' forms have no «Свод», and the window does not
 // send the accountant looking for it.
 TEST(MainWindowOfBudgets, AFormWithoutConsolidationAsksOnlyForAnOrganisation) {

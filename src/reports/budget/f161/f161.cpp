@@ -56,8 +56,8 @@ FormDescription f_161::describe() const {
             {
                 key_column(col::k_name, u"1.Тип учреждения, участника бюджетного процесса", 420),
                 key_column(col::str_num, u"2.Код строки", 60),
-                amount_column(at_start, u"3. На начало отчетного периода"),
-                amount_column(at_end, u"4.На конец отчетного периода"),
+                amount_column(at_start, u"3. На начало отчетного периода").counted(),
+                amount_column(at_end, u"4.На конец отчетного периода").counted(),
                 plain_column(reasons, u"5.Причины изменений", 350).picker(reason_picker()).red_if(lacks_reason),
             },
         .dynamic999 = false,

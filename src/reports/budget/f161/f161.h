@@ -11,10 +11,11 @@ class f_161 : public creport {
 public:
     using creport::creport;
 
-    // The form counts organisations, in units of ОКЕИ 642.
+    // The form counts organisations, in units of ОКЕИ 642, whatever units the amounts of other forms are printed in.
     Printout print_proc(const Table& shown) const override {
         return {.tables = {shown}, .texts = {{25, "единиц"}, {okei_text, "642"}}};
     }
+    PrintUnits print_units(const PrintUnits&) const override { return {}; }
 
 protected:
     FormDescription describe() const override;
