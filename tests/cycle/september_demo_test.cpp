@@ -88,6 +88,18 @@ void import_the_chapters_september(Context& context, const QString& mail) {
     ASSERT_TRUE(import.save({}));
 }
 
+// A kopeck more in the closing debtors on the rent (120521000) of the saved 0503169 of the selection.
+void add_a_kopeck_to_the_rent(YearFolder& folder, const Selection& selection) {
+    Table debts = folder.read(u"g_169", selection);
+    const auto rent = debts.find([](ConstRow row) {
+        return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == u"д" &&
+               row[col::kod].trimmed() == u"120521000";
+    });
+    ASSERT_TRUE(rent);
+    (*rent)[debt_col::c9] += 0.01_dec;
+    folder.transact([&](Transaction& change) { change.replace(u"g_169", selection, debts); });
+}
+
 // The balance is made for the year alone, so the chapter's package of the quarter does not carry it, and the financial
 // body's quarterly МДК of the administration holds 0503169 and 0503128 against no balance: the relations with it are
 // the year's. Both controls of the quarter pass at the financial body as at the chapter, and a kopeck more in the
@@ -109,14 +121,7 @@ TEST(SeptemberOnTheDemo, TheChaptersQuarterlyPackagePassesTheFinancialBodysContr
     EXPECT_THAT(found_by(finance.context, mdkst, administration->id), IsEmpty());
     EXPECT_THAT(found_by(finance.context, mdkprgod, administration->id), IsEmpty());
 
-    Table debts = finance.folder().read(u"g_169", imported);
-    const auto rent = debts.find([](ConstRow row) {
-        return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == u"д" &&
-               row[col::kod].trimmed() == u"120521000";
-    });
-    ASSERT_TRUE(rent);
-    (*rent)[debt_col::c9] += 0.01_dec;
-    finance.folder().transact([&](Transaction& change) { change.replace(u"g_169", imported, debts); });
+    add_a_kopeck_to_the_rent(finance.folder(), imported);
     EXPECT_THAT(found_by(finance.context, mdkst, administration->id),
                 ElementsAre(testing::MatchesRegex("169\\.1д\\|-?0\\.01")));
 }
@@ -146,14 +151,7 @@ TEST(SeptemberOnTheDemo, TheFinancialBodysThirdQuarterPassesItsControls) {
         EXPECT_THAT(found_by(context, mdkprgod, id), IsEmpty());
     }
 
-    Table debts = finance.folder().read(u"g_169", of_budget);
-    const auto rent = debts.find([](ConstRow row) {
-        return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == u"д" &&
-               row[col::kod].trimmed() == u"120521000";
-    });
-    ASSERT_TRUE(rent);
-    (*rent)[debt_col::c9] += 0.01_dec;
-    finance.folder().transact([&](Transaction& change) { change.replace(u"g_169", of_budget, debts); });
+    add_a_kopeck_to_the_rent(finance.folder(), of_budget);
     EXPECT_THAT(found_by(context, mdkst, demo::budget_id), ElementsAre(testing::MatchesRegex("169\\.1д\\|-?0\\.01")));
 }
 

@@ -62,4 +62,18 @@ Lines printed_pages(const QString& path) {
     return pages;
 }
 
+NumberedColumns numbered_columns(const Lines& printed) {
+    const auto numbers = std::ranges::find_if(printed, [](const std::string& line) { return line.starts_with("#1|"); });
+    return {numbers == printed.end() ? std::string() : *numbers};
+}
+
+QString NumberedColumns::under(const Lines& printed, const QString& code, int number) const {
+    const auto cells = [](const std::string& line) { return QString::fromStdString(line).split(u'|'); };
+    const auto line =
+        std::ranges::find_if(printed, [&](const std::string& row) { return cells(row).value(1) == code; });
+    if (line == printed.end()) return {};
+    const qsizetype column = cells(numbers).indexOf(u"#%1"_s.arg(number));
+    return column < 0 ? QString() : cells(*line).value(column);
+}
+
 }  // namespace zelmina

@@ -14,4 +14,13 @@ Lines xls_lines(const QString& path, int sheet = 1);
 // trimmed and without the empty ones, parted by "|".
 Lines printed_pages(const QString& path);
 
+// A printed table read by the numbers of its columns: the line that numbers them ("#1|#2|…", empty when there is
+// none), and what the line whose second cell is `code` prints under the column numbered `number` (empty when either
+// is not there).
+struct NumberedColumns {
+    std::string numbers;
+    QString under(const Lines& printed, const QString& code, int number) const;
+};
+NumberedColumns numbered_columns(const Lines& printed);
+
 }  // namespace zelmina

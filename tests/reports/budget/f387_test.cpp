@@ -99,16 +99,10 @@ TEST_F(ReferenceTable, PrintsEachColumnUnderTheNumberOfTheForm) {
     const auto report = open("0503387");
     install_templates_of(*report);
     const Lines printed = xls_lines(print_form(*report, report->rows()).value());
-    const auto numbers = std::ranges::find_if(printed, [](const std::string& line) { return line.starts_with("#1|"); });
-    ASSERT_NE(numbers, printed.end());
-    EXPECT_EQ(*numbers, "#1|#2|#3|#4|#5|#6|#7|#8|#25|#26|#27|#28");
-    const auto cells = [](const std::string& line) { return QString::fromStdString(line).split(u'|'); };
-    const auto line =
-        std::ranges::find_if(printed, [&](const std::string& row) { return cells(row).value(1) == "01010"; });
-    ASSERT_NE(line, printed.end());
-    const QStringList heads = cells(*numbers), figures = cells(*line);
-    EXPECT_EQ(figures.value(heads.indexOf("#5")), "#1000");
-    EXPECT_EQ(figures.value(heads.indexOf("#25")), "#700");
+    const NumberedColumns columns = numbered_columns(printed);
+    EXPECT_EQ(columns.numbers, "#1|#2|#3|#4|#5|#6|#7|#8|#25|#26|#27|#28");
+    EXPECT_EQ(columns.under(printed, u"01010"_s, 5), "#1000");
+    EXPECT_EQ(columns.under(printed, u"01010"_s, 25), "#700");
 }
 
 TEST_F(ReferenceTable, CellMarksFollowTheLevelAndTheQuarter) {
@@ -505,19 +499,13 @@ TEST_F(ConsolidatedReferenceTable, PrintsEachColumnUnderTheNumberOfTheForm) {
     ASSERT_TRUE(report->calculate().done);
     install_templates_of(*report);
     const Lines printed = xls_lines(print_form(*report, report->rows()).value());
-    const auto numbers = std::ranges::find_if(printed, [](const std::string& line) { return line.starts_with("#1|"); });
-    ASSERT_NE(numbers, printed.end());
-    EXPECT_EQ(*numbers,
+    const NumberedColumns columns = numbered_columns(printed);
+    EXPECT_EQ(columns.numbers,
               "#1|#2|#3|#4|#5|#6|#7|#8|#13|#14|#19|#20|#21|#22|#23|#24|#25|#26|#27|#28|#33|#34|#39|#40|#41|"
               "#42|#43|#44");
-    const auto cells = [](const std::string& line) { return QString::fromStdString(line).split(u'|'); };
-    const auto line =
-        std::ranges::find_if(printed, [&](const std::string& row) { return cells(row).value(1) == "01010"; });
-    ASSERT_NE(line, printed.end());
-    const QStringList heads = cells(*numbers), figures = cells(*line);
-    EXPECT_EQ(figures.value(heads.indexOf("#19")), "#100");
-    EXPECT_EQ(figures.value(heads.indexOf("#41")), "#30");
-    EXPECT_EQ(figures.value(heads.indexOf("#25")), "#90");
+    EXPECT_EQ(columns.under(printed, u"01010"_s, 19), "#100");
+    EXPECT_EQ(columns.under(printed, u"01010"_s, 41), "#30");
+    EXPECT_EQ(columns.under(printed, u"01010"_s, 25), "#90");
 }
 
 TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {

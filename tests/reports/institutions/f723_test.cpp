@@ -119,9 +119,7 @@ TEST_F(Form723, PrintsTheFiveColumnsOfTheForm) {
     const auto report = open("0503723_1");
     install_templates_of(*report);
     const Lines printed = xls_lines(print_form(*report, report->rows()).value());
-    const auto numbers = std::ranges::find_if(printed, [](const std::string& line) { return line.starts_with("#1|"); });
-    ASSERT_NE(numbers, printed.end());
-    EXPECT_EQ(*numbers, "#1|#2|#3|#4|#5");
+    EXPECT_EQ(numbered_columns(printed).numbers, "#1|#2|#3|#4|#5");
     EXPECT_THAT(printed, testing::Contains(testing::StartsWith(
                              "по доходам от оказания платных услуг (работ), компенсаций затрат|#40|13X|#5000|#4000")));
 }
