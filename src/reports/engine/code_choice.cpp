@@ -4,8 +4,8 @@
 
 namespace zelmina {
 
-bool confirms_choice(Dialogs& dialogs, const PickRequest& request) {
-    const QString question = request.replaced_code ? "Заменить код?" : "Изменить схему отчета?";
+bool confirms_choice(Dialogs& dialogs, const PickRequest& request, const QString& replacing) {
+    const QString question = request.replaced_code ? replacing : u"Изменить схему отчета?"_s;
     return dialogs.confirm({.text = question, .preselected = Answer::no});
 }
 

@@ -8,7 +8,7 @@ namespace zelmina {
 
 class Dialogs;
 
-// Whether to replace the request's code or, without one, to add rows.
-bool confirms_choice(Dialogs& dialogs, const PickRequest& request);
+// Whether to replace the request's code, asking `replacing`, or, without one, to add rows.
+bool confirms_choice(Dialogs& dialogs, const PickRequest& request, const QString& replacing);
 
 }  // namespace zelmina

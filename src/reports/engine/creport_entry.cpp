@@ -154,7 +154,7 @@ void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at
                 rows_.field(field.name).fitted(code.value(field.name));
         }
     }
-    if (!confirms_choice(dialogs(), request)) return;
+    if (!confirms_choice(dialogs(), request, picker.replacing)) return;
 
     Table rows = rows_;
     const auto take = [&](Row row, ConstRow code) { offer->take ? offer->take(row, code) : row.assign(code); };

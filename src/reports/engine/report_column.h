@@ -49,6 +49,7 @@ struct CodePicker {
     Columns present_by = {};      // what tells those codes; empty: the columns of the line's key that entries have
     Columns distinct = {};        // the entries chosen are taken once for each of these
     Order order = Order::kept;
+    QString replacing = u"Заменить код?"_s;  // the question before a double click's code takes the cell's place
 };
 
 // The form's own dictionary, opened whole with the report's codes ticked, which adds the codes that the report lacks.

@@ -113,6 +113,26 @@ TEST_F(Form173Reasons, AnEntryIsAddedOnlyWhereTheAccountHasNoneWithoutChapter) {
                 ElementsAre("010100000|901|10", "010100000||10", " Отклонение||999"));
 }
 
+// A double click on the reason's code offers the reasons of the classifier; the chosen one replaces the code after
+// the question, which this form asks without a question mark, and the reason's words stay.
+TEST_F(Form173Reasons, AChosenReasonReplacesTheCodeAfterTheQuestion) {
+    store(u"g2_173", school, {col::rasdel, col::str_num, col::chet, c[2], reason_code, reason},
+          {"1|10|010100000|100|01|переоценка"});
+    const auto report = open("0503173_2");
+    const std::size_t at = report->rows().find(equals(col::str_num, 10))->index();
+    dialogs.will_pick(table_of({text_field(col::kod, 10)}, {"02"}));
+    dialogs.will_answer("Заменить код", Answer::no);
+    report->replace_code(at, reason_code);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 10)), {reason_code, reason}),
+                ElementsAre("01|переоценка"));
+
+    dialogs.will_pick(table_of({text_field(col::kod, 10)}, {"02"}));
+    dialogs.will_answer("Заменить код", Answer::yes);
+    report->replace_code(at, reason_code);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 10)), {reason_code, reason}),
+                ElementsAre("02|переоценка"));
+}
+
 TEST_F(Form173Reasons, ItTravelsWithAnOktmoOfEightAndPrintsJoinedColumns) {
     entries(school, {"1|10|010100000|901|45000000001|01|100"});
     const auto report = open("0503173_2");

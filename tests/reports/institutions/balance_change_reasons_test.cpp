@@ -94,7 +94,7 @@ TEST(InstitutionBalanceChangeReasons, AReasonIsItsCodeAndItsWordsInOneColumn) {
     EXPECT_THAT(reasons(), ElementsAre("10|01 // переоценка||0", "20|77 // неизвестная причина||2"));
 
     demo.dialogs.will_pick(table_of({text_field(col::kod, 10)}, {"02"}));
-    demo.dialogs.will_answer("Заменить код?", Answer::yes);
+    demo.dialogs.will_answer("Заменить код", Answer::yes);
     report->replace_code(report->rows().find(equals(col::str_num, 20))->index(), TextColumn(u"c5"));
     report->total();
     EXPECT_THAT(reasons(), ElementsAre("10|01 // переоценка||0", "20|02 // неизвестная причина||0"));

@@ -81,7 +81,8 @@ FormDescription f_1732::describe() const {
                 amount_column(amount, u"2.Сумма расхождений "),
                 plain_column(reason_code, u"5. Код причины", 100)
                     .read_only()
-                    .picker({.offer = reasons_offered, .added = CodePicker::Added::none})
+                    .picker(
+                        {.offer = reasons_offered, .added = CodePicker::Added::none, .replacing = u"Заменить код"_s})
                     .red_if(in_error),
                 plain_column(reason, u"5.Причина изменений ", 100).red_if(in_error),
             },

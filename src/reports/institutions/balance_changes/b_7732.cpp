@@ -92,7 +92,8 @@ FormDescription b_7732::describe() const {
                                               row[reason] = chosen[col::kod].trimmed() + " // " + words_of(row[reason]);
                                           }};
                      },
-                     .added = CodePicker::Added::none})
+                     .added = CodePicker::Added::none,
+                     .replacing = u"Заменить код"_s})
             .red_if([](ConstRow row) { return row[col::id] != 0; }));
     for (ReportColumn& column : form.columns) {
         if (column.field == oktmo) column.caption = u"4.Код по ОКАТО"_s;
