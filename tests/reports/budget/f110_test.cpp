@@ -154,6 +154,47 @@ TEST_F(Form110, LinesAreMarkedWithTheDigitsOfTheirErrors) {
     }
 }
 
+// The pairs of sections and kinds of expenses are a classifier of their own. Without it, or with it empty, the
+// certificate opens, is totalled, checked for everything else and saved; it says what to do.
+TEST_F(Form110, WithoutThePairsOfSectionsAndKindsTheOtherChecksStand) {
+    // 0102 and 111 are no pair; the code's target article is all zeros; 244 is no kind of the account 1 401 20 211.
+    const Lines entered{"1|2|140120211|90101020000000000111|1|0", "1|2|140120211|90101040100000110244|2|0"};
+    const struct {
+        std::optional<Lines> pairs;  // none: the year folder has no table of pairs
+        std::string told;
+        std::vector<int> digits;
+    } cases[] = {
+        {Lines{"0104|244", "0102|121"}, "", {31, 8}},
+        {Lines{},
+         "В \"НСИ\" выполните обновление классификатора \"Таблица соответствия разделов, подразделов и видов "
+         "расходов\"",
+         {1, 8}},
+        {std::nullopt, "Выполните в Сервисе Корректировку структуры БД", {1, 8}},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.told);
+        if (one.pairs) {
+            put(u"pril6", {col::rasd, col::vid}, *one.pairs);
+        } else {
+            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
+        }
+        dialogs.messages.clear();
+        store(u"kgr_110", school, balances, entered);
+        const auto report = open("0503110gr");
+        const Table lines = filled(details_of(*report));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0][col::id], one.digits[0]);
+        EXPECT_EQ(lines[1][col::id], one.digits[1]);
+        EXPECT_EQ(report->rows().first(c[5], equals(col::rasdel, 9)), Decimal(3));
+        ASSERT_TRUE(report->save_click().done);
+        if (one.told.empty()) {
+            EXPECT_THAT(dialogs.messages, testing::Not(testing::Contains(testing::HasSubstr("Внимание!"))));
+        } else {
+            EXPECT_THAT(dialogs.messages, testing::Contains("Внимание!: " + one.told));
+        }
+    }
+}
+
 TEST_F(Form110, ChiefAdministratorExcludesWhatItsMembersSettled) {
     using namespace settlement_col;
     store(u"kgr_110", school, balances, {"1|2|140120241|" + wages + "|150|0"});

@@ -4,6 +4,7 @@
 
 #include "calc/budget_codes.h"
 #include "calc/columns.h"
+#include "calc/expense_pairs.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "calc/zapot.h"
@@ -122,7 +123,7 @@ Table f_110::itog_click(Table rows, const Totals& totals) {
 }
 
 // Lines are merged before they are netted, so that totalling a second time changes nothing.
-Table f_110::closed(Table rows, const Scheme& section) const {
+Table f_110::closed(Table rows, const Scheme& section) {
     rows.erase_if(is_total);
     shape_codes(rows, section, context().kppp());
     rows = merged_on_lines(rows, section.lines());
@@ -139,6 +140,8 @@ Table f_110::closed(Table rows, const Scheme& section) const {
     }
     rows = with_totals(rows, {"40110", "40120", "40210", "40220"});
     check_lines(rows, section, folder());
+    // The certificate stands without the pairs of sections and kinds of expenses; the user learns what to do.
+    if (const std::optional<Message> lack = lack_of_section_kinds(folder())) tell(*lack);
     return rows;
 }
 

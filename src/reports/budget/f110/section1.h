@@ -29,7 +29,7 @@ private:
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
-    Table closed(Table rows, const Scheme& section) const;
+    Table closed(Table rows, const Scheme& section);
     // The detail lines of result accounts under the sections that Keysystems numbers them by, and their total.
     Table in_sections(Table rows) const;
     PickRequest codes_for(ConstRow line) const;

@@ -47,9 +47,12 @@ public:
     }
 
     void expense_kinds() {
-        const SectionKinds pairs(folder_, folder_.read(u"pril6").filter(is_detail));
-        mark_rows(rows_, wrong_kind_for_section,
-                  [&](ConstRow row) { return is_checked_expense(row) && !pairs.admits(row[col::kod]); });
+        // Without the table of pairs no pair can be judged; the other checks of the codes still stand.
+        if (folder_.has(u"pril6")) {
+            const SectionKinds pairs(folder_, folder_.read(u"pril6").filter(is_detail));
+            mark_rows(rows_, wrong_kind_for_section,
+                      [&](ConstRow row) { return is_checked_expense(row) && !pairs.admits(row[col::kod]); });
+        }
 
         const ExpenseKosguPairs kinds = kinds_and_kosgu(folder_.read(u"pril5"));
         mark_rows(rows_, wrong_code_for_account, [&](ConstRow row) {
