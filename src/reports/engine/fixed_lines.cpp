@@ -16,11 +16,11 @@ Table blank_lines(const creport& report) {
     return lines;
 }
 
-Table with_printed_line_codes(Table rows) {
-    const std::vector<int> numbers = rows.values(col::str_num);
-    rows = rows.without({col::str_num});
-    rows.add_column(text_field(col::str_num, 10));
-    for (Row row : rows) row.set(col::str_num, str_templ(numbers[row.index()]));
+Table with_printed_line_codes(Table rows, const ColumnName& line) {
+    const std::vector<int> numbers = rows.values(IntColumn(line));
+    rows = rows.without({line});
+    rows.add_column(text_field(line, 10));
+    for (Row row : rows) row.set(line, str_templ(numbers[row.index()]));
     return rows;
 }
 

@@ -890,7 +890,7 @@ TEST_F(Form317, AResultOfExecutionMarkedADeficitPlansNoSurplus) {
 }
 
 // A line whose name the scheme continues in two more columns prints it whole, longer than one column holds; a code
-// that the scheme has no line for prints no name.
+// that the scheme has no line for prints no name. The incomes' line prints its code as the form has it.
 TEST_F(Form317, IncomesPrintTheWholeNamesOfTheirLines) {
     const QString agent_tax = "00010102010010000110", continued = QString(" и далее").repeated(30);
     set_option(u"templ317", col::k_name1, continued, [&](ConstRow line) { return line[col::kod] == agent_tax; });
@@ -912,6 +912,7 @@ TEST_F(Form317, IncomesPrintTheWholeNamesOfTheirLines) {
     EXPECT_GT(whole.size(), 254);
     EXPECT_EQ(printed[1][col::k_name], "");
     EXPECT_EQ(printed[0][col::c[13]], 100);
+    EXPECT_EQ(printed[0][TextColumn(col::str317)], "010");
 }
 
 TEST_F(Form317, OnlyTheBudgetCalculatesAndAWrongLevelIsMarked) {

@@ -5,6 +5,7 @@
 #include "app/row_terms.h"
 #include "calc/columns.h"
 #include "reports/budget/f317/f317.h"
+#include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
 #include "table/field.h"
 #include "table/lookup.h"
@@ -128,7 +129,8 @@ private:
 
 public:
     // An income is printed under the whole name of its line, which the scheme continues in further columns when it
-    // is too long for one; a code that the scheme has no line for prints no name.
+    // is too long for one; a code that the scheme has no line for prints no name. The line's code is printed as the
+    // form has it, "010".
     Printout print_proc(const Table& shown) const override {
         const Lookup lines(section_lines(), trimmed(col::kod));
         Table printed = shown;
@@ -137,7 +139,7 @@ public:
             const auto line = lines.find({row[col::kod].trimmed()});
             row[col::k_name] = line ? long_name(*line) : QString();
         }
-        return {.tables = {printed}};
+        return {.tables = {with_printed_line_codes(printed, col::str317)}};
     }
 };
 
