@@ -241,9 +241,16 @@ std::optional<CrossCheck> transfers(const Context& context) {
         });
         return found == organisations.all().end() ? 0 : found->id;
     };
+    // An organisation that the directory leaves out of the consolidation ("0" in `krn`) is left out of the check as
+    // well: a settlement's administration whose reports the folder holds beside its budget's declares the same receipt
+    // as the budget does, and would be counted twice.
+    const auto left_out = [&](int id) {
+        const Organisation* whose = organisations.find(id);
+        return whose && !whose->in_consolidation();
+    };
     const Table taking_part = month_rows(context, u"m_125").filter([&](ConstRow row) {
-        return !is_blank(row[kod_ppp]) && local_elements.contains(row[vidb].trimmed()) && !is_blank(row[okato]) &&
-               in_territory(row) && has_turnover(row) && account_of(row[f_chet]).has_value();
+        return !left_out(row[col::org_id]) && !is_blank(row[kod_ppp]) && local_elements.contains(row[vidb].trimmed()) &&
+               !is_blank(row[okato]) && in_territory(row) && has_turnover(row) && account_of(row[f_chet]).has_value();
     });
     for (ConstRow row : taking_part.sum_by({col::org_id, f_chet, kod_ppp, okato, vidb}, {debit, credit})) {
         const ConstRow account = *account_of(row[f_chet]);
