@@ -336,10 +336,11 @@ TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
     budgets.put(u"org",
                 {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::kod_ppp,
                  settlement_col::okato, col::plat_mark},
-                {"1|9801000062|1|Район|1|901|98601000|" + kind, "2|22|2|Поселение|2|921|98601410|" + kind,
-                 "4|24|0|Администрация поселения|0|921|98601410|" + kind});
+                {"1|9801000062|1|Район|1|901|98601000|" + kind, "4|24|0|Администрация поселения|0|921|98601410|" + kind,
+                 "2|22|2|Поселение|2|921|98601410|" + kind});
     // The settlements (2, and 4 that the directory leaves out) report from the district's territory, the others from
-    // the settlement's.
+    // the settlement's. The district's transfer names the settlement's codes, which its administration shares: it is
+    // taken to go to the settlement, which takes part.
     const auto report = [&](const Lines& lines) {
         budgets.report(lines);
         budgets.folder().transact([](Transaction& change) {
