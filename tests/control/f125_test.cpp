@@ -336,18 +336,25 @@ TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
     budgets.put(u"org",
                 {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::kod_ppp,
                  settlement_col::okato, col::plat_mark},
-                {"1|9801000062|1|Район|1|901|98601000|" + kind, "2|22|2|Поселение|2|921|98601410|" + kind});
-    // The settlement (2) reports from the district's territory, the others from the settlement's.
+                {"1|9801000062|1|Район|1|901|98601000|" + kind, "4|24|0|Администрация поселения|0|921|98601410|" + kind,
+                 "2|22|2|Поселение|2|921|98601410|" + kind});
+    // The settlements (2, and 4 that the directory leaves out) report from the district's territory, the others from
+    // the settlement's. The district's transfer names the settlement's codes, which its administration shares: it is
+    // taken to go to the settlement, which takes part.
     const auto report = [&](const Lines& lines) {
         budgets.report(lines);
         budgets.folder().transact([](Transaction& change) {
             change.update(u"m_125", {}, [](Row row) {
-                row[settlement_col::okato] = row[col::org_id] == 2 ? u"98601000"_s : u"98601410"_s;
+                const bool of_settlement = row[col::org_id] == 2 || row[col::org_id] == 4;
+                row[settlement_col::okato] = of_settlement ? u"98601000"_s : u"98601410"_s;
             });
         });
     };
+    // The settlement's administration, left out of the consolidation, declares the receipt as its budget does: it
+    // is not counted a second time.
     const Lines reported{"1|140120251|140120251|120651560|10|921|00011111111111111111|1000|0",
-                         "2|140110151|140110151|120551560|05|901|00011111111111111111|0|999.99"};
+                         "2|140110151|140110151|120551560|05|901|00011111111111111111|0|999.99",
+                         "4|140110151|140110151|120551560|05|901|00011111111111111111|0|999.99"};
     report(reported);
     const Columns parties{f_chet, org_name, kod_ppp, debit, pp_chet, org_name1, settlement_col::kod_ppp1, c60, pr};
     const std::optional<CrossCheck> check = transfers(budgets.context);
@@ -586,16 +593,13 @@ TEST(Transfers, TheFinancialBodysBooksMeetTheSettlementsDeclarationsInItsFolder)
         return found;
     };
     // The settlements' administrations, whose reports the folder holds too, declare the district's transfer that they
-    // administer as received, as their budgets do; the check, which compares every organisation of the month, finds
-    // nothing transferred to them, since the financial body's books paid the budgets: their 350 000 and 700 000 stand
-    // apart, and the receipts total 1 170 000 + 350 000 + 700 000 = 2 220 000.
+    // administer as received, as their budgets do; the directory leaves them out of the consolidation, and so out of
+    // the check, which meets each transfer with its receipt once: 120 000 + 350 000 + 700 000 = 1 170 000 a side.
     EXPECT_THAT(pairs(),
                 ElementsAre("Администрация района|921|120000|Бюджет Заречного сельского поселения|901|120000|0",
-                            "Финансовое управление|921|0|Администрация Заречного сельского поселения|992|350000|1",
                             "Финансовое управление|921|350000|Бюджет Заречного сельского поселения|992|350000|0",
-                            "Финансовое управление|922|0|Администрация Озерного городского поселения|992|700000|1",
                             "Финансовое управление|922|700000|Бюджет Озерного городского поселения|992|700000|0",
-                            "ИТОГО||1170000|ИТОГО||2220000|5"));
+                            "ИТОГО||1170000|ИТОГО||1170000|5"));
     EXPECT_THAT(by_scheme(),
                 ElementsAre("1.2|10|05|350000|350000", "1.2|13|05|700000|700000", "1.3|10|05|350000|350000",
                             "1.3|13|05|700000|700000", "5.1|10|05|120000|120000", "6.4|13|05|400000|400000"));
@@ -612,6 +616,17 @@ TEST(Transfers, TheFinancialBodysBooksMeetTheSettlementsDeclarationsInItsFolder)
                              "Финансовое управление|922|700000.01|Бюджет Озерного городского поселения|992|700000|1"));
     EXPECT_THAT(by_scheme(), testing::Contains("1.3|13|05|700000.01|700000"));
     EXPECT_THAT(unpaired(), ElementsAre("140120251|922|700000.01", "130251830|922|700000"));
+
+    // A kopeck more in what the rural settlement's budget received shows on the receiving side.
+    const Selection rural{.organisations = {{demo::settlements[0].id}}, .month = 12};
+    Table received = finance.folder().read(u"m_125", rural);
+    const auto receipt = received.find(
+        [](ConstRow row) { return !row[col::calc_mark] && row[f_chet] == u"140110151" && row[kod_ppp] == u"992"; });
+    ASSERT_TRUE(receipt);
+    (*receipt)[settlement_col::credit] += 0.01_dec;
+    finance.folder().transact([&](Transaction& change) { change.replace(u"m_125", rural, received); });
+    EXPECT_THAT(pairs(), testing::Contains(
+                             "Финансовое управление|921|350000|Бюджет Заречного сельского поселения|992|350000.01|1"));
 }
 
 // A chief administrator's package whose 0503125 answers the district's transfer at the first level.

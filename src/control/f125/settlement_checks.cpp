@@ -234,16 +234,30 @@ std::optional<CrossCheck> transfers(const Context& context) {
                 text_field(vidb, 2),       amount_field(debit),        text_field(pp_chet, 9), integer_field(org_id1),
                 text_field(kod_ppp1, 4),   text_field(okato1, 11),     text_field(vidb1, 2),   amount_field(c60),
                 integer_field(side_column)};
+    // An organisation that the directory leaves out of the consolidation ("0" in `krn`) is left out of the check as
+    // well: a settlement's administration whose reports the folder holds beside its budget's declares the same receipt
+    // as the budget does, and would be counted twice.
+    const auto left_out = [&](int id) {
+        const Organisation* whose = organisations.find(id);
+        return whose && !whose->in_consolidation();
+    };
+    // Of the organisations that share the codes, the counterparty is one that takes part, where there is one: the
+    // budget rather than the administration that the check leaves out.
     const auto party = [&](QStringView chapter, QStringView place, QStringView kind) {
-        const auto found = std::ranges::find_if(organisations.all(), [&](const Organisation& whose) {
-            return whose.kod_ppp.trimmed() == chapter.trimmed() && whose.okato.trimmed() == place.trimmed() &&
-                   whose.plat_mark.trimmed() == kind.trimmed();
-        });
-        return found == organisations.all().end() ? 0 : found->id;
+        int found = 0;
+        for (const Organisation& whose : organisations.all()) {
+            if (whose.kod_ppp.trimmed() != chapter.trimmed() || whose.okato.trimmed() != place.trimmed() ||
+                whose.plat_mark.trimmed() != kind.trimmed()) {
+                continue;
+            }
+            if (whose.in_consolidation()) return whose.id;
+            if (found == 0) found = whose.id;
+        }
+        return found;
     };
     const Table taking_part = month_rows(context, u"m_125").filter([&](ConstRow row) {
-        return !is_blank(row[kod_ppp]) && local_elements.contains(row[vidb].trimmed()) && !is_blank(row[okato]) &&
-               in_territory(row) && has_turnover(row) && account_of(row[f_chet]).has_value();
+        return !left_out(row[col::org_id]) && !is_blank(row[kod_ppp]) && local_elements.contains(row[vidb].trimmed()) &&
+               !is_blank(row[okato]) && in_territory(row) && has_turnover(row) && account_of(row[f_chet]).has_value();
     });
     for (ConstRow row : taking_part.sum_by({col::org_id, f_chet, kod_ppp, okato, vidb}, {debit, credit})) {
         const ConstRow account = *account_of(row[f_chet]);
