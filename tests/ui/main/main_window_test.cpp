@@ -1039,5 +1039,22 @@ TEST(MainWindowOfBudgets, AFormWithoutConsolidationAsksOnlyForAnOrganisation) {
     EXPECT_EQ(subtitle(), "Выберите организацию в списке или нажмите «Свод»");
 }
 
+// The sources of financing under the managed balances read by their groups, as their picker and dictionary show them.
+TEST(MainWindowOfTheFinancialBody, TheSourcesOfManagedBalancesReadByTheirGroups) {
+    const DemoFolder demo(demo::Role::financial_body);
+    Modals modals;
+    WindowStation anna{demo};
+    YearFolder& folder = anna.run.context.folder();
+    Table saved =
+        rows_of(folder.structure(u"m3_123"), {col::str_num, col::kod, col::c[5]}, {"8101|00001050201050000510|-1000"});
+    saved.fill(col::org_id, demo::administration.id);
+    saved.fill(col::month_n, 12);
+    folder.transact([&](Transaction& change) { change.append(u"m3_123", saved); });
+    anna.click_tab("БД");
+    anna.click_organisation(demo::administration.inn);
+    anna.click_node(u"0503123_3");
+    EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::c[5]}), Contains("000 01 05 02 01 05 0000 510|-1 000.00"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/codes.h"
 #include "app/row_terms.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
@@ -62,6 +63,7 @@ FormDescription f_1233::describe() const {
                 key_column(line_code, u"2.Код строки", 50),
                 key_column(col::eco_st, u"3.Код КОСГУ", 50),
                 key_column(col::kod, u"4.Код ИФДБ", 150)
+                    .mask(ist_mask)
                     .picker(codes_picker(
                         [this](ConstRow row) {
                             const auto fits = [wanted = row[col::eco_st].trimmed()](ConstRow code) {
