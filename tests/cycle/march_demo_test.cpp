@@ -10,7 +10,9 @@
 #include "calc/derived/reference_columns.h"
 #include "control/chosen_control.h"
 #include "control/control.h"
+#include "control/references/balance_grouping.h"
 #include "control/references/financial_result.h"
+#include "control/references/obligation_decoding.h"
 #include "control/references/reference_scope.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
@@ -312,6 +314,148 @@ TEST(MarchOnTheDemo, TheInstitutionsCalculateMarchAndPassTheirControls) {
         EXPECT_THAT(lines_of(mdkst33(accountant.context, request, sink).rows.filter(is_deviation_row),
                              {control_col::nfo, control_col::suma}),
                     testing::Contains("737.200.9|0.01"));
+    }
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using reference_col::by_credit;
+
+// The total that a decoding of the obligations' column shows on its grand total «ВСЕГО».
+Decimal decoded_total(const Context& context, const Organisation& organisation, DecodedColumn column) {
+    return decoded_obligations(context, organisation, column).sum(by_credit, [](ConstRow row) {
+        return row[col::kod] == u"ВСЕГО";
+    });
+}
+
+Decimal saved_column(const YearFolder& folder, QStringView table, int id, int column) {
+    return folder.read(table, {.organisations = {{id}}, .month = march}).sum(col::c[column], [](ConstRow row) {
+        return !row[col::calc_mark];
+    });
+}
+
+// The rows that a check of the page «Справки» finds differing, "key|deviation".
+Lines differing_rows(const ReferenceRun& run, const QString& caption, const Columns& shown) {
+    for (const ReferenceCheck& check : reference_checks()) {
+        if (check.face(run.situation).caption.trimmed() != caption) continue;
+        const ReferenceLevel first = check.first(run);
+        return lines_of(first.rows.filter(first.differs), shown);
+    }
+    ADD_FAILURE() << caption.toStdString();
+    return {};
+}
+
+// In March the chief administrator's members compare their quarter's forms on the page «Справки» as in December:
+// the checks of pairs of forms find nothing, for each member and for all four, and the decodings of the balance and
+// of column 9 of 0503128 add up to what was saved. «127-166» compares the attachment on the programmes, which is made
+// for the year alone, and «169-769» is for an organisation that last year reported 0503769. A kopeck more paid out
+// by the school in March under its section and kind is found by both checks that read its payments.
+TEST(MarchOnTheDemo, TheChiefAdministratorsMembersReferencesAgreeAndAKopeckOfTheirPaymentsIsFound) {
+    TestContext<MadeDemo> chief{demo::Role::chief_administrator};
+    Context& context = chief.context;
+    copy_the_months_export(chief.files.path(), march);
+    context.settings.qmembase.month_bas = march;
+    std::vector<Organisation> members;
+    for (const int id : {demo::administration.id, demo::school.id, demo::library.id, demo::maintenance.id}) {
+        members.push_back(Organisations(chief.folder(), {id}).all().front());
+        ASSERT_TRUE(calculate_and_save_month(context, members.back(), march));
+    }
+    const std::set<QString> pairs{u"173-773"_s, u"169 по кодам БК"_s, u"123-127"_s, u"123-169"_s, u"127-162"_s};
+    const auto of_pairs = [&](const QString& caption) { return pairs.contains(caption); };
+    const auto run_on = [&](const std::vector<Organisation>& scope) {
+        const Organisation* chosen = scope.size() == 1 ? &scope.front() : nullptr;
+        return ReferenceRun{context, situation_of(context, u"БД"_s, chosen, false), ReferenceScope(scope, march)};
+    };
+    EXPECT_THAT(differing_references(run_on(members), of_pairs), IsEmpty());
+    for (const Organisation& member : members) {
+        SCOPED_TRACE(member.id);
+        EXPECT_THAT(differing_references(run_on({member}), of_pairs), IsEmpty());
+        const Decimal column_9 = saved_column(chief.folder(), u"kras_128", member.id, 9);
+        ASSERT_GT(column_9, 0);
+        EXPECT_EQ(decoded_total(context, member, DecodedColumn::of_0503128), column_9);
+        const Table balance = chief.folder().read(u"k_130", {.organisations = {{member.id}}, .month = march});
+        const Table lines = balance_by_accounts(context, member, u"БД"_s).filter([](ConstRow row) {
+            return row[reference_col::scheme_line] != 0;
+        });
+        ASSERT_FALSE(lines.empty());
+        for (ConstRow line : lines) {
+            const auto saved =
+                balance.find([&](ConstRow row) { return row[col::str_num] == line[reference_col::scheme_line]; });
+            ASSERT_TRUE(saved) << line[reference_col::scheme_line];
+            EXPECT_EQ(line[col::c[3]], (*saved)[col::c[3]]) << line[reference_col::scheme_line];
+            EXPECT_EQ(line[col::c[6]], (*saved)[col::c[6]]) << line[reference_col::scheme_line];
+        }
+    }
+
+    const Table payments = chief.folder().read(u"m2_123", {.organisations = {{demo::school.id}}, .month = march});
+    // The first payment of the month that 0503123 lists by section and kind, and that is no payment of КОСГУ 231.
+    const RowTest payment = [](ConstRow row) {
+        return !row[col::calc_mark] && row[TextColumn(u"str_voc")].trimmed() == u"900" && row[col::c[5]] != 0 &&
+               row[col::eco_st].trimmed() != u"231";
+    };
+    const auto paid = payments.find(payment);
+    ASSERT_TRUE(paid);
+    const std::string section = (*paid)[col::rasd].trimmed().toStdString();
+    const std::string kind = (*paid)[col::vid].trimmed().toStdString();
+    add_a_kopeck(chief.folder(), demo::school.id, u"m2_123", payment, col::c[5]);
+    const ReferenceRun school = run_on({members[1]});
+    EXPECT_EQ(differing_rows(school, u"123-127"_s, {col::rasd, reference_col::otkl}),
+              (Lines{section + " " + kind + "|0.01", "ИТОГО|0.01"}));
+    EXPECT_EQ(differing_rows(school, u"123-169"_s, {col::rasd, reference_col::otkl}),
+              (Lines{section + "|0.01", "Всего|0.01"}));
+}
+
+// In March each kind of the culture house and the sports school sets its 0503737 and 0503769 beside its 0503723 as
+// in December, and its decoding of column 8 of 0503738 adds up to what was saved. A kopeck more in the culture
+// house's payments of March under a kind of expense is found by both checks that read them.
+TEST(MarchOnTheDemo, TheInstitutionsReferencesAgreeAndAKopeckOfTheirPaymentsIsFound) {
+    const MadeDemo demo{demo::Role::culture_house};
+    for (const demo::Organisation& institution : {demo::culture_house, demo::sports_school}) {
+        SCOPED_TRACE(institution.inn.toString().toStdString());
+        const demo::Role role =
+            institution.id == demo::culture_house.id ? demo::Role::culture_house : demo::Role::sports_school;
+        TestContext<RoleOfMadeDemo> accountant(demo, role);
+        Context& context = accountant.context;
+        copy_the_months_export(accountant.files.path(), march);
+        context.settings.qmembase.month_bas = march;
+        std::vector<Organisation> kinds;
+        for (const int id : {institution.id, institution.id + 1}) {
+            kinds.push_back(Organisations(accountant.folder(), {id}).all().front());
+            ASSERT_TRUE(calculate_and_save_month(context, kinds.back(), march));
+        }
+        const auto run_on = [&](const Organisation& kind) {
+            return ReferenceRun{context, situation_of(context, kind.plat_mark.trimmed(), &kind, false),
+                                ReferenceScope({kind}, march)};
+        };
+        const std::set<QString> pairs{u"723-737"_s, u"723-769"_s};
+        for (const Organisation& kind : kinds) {
+            SCOPED_TRACE(kind.plat_mark.toStdString());
+            EXPECT_THAT(
+                differing_references(run_on(kind), [&](const QString& caption) { return pairs.contains(caption); }),
+                IsEmpty());
+            const Decimal column_8 = saved_column(accountant.folder(), u"kras_738", kind.id, 8);
+            ASSERT_GT(column_8, 0);
+            EXPECT_EQ(decoded_total(context, kind, DecodedColumn::of_0503738), column_8);
+        }
+        if (institution.id != demo::culture_house.id) continue;
+
+        const Table payments = accountant.folder().read(u"k2_723", {.organisations = {{kinds[0].id}}, .month = march});
+        const RowTest payment = [](ConstRow row) {
+            return !row[col::calc_mark] && row[col::str_num] == 900 && row[col::c[7]] != 0;
+        };
+        const auto paid = payments.find(payment);
+        ASSERT_TRUE(paid);
+        const std::string section = (*paid)[col::rasd].trimmed().toStdString();
+        const std::string kind = (*paid)[col::vid].trimmed().toStdString();
+        add_a_kopeck(accountant.folder(), kinds[0].id, u"k2_723", payment, col::c[7]);
+        EXPECT_EQ(differing_rows(run_on(kinds[0]), u"723-737"_s, {col::rasd, reference_col::otkl}),
+                  (Lines{kind + "|0.01", "ИТОГО|0.01"}));
+        EXPECT_EQ(differing_rows(run_on(kinds[0]), u"723-769"_s, {col::rasd, col::vid, reference_col::otkl}),
+                  (Lines{section + "|" + kind + "|0.01", "Всего||0.01"}));
     }
 }
 
