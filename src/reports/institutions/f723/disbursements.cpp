@@ -380,6 +380,11 @@ Table b_7232::itog_click(Table rows, const Totals& totals) {
         // The KOSGU of a line of the cash flow report add up to it, and the total row to all of them.
         mark_rows(lines, disagrees, [&](ConstRow row) { return group_sums[group_of[row.index()]] != row[kont7]; });
     }
+    // The user is taken to the first row that a check has marked, or else to the top.
+    if (!lines.empty()) {
+        const auto wrong = lines.find([](ConstRow row) { return row[col::id] != 0; });
+        focus(wrong ? wrong->index() : 0);
+    }
     return lines;
 }
 
