@@ -71,6 +71,23 @@ TEST_F(Form7232, EveryRowOfAKosguThatDisagreesWithTheCashFlowReportIsMarkedOnce)
     EXPECT_THAT(sevens, ElementsAre(1, 0, 0, 1, 1, 1, 1, 1));
 }
 
+// After the totals the cursor stands on the first row that a check has marked: here the services of an expense kind
+// that KOSGU 226 does not admit, the total and the wages agreeing with the cash flow report; with no mark, on the top.
+TEST_F(Form7232, TheTotalsStandOnTheFirstMarkedRow) {
+    put(u"pril5", {col::eco_st, col::vid, TextColumn(u"vid710")}, {"211|111|111", "226|244|244"});
+    store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]},
+          {"900|211|111|0801|500", "900|226|244|0801|20", "900|226|851|0801|10"});
+    const auto report = open("0503723_4");
+    const Outcome marked = report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::vid, col::c[7], col::id}),
+                ElementsAre("||530|0", "211|111|500|0", "226|244|20|0", "226|851|10|1"));
+    EXPECT_EQ(marked.focus, 3u);
+
+    store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]},
+          {"900|211|111|0801|500", "900|226|244|0801|30"});
+    EXPECT_EQ(open("0503723_4")->total().focus, 0u);
+}
+
 // The accounting programs write the form's line as 0 and a row of no KOSGU with "х", whose amount is none of the
 // disbursements.
 TEST_F(Form7232, RowsOfTheAccountingProgramsTakeTheLineAndLoseThoseOfNoKosgu) {
@@ -131,6 +148,7 @@ TEST_F(Form7232, EachCodeColumnPicksFromItsDictionaryAndTheKindsFromThoseTheKosg
     put(u"pril5", {col::eco_st, col::vid, TextColumn(u"vid710")}, {"211|111|111", "226|244|244", "226|242|242"});
     put(u"ras_cl", {col::vid, col::rasd, col::calc_mark},
         {"111|0801|", "244|0801|", "242|0702|", "244|0801|", "851|0801|", "244|0800|T"});
+    put(u"rasdel", {col::rasd, TextColumn(u"r_name"), col::calc_mark}, {"0801|Культура|", "0800|Культура|T"});
     store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]},
           {"900|226||0801|30", "900|226|||20", "900|211||0000|5"});
     const auto report = open("0503723_4");
@@ -159,6 +177,11 @@ TEST_F(Form7232, EachCodeColumnPicksFromItsDictionaryAndTheKindsFromThoseTheKosg
             EXPECT_THAT(lines_of(dialogs.pick_requests.back().rows->sorted_by({col::vid}), {col::vid, col::rasd}),
                         ElementsAre(test.offered[0], test.offered[1]));
         }
+        // Each pair is shown as a part of a whole code, of no administrator and no target article.
+        const PickRequest& request = dialogs.pick_requests.back();
+        ASSERT_FALSE(request.rows->empty());
+        EXPECT_THAT(lines_of(*request.rows, {col::ved, col::cst}), testing::Each("000|0000000000"));
+        EXPECT_THAT(request.shown, testing::IsSupersetOf({ColumnName(col::ved), ColumnName(col::cst)}));
     }
 
     dialogs.will_pick(table_of({text_field(col::vid, 3), text_field(col::rasd, 4)}, {"244|0801"}));

@@ -29,6 +29,15 @@ constexpr TextColumn analytic{u"c6"};    // код аналитики: a text, u
 constexpr ErrorDigit wrong_kind{1}, wrong_section{2}, disagrees{7};
 const Columns codes{col::eco_st, col::vid, col::rasd};
 
+// The pairs of a list are parts of a whole expense code, which has no administrator and no target article here.
+Table as_code_parts(Table rows) {
+    for (const auto& [part, zeros] : {std::pair{col::ved, u"000"_s}, std::pair{col::cst, u"0000000000"_s}}) {
+        if (!rows.has(part)) rows.add_column(text_field(part, int(zeros.size())));
+        rows.fill(part, zeros);
+    }
+    return rows;
+}
+
 bool uncoded(ConstRow row) {
     return is_detail(row) && std::ranges::any_of(codes, [&](const ColumnName& column) {
                return row.value(column).to_string().trimmed().isEmpty();
@@ -99,8 +108,9 @@ FormDescription b_7232::describe() const {
                         return PickOffer{
                             .request =
                                 {.form_voc = "FVoc_Rasd",
-                                 .rows = read_if_present(folder(), u"rasdel").filter(is_detail).distinct({col::rasd}),
-                                 .shown = {col::rasd, TextColumn(u"r_name")}},
+                                 .rows = as_code_parts(
+                                     read_if_present(folder(), u"rasdel").filter(is_detail).distinct({col::rasd})),
+                                 .shown = {col::ved, col::rasd, col::cst, TextColumn(u"r_name")}},
                             .take = [](Row row, ConstRow chosen) { row[col::rasd] = chosen[col::rasd].trimmed(); }};
                     }))
                     .red_if(wrong_section),
@@ -169,8 +179,8 @@ PickOffer b_7232::kinds_offered(ConstRow current, bool) const {
     // A KOSGU that admits no kind of the classification is offered them all.
     if (offered.empty()) offered = codes;
     return {.request = {.form_voc = "FVoc_Ras_cl",
-                        .rows = offered.distinct({col::vid, col::rasd}),
-                        .shown = {col::vid, col::rasd}},
+                        .rows = as_code_parts(offered.distinct({col::vid, col::rasd})),
+                        .shown = {col::ved, col::rasd, col::cst, col::vid}},
             .take = [](Row row, ConstRow chosen) {
                 row[col::vid] = chosen[col::vid].trimmed();
                 row[col::rasd] = chosen[col::rasd].trimmed();
@@ -379,6 +389,11 @@ Table b_7232::itog_click(Table rows, const Totals& totals) {
     if (totals.entry()) {
         // The KOSGU of a line of the cash flow report add up to it, and the total row to all of them.
         mark_rows(lines, disagrees, [&](ConstRow row) { return group_sums[group_of[row.index()]] != row[kont7]; });
+    }
+    // The user is taken to the first row that a check has marked, or else to the top.
+    if (!lines.empty()) {
+        const auto wrong = lines.find([](ConstRow row) { return row[col::id] != 0; });
+        focus(wrong ? wrong->index() : 0);
     }
     return lines;
 }
