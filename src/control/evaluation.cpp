@@ -73,7 +73,7 @@ const FormulaRow& computed_label() {
 }
 
 // A line shows the formula row of its operand, with the labels of its kind.
-FormulaRow labels_of(const Line& line) {
+FormulaRow labels_of(const Line& line, bool comments_stay_with_operands) {
     FormulaRow shown = *line.source->formula;
     if (line.kind != Line::operand) shown.ngod.clear();
     if (line.kind == Line::computed) {
@@ -98,7 +98,11 @@ FormulaRow labels_of(const Line& line) {
         }
     }
     if (line.kind != Line::operand) shown.signal = line.relation;
-    if (one_of(line.kind, Line::computed, Line::deviation)) {
+    const bool is_result = line.kind == Line::sum && line.compared_to;
+    const bool has_comment = comments_stay_with_operands ? one_of(line.kind, Line::operand, Line::computed) ||
+                                                               (line.kind == Line::sum && !is_result)
+                                                         : !one_of(line.kind, Line::computed, Line::deviation);
+    if (!has_comment) {
         shown.coment.clear();
         shown.datai = {};
     }
@@ -112,9 +116,10 @@ QString period_of(const FormulaRow& shown, const std::map<QString, QString>& per
     return period == period_texts.end() ? shown.ngod : period->second;
 }
 
-void append_line(Table& rows, const Line& line, const std::map<QString, QString>& period_texts) {
+void append_line(Table& rows, const Line& line, const EvaluationPolicy& policy) {
     using namespace control_col;
-    const FormulaRow shown = labels_of(line);
+    const FormulaRow shown = labels_of(line, policy.comments_stay_with_operands);
+    const std::map<QString, QString>& period_texts = policy.period_texts;
     rows.append({{nn, shown.nn},
                  {ngod, period_of(shown, period_texts)},
                  {nfo, shown.nfo},
@@ -400,13 +405,13 @@ private:
         std::ranges::stable_sort(
             lines, {}, [](const Line& line) { return std::pair(line.source->formula->nin, line.shown_constant()); });
         Line separator{Line::separator, lines.back().source};
-        if (policy_.separators_show_last_code) separator.code = labels_of(lines.back()).kod;
+        if (policy_.separators_show_last_code) separator.code = labels_of(lines.back(), false).kod;
         if (policy_.separators_show_last_constant) {
             separator.code = QString();
             separator.shows_constant = true;
         }
         lines.push_back(separator);
-        for (const Line& line : lines) append_line(rows_, line, policy_.period_texts);
+        for (const Line& line : lines) append_line(rows_, line, policy_);
     }
 
     const EvaluationPolicy& policy_;

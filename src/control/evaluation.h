@@ -31,6 +31,11 @@ struct EvaluationPolicy {
     bool rounds_computed_side = false;   // to kopecks, before it is compared
     bool drops_relation_word = false;    // a line of that name is no operand where the number has a computed side
 
+    // The comment and date of a formula stay with its operands and its computed side, which shows its last operand's;
+    // the result and the separator show none. Elsewhere a result shows its sum's and a separator its block's, and a
+    // computed side none.
+    bool comments_stay_with_operands = false;
+
     // A separator shows in its code column the code of the formula's last row, where it would show "___".
     bool separators_show_last_code = false;
     // A separator leaves its code column blank and shows the constant of its block's last row, where it would show

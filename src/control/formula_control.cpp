@@ -208,6 +208,8 @@ EvaluationPolicy between_years_policy(const ControlRun& run) {
             .totals_show_only_deviations = run.subject == ControlRun::Of::budget_reports,
             .lone_sum_must_be_zero = true,
             .rounds_computed_side = true,
+            .comments_stay_with_operands = true,
+            .separators_show_last_constant = true,
             .period_texts = period_dates(run),
             .sums_over_constants_except = QStringList{"125", "387", "123", "127", "117"},
             .drops_negative_marked_results = true};

@@ -310,6 +310,25 @@ TEST_F(BetweenYears, TheComputedSideIsRoundedToTheKopeck) {
     EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("0.01|Школа"));
 }
 
+// A formula's comments stay on its operands: the result, its deviation and the separator show none, while the
+// computed side shows that of its last operand. A separator leaves the code blank and shows the constant of its
+// block's last row. Line 10 opens at 7.00 against last year's 5.00, line 20 at 4.00 against 1.00 + 2.00.
+TEST_F(BetweenYears, TheCommentsOfAFormulaStayWithItsOperands) {
+    set_year_formulas(
+        "nn|kodf|ngod|nstr|ngr|suma|sigr|signal|coment",
+        {"1|f_130|1|10|3|2||+|на начало года", "1|f_130|0|10|6|2||=|на конец прошлого года",
+         "2|f_130|1|20|3|||+|строка 20", "2|f_130|0|20|6||+||", "2|f_130|0|30|6||+||сумма строк", "2||1|Итого||||=|"});
+    save(u"k_130", "str_num|c3", {"1|10|7.00", "1|20|4.00"});
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|5.00", "12|21|20|1.00", "12|21|30|2.00"});
+    const ControlResult result = run({1});
+    EXPECT_THAT(lines_of(result.rows, columns("nn|kodf|nstr|suma|coment")),
+                ElementsAre("1|f_130|10|7|на начало года", "1|рез.|10 рез.|7|", "1|откл.|10 откл|2|",
+                            "1|f_130|10|5|на конец прошлого года", "1|______|___________|0|", "2|f_130|20|4|строка 20",
+                            "2|рез.|Итого рез.|4|", "2|откл.|Итого откл|1|", "2|f_130|20|1|",
+                            "2|f_130|30|2|сумма строк", "2|Итого|Итого|3|сумма строк", "2|______|___________|0|"));
+    EXPECT_THAT(lines_of(result.rows.filter(is_separator_row), columns("nn|kod|const")), ElementsAre("1||2", "2||0"));
+}
+
 // Last December's closing column by the formula's column: the balance's 7 and 8 are their own and 18 is none; the
 // off-balance reference's 18 is none and any other is its column 5; 0503140 (of the financial body's own reports)
 // has no exception for 18.
