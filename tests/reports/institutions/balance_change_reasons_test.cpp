@@ -82,7 +82,8 @@ TEST(InstitutionBalanceChangeReasons, AReasonIsItsCodeAndItsWordsInOneColumn) {
     DemoContext demo(demo::Role::culture_house);
     demo.put(u"klas173", {col::kod, col::k_name}, {"01|Изменение учетной политики", "02|Исправление ошибок"});
     demo.put(u"g2_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[2], TextColumn(u"c5")},
-             {"9|12|1|10|010100000|50|01 // переоценка", "9|12|1|20|010400000|-20|77 // неизвестная причина"});
+             {"9|12|1|10|010100000|50|01 // переоценка", "9|12|1|20|010400000|-20|77 // неизвестная причина",
+              "9|12|1|80|010500000|7|02", "9|12|1|90|011100000|3|77"});
     auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12});
     report->load();
     report->total();
@@ -90,14 +91,17 @@ TEST(InstitutionBalanceChangeReasons, AReasonIsItsCodeAndItsWordsInOneColumn) {
         return lines_of(report->rows().filter(equals(col::calc_mark, false)),
                         {col::str_num, TextColumn(u"c5"), TextColumn(u"c50"), col::id});
     };
-    // A code that the classifier lacks is no code, and the reason is marked as one without a code.
-    EXPECT_THAT(reasons(), ElementsAre("10|01 // переоценка||0", "20|77 // неизвестная причина||2"));
+    // A code that the classifier lacks is no code, and the reason is marked as one without a code. A code of the
+    // classifier typed alone is a reason, and stays as it was typed.
+    EXPECT_THAT(reasons(),
+                ElementsAre("10|01 // переоценка||0", "20|77 // неизвестная причина||2", "80|02||0", "90|77||2"));
 
     demo.dialogs.will_pick(table_of({text_field(col::kod, 10)}, {"02"}));
     demo.dialogs.will_answer("Заменить код", Answer::yes);
     report->replace_code(report->rows().find(equals(col::str_num, 20))->index(), TextColumn(u"c5"));
     report->total();
-    EXPECT_THAT(reasons(), ElementsAre("10|01 // переоценка||0", "20|02 // неизвестная причина||0"));
+    EXPECT_THAT(reasons(),
+                ElementsAre("10|01 // переоценка||0", "20|02 // неизвестная причина||0", "80|02||0", "90|77||2"));
 }
 
 // The scheme's mask of this part blocks the chapter, the OKATO code, the sum and the reason of its line: a blocked

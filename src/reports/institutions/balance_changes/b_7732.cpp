@@ -66,13 +66,18 @@ Table b_7732::itog_click(Table rows, const Totals& totals) {
         row[col::maska] = line && (*line).has(maska2) ? (*line)[maska2].left(int(masked.size())) : QString();
     }
     update_maska(rows, masked);
+    const std::set<QString> codes = reason_codes();
     for (Row row : rows) {
         const bool blocked = is_masked(row, masked, reason);
-        const QString code = blocked ? QString() : row[reason_code].trimmed();
-        const bool unexplained = !is_total(row) && !row[col::c[2]].is_zero() && !blocked && code.isEmpty();
-        row[col::id] = !unexplained ? 0 : row[reason].trimmed().isEmpty() ? without_reason.digit : unknown_reason.digit;
+        const QString split = blocked ? QString() : row[reason_code].trimmed();
+        // A code typed alone is a reason of its own, without words yet.
+        const QString typed = row[reason].trimmed();
+        const bool code_alone = !blocked && split.isEmpty() && codes.contains(typed);
+        const bool unexplained =
+            !is_total(row) && !row[col::c[2]].is_zero() && !blocked && split.isEmpty() && !code_alone;
+        row[col::id] = !unexplained ? 0 : typed.isEmpty() ? without_reason.digit : unknown_reason.digit;
         row[reason_code] = QString();
-        if (!code.isEmpty()) row[reason] = code + " // " + row[reason].trimmed();
+        if (!split.isEmpty()) row[reason] = split + " // " + typed;
     }
     if (const auto wrong = rows.find([](ConstRow row) { return row[col::id] != 0; })) focus(wrong->index());
     return rows;
