@@ -25,6 +25,21 @@ TEST(InstitutionBalanceChangeReasons, ResultsAreShownByFiveDigitsAndOtherAccount
                             "2|600| Счета пассива баланса, итого|30|0", "2|570|040110000|30|1"));
 }
 
+// Part 1 explains the cash of line 170 and, among it, that on the treasury accounts of line 171. Each stays an entry
+// of its own, though both are shown under the account 020100000: the assets' total takes line 170 alone, 500, as
+// the totals of part 1 do, and not 500 + 300.
+TEST(InstitutionBalanceChangeReasons, ALineAndItsBreakdownAreEntriesOfTheirOwn) {
+    DemoContext demo(demo::Role::culture_house);
+    demo.put(u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[4]},
+             {"9|12|1|170|020100000|500", "9|12|1|171|020110000|300"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12});
+    report->load();
+    report->calculate();
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::str_num, col::chet, c[2]}),
+                ElementsAre("1|350| Счета актива баланса, итого|500", "1|170|020100000|500", "1|171|020100000|300"));
+}
+
 // The entries are made afresh from part 1 at every "Расчет": the chapter and the reason entered before are gone.
 TEST(InstitutionBalanceChangeReasons, ACalculationMakesTheEntriesAfreshFromPartOne) {
     DemoContext demo(demo::Role::culture_house);

@@ -50,6 +50,9 @@ private:
     QString group_of(const QString& account) const override {
         return account.mid(1, 3) == u"401" ? account.left(5) + "0000" : f_1732::group_of(account);
     }
+    // A calculation keeps the lines of part 1 apart by five digits, so that a line and the lines that break it down
+    // stay entries of their own: only the line itself goes into the totals.
+    QString calculated_group_of(const QString& account) const override { return account.left(5) + "0000"; }
 };
 
 const ReportClass<b_7732> registered("b_7732");
