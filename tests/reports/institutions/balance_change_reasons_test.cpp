@@ -25,6 +25,21 @@ TEST(InstitutionBalanceChangeReasons, ResultsAreShownByFiveDigitsAndOtherAccount
                             "2|600| Счета пассива баланса, итого|30|0", "2|570|040110000|30|1"));
 }
 
+// Part 1 explains the cash of line 170 and, among it, that on the treasury accounts of line 171. Each stays an entry
+// of its own, though both are shown under the account 020100000: the assets' total takes line 170 alone, 500, as
+// the totals of part 1 do, and not 500 + 300.
+TEST(InstitutionBalanceChangeReasons, ALineAndItsBreakdownAreEntriesOfTheirOwn) {
+    DemoContext demo(demo::Role::culture_house);
+    demo.put(u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[4]},
+             {"9|12|1|170|020100000|500", "9|12|1|171|020110000|300"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12});
+    report->load();
+    report->calculate();
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::str_num, col::chet, c[2]}),
+                ElementsAre("1|350| Счета актива баланса, итого|500", "1|170|020100000|500", "1|171|020100000|300"));
+}
+
 // The entries are made afresh from part 1 at every "Расчет": the chapter and the reason entered before are gone.
 TEST(InstitutionBalanceChangeReasons, ACalculationMakesTheEntriesAfreshFromPartOne) {
     DemoContext demo(demo::Role::culture_house);
@@ -82,7 +97,8 @@ TEST(InstitutionBalanceChangeReasons, AReasonIsItsCodeAndItsWordsInOneColumn) {
     DemoContext demo(demo::Role::culture_house);
     demo.put(u"klas173", {col::kod, col::k_name}, {"01|Изменение учетной политики", "02|Исправление ошибок"});
     demo.put(u"g2_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[2], TextColumn(u"c5")},
-             {"9|12|1|10|010100000|50|01 // переоценка", "9|12|1|20|010400000|-20|77 // неизвестная причина"});
+             {"9|12|1|10|010100000|50|01 // переоценка", "9|12|1|20|010400000|-20|77 // неизвестная причина",
+              "9|12|1|80|010500000|7|02", "9|12|1|90|011100000|3|77"});
     auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12});
     report->load();
     report->total();
@@ -90,14 +106,17 @@ TEST(InstitutionBalanceChangeReasons, AReasonIsItsCodeAndItsWordsInOneColumn) {
         return lines_of(report->rows().filter(equals(col::calc_mark, false)),
                         {col::str_num, TextColumn(u"c5"), TextColumn(u"c50"), col::id});
     };
-    // A code that the classifier lacks is no code, and the reason is marked as one without a code.
-    EXPECT_THAT(reasons(), ElementsAre("10|01 // переоценка||0", "20|77 // неизвестная причина||2"));
+    // A code that the classifier lacks is no code, and the reason is marked as one without a code. A code of the
+    // classifier typed alone is a reason, and stays as it was typed.
+    EXPECT_THAT(reasons(),
+                ElementsAre("10|01 // переоценка||0", "20|77 // неизвестная причина||2", "80|02||0", "90|77||2"));
 
     demo.dialogs.will_pick(table_of({text_field(col::kod, 10)}, {"02"}));
     demo.dialogs.will_answer("Заменить код", Answer::yes);
     report->replace_code(report->rows().find(equals(col::str_num, 20))->index(), TextColumn(u"c5"));
     report->total();
-    EXPECT_THAT(reasons(), ElementsAre("10|01 // переоценка||0", "20|02 // неизвестная причина||0"));
+    EXPECT_THAT(reasons(),
+                ElementsAre("10|01 // переоценка||0", "20|02 // неизвестная причина||0", "80|02||0", "90|77||2"));
 }
 
 // The scheme's mask of this part blocks the chapter, the OKATO code, the sum and the reason of its line: a blocked

@@ -72,6 +72,8 @@ protected:
     virtual Table first_part_rows() const;
     // The group of accounts that an entry explains: the kind of support and the synthetic account, "010100000".
     virtual QString group_of(const QString& account) const;
+    // The lines of part 1 that a calculation puts into one entry: those of one group of accounts.
+    virtual QString calculated_group_of(const QString& account) const { return group_of(account); }
     // Whether the totals put an entry typed with a whole account under its group, with the group's other entries.
     virtual bool merges_into_groups() const { return false; }
     // Whether a calculation keeps what was entered for a group of accounts, or makes the entries afresh from part 1.

@@ -138,7 +138,7 @@ Calculation f_1732::from_postings() {
     });
     Table entries = working_form({});
     for (const Table& group : changes.group_by([this](ConstRow row) {
-             return Key{row[col::rasdel], group_of(row[col::chet])};
+             return Key{row[col::rasdel], calculated_group_of(row[col::chet])};
          })) {
         Row entry = entries.append();
         entry[col::rasdel] = group.front()[col::rasdel];

@@ -50,6 +50,9 @@ private:
     QString group_of(const QString& account) const override {
         return account.mid(1, 3) == u"401" ? account.left(5) + "0000" : f_1732::group_of(account);
     }
+    // A calculation keeps the lines of part 1 apart by five digits, so that a line and the lines that break it down
+    // stay entries of their own: only the line itself goes into the totals.
+    QString calculated_group_of(const QString& account) const override { return account.left(5) + "0000"; }
 };
 
 const ReportClass<b_7732> registered("b_7732");
@@ -66,13 +69,18 @@ Table b_7732::itog_click(Table rows, const Totals& totals) {
         row[col::maska] = line && (*line).has(maska2) ? (*line)[maska2].left(int(masked.size())) : QString();
     }
     update_maska(rows, masked);
+    const std::set<QString> codes = reason_codes();
     for (Row row : rows) {
         const bool blocked = is_masked(row, masked, reason);
-        const QString code = blocked ? QString() : row[reason_code].trimmed();
-        const bool unexplained = !is_total(row) && !row[col::c[2]].is_zero() && !blocked && code.isEmpty();
-        row[col::id] = !unexplained ? 0 : row[reason].trimmed().isEmpty() ? without_reason.digit : unknown_reason.digit;
+        const QString split = blocked ? QString() : row[reason_code].trimmed();
+        // A code typed alone is a reason of its own, without words yet.
+        const QString typed = row[reason].trimmed();
+        const bool code_alone = !blocked && split.isEmpty() && codes.contains(typed);
+        const bool unexplained =
+            !is_total(row) && !row[col::c[2]].is_zero() && !blocked && split.isEmpty() && !code_alone;
+        row[col::id] = !unexplained ? 0 : typed.isEmpty() ? without_reason.digit : unknown_reason.digit;
         row[reason_code] = QString();
-        if (!code.isEmpty()) row[reason] = code + " // " + row[reason].trimmed();
+        if (!split.isEmpty()) row[reason] = split + " // " + typed;
     }
     if (const auto wrong = rows.find([](ConstRow row) { return row[col::id] != 0; })) focus(wrong->index());
     return rows;
