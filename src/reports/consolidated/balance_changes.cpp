@@ -206,6 +206,8 @@ private:
     Message nothing_to_explain() const override { return {"Расхождений по синтетическим счетам нет.", "Возврат"}; }
     // The consolidated form explains synthetic accounts only.
     bool merges_into_groups() const override { return true; }
+    // Each calculation makes the entries afresh from part 1, without what was typed for them before.
+    bool keeps_entries() const override { return false; }
 
     QString form_kind() const { return form().selector.tip; }
 };
