@@ -79,6 +79,10 @@ FormDescription k_373::describe() const {
     FormDescription form = f_173::describe();
     form.members = {};
     form.uni_key = {tip, col::str_num};
+    // The names of the balance's lines are read whole beside their figures.
+    for (ReportColumn& column : form.columns) {
+        if (column.field == col::bal_name) column.width = 360;
+    }
     form.columns.push_back(amount_column(excluded, u"Исключено по ф.125 "));
     form.columns.push_back(hidden_column(tip));
     PrintTemplate& print = form.prints.front();
