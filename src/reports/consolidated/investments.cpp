@@ -64,7 +64,7 @@ FormDescription k_371::describe() const {
                 amount_column(invested, u"2.Сумма,руб.").red_if([](ConstRow row) {
                     return row[col::kod].trimmed().endsWith(u"120451000") && row[invested] != 0;
                 }),
-                key_column(kind_name, u"3.Вид финансового вложения", 130).picker(kind_picker()),
+                key_column(kind_name, u"3.Вид финансового вложения", 280).picker(kind_picker()),
                 key_column(kind_code, u"4.Код финансового вложения", 100)
                     .picker(kind_picker())
                     .red_if([=](ConstRow row) { return is_counted(row) && row[kind_code].trimmed().isEmpty(); }),
