@@ -9,6 +9,7 @@
 #include "calc/settlements.h"
 #include "calc/totals/link_totals.h"
 #include "reports/budget/f168/asset_movement.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
@@ -124,11 +125,11 @@ FormDescription k_368::describe() const {
     const auto hidden = [](const AmountColumn& column, QStringView caption) {
         return amount_column(column, caption).shown(false);
     };
-    return {
+    FormDescription form{
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 30),
-                key_column(col::k_name, u"1.Наименование", 220),
+                key_column(col::k_name, u"1.Наименование", 340),
                 key_column(col::str_num, u"2. Код строки", 30),
                 hidden(start_all, u"3. Конс. бюджет "),
                 amount_column(start_consolidated, u"4.На начало года конс.бюджет")
@@ -180,6 +181,9 @@ FormDescription k_368::describe() const {
                     .sheets = {{.heading = "1. Нефинансовые активы", .columns = printed()},
                                {.heading = "2. Нефинансовые активы, составляющие казну", .columns = printed()}}}},
     };
+    // Made once from the members' forms, it is laid out by no organisation or month: it has no «Свод».
+    form.columns = without_consolidation(std::move(form.columns));
+    return form;
 }
 
 // Keysystems takes the lines that stand for lines of 0503168, each under the number that its list begins with, and

@@ -79,6 +79,10 @@ FormDescription k_373::describe() const {
     FormDescription form = f_173::describe();
     form.members = {};
     form.uni_key = {tip, col::str_num};
+    // The names of the balance's lines are read whole beside their figures.
+    for (ReportColumn& column : form.columns) {
+        if (column.field == col::bal_name) column.width = 360;
+    }
     form.columns.push_back(amount_column(excluded, u"Исключено по ф.125 "));
     form.columns.push_back(hidden_column(tip));
     PrintTemplate& print = form.prints.front();
@@ -206,6 +210,8 @@ private:
     Message nothing_to_explain() const override { return {"Расхождений по синтетическим счетам нет.", "Возврат"}; }
     // The consolidated form explains synthetic accounts only.
     bool merges_into_groups() const override { return true; }
+    // Each calculation makes the entries afresh from part 1, without what was typed for them before.
+    bool keeps_entries() const override { return false; }
 
     QString form_kind() const { return form().selector.tip; }
 };

@@ -10,6 +10,7 @@
 #include "calc/debt_terms.h"
 #include "calc/scheme_options.h"
 #include "calc/settlements.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
@@ -138,7 +139,7 @@ FormDescription k_369::describe() const {
     };
     const auto marked = [](CellMark a, CellMark b) { return [=](ConstRow row) { return a(row) || b(row); }; };
     const auto debt = [](const AmountColumn& field, QStringView caption) { return amount_column(field, caption); };
-    return {
+    FormDescription form{
         .columns =
             {
                 hidden_column(rasdeln),
@@ -190,6 +191,9 @@ FormDescription k_369::describe() const {
                                                 overdue_at_end,
                                                 u"Сумма задолженности на конец периода|из них просроченная")}}}}},
     };
+    // Made once from the members' forms, it is laid out by no organisation or month: it has no «Свод».
+    form.columns = without_consolidation(std::move(form.columns));
+    return form;
 }
 
 CodePicker k_369::account_picker() const {

@@ -6,6 +6,7 @@
 #include "calc/budget_codes.h"
 #include "calc/scheme_options.h"
 #include "reports/budget/f171/f171.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/registry.h"
 
 namespace zelmina {
@@ -55,7 +56,7 @@ const ReportClass<k_371> registered("k_371");
 
 FormDescription k_371::describe() const {
     const auto is_counted = [](ConstRow row) { return is_detail(row) && row[invested] != 0; };
-    return {
+    FormDescription form{
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 33),
@@ -64,7 +65,7 @@ FormDescription k_371::describe() const {
                 amount_column(invested, u"2.Сумма,руб.").red_if([](ConstRow row) {
                     return row[col::kod].trimmed().endsWith(u"120451000") && row[invested] != 0;
                 }),
-                key_column(kind_name, u"3.Вид финансового вложения", 130).picker(kind_picker()),
+                key_column(kind_name, u"3.Вид финансового вложения", 280).picker(kind_picker()),
                 key_column(kind_code, u"4.Код финансового вложения", 100)
                     .picker(kind_picker())
                     .red_if([=](ConstRow row) { return is_counted(row) && row[kind_code].trimmed().isEmpty(); }),
@@ -85,6 +86,9 @@ FormDescription k_371::describe() const {
                                             print_name(kind_name, u"Финансовое вложение|вид"),
                                             print_code(kind_code, u"Финансовое вложение|код")}}}}},
     };
+    // Made once from the members' forms, it is laid out by no organisation or month: it has no «Свод».
+    form.columns = without_consolidation(std::move(form.columns));
+    return form;
 }
 
 Calculation k_371::from_members() {

@@ -48,7 +48,7 @@ FormDescription k_321::describe() const {
     const auto amount = [](const AmountColumn& column, QStringView caption) {
         return amount_column(column, caption).read_only();
     };
-    return {
+    FormDescription form{
         .columns =
             {
                 key_column(col::k_name, u"1. Наименование показателя", 400),
@@ -81,6 +81,9 @@ FormDescription k_321::describe() const {
                     .title = "КОНСОЛИДИРОВАННЫЙ ОТЧЕТ О ФИНАНСОВЫХ РЕЗУЛЬТАТАХ ДЕЯТЕЛЬНОСТИ",
                     .sheets = {{.columns = printed_results()}}}},
     };
+    // Made once from the members' forms, it is laid out by no organisation or month: it has no «Свод».
+    form.columns = without_consolidation(std::move(form.columns));
+    return form;
 }
 
 Calculation k_321::from_members() {

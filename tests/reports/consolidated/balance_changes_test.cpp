@@ -146,6 +146,27 @@ TEST_F(Form373, TheReasonsAreThoseOfTheOwnPartOneOfTheSameKind) {
     EXPECT_EQ(said.messages[0].text, "Расхождений по синтетическим счетам нет.");
 }
 
+// Each calculation makes the entries afresh from part 1: what was typed for a group before is gone with it.
+TEST_F(Form373, ACalculationOfTheReasonsMakesTheEntriesAfresh) {
+    const TextColumn chapter{u"c3"}, element{u"c40"}, oktmo{u"c4"}, reason{u"c5"};
+    store(u"g_373", chief, {tip, col::rasdel, col::str_num, col::chet, c[3], c[4]}, {"05|1|10|010100000|100|60"});
+    const auto reasons = open("0503373_205", chief);
+    reasons->calculate();
+    const auto entry = [&] {
+        return lines_of(reasons->rows().filter(equals(col::chet, u"010100000"_s)),
+                        {col::chet, chapter, element, oktmo, reason, c[2]});
+    };
+    const std::size_t at = reasons->rows().find(equals(col::chet, u"010100000"_s))->index();
+    reasons->edit(at, chapter, u"901"_s);
+    reasons->edit(at, oktmo, u"12345000"_s);
+    reasons->edit(at, reason, u"переоценка"_s);
+    reasons->total();
+    EXPECT_THAT(entry(), ElementsAre("010100000|901||12345000|переоценка|60"));
+
+    reasons->calculate();
+    EXPECT_THAT(entry(), ElementsAre("010100000|||||60"));
+}
+
 // An entry typed with its whole account is one of its synthetic account's at the next totals, and merges with the
 // entry of the same chapter, budget element and OKTMO there.
 TEST_F(Form373, TheReasonsOfAWholeAccountJoinItsGroup) {

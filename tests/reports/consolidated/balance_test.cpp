@@ -246,5 +246,16 @@ TEST_F(Form320, TheBalanceAndItsCompanionsOfferNoConsolidation) {
     EXPECT_TRUE(can_consolidate(open("0503323_1", budget)->description()));
 }
 
+// The results, the debts of either side, the movement of non-financial assets and the investments of the budget are
+// made once from the members' forms as well; the changes of the balance's currency and their reasons keep «Свод».
+TEST_F(Form320, TheConsolidatedNoteFormsOfferNoConsolidation) {
+    for (const char* form : {"0503321_1", "0503369.1_д", "0503369.1_к", "0503368", "0503371"}) {
+        EXPECT_FALSE(can_consolidate(open(form, budget)->description())) << form;
+    }
+    for (const char* form : {"0503373_105", "0503373_205"}) {
+        EXPECT_TRUE(can_consolidate(open(form, budget)->description())) << form;
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
