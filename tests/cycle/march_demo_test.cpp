@@ -10,8 +10,10 @@
 #include "calc/derived/reference_columns.h"
 #include "control/chosen_control.h"
 #include "control/control.h"
+#include "control/references/closing_totals.h"
 #include "control/references/financial_result.h"
 #include "control/references/reference_scope.h"
+#include "control/references/targeted_transfers.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
 #include "delivery/working_folder.h"
@@ -312,6 +314,149 @@ TEST(MarchOnTheDemo, TheInstitutionsCalculateMarchAndPassTheirControls) {
         EXPECT_THAT(lines_of(mdkst33(accountant.context, request, sink).rows.filter(is_deviation_row),
                              {control_col::nfo, control_col::suma}),
                     testing::Contains("737.200.9|0.01"));
+    }
+}
+
+// The chief administrator's March on the page «Справки»: once each member's 0503110 and 0503387 of March are calculated
+// beside what «Расчет всех отчетов» saved, the budget's checks between pairs of forms find nothing, for the members
+// together and for each alone; a kopeck more in either form of a pair is then found on its key, and nowhere else.
+TEST(MarchOnTheDemo, TheChiefAdministratorsReferenceChecksPassAndFindAKopeckInEitherForm) {
+    TestContext<MadeDemo> chief{demo::Role::chief_administrator};
+    copy_the_months_export(chief.files.path(), march);
+    Context& context = chief.context;
+    context.settings.qmembase.month_bas = march;
+    std::vector<Organisation> members;
+    for (const int id : {demo::administration.id, demo::school.id, demo::library.id, demo::maintenance.id}) {
+        members.push_back(Organisations(chief.folder(), {id}).all().front());
+        ASSERT_TRUE(calculate_and_save_month(context, members.back(), march));
+        for (const QString& form : {u"0503110gr"_s, u"0503387"_s}) {
+            const auto made = make_report(context, context.forms().at(form), {id, march, Caller::batch});
+            made->load();
+            made->calculate().show(chief.dialogs);
+            ASSERT_TRUE(made->save_click().done) << form.toStdString();
+        }
+    }
+    EXPECT_THAT(chief.dialogs.messages, IsEmpty());
+    const auto run_on = [&](const std::vector<Organisation>& scope) {
+        const Organisation* chosen = scope.size() == 1 ? &scope.front() : nullptr;
+        return ReferenceRun{context, situation_of(context, u"БД"_s, chosen, false), ReferenceScope(scope, march)};
+    };
+    const std::set<QString> pairs{u"121-110"_s, u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"125-169"_s};
+    const auto of_pairs = [&](const QString& caption) { return pairs.contains(caption); };
+    EXPECT_THAT(differing_references(run_on(members), of_pairs), IsEmpty());
+    for (const Organisation& member : members) {
+        SCOPED_TRACE(member.org_name.toStdString());
+        EXPECT_THAT(differing_references(run_on({member}), of_pairs), IsEmpty());
+    }
+
+    using namespace reference_col;
+    const auto code = [](QStringView code) { return equals(col::kod, code.toString()); };
+    const auto account_and_code = [](QStringView account, QStringView kod) {
+        return [account = account.toString(), kod = kod.toString()](ConstRow row) {
+            return row[col::chet].trimmed() == account && row[col::kod].trimmed() == kod;
+        };
+    };
+    const auto wages = [](const AmountColumn& executed) -> RowTest {
+        return [executed](ConstRow row) {
+            return !row[col::calc_mark] && row[col::rasd].trimmed() == u"0104" && row[col::vid].trimmed() == u"121" &&
+                   row[executed] != 0;
+        };
+    };
+    const struct {
+        const char16_t* caption;
+        const char16_t* table;
+        RowTest line;
+        AmountColumn column;
+        Columns shown;
+        Lines differing;
+    } cases[] = {
+        // The administration's wages (КОСГУ 211) in its result, then what its certificate closed of them.
+        {u"121-110",
+         u"k_121",
+         [](ConstRow row) { return row[col::str_kod].trimmed() == u"211" && !row[col::calc_mark]; },
+         col::c[4],
+         {section, col::kod, b321_110},
+         {"2|211|0.01"}},
+        {u"121-110",
+         u"kgr_110",
+         [](ConstRow row) { return row[col::chet].trimmed() == u"140120211"; },
+         col::c[2],
+         {section, col::kod, b321_110},
+         {"2|211|-0.01"}},
+        // Its wages executed, against line 01010 of its reference table, whose kinds of expense 121, 122 and 129 they
+        // are.
+        {u"127-387", u"kras_127", wages(col::fact), col::fact, {col387::ctr}, {"01010"}},
+        {u"127-387", u"k_387m", equals(col387::ctr, u"01010"_s), col387::c5, {col387::ctr}, {"01010"}},
+        // A kopeck more credited to the income of 121: the row and its account fail the closing into 040110121
+        // (column 7 against column 3), and the totals of section 1 and of the whole (the sum of columns 7 and 9).
+        {u"110.Итоги",
+         u"kgr_110",
+         account_and_code(u"140110121", u"90111105035050000120"),
+         col::c[7],
+         {col::rasdel, col::chet, col::kod, failed_rules},
+         {"1|140110121||2", "1|140110121|90111105035050000120|2", "1||Итого|4", "9||Всего|4"}},
+        // The subsidy of 225304 received from the region: a kopeck more in 0503324 is one more received than 0503125
+        // shows, which marks the excess; a kopeck more credited to 205.51.660 against the income of 210.02 is one
+        // more received and one less at the start of the year by 0503125.
+        {u"324-125",
+         u"k1_324",
+         code(u"90120225304050000150"),
+         col::c[7],
+         {col::ved, col::kod, col::c[22], AmountColumn(u"c00"), exceeds},
+         {"812|00020225304050000150|0|0.01|1"}},
+        {u"324-125",
+         u"m_125",
+         account_and_code(u"120551660", u"90120225304050000150"),
+         col::c[7],
+         {col::ved, col::kod, col::c[22], AmountColumn(u"c00"), exceeds},
+         {"812|00020225304050000150|0.01|-0.01|1"}},
+        // The administration's wages of section 0104, executed and approved.
+        {u"127-128",
+         u"kras_127",
+         wages(col::fact),
+         col::fact,
+         {col::kod, AmountColumn(u"cfact")},
+         {"901 0104 9900000110 121|0.01"}},
+        {u"127-128",
+         u"kras_128",
+         wages(col::c[10]),
+         col::c[10],
+         {col::kod, AmountColumn(u"cfact")},
+         {"901 0104 9900000110 121|-0.01"}},
+        // The subsidy received in full leaves no debt on 205.51 at the end of March; a kopeck still owed by the
+        // region is one that 0503125 does not declare.
+        {u"125-169",
+         u"g_169",
+         [](ConstRow row) {
+             return row[col::kod].trimmed() == u"120551000" &&
+                    row[debt_col::kodbk].trimmed() == u"90120225304050000150";
+         },
+         debt_col::c9,
+         {col::chet, otkl},
+         {"020551000|-0.01", "|-0.01"}},
+    };
+    const std::vector<ReferenceCheck> checks = reference_checks();
+    const Selection saved{.organisations = {{demo::administration.id}}, .month = march};
+    for (const auto& with : cases) {
+        SCOPED_TRACE(QString::fromUtf16(with.caption).toStdString() + " " +
+                     QString::fromUtf16(with.table).toStdString());
+        const Table right = chief.folder().read(with.table, saved);
+        Table rows = right;
+        const auto line = rows.find(with.line);
+        ASSERT_TRUE(line);
+        (*line)[with.column] += 0.01_dec;
+        chief.folder().transact([&](Transaction& change) { change.replace(with.table, saved, rows); });
+        for (const std::vector<Organisation>& scope : {members, std::vector{members.front()}}) {
+            const ReferenceRun run = run_on(scope);
+            const auto check = std::ranges::find_if(checks, [&](const ReferenceCheck& each) {
+                const ButtonFace face = each.face(run.situation);
+                return face.shown && face.caption == QString::fromUtf16(with.caption);
+            });
+            ASSERT_NE(check, checks.end());
+            const ReferenceLevel first = check->first(run);
+            EXPECT_EQ(lines_of(first.rows.filter(first.differs), with.shown), with.differing) << scope.size();
+        }
+        chief.folder().transact([&](Transaction& change) { change.replace(with.table, saved, right); });
     }
 }
 
