@@ -460,5 +460,56 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsReferenceChecksPassAndFindAKopeckInEi
     }
 }
 
+// The budgets' March in the folder that consolidates them: each settlement's reports of March reach it, its execution
+// report with its report on obligations among them, and the district's of the quarter. The budget's checks between
+// pairs of forms find nothing, for the budgets together and for each alone; a kopeck more that a settlement executed
+// of its obligations is found on the code, and on that settlement when broken down. The rural settlement (size 1)
+// paid 1 480 000 / 4 = 370 000 of its wages by March, and executed its obligations by as much.
+TEST(MarchOnTheDemo, TheBudgetsReportsOfMarchPassTheChecksBetweenPairsOfForms) {
+    TestContext<MadeDemo> budgets{demo::Role::budgets};
+    Context& context = budgets.context;
+    context.settings.qmembase.month_bas = march;
+    ASSERT_NO_FATAL_FAILURE(save_territory_quarter(context, march));
+    std::vector<Organisation> of_budget;
+    for (const Organisation& one : Organisations(budgets.folder()).all()) {
+        if (one.plat_mark.trimmed() == u"БД" && one.in_consolidation()) of_budget.push_back(one);
+    }
+    ASSERT_EQ(of_budget.size(), 3u);
+    const auto run_on = [&](const std::vector<Organisation>& scope) {
+        const Organisation* chosen = scope.size() == 1 ? &scope.front() : nullptr;
+        return ReferenceRun{context, situation_of(context, u"БД"_s, chosen, false), ReferenceScope(scope, march)};
+    };
+    const std::set<QString> pairs{u"121-110"_s, u"117-387"_s, u"110.Итоги"_s, u"324-125"_s, u"117-128"_s, u"125-169"_s};
+    const auto of_pairs = [&](const QString& caption) { return pairs.contains(caption); };
+    EXPECT_THAT(differing_references(run_on(of_budget), of_pairs), IsEmpty());
+    for (const Organisation& one : of_budget) {
+        SCOPED_TRACE(one.org_name.toStdString());
+        EXPECT_THAT(differing_references(run_on({one}), of_pairs), IsEmpty());
+    }
+
+    const int rural = demo::settlements.front().id;
+    const Selection saved{.organisations = {{rural}}, .month = march};
+    Table obligations = context.folder().read(u"kras_128", saved);
+    const auto wages = obligations.find(
+        [](ConstRow row) { return row[col::rasd].trimmed() == u"0104" && row[col::vid].trimmed() == u"121"; });
+    ASSERT_TRUE(wages);
+    EXPECT_EQ((*wages)[col::c[10]], 370000);
+    (*wages)[col::c[10]] += 0.01_dec;
+    context.folder().transact([&](Transaction& change) { change.replace(u"kras_128", saved, obligations); });
+    const std::vector<ReferenceCheck> checks = reference_checks();
+    const ReferenceRun run = run_on(of_budget);
+    const auto check = std::ranges::find_if(checks, [&](const ReferenceCheck& each) {
+        const ButtonFace face = each.face(run.situation);
+        return face.shown && face.caption == u"117-128";
+    });
+    ASSERT_NE(check, checks.end());
+    const ReferenceLevel first = check->first(run);
+    const Columns shown{col::kod, AmountColumn(u"cfact")};
+    EXPECT_EQ(lines_of(first.rows.filter(first.differs), shown), (Lines{"921 0104 9100000110 121|-0.01"}));
+    const ReferenceLevel second = check->second(run, u"921 0104 9100000110 121"_s);
+    EXPECT_EQ(lines_of(second.rows.filter(second.differs), {col::org_id, AmountColumn(u"cfact")}),
+              Lines{std::to_string(rural) + "|-0.01"});
+}
+
 }  // namespace
 }  // namespace zelmina
