@@ -11,9 +11,11 @@
 #include "control/chosen_control.h"
 #include "control/control.h"
 #include "control/references/balance_grouping.h"
+#include "control/references/closing_totals.h"
 #include "control/references/financial_result.h"
 #include "control/references/obligation_decoding.h"
 #include "control/references/reference_scope.h"
+#include "control/references/targeted_transfers.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
 #include "delivery/working_folder.h"
@@ -317,11 +319,199 @@ TEST(MarchOnTheDemo, TheInstitutionsCalculateMarchAndPassTheirControls) {
     }
 }
 
-}  // namespace
-}  // namespace zelmina
+// The chief administrator's March on the page «Справки»: once each member's 0503110 and 0503387 of March are calculated
+// beside what «Расчет всех отчетов» saved, the budget's checks between pairs of forms find nothing, for the members
+// together and for each alone; a kopeck more in either form of a pair is then found on its key, and nowhere else.
+TEST(MarchOnTheDemo, TheChiefAdministratorsReferenceChecksPassAndFindAKopeckInEitherForm) {
+    TestContext<MadeDemo> chief{demo::Role::chief_administrator};
+    copy_the_months_export(chief.files.path(), march);
+    Context& context = chief.context;
+    context.settings.qmembase.month_bas = march;
+    std::vector<Organisation> members;
+    for (const int id : {demo::administration.id, demo::school.id, demo::library.id, demo::maintenance.id}) {
+        members.push_back(Organisations(chief.folder(), {id}).all().front());
+        ASSERT_TRUE(calculate_and_save_month(context, members.back(), march));
+        for (const QString& form : {u"0503110gr"_s, u"0503387"_s}) {
+            const auto made = make_report(context, context.forms().at(form), {id, march, Caller::batch});
+            made->load();
+            made->calculate().show(chief.dialogs);
+            ASSERT_TRUE(made->save_click().done) << form.toStdString();
+        }
+    }
+    EXPECT_THAT(chief.dialogs.messages, IsEmpty());
+    const auto run_on = [&](const std::vector<Organisation>& scope) {
+        const Organisation* chosen = scope.size() == 1 ? &scope.front() : nullptr;
+        return ReferenceRun{context, situation_of(context, u"БД"_s, chosen, false), ReferenceScope(scope, march)};
+    };
+    const std::set<QString> pairs{u"121-110"_s, u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"125-169"_s};
+    const auto of_pairs = [&](const QString& caption) { return pairs.contains(caption); };
+    EXPECT_THAT(differing_references(run_on(members), of_pairs), IsEmpty());
+    for (const Organisation& member : members) {
+        SCOPED_TRACE(member.org_name.toStdString());
+        EXPECT_THAT(differing_references(run_on({member}), of_pairs), IsEmpty());
+    }
 
-namespace zelmina {
-namespace {
+    using namespace reference_col;
+    const auto code = [](QStringView code) { return equals(col::kod, code.toString()); };
+    const auto account_and_code = [](QStringView account, QStringView kod) {
+        return [account = account.toString(), kod = kod.toString()](ConstRow row) {
+            return row[col::chet].trimmed() == account && row[col::kod].trimmed() == kod;
+        };
+    };
+    const auto wages = [](const AmountColumn& executed) -> RowTest {
+        return [executed](ConstRow row) {
+            return !row[col::calc_mark] && row[col::rasd].trimmed() == u"0104" && row[col::vid].trimmed() == u"121" &&
+                   row[executed] != 0;
+        };
+    };
+    const struct {
+        const char16_t* caption;
+        const char16_t* table;
+        RowTest line;
+        AmountColumn column;
+        Columns shown;
+        Lines differing;
+    } cases[] = {
+        // The administration's wages (КОСГУ 211) in its result, then what its certificate closed of them.
+        {u"121-110",
+         u"k_121",
+         [](ConstRow row) { return row[col::str_kod].trimmed() == u"211" && !row[col::calc_mark]; },
+         col::c[4],
+         {section, col::kod, b321_110},
+         {"2|211|0.01"}},
+        {u"121-110",
+         u"kgr_110",
+         [](ConstRow row) { return row[col::chet].trimmed() == u"140120211"; },
+         col::c[2],
+         {section, col::kod, b321_110},
+         {"2|211|-0.01"}},
+        // Its wages executed, against line 01010 of its reference table, whose kinds of expense 121, 122 and 129 they
+        // are.
+        {u"127-387", u"kras_127", wages(col::fact), col::fact, {col387::ctr}, {"01010"}},
+        {u"127-387", u"k_387m", equals(col387::ctr, u"01010"_s), col387::c5, {col387::ctr}, {"01010"}},
+        // A kopeck more credited to the income of 121: the row and its account fail the closing into 040110121
+        // (column 7 against column 3), and the totals of section 1 and of the whole (the sum of columns 7 and 9).
+        {u"110.Итоги",
+         u"kgr_110",
+         account_and_code(u"140110121", u"90111105035050000120"),
+         col::c[7],
+         {col::rasdel, col::chet, col::kod, failed_rules},
+         {"1|140110121||2", "1|140110121|90111105035050000120|2", "1||Итого|4", "9||Всего|4"}},
+        // The subsidy of 225304 received from the region: a kopeck more in 0503324 is one more received than 0503125
+        // shows, which marks the excess; a kopeck more credited to 205.51.660 against the income of 210.02 is one
+        // more received and one less at the start of the year by 0503125.
+        {u"324-125",
+         u"k1_324",
+         code(u"90120225304050000150"),
+         col::c[7],
+         {col::ved, col::kod, col::c[22], AmountColumn(u"c00"), exceeds},
+         {"812|00020225304050000150|0|0.01|1"}},
+        {u"324-125",
+         u"m_125",
+         account_and_code(u"120551660", u"90120225304050000150"),
+         col::c[7],
+         {col::ved, col::kod, col::c[22], AmountColumn(u"c00"), exceeds},
+         {"812|00020225304050000150|0.01|-0.01|1"}},
+        // The administration's wages of section 0104, executed and approved.
+        {u"127-128",
+         u"kras_127",
+         wages(col::fact),
+         col::fact,
+         {col::kod, AmountColumn(u"cfact")},
+         {"901 0104 9900000110 121|0.01"}},
+        {u"127-128",
+         u"kras_128",
+         wages(col::c[10]),
+         col::c[10],
+         {col::kod, AmountColumn(u"cfact")},
+         {"901 0104 9900000110 121|-0.01"}},
+        // The subsidy received in full leaves no debt on 205.51 at the end of March; a kopeck still owed by the
+        // region is one that 0503125 does not declare.
+        {u"125-169",
+         u"g_169",
+         [](ConstRow row) {
+             return row[col::kod].trimmed() == u"120551000" &&
+                    row[debt_col::kodbk].trimmed() == u"90120225304050000150";
+         },
+         debt_col::c9,
+         {col::chet, otkl},
+         {"020551000|-0.01", "|-0.01"}},
+    };
+    const std::vector<ReferenceCheck> checks = reference_checks();
+    const Selection saved{.organisations = {{demo::administration.id}}, .month = march};
+    for (const auto& with : cases) {
+        SCOPED_TRACE(QString::fromUtf16(with.caption).toStdString() + " " +
+                     QString::fromUtf16(with.table).toStdString());
+        const Table right = chief.folder().read(with.table, saved);
+        Table rows = right;
+        const auto line = rows.find(with.line);
+        ASSERT_TRUE(line);
+        (*line)[with.column] += 0.01_dec;
+        chief.folder().transact([&](Transaction& change) { change.replace(with.table, saved, rows); });
+        for (const std::vector<Organisation>& scope : {members, std::vector{members.front()}}) {
+            const ReferenceRun run = run_on(scope);
+            const auto check = std::ranges::find_if(checks, [&](const ReferenceCheck& each) {
+                const ButtonFace face = each.face(run.situation);
+                return face.shown && face.caption == QString::fromUtf16(with.caption);
+            });
+            ASSERT_NE(check, checks.end());
+            const ReferenceLevel first = check->first(run);
+            EXPECT_EQ(lines_of(first.rows.filter(first.differs), with.shown), with.differing) << scope.size();
+        }
+        chief.folder().transact([&](Transaction& change) { change.replace(with.table, saved, right); });
+    }
+}
+
+// The budgets' March in the folder that consolidates them: each settlement's reports of March reach it, its execution
+// report with its report on obligations among them, and the district's of the quarter. The budget's checks between
+// pairs of forms find nothing, for the budgets together and for each alone; a kopeck more that a settlement executed
+// of its obligations is found on the code, and on that settlement when broken down. The rural settlement (size 1)
+// paid 1 480 000 / 4 = 370 000 of its wages by March, and executed its obligations by as much.
+TEST(MarchOnTheDemo, TheBudgetsReportsOfMarchPassTheChecksBetweenPairsOfForms) {
+    TestContext<MadeDemo> budgets{demo::Role::budgets};
+    Context& context = budgets.context;
+    context.settings.qmembase.month_bas = march;
+    ASSERT_NO_FATAL_FAILURE(save_territory_quarter(context, march));
+    std::vector<Organisation> of_budget;
+    for (const Organisation& one : Organisations(budgets.folder()).all()) {
+        if (one.plat_mark.trimmed() == u"БД" && one.in_consolidation()) of_budget.push_back(one);
+    }
+    ASSERT_EQ(of_budget.size(), 3u);
+    const auto run_on = [&](const std::vector<Organisation>& scope) {
+        const Organisation* chosen = scope.size() == 1 ? &scope.front() : nullptr;
+        return ReferenceRun{context, situation_of(context, u"БД"_s, chosen, false), ReferenceScope(scope, march)};
+    };
+    const std::set<QString> pairs{u"121-110"_s, u"117-387"_s, u"110.Итоги"_s, u"324-125"_s, u"117-128"_s, u"125-169"_s};
+    const auto of_pairs = [&](const QString& caption) { return pairs.contains(caption); };
+    EXPECT_THAT(differing_references(run_on(of_budget), of_pairs), IsEmpty());
+    for (const Organisation& one : of_budget) {
+        SCOPED_TRACE(one.org_name.toStdString());
+        EXPECT_THAT(differing_references(run_on({one}), of_pairs), IsEmpty());
+    }
+
+    const int rural = demo::settlements.front().id;
+    const Selection saved{.organisations = {{rural}}, .month = march};
+    Table obligations = context.folder().read(u"kras_128", saved);
+    const auto wages = obligations.find(
+        [](ConstRow row) { return row[col::rasd].trimmed() == u"0104" && row[col::vid].trimmed() == u"121"; });
+    ASSERT_TRUE(wages);
+    EXPECT_EQ((*wages)[col::c[10]], 370000);
+    (*wages)[col::c[10]] += 0.01_dec;
+    context.folder().transact([&](Transaction& change) { change.replace(u"kras_128", saved, obligations); });
+    const std::vector<ReferenceCheck> checks = reference_checks();
+    const ReferenceRun run = run_on(of_budget);
+    const auto check = std::ranges::find_if(checks, [&](const ReferenceCheck& each) {
+        const ButtonFace face = each.face(run.situation);
+        return face.shown && face.caption == u"117-128";
+    });
+    ASSERT_NE(check, checks.end());
+    const ReferenceLevel first = check->first(run);
+    const Columns shown{col::kod, AmountColumn(u"cfact")};
+    EXPECT_EQ(lines_of(first.rows.filter(first.differs), shown), (Lines{"921 0104 9100000110 121|-0.01"}));
+    const ReferenceLevel second = check->second(run, u"921 0104 9100000110 121"_s);
+    EXPECT_EQ(lines_of(second.rows.filter(second.differs), {col::org_id, AmountColumn(u"cfact")}),
+              Lines{std::to_string(rural) + "|-0.01"});
+}
 
 using reference_col::by_credit;
 

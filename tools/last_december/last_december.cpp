@@ -84,9 +84,9 @@ void save_consolidated(Context& context, int id, int month = december) {
 // (0503125) and the tables of their notes that the demo delivers (0503161, 0503169, 0503171, 0503172, 0503174) too; a
 // recipient's, which the program made or the demo delivered with its totals, stay as they are. So do the other
 // administrators' reports on the execution of the budget (0503127), and the changes of the administration's balance
-// that the financial body holds. Of the first quarter the budgets deliver their execution reports, cash flows and
-// consolidated settlements, and of January the settlements' execution reports and their administrations' 0503127,
-// whose lines are totalled so too.
+// that the financial body holds. Of the first quarter the budgets deliver their execution reports, obligations, cash
+// flows and consolidated settlements, and of January the settlements' execution reports and their administrations'
+// 0503127, whose lines are totalled so too.
 void total_delivered_reports(Context& context, int year, int month) {
     std::vector<int> budgets{demo::budget_id}, administrators{demo::tax_service.id};
     for (const demo::Settlement& settlement : demo::settlements) {
@@ -113,6 +113,8 @@ void total_delivered_reports(Context& context, int year, int month) {
         for (const FormRow& form : context.forms().rows()) {
             if (form.is_report() && form.param_str == u"m_125") total(form, budgets, month);
         }
+        // Of the quarter their obligations as well.
+        if (month == demo::first_quarter) total_named(u"0503128_r", budgets, month);
         // The settlements' administrations send the financial body their January's 0503127 too, with the consolidated
         // settlements of the transfers that they received.
         if (context.OrgType() != OrganisationType::financial_body) return;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "app/organisation_types.h"
+#include "support/context.h"
 #include "ui/control/references/reference_checks.h"
 
 namespace zelmina {
@@ -58,6 +59,23 @@ TEST(ReferenceFaces, TheBudgetsChecksFollowTheKindTheTypeAndTheChosenOrganisatio
                 << c.kind << ' ' << int(c.type) << ' ' << c.chosen_inn;
         }
     }
+}
+
+// By organisation, a code that no organisation's forms differ on is told of as in the summary with nothing chosen
+// alone: the scope's place between the forms and the end of the message stays, empty.
+TEST(ReferenceMessages, TheObligationsByOrganisationTellTheSummarysMessageWithoutAScope) {
+    StarterContext starter;
+    starter.put(u"ndnk", {TextColumn(u"bch"), IntColumn(u"f1283")}, {"130111710|5"});
+    const std::vector<Organisation> two{{.id = 1, .inn = u"9801000023"_s}, {.id = 2, .inn = u"9801000030"_s}};
+    const ReferenceRun run{starter.context,
+                           {.kind = u"БД"_s, .type = OrganisationType::chief_administrator, .budget_code = u"9801"_s},
+                           ReferenceScope(two, 3)};
+    const ReferenceCheck check = obligations_report_check();
+    const ReferenceLevel first = check.first(run), second = check.second(run, u"901 0104 9900000110 121"_s);
+    EXPECT_TRUE(first.rows.empty());
+    EXPECT_TRUE(second.rows.empty());
+    EXPECT_EQ(first.clean, "Расхождений в отчетах 0503127 и 0503128  не обнаружено");
+    EXPECT_EQ(second.clean, first.clean);
 }
 
 }  // namespace

@@ -309,13 +309,15 @@ int owed_under(int org_id, const QString& code) {
 }
 
 // The obligations of a budget's expense (0503128) as its report reaches the body that consolidates the territory:
-// within limits equal to its appropriations it took on what it spent and what it still owes for, which its 0503169
-// lists as payables, and executed what it spent; what it owes it leaves unexecuted in both columns.
-void add_obligations(Table& kras_128, int org_id, QStringView chapter, const Expense& expense) {
-    const int owed = owed_under(
-        org_id, chapter.toString() + expense.rasd.toString() + expense.cst.toString() + expense.vid.toString());
+// within limits equal to its appropriations it took on what it spent and what it still owes for, which its 0503169 of
+// the year lists as payables, and executed what it spent; what it owes it leaves unexecuted in both columns. Within
+// the year its books owe nothing at the end of a month: it took on what it spent.
+void add_obligations(Table& kras_128, int org_id, QStringView chapter, const Expense& expense, int month = december) {
+    const int owed = month != december ? 0
+                                       : owed_under(org_id, chapter.toString() + expense.rasd.toString() +
+                                                                expense.cst.toString() + expense.vid.toString());
     kras_128.append({{col::org_id, org_id},
-                     {col::month_n, december},
+                     {col::month_n, month},
                      {col::ved, chapter.toString()},
                      {col::rasd, expense.rasd.toString()},
                      {col::cst, expense.cst.toString()},
@@ -591,6 +593,11 @@ void add_settlements_reports_of_month(YearContent& content, int month) {
         add_rows(content[u"mdoh_117"], settlement, received, month);
         add_rows(content[u"mist_117"], settlement, balances, month);
         add_expenses(content[u"mras_117"], settlement, spent, month);
+        for (Expense expense : spent) {
+            expense.plan *= settlement.size;
+            expense.fact *= settlement.size;
+            add_obligations(content[u"kras_128"], settlement.id, settlement.chapter, expense, month);
+        }
         add_settlement_flows(content, settlement, received, spent, month);
         if (month >= transfer_month) add_transfer_certificate(content[u"m_125"], settlement, month);
     }

@@ -35,10 +35,10 @@ std::vector<LevelLine> territory_execution();
 // 0503125 on the district's transfers.
 void add_settlements_reports(YearContent& content);
 
-// Each settlement's report on the execution of its budget (0503117) of a month before December, its cash flows
-// (0503123), its certificate of the district's transfer once it is paid (0503125) and its reference tables (0503387
-// and 0503387m), for the body that consolidates the budgets of the territory: the year's plan, and what the
-// settlement's books had executed by the end of the month.
+// Each settlement's report on the execution of its budget (0503117) of a month before December, its report on its
+// obligations (0503128), its cash flows (0503123), its certificate of the district's transfer once it is paid
+// (0503125) and its reference tables (0503387 and 0503387m), for the body that consolidates the budgets of the
+// territory: the year's plan, and what the settlement's books had executed by the end of the month.
 void add_settlements_reports_of_month(YearContent& content, int month);
 
 // December's 0503127 of each settlement's administration, which executes the settlement's budget: the same lines as

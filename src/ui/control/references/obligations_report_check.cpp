@@ -80,7 +80,8 @@ ReferenceCheck obligations_report_check() {
                     .rows = rows.sorted_by({col::org_name, col::rasdel, col::kod}),
                     .columns = std::move(shown),
                     .differs = deviates,
-                    .clean = u"Расхождений в отчетах "_s + comparison.first_form() + u" и 0503128 не обнаружено"_s};
+                    // By organisation no scope is named: its place in the message stays empty.
+                    .clean = clean_text(comparison, ReferenceScope({}, run.scope.month()))};
         },
         .key = [](ConstRow row) { return row[col::kod].trimmed(); },
         .key_back = [](ConstRow row) { return row[col::kod].trimmed(); },
