@@ -252,6 +252,25 @@ TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
     EXPECT_EQ(stored(u"g_769").count(is_detail), 2u);
 }
 
+// Every row that an import leaves out is listed, a row without a code as well as one with it.
+TEST_F(Form769, AnImportListsEveryAccountThatItLeavesOut) {
+    const auto report = open("0503769.1_д");
+    Table rows = export_table(*report);
+    rows.append({{dk, u"д"_s},
+                 {rasdeln, 1},
+                 {rasdell, 1},
+                 {col::kod, u"020531000"_s},
+                 {kodbk, QString::fromStdString(fee)},
+                 {c9, 40}});
+    // Taxes withheld are no receivables, whether the line has a code or not.
+    rows.append({{dk, u"д"_s}, {rasdeln, 1}, {rasdell, 2}, {col::kod, u"030301000"_s}, {c9, 7}});
+    const Outcome outcome = report->take_imported(rows, {});
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, c9}), ElementsAre("020531000|40"));
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages.front().text,
+              "В отчет 0503769 не будут включены счета, недопустимые для дебиторской задолженности: 130301000");
+}
+
 TEST_F(Form769, APackageWithoutTotalsOfTurnoversHoldsThemInTheMonetaryParts) {
     // A total that sums to nothing is a total all the same: +100 on one line and -100 on another.
     const struct {
