@@ -9,9 +9,11 @@
 #include "calc/scheme_options.h"
 #include "dictionaries/editor.h"
 #include "reports/engine/cell_marks.h"
+#include "reports/engine/consolidation.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 #include "support/folders.h"
+#include "table/cross_tab.h"
 
 namespace zelmina {
 namespace {
@@ -269,6 +271,15 @@ TEST_F(Form769, AnImportListsEveryAccountThatItLeavesOut) {
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(outcome.messages.front().text,
               "В отчет 0503769 не будут включены счета, недопустимые для дебиторской задолженности: 130301000");
+}
+
+// A view of the institutions side by side shows their lines and the grand total, not the totals of the accounts.
+TEST_F(Form769, TheViewByOrganisationHoldsTheLinesAndTheGrandTotal) {
+    store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|100|50|30|120|0"});
+    store(u"g_769", library, entered, {"д|1|2|020626000|" + supplies + "|10|5|3|12|0"});
+    const Consolidation svod = consolidated("0503769.1_д", {.layout = Layout::by_organisation, .amount = c9});
+    EXPECT_THAT(lines_of(svod.rows, {col::kod, cross_column(0), cross_column(school), cross_column(library)}),
+                ElementsAre("020626000|132|120|12", "Всего задолженности|132|120|12"));
 }
 
 TEST_F(Form769, APackageWithoutTotalsOfTurnoversHoldsThemInTheMonetaryParts) {

@@ -149,7 +149,7 @@ bool b_7691::is_budgets_own() const {
 }
 
 // The totals and the checks. The same lines, however often totalled, come out the same.
-Table b_7691::itog_click(Table rows, const Totals&) {
+Table b_7691::itog_click(Table rows, const Totals& totals) {
     const DebtScheme part = DebtScheme::of(scheme());
     Table details = normalised(rows.filter(is_detail), part);
     details = details.sum_by({col::org_id, col::rasdel, chet, col::str_num, col::kod, kodbk, rasdell}, debt_amounts);
@@ -171,6 +171,10 @@ Table b_7691::itog_click(Table rows, const Totals&) {
     check_codes(lines, part);
     check_accounts(lines, part);
     mark_amounts(lines);
+    // Side by side, the organisations are compared by their lines and their grand totals only.
+    if (totals.cross()) {
+        lines.erase_if([](ConstRow line) { return !one_of(line[col::rasdel], int(detail), int(all_debts)); });
+    }
     return lines;
 }
 
