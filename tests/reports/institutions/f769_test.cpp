@@ -273,13 +273,19 @@ TEST_F(Form769, AnImportListsEveryAccountThatItLeavesOut) {
               "В отчет 0503769 не будут включены счета, недопустимые для дебиторской задолженности: 130301000");
 }
 
-// A view of the institutions side by side shows their lines and the grand total, not the totals of the accounts.
-TEST_F(Form769, TheViewByOrganisationHoldsTheLinesAndTheGrandTotal) {
+// A view of the institutions side by side, or of the months, shows their lines and the grand total, not the totals of
+// the accounts.
+TEST_F(Form769, TheViewsSideBySideHoldTheLinesAndTheGrandTotal) {
     store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|100|50|30|120|0"});
     store(u"g_769", library, entered, {"д|1|2|020626000|" + supplies + "|10|5|3|12|0"});
+    // As the institutions save them, with their totals.
+    for (const int member : {school, library}) open("0503769.1_д", member)->save_click();
     const Consolidation svod = consolidated("0503769.1_д", {.layout = Layout::by_organisation, .amount = c9});
     EXPECT_THAT(lines_of(svod.rows, {col::kod, cross_column(0), cross_column(school), cross_column(library)}),
                 ElementsAre("020626000|132|120|12", "Всего задолженности|132|120|12"));
+    const Consolidation by_month = consolidated("0503769.1_д", {.layout = Layout::by_month, .amount = c9});
+    EXPECT_THAT(lines_of(by_month.rows, {col::kod, cross_column(march)}),
+                ElementsAre("020626000|132", "Всего задолженности|132"));
 }
 
 TEST_F(Form769, APackageWithoutTotalsOfTurnoversHoldsThemInTheMonetaryParts) {

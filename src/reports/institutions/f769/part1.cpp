@@ -178,6 +178,12 @@ Table b_7691::itog_click(Table rows, const Totals& totals) {
     return lines;
 }
 
+// A view of several reports takes their lines and grand totals; the totals of the accounts are made anew where the
+// view shows them.
+bool b_7691::is_consolidated(ConstRow row, const ConsolidationOptions&) const {
+    return one_of(row[col::rasdel], int(detail), int(all_debts));
+}
+
 // Codes in their full length, keys from the accounts, and last year's figures on lines of their own without a code.
 Table b_7691::normalised(Table details, const DebtScheme& part) const {
     const QString kppp = context().kppp().trimmed();
