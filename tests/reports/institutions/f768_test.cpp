@@ -163,6 +163,13 @@ TEST_F(Form768, ANewReportOpensWithLastDecembersBalancesByTheLinesOfLastYear) {
     carried->create();
     EXPECT_THAT(lines(*carried, {10, 11, 12, 13}),
                 ElementsAre("10|640|0|0|640", "11|540|0|0|540", "12|70|0|0|70", "13|30|0|0|30"));
+
+    // Only the line after the first minus is subtracted: the others of the list are added, minus or not.
+    set_option(u"templ768", ColumnName(u"str_num0"), QString("011-012-013"), equals(col::str_num, 11));
+    const auto listed = open("0503768");
+    dialogs.will_answer("Выполнить перенос остатков", Answer::yes);
+    listed->create();
+    EXPECT_THAT(lines(*listed, {11}), ElementsAre("11|460|0|0|460"));
 }
 
 }  // namespace

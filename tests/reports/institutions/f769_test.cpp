@@ -9,9 +9,11 @@
 #include "calc/scheme_options.h"
 #include "dictionaries/editor.h"
 #include "reports/engine/cell_marks.h"
+#include "reports/engine/consolidation.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 #include "support/folders.h"
+#include "table/cross_tab.h"
 
 namespace zelmina {
 namespace {
@@ -250,6 +252,40 @@ TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
     ASSERT_FALSE(saved.messages.empty());
     EXPECT_THAT(saved.messages.front().text.toStdString(), HasSubstr("Не заполнен код БК"));
     EXPECT_EQ(stored(u"g_769").count(is_detail), 2u);
+}
+
+// Every row that an import leaves out is listed, a row without a code as well as one with it.
+TEST_F(Form769, AnImportListsEveryAccountThatItLeavesOut) {
+    const auto report = open("0503769.1_д");
+    Table rows = export_table(*report);
+    rows.append({{dk, u"д"_s},
+                 {rasdeln, 1},
+                 {rasdell, 1},
+                 {col::kod, u"020531000"_s},
+                 {kodbk, QString::fromStdString(fee)},
+                 {c9, 40}});
+    // Taxes withheld are no receivables, whether the line has a code or not.
+    rows.append({{dk, u"д"_s}, {rasdeln, 1}, {rasdell, 2}, {col::kod, u"030301000"_s}, {c9, 7}});
+    const Outcome outcome = report->take_imported(rows, {});
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, c9}), ElementsAre("020531000|40"));
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages.front().text,
+              "В отчет 0503769 не будут включены счета, недопустимые для дебиторской задолженности: 130301000");
+}
+
+// A view of the institutions side by side, or of the months, shows their lines and the grand total, not the totals of
+// the accounts.
+TEST_F(Form769, TheViewsSideBySideHoldTheLinesAndTheGrandTotal) {
+    store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|100|50|30|120|0"});
+    store(u"g_769", library, entered, {"д|1|2|020626000|" + supplies + "|10|5|3|12|0"});
+    // As the institutions save them, with their totals.
+    for (const int member : {school, library}) open("0503769.1_д", member)->save_click();
+    const Consolidation svod = consolidated("0503769.1_д", {.layout = Layout::by_organisation, .amount = c9});
+    EXPECT_THAT(lines_of(svod.rows, {col::kod, cross_column(0), cross_column(school), cross_column(library)}),
+                ElementsAre("020626000|132|120|12", "Всего задолженности|132|120|12"));
+    const Consolidation by_month = consolidated("0503769.1_д", {.layout = Layout::by_month, .amount = c9});
+    EXPECT_THAT(lines_of(by_month.rows, {col::kod, cross_column(march)}),
+                ElementsAre("020626000|132", "Всего задолженности|132"));
 }
 
 TEST_F(Form769, APackageWithoutTotalsOfTurnoversHoldsThemInTheMonetaryParts) {

@@ -279,7 +279,7 @@ void b_768::new_templ() {
         const auto scheme_line = sources.find({line[col::str_num]});
         const QString named = scheme_line ? (*scheme_line).value(str_num0).to_string().trimmed() : QString();
         if (named.isEmpty()) continue;
-        const LineList list = LineList::parse(named);
+        const LineList list = LineList::of_earlier_report(named);
         for (const int code : list.added) {
             for (ConstRow row : earlier.all({code})) line[at_start] += row[at_end];
         }

@@ -149,7 +149,7 @@ bool b_7691::is_budgets_own() const {
 }
 
 // The totals and the checks. The same lines, however often totalled, come out the same.
-Table b_7691::itog_click(Table rows, const Totals&) {
+Table b_7691::itog_click(Table rows, const Totals& totals) {
     const DebtScheme part = DebtScheme::of(scheme());
     Table details = normalised(rows.filter(is_detail), part);
     details = details.sum_by({col::org_id, col::rasdel, chet, col::str_num, col::kod, kodbk, rasdell}, debt_amounts);
@@ -171,7 +171,17 @@ Table b_7691::itog_click(Table rows, const Totals&) {
     check_codes(lines, part);
     check_accounts(lines, part);
     mark_amounts(lines);
+    // Side by side, the organisations are compared by their lines and their grand totals only.
+    if (totals.cross()) {
+        lines.erase_if([](ConstRow line) { return !one_of(line[col::rasdel], int(detail), int(all_debts)); });
+    }
     return lines;
+}
+
+// A view of several reports takes their lines and grand totals; the totals of the accounts are made anew where the
+// view shows them.
+bool b_7691::is_consolidated(ConstRow row, const ConsolidationOptions&) const {
+    return one_of(row[col::rasdel], int(detail), int(all_debts));
 }
 
 // Codes in their full length, keys from the accounts, and last year's figures on lines of their own without a code.

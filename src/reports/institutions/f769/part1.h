@@ -32,6 +32,7 @@ public:
 private:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals&) override;
+    bool is_consolidated(ConstRow row, const ConsolidationOptions&) const override;
     Calculation from_members() override;
     Calculation from_postings() override;
     void new_templ() override;

@@ -165,23 +165,14 @@ Table b_7691::import_rows(Table rows, const ImportOptions& options) {
     }
     rows.erase_if(is_total);
 
+    // Every account left out is named, with a code or without one: nothing disappears unsaid.
     const DebtSide side = side_terms(folder(), side_of(*this));
-    const DebtAccounts accounts = side_accounts(folder(), side, vbd());
-    QStringList refused;
-    for (ConstRow row : rows) {
-        if (accounts.admits(account_key(row[col::kod])) || row[kodbk].trimmed().isEmpty() ||
-            slice(row[col::kod], 5, 2) == u"00") {
-            continue;
-        }
-        const QString account = vbd() + slice(row[col::kod], 2, 8);
-        if (!refused.contains(account)) refused << account;
-    }
+    const QStringList refused = drop_inadmissible(rows, side_accounts(folder(), side, vbd()), vbd(), debt_amounts);
     if (!refused.isEmpty()) {
         tell({"В отчет 0503769 не будут включены счета, недопустимые для " + side.word +
                   " задолженности: " + refused.join(u','),
               "Внимание!", Icon::warning});
     }
-    rows.erase_if([&](ConstRow row) { return !accounts.admits(account_key(row[col::kod])); });
 
     if (scheme().first(voc_imp).value_or(false)) {
         Table carried = last_years(month(), {c12, c13, c14});
