@@ -31,6 +31,23 @@ TEST_F(Form169Part2, TheOverdueDebtsOfPartOneAboveTheThresholdWithTheirReasons) 
                             "Итого по коду счета: 140160000|110000|||0", "Всего|210000.01|||0"));
 }
 
+// The members' debts of the threshold or less are left out of the consolidated part 2 as out of their own, and the
+// consolidated lines take the reasons that the chief administrator had saved.
+TEST_F(Form169Part2, TheConsolidationLeavesOutTheMembersDebtsNotAboveTheThreshold) {
+    const std::string dates = "|012019|062019|";
+    store(u"g2_169", school, lines_2,
+          {"к|2|2|130234000|" + supplies + "|100000" + dates + "7700000001|Альфа|01|а",  // exactly the limit
+           "к|2|2|130226000|" + supplies + "|60000" + dates + "7700000002|Бета|02|б"});
+    store(u"g2_169", library, lines_2,
+          {"к|2|2|130226000|" + supplies + "|40000.01" + dates + "7700000002|Бета|02|в",  // with the school's: above it
+           "к|2|2|130231000|" + supplies + "|0.01" + dates + "7700000003|Гамма|03|г"});
+    store(u"g2_169", chief, lines_2, {"к|2|2|130226000|" + supplies + "|1|||||05|пересмотрено"});
+    const auto report = open("0503169.2_к", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, c2, inn, reason, explanation}),
+                ElementsAre("130226000|100000.01|7700000002|05|пересмотрено"));
+}
+
 TEST_F(Form169Part2, DatesAreCheckedKeptApartAndOrderedByYearThenMonth) {
     const std::string line = "к|2|2|130234000|" + supplies + "|200000|";
     store(u"g2_169", school, lines_2,

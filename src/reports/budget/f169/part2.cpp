@@ -133,7 +133,7 @@ void f_1692::shape_codes(Table& rows) const {
 }
 
 // The members' lines by account, code, dates and debtor.
-Calculation f_1692::from_members() {
+Calculation f_1692::summed_members() {
     QSet<QString> shown;
     for (ConstRow account : folder().read(u"pbchet")) {
         if (account[show_flag2]) shown.insert(synthetic(account[col::chet].trimmed()));
@@ -143,6 +143,12 @@ Calculation f_1692::from_members() {
     rows = overdue::summed_as_own(rows, org_id(), month());
     shape_codes(rows);
     return Calculation::of(own_form(rows));
+}
+
+Calculation f_1692::from_members() {
+    Calculation summed = summed_members();
+    completed(summed.rows);
+    return summed;
 }
 
 // Of any other organisation: the overdue debts of its saved part 1, for the user to part by debtor, with the reasons
@@ -162,6 +168,13 @@ Calculation f_1692::from_postings() {
         }
         append_overdue(rows, overdue.sum_by({dk, col::rasdel, rasdell, col::kod, kodbk}, {c11}), org_id(), month());
     }
+    completed(rows);
+    return Calculation::of(rows);
+}
+
+// The calculated lines, of the members or of part 1, take the reasons of the lines that the organisation had saved,
+// and lose those that the threshold leaves out.
+void f_1692::completed(Table& rows) const {
     const Table saved = saved_rows(month()).filter(is_detail);
     for (Row row : rows) {
         const auto before = saved.find([&](ConstRow line) {
@@ -172,7 +185,6 @@ Calculation f_1692::from_postings() {
     }
     const ReportingThreshold limit = threshold();
     rows.erase_if([&](ConstRow row) { return limit.leaves_out(row[amount]); });
-    return Calculation::of(rows);
 }
 
 Table f_1692::itog_click(Table rows, const Totals&) {
