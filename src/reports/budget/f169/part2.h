@@ -50,6 +50,7 @@ protected:
     }
     void shape_codes(Table& rows) const;
     CodePicker picker(const ColumnName& column) const;
+    CodePicker code_picker(const ColumnName& column) const;
 };
 
 }  // namespace zelmina::f169
