@@ -229,6 +229,22 @@ TEST_F(Form169, AnAccountingProgramsTotalOfAnAccountIsNotImported) {
 }
 
 // The name comes from the chart by the code as the form keeps it; only the printed code shows the kind of support.
+// Codes are picked for the account or the code of a line: asked from any other column, the picker says so and
+// opens nothing.
+TEST_F(Form169, CodesArePickedOnlyForTheAccountOrTheCodeOfALine) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0"});
+    const auto report = open("0503169.1_д");
+    const Outcome refused = report->add_codes(0, c2);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages.front().text, "В схеме отчета установлен режим без кодов БК");
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+
+    dialogs.will_pick(std::nullopt);
+    EXPECT_TRUE(report->add_codes(0, col::kod).messages.empty());
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Chet");
+}
+
 TEST_F(Form169, ThePrintNamesEachAccountFromTheChartUnderTheKindOfSupport) {
     const int held_in_trust = 5;
     folder().transact([&](Transaction& change) {
