@@ -3,6 +3,7 @@
 #include "app/turnover_files.h"
 #include "calc/debt_terms.h"
 #include "calc/settlements.h"
+#include "reports/budget/f169/debt_prints.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
@@ -308,6 +309,18 @@ TEST_F(Form169, ThePrintByTheInstructionLeavesOutLastYearOnTheLinesOfAccounts) {
         const Printout printout = report->print_proc(report->rows());
         EXPECT_EQ(printout.templ_name, c.templ_name);
         EXPECT_EQ(lines_of(printout.tables.at(0), {col::kod, c2, c12}), c.printed) << c.by_instruction;
+    }
+}
+
+// The sheet shows the increase and the decrease whole, with their non-monetary parts, in columns 5 to 8: an accrued
+// income, which is no monetary settlement, is printed as the increase that the debt at the end follows from.
+TEST(DebtPrints, ColumnsFiveToEightAreTheIncreaseAndTheDecreaseWithTheirNonMonetaryParts) {
+    for (const PrintTemplate& print : debt_print_templates({"f_169", "СВЕДЕНИЯ", "0503169"})) {
+        std::vector<std::string> movement;
+        for (const PrintColumn& column : print.sheets.at(0).columns) {
+            if (column.number >= 5 && column.number <= 8) movement.push_back(column.field.name().toStdString());
+        }
+        EXPECT_THAT(movement, ElementsAre("c55", "c6", "c77", "c8")) << print.templ_name.toStdString();
     }
 }
 
