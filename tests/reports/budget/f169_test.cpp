@@ -231,7 +231,7 @@ TEST_F(Form169, AnAccountingProgramsTotalOfAnAccountIsNotImported) {
 
 // The name comes from the chart by the code as the form keeps it; only the printed code shows the kind of support.
 // Codes are picked for the account or the code of a line: asked from any other column, the picker says so and
-// opens nothing.
+// opens nothing; a report without lines takes its first ones from the picker at the add-row button.
 TEST_F(Form169, CodesArePickedOnlyForTheAccountOrTheCodeOfALine) {
     enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0"});
     const auto report = open("0503169.1_д");
@@ -244,6 +244,14 @@ TEST_F(Form169, CodesArePickedOnlyForTheAccountOrTheCodeOfALine) {
     EXPECT_TRUE(report->add_codes(0, col::kod).messages.empty());
     ASSERT_EQ(dialogs.pick_requests.size(), 1u);
     EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Chet");
+
+    const auto creditors = open("0503169.1_к");
+    dialogs.will_pick(rows_of(folder().structure(u"pbchet"), {col::chet, col::rasdel}, {"030226000|2"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    creditors->add_row(std::nullopt, {});
+    ASSERT_EQ(dialogs.pick_requests.size(), 2u);
+    EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Chet");
+    EXPECT_THAT(lines_of(details_of(*creditors), {dk, col::kod, rasdell}), ElementsAre("к|130226000|2"));
 }
 
 TEST_F(Form169, ThePrintNamesEachAccountFromTheChartUnderTheKindOfSupport) {

@@ -230,4 +230,10 @@ void f_1691::open_voc(const std::optional<CodeCell>& cell) {
                cell.has_value());
 }
 
+// A report without lines has no line to copy: its first lines are the accounts picked from the chart.
+void f_1691::newstr(std::optional<std::size_t> current, const Columns& copied) {
+    if (rows().empty()) return open_voc(std::nullopt);
+    creport::newstr(current, copied);
+}
+
 }  // namespace zelmina::f169
