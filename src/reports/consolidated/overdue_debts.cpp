@@ -51,7 +51,7 @@ private:
     }
     // A budget that is its own chief administrator keeps its debts without codes.
     Calculation from_members() override {
-        Calculation summed = f_1692::from_members();
+        Calculation summed = summed_members();
         if (organisation().inn.trimmed() == context().kppp()) {
             summed.rows.fill(rasdell, 0);
             summed.rows.fill(kodbk, QString());

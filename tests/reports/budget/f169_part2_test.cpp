@@ -1,11 +1,14 @@
 #include "calc/debt_terms.h"
+#include "calc/scheme_options.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
 namespace {
 
 using namespace debt_col;
+using testing::Each;
 using testing::ElementsAre;
+using testing::Eq;
 
 const std::string supplies = "90101130000000000244";
 const ColumnName arose(u"c3"), due(u"c4"), inn(u"c5"), name(u"c6"), reason(u"c7"), explanation(u"c8");
@@ -29,6 +32,23 @@ TEST_F(Form169Part2, TheOverdueDebtsOfPartOneAboveTheThresholdWithTheirReasons) 
                 ElementsAre("130234000|100000.01|01|Поставщик не выставил счет|568",
                             "Итого по коду счета: 130234000|100000.01|||0", "140160000|110000|||568",
                             "Итого по коду счета: 140160000|110000|||0", "Всего|210000.01|||0"));
+}
+
+// The members' debts of the threshold or less are left out of the consolidated part 2 as out of their own, and the
+// consolidated lines take the reasons that the chief administrator had saved.
+TEST_F(Form169Part2, TheConsolidationLeavesOutTheMembersDebtsNotAboveTheThreshold) {
+    const std::string dates = "|012019|062019|";
+    store(u"g2_169", school, lines_2,
+          {"к|2|2|130234000|" + supplies + "|100000" + dates + "7700000001|Альфа|01|а",  // exactly the limit
+           "к|2|2|130226000|" + supplies + "|60000" + dates + "7700000002|Бета|02|б"});
+    store(u"g2_169", library, lines_2,
+          {"к|2|2|130226000|" + supplies + "|40000.01" + dates + "7700000002|Бета|02|в",  // with the school's: above it
+           "к|2|2|130231000|" + supplies + "|0.01" + dates + "7700000003|Гамма|03|г"});
+    store(u"g2_169", chief, lines_2, {"к|2|2|130226000|" + supplies + "|1|||||05|пересмотрено"});
+    const auto report = open("0503169.2_к", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, c2, inn, reason, explanation}),
+                ElementsAre("130226000|100000.01|7700000002|05|пересмотрено"));
 }
 
 TEST_F(Form169Part2, DatesAreCheckedKeptApartAndOrderedByYearThenMonth) {
@@ -88,6 +108,32 @@ TEST_F(Form169Part2, AnAccountingProgramsLinesTakeTheirSectionFromTheChart) {
     hooks_of(*report).import_preview(preview, {.source = ImportSource::parus});
     EXPECT_THAT(lines_of(preview.rows, {dk, rasdeln, col::kod, kodbk, rasdell, c2, inn, col::str_num}),
                 ElementsAre("к|2|130226000|" + supplies + "|2|500|7700000001|100"));
+}
+
+// The account and the code of a line come from their pickers: an expense code cut to the characters that the part
+// keeps completes the line of an account without its code, and an account of the line's section takes its place.
+TEST_F(Form169Part2, TheAccountAndTheCodeOfALineArePicked) {
+    const auto of_part_2 = [](ConstRow row) { return row[rasdeln] == 2; };
+    set_option(u"templ69", FlagColumn(u"voc_bk"), true, of_part_2);
+    set_option(u"templ69", scheme_col::kol_zn, 14, of_part_2);
+    set_option(u"templ69", scheme_col::voc_adm, false);
+    store(u"g2_169", school, lines_2, {"к|2|2|130234000||200000|012019|062019|7700000001|Альфа|01|а"});
+    const auto report = open("0503169.2_к");
+
+    const Fields expense{text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10),
+                         text_field(col::vid, 3)};
+    dialogs.will_pick(table_of(expense, {"901|0113|0110100590|244"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(0, kodbk);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Ras_cl");
+
+    dialogs.will_pick(table_of({text_field(col::chet, 9), number_field(col::rasdel, 1)}, {"030226000|2"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(0, col::kod);
+    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::rasdel}), Each(Eq("2")));
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, rasdell, c2, inn}),
+                ElementsAre("130226000|00001130110100590000|2|200000|7700000001"));
 }
 
 TEST_F(Form169Part2, TheKeysystemsCopyHasTenCharactersOfTheInnAndTheReasonInItsWords) {

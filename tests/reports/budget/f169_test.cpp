@@ -3,6 +3,7 @@
 #include "app/turnover_files.h"
 #include "calc/debt_terms.h"
 #include "calc/settlements.h"
+#include "reports/budget/f169/debt_prints.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
@@ -229,6 +230,30 @@ TEST_F(Form169, AnAccountingProgramsTotalOfAnAccountIsNotImported) {
 }
 
 // The name comes from the chart by the code as the form keeps it; only the printed code shows the kind of support.
+// Codes are picked for the account or the code of a line: asked from any other column, the picker says so and
+// opens nothing; a report without lines takes its first ones from the picker at the add-row button.
+TEST_F(Form169, CodesArePickedOnlyForTheAccountOrTheCodeOfALine) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0"});
+    const auto report = open("0503169.1_д");
+    const Outcome refused = report->add_codes(0, c2);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages.front().text, "В схеме отчета установлен режим без кодов БК");
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+
+    dialogs.will_pick(std::nullopt);
+    EXPECT_TRUE(report->add_codes(0, col::kod).messages.empty());
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Chet");
+
+    const auto creditors = open("0503169.1_к");
+    dialogs.will_pick(rows_of(folder().structure(u"pbchet"), {col::chet, col::rasdel}, {"030226000|2"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    creditors->add_row(std::nullopt, {});
+    ASSERT_EQ(dialogs.pick_requests.size(), 2u);
+    EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Chet");
+    EXPECT_THAT(lines_of(details_of(*creditors), {dk, col::kod, rasdell}), ElementsAre("к|130226000|2"));
+}
+
 TEST_F(Form169, ThePrintNamesEachAccountFromTheChartUnderTheKindOfSupport) {
     const int held_in_trust = 5;
     folder().transact([&](Transaction& change) {
@@ -292,6 +317,18 @@ TEST_F(Form169, ThePrintByTheInstructionLeavesOutLastYearOnTheLinesOfAccounts) {
         const Printout printout = report->print_proc(report->rows());
         EXPECT_EQ(printout.templ_name, c.templ_name);
         EXPECT_EQ(lines_of(printout.tables.at(0), {col::kod, c2, c12}), c.printed) << c.by_instruction;
+    }
+}
+
+// The sheet shows the increase and the decrease whole, with their non-monetary parts, in columns 5 to 8: an accrued
+// income, which is no monetary settlement, is printed as the increase that the debt at the end follows from.
+TEST(DebtPrints, ColumnsFiveToEightAreTheIncreaseAndTheDecreaseWithTheirNonMonetaryParts) {
+    for (const PrintTemplate& print : debt_print_templates({"f_169", "СВЕДЕНИЯ", "0503169"})) {
+        std::vector<std::string> movement;
+        for (const PrintColumn& column : print.sheets.at(0).columns) {
+            if (column.number >= 5 && column.number <= 8) movement.push_back(column.field.name().toStdString());
+        }
+        EXPECT_THAT(movement, ElementsAre("c55", "c6", "c77", "c8")) << print.templ_name.toStdString();
     }
 }
 

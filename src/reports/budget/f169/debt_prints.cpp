@@ -23,14 +23,16 @@ std::vector<PrintColumn> numbered_from(int first, std::vector<PrintColumn> colum
     return columns;
 }
 
+// An increase and a decrease are printed whole, with their non-monetary part beside them: the monetary part alone
+// would leave out what accruals move, and the debt at the end would not follow from the figures of the sheet.
 std::vector<PrintColumn> movement_columns() {
     return numbered_from(2, {print_amount(c2, u"Сумма задолженности на начало года|всего"),
                              print_amount(c3, u"Сумма задолженности на начало года|из нее долгосрочная"),
                              print_amount(c4, u"Сумма задолженности на начало года|из нее просроченная"),
-                             print_amount(c5, u"Увеличение задолженности|денежные расчеты"),
-                             print_amount(c6, u"Увеличение задолженности|неденежные расчеты"),
-                             print_amount(c7, u"Уменьшение задолженности|денежные расчеты"),
-                             print_amount(c8, u"Уменьшение задолженности|неденежные расчеты")});
+                             print_amount(c55, u"Увеличение задолженности|всего"),
+                             print_amount(c6, u"Увеличение задолженности|из них неденежные расчеты"),
+                             print_amount(c77, u"Уменьшение задолженности|всего"),
+                             print_amount(c8, u"Уменьшение задолженности|из них неденежные расчеты")});
 }
 
 std::vector<PrintColumn> closing_columns() {

@@ -22,6 +22,7 @@ private:
     Calculation from_postings() override;
     void new_templ() override;
     void open_voc(const std::optional<CodeCell>& cell) override;
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
     // The totals' steps.

@@ -222,10 +222,18 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
     return {.offer = offer, .inherited = {col::kod, rasdell, dk, rasdeln}, .order = CodePicker::Order::candkey};
 }
 
+// Codes are picked for the account or the code of a line; without an active column, for the account.
 void f_1691::open_voc(const std::optional<CodeCell>& cell) {
-    const ColumnName column = cell ? cell->column : current_column();
+    const ColumnName column = cell ? cell->column : rows().empty() ? ColumnName() : current_column();
+    if (!column.empty() && column != col::kod && column != kodbk) return tell(without_codes);
     pick_codes(code_picker(column == kodbk ? kodbk : col::kod), cell ? std::optional(cell->row) : current_row(),
                cell.has_value());
+}
+
+// A report without lines has no line to copy: its first lines are the accounts picked from the chart.
+void f_1691::newstr(std::optional<std::size_t> current, const Columns& copied) {
+    if (rows().empty()) return open_voc(std::nullopt);
+    creport::newstr(current, copied);
 }
 
 }  // namespace zelmina::f169

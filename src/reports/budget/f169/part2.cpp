@@ -4,6 +4,7 @@
 #include "reports/budget/f169/part2.h"
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
+#include "calc/budget_codes.h"
 #include "calc/month_year.h"
 #include "calc/reporting_threshold.h"
 #include "calc/scheme_options.h"
@@ -55,8 +56,8 @@ FormDescription f_1692::describe() const {
                 hidden_column(rasdeln),
                 hidden_column(dk),
                 key_column(rasdell, u"Раздел кода БК", 33),
-                key_column(col::kod, u"1.Код счета бюджетного учета", 215),
-                key_column(kodbk, u"Код БК", 130).red_if(ErrorDigit{3}),
+                key_column(col::kod, u"1.Код счета бюджетного учета", 215).picker(),
+                key_column(kodbk, u"Код БК", 130).picker().red_if(ErrorDigit{3}),
                 amount_column(amount, u"2.Сумма, руб.").red_if([](ConstRow row) {
                     return ErrorDigit{4}(row) || ErrorDigit{2}(row);
                 }),
@@ -133,7 +134,7 @@ void f_1692::shape_codes(Table& rows) const {
 }
 
 // The members' lines by account, code, dates and debtor.
-Calculation f_1692::from_members() {
+Calculation f_1692::summed_members() {
     QSet<QString> shown;
     for (ConstRow account : folder().read(u"pbchet")) {
         if (account[show_flag2]) shown.insert(synthetic(account[col::chet].trimmed()));
@@ -143,6 +144,12 @@ Calculation f_1692::from_members() {
     rows = overdue::summed_as_own(rows, org_id(), month());
     shape_codes(rows);
     return Calculation::of(own_form(rows));
+}
+
+Calculation f_1692::from_members() {
+    Calculation summed = summed_members();
+    completed(summed.rows);
+    return summed;
 }
 
 // Of any other organisation: the overdue debts of its saved part 1, for the user to part by debtor, with the reasons
@@ -162,6 +169,13 @@ Calculation f_1692::from_postings() {
         }
         append_overdue(rows, overdue.sum_by({dk, col::rasdel, rasdell, col::kod, kodbk}, {c11}), org_id(), month());
     }
+    completed(rows);
+    return Calculation::of(rows);
+}
+
+// The calculated lines, of the members or of part 1, take the reasons of the lines that the organisation had saved,
+// and lose those that the threshold leaves out.
+void f_1692::completed(Table& rows) const {
     const Table saved = saved_rows(month()).filter(is_detail);
     for (Row row : rows) {
         const auto before = saved.find([&](ConstRow line) {
@@ -172,7 +186,6 @@ Calculation f_1692::from_postings() {
     }
     const ReportingThreshold limit = threshold();
     rows.erase_if([&](ConstRow row) { return limit.leaves_out(row[amount]); });
-    return Calculation::of(rows);
 }
 
 Table f_1692::itog_click(Table rows, const Totals&) {
@@ -255,10 +268,67 @@ CodePicker f_1692::picker(const ColumnName& column) const {
     return {.offer = offer, .added = CodePicker::Added::none};
 }
 
+// Accounts from the chart, once for each section that they serve; codes from the classifier of the line's section,
+// as many of their characters as the part keeps.
+CodePicker f_1692::code_picker(const ColumnName& column) const {
+    const bool is_account = column == col::kod;
+    const auto offer = [this, is_account](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+        if (replaces && (!current || !is_detail(*current))) return std::nullopt;
+        if (is_account || !current) {
+            const DebtSide side = DebtSide::of(side_of(*this), folder().read(u"templ30"));
+            const Table chart = folder().read(u"pbchet");
+            Table offered = chart.structure();
+            for (ConstRow account : chart) {
+                const QString chet = account[col::chet].trimmed();
+                if (!account[show_flag2]) continue;
+                if (account_class(chet) != side.class_digit && !occurs(slice(chet, 2, 3), side.list)) continue;
+                for (const int digit : account_part::section_digits(account[col::rasdel])) {
+                    if (replaces && digit != (*current)[rasdell]) continue;
+                    offered.append(account)[col::rasdel] = digit;
+                }
+            }
+            PickRequest request{.form_voc = "FVoc_Chet", .rows = offered.sorted_by({col::chet, col::rasdel})};
+            if (replaces) request.replaced_code = QString();
+            return PickOffer{.request = request, .take = [replaces](Row row, ConstRow chosen) {
+                                 row[col::kod] = chart_digit + chosen[col::chet].trimmed().mid(1);
+                                 if (replaces) return;
+                                 row[kodbk] = QString();
+                                 row[rasdell] = chosen[col::rasdel];
+                             }};
+        }
+        const int section = (*current)[rasdell];
+        if (!is_detail(*current) || !one_of(section, 1, 2, 3) || !part().first(scheme_col::voc_bk).value_or(false)) {
+            return PickOffer{.refusal = Message{"В схеме отчета установлен режим без кодов БК", " "}};
+        }
+        const CodeLengths lengths(part(), col::rasdel);
+        const bool keeps_administrator = scheme().first(scheme_col::voc_adm).value_or(false);
+        PickRequest request{.form_voc = section == 1   ? "FVoc_Dohod"
+                                        : section == 2 ? "FVoc_Ras_cl"
+                                                       : "FVoc_Ist",
+                            .filter = is_detail};
+        if (replaces) request.replaced_code = (*current)[kodbk];
+        return PickOffer{.request = request, .take = [=](Row row, ConstRow chosen) {
+                             QString code = section == 2 ? expense_code(chosen) : chosen[col::kod];
+                             if (!keeps_administrator) code = overlay(code, 1, u"000");
+                             row[kodbk] = lengths.reduce(code, section);
+                             row[rasdell] = section;
+                         }};
+    };
+    // A line of an account without its code is the one that the first code chosen completes.
+    return {.offer = offer,
+            .inherited = {col::kod, rasdell, dk, rasdeln},
+            .fills_current = [](ConstRow row) { return is_detail(row) && is_blank(row[kodbk]); },
+            .order = CodePicker::Order::candkey};
+}
+
 void f_1692::open_voc(const std::optional<CodeCell>& cell) {
-    if (!cell) return tell({"В схеме отчета установлен режим без кодов БК", " "});
-    const ColumnName& column = cell->column;
-    if (!one_of(column, ColumnName(reason), ColumnName(explanation), ColumnName(party_inn), ColumnName(party_name))) {
+    const ColumnName column = cell ? cell->column : rows().empty() ? ColumnName() : current_column();
+    const std::optional<std::size_t> row = cell ? std::optional(cell->row) : current_row();
+    if (column.empty() || column == col::kod || column == kodbk) {
+        return pick_codes(code_picker(column == kodbk ? kodbk : col::kod), row, cell.has_value());
+    }
+    if (!cell ||
+        !one_of(column, ColumnName(reason), ColumnName(explanation), ColumnName(party_inn), ColumnName(party_name))) {
         return tell({"В схеме отчета установлен режим без кодов БК", " "});
     }
     pick_codes(picker(column), cell->row, true);

@@ -31,6 +31,9 @@ protected:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals&) override;
     Calculation from_members() override;
+    // The members' lines summed as the organisation's own, before their reasons and the threshold.
+    Calculation summed_members();
+    void completed(Table& rows) const;
     Calculation from_postings() override;
     void new_templ() override { take(from_postings()); }
     void open_voc(const std::optional<CodeCell>& cell) override;
@@ -47,6 +50,7 @@ protected:
     }
     void shape_codes(Table& rows) const;
     CodePicker picker(const ColumnName& column) const;
+    CodePicker code_picker(const ColumnName& column) const;
 };
 
 }  // namespace zelmina::f169
