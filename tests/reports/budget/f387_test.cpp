@@ -105,6 +105,18 @@ TEST_F(ReferenceTable, PrintsEachColumnUnderTheNumberOfTheForm) {
     EXPECT_EQ(columns.under(printed, u"01010"_s, 25), "#700");
 }
 
+// The staff is counted in persons, which the thousands of roubles leave as they are, in the print as in the
+// window; the money beside it is divided: 1 234 567.89 roubles are 1 234.6 thousand to one decimal.
+TEST_F(ReferenceTable, InThousandsTheStaffStaysInPersons) {
+    store(u"k_387m", school, {col::str_num, ctr, c4, c5}, {"11|01010|1234567.89|1000", "110|20100|12|11"});
+    const auto report = open("0503387");
+    const Table shown = report->rows().filter([](ConstRow row) { return one_of(row[ctr], u"01010", u"20100"); });
+    const PreparedPrint print = prepare_print(*report, shown, report->print_units({.thousands = true, .decimals = 1}));
+    EXPECT_THAT(lines_of(print.tables.at(0), {ctr, c4, c5}), ElementsAre("01010|1234.6|1", "20100|12|11"));
+    EXPECT_TRUE(report->description().counted_lines(line(*report, "20100")));
+    EXPECT_FALSE(report->description().counted_lines(line(*report, "01010")));
+}
+
 TEST_F(ReferenceTable, CellMarksFollowTheLevelAndTheQuarter) {
     // Month 2 holds a quarterly line with amounts: all four cells are red. In March they are not.
     const std::tuple<int, bool> cases[] = {{2, true}, {3, false}};

@@ -211,6 +211,7 @@ FormDescription ConsolidatedReference::describe() const {
                          .working_fields = {text_field(col::maska, 36), text_field(col::znak, 2)},
                          .uni_key = {col::str_num},
                          .vkl_maska = governed,
+                         .counted_lines = reference::counts_people(scheme()),
                          .prints = {{.templ_name = "f_487",
                                      .title = "СПРАВОЧНАЯ ТАБЛИЦА к отчету об исполнении консолидированного бюджета",
                                      .okud = "0503387",
