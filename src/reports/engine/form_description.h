@@ -81,7 +81,9 @@ struct FormDescription {
     Columns uni_key = {};                           // one line across organisations and months
     Columns candkey = {col::org_id, col::str_num};  // the order of the rows
     Columns vkl_maska = {};                         // the columns that a row's `maska` can block
-    bool dynamic999 = true;                         // a line numbered with nines is a control line
+    // Lines whose amounts count people, not money: the thousands of roubles leave them as they are.
+    RowTest counted_lines = {};
+    bool dynamic999 = true;    // a line numbered with nines is a control line
     RowTest dop_usl_vib = {};  // the form's rows in a shared base table, beyond the form list's selector
     // A calculation that finds nothing still totals, so that the form lays out its lines.
     bool totals_when_empty = false;

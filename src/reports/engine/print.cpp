@@ -54,13 +54,15 @@ QString printed_okud(const QString& code) {
     return code;
 }
 
-void put_in_units(Table& table, const PrintUnits& units) {
+// Lines that count people keep their figures in thousands, rounded as the others are.
+void put_in_units(Table& table, const PrintUnits& units, const RowTest& counted_lines) {
     if (!units.thousands && units.decimals == 2) return;
     for (const ColumnName& amount : amount_columns(table, {formatline})) {
         table.alter_column(amount, number_field(amount, 28, std::max(units.decimals, table.field(amount).decimals)));
         for (Row row : table) {
             if (row.value(amount).is_null()) continue;
-            row.set(amount, (row.value(amount).as<Decimal>() / (units.thousands ? 1000 : 1)).rounded(units.decimals));
+            const bool in_roubles = units.thousands && !(counted_lines && counted_lines(row));
+            row.set(amount, (row.value(amount).as<Decimal>() / (in_roubles ? 1000 : 1)).rounded(units.decimals));
         }
     }
 }
@@ -133,7 +135,7 @@ PreparedPrint prepare_print(const creport& report, const Table& shown, const Pri
                             {okei_text, units.thousands ? "384" : "383"}});
     }
     for (int number = 0; Table & table : print.tables) {
-        put_in_units(table, units);
+        put_in_units(table, units, report.description().counted_lines);
         if (number < marked_tables && !table.any(getAbsStr(table, {formatline}))) {
             print.texts[first_no_figures_text + number] = "Показатели отсутствуют";
         }

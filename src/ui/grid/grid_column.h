@@ -27,11 +27,12 @@ inline bool always(ConstRow) {
 struct GridColumn {
     ColumnName column;
     QString caption;
-    int width = 0;            // in pixels; 0 fits the content. Numbers and codes widen their column rather than be cut.
-    QString mask = {};        // see cell_text.h
-    bool frozen = false;      // the leading run of such columns stays in place while the grid is frozen
-    bool in_units = false;    // an amount that follows Grid::set_units()
-    bool underlined = false;  // tells that a double click offers a choice
+    int width = 0;          // in pixels; 0 fits the content. Numbers and codes widen their column rather than be cut.
+    QString mask = {};      // see cell_text.h
+    bool frozen = false;    // the leading run of such columns stays in place while the grid is frozen
+    bool in_units = false;  // an amount that follows Grid::set_units()
+    RowTest out_of_units = {};  // the rows where it does not: they count people
+    bool underlined = false;    // tells that a double click offers a choice
     // A result that nobody types into: its amount columns are as wide as the widest figure among them, not as the
     // widest amount that their fields can hold.
     bool fits_figures = false;

@@ -162,11 +162,11 @@ Value GridModel::value(ConstRow row, int column) const {
     const GridColumn& described = columns_[column];
     const Value held = described.computed ? described.computed(row) : row.value(described.column);
     const Decimal* amount = held.get_if<Decimal>();
-    return amount && is_scaled(column) ? Value((*amount / 1000).rounded(units_.decimals)) : held;
+    return amount && is_scaled(row, column) ? Value((*amount / 1000).rounded(units_.decimals)) : held;
 }
 
 QString GridModel::mask(ConstRow row, int column) const {
-    if (is_scaled(column)) {
+    if (is_scaled(row, column)) {
         const QString whole = u"9 999 999 999 999"_s;
         return units_.decimals > 0 ? whole + u'.' + QString(units_.decimals, u'9') : whole;
     }
@@ -185,7 +185,8 @@ bool GridModel::is_editable(const QModelIndex& cell) const try {
     if (read_only_ || !cell.isValid()) return false;
     const GridColumn& column = columns_[cell.column()];
     const ConstRow row = row_at(cell.row());
-    if (column.computed || !column.editable || is_scaled(cell.column()) || is_blocked(row, cell.column())) return false;
+    if (column.computed || !column.editable || is_scaled(row, cell.column()) || is_blocked(row, cell.column()))
+        return false;
     if (kind(cell.column()) == Value::Kind::logical && row.value(column.column).is_null()) return false;
     return column.editable(row);
 } catch (const Error&) {

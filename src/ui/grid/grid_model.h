@@ -69,7 +69,10 @@ private:
     std::vector<std::size_t> arranged() const;
     void rearrange();
     void repaint();
-    bool is_scaled(int column) const { return units_.thousands && columns_[column].in_units; }
+    bool is_scaled(ConstRow row, int column) const {
+        const GridColumn& described = columns_[column];
+        return units_.thousands && described.in_units && !(described.out_of_units && described.out_of_units(row));
+    }
     bool is_blocked(ConstRow row, int column) const;
     QVariant appearance(const QModelIndex& cell, int role) const;
     QVariant text_colour(ConstRow row, int column) const;

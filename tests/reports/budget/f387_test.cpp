@@ -105,6 +105,18 @@ TEST_F(ReferenceTable, PrintsEachColumnUnderTheNumberOfTheForm) {
     EXPECT_EQ(columns.under(printed, u"01010"_s, 25), "#700");
 }
 
+// The staff is counted in persons, which the thousands of roubles leave as they are, in the print as in the
+// window; the money beside it is divided: 1 234 567.89 roubles are 1 234.6 thousand to one decimal.
+TEST_F(ReferenceTable, InThousandsTheStaffStaysInPersons) {
+    store(u"k_387m", school, {col::str_num, ctr, c4, c5}, {"11|01010|1234567.89|1000", "110|20100|12|11"});
+    const auto report = open("0503387");
+    const Table shown = report->rows().filter([](ConstRow row) { return one_of(row[ctr], u"01010", u"20100"); });
+    const PreparedPrint print = prepare_print(*report, shown, report->print_units({.thousands = true, .decimals = 1}));
+    EXPECT_THAT(lines_of(print.tables.at(0), {ctr, c4, c5}), ElementsAre("01010|1234.6|1", "20100|12|11"));
+    EXPECT_TRUE(report->description().counted_lines(line(*report, "20100")));
+    EXPECT_FALSE(report->description().counted_lines(line(*report, "01010")));
+}
+
 TEST_F(ReferenceTable, CellMarksFollowTheLevelAndTheQuarter) {
     // Month 2 holds a quarterly line with amounts: all four cells are red. In March they are not.
     const std::tuple<int, bool> cases[] = {{2, true}, {3, false}};
@@ -493,19 +505,20 @@ TEST_F(ConsolidatedReferenceTable, WithoutZeroRowsALineOfExclusionsAloneIsNotPri
 }
 
 // The printed columns keep the numbers of the form, which skips those of a region's own budgets: the municipal
-// district's 100 approved stands under 19 and the urban settlement's 30 executed under 41, as in the window.
+// district's 100 approved stands under 19 and the urban settlement's 30 executed under 41, as in the window. As on the
+// form, the approved columns fill the first sheet and the executed ones the second, each beside the lines' names.
 TEST_F(ConsolidatedReferenceTable, PrintsEachColumnUnderTheNumberOfTheForm) {
     const auto report = open("0503487", chief);
     ASSERT_TRUE(report->calculate().done);
     install_templates_of(*report);
-    const Lines printed = xls_lines(print_form(*report, report->rows()).value());
-    const NumberedColumns columns = numbered_columns(printed);
-    EXPECT_EQ(columns.numbers,
-              "#1|#2|#3|#4|#5|#6|#7|#8|#13|#14|#19|#20|#21|#22|#23|#24|#25|#26|#27|#28|#33|#34|#39|#40|#41|"
-              "#42|#43|#44");
-    EXPECT_EQ(columns.under(printed, u"01010"_s, 19), "#100");
-    EXPECT_EQ(columns.under(printed, u"01010"_s, 41), "#30");
-    EXPECT_EQ(columns.under(printed, u"01010"_s, 25), "#90");
+    const QString file = print_form(*report, report->rows()).value();
+    const Lines approved = xls_lines(file, 1), executed = xls_lines(file, 2);
+    const NumberedColumns first = numbered_columns(approved), second = numbered_columns(executed);
+    EXPECT_EQ(first.numbers, "#1|#2|#3|#4|#5|#6|#7|#8|#13|#14|#19|#20|#21|#22|#23|#24");
+    EXPECT_EQ(second.numbers, "#1|#2|#3|#4|#25|#26|#27|#28|#33|#34|#39|#40|#41|#42|#43|#44");
+    EXPECT_EQ(first.under(approved, u"01010"_s, 19), "#100");
+    EXPECT_EQ(second.under(executed, u"01010"_s, 41), "#30");
+    EXPECT_EQ(second.under(executed, u"01010"_s, 25), "#90");
 }
 
 TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {

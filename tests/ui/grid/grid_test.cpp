@@ -189,6 +189,26 @@ TEST_F(GridTest, ThousandsTakeTheChosenDecimalsInTheMaskAndTheFigure) {
     }
 }
 
+// A row that counts people keeps its figure in thousands, under the mask of its column, and takes entry as it is.
+TEST_F(GridTest, ARowOutOfUnitsKeepsItsFigureInThousands) {
+    grid.set_content(table_of({text_field(col::kod, 4), amount_field(col::plan), logical_field(col::calc_mark)},
+                              {"1245|1500.5|F", "2R01|12|F"}),
+                     {{.column = col::kod, .caption = "Код"},
+                      {.column = col::plan,
+                       .caption = "План",
+                       .mask = "999 999.99",
+                       .in_units = true,
+                       .out_of_units = [](ConstRow row) { return row[col::kod] == u"2R01"; },
+                       .editable = is_detail}});
+    grid.set_units({.thousands = true, .decimals = 1});
+    const ConstRow money = grid.rows()[0], people = grid.rows()[1];
+    EXPECT_EQ(grid.model().text(money, 1), "1.5");
+    EXPECT_EQ(grid.model().text(people, 1), "12.00");
+    EXPECT_EQ(grid.model().mask(people, 1), "999 999.99");
+    EXPECT_FALSE(grid.model().is_editable(grid.model().index(0, 1)));
+    EXPECT_TRUE(grid.model().is_editable(grid.model().index(1, 1)));
+}
+
 // The place of the cursor counts the lines in view, not the rows behind a filter.
 TEST_F(GridTest, ThePositionCountsTheLinesInView) {
     grid.set_current(3, col::plan);

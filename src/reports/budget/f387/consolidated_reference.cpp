@@ -29,6 +29,8 @@ const Columns levels = city_districts + municipal_districts + urban_settlements 
 const Columns corrections{ckor71,  ckor72,  ckor73,  ckor81,  ckor82,  ckor83,
                           ckor271, ckor272, ckor273, ckor281, ckor282, ckor283};
 const Columns consolidated{c5, c6, c7, c8, c25, c26, c27, c28};
+// The number of the form's first column of what is executed.
+constexpr int first_executed = 25;
 // What a row's `maska` governs, position by position.
 const Columns governed = Columns{c5,  c6,  c7,  c8,  c13, c14, c19, c20, c21, c22, c23, c24,
                                  c25, c26, c27, c28, c33, c34, c39, c40, c41, c42, c43, c44} +
@@ -211,18 +213,21 @@ FormDescription ConsolidatedReference::describe() const {
                          .working_fields = {text_field(col::maska, 36), text_field(col::znak, 2)},
                          .uni_key = {col::str_num},
                          .vkl_maska = governed,
+                         .counted_lines = reference::counts_people(scheme()),
                          .prints = {{.templ_name = "f_487",
                                      .title = "СПРАВОЧНАЯ ТАБЛИЦА к отчету об исполнении консолидированного бюджета",
                                      .okud = "0503387",
-                                     .sheets = {{.columns = {{col::k_name}, {ctr}, {rasd0}, {vid0}}}},
+                                     .sheets = {{.columns = {{col::k_name}, {ctr}, {rasd0}, {vid0}}},
+                                                {.columns = {{col::k_name}, {ctr}, {rasd0}, {vid0}}}},
                                      .dashes_for_zeros = false}}};
     // The form numbers its columns with gaps, where a region's own budgets stand: each is printed under the number
-    // that its caption gives it.
+    // that its caption gives it. As on the form, what is approved stands on the first sheet and what is executed,
+    // from column 25 on, on the second, each beside the names and codes of the lines.
     for (const ColumnName& column : governed) {
         if (std::ranges::find(corrections, column) != corrections.end()) continue;
         const auto described = std::ranges::find(form.columns, column, &ReportColumn::field);
         const int number = described->caption.section(u'.', 0, 0).trimmed().toInt();
-        form.prints.front().sheets.front().columns.push_back(numbered({column}, number));
+        form.prints.front().sheets.at(number < first_executed ? 0 : 1).columns.push_back(numbered({column}, number));
     }
 
     const OrganisationType type = context().OrgType();
@@ -341,7 +346,8 @@ Printout ConsolidatedReference::print_proc(const Table& shown) const {
         printed.alter_column(col::k_name, memo_field(col::k_name));
         for (Row row : printed) row[col::k_name] = long_name(*lines.find({row[col::str_num]}));
     }
-    return {.tables = {printed}};
+    // The same lines on both sheets.
+    return {.tables = {printed, printed}};
 }
 
 const Variant of_0503487{

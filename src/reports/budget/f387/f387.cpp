@@ -127,6 +127,7 @@ FormDescription ReferenceForm::describe() const {
         .working_fields = working_fields,
         .uni_key = {col::str_num},
         .vkl_maska = amounts,
+        .counted_lines = counts_people(scheme()),
         .members = {.sum_by = {ctr}},
         .saving = {.del_save = holds_amounts(amounts + Columns{kont4, kont5, kont6, kont7})},
         .prints =

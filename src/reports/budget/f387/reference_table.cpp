@@ -1,5 +1,9 @@
 #include "reports/budget/f387/reference_table.h"
 
+#include <set>
+
+#include <QRegularExpression>
+
 #include "app/row_terms.h"
 #include "app/settings.h"
 #include "calc/totals/link_totals.h"
@@ -61,6 +65,16 @@ void zero_closed(Table& rows) {
 
 bool is_quarterly(ConstRow line) {
     return line[ctr].trimmed() >= u"20000";
+}
+
+RowTest counts_people(const Table& scheme) {
+    static const QRegularExpression persons(
+        u"\\bчеловек\\b"_s, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    std::set<int> counted;
+    for (ConstRow line : scheme) {
+        if (long_name(line).contains(persons)) counted.insert(line[col::str_num]);
+    }
+    return [counted](ConstRow row) { return row.has(col::str_num) && counted.contains(row[col::str_num]); };
 }
 
 bool is_quarter_end(int month) {

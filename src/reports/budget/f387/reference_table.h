@@ -38,6 +38,10 @@ bool is_quarter_end(int month);
 // The scheme's lines that have a code.
 Table coded_lines(const Table& scheme);
 
+// The rows of the scheme's lines that count people, whose names give persons as their unit ("..., человек"): by
+// their line number.
+RowTest counts_people(const Table& scheme);
+
 // A row for each coded line and each organisation of the rows (for `org_id` when there are none), with the line's
 // amounts summed and its identity from the scheme; at a quarter's end an amount still 0 is taken from the
 // organisation's first row of the same code.
