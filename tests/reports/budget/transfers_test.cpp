@@ -207,6 +207,42 @@ TEST_F(Transfers, ACodeInTheDictionaryTwiceCountsOnce) {
                     "01.02.53.040|90120225304050000150|||900|0|0", "ВСЕГО||||900|649|251"));
 }
 
+// Without the budget's own file the financial body's file is read, where the accounting program writes the codes
+// short: a code that is a part of a dictionary code matches it, so the 200 received under "812 0702 02202R3040 521"
+// count under the district's meals and, compared past the administrator, under the region's code of any
+// administrator. The dotation, though its code is a part of them too, and a code that is a part of none count
+// nowhere.
+TEST_F(Transfers, TheFinancialBodysShortCodesCountUnderEveryDictionaryCodeThatHoldsThem) {
+    using namespace post;
+    put(u"dop_cl", dop_cl_columns,
+        {"812|0702|02202R3040|521|01.02.53.040|53040|Питание", "000|0702|02202R3040|521|02.02.53.040|53040|Питание",
+         "000|0409|05101S2010|521|01.04.98.201|98201|Дороги"});
+    Table rows(posting_fields());
+    const auto receipt = [&](int amount, const QString& income, const QString& transfer) {
+        rows.append({{nd, u"120211510"_s},
+                     {nk, u"140210151"_s},
+                     {gsum, amount},
+                     {adm1, u"901"_s},
+                     {rasdd1, income},
+                     {dkd1, transfer},
+                     {dopkod, u"53040"_s}});
+    };
+    receipt(200, u"20225304050000150"_s, u"812 0702 02202R3040 521"_s);
+    receipt(70, u"20225304050000150"_s, u"812 0702 02202R3040 244"_s);
+    receipt(500, u"20215001050000150"_s, u"812 0702"_s);
+    rows.fill(col::inn, "7700000009");
+    rows.fill(mes, "03");
+    write_dbf(turnover_file(files.postings_path(), "7700000009"), rows);
+
+    const auto report = open("0503mbt", budget);
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), report_lines),
+        ElementsAre("01.02.53.040|||||||200|0|200|0|0", "01.02.53.040|53040|90120225304050000150|||||200|0|0|0|0",
+                    "02.02.53.040|||||||200|0|200|0|0", "02.02.53.040|53040|90120225304050000150|||||200|0|0|0|0",
+                    "ВСЕГО|||||||400|0|400|0|0"));
+}
+
 TEST_F(Transfers, TheReportIsNotSavedWithALineThatLacksItsCodes) {
     const Columns saved{kod_dop, col::kod, ved1, rasd1, cst1, vid1, sum1, sum2};
     const std::pair<std::string, bool> cases[] = {
