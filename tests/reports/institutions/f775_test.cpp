@@ -127,6 +127,21 @@ TEST_F(Form775, AnEmptyFormHasARowOfEachPartAndASmallTotalIsMarked) {
                 ElementsAre("2|150211226|100|2", "2|150211226|100|2", "3|150211000|0|0", "9|Всего|100|2"));
 }
 
+// A column that the scheme's mask closes on the form's total holds nothing there, in every section: the mask is not
+// only painted over a figure that would still be saved.
+TEST_F(Form775, TheSchemesMaskEmptiesTheClosedAmountsOfTheTotal) {
+    set_option(u"templ775", TextColumn(u"maska"), QString("9x999999"));
+    store(u"g1_775", school, entered, {"2|150211226|" + works + "|150000" + complete});
+    EXPECT_THAT(lines_of(open("0503775_1")->rows(), {col::chet, c[2]}),
+                ElementsAre("150211226|150000", "150211226|150000", "150211000|0", "Всего|0"));
+
+    set_option(u"templ775", TextColumn(u"maska"), QString("9x99"), equals(IntColumn(u"rasdeln"), 4));
+    store(u"g4_775", school, {col::rasdel, col::chet, kodbk, c[2], c[3], c[4]},
+          {"2|150217226|" + works + "|300|250|50"});
+    EXPECT_THAT(lines_of(open("0503775_4")->rows(), {col::chet, c[2], c[3], c[4]}),
+                ElementsAre("150217226|300|250|50", "150217226|300|250|50", "Всего|0|0|0"));
+}
+
 // Without the section the members' codes keep their administrator and their kind alone; the empty part's row keeps
 // its empty code.
 TEST_F(Form775, WithoutTheSectionCodesKeepTheirKindAlone) {

@@ -15,6 +15,7 @@
 #include "calc/month_year.h"
 #include "calc/reporting_threshold.h"
 #include "calc/scheme_options.h"
+#include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
 #include "reports/budget/f175/obligation_lines.h"
 #include "reports/budget/f175/obligation_section.h"
@@ -271,6 +272,8 @@ Table ListedObligations::totalled_lines(Table rows, const Columns& key, const Ro
     const qsizetype width = description().vkl_maska.size();
     const QString total_mask = own_lines().first(maska).value_or(QString());
     for (Row row : lines) row[maska] = row[col::rasdel] == grand_total ? total_mask : QString(width, u'9');
+    // What the mask closes holds nothing: the grid would show the mask over a figure that is still saved.
+    update_maska(lines, description().vkl_maska);
     lines.fill(col::id, 0);
     return lines;
 }
