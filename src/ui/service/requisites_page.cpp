@@ -29,6 +29,12 @@ QWidget* RequisitesPage::codes(std::initializer_list<Code> codes) {
     for (const Code& code : codes) {
         QLineEdit* box = text_box(code.value, code.length);
         box->setAccessibleName(code.caption);
+        if (code.trimmed) {
+            connect(box, &QLineEdit::editingFinished, box, [box, &value = code.value] {
+                value = value.trimmed();
+                box->setText(value);
+            });
+        }
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(u'0') * std::max(code.length, 5) + 20);
         if (&code != codes.begin()) line->addWidget(new QLabel(code.caption));
         line->addWidget(box);
@@ -48,7 +54,7 @@ QWidget* RequisitesPage::organisation_tab() {
     form->addRow("ОКПО", codes({{"ОКПО", own.okpo_bud, 10},
                                 {"ОКТМО", own.okato_bud, 11},
                                 {"ППП", own.ved_bud, 3},
-                                {"Код района", own.kodra_bud, 10}}));
+                                {"Код района", own.kodra_bud, 10, true}}));
     form->addRow(signatures());
     return tab;
 }

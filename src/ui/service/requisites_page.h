@@ -14,6 +14,7 @@ private:
         const char* caption;
         QString& value;
         int length;
+        bool trimmed = false;  // stored without surrounding blanks once the user leaves the box
     };
 
     QWidget* codes(std::initializer_list<Code> codes);

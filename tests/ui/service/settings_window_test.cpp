@@ -36,13 +36,18 @@ struct ServiceWindowsTest : testing::Test {
         anna.click_node(u"FSet");
     }
 
-    static void type_inn(QWidget& window, const QString& inn) {
+    static QLineEdit& code_box(QWidget& window, const QString& caption) {
         QLineEdit* box = nullptr;
         for (QLineEdit* each : page(window, 1).findChildren<QLineEdit*>()) {
-            if (each->accessibleName() == "ИНН" && each->isVisible()) box = each;
+            if (each->accessibleName() == caption && each->isVisible()) box = each;
         }
-        box->selectAll();
-        QTest::keyClicks(box, inn);
+        return *box;
+    }
+
+    static void type_inn(QWidget& window, const QString& inn) {
+        QLineEdit& box = code_box(window, "ИНН");
+        box.selectAll();
+        QTest::keyClicks(&box, inn);
     }
 
     // The job-title boxes of the signature block, each found by its usual title, which is its tool tip.
@@ -226,6 +231,19 @@ TEST_F(ServiceWindowsTest, JobTitlesAreStoredOnlyWhereTheTableHasTheirColumns) {
     std::vector<std::string> typed = usual;
     typed[1] = "Бухгалтер";
     EXPECT_EQ(stored_titles(context.folder()), typed);
+}
+
+// The district code names the files of the district's other programs, which a blank typed around it would miss.
+TEST_F(ServiceWindowsTest, TheDistrictCodeIsStoredWithoutTheBlanksTypedAroundIt) {
+    in_settings([](QWidget& window) {
+        QLineEdit& box = code_box(window, "Код района");
+        box.selectAll();
+        QTest::keyClicks(&box, "  0512 ");
+        QTest::keyClick(&box, Qt::Key_Return);  // leaves the box as Tab would
+        EXPECT_EQ(box.text(), "0512");
+        press(window, "Применить");
+    });
+    EXPECT_EQ(load_settings(anna.window.context().folder()).qmembud.kodra_bud, "0512");
 }
 
 TEST_F(ServiceWindowsTest, TheDailyCheckOfTheTablesIsSwitchedOnTheServicePage) {
