@@ -80,6 +80,12 @@ Decimal executed(const YearFolder& folder, int id, int month) {
         .sum(col::fact);
 }
 
+// The checks of pairs of forms of March over organisations of the budget, the one of them chosen where it is alone.
+ReferenceRun references_of_march(Context& context, const std::vector<Organisation>& scope) {
+    const Organisation* chosen = scope.size() == 1 ? &scope.front() : nullptr;
+    return ReferenceRun{context, situation_of(context, u"БД"_s, chosen, false), ReferenceScope(scope, march)};
+}
+
 // The demo's maker and the start-up run calculate the month that they are asked for, whatever month the settings
 // report: March from March's export, three months of spending, less than the year's from December's.
 TEST(MarchOnTheDemo, TheMonthAskedForIsCalculatedWhateverTheSettingsMonth) {
@@ -137,10 +143,7 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsResultIsThatOfItsClosingOnceThatIsCal
         members.push_back(Organisations(chief.folder(), {id}).all().front());
         ASSERT_TRUE(calculate_and_save_month(context, members.back(), march));
     }
-    const auto run_on = [&](const std::vector<Organisation>& scope) {
-        const Organisation* chosen = scope.size() == 1 ? &scope.front() : nullptr;
-        return ReferenceRun{context, situation_of(context, u"БД"_s, chosen, false), ReferenceScope(scope, march)};
-    };
+    const auto run_on = [&](const std::vector<Organisation>& scope) { return references_of_march(context, scope); };
     const auto section_totals = [&](const std::vector<Organisation>& scope) {
         const ReferenceRun run = run_on(scope);
         const Table rows = financial_result_summary(
@@ -339,10 +342,7 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsReferenceChecksPassAndFindAKopeckInEi
         }
     }
     EXPECT_THAT(chief.dialogs.messages, IsEmpty());
-    const auto run_on = [&](const std::vector<Organisation>& scope) {
-        const Organisation* chosen = scope.size() == 1 ? &scope.front() : nullptr;
-        return ReferenceRun{context, situation_of(context, u"БД"_s, chosen, false), ReferenceScope(scope, march)};
-    };
+    const auto run_on = [&](const std::vector<Organisation>& scope) { return references_of_march(context, scope); };
     const std::set<QString> pairs{u"121-110"_s, u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"125-169"_s};
     const auto of_pairs = [&](const QString& caption) { return pairs.contains(caption); };
     EXPECT_THAT(differing_references(run_on(members), of_pairs), IsEmpty());
@@ -477,10 +477,7 @@ TEST(MarchOnTheDemo, TheBudgetsReportsOfMarchPassTheChecksBetweenPairsOfForms) {
         if (one.plat_mark.trimmed() == u"БД" && one.in_consolidation()) of_budget.push_back(one);
     }
     ASSERT_EQ(of_budget.size(), 3u);
-    const auto run_on = [&](const std::vector<Organisation>& scope) {
-        const Organisation* chosen = scope.size() == 1 ? &scope.front() : nullptr;
-        return ReferenceRun{context, situation_of(context, u"БД"_s, chosen, false), ReferenceScope(scope, march)};
-    };
+    const auto run_on = [&](const std::vector<Organisation>& scope) { return references_of_march(context, scope); };
     const std::set<QString> pairs{u"121-110"_s, u"117-387"_s, u"110.Итоги"_s, u"324-125"_s, u"117-128"_s, u"125-169"_s};
     const auto of_pairs = [&](const QString& caption) { return pairs.contains(caption); };
     EXPECT_THAT(differing_references(run_on(of_budget), of_pairs), IsEmpty());
@@ -556,10 +553,7 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsMembersReferencesAgreeAndAKopeckOfThe
     }
     const std::set<QString> pairs{u"173-773"_s, u"169 по кодам БК"_s, u"123-127"_s, u"123-169"_s, u"127-162"_s};
     const auto of_pairs = [&](const QString& caption) { return pairs.contains(caption); };
-    const auto run_on = [&](const std::vector<Organisation>& scope) {
-        const Organisation* chosen = scope.size() == 1 ? &scope.front() : nullptr;
-        return ReferenceRun{context, situation_of(context, u"БД"_s, chosen, false), ReferenceScope(scope, march)};
-    };
+    const auto run_on = [&](const std::vector<Organisation>& scope) { return references_of_march(context, scope); };
     EXPECT_THAT(differing_references(run_on(members), of_pairs), IsEmpty());
     for (const Organisation& member : members) {
         SCOPED_TRACE(member.id);
