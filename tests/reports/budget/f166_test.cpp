@@ -130,6 +130,17 @@ TEST_F(ProgrammeExecution, NamesPickedFromTheRegionalCodesKeepTheArticleOfTheirL
     EXPECT_THAT(lines_of(report->rows().filter(is_detail), {st_name, col::cst, kod_dop, col::k_name, col::c[4]}),
                 testing::UnorderedElementsAre("|0110200000|||1000", "Питание детей-сирот|0110200000|77||0",
                                               "Питание в лагерях|0110200000|78||0"));
+
+    // Where `statya1` names the programmes, a line picked from it keeps the regional code of its line.
+    put(u"statya1", {col::cst, col::k_name, FlagColumn(u"voc_fed"), FlagColumn(u"voc_166")},
+        {"0110200000|Подпрограмма «Здоровое питание»|T|T"});
+    const std::size_t regional = report->rows().find(equals(kod_dop, u"78"_s))->index();
+    dialogs.will_pick(folder().read(u"statya1"));
+    dialogs.will_answer("Изменить схему", Answer::yes);
+    report->add_codes(regional, col::cst);
+    EXPECT_EQ(report->rows().filter(equals(kod_dop, u"78"_s)).size(), 2u);
+    EXPECT_TRUE(report->rows().any(
+        [&](ConstRow row) { return row[kod_dop] == u"78"_s && row[st_name] == u"Подпрограмма «Здоровое питание»"_s; }));
 }
 
 TEST_F(ProgrammeExecution, ItsExportTableComesBackAsItWasAndKeysystemsGetsNoTotal) {
