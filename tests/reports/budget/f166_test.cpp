@@ -113,6 +113,36 @@ TEST_F(ProgrammeExecution, TheSaveCleansTheReasonAndThePrintShowsWholeNames) {
     EXPECT_EQ(named.front()[st_name], u"Региональная программа «Питание»"_s);
 }
 
+// Where `statya1` gives no names, a programme's name comes from the regional codes, and the lines picked so stay
+// under the target article of the line they were picked on, which no one can type.
+TEST_F(ProgrammeExecution, NamesPickedFromTheRegionalCodesKeepTheArticleOfTheirLine) {
+    const TextColumn kod_dop{u"kod_dop"};
+    put(u"statya1", {col::cst, col::k_name, FlagColumn(u"voc_fed"), FlagColumn(u"voc_166")},
+        {"0110200000|Подпрограмма «Здоровое питание»|T|F"});
+    put(u"dop_cl", {col::cst, kod_dop, col::k_name, col::calc_mark},
+        {"0410100000|77|Питание детей-сирот|F", "0410100000|78|Питание в лагерях|F"});
+    const auto report = open("0503166");
+    report->calculate();
+    dialogs.will_pick(folder().read(u"dop_cl"));
+    dialogs.will_answer("Изменить схему", Answer::yes);
+    report->add_codes(0, st_name);
+    EXPECT_EQ(dialogs.pick_requests.at(0).form_voc, "FVoc_Dop");
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), {st_name, col::cst, kod_dop, col::k_name, col::c[4]}),
+                testing::UnorderedElementsAre("|0110200000|||1000", "Питание детей-сирот|0110200000|77||0",
+                                              "Питание в лагерях|0110200000|78||0"));
+
+    // Where `statya1` names the programmes, a line picked from it keeps the regional code of its line.
+    put(u"statya1", {col::cst, col::k_name, FlagColumn(u"voc_fed"), FlagColumn(u"voc_166")},
+        {"0110200000|Подпрограмма «Здоровое питание»|T|T"});
+    const std::size_t regional = report->rows().find(equals(kod_dop, u"78"_s))->index();
+    dialogs.will_pick(folder().read(u"statya1"));
+    dialogs.will_answer("Изменить схему", Answer::yes);
+    report->add_codes(regional, col::cst);
+    EXPECT_EQ(report->rows().filter(equals(kod_dop, u"78"_s)).size(), 2u);
+    EXPECT_TRUE(report->rows().any(
+        [&](ConstRow row) { return row[kod_dop] == u"78"_s && row[st_name] == u"Подпрограмма «Здоровое питание»"_s; }));
+}
+
 TEST_F(ProgrammeExecution, ItsExportTableComesBackAsItWasAndKeysystemsGetsNoTotal) {
     const auto report = open("0503166");
     report->calculate();

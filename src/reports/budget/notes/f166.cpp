@@ -192,7 +192,9 @@ std::optional<PickOffer> f_166::offer(const ColumnName& column, std::optional<Co
 CodePicker f_166::picker_for(const ColumnName& column) const {
     return {.offer = [this, column](std::optional<ConstRow> current,
                                     bool replaces) { return offer(column, current, replaces); },
-            .inherited = {col::str_num}};
+            // A line added from `dop_cl` stays under the article of the line it was picked on, and one from
+            // `statya1` with its regional code; the choice overwrites what it gives.
+            .inherited = {col::str_num, col::cst, kod_dop}};
 }
 
 // Keysystems sums the lines itself.
