@@ -59,6 +59,7 @@ TEST(KristaSettings, TheStationKeepsWhatWasTypedForItsNextRun) {
     typed.grouping = 3;
     typed.condition = u"and org.sv_id = 2"_s;
     typed.condition_1251 = u"kod = '10'"_s;
+    typed.empty_codes = {u"00085000000000000000"_s, {}, u"00079000000000000000"_s, u"00090000000000000000"_s};
     typed.save(t.context);
     const KristaSettings kept = KristaSettings::load(t.context);
     EXPECT_EQ(kept.folder, "/out/krista/");
@@ -69,6 +70,8 @@ TEST(KristaSettings, TheStationKeepsWhatWasTypedForItsNextRun) {
     EXPECT_EQ(kept.condition, "and org.sv_id = 2");
     EXPECT_EQ(kept.condition_125, "");
     EXPECT_EQ(kept.condition_1251, "kod = '10'");
+    EXPECT_THAT(kept.empty_codes,
+                ElementsAre("00085000000000000000", "", "00079000000000000000", "00090000000000000000"));
     // Another station has its own.
     const Context other = t.station(u"PC2"_s, u"boris"_s);
     EXPECT_EQ(KristaSettings::load(other).folder, "");
@@ -82,6 +85,7 @@ TEST(KristaSettings, TheBudgetsFormsAndTheInstitutionsGoThroughTheirOwnDescripti
     settings.facial_account = u" 77 "_s;
     settings.grouping = 2;
     settings.condition = u"and exp_kr"_s;
+    settings.empty_codes = {u" 00085000000000000000"_s, u"00096000000000000000 "_s, {}, u"00090000000000000000"_s};
     const auto requests = settings.requests(t.context, {.forms = {u"140110151"_s, u"0503121"_s, u"b_0503730"_s,
                                                                   u"0503164"_s, u"0503737_2"_s, u"s_0503830"_s},
                                                         .month = 12,
@@ -98,6 +102,9 @@ TEST(KristaSettings, TheBudgetsFormsAndTheInstitutionsGoThroughTheirOwnDescripti
         EXPECT_EQ(request.region, "45");
         EXPECT_EQ(request.grouping, 2);
         EXPECT_EQ(request.condition, "and exp_kr");
+        // The lines of 0503182 without a code go under those typed for them.
+        EXPECT_THAT(request.empty_codes,
+                    ElementsAre("00085000000000000000", "00096000000000000000", "", "00090000000000000000"));
         EXPECT_EQ(request.chosen, KristaChoice::quarterly);
         EXPECT_EQ(request.organisation, 5);
         EXPECT_EQ(request.organisation_114, 5);

@@ -20,6 +20,8 @@ constexpr std::array kept_texts{
     KeptText{"uslras", &KristaSettings::condition},        KeptText{"usla125", &KristaSettings::condition_125},
     KeptText{"usla1250", &KristaSettings::condition_1250}, KeptText{"usla1251", &KristaSettings::condition_1251},
 };
+// The codes of the lines without one, each under its own name.
+constexpr std::array<const char*, 4> empty_code_names{"ddd1", "ddd2", "ddd3", "ddd4"};
 
 // The institutions' forms are those numbered 0503 7xx and 0503 8xx.
 bool of_institutions(const QString& form_num) {
@@ -37,6 +39,10 @@ KristaSettings KristaSettings::load(const Context& context) {
     if (file.contains(u"par1"_s)) settings.consolidated = file.value(u"par1"_s).toInt() == 0;
     if (file.contains(u"prorg"_s)) settings.accounts_from_directory = file.value(u"prorg"_s).toInt() == 1;
     if (file.contains(u"pergr"_s)) settings.grouping = file.choice(u"pergr"_s, 3);
+    for (std::size_t n = 0; n < empty_code_names.size(); ++n) {
+        const QString name = QString::fromLatin1(empty_code_names[n]);
+        if (file.contains(name)) settings.empty_codes[n] = file.value(name).toString();
+    }
     return settings;
 }
 
@@ -46,6 +52,8 @@ void KristaSettings::save(const Context& context) const {
     file.setValue(u"par1"_s, consolidated ? 0 : 1);
     file.setValue(u"prorg"_s, accounts_from_directory ? 1 : 2);
     file.setValue(u"pergr"_s, grouping);
+    for (std::size_t n = 0; n < empty_code_names.size(); ++n)
+        file.setValue(QString::fromLatin1(empty_code_names[n]), empty_codes[n]);
     file.write();
 }
 
@@ -70,6 +78,8 @@ std::vector<KristaRequest> KristaSettings::requests(const Context& context, cons
         .organisation = chosen.organisation,
         .organisation_114 = chosen.organisation,
         .regions = file_exists(prim2) ? prim2 : QString(),
+        .empty_codes = {empty_codes[0].trimmed(), empty_codes[1].trimmed(), empty_codes[2].trimmed(),
+                        empty_codes[3].trimmed()},
     };
     std::vector<KristaRequest> requests;
     for (const KristaDriver driver : {KristaDriver::budget, KristaDriver::institutions}) {

@@ -20,6 +20,8 @@ struct KristaSettings {
     bool accounts_from_directory = true;  // each row under its organisation's account, or all under ours
     int grouping = 1;                     // 1, 2 or 3: see KristaRequest
     QString condition, condition_125, condition_1250, condition_1251;
+    // The codes that the lines 10, 200, 450 and 500 of 0503182 and 0503382 go under when they have none.
+    std::array<QString, 4> empty_codes;
 
     // The defaults, with what the file holds in their place.
     static KristaSettings load(const Context& context);

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -105,6 +106,18 @@ KristaWindow::KristaWindow(const Context& context, KristaSettings::Chosen chosen
     terms->addRow(u"0503182, 0503382, 0503314"_s, field(&KristaSettings::condition_1251, 420));
     layout->addWidget(conditions);
 
+    auto* codes = new QGroupBox(u"Коды строк 0503182 и 0503382, у которых код не указан"_s);
+    auto* code_line = new QHBoxLayout(codes);
+    constexpr std::array<const char*, 4> lines{"10", "200", "450", "500"};
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        code_line->addWidget(new QLabel(u"Строка "_s + QString::fromLatin1(lines[n])));
+        empty_codes_[n] = new QLineEdit(settings_.empty_codes[n]);
+        empty_codes_[n]->setMaxLength(20);
+        empty_codes_[n]->setMinimumWidth(QFontMetrics(empty_codes_[n]->font()).horizontalAdvance(u'0') * 21 + 12);
+        code_line->addWidget(empty_codes_[n], 1);
+    }
+    layout->addWidget(codes);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* start = new QPushButton(u"Выгрузить"_s);
@@ -136,6 +149,7 @@ void KristaWindow::take_fields() {
     settings_.consolidated = report_->checkedId() == 2;
     settings_.accounts_from_directory = accounts_->checkedId() == 1;
     settings_.grouping = grouping_->currentIndex() + 1;
+    for (std::size_t n = 0; n < empty_codes_.size(); ++n) settings_.empty_codes[n] = empty_codes_[n]->text();
 }
 
 void KristaWindow::keep() {

@@ -7,6 +7,7 @@
 //     window.exec();
 
 #include <QDialog>
+#include <array>
 
 #include "exchange/krista/krista_settings.h"
 
@@ -39,6 +40,7 @@ private:
     QButtonGroup* report_ = nullptr;
     QButtonGroup* accounts_ = nullptr;
     QComboBox* grouping_ = nullptr;
+    std::array<QLineEdit*, 4> empty_codes_{};  // of the lines 10, 200, 450 and 500
 };
 
 }  // namespace zelmina
