@@ -211,6 +211,35 @@ TEST(WidgetDialogs, ALineWithAPathIsNotWrapped) {
     EXPECT_EQ(lines, 1);
 }
 
+// What is wrong with a posting is longer than a column of words may be: its row grows to show the whole text.
+TEST(WidgetDialogs, AListingShowsTheWholeTextOfAFault) {
+    const ColumnName debit(u"nd"), fault(u"pril");
+    const QString long_fault =
+        u"КОСГУ кода счета по кредиту не соответствует КОСГУ для кода БК из таблицы "
+        u"соответствия, и код аналитики по дебету не соответствует КОСГУ кода счета по "
+        u"кредиту"_s;
+    const Listing listed{
+        .title = "Обнаружены некорректные проводки. Данные по ним не попадут в отчеты.",
+        .rows = table_of({text_field(debit, 12), text_field(fault, 200)},
+                         {"121002131|" + long_fault.toStdString(), "121002130|Итоговый код счета по дебету"}),
+        .columns = {{debit, "Дебет"}, {fault, "Код ошибки"}}};
+    int column = 0, long_row = 0, short_row = 0, text = 0, line = 0;
+    Modals modals;
+    modals.will_drive("Обнаружены некорректные проводки", [&](QWidget& window) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto& grid = *window.findChild<Grid*>();
+        column = grid.column_width(1);
+        text = grid.fontMetrics().horizontalAdvance(long_fault);
+        line = grid.fontMetrics().lineSpacing();
+        long_row = grid.view()->verticalHeader()->sectionSize(0);
+        short_row = grid.view()->verticalHeader()->sectionSize(1);
+        static_cast<QDialog&>(window).accept();
+    });
+    WidgetDialogs().list(listed);
+    ASSERT_LT(column, text);
+    EXPECT_GE(long_row, short_row + line);
+}
+
 // A list of deviations is as wide as its columns and as tall as its rows: no empty strip beside or under them, and a
 // scroll only when the screen has no room for them all.
 TEST(WidgetDialogs, AListingFitsItsRowsAndColumns) {
