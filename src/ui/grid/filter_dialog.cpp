@@ -126,6 +126,10 @@ void FilterDialog::apply() {
     std::vector<ColumnFilter> filters = former_;
     if (const auto added = condition()) filters.push_back(*added);
     grid_.set_filters(std::move(filters));
+    // The line under the cursor may have gone: the grid shows the rows that pass from the first of them.
+    if (!grid_.model().shown_rows().empty()) {
+        grid_.set_current(grid_.model().shown_rows().front(), grid_.model().columns()[column_].column);
+    }
     show_count();
 }
 

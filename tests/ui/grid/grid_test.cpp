@@ -250,6 +250,29 @@ TEST_F(GridTest, FilterDialog) {
     }
 }
 
+// While a condition is typed the grid stands on its first line; "!" takes it back to the line of the opening when
+// that line is still in view, else leaves it on the first.
+TEST_F(GridTest, TheFilterDialogShowsTheFirstLineAndKeepsTheCursorsLineWhenItStaysInView) {
+    const auto filter = [&](std::size_t row, const QString& sign, const QString& text) {
+        int typing_line = -1;
+        modals.will_drive("Всего записей", [&](QWidget& window) {
+            window.findChild<QComboBox*>()->setCurrentText(sign);
+            type(window, text);
+            typing_line = grid.view()->currentIndex().row();
+            press(window, "!");
+        });
+        grid.set_current(row, col::plan);
+        grid.tools().filter->trigger();
+        return std::pair(typing_line, grid.view()->currentIndex().row());
+    };
+    // Under "< 1000" the lines are 2 R01 (15.00) and 3 450 (0.00).
+    EXPECT_EQ(filter(3, "<", "1000"), std::pair(0, 1));  // 3 450 stays in view
+    grid.set_filters({});
+    EXPECT_EQ(filter(1, "<", "1000"), std::pair(0, 0));  // 1 245 (1 500.50) is filtered out
+    grid.set_filters({});
+    EXPECT_EQ(filter(0, ">", "1000"), std::pair(0, 0));  // the total line stays the first
+}
+
 // The buttons of a list's tool bar act on the column of the cursor. While an order is in force, either order's button
 // only brings back the rows as they were listed.
 TEST_F(GridTest, AnOrderButtonUndoesAnyOrderInForceAndEveryButtonWantsAColumn) {
