@@ -289,10 +289,13 @@ TEST_F(AccountFillers, TheCertificateIsNotMadeBesideTheOtherBalance) {
     for (const auto& [balance, table, other] : cases) {
         put(balance, {col::org_id, col::month_n}, {"1|3"});
         dialogs.messages.clear();
+        dialogs.notices.clear();
         EXPECT_EQ(calculate(table).end, Calculation::End::unchanged) << table;
         EXPECT_THAT(dialogs.messages, testing::Contains("Внимание!: Обнаружен баланс ф.0503" + std::string(other) +
                                                         ". Ф.0503110 делается к балансу 0503" + other + ". "))
             << table;
+        // The calculation that stopped is not announced as done.
+        EXPECT_THAT(dialogs.notices, testing::Not(testing::Contains(testing::HasSubstr("выполнен")))) << table;
         put(balance, {col::org_id, col::month_n}, {});
     }
 }

@@ -206,12 +206,13 @@ Filling zap110fo(FillerRun& run) {
     return as_section_1(run, rows);
 }
 
+// Beside the other balance the certificate is not made, and the user is not told that it was.
 Filling zap110gr(FillerRun& run) {
-    return has_other_balance(run, 230) ? Filling{} : close_own_accounts(run);
+    return has_other_balance(run, 230) ? Filling::no_data() : close_own_accounts(run);
 }
 
 Filling zap110lik(FillerRun& run) {
-    return has_other_balance(run, 130) ? Filling{} : close_own_accounts(run);
+    return has_other_balance(run, 130) ? Filling::no_data() : close_own_accounts(run);
 }
 
 }  // namespace zelmina
