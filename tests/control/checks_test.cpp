@@ -679,12 +679,16 @@ TEST(PreliminaryChecks, RunByPeriodAndEndAtAStop) {
     EXPECT_FALSE(office.perform(mdkst0));
     EXPECT_THAT(office.notebook.lines, ElementsAre("q121_121", "10||-1|0|1"));
 
-    // An empty `pril6` skips the code checks, and not the totals.
+    // An empty `pril6` ends the checks after its warning, before the totals are compared, and the run goes on; with
+    // a table that is fit for use the same month is stopped at its totals.
     office.notebook.lines.clear();
     office.request.period = ControlPeriod::monthly;
-    EXPECT_FALSE(office.perform(mdkst0));
+    EXPECT_TRUE(office.perform(mdkst0));
     EXPECT_THAT(office.dialogs.messages, ElementsAre(HasSubstr("выполните обновление классификатора")));
-    EXPECT_THAT(office.notebook.lines, ElementsAre(HasSubstr("нет данных")));
+    EXPECT_THAT(office.notebook.lines, IsEmpty());
+    office.save({"pril6", "rasd vid", {"0104|121"}});
+    EXPECT_FALSE(office.perform(mdkst0));
+    EXPECT_THAT(office.notebook.lines, ElementsAre("В отчете kist_127 нет данных за 12 месяц "));
 }
 
 TEST(PreliminaryChecks, EveryCheckPassesOnAnEmptyYear) {
@@ -713,7 +717,7 @@ TEST(PreliminaryChecks, OnlyAnAnnualRunRemovesStrayRows) {
 }
 
 // Without the table of sections and kinds of expenses no code can be judged: the user is told what to do, and the
-// checks go on.
+// check lets the run go on.
 TEST(PreliminaryChecks, WithoutTheTableOfSectionsTheCodesAreLeftUnchecked) {
     Office office({Saved{"pril6", "rasd vid", {}}});
     EXPECT_TRUE(office.perform(codes_of_budget_reports));

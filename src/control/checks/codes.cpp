@@ -214,6 +214,10 @@ Table no_wrong_accounts() {
     return {code_field(col::vid), code_field(kosgu), code_field(col::chet), code_field(kodf)};
 }
 
+bool codes_can_be_judged(ControlRun& run) {
+    return what_pril6_needs(run).isEmpty();
+}
+
 bool codes_of_budget_reports(ControlRun& run) {
     if (const QString advice = what_pril6_needs(run); !advice.isEmpty()) {
         run.context.dialogs().inform({.text = advice, .title = "Внимание!"});

@@ -68,6 +68,9 @@ bool exclusions_368(ControlRun& run);
 
 // codes.cpp: combinations of codes that the dictionaries do not admit.
 bool codes_of_budget_reports(ControlRun& run);
+// Whether the table of sections and expense kinds is fit for use; where it is not, codes_of_budget_reports() says
+// what to do, and no check is to follow it.
+bool codes_can_be_judged(ControlRun& run);
 bool consolidated_kinds_fit_kosgu(ControlRun& run);
 bool consolidated_kinds_fit_sections(ControlRun& run);
 bool consolidated_codes_fit_accounts(ControlRun& run);
