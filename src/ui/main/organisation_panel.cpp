@@ -71,7 +71,10 @@ QLayout* OrganisationPanel::create_filter() {
     filter_text_->setPlaceholderText("Фильтр");
     filter_text_->setClearButtonEnabled(true);
     filter_column_ = new QComboBox;
+    filter_column_->setObjectName("Combo1");
     filter_column_->addItems({"ИНН", "Наименование", "Сводный ИНН"});
+    // With no choice, as with "ИНН" or "Наименование", the text is sought in the INNs and the names alike.
+    filter_column_->setCurrentIndex(-1);
     filter_column_->setToolTip("Выбор колонки для фильтра");
     filter_column_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     filter_column_->setMinimumContentsLength(7);
@@ -194,7 +197,7 @@ void OrganisationPanel::set_marked(std::optional<std::set<int>> ids) {
 
 void OrganisationPanel::clear_filter() {
     filter_text_->clear();
-    filter_column_->setCurrentIndex(0);
+    filter_column_->setCurrentIndex(-1);
     filter_ = {filter_.kind};
     fill_list();
 }

@@ -1056,5 +1056,15 @@ TEST(MainWindowOfTheFinancialBody, TheSourcesOfManagedBalancesReadByTheirGroups)
     EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::c[5]}), Contains("000 01 05 02 01 05 0000 510|-1 000.00"));
 }
 
+// The column choice of the filter starts with none, and the clear button takes the choice away again.
+TEST_F(MainWindowTest, TheFilterColumnStartsAndIsClearedWithoutAChoice) {
+    auto* column = anna.window.findChild<QComboBox*>("Combo1");
+    EXPECT_EQ(column->currentIndex(), -1);
+    anna.choose_item("Combo1", 2);
+    EXPECT_EQ(column->currentText(), "Сводный ИНН");
+    anna.press("Отмена выбора");
+    EXPECT_EQ(column->currentIndex(), -1);
+}
+
 }  // namespace
 }  // namespace zelmina

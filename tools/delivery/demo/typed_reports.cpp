@@ -235,7 +235,17 @@ void stock_take(Table& g_173, Table& g2_173) {
     const Decimal found = Decimal::scaled(stores_found, 2);
     for (const auto& [side, line, group] :
          {ChangedLine{assets_side, 80, u"010500000"}, ChangedLine{liabilities_side, 570, u"040100000"}}) {
-        save(g_173, school, {{u"rasdel", side.section}, {u"str_num", line}, {u"c3", found}, {u"c4", found}});
+        // Saved as «Итоги» leaves it: the change runs up through the total of its section and of its side.
+        const std::vector<int> lines = side.section == assets_side.section ? std::vector{line, 190, side.balance_line}
+                                                                           : std::vector{line, side.balance_line};
+        for (const int each : lines) {
+            save(g_173, school,
+                 {{u"rasdel", side.section},
+                  {u"str_num", each},
+                  {u"c3", found},
+                  {u"c4", found},
+                  {u"calc_mark", each != line}});
+        }
         explain(g2_173, {school.id, side, line, group, found, chapter, u"05", oktmo,
                          u"Излишки материальных запасов, выявленные инвентаризацией"});
     }

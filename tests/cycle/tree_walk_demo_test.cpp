@@ -1,0 +1,83 @@
+// Opens every form of the tree under every tab, in the working folder of each role, as a new user would.
+
+#include <QTabBar>
+#include <QTreeWidgetItemIterator>
+
+#include "reports/engine/registry.h"
+#include "ui/main/form_tree.h"
+#include "ui/support/station.h"
+
+namespace zelmina {
+namespace {
+
+class TreeWalk : public testing::TestWithParam<demo::Role> {
+protected:
+    const DemoFolder demo{GetParam()};
+    Modals modals;
+    WindowStation station{demo};
+};
+
+std::string joined(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + " / ";
+    return text;
+}
+
+std::vector<QTreeWidgetItem*> items_of(QTreeWidget& tree) {
+    std::vector<QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) items.push_back(*it);
+    return items;
+}
+
+TEST_P(TreeWalk, EveryFormOfEveryTabOpens) {
+    show_window(station.window);
+    auto* tree = station.window.findChild<FormTree*>();
+    auto* tabs = station.window.findChild<QTabBar*>();
+    const QBrush grey = tree->palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        const QString caption = tabs->tabText(tab);
+        station.click_tab(caption);
+        auto* list = station.window.findChild<QTreeWidget*>("org_list");
+        ASSERT_GT(list->topLevelItemCount(), 0) << caption.toStdString();
+        const QString inn = list->topLevelItem(0)->text(1);
+        station.click_organisation(inn);
+        tree->expandAll();
+        int reports = 0;
+        for (QTreeWidgetItem* item : items_of(*tree)) {
+            if (item->childCount() > 0) continue;
+            const QString name = item->text(0);
+            EXPECT_NE(item->foreground(0), grey) << caption.toStdString() << ": " << name.toStdString();
+            const std::vector<FormRow> rows = station.run.context.forms().rows();
+            const auto form =
+                std::ranges::find_if(rows, [&](const FormRow& row) { return tree->item_of(row) == item; });
+            ASSERT_NE(form, rows.end());
+            if (form->class_name != NodeClass::base_frame) continue;
+            ++reports;
+            modals.messages.clear();
+            station.window.command([&] { station.window.choose_node(*form); });
+            EXPECT_TRUE(station.window.report() != nullptr)
+                << caption.toStdString() << ": " << name.toStdString() << " " << joined(modals.messages);
+            if (station.window.report()) {
+                EXPECT_NE(station.window.report()->org_id(), 0) << name.toStdString();
+                // What the demo has saved is as «Итоги» leaves it: leaving it untouched asks nothing.
+                EXPECT_FALSE(station.window.report()->changed()) << caption.toStdString() << ": " << name.toStdString();
+            }
+            EXPECT_TRUE(modals.messages.empty())
+                << caption.toStdString() << ": " << name.toStdString() << " " << joined(modals.messages);
+            // The caption names the form, the organisation and its INN; on "все" the report is only looked at.
+            const QString title = station.window.windowTitle();
+            EXPECT_TRUE(title.endsWith(u' ' + inn)) << title.toStdString();
+            EXPECT_EQ(title.startsWith(u"Вкладка \"Все\" в режиме просмотра. "), caption == u"все")
+                << title.toStdString();
+        }
+        EXPECT_GT(reports, 0) << caption.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, TreeWalk,
+                         testing::Values(demo::Role::chief_administrator, demo::Role::financial_body,
+                                         demo::Role::school, demo::Role::library, demo::Role::culture_house,
+                                         demo::Role::sports_school, demo::Role::budgets));
+
+}  // namespace
+}  // namespace zelmina
