@@ -103,6 +103,10 @@ QString budget_turnover_file(const QString& folder, const QString& KodB) {
     return resolve_path(folder, checked_inn(KodB) + ".dbf");
 }
 
+QString own_turnover_file(const QString& folder, const QString& inn) {
+    return checked_inn(inn).size() == 4 ? budget_turnover_file(folder, inn) : turnover_file(folder, inn);
+}
+
 void keep_copy(const QString& file, const QString& folder) {
     make_folder(folder);
     for (const char* extension : {".fpt", ".dbf"}) {

@@ -19,6 +19,8 @@ QString checked_inn(const QString& inn);
 // The file of an organisation is named by characters 3 to 10 of its INN, the budget's own by its code. Both check.
 QString turnover_file(const QString& folder, const QString& inn);
 QString budget_turnover_file(const QString& folder, const QString& KodB);
+// The file a calculation reads as the organisation's own: for a four-character budget code, the budget's.
+QString own_turnover_file(const QString& folder, const QString& inn);
 
 // Copies a turnover file, with its memos, into the folder, unless that very file is there already.
 void keep_copy(const QString& file, const QString& folder);

@@ -77,8 +77,11 @@ std::optional<Message> refusal(const Context& context, const Organisation* organ
 bool choose_turnover_folder(Context& context, const QString& inn) {
     const TurnoverFolder folder = main_fil(context, inn);
     context.workplace.dfoxusf = folder.dfoxusf;
-    const QString file = turnover_file(folder.dfoxusf, inn);
+    // The file that the calculation will read, so that the user is asked about the file it really uses; where the
+    // calculation does without one, it tells the user itself what it finds.
+    const QString file = own_turnover_file(folder.dfoxusf, inn);
     if (!file_exists(file)) {
+        if (!needs_own_turnover_file(context, inn)) return true;
         report_missing_file(context, inn, file);
         return false;
     }

@@ -95,5 +95,32 @@ TEST_F(CalculationOfAllReportsTest, AsksOnceAboutAStationAtWorkOnTheOrganisation
     EXPECT_EQ(dialogs.questions.size(), 2u) << "one question for each press";
 }
 
+// A budget's own row stands for the budget, whose postings are in the file under its code: the panel looks for
+// that file, as the calculation does, and does not stop over a file that nothing would read.
+TEST_F(CalculationOfAllReportsTest, LooksForTheFileThatTheCalculationReads) {
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|0101|БД"});
+    const Organisation budget = Organisations(folder()).at(1);
+
+    EXPECT_EQ(calculate_all_reports(context, &budget), std::nullopt);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Прерывание: Для ИНН 0101\nне сформирован файл с отчётными данными \n" +
+                                              budget_file().toStdString()));
+
+    dialogs.messages.clear();
+    write_postings(budget_file(), {"12|140120211|130405221|3.00||0101"});
+    EXPECT_NE(calculate_all_reports(context, &budget), std::nullopt);
+    EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("не сформирован файл"))));
+}
+
+// The organisations of a budget that keep no files of their own are calculated from the budget's.
+TEST_F(CalculationOfAllReportsTest, CalculatesFromTheBudgetsFileWhereOrganisationsKeepNone) {
+    context.settings.qmembud.kodb_bud = "1042";
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000002|БД"});
+    write_postings(budget_turnover_file(files.postings_path(), "1042"), {"12|140120211|130405221|3.00||7700000002"});
+    const Organisation listed = Organisations(folder()).at(1);
+
+    EXPECT_NE(calculate_all_reports(context, &listed), std::nullopt);
+    EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("не сформирован файл"))));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -28,7 +28,7 @@ bool refuse(const FillerRun& run, const QString& reason) {
 bool find_files(FillerRun& run) {
     const QString& folder = run.context.workplace.dfoxusf;
     const bool is_budget = run.grinn.size() == 4;
-    run.fot = is_budget ? budget_turnover_file(folder, run.grinn) : turnover_file(folder, run.grinn);
+    run.fot = own_turnover_file(folder, run.grinn);
     // The budget's own file joins the runs of its own participants, never that of another budget, such as a
     // settlement's, whose file the financial body has received.
     const bool is_other_budget = is_budget && run.grinn != run.grkrn;
@@ -40,9 +40,8 @@ bool find_files(FillerRun& run) {
     }
     if (file_exists(run.fot)) return true;
 
-    // A chapter has no file: its postings are in the budget's.
     const bool is_chapter_code = run.finn.size() == 3;
-    if (!run.finn.isEmpty() && !is_chapter_code && run.grkrn != budget_without_own_files) {
+    if (needs_own_turnover_file(run.context, run.finn)) {
         report_missing_file(run.context, run.finn, run.fot);
         return false;
     }
@@ -195,6 +194,11 @@ bool tag(Postings& postings, const QString& instruction, QStringView digits, boo
 }
 
 }  // namespace
+
+bool needs_own_turnover_file(const Context& context, const QString& inn) {
+    const QString code = inn.trimmed();
+    return !code.isEmpty() && code.size() != 3 && context.KodB() != budget_without_own_files;
+}
 
 void report_missing_file(const Context& context, const QString& inn, const QString& file) {
     context.dialogs().inform(
