@@ -252,6 +252,31 @@ TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
     EXPECT_EQ(saved.form_fk_prd, "4");  // September closes a quarter
 }
 
+// The folder chosen for the Keysystems files is shown at the next opening, with the format it was chosen for.
+TEST(ExportWindow, TheKeysystemsFolderIsShownAtTheNextOpening) {
+    DemoContext t;
+    const QTemporaryDir outbox;
+    t.context.settings.qmembase.month_bas = 9;
+    const ExportStart school{.org_id = demo::school.id, .month = 9};
+    const auto folder_shown = [&](const QWidget& shown) {
+        return std::ranges::count(shown.findChildren<QLineEdit*>(), outbox.path(), &QLineEdit::text) == 1;
+    };
+    {
+        exp_form window(t.context, school);
+        show_window(window);
+        press(window, "TXT Кейсистемс");
+        window.pages().setCurrentIndex(1);
+        t.dialogs.will_choose(outbox.path());
+        press(window, "Выбор папки экспорта");
+        EXPECT_TRUE(folder_shown(window));
+        window.pages().setCurrentIndex(0);
+        press(window, "Закрыть форму");
+    }
+    exp_form again(t.context, school);
+    show_window(again);
+    EXPECT_TRUE(folder_shown(again));
+}
+
 // The header values of the Keysystems files are those that the page «Настройки» holds: the regulation date offered
 // for this month replaces that of an earlier export also when the page is not looked at, and a date typed on the page
 // goes to the files; the period stays that of the export, whatever is typed into «Периодичность». The school is the
