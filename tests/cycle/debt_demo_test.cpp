@@ -28,9 +28,9 @@ TEST(DebtOnTheDemo, TheCreditLentLastYearIsOwedWhole) {
         lines_of(calculated(finance.context, "0503172_1", demo::financial_body.id), {col::chet, col::kod, c[2], c[3]}),
         ElementsAre("120711000|99201060502050000000|400000|400000", "Всего||400000|400000"));
     EXPECT_THAT(lines_of(calculated(finance.context, "0503172_3", demo::financial_body.id),
-                         {col::rasdel, col::chet, c[9], c[5], c[6]}),
-                ElementsAre("2|120711000|Администрация Озерного городского поселения|400000|400000",
-                            "2|120711000||400000|400000", "9|Всего||400000|400000"));
+                         {col::rasdel, col::chet, c[8], c[9], c[5], c[6]}),
+                ElementsAre("2|120711000|9801000231|Администрация Озерного городского поселения|400000|400000",
+                            "2|120711000|||400000|400000", "9|Всего|||400000|400000"));
     EXPECT_THAT(lines_of(calculated(finance.context, "0503172_4", demo::budget_id), {c[2], c[3], c[4]}),
                 ElementsAre("9801000270|3000000|3000000", "Всего|3000000|3000000"));
 }

@@ -587,15 +587,15 @@ TEST(KeysystemsOnTheDemo, TheDebtReportGoesAndComesBackWithItsDates) {
         HasSubstr("ТБ=01|\r\n1|3|120711000|99201060502050000000|400000|400000|\r\nТБ=02|\r\nТБ=03|\r\n"
                   "1|2|120711000|99201060502050000000|Бюджетные кредиты, предоставленные другим бюджетам бюджетной "
                   "системы Российской Федерации|12|14.04.2025|400000|400000|"
-                  "01.12.2027|-|Администрация Озерного городского поселения|\r\nТБ=04|\r\n"
+                  "01.12.2027|9801000231|Администрация Озерного городского поселения|\r\nТБ=04|\r\n"
                   "1|МУП «Верхнеозерский водоканал»|9801000270|3000000|3000000|31.12.2029|\r\nТБ=05|"));
 
     // The import keeps of a code what the scheme keeps (here up to the group, 14 characters after the chapter), as
     // it does from any program; the rest of each line comes back as it went.
     reads_back(t, demo::financial_body.id, u"0503172_1", u"g_172", file,
                {col::str_num, col::rasdel, col::chet, col::c[2], col::c[3]});
-    const Columns analytics{col::str_num, col::rasdel, col::chet, col::c[2], col::c[3],
-                            col::c[4],    col::c[5],   col::c[6], col::c[7], col::c[9]};
+    const Columns analytics{col::str_num, col::rasdel, col::chet, col::c[2], col::c[3], col::c[4],
+                            col::c[5],    col::c[6],   col::c[7], col::c[8], col::c[9]};
     reads_back(t, demo::financial_body.id, u"0503172_3", u"g3_172", file, analytics);
     for (const QStringView table : {u"g_172", u"g3_172"}) {
         const Table read = t.folder().read(table, {.organisations = {{demo::financial_body.id}}, .month = 12});

@@ -18,12 +18,13 @@ constexpr int december = 12;
 
 using Cells = std::initializer_list<std::pair<const char16_t*, Value>>;
 
-void save(Table& table, int org_id, Cells cells) {
+Row save(Table& table, int org_id, Cells cells) {
     const Row row = table.append();
     row.set(col::org_id, org_id);
     row.set(col::month_n, december);
     row.set(col::str_num, 1);
     for (const auto& [name, value] : cells) row.set(ColumnName(name), value);
+    return row;
 }
 
 const Settlement& rural = settlements[0];
@@ -263,23 +264,25 @@ void debt(Table& g_172, Table& g3_172, int year, const District& district) {
               {u"c2", lent},
               {u"c3", owed}});
     }
-    // The kind of the instrument as the classifier of 0503172 names it, for the lender and for the borrower.
+    // The kind of the instrument as the classifier of 0503172 names it, for the lender and for the borrower; the
+    // party's code where the directory has it.
     const auto document = [&](int org_id, int section, const QString& account, const QString& code, QStringView party,
-                              const QString& kind) {
-        save(g3_172, org_id,
-             {{u"rasdeln", 3},
-              {u"rasdel", section},
-              {u"chet", account},
-              {u"kod", code},
-              {u"c2", kind},
-              {u"c3", u"12"_s},
-              {u"c4", QDate(year - 1, 4, 14)},
-              {u"c5", lent},
-              {u"c6", owed},
-              {u"c7", QDate(year + 1, 12, 1)},
-              {u"c9", party.toString()}});
+                              QStringView party_code, const QString& kind) {
+        const Row row = save(g3_172, org_id,
+                             {{u"rasdeln", 3},
+                              {u"rasdel", section},
+                              {u"chet", account},
+                              {u"kod", code},
+                              {u"c2", kind},
+                              {u"c3", u"12"_s},
+                              {u"c4", QDate(year - 1, 4, 14)},
+                              {u"c5", lent},
+                              {u"c6", owed},
+                              {u"c7", QDate(year + 1, 12, 1)},
+                              {u"c9", party.toString()}});
+        if (!party_code.isEmpty()) row.set(ColumnName(u"c8"), party_code.toString());
     };
-    document(district.lender, 2, u"120711000"_s, lent_under, urban.administration,
+    document(district.lender, 2, u"120711000"_s, lent_under, urban.administration, urban.inn,
              u"Бюджетные кредиты, предоставленные другим бюджетам бюджетной системы Российской Федерации"_s);
     // The lender's sections with the totals that its save gives them.
     save(g_172, district.lender,
@@ -294,7 +297,7 @@ void debt(Table& g_172, Table& g3_172, int year, const District& district) {
               {u"calc_mark", true}});
     }
     if (!sums_budgets(district)) return;
-    document(urban.id, 3, u"130111000"_s, borrowed_under, financial_body.full_name,
+    document(urban.id, 3, u"130111000"_s, borrowed_under, financial_body.full_name, u"",
              u"Бюджетные кредиты, привлеченные от других бюджетов бюджетной системы Российской Федерации"_s);
 }
 
