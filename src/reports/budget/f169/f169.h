@@ -2,8 +2,11 @@
 
 // 0503169, the receivables and payables: what its two parts and their two sides share.
 
+#include <functional>
+
 #include "calc/debt_terms.h"
 #include "reports/engine/creport.h"
+#include "reports/engine/report_column.h"
 
 namespace zelmina::f169 {
 
@@ -20,5 +23,11 @@ inline Table part_lines(const Table& scheme, int part) {
 // The administrator that every code takes in place of its own when the scheme asks for the chief administrator's
 // code: `kppp` padded with "0" on the left, or nothing.
 QString chief_administrator_code(const Table& scheme, const QString& kppp);
+
+// The accounts of the chart `pbchet` that a line may take, once for each section that they serve (only the line's
+// own where one replaces its account): the chosen one becomes the line's account; an added line takes its section
+// and no code.
+PickOffer chart_accounts(const Table& chart, const std::function<bool(const QString& account)>& admits,
+                         std::optional<ConstRow> current, bool replaces);
 
 }  // namespace zelmina::f169

@@ -31,6 +31,26 @@ const DebtPrints debt_prints{"f_169", "СВЕДЕНИЯ по дебиторск�
 
 }  // namespace
 
+PickOffer chart_accounts(const Table& chart, const std::function<bool(const QString& account)>& admits,
+                         std::optional<ConstRow> current, bool replaces) {
+    Table offered = chart.structure();
+    for (ConstRow account : chart) {
+        if (!account[show_flag2] || !admits(account[col::chet].trimmed())) continue;
+        for (const int digit : account_part::section_digits(account[col::rasdel])) {
+            if (replaces && current && digit != (*current)[rasdell]) continue;
+            offered.append(account)[col::rasdel] = digit;
+        }
+    }
+    PickRequest request{.form_voc = "FVoc_Chet", .rows = offered.sorted_by({col::chet, col::rasdel})};
+    if (replaces) request.replaced_code = QString();
+    return PickOffer{.request = request, .take = [replaces](Row row, ConstRow chosen) {
+                         row[col::kod] = chart_digit + chosen[col::chet].trimmed().mid(1);
+                         if (replaces) return;
+                         row[kodbk] = QString();
+                         row[rasdell] = chosen[col::rasdel];
+                     }};
+}
+
 std::vector<PrintTemplate> f_1691::prints() const {
     return debt_print_templates(debt_prints);
 }
@@ -173,23 +193,9 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
         if (is_account || !current) {
             const DebtSide side = DebtSide::of(side_of(*this), folder().read(u"templ30"));
             const DebtAccounts accounts = DebtAccounts::of(folder(), side, vbd());
-            Table offered = folder().read(u"pbchet").structure();
-            for (ConstRow account : folder().read(u"pbchet")) {
-                if (!account[show_flag2] || !accounts.admits(account[col::chet].trimmed())) continue;
-                for (const int digit : account_part::section_digits(account[col::rasdel])) {
-                    if (replaces && current && digit != (*current)[rasdell]) continue;
-                    const Row entry = offered.append(account);
-                    entry[col::rasdel] = digit;
-                }
-            }
-            PickRequest request{.form_voc = "FVoc_Chet", .rows = offered.sorted_by({col::chet, col::rasdel})};
-            if (replaces) request.replaced_code = QString();
-            return PickOffer{.request = request, .take = [replaces](Row row, ConstRow chosen) {
-                                 row[col::kod] = chart_digit + chosen[col::chet].trimmed().mid(1);
-                                 if (replaces) return;
-                                 row[kodbk] = QString();
-                                 row[rasdell] = chosen[col::rasdel];
-                             }};
+            return chart_accounts(
+                folder().read(u"pbchet"), [&](const QString& account) { return accounts.admits(account); }, current,
+                replaces);
         }
         const int section = (*current)[rasdell];
         if (!one_of(section, 1, 2, 3) || !part.first(scheme_col::voc_bk).value_or(false)) {

@@ -276,25 +276,10 @@ CodePicker f_1692::code_picker(const ColumnName& column) const {
         if (replaces && (!current || !is_detail(*current))) return std::nullopt;
         if (is_account || !current) {
             const DebtSide side = DebtSide::of(side_of(*this), folder().read(u"templ30"));
-            const Table chart = folder().read(u"pbchet");
-            Table offered = chart.structure();
-            for (ConstRow account : chart) {
-                const QString chet = account[col::chet].trimmed();
-                if (!account[show_flag2]) continue;
-                if (account_class(chet) != side.class_digit && !occurs(slice(chet, 2, 3), side.list)) continue;
-                for (const int digit : account_part::section_digits(account[col::rasdel])) {
-                    if (replaces && digit != (*current)[rasdell]) continue;
-                    offered.append(account)[col::rasdel] = digit;
-                }
-            }
-            PickRequest request{.form_voc = "FVoc_Chet", .rows = offered.sorted_by({col::chet, col::rasdel})};
-            if (replaces) request.replaced_code = QString();
-            return PickOffer{.request = request, .take = [replaces](Row row, ConstRow chosen) {
-                                 row[col::kod] = chart_digit + chosen[col::chet].trimmed().mid(1);
-                                 if (replaces) return;
-                                 row[kodbk] = QString();
-                                 row[rasdell] = chosen[col::rasdel];
-                             }};
+            const auto admits = [&](const QString& chet) {
+                return account_class(chet) == side.class_digit || occurs(slice(chet, 2, 3), side.list);
+            };
+            return chart_accounts(folder().read(u"pbchet"), admits, current, replaces);
         }
         const int section = (*current)[rasdell];
         if (!is_detail(*current) || !one_of(section, 1, 2, 3) || !part().first(scheme_col::voc_bk).value_or(false)) {
