@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "calc/budget_codes.h"
 #include "calc/debt_terms.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/report_column.h"
@@ -29,5 +30,9 @@ QString chief_administrator_code(const Table& scheme, const QString& kppp);
 // and no code.
 PickOffer chart_accounts(const Table& chart, const std::function<bool(const QString& account)>& admits,
                          std::optional<ConstRow> current, bool replaces);
+
+// How a code chosen from the classifier of a line's section becomes the line's: an expense by its parts, under the
+// administrator "000" unless the scheme keeps it, cut to the lengths that the part keeps.
+std::function<void(Row, ConstRow)> takes_code(int section, bool keeps_administrator, const CodeLengths& lengths);
 
 }  // namespace zelmina::f169

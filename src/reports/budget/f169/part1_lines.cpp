@@ -31,6 +31,15 @@ const DebtPrints debt_prints{"f_169", "СВЕДЕНИЯ по дебиторск�
 
 }  // namespace
 
+std::function<void(Row, ConstRow)> takes_code(int section, bool keeps_administrator, const CodeLengths& lengths) {
+    return [=](Row row, ConstRow chosen) {
+        QString code = section == 2 ? expense_code(chosen) : chosen[col::kod];
+        if (!keeps_administrator) code = overlay(code, 1, u"000");
+        row[kodbk] = lengths.reduce(code, section);
+        row[rasdell] = section;
+    };
+}
+
 PickOffer chart_accounts(const Table& chart, const std::function<bool(const QString& account)>& admits,
                          std::optional<ConstRow> current, bool replaces) {
     Table offered = chart.structure();
@@ -218,12 +227,7 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
             };
         }
         if (replaces) request.replaced_code = (*current)[kodbk];
-        return PickOffer{.request = request, .take = [=](Row row, ConstRow chosen) {
-                             QString code = section == 2 ? expense_code(chosen) : chosen[col::kod];
-                             if (!keeps_administrator) code = overlay(code, 1, u"000");
-                             row[kodbk] = lengths.reduce(code, section);
-                             row[rasdell] = section;
-                         }};
+        return PickOffer{.request = request, .take = takes_code(section, keeps_administrator, lengths)};
     };
     return {.offer = offer, .inherited = {col::kod, rasdell, dk, rasdeln}, .order = CodePicker::Order::candkey};
 }

@@ -292,12 +292,7 @@ CodePicker f_1692::code_picker(const ColumnName& column) const {
                                                        : "FVoc_Ist",
                             .filter = is_detail};
         if (replaces) request.replaced_code = (*current)[kodbk];
-        return PickOffer{.request = request, .take = [=](Row row, ConstRow chosen) {
-                             QString code = section == 2 ? expense_code(chosen) : chosen[col::kod];
-                             if (!keeps_administrator) code = overlay(code, 1, u"000");
-                             row[kodbk] = lengths.reduce(code, section);
-                             row[rasdell] = section;
-                         }};
+        return PickOffer{.request = request, .take = takes_code(section, keeps_administrator, lengths)};
     };
     // A line of an account without its code is the one that the first code chosen completes.
     return {.offer = offer,
