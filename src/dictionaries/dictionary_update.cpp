@@ -73,7 +73,10 @@ private:
         const auto [found, is_new] = positions_.try_emplace(trimmed_key(record, catalog_.key), rows_.size());
         const Row row = is_new ? rows_.append() : rows_[found->second];
         const bool counts_as_new = is_new || emptied_.erase(row.index()) > 0;
-        row.assign(record);
+        // A code found by its trimmed key stays as the reports hold it, whatever blanks the file put round it.
+        Columns taken = record.table().columns();
+        if (!is_new) std::erase_if(taken, [&](const ColumnName& column) { return contains(catalog_.key, column); });
+        row.assign(record, taken);
         if (!settings_.empty()) row.assign(settings_.front());
         ++(counts_as_new ? result_.added : result_.updated);
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Merges the update file of a dictionary, NEWVOC/<table>v.dbf in the year folder. A live record of the file says
-// that its code exists with these values; a deleted one, that the code is withdrawn.
+// that its code exists with these values; a deleted one, that the code is withdrawn. Codes are matched with the
+// blanks round them dropped, and a code that is found keeps its own spelling.
 
 #include "dictionaries/catalog.h"
 

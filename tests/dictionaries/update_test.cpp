@@ -22,12 +22,13 @@ TEST_F(DictionaryUpdate, AddsOverwritesRevivesAndWithdraws) {
     fill(u"ras_cl", "vid", {"244"});
     deliver(
         "vid_ras", "vid v_name ddata itt",
-        {"853|Новый|2026-01-01|0", "111|Новое|2026-02-03|0", " 112|Вернули||0", "*113|||0", "*244|||0", "*999|||0"});
+        {"853|Новый|2026-01-01|0", " 111|Новое|2026-02-03|0", " 112|Вернули||0", "*113|||0", "*244|||0", "*999|||0"});
 
     editor_of("vid_ras").update();
 
+    // The codes that " 111" and " 112" matched stay as the reports hold them.
     EXPECT_THAT(stored(u"vid_ras", "id vid v_name str_123 ddata itt"),
-                ElementsAre("2|111|Новое|2|2026-02-03|10", "3| 112|Вернули|3|2026-02-03|10", "5|244|Занят|5||10",
+                ElementsAre("2|111|Новое|2|2026-02-03|10", "3|112|Вернули|3|2026-02-03|10", "5|244|Занят|5||10",
                             "6|853|Новый|0|2026-02-03|10"));
     EXPECT_THAT(dialogs.messages,
                 ElementsAre("Выполнено обновление!: Добавлены    1 , обновлены    2 , удалены    1 записи.",
