@@ -111,6 +111,13 @@ TEST_F(Evaluation, TheTotalOfSeveralOrganisationsDecides) {
     EXPECT_EQ(found.status, ControlStatus::deviations);
     EXPECT_THAT(deviations(found, "korg|org_id|suma"), ElementsAre("  Всего|0|2", "Школа|1|2"));
     EXPECT_FALSE(found.rows.any(equals(col::org_id, 2)));
+    // The total's block comes first, as its INN sorts before the organisations'; each block lists its operands in
+    // their order, the result and the deviation after the summed side, and a separator last.
+    EXPECT_THAT(lines_of(found.rows, columns("kodf|nstr|inn|signal|suma")),
+                ElementsAre("s_130|10|  Всего|+|8", "рез.|20 рез.|  Всего||8", "откл.|20 откл|  Всего||2",
+                            "s_130|20|  Всего|=|6", "______|___________|  Всего||0",  //
+                            "s_130|10|11|+|7", "рез.|20 рез.|11||7", "откл.|20 откл|11||2", "s_130|20|11|=|5",
+                            "______|___________|11||0"));
 
     save(u"g_130", "str_num|c4", {"1|10|7", "1|20|5", "2|10|1", "2|20|3"});
     const ControlResult cancelled = test_budget(request({1, 2}));
