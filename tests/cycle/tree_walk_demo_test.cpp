@@ -1,5 +1,6 @@
-// Opens every form of the tree under every tab, in the working folder of each role, as a new user would.
+// Opens every node of the tree under every tab, in the working folder of each role, as a new user would.
 
+#include <QDialog>
 #include <QTabBar>
 #include <QTreeWidgetItemIterator>
 
@@ -71,6 +72,50 @@ TEST_P(TreeWalk, EveryFormOfEveryTabOpens) {
                 << title.toStdString();
         }
         EXPECT_GT(reports, 0) << caption.toStdString();
+    }
+}
+
+// The editors of the dictionaries and schemes, the settings and the panel of operational data: whatever a node of
+// the tree opens beside the reports opens in every role, under every tab, without a word of refusal.
+TEST_P(TreeWalk, EveryOtherNodeOfEveryTabOpens) {
+    show_window(station.window);
+    auto* tree = station.window.findChild<FormTree*>();
+    auto* tabs = station.window.findChild<QTabBar*>();
+    const std::vector<FormRow> rows = station.run.context.forms().rows();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        const QString caption = tabs->tabText(tab);
+        station.click_tab(caption);
+        tree->expandAll();
+        // An editor may build the tree anew, so the nodes are read before any is chosen.
+        std::vector<FormRow> nodes;
+        for (QTreeWidgetItem* item : items_of(*tree)) {
+            const auto form =
+                std::ranges::find_if(rows, [&](const FormRow& row) { return tree->item_of(row) == item; });
+            if (item->childCount() == 0 && form != rows.end() &&
+                one_of(form->class_name, NodeClass::f_voc, NodeClass::fset, NodeClass::f_oper_data_cont)) {
+                nodes.push_back(*form);
+            }
+        }
+        EXPECT_FALSE(nodes.empty()) << caption.toStdString();
+        for (const FormRow& form : nodes) {
+            const std::string where = caption.toStdString() + ": " + form.form_name.trimmed().toStdString();
+            bool opened = false;
+            const bool is_modal = form.class_name != NodeClass::f_oper_data_cont;
+            if (is_modal) {
+                modals.will_drive("", [&](QWidget& window) {
+                    opened = true;
+                    if (auto* dialog = qobject_cast<QDialog*>(&window)) {
+                        dialog->reject();
+                    } else {
+                        window.close();
+                    }
+                });
+            }
+            modals.messages.clear();
+            station.window.command([&] { station.window.choose_node(form); });
+            EXPECT_TRUE(is_modal ? opened : station.window.state().panel_shown) << where;
+            EXPECT_TRUE(modals.messages.empty()) << where << " " << joined(modals.messages);
+        }
     }
 }
 
