@@ -20,6 +20,7 @@ using package_col::mdk;
 using package_col::org_name;
 using testing::Contains;
 using testing::Not;
+using testing::UnorderedElementsAre;
 
 constexpr TextColumn form_num{u"form_num"};
 const Columns incomes{col::org_id, col::month_n, col::str_num, col::kod, col::plan, col::k_fact};
@@ -140,6 +141,24 @@ TEST_F(Export, PackageHoldsTablesStatusAndNoteAndOnlySendingStamps) {
     // The stamp of Keysystems is empty, which counts as earlier than the control.
     EXPECT_THAT(lines_of(read_dbf(outbox.filePath("data_mdk.dbf")), {col::inn, form_num, dback}),
                 ElementsAre("9801000023|0503127_d|,dt_keys,", "9801000023|0503127_r|,dt_keys,"));
+}
+
+// Line codes are not saved: the tables leave with those that the report gives its lines when it is opened, the
+// totals of incomes and of expenses and the result of execution with theirs, the code rows without one.
+TEST_F(Export, LinesLeaveWithTheirPrintedCodes) {
+    put(u"kdoh_127", {col::org_id, col::month_n, col::str_num, col::calc_mark, col::kod, col::plan},
+        {"1|3|1000100|T||1", "1|3|1000101|F|90111301995050000130|1"});
+    put(u"kras_127", {col::org_id, col::month_n, col::str_num, col::calc_mark, col::rasd, col::cst, col::plan},
+        {"1|3|2000000|T|||7.77", "1|3|2000001|F|0702|0100000110|7.77", "1|3|4500000|T|||-6.77"});
+    ExportRun run(context, {.org_id = school, .month = march});
+    tick(run, u"0503127_r");
+    run.prepare();
+    ASSERT_TRUE(run.prepared());
+    const auto& tables = run.prepared()->shipment.tables;
+    EXPECT_THAT(lines_of(tables.at("f127_d"), {col::str_num, col::schem_str, col::plan}),
+                UnorderedElementsAre("1000100|10|1", "1000101||1"));
+    EXPECT_THAT(lines_of(tables.at("f127_r"), {col::str_num, col::schem_str, col::plan}),
+                UnorderedElementsAre("2000000|200|7.77", "2000001||7.77", "4500000|450|-6.77"));
 }
 
 // The receiver sees the stamps of the month of every organisation that was sent, whoever sends now. The club was

@@ -158,6 +158,11 @@ Table ExpenseReport::with_subtotals(Table lines, const Totals& totals, Hierarchy
     return totals.cross() ? result.rows.distinct(row_order + amounts) : result.rows;
 }
 
+Table ExpenseReport::as_loaded(Table rows) const {
+    set_printed_codes(rows);
+    return rows;
+}
+
 void ExpenseReport::set_printed_codes(Table& lines) {
     lines.update([](ConstRow row) { return row[col::str_num] != 0 && row[col::rasd].isEmpty(); },
                  [](Row row) { row[col::schem_str] = QString::number(printed_expense_line(row)); });

@@ -15,6 +15,8 @@ protected:
 
     int rasdel() const override { return 2; }
     void open_voc(const std::optional<CodeCell>& cell) override;
+    // The line codes that loading gives, which are not saved.
+    Table as_loaded(Table rows) const override;
 
     // What all such forms have in common: the name and code columns before `amounts`, the keys and the save policy.
     // The section and the kind are red in the rows that are `wrong_pair`.

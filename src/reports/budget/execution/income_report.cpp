@@ -39,8 +39,19 @@ Table IncomeReport::itog_dohod(const Table& details, const Table& classifier) {
     return totals.rows;
 }
 
+int IncomeReport::total_line() const {
+    return section_lines().first(col::str_num).value_or(vvsdoh45);
+}
+
+Table IncomeReport::as_loaded(Table rows) const {
+    const QString printed = str_templ1(section_lines().first(str_voc).value_or(0));
+    rows.update([line = total_line()](ConstRow row) { return is_total(row) && row[col::str_num] == line; },
+                [&](Row total) { total[col::schem_str] = printed; });
+    return rows;
+}
+
 Table IncomeReport::with_total_line(Table lines, const Table& classifier, const Totals& totals) const {
-    const int line = section_lines().first(col::str_num).value_or(vvsdoh45);
+    const int line = total_line();
     const int printed_code = section_lines().first(str_voc).value_or(0);
     const auto entry = classifier.find(equals(col::str_num, line));
     const auto label = [&](Row total) {

@@ -15,6 +15,8 @@ public:
 
 protected:
     int rasdel() const override { return 1; }
+    // The line code of the total, which is not saved.
+    Table as_loaded(Table rows) const override;
     Table itog_click317(Table rows, bool keeps_administrator) override;
 
     // What all such forms have in common: the name and code columns before `amounts`, the keys and what is saved.
@@ -33,6 +35,8 @@ protected:
     // итог доходов: the rows with the classifier's intermediate totals above them.
     Table itog_dohod(const Table& details, const Table& classifier);
 
+    // The number of the line of the total of incomes.
+    int total_line() const;
     // The rows with each organisation's total of incomes, merged and in the order of their lines.
     Table with_total_line(Table lines, const Table& classifier, const Totals& totals) const;
 

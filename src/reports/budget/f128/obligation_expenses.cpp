@@ -43,8 +43,12 @@ Table ObligationExpenses::with_totals(Table details, const Totals& totals) {
     details.fill(col::str_num, total_line() + 1);
     Table lines = with_total_line(details, /*kinds=*/{}, totals);
     if (option(voc_itog) || totals.options.levels.conditions) lines = with_subtotals(lines, totals);
-    for (Row line : lines) line[col::schem_str] = QString::number(printed_expense_line(line));
-    return lines;
+    return as_loaded(lines);
+}
+
+Table ObligationExpenses::as_loaded(Table rows) const {
+    for (Row line : rows) line[col::schem_str] = QString::number(printed_expense_line(line));
+    return rows;
 }
 
 bool ObligationExpenses::has_turnover_file() const {

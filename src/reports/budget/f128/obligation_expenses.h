@@ -17,6 +17,9 @@ protected:
 
     FormDescription obligations_form(const ReportColumns& amounts) const;
 
+    // Here every line, code rows too, shows the first three digits of its number.
+    Table as_loaded(Table rows) const override;
+
     // The code rows merged, with their total and the subtotals that the scheme or the tool bar asks for.
     Table with_totals(Table details, const Totals& totals);
 
