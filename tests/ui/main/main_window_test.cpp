@@ -351,6 +351,14 @@ TEST(WindowStates, AReportOfAnotherMonthIsOnlyLookedAtAndAnEmptyOneIsCreated) {
     }
 }
 
+// The explanatory note is the chosen organisation's: with none chosen its delete button has nothing to act on.
+TEST(WindowStates, AnExplanatoryNoteIsDeletedForTheChosenOrganisationOnly) {
+    for (const bool chosen : {false, true}) {
+        const WindowState state{.organisation_chosen = chosen, .report_month = true, .workbook_chosen = true};
+        EXPECT_EQ(state.can_delete(), chosen) << chosen;
+    }
+}
+
 TEST_F(MainWindowTest, TheMainCommandsAreReachedWithoutAMouse) {
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.click_organisation(school.inn);
