@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -22,6 +23,7 @@
 #include "ui/control/control_window.h"
 #include "ui/grid/grid_model.h"
 #include "ui/main/calculator.h"
+#include "ui/main/consolidation_bar.h"
 #include "ui/main/form_tree.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/main/report_frame.h"
@@ -1062,6 +1064,32 @@ TEST(MainWindowOfTheFinancialBody, TheSourcesOfManagedBalancesReadByTheirGroups)
     anna.click_organisation(demo::administration.inn);
     anna.click_node(u"0503123_3");
     EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::c[5]}), Contains("000 01 05 02 01 05 0000 510|-1 000.00"));
+}
+
+// The twelve options of a consolidation of settlements by budget element stay in view beside the cross layout's
+// column, its "!" and its months, with nothing pushed behind the bar's overflow arrow.
+TEST(MainWindowOfTheFinancialBody, TheOptionsOfTheSettlementsAllStayInViewInTheCrossLayout) {
+    const DemoFolder demo(demo::Role::financial_body);
+    Modals modals;
+    WindowStation anna{demo};
+    YearFolder& folder = anna.run.context.folder();
+    const ColumnName account(u"f_chet");
+    Table saved = rows_of(folder.structure(u"m_125"), {account, col::chet, col::str_num, col::c[7]},
+                          {"140110151|140110151|60|1000"});
+    saved.fill(col::org_id, demo::administration.id);
+    saved.fill(col::month_n, 12);
+    folder.transact([&](Transaction& change) { change.append(u"m_125", saved); });
+    anna.click_tab("БД");
+    anna.click_node(u"140110151");
+    anna.press("Свод");
+    anna.press("перекрестный");
+    auto* bar = anna.window.findChild<ConsolidationBar*>();
+    ASSERT_TRUE(bar && bar->isVisible());
+    QCoreApplication::processEvents();
+    save_shot(anna.window, "-settlements.png");
+    EXPECT_TRUE(button(anna.window, "-169").isVisible());
+    const auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    EXPECT_FALSE(overflow && overflow->isVisible());
 }
 
 // The column choice of the filter starts with none, and the clear button takes the choice away again.
