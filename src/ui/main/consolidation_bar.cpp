@@ -74,6 +74,11 @@ void ConsolidationBar::create_form_options() {
     ch317_ = add_toggle({}, "0503317", "Пересчет итогов по схеме 0503317");
     administrator_ = add_box(for_incomes_, "Включить АДБ");
     sub_kind_ = add_box(for_incomes_, "Включить подвид доходов");
+    // What an income consolidation keeps of its codes is told by the dark red of a ticked box, as by a pressed switch.
+    for (QCheckBox* box : {administrator_, sub_kind_}) {
+        connect(box, &QCheckBox::toggled, box,
+                [box](bool on) { box->setStyleSheet(on ? u"QCheckBox { color: rgb(128, 0, 0) }"_s : QString()); });
+    }
     by_reasons_ = add_box(for_reasons_, "Группировка с гр.8, 9");
     connect(ch317_, &QAction::triggered, this, [this] {
         administrator_->setChecked(false);

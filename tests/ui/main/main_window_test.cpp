@@ -659,6 +659,26 @@ TEST_F(MainWindowTest, ACrossLayoutWithoutItsColumnKeepsTheConsolidationOnTheScr
 }
 
 // Declining the deletion keeps the report, and shows it in roubles again, as the report buttons leave it.
+// A ticked "Включить АДБ" or "Включить подвид доходов" is dark red, as a pressed switch is; unticked, black.
+TEST_F(MainWindowTest, TheIncomeOptionsOfAConsolidationAreDarkRedWhileTicked) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.click_node(incomes);
+    anna.press("Свод");
+    const QColor dark_red(128, 0, 0);
+    for (const char* name : {"Включить АДБ", "Включить подвид доходов"}) {
+        QAbstractButton& box = button(anna.window, name);
+        const auto colour = [&] {
+            box.ensurePolished();
+            return box.palette().color(QPalette::WindowText);
+        };
+        box.setChecked(true);
+        EXPECT_EQ(colour(), dark_red) << name;
+        box.click();
+        EXPECT_FALSE(box.isChecked()) << name;
+        EXPECT_NE(colour(), dark_red) << name;
+    }
+}
+
 TEST_F(MainWindowTest, ADeletionDeclinedLeavesTheReportInRoubles) {
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.click_organisation(school.inn);
