@@ -205,11 +205,13 @@ void creport::newstr(std::optional<std::size_t> current, const Columns& copied) 
 
 Outcome creport::remove_row(std::size_t row) {
     return command([&] {
+        // A press that removes nothing, on a total line say, still counts as a change of the report, so that leaving
+        // it asks whether to save.
+        changed_ = true;
         outcome_.done = can_remove(rows_[row]);
         if (!outcome_.done) return;
         const QString code = code_of(removed_.append(rows_[row]), description_.uni_key);
         rows_.erase(row);
-        changed_ = true;
         if (!code.isEmpty()) dialogs().notice("Выполнено удаление строки\nдля кода " + code);
     });
 }

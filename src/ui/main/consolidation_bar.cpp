@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QMenu>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -73,6 +74,11 @@ void ConsolidationBar::create_form_options() {
     ch317_ = add_toggle({}, "0503317", "Пересчет итогов по схеме 0503317");
     administrator_ = add_box(for_incomes_, "Включить АДБ");
     sub_kind_ = add_box(for_incomes_, "Включить подвид доходов");
+    // What an income consolidation keeps of its codes is told by the dark red of a ticked box, as by a pressed switch.
+    for (QCheckBox* box : {administrator_, sub_kind_}) {
+        connect(box, &QCheckBox::toggled, box,
+                [box](bool on) { box->setStyleSheet(on ? u"QCheckBox { color: rgb(128, 0, 0) }"_s : QString()); });
+    }
     by_reasons_ = add_box(for_reasons_, "Группировка с гр.8, 9");
     connect(ch317_, &QAction::triggered, this, [this] {
         administrator_->setChecked(false);
@@ -95,16 +101,32 @@ void ConsolidationBar::create_form_options() {
     connect(conditions_, &QAction::triggered, levels_, &ExpenseLevelsPanel::set_conditions);
 }
 
+// Twelve boxes side by side leave no room at 1366 pixels beside the layout choice, and least in the cross layout: the
+// budget elements stand above the other six.
 void ConsolidationBar::create_settlement_options() {
+    auto* boxes = new QWidget;
+    auto* grid = new QGridLayout(boxes);
+    grid->setContentsMargins(4, 0, 4, 0);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(0);
+    std::array<int, 2> taken{};
+    const auto add = [&](int line, const QString& text, const QString& tip, bool on = false) {
+        auto* box = new QCheckBox(text);
+        box->setToolTip(tip);
+        box->setChecked(on);
+        grid->addWidget(box, line, taken[line]++);
+        return box;
+    };
     for (const QString& element : SettlementOptions().elements) {
-        elements_ << add_box(for_settlements_, element, u"Расчет свода по %1 элементу бюджета"_s.arg(element), true);
+        elements_ << add(0, element, u"Расчет свода по %1 элементу бюджета"_s.arg(element), true);
     }
-    only_line_500_ = add_box(for_settlements_, "БК", "Без итогов", true);
-    columns_apart_ = add_box(for_settlements_, "Ит.7,8", "Считать итоги по 7, 8 графам отдельно");
+    only_line_500_ = add(1, "БК", "Без итогов", true);
+    columns_apart_ = add(1, "Ит.7,8", "Считать итоги по 7, 8 графам отдельно");
     for (int form : {110, 121, 168, 169}) {
         const QString tip = u"Расчет по выделенной галочке \"Исключить при консолидации %1\""_s.arg(form);
-        excluded_from_[form] = add_box(for_settlements_, QString::number(-form), tip);
+        excluded_from_[form] = add(1, QString::number(-form), tip);
     }
+    for_settlements_ << addWidget(boxes);
 }
 
 void ConsolidationBar::set_report(const creport& report) {

@@ -36,7 +36,8 @@ struct WindowState {
     bool shows_figures() const { return report_open && (consolidating || organisation_chosen); }
 
     bool can_save() const { return editing() && (has_rows || changed); }
-    bool can_delete() const { return can_save() || (!report_open && workbook_chosen); }
+    // An explanatory note is built anew for the organisation chosen, so without one there is nothing to delete.
+    bool can_delete() const { return can_save() || (!report_open && workbook_chosen && organisation_chosen); }
     bool can_create() const { return editing() && !has_rows; }
     bool can_pick_codes() const { return editing() && has_picker; }
     bool can_calculate() const { return editing() || (report_open && consolidating); }

@@ -421,6 +421,21 @@ TEST_F(Engine, ThePickerAddsNewCodesAndReplacesOneKeepingItsAmounts) {
     EXPECT_THAT(details().back(), HasSubstr("|70|30"));
 }
 
+// The accountant pressed "-" in the report: leaving it asks whether to save, even when the line could not go.
+TEST_F(Engine, ARemovalRefusedOnATotalLineStillCountsAsAChange) {
+    store(u"kdoh_127", school, income, {tax + "|70|30"});
+    const auto report = open("0503127_d");
+    ASSERT_TRUE(report->save_click().done);  // with its totals, so that nothing is left to change
+    const Table before = report->rows();
+    ASSERT_FALSE(report->changed());
+    ASSERT_TRUE(before[0][col::calc_mark]);
+
+    EXPECT_FALSE(report->remove_row(0).done);
+    EXPECT_TRUE(report->changed());
+    EXPECT_EQ(report->rows(), before);
+    EXPECT_TRUE(report->removed_rows().empty());
+}
+
 TEST_F(Engine, AmountsPutOnATotalCodeDoNotLeaveUnnoticed) {
     store(u"kdoh_127", school, income, {tax + "|70|30"});
     const auto report = open("0503127_d");

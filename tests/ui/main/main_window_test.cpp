@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -22,6 +23,7 @@
 #include "ui/control/control_window.h"
 #include "ui/grid/grid_model.h"
 #include "ui/main/calculator.h"
+#include "ui/main/consolidation_bar.h"
 #include "ui/main/form_tree.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/main/report_frame.h"
@@ -351,6 +353,14 @@ TEST(WindowStates, AReportOfAnotherMonthIsOnlyLookedAtAndAnEmptyOneIsCreated) {
     }
 }
 
+// The explanatory note is the chosen organisation's: with none chosen its delete button has nothing to act on.
+TEST(WindowStates, AnExplanatoryNoteIsDeletedForTheChosenOrganisationOnly) {
+    for (const bool chosen : {false, true}) {
+        const WindowState state{.organisation_chosen = chosen, .report_month = true, .workbook_chosen = true};
+        EXPECT_EQ(state.can_delete(), chosen) << chosen;
+    }
+}
+
 TEST_F(MainWindowTest, TheMainCommandsAreReachedWithoutAMouse) {
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.click_organisation(school.inn);
@@ -649,6 +659,26 @@ TEST_F(MainWindowTest, ACrossLayoutWithoutItsColumnKeepsTheConsolidationOnTheScr
 }
 
 // Declining the deletion keeps the report, and shows it in roubles again, as the report buttons leave it.
+// A ticked "Включить АДБ" or "Включить подвид доходов" is dark red, as a pressed switch is; unticked, black.
+TEST_F(MainWindowTest, TheIncomeOptionsOfAConsolidationAreDarkRedWhileTicked) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.click_node(incomes);
+    anna.press("Свод");
+    const QColor dark_red(128, 0, 0);
+    for (const char* name : {"Включить АДБ", "Включить подвид доходов"}) {
+        QAbstractButton& box = button(anna.window, name);
+        const auto colour = [&] {
+            box.ensurePolished();
+            return box.palette().color(QPalette::WindowText);
+        };
+        box.setChecked(true);
+        EXPECT_EQ(colour(), dark_red) << name;
+        box.click();
+        EXPECT_FALSE(box.isChecked()) << name;
+        EXPECT_NE(colour(), dark_red) << name;
+    }
+}
+
 TEST_F(MainWindowTest, ADeletionDeclinedLeavesTheReportInRoubles) {
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.click_organisation(school.inn);
@@ -1054,6 +1084,32 @@ TEST(MainWindowOfTheFinancialBody, TheSourcesOfManagedBalancesReadByTheirGroups)
     anna.click_organisation(demo::administration.inn);
     anna.click_node(u"0503123_3");
     EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::c[5]}), Contains("000 01 05 02 01 05 0000 510|-1 000.00"));
+}
+
+// The twelve options of a consolidation of settlements by budget element stay in view beside the cross layout's
+// column, its "!" and its months, with nothing pushed behind the bar's overflow arrow.
+TEST(MainWindowOfTheFinancialBody, TheOptionsOfTheSettlementsAllStayInViewInTheCrossLayout) {
+    const DemoFolder demo(demo::Role::financial_body);
+    Modals modals;
+    WindowStation anna{demo};
+    YearFolder& folder = anna.run.context.folder();
+    const ColumnName account(u"f_chet");
+    Table saved = rows_of(folder.structure(u"m_125"), {account, col::chet, col::str_num, col::c[7]},
+                          {"140110151|140110151|60|1000"});
+    saved.fill(col::org_id, demo::administration.id);
+    saved.fill(col::month_n, 12);
+    folder.transact([&](Transaction& change) { change.append(u"m_125", saved); });
+    anna.click_tab("БД");
+    anna.click_node(u"140110151");
+    anna.press("Свод");
+    anna.press("перекрестный");
+    auto* bar = anna.window.findChild<ConsolidationBar*>();
+    ASSERT_TRUE(bar && bar->isVisible());
+    QCoreApplication::processEvents();
+    save_shot(anna.window, "-settlements.png");
+    EXPECT_TRUE(button(anna.window, "-169").isVisible());
+    const auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    EXPECT_FALSE(overflow && overflow->isVisible());
 }
 
 // The column choice of the filter starts with none, and the clear button takes the choice away again.
