@@ -152,6 +152,8 @@ public:
 
     int sheet_count() const;
     Sheet sheet(int number) const;  // from 1
+    // The number of the sheet that the workbook opens on; 1 when the file does not say.
+    int active_sheet() const;
     Sheet add_sheet(const QString& name) const;
     // The workbook will open at this cell of this sheet.
     void select(const Sheet& sheet, int row, int column) const;

@@ -2,6 +2,7 @@
 // written by hand, each read through the delivered maps.
 
 #include <QDir>
+#include <QDirIterator>
 
 #include "app/foreign/maps.h"
 #include "base/code_page.h"
@@ -215,6 +216,39 @@ TEST_F(ForeignFilesTest, ReadsEachSheetOfTheMapAndPassesOverHiddenOnes) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_THAT(rows[0], HasSubstr("18210102010010000110|0|5|"));
     EXPECT_THAT(rows[1], HasSubstr("00011105035050000120|0|7|"));
+}
+
+// Makes a saved .xlsx open on its second sheet, as the user's office writes a workbook left on that sheet: the
+// office suite here records no sheet for a workbook that it holds without a window.
+void open_on_second_sheet(const QString& book) {
+    QTemporaryDir parts;
+    unzip(book, parts.path());
+    const QString settings = parts.filePath("xl/workbook.xml");
+    write_file(settings, read_file(settings).replace(R"(activeTab="0")", R"(activeTab="1")"));
+    ziparc archive(book, ziparc::replace);
+    QDirIterator files(parts.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        archive.add_file({QDir(parts.path()).relativeFilePath(file)}, file);
+    }
+    archive.zipclose();
+}
+
+// A map without a sheet number reads the sheet that the workbook opens on, not its first one.
+TEST_F(ForeignFilesTest, WithoutASheetNumberReadsTheSheetTheWorkbookOpensOn) {
+    put(u"xl_set", {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey")},
+        {"2|0503127_d|0|Код"});
+    put(u"xl_comp", map_columns, {"0503127_d|2|1|1|C|kod|0", "0503127_d|2|2|2|N|k_fact|0"});
+    const QString path = mail.filePath("active.xlsx");
+    const Workbook book = Workbook::create();
+    book.sheet(1).write(1, 1, block({{"Код"}, {"99999999999999999999", 1}}));
+    book.add_sheet("Доходы").write(1, 1, block({{"Код"}, {"18210102010010000110", 5}}));
+    book.save(path);
+    EXPECT_THAT(read(path, {.options = {.source = ImportSource::parus}}),
+                ElementsAre(HasSubstr("99999999999999999999|0|1|")));
+    open_on_second_sheet(path);
+    EXPECT_THAT(read(path, {.options = {.source = ImportSource::parus}}),
+                ElementsAre(HasSubstr("18210102010010000110|0|5|")));
 }
 
 TEST_F(ForeignFilesTest, TakesTheMapOfTheKindOfSupportWhenTheFormHasNone) {

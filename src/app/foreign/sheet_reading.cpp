@@ -149,7 +149,12 @@ SheetReading read_sheet(const QString& path, const SheetLayout& layout, const Re
     for (int number = 1; number <= book.sheet_count(); ++number) {
         if (!book.sheet(number).is_hidden()) visible.push_back(number);
     }
-    const int wanted = std::max(layout.sheet, 1);
+    // Without a sheet number the sheet that the workbook opens on is read, as its author left it.
+    int wanted = layout.sheet;
+    if (wanted <= 0) {
+        const auto active = std::ranges::find(visible, book.active_sheet());
+        wanted = active == visible.end() ? 1 : int(active - visible.begin()) + 1;
+    }
     if (wanted > int(visible.size())) throw Error(u"В файле %1 нет листа %2"_s.arg(path).arg(wanted));
     const Sheet sheet = book.sheet(visible[wanted - 1]);
     const CellRange used = sheet.used_range();

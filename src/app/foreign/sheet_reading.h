@@ -17,7 +17,7 @@ struct SheetLayout {
     int start_column = 0;    // searched first; 0: none
     QString end_key = {};    // the data end with its row, which is read too; empty: at the last row
     int end_column = 0;
-    int sheet = 0;         // among the visible sheets; 0: the first of them
+    int sheet = 0;         // among the visible sheets; 0: the one the workbook opens on
     int last_row = 0;      // without an end key word, counted from the start key word's row; 0 is 2000
     int rows_removed = 0;  // dropped before the start key word is sought, when there is one
 };

@@ -252,6 +252,19 @@ Sheet Workbook::sheet(int number) const {
     });
 }
 
+int Workbook::active_sheet() const {
+    return guarded([&] {
+        const Reference<css::sheet::XSpreadsheetView> view(remote_->view(), css::uno::UNO_QUERY);
+        if (!view.is()) return 1;
+        const rtl::OUString name = as<css::container::XNamed>(view->getActiveSheet())->getName();
+        const auto names = remote_->sheets()->getElementNames();
+        for (sal_Int32 index = 0; index < names.getLength(); ++index) {
+            if (names[index] == name) return int(index) + 1;
+        }
+        return 1;
+    });
+}
+
 Sheet Workbook::add_sheet(const QString& name) const {
     guarded([&] { remote_->sheets()->insertNewByName(to_uno(name), sal_Int16(sheet_count())); });
     return sheet(sheet_count());
