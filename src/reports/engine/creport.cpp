@@ -49,7 +49,7 @@ creport::creport(Context& context, FormRow form, Scope scope)
 creport::~creport() = default;
 
 Outcome creport::command(const std::function<void()>& work) {
-    const auto before = std::tuple(rows_, removed_, replaced_, on_save_, changed_);
+    const auto before = std::tuple(rows_, removed_, removed_at_, replaced_, on_save_, changed_);
     outcome_ = {};
     current_row_.reset();
     pointed_row_.reset();
@@ -58,7 +58,7 @@ Outcome creport::command(const std::function<void()>& work) {
     try {
         work();
     } catch (...) {
-        std::tie(rows_, removed_, replaced_, on_save_, changed_) = before;
+        std::tie(rows_, removed_, removed_at_, replaced_, on_save_, changed_) = before;
         totalled_.reset();
         throw;
     }
@@ -82,6 +82,7 @@ Outcome creport::load(Scope scope) {
 
             rows_ = working_structure();
             removed_ = rows_;
+            removed_at_.clear();
             // Claimed first, so that no other station can save it between the reading and the claim.
             register_as_open(false);
             if (org_id()) rows_ = saved_rows(month());
@@ -211,6 +212,7 @@ void creport::run_totals() {
     }
     told_again(totalled_->told);
     removed_.clear();
+    removed_at_.clear();
 }
 
 void creport::told_again(const Outcome& told) {

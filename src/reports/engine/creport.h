@@ -194,6 +194,7 @@ protected:
     void set_rows(const Table& rows);
     // Puts back the rows as they were before a step that laid out rows of its own, and whether they were changed.
     void restore_rows(const Table& rows, bool changed);
+    std::size_t place_among_removed(std::size_t row) const;
     // Totals the report's own rows; by itself that is no change. Rows that are still as the last totals of this
     // report left them are not totalled again, unless those totals merged details: they keep those rows, and tell
     // again what those totals told.
@@ -281,6 +282,7 @@ private:
     Table section_lines_;
     Table rows_;
     Table removed_;
+    std::vector<std::size_t> removed_at_;  // where each removed row stood, among the rows and the removed ones
     std::vector<ReplacedReport> replaced_;
     std::vector<std::function<void(Transaction&)>> on_save_;  // what the calculation has left for the save
     std::function<void()> pending_;

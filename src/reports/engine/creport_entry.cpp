@@ -211,16 +211,29 @@ Outcome creport::remove_row(std::size_t row) {
         outcome_.done = can_remove(rows_[row]);
         if (!outcome_.done) return;
         const QString code = code_of(removed_.append(rows_[row]), description_.uni_key);
+        removed_at_.push_back(place_among_removed(row));
         rows_.erase(row);
         if (!code.isEmpty()) dialogs().notice("Выполнено удаление строки\nдля кода " + code);
     });
 }
 
+// Where a row of the form stands among all the rows that it had since the last totals, the removed ones included.
+std::size_t creport::place_among_removed(std::size_t row) const {
+    std::vector<std::size_t> removed = removed_at_;
+    std::ranges::sort(removed);
+    for (const std::size_t place : removed) row += place <= row;
+    return row;
+}
+
+// The row comes back where it stood, as a record that is recalled keeps its place in its table.
 void creport::restore_row(std::size_t removed) {
+    const std::size_t place = removed_at_[removed];
+    const auto before = std::ranges::count_if(removed_at_, [&](std::size_t other) { return other < place; });
     Table rows = rows_;
-    rows.append(removed_[removed]);
-    set_rows(rows.sorted_by(description_.candkey));
+    rows.insert(std::min(place - std::size_t(before), rows.size())).assign(removed_[removed]);
+    set_rows(rows);
     removed_.erase(removed);
+    removed_at_.erase(removed_at_.begin() + std::ptrdiff_t(removed));
 }
 
 Outcome creport::take_imported(const Table& rows, const ImportOptions& options) {

@@ -101,6 +101,7 @@ void creport::delete_click() {
     });
     rows_.clear();
     removed_.clear();
+    removed_at_.clear();
     replaced_.clear();
     on_save_.clear();
     changed_ = false;

@@ -436,6 +436,39 @@ TEST_F(Engine, ARemovalRefusedOnATotalLineStillCountsAsAChange) {
     EXPECT_TRUE(report->removed_rows().empty());
 }
 
+// A restored row takes its place again, between the same neighbours, before any totals have run: the result line
+// stays at the end, where the print takes it from.
+TEST_F(Engine, RemovedRowsComeBackWhereTheyWere) {
+    store(u"kras_127", school, expense,
+          {"901|0104|0110100001|121|5", "901|0104|0110100001|129|6", "901|0104|0110100001|244|7",
+           "901|0113|0110100002|244|8"});
+    const auto report = open("0503127_r");
+    const Columns shown{col::str_num, col::vid, col::k_fact};
+    const std::vector<std::string> laid_out = lines_of(report->rows(), shown);
+    const auto index_of = [&](const char* vid, const char* rasd) {
+        const auto found = report->rows().find(
+            [&](ConstRow row) { return row[col::vid] == vid && row[col::rasd] == rasd && !row[col::calc_mark]; });
+        return found->index();
+    };
+    ASSERT_EQ(laid_out.back(), "4500000||-26");
+
+    const struct {
+        const char* name;
+        std::vector<std::size_t> restored;  // in the order of removal
+    } orders[] = {{"as removed", {0, 1, 2}}, {"backwards", {2, 1, 0}}, {"middle first", {1, 2, 0}}};
+    for (const auto& [name, restored] : orders) {
+        report->remove_row(index_of("129", "0104"));
+        report->remove_row(index_of("121", "0104"));  // its neighbour, now at the same place
+        report->remove_row(index_of("244", "0113"));  // the last detail, before the result line
+        for (std::size_t done = 0; done < restored.size(); ++done) {
+            std::size_t at = restored[done];
+            for (std::size_t before = 0; before < done; ++before) at -= restored[before] < restored[done];
+            report->restore_row(at);
+        }
+        EXPECT_EQ(lines_of(report->rows(), shown), laid_out) << name;
+    }
+}
+
 TEST_F(Engine, AmountsPutOnATotalCodeDoNotLeaveUnnoticed) {
     store(u"kdoh_127", school, income, {tax + "|70|30"});
     const auto report = open("0503127_d");
