@@ -537,9 +537,18 @@ TEST_F(ControlWindowTest, TheTabOfAnInstitutionsKindRunsTheControlOfItsForms) {
     press(window, "!");
     EXPECT_THAT(modals.messages, IsEmpty());
     EXPECT_THAT(shown_lines(window.area().grid(), {nstr, suma}), testing::Contains("600 откл|0.01"));
-    // Without totals, the list says whose rows they are.
-    const QString whose = demo::culture_house.name.toString() + u'|' + demo::culture_house.inn.toString();
-    EXPECT_THAT(shown_lines(window.area().grid(), {korg, col::inn}), testing::Contains(whose.toStdString()));
+    // The institution's own rows, its kinds summed, under the columns of any control's result: on a common screen
+    // they leave the comment room to be read and need no scrolling sideways.
+    Grid& grid = window.area().grid();
+    std::vector<QString> captions;
+    for (const GridColumn& column : grid.model().columns()) captions.push_back(column.caption);
+    EXPECT_THAT(captions,
+                testing::ElementsAre("№ п/п", "Формула", "Код формы", "Строка", "Графа", "Код БК", "Константа", "Знак",
+                                     "Сумма", "Допустимо. Требуются пояснения", "Комментарий", "Дата"));
+    int widths = 0;
+    for (int column = 0; column < grid.model().columnCount(); ++column) widths += grid.column_width(column);
+    EXPECT_LE(widths, grid.view()->viewport()->width());
+    EXPECT_GE(grid.column_width(10), 200);
     EXPECT_EQ(window.windowTitle(), "Междокументный контроль пр.33.      Исправьте ошибки.");
     if (const QString shot = qEnvironmentVariable("ZELMINA_SCREENSHOT"); !shot.isEmpty()) window.grab().save(shot);
 }
