@@ -410,6 +410,10 @@ TEST_F(ControlWindowTest, TheSettlementsPageSaysItKeptItsChoicesAndARightClickFo
     ControlWindow& window = open();
     window.findChild<QTabBar*>()->setCurrentIndex(2);
     const QString kept = station.run.context.TmpDir() + u"/sosmdk_1.mem"_s;
+    // Offered with the page's tables only.
+    EXPECT_FALSE(button(window, "Запомнить установки").isVisibleTo(&window));
+    press(window, "Схема");
+    EXPECT_TRUE(button(window, "Запомнить установки").isVisibleTo(&window));
     press(window, "Запомнить установки");
     EXPECT_EQ(notice_of(window), "Выполнено сохранение параметров вкладки МДК для выбора по умолчанию");
     EXPECT_TRUE(QFileInfo::exists(kept));
@@ -420,6 +424,8 @@ TEST_F(ControlWindowTest, TheSettlementsPageSaysItKeptItsChoicesAndARightClickFo
     QApplication::sendEvent(&keep, &click);
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_EQ(notice_of(window), " Удалён файл " + kept.toStdString());
+    window.area().close_view();
+    EXPECT_FALSE(keep.isVisibleTo(&window));
 }
 
 // The page does not offer the check of the cash settlements against the execution report; its button, named after
