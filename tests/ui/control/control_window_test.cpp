@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -404,6 +405,37 @@ TEST_F(ControlWindowTest, TheChecksOfPairsOfFormsRunOnTheDemoAndARightClickRunsT
     QContextMenuEvent click(QContextMenuEvent::Mouse, middle, cash.mapToGlobal(middle));
     QApplication::sendEvent(&cash, &click);
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503723.2 и 0503769"));
+}
+
+// The list of the schemes' switches lets a box be ticked, but writes nothing: the next opening shows the schemes.
+TEST_F(ControlWindowTest, ASwitchTickedInTheListIsTheSchemesAgainAtTheNextOpening) {
+    calculate_all_forms();
+    const auto switches_of = [&](ControlWindow& window) -> Grid& {
+        for (Grid* grid : window.findChildren<Grid*>()) {
+            if (grid != &window.area().grid() && grid->isVisibleTo(&window)) return *grid;
+        }
+        throw std::runtime_error("no list of switches");
+    };
+    const auto itog_of_127_r = [](Grid& grid) {
+        return shown_lines(grid, {switch_col::form_num, switch_col::voc_itog});
+    };
+    ControlWindow* window = &open();
+    Grid* list = &switches_of(*window);
+    const Lines held = itog_of_127_r(*list);
+    ASSERT_THAT(held, testing::Contains("0503127_r|да"));
+    const Table schemes = scheme_switches(station.run.context, station.window.month());
+
+    const auto row = list->rows().find(equals(switch_col::form_num, "0503127_r"));
+    ASSERT_TRUE(row);
+    list->set_current(row->index(), switch_col::voc_itog);
+    QTest::keyClick(list->focusProxy(), Qt::Key_Space);
+    EXPECT_THAT(itog_of_127_r(*list), testing::Contains("0503127_r|"));
+    EXPECT_EQ(scheme_switches(station.run.context, station.window.month()), schemes);
+
+    press(*window, "Закрыть");
+    QCoreApplication::processEvents();
+    window = &open();
+    EXPECT_EQ(itog_of_127_r(switches_of(*window)), held);
 }
 
 TEST_F(ControlWindowTest, TheSettlementsPageSaysItKeptItsChoicesAndARightClickForgetsThem) {
