@@ -23,16 +23,13 @@ bool is_between_years(const Table& rows) {
     return rows.any([](ConstRow row) { return !is_blank(row[ngod]) && !is_separator_row(row); });
 }
 
-// A run between the years shows whose figure each operand is: a year, or the date it stands for. A list of the
-// institutions' formulas without totals names whose rows they are.
-GridColumns result_columns(DrillDown::Level level, const Table& rows, bool names_institutions) {
+// A run between the years shows whose figure each operand is: a year, or the date it stands for. The list names no
+// organisation: one organisation's rows are all its own (an institution's kinds summed into the figures of its base
+// row), and the rows of several are their totals until one line is opened for every organisation.
+GridColumns result_columns(DrillDown::Level level, const Table& rows) {
     GridColumns columns = operand_columns();
     if (is_between_years(rows)) {
         columns.insert(columns.begin() + 3, {ngod, level == DrillDown::Level::list ? "Период" : "Год", 76});
-    }
-    // Beside the amounts, before the explanations.
-    if (level == DrillDown::Level::list && names_institutions) {
-        columns.insert(columns.end(), {{korg, "Организация", 96}, {col::inn, "ИНН"}});
     }
     if (level == DrillDown::Level::list) {
         columns.insert(columns.end(), {{treb, "Допустимо. Требуются пояснения", 90},
@@ -43,12 +40,11 @@ GridColumns result_columns(DrillDown::Level level, const Table& rows, bool names
     return columns;
 }
 
-void show_level(ResultArea& area, const std::shared_ptr<DrillDown>& result, const QString& subtitle,
-                bool names_institutions = false) {
+void show_level(ResultArea& area, const std::shared_ptr<DrillDown>& result, const QString& subtitle) {
     ControlView view{.title = result->title(),
                      .subtitle = subtitle,
                      .rows = result->rows(),
-                     .columns = result_columns(result->level(), result->rows(), names_institutions),
+                     .columns = result_columns(result->level(), result->rows()),
                      .filter = result->filter(),
                      .colour = deviation_colour,
                      // The operands' periods leave the paper no room: such a result goes to the quick report.
@@ -138,19 +134,17 @@ void ControlPage::run_current() {
     const Context& context = window_.context();
     const ControlRequest asked = request();
     const ControlResult result = run_current_control(context, instruction(), asked);
-    const bool of_institutions = instruction() == ControlInstruction::institutions;
-    show(result, of_institutions ? institutions_result_title(result) : title_of_result(asked), of_institutions);
+    show(result, instruction() == ControlInstruction::institutions ? institutions_result_title(result)
+                                                                   : title_of_result(asked));
 }
 
-void ControlPage::show(const ControlResult& result, const QString& title, bool names_institutions) {
+void ControlPage::show(const ControlResult& result, const QString& title) {
     if (result.status != ControlStatus::deviations) return;
     const Context& context = window_.context();
     const QString when = u"%1 контроль отчетов на %2. Выполнен %3."_s.arg(
         periods_->checkedButton()->text(), context.report_date(context.ReportMonth()).toString(u"dd.MM.yyyy"),
         context.clock().now().toString(u"dd.MM.yyyy hh:mm"));
-    auto drill_down = std::make_shared<DrillDown>(result, title);
-    const bool without_totals = !drill_down->has_levels();
-    show_level(area_, drill_down, when, names_institutions && without_totals);
+    show_level(area_, std::make_shared<DrillDown>(result, title), when);
 }
 
 QString ControlPage::title_of_result(const ControlRequest& asked) const {

@@ -30,8 +30,7 @@ private:
     ControlRequest request() const;
     void run_current();
     void run_with_last_year();
-    // The institutions' formulas of one institution, or without totals, show whose rows they are.
-    void show(const ControlResult& result, const QString& title, bool names_institutions = false);
+    void show(const ControlResult& result, const QString& title);
     // The control and the one organisation chosen.
     QString title_of_result(const ControlRequest& asked) const;
 

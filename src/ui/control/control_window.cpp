@@ -101,14 +101,19 @@ void ControlWindow::add_page(const QString& caption, QWidget* page) {
     pages_->addWidget(page);
 }
 
+// The boxes may be ticked to try a choice out, but the list is the schemes' own: it writes nothing back, and the next
+// opening shows them as they are.
 void ControlWindow::fill_switches() {
     using namespace switch_col;
+    const auto tickable = [](const FlagColumn& column, const char* caption) {
+        return GridColumn{.column = column, .caption = caption, .width = 170, .editable = always};
+    };
     switches_->set_content(scheme_switches(window_.context(), window_.month()),
                            {{form_num, "Код отчетной формы", 170},
-                            {voc_adm, "Включить АДБ/ИФДБ/ГРБС ", 170},
-                            {voc_adm1, "Замена ППП из Сервиса ", 170},
-                            {voc_kodp, "Включить подвид доходов ", 170},
-                            {voc_itog, "Промежуточные итоги ", 170}});
+                            tickable(voc_adm, "Включить АДБ/ИФДБ/ГРБС "),
+                            tickable(voc_adm1, "Замена ППП из Сервиса "),
+                            tickable(voc_kodp, "Включить подвид доходов "),
+                            tickable(voc_itog, "Промежуточные итоги ")});
 }
 
 void ControlWindow::turn_to(int page) {

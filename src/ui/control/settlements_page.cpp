@@ -349,6 +349,9 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
     // A right click forgets them: the next window opens with the usual choices.
     keep->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(keep, &QWidget::customContextMenuRequested, this, [this] { window_.command([this] { forget(); }); });
+    // Offered beside the page's tables: the choices that it keeps are those that made the one shown.
+    keep->hide();
+    connect(&area_, &ResultArea::view_changed, keep, [this, keep] { keep->setVisible(area_.view() != nullptr); });
     recall();
     connect(levels_, &QButtonGroup::idClicked, this, [this] { follow_level(); });
     follow_level();

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -406,10 +407,45 @@ TEST_F(ControlWindowTest, TheChecksOfPairsOfFormsRunOnTheDemoAndARightClickRunsT
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503723.2 и 0503769"));
 }
 
+// The list of the schemes' switches lets a box be ticked, but writes nothing: the next opening shows the schemes.
+TEST_F(ControlWindowTest, ASwitchTickedInTheListIsTheSchemesAgainAtTheNextOpening) {
+    calculate_all_forms();
+    const auto switches_of = [&](ControlWindow& window) -> Grid& {
+        for (Grid* grid : window.findChildren<Grid*>()) {
+            if (grid != &window.area().grid() && grid->isVisibleTo(&window)) return *grid;
+        }
+        throw std::runtime_error("no list of switches");
+    };
+    const auto itog_of_127_r = [](Grid& grid) {
+        return shown_lines(grid, {switch_col::form_num, switch_col::voc_itog});
+    };
+    ControlWindow* window = &open();
+    Grid* list = &switches_of(*window);
+    const Lines held = itog_of_127_r(*list);
+    ASSERT_THAT(held, testing::Contains("0503127_r|да"));
+    const Table schemes = scheme_switches(station.run.context, station.window.month());
+
+    const auto row = list->rows().find(equals(switch_col::form_num, "0503127_r"));
+    ASSERT_TRUE(row);
+    list->set_current(row->index(), switch_col::voc_itog);
+    QTest::keyClick(list->focusProxy(), Qt::Key_Space);
+    EXPECT_THAT(itog_of_127_r(*list), testing::Contains("0503127_r|"));
+    EXPECT_EQ(scheme_switches(station.run.context, station.window.month()), schemes);
+
+    press(*window, "Закрыть");
+    QCoreApplication::processEvents();
+    window = &open();
+    EXPECT_EQ(itog_of_127_r(switches_of(*window)), held);
+}
+
 TEST_F(ControlWindowTest, TheSettlementsPageSaysItKeptItsChoicesAndARightClickForgetsThem) {
     ControlWindow& window = open();
     window.findChild<QTabBar*>()->setCurrentIndex(2);
     const QString kept = station.run.context.TmpDir() + u"/sosmdk_1.mem"_s;
+    // Offered with the page's tables only.
+    EXPECT_FALSE(button(window, "Запомнить установки").isVisibleTo(&window));
+    press(window, "Схема");
+    EXPECT_TRUE(button(window, "Запомнить установки").isVisibleTo(&window));
     press(window, "Запомнить установки");
     EXPECT_EQ(notice_of(window), "Выполнено сохранение параметров вкладки МДК для выбора по умолчанию");
     EXPECT_TRUE(QFileInfo::exists(kept));
@@ -420,6 +456,8 @@ TEST_F(ControlWindowTest, TheSettlementsPageSaysItKeptItsChoicesAndARightClickFo
     QApplication::sendEvent(&keep, &click);
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_EQ(notice_of(window), " Удалён файл " + kept.toStdString());
+    window.area().close_view();
+    EXPECT_FALSE(keep.isVisibleTo(&window));
 }
 
 // The page does not offer the check of the cash settlements against the execution report; its button, named after
@@ -537,9 +575,18 @@ TEST_F(ControlWindowTest, TheTabOfAnInstitutionsKindRunsTheControlOfItsForms) {
     press(window, "!");
     EXPECT_THAT(modals.messages, IsEmpty());
     EXPECT_THAT(shown_lines(window.area().grid(), {nstr, suma}), testing::Contains("600 откл|0.01"));
-    // Without totals, the list says whose rows they are.
-    const QString whose = demo::culture_house.name.toString() + u'|' + demo::culture_house.inn.toString();
-    EXPECT_THAT(shown_lines(window.area().grid(), {korg, col::inn}), testing::Contains(whose.toStdString()));
+    // The institution's own rows, its kinds summed, under the columns of any control's result: on a common screen
+    // they leave the comment room to be read and need no scrolling sideways.
+    Grid& grid = window.area().grid();
+    std::vector<QString> captions;
+    for (const GridColumn& column : grid.model().columns()) captions.push_back(column.caption);
+    EXPECT_THAT(captions,
+                testing::ElementsAre("№ п/п", "Формула", "Код формы", "Строка", "Графа", "Код БК", "Константа", "Знак",
+                                     "Сумма", "Допустимо. Требуются пояснения", "Комментарий", "Дата"));
+    int widths = 0;
+    for (int column = 0; column < grid.model().columnCount(); ++column) widths += grid.column_width(column);
+    EXPECT_LE(widths, grid.view()->viewport()->width());
+    EXPECT_GE(grid.column_width(10), 200);
     EXPECT_EQ(window.windowTitle(), "Междокументный контроль пр.33.      Исправьте ошибки.");
     if (const QString shot = qEnvironmentVariable("ZELMINA_SCREENSHOT"); !shot.isEmpty()) window.grab().save(shot);
 }
