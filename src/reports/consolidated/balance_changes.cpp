@@ -67,6 +67,8 @@ private:
         return QString(9, digit > 0 && digit <= mask.size() ? mask[digit - 1] : QChar(u'9'));
     }
     bool control_line_by_balances() const override { return true; }
+    // The consolidated form prints the balances as well.
+    bool prints_changes_only() const override { return false; }
     // What 0503125 excludes, typed by the accountant, adds up into the totals and is saved as the changes are.
     Columns totalled() const override { return amounts + Columns{excluded}; }
 

@@ -222,6 +222,13 @@ TEST_F(Form173, ItsPrintPartsAssetsFromLiabilitiesAndBlanksTheHeadingsCodes) {
     ASSERT_EQ(printout.tables.size(), 2u);
     EXPECT_THAT(lines_of(printout.tables[0], {col::str_num}), ElementsAre("", "020", "030", "350"));
     EXPECT_THAT(lines_of(printout.tables[1], {col::str_num}), ElementsAre("400", "700", "999"));
+
+    // Without the rows of zeros, line 20, which its mask keeps at 0, has no change to print; line 30 keeps its
+    // change of 41 (110 - 69) although line 20 is 0 now.
+    report->show_zero_rows(false);
+    const Printout changes = report->print_proc(shown);
+    EXPECT_THAT(lines_of(changes.tables[0], {col::str_num, c[3]}), ElementsAre("|31", "030|41", "350|41"));
+    EXPECT_THAT(lines_of(changes.tables[1], {col::str_num}), ElementsAre("400", "700", "999"));
 }
 
 }  // namespace

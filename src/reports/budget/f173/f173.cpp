@@ -262,9 +262,13 @@ Table f_173::import_rows(Table rows, const ImportOptions&) {
 
 Printout f_173::print_proc(const Table& shown) const {
     Printout printout;
+    // The balances are not printed: without the rows of zeros, a line whose change is 0 would be a row of dashes.
+    const auto printed = [this](ConstRow line) {
+        return !prints_changes_only() || zero_rows_shown() || !line[change].is_zero();
+    };
     for (const bool assets : {true, false}) {
-        Table lines =
-            shown.filter([&](ConstRow line) { return (int(line[col::str_num]) <= last_asset_line) == assets; });
+        Table lines = shown.filter(
+            [&](ConstRow line) { return (int(line[col::str_num]) <= last_asset_line) == assets && printed(line); });
         for (Row line : lines) {
             if (line[col::bal_name].contains(u"I.") || line[col::bal_name].contains(u"IV.")) line[col::str_num] = 0;
         }

@@ -47,6 +47,9 @@ protected:
     virtual bool control_line_by_balances() const { return false; }
     // Whether a calculation keeps the reasons entered on a line, or gives every line afresh what the balances say.
     virtual bool keeps_entered_reasons() const { return true; }
+    // Whether the print, which shows the change and not the balances, leaves out the lines without a change while the
+    // rows of zeros are hidden.
+    virtual bool prints_changes_only() const { return true; }
     // The amounts that the totals sum and for which a line is saved: the balances, the change and its reasons, and
     // what a form adds to them.
     virtual Columns totalled() const;

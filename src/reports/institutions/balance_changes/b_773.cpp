@@ -28,6 +28,8 @@ private:
     Table import_rows(Table rows, const ImportOptions& options) override;
     // "Расчет" and "Создать отчет" give every line what the balances say, and the reasons start empty again.
     bool keeps_entered_reasons() const override { return false; }
+    // The institutions' form prints the balances as well.
+    bool prints_changes_only() const override { return false; }
 };
 
 const ReportClass<b_773> registered("b_773");
