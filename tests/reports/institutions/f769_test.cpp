@@ -575,6 +575,17 @@ TEST_F(Form769Overdue, APickedReasonTotalsTheFormAgain) {
     EXPECT_EQ(picked.focus, 0u);
 }
 
+// On paper as on the screen: the months of the debts with their point, and no total line; an empty date stays empty.
+TEST_F(Form769Overdue, ThePrintShowsTheMonthsWithTheirPoint) {
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn},
+          {"д|2|2|020626000|" + expenses + "|200|032025|062025|7701000001",
+           "д|2|2|020626000|" + expenses + "|150||122025|7701000002"});
+    const auto report = open("0503769.2_д");
+    const Table printed = report->print_proc(report->rows()).tables.at(0);
+    EXPECT_THAT(lines_of(printed, {col::c[2], arose, due, party_inn}),
+                ElementsAre("150||12.2025|7701000002", "200|03.2025|06.2025|7701000001"));
+}
+
 TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {
     store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
           {"д|2|2|020626000|" + expenses + "|160|132025|002025|770100000112|01",  // month 13 (5); person's INN (8)

@@ -11,6 +11,7 @@
 #include "calc/reporting_threshold.h"
 #include "calc/scheme_options.h"
 #include "reports/budget/f169/overdue.h"
+#include "reports/budget/f175/obligation_lines.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "reports/engine/tax_tables.h"
@@ -443,7 +444,9 @@ Printout b_7692::print_proc(const Table& shown) const {
         row[ch_name] = names.value(kod.right(9));
         row[col::kod] = kod.left(kod.size() - 9) + vbd() + kod.right(8);
     }
-    return {.templ_name = scheme().first(voc_name).value_or(false) ? "f_7692n" : "f_7692", .tables = {rows}};
+    // The months of the debts as the form shows them, with the point.
+    return {.templ_name = scheme().first(voc_name).value_or(false) ? "f_7692n" : "f_7692",
+            .tables = {obligation_lines::with_printed_dates(rows, {arose, due})}};
 }
 
 // Keysystems: the administrators as its settings say, only the debts, the INN of ten characters and the reason in
