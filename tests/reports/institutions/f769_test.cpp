@@ -453,6 +453,21 @@ TEST_F(Form769Overdue, TheThresholdWeighsTheFoundersSums) {
     EXPECT_THAT(lines_of(details_of(*report), {party_inn, col::c[2]}), ElementsAre("7701000001|110"));
 }
 
+// The payables of part 1 hold accounts of class 4, whose overdue debts the institutions list in part 2 too; the
+// founder sums them with the others: 300 + 200 on 302 26, and 150 of the school's on 401 60.
+TEST_F(Form769Overdue, TheFounderTakesThePayablesOfClassFourWithTheOthers) {
+    const Columns typed{dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn};
+    store(u"g2_769", school, typed,
+          {"к|2|2|030226000|" + expenses + "|300|032025|062025|7701000001",
+           "к|2|2|040160000|" + expenses + "|150|032025|062025|7701000002",
+           "д|2|2|020626000|" + expenses + "|400|032025|062025|7701000001"});
+    store(u"g2_769", library, typed, {"к|2|2|030226000|" + expenses + "|200|032025|062025|7701000001"});
+    const auto report = open("0503769.2_к", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, party_inn, col::c[2]}),
+                ElementsAre("030226000|7701000001|500", "040160000|7701000002|150"));
+}
+
 TEST_F(Form769Overdue, ARecalculatedDebtTakesTheDetailsOfItsFirstSavedRow) {
     const Columns typed{dk,    rasdeln, rasdell,   col::kod,   kodbk,  col::c[2],
                         arose, due,     party_inn, party_name, reason, explanation};
@@ -558,6 +573,17 @@ TEST_F(Form769Overdue, APickedReasonTotalsTheFormAgain) {
     EXPECT_THAT(lines_of(report->rows(), {col::c[2], arose, reason, explanation, col::id}),
                 ElementsAre("200|032025|01|Нарушение сроков|0", "200||||0"));
     EXPECT_EQ(picked.focus, 0u);
+}
+
+// On paper as on the screen: the months of the debts with their point, and no total line; an empty date stays empty.
+TEST_F(Form769Overdue, ThePrintShowsTheMonthsWithTheirPoint) {
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn},
+          {"д|2|2|020626000|" + expenses + "|200|032025|062025|7701000001",
+           "д|2|2|020626000|" + expenses + "|150||122025|7701000002"});
+    const auto report = open("0503769.2_д");
+    const Table printed = report->print_proc(report->rows()).tables.at(0);
+    EXPECT_THAT(lines_of(printed, {col::c[2], arose, due, party_inn}),
+                ElementsAre("150||12.2025|7701000002", "200|03.2025|06.2025|7701000001"));
 }
 
 TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {

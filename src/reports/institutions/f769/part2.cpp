@@ -11,6 +11,7 @@
 #include "calc/reporting_threshold.h"
 #include "calc/scheme_options.h"
 #include "reports/budget/f169/overdue.h"
+#include "reports/budget/f175/obligation_lines.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "reports/engine/tax_tables.h"
@@ -71,6 +72,7 @@ private:
     bool keeps_codes() const { return part().first(scheme_col::voc_bk).value_or(false); }
     ReportingThreshold threshold() const { return ReportingThreshold::of(context(), part()); }
     bool belongs_to_side(QStringView kod) const;
+    bool is_members_account(QStringView kod) const;
     void shape_codes(Table& rows) const;
     CodePicker picker(const ColumnName& column) const;
 };
@@ -109,7 +111,7 @@ FormDescription b_7692::describe() const {
                     .rows =
                         [this, side](ConstRow row) {
                             return is_detail(row) && row[dk] == side && row[rasdeln] == 2 && !row[amount].is_zero() &&
-                                   belongs_to_side(row[col::kod]);
+                                   is_members_account(row[col::kod]);
                         }},
         .saving = {.del_save_kont =
                        [side](ConstRow row) {
@@ -156,6 +158,15 @@ bool b_7692::belongs_to_side(QStringView kod) const {
         }
     }
     return false;
+}
+
+// What the founder takes from its institutions: a debt of the side on any account that the chart flags for the form,
+// whatever its class (the payables of part 1 have those of class 4 too), or on one of the balance scheme's groups.
+bool b_7692::is_members_account(QStringView kod) const {
+    if (side_terms(folder(), side()).lists(kod, true)) return true;
+    return folder().read(u"pbchet1").any([&](ConstRow account) {
+        return account[show_flag2] && slice(account[col::chet].trimmed(), 2, 5) == slice(kod, 2, 5);
+    });
 }
 
 void b_7692::shape_codes(Table& rows) const {
@@ -433,7 +444,9 @@ Printout b_7692::print_proc(const Table& shown) const {
         row[ch_name] = names.value(kod.right(9));
         row[col::kod] = kod.left(kod.size() - 9) + vbd() + kod.right(8);
     }
-    return {.templ_name = scheme().first(voc_name).value_or(false) ? "f_7692n" : "f_7692", .tables = {rows}};
+    // The months of the debts as the form shows them, with the point.
+    return {.templ_name = scheme().first(voc_name).value_or(false) ? "f_7692n" : "f_7692",
+            .tables = {obligation_lines::with_printed_dates(rows, {arose, due})}};
 }
 
 // Keysystems: the administrators as its settings say, only the debts, the INN of ten characters and the reason in
