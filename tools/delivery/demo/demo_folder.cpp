@@ -366,6 +366,9 @@ Table rows_of_month(const Municipality& municipality, const Books& books, int mo
 void write_turnovers(const QString& folder, const Municipality& municipality, const RoleOf& role, int month) {
     make_folder(folder);
     std::map<QString, Table> files;
+    // The consolidated budget of the territory keeps no books; the accounting program exports it a file without
+    // postings all the same, which is what the calculation of all its reports reads.
+    if (role.role == Role::budgets) files.emplace(turnover_file_name(territory), empty_turnover_file());
     for (const Books& books : municipality) {
         if (!keeps(role, books)) continue;
         Table rows = rows_of_month(municipality, books, month);
