@@ -464,7 +464,9 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsReferenceChecksPassAndFindAKopeckInEi
 
 // The budgets' March in the folder that consolidates them: each settlement's reports of March reach it, its execution
 // report with its report on obligations among them, and the district's of the quarter. The budget's checks between
-// pairs of forms find nothing, for the budgets together and for each alone; a kopeck more that a settlement executed
+// pairs of forms find nothing, for the budgets together and for each alone, but that the district alone, a budget of
+// the territory, holds its quarter's 0503121 against its own 0503110, which closes the year and has no March; a kopeck
+// more that a settlement executed
 // of its obligations is found on the code, and on that settlement when broken down. The rural settlement (size 1)
 // paid 1 480 000 / 4 = 370 000 of its wages by March, and executed its obligations by as much.
 TEST(MarchOnTheDemo, TheBudgetsReportsOfMarchPassTheChecksBetweenPairsOfForms) {
@@ -483,7 +485,16 @@ TEST(MarchOnTheDemo, TheBudgetsReportsOfMarchPassTheChecksBetweenPairsOfForms) {
     EXPECT_THAT(differing_references(run_on(of_budget), of_pairs), IsEmpty());
     for (const Organisation& one : of_budget) {
         SCOPED_TRACE(one.org_name.toStdString());
-        EXPECT_THAT(differing_references(run_on({one}), of_pairs), IsEmpty());
+        const bool district = one.id == demo::budget_id;
+        const auto checked = [&](const QString& caption) {
+            return of_pairs(caption) && !(district && caption == u"121-110");
+        };
+        EXPECT_THAT(differing_references(run_on({one}), checked), IsEmpty());
+        if (district) {
+            EXPECT_THAT(
+                differing_references(run_on({one}), [](const QString& caption) { return caption == u"121-110"; }),
+                testing::Not(IsEmpty()));
+        }
     }
 
     const int rural = demo::settlements.front().id;

@@ -107,7 +107,7 @@ TEST_F(TerritorysDecemberOnTheDemo, LastDecemberListsTheGuaranteeThatThisDecembe
     const std::vector<std::string> listed{"9801000270|3000000|3000000|" + ends.toStdString(), "Всего|3000000|3000000|"};
     const YearFolder& last_year = *budgets.context.last_year();
     const Organisations then(last_year);
-    for (const int id : {then.find(demo::budget.inn.toString(), u"БД")->id, territory_last_year()}) {
+    for (const int id : {then.find(demo::district_budget_inn.toString(), u"БД")->id, territory_last_year()}) {
         SCOPED_TRACE(id);
         EXPECT_THAT(lines_of(last_year.read(u"g4_172", {.organisations = {{id}}, .month = december}), guarantee),
                     testing::ElementsAreArray(listed));

@@ -57,10 +57,12 @@ TEST(UnexecutedObligationsOnTheDemo, CalculatingAllFormsKeepsWhatWasTyped) {
     calculate_all(demo::Role::financial_body, std::array{demo::financial_body});
 }
 
-// The institutions' reports of both their kinds of support: each obligation keeps its date of execution, its reason and
-// its explanation, and the counterparty that the accountant gave the stage lighting, not the books' last one.
+// The institutions' reports of both their kinds of support: each obligation keeps its code and amount, which are the
+// calculation's, its date of execution, its reason and its explanation, and the counterparty that the accountant gave
+// the stage lighting, not the books' last one.
 TEST(UnexecutedObligationsOnTheDemo, CalculatingAllFormsKeepsWhatTheInstitutionsTyped) {
-    const Columns typed{col::chet, TextColumn(u"c4"), TextColumn(u"inn_775"), col::kod, TextColumn(u"kod_name")};
+    const Columns typed{col::chet, TextColumn(u"kodbk"),   col::c[2], TextColumn(u"c4"), TextColumn(u"inn_775"),
+                        col::kod,  TextColumn(u"kod_name")};
     for (const auto& [role, whose] : {std::pair{demo::Role::culture_house, demo::culture_house},
                                       std::pair{demo::Role::sports_school, demo::sports_school}}) {
         SCOPED_TRACE(whose.inn.toString().toStdString());

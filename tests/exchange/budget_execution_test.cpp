@@ -458,10 +458,10 @@ TEST(MunicipalExecution, TheTerritorysBudgetsReportTheirSavedExecution) {
     const IntColumn id{u"id"}, org_id{u"org_id"}, month_n{u"month_n"};
     const AmountColumn plan{u"plan"}, fact{u"fact"};
     DemoContext budgets(demo::Role::budgets);
-    // The budgets are the organisations whose INN is a budget's code.
+    // The budgets are the organisations whose INN is the territory's code followed by the budget's number.
     std::map<int, std::pair<QString, QString>> municipalities;
     for (ConstRow row : budgets.folder().read(u"org")) {
-        if (row[inn].size() == 4) municipalities[row[id]] = {row[inn], row[org_name]};
+        if (row[inn].size() == 8) municipalities[row[id]] = {row[inn], row[org_name]};
     }
     Folder folder;
     // A table of one section of the saved 0503117 of December in the layout of the report; the expenses carry
@@ -518,15 +518,15 @@ for source in ET.parse(sys.argv[1]).getroot().iter('Source'):
     // received 4 233 900, planned 4 400 000 of expenses and spent 4 144 100; the urban one twice as much; the
     // district 10 100 000 and 10 000 000, 10 550 000 and 10 300 000. The sources sum the receipts of the balance and
     // its disposals: the district's accounts lost 300 000 of its 1 200 000.
-    EXPECT_THAT(written, ElementsAre("9802 Бюджет Заречного сельского поселения 12801 4260000.00 4233900.00",
-                                     "9802 Бюджет Заречного сельского поселения 12812 4400000.00 4144100.00",
-                                     "9802 Бюджет Заречного сельского поселения 12803 140000.00 -89800.00",
-                                     "9803 Бюджет Озерного городского поселения 12801 8520000.00 8467800.00",
-                                     "9803 Бюджет Озерного городского поселения 12812 8800000.00 8288200.00",
-                                     "9803 Бюджет Озерного городского поселения 12803 280000.00 -179600.00",
-                                     "9801 Бюджет района 12801 10100000.00 10000000.00",
-                                     "9801 Бюджет района 12812 10550000.00 10300000.00",
-                                     "9801 Бюджет района 12803 450000.00 300000.00"));
+    EXPECT_THAT(written, ElementsAre("98001001 Бюджет Заречного сельского поселения 12801 4260000.00 4233900.00",
+                                     "98001001 Бюджет Заречного сельского поселения 12812 4400000.00 4144100.00",
+                                     "98001001 Бюджет Заречного сельского поселения 12803 140000.00 -89800.00",
+                                     "98001002 Бюджет Озерного городского поселения 12801 8520000.00 8467800.00",
+                                     "98001002 Бюджет Озерного городского поселения 12812 8800000.00 8288200.00",
+                                     "98001002 Бюджет Озерного городского поселения 12803 280000.00 -179600.00",
+                                     "98009801 Бюджет района 12801 10100000.00 10000000.00",
+                                     "98009801 Бюджет района 12812 10550000.00 10300000.00",
+                                     "98009801 Бюджет района 12803 450000.00 300000.00"));
 }
 
 }  // namespace

@@ -524,9 +524,9 @@ TEST_F(ImportTest, TheListOffersTheFormsOfTheOrganisationsTypeAndKindsOfSupport)
     EXPECT_THAT(numbers(budgets.context), Contains("0503317_r"));
 }
 
-// The consolidator of a territory's budgets codes them by four characters, and the financial body's package names
-// its budget so.
-TEST(ImportOfBudgets, ABudgetCodedByItsFourCharactersIsSaved) {
+// The consolidator of a territory's budgets codes each by the territory's code and the budget's number, and the
+// financial body's package names its budget by that number, its own code of four characters.
+TEST(ImportOfBudgets, ABudgetNamedByItsNumberIsSaved) {
     DemoContext budgets(demo::Role::budgets);
     budgets.context.settings.qmembase.month_bas = 12;
     const QTemporaryDir mail;
@@ -535,7 +535,7 @@ TEST(ImportOfBudgets, ABudgetCodedByItsFourCharactersIsSaved) {
                                                 {"12|9801|БД|21|7.50"})}},
                    .time = budgets.clock.now()});
     const Organisation district = Organisations(budgets.folder()).at(demo::budget_id);
-    ASSERT_EQ(district.inn, u"9801");
+    ASSERT_EQ(district.inn, demo::district_budget_inn);
     ReportImport import(budgets.context, {.organisation = district, .month = 12});
 
     ASSERT_TRUE(import.read({.folder = mail.path()}));

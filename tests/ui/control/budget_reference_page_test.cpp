@@ -129,7 +129,7 @@ TEST(BudgetReferencePage, TheFinancialResultsButtonNamesTheFormsItsRunCompares) 
     EXPECT_EQ(window.windowTitle(), "Контроль по сч.040100000 в ф.0503110 и 0503321");
     EXPECT_EQ(result.text(), "321-110");
 
-    station.click_organisation(demo::budget.inn, Qt::ControlModifier);
+    station.click_organisation(demo::district_budget_inn, Qt::ControlModifier);
     ASSERT_EQ(station.window.chosen_organisations().size(), 2u);
     result.click();
     EXPECT_EQ(window.windowTitle(), "Контроль по сч.040100000 в ф.0503110 и 0503121");

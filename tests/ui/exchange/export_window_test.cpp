@@ -400,8 +400,7 @@ TEST(ExportWindow, TheReferenceTablesAreShownInTheirLayoutByLevels) {
     const TextColumn ctr(u"ctr");
     DemoContext t(demo::Role::budgets);
     t.context.settings.qmembase.month_bas = 12;
-    const Table organisations = t.folder().read(u"org");
-    const int budget = (*organisations.find(equals(col::inn, u"9801"_s)))[col::id];
+    const int budget = demo::budget_id;
     // The budget, a municipal district, approved 1000 and executed 600 on the first line of each scheme that is not
     // a total, which the export makes anew from its parts.
     for (const auto& [table, scheme] : {std::pair{u"k_387m", u"templ487"}, {u"k_587m", u"templ587"}}) {

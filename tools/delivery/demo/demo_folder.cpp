@@ -210,16 +210,21 @@ std::vector<Entry> directory_of(const RoleOf& role) {
             }
             break;
         }
-        case Role::budgets:
+        case Role::budgets: {
             // The district's budget before the territory's, which has its chapter too: a settlement's counterparty
-            // of that chapter is the district.
-            entries = {{budget, budget_activity, u"", u"Г"},
+            // of that chapter is the district. Each budget is known here by the territory's code and its number.
+            Organisation district = budget;
+            district.inn = district_budget_inn;
+            entries = {{district, budget_activity, u"", u"Г"},
                        {territory, budget_activity, u"0", u"Г", BudgetLevel::none}};
             for (const Settlement& settlement : settlements) {
-                entries.push_back({budget_of(settlement), budget_activity, u"", u"Г", settlement.level,
-                                   settlement.oktmo, settlement.personal_account});
+                Organisation own = budget_of(settlement);
+                own.inn = settlement.territory_inn;
+                entries.push_back(
+                    {own, budget_activity, u"", u"Г", settlement.level, settlement.oktmo, settlement.personal_account});
             }
             break;
+        }
         case Role::culture_house:
         case Role::sports_school: institution(role.organisation); break;
         default: entries.push_back({role.organisation});
@@ -361,6 +366,9 @@ Table rows_of_month(const Municipality& municipality, const Books& books, int mo
 void write_turnovers(const QString& folder, const Municipality& municipality, const RoleOf& role, int month) {
     make_folder(folder);
     std::map<QString, Table> files;
+    // The consolidated budget of the territory keeps no books; the accounting program exports it a file without
+    // postings all the same, which is what the calculation of all its reports reads.
+    if (role.role == Role::budgets) files.emplace(turnover_file_name(territory), empty_turnover_file());
     for (const Books& books : municipality) {
         if (!keeps(role, books)) continue;
         Table rows = rows_of_month(municipality, books, month);

@@ -168,13 +168,17 @@ struct Settlement {
     int administration_id;    // the row of its administration's 0503127 in the financial body's directory
     // Its budget's personal account, under which the budget's Криста system knows the settlement's reports.
     QStringView personal_account;
+    // Its budget's INN where the budgets of the territory are summed: the territory's code and the budget's number.
+    QStringView territory_inn;
 };
 
 inline constexpr std::array settlements{
     Settlement{13, u"9802", u"Бюджет Заречного сельского поселения", u"Администрация Заречного сельского поселения",
-               u"9801000217", u"921", u"98601410", BudgetLevel::rural_settlement, u"10", 1, 17, u"02983000130"},
+               u"9801000217", u"921", u"98601410", BudgetLevel::rural_settlement, u"10", 1, 17, u"02983000130",
+               u"98001001"},
     Settlement{14, u"9803", u"Бюджет Озерного городского поселения", u"Администрация Озерного городского поселения",
-               u"9801000231", u"922", u"98601101", BudgetLevel::urban_settlement, u"13", 2, 18, u"02983000140"}};
+               u"9801000231", u"922", u"98601101", BudgetLevel::urban_settlement, u"13", 2, 18, u"02983000140",
+               u"98001002"}};
 
 // The tax office that administers the district's income tax, chief administrator 182. Its 0503127 reaches the
 // financial body as the budget's other administrators' do.
@@ -296,6 +300,12 @@ inline constexpr Organisation territory{15,
                                         u"",
                                         u"",
                                         finance_chapter};
+
+// Where the budgets of the territory are summed, each budget's row carries an INN of eight characters: the territory's
+// code followed by the budget's number. The settlements are numbered from "1001", in the order of the list above; the
+// district's number, its own budget code, follows theirs, so that the heads of the district's appendices name the
+// district and then each settlement.
+inline constexpr QStringView district_budget_inn = u"98009801";
 
 // A settlement's budget as a row of the financial body's directory.
 constexpr Organisation budget_of(const Settlement& settlement) {

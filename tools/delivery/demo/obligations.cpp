@@ -122,13 +122,16 @@ struct Unexecuted {
     };
 
     int part = 2;   // 3 for sources
-    QString code;   // of the form, 20 characters
+    QString code;   // 20 characters: the administrator and the whole code of the books
     QString kosgu;  // closes the account
     Entry taken, owed;
     Kopecks unexecuted = 0;  // of the obligations taken
     Kopecks unpaid = 0;      // of the monetary obligations
 
     const Entry& last() const { return unpaid != 0 ? owed : taken; }
+    // The form names an expense by its administrator and kind alone, with zeros in place of the section and the
+    // target article, since its scheme keeps no sections; a source by its code.
+    QString form_code() const { return part == 2 ? code.left(3) + QString(14, u'0') + code.right(3) : code; }
 };
 
 std::vector<Unexecuted> unexecuted_of(const Ledger& ledger, const Organisation& whose) {
@@ -263,7 +266,7 @@ void add_institution_obligations(YearContent& content, Role role, const Municipa
                 if (amount == 0) continue;
                 const QByteArray account = ((monetary ? u"50212"_s : u"50211"_s) + one.kosgu).toUtf8();
                 const Unexecuted::Entry& last = monetary ? one.owed : one.last();
-                const QByteArray code = one.code.toUtf8(), inn = last.party.inn.toUtf8(),
+                const QByteArray code = one.form_code().toUtf8(), inn = last.party.inn.toUtf8(),
                                  name = last.party.name.toUtf8(), arisen = last.date.toString(u"MM"_s).toUtf8();
                 const Reason reason = reason_of(one, monetary);
                 save(table, org_id,

@@ -55,6 +55,8 @@ Fields side_fields(const SideColumns& side) {
             text_field(side.grant_income, 22)};
 }
 
+}  // namespace
+
 Table empty_turnover_file() {
     Table rows{text_field(col::inn, 17), text_field(korg, 40), text_field(org, 250),      text_field(krn, 10),
                text_field(mes, 2),       text_field(prik, 4),  number_field(gsum, 16, 2), date_field(dv)};
@@ -65,6 +67,8 @@ Table empty_turnover_file() {
                       text_field(nd0, 10), date_field(dd0), date_field(dgash)});
     return rows;
 }
+
+namespace {
 
 // In a budget's books the КОСГУ of an operation with a source, a budget credit lent or returned, stands beside the
 // source's code, where the cash flows of 0503123 look for it.

@@ -12,6 +12,9 @@ enum class Detail {
     documents,  // a row for each posting
 };
 
+// A file without postings, in the accounting program's layout.
+Table empty_turnover_file();
+
 // The rows for one reporting month, all with that month in `mes`. Reports run from the start of the year, so these
 // are the opening balances and every posting from 1 January to the month's end.
 Table turnover_rows(const Books& books, int month, Detail detail = Detail::turnovers);
