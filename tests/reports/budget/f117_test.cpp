@@ -4,6 +4,7 @@
 #include "reports/engine/cell_rules.h"
 #include "reports/engine/consolidation.h"
 #include "reports/support/reports_test.h"
+#include "table/cross_tab.h"
 
 namespace zelmina {
 namespace {
@@ -98,6 +99,42 @@ TEST_F(Form117, AConsolidationMergesExpensesOnTheLevelsThatAreLeft) {
         EXPECT_THAT(lines_of(rows.filter(equals(col::calc_mark, false)), expense),
                     testing::UnorderedElementsAreArray(expected));
     }
+}
+
+// Two administrators on one line of the classifier: each keeps its row and its own figures in every cross table.
+TEST_F(Form117, ACrossConsolidationOfIncomesKeepsEachCodeOnItsLine) {
+    const Columns saved{col::kod, col::str_num, col::calc_mark, col::fact};
+    const std::string total = "00085000000000000000|1000100|T|", local_tax = "92110102010010000110|1000500|F|";
+    store(u"mdoh_117", school, saved, {total + "100", tax + "|1000500|F|100"});
+    store(u"mdoh_117", school, saved, {total + "30", tax + "|1000500|F|30"}, 1);
+    store(u"mdoh_117", library, saved, {total + "50", local_tax + "50"});
+    const ConsolidationOptions kept{.with_administrator = true, .with_sub_kind = true};
+    const auto figures = [](const Consolidation& cross, std::initializer_list<int> keys) {
+        Columns columns{col::str_num, col::kod};
+        for (const int key : keys) columns.push_back(cross_column(key));
+        return lines_of(cross.rows, columns);
+    };
+
+    for (const bool ks_check : {true, false}) {
+        ConsolidationOptions options = kept;
+        options.ks_check = ks_check;
+        const Consolidation cross = consolidated("0503117_d", {Layout::by_organisation, col::fact, options});
+        EXPECT_THAT(figures(cross, {0, school, library}),
+                    ElementsAre("1000100|00085000000000000000|150|100|50", "1000500|" + tax + "|100|100|0",
+                                "1000500|92110102010010000110|50|0|50"))
+            << ks_check;
+    }
+    // Beside the saved reports, nothing deviates.
+    const Consolidation as_saved = consolidated(
+        "0503117_d", {Layout::by_organisation, col::fact, {.ks_check = false, .with_administrator = true}});
+    EXPECT_THAT(figures(as_saved, {-1, -2}),
+                ElementsAre("1000100|00085000000000000000|150|0", "1000500|" + tax + "|100|0",
+                            "1000500|92110102010010000110|50|0"));
+
+    const Consolidation by_month = consolidated("0503117_d", {Layout::by_month, col::fact, kept});
+    EXPECT_THAT(figures(by_month, {1, march}),
+                ElementsAre("1000100|00085000000000000000|30|150", "1000500|" + tax + "|30|100",
+                            "1000500|92110102010010000110|0|50"));
 }
 
 TEST_F(Form117, AShortTargetArticleIsRedOnlyWhereItIsEntered) {

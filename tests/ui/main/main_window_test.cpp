@@ -633,6 +633,27 @@ TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReporte
     EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::plan}), testing::Contains("000 1 13 01995 05 0000 130|70.00"));
 }
 
+// An organisation that takes no part in consolidations ("0" in the directory) makes none with its report: the budgets
+// whose files a financial body receives are summed where their own budgets are.
+TEST_F(MainWindowTest, AReportOfAnOrganisationLeftOutOfConsolidationsMakesNone) {
+    folder().transact([](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, library.id)}, [](Row row) { row[TextColumn(u"krn")] = "0"; });
+    });
+    anna.window.command([&] { anna.window.reload(); });
+    put_saved(library.id, {services.toStdString() + "|300"});
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    anna.press("Свод");
+    EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
+    EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
+
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.press("Свод");
+    ASSERT_TRUE(button(anna.window, "Свод").isChecked());
+    EXPECT_THAT(anna.window.report()->scope().members, Not(Contains(library.id)));
+    EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::plan}), testing::Contains("000 1 13 01995 05 0000 130|70.00"));
+}
+
 // A cross layout needs the column that it spreads; asked without one, it says so and leaves the consolidation that
 // is on the screen as it was.
 TEST_F(MainWindowTest, ACrossLayoutWithoutItsColumnKeepsTheConsolidationOnTheScreen) {

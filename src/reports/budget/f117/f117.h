@@ -15,8 +15,9 @@ ReportColumns amount_columns_117(ReportColumn plan, ReportColumn fact);
 inline constexpr QStringView plan_caption_117 = u"4.Утвержденные бюджетные назначения";
 inline constexpr QStringView fact_caption_117 = u"5.Исполнено";
 
-// Only the budget's own report is calculated, and always from other reports: a financial body's from its members'
-// 0503117, a settlement's from its 0503114. Any other organisation is told that there is no calculation.
+// Only the budget's own report is calculated, and always from other reports: the body that executes the budget sums
+// its members' 0503124 and 0503127, the body that consolidates budgets sums the budgets' 0503117. Any other
+// organisation is told that there is no calculation.
 inline const MemberSum members_117{.consolidator = Consolidator::budget};
 Calculation sum_of_members_117(Context& context, const CalculationOrder& order, int rasdel);
 Calculation no_calculation_117(Context& context);

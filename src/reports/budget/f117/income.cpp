@@ -21,6 +21,9 @@ public:
     using IncomeReport::IncomeReport;
 
     Printout print_proc(const Table& shown) const override;
+    // A line of the consolidation is a code on its line, whichever way it is consolidated: the administrators that
+    // share a line of the classifier keep a row each, with their own figures, beside the reports as saved and by month.
+    KeyOf cross_key(const Totals&) const override { return {col::str_num, col::kod}; }
     KeysystemsSteps keysystems_steps() override { return code_steps({}); }
     KristaMap krista_map() const override;
     void import_preview(ImportPreview& preview, const ImportOptions&) override;
