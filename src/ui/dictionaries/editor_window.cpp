@@ -152,7 +152,9 @@ void EditorWindow::show_headers() {
     for (const CatalogColumn& column : editor_.columns()) {
         const bool editable = editor_.in_edit_mode() && editor_.is_editable(column);
         const QColor usual = editable ? editable_header : QColor();
-        grid_->set_header_colour(column.name(), contains(filtering, column.name()) ? filtering_header : usual);
+        const bool filters = contains(filtering, column.name());
+        grid_->set_header_colour(column.name(), filters ? filtering_header : usual);
+        grid_->set_bold(column.name(), filters);
     }
 }
 

@@ -185,6 +185,10 @@ void Grid::set_header_colour(const ColumnName& column, const QColor& colour) {
     model_->set_header_colour(column_number(column), colour);
 }
 
+void Grid::set_bold(const ColumnName& column, bool bold) {
+    model_->set_bold(column_number(column), bold);
+}
+
 void Grid::follow(Grid& other) {
     view_->horizontalHeader()->hide();
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -67,6 +67,7 @@ public:
     void set_row_style(std::function<RowStyle(ConstRow)> style) { model_->set_row_style(std::move(style)); }
     void set_header_icon(const ColumnName& column, const QIcon& icon);
     void set_header_colour(const ColumnName& column, const QColor& colour);
+    void set_bold(const ColumnName& column, bool bold);
     // The column takes the width that the others leave in the view. Where they leave less, it keeps `least`, or
     // without it the width that it asks for; `in_sight` cuts it instead at the right edge of the view, to no less
     // than `least` and no more than it asks for. One whose width the user has dragged keeps it. An empty name fills

@@ -39,6 +39,7 @@ struct GridColumn {
     // A text longer than the column breaks into lines at its width, and its row grows to hold them all.
     bool wraps = false;
     QColor header_colour = {};
+    bool bold = false;    // its cells stand out, as those that a filter of the rows looks at
     QString note = {};    // a smaller line under the caption, of what the caption alone does not tell
     bool secret = false;  // a password: shown and typed as asterisks
 

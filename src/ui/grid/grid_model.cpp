@@ -109,6 +109,11 @@ void GridModel::set_header_colour(int column, const QColor& colour) {
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void GridModel::set_bold(int column, bool bold) {
+    if (column < 0 || std::exchange(columns_[column].bold, bold) == bold || shown_.empty()) return;
+    Q_EMIT dataChanged(index(0, column), index(int(shown_.size()) - 1, column), {Qt::FontRole});
+}
+
 std::vector<std::size_t> GridModel::arranged() const {
     std::vector<std::size_t> shown;
     for (ConstRow row : rows_) {
@@ -241,7 +246,7 @@ QVariant GridModel::appearance(const QModelIndex& cell, int role) const {
         case Qt::FontRole: {
             const RowStyle style = row_style_ ? row_style_(row) : RowStyle();
             QFont font;
-            if (style.bold) font.setBold(true);
+            if (style.bold || columns_[column].bold) font.setBold(true);
             if (style.italic) font.setItalic(true);
             if (style.struck_out) font.setStrikeOut(true);
             return font;

@@ -38,6 +38,7 @@ public:
     void set_row_style(std::function<RowStyle(ConstRow)> style);
     void set_header_icon(int column, const QIcon& icon);
     void set_header_colour(int column, const QColor& colour);
+    void set_bold(int column, bool bold);
     void set_read_only(bool read_only) { read_only_ = read_only; }
 
     const Table& rows() const { return rows_; }

@@ -1,12 +1,14 @@
 #include "ui/dictionaries/editor_window.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QLabel>
 
 #include "dictionaries/columns.h"
 #include "support/context.h"
 #include "ui/dictionaries/open_editor.h"
 #include "ui/grid/grid.h"
+#include "ui/grid/grid_model.h"
 #include "ui/support/user.h"
 
 namespace zelmina {
@@ -136,6 +138,34 @@ TEST_F(EditorWindows, RemovingAllOfAnOrganisationsDataLeavesTheCursorOnTheLineTh
     press(window, "Удалить из базы все данные");
     EXPECT_THAT(shown_lines(grid, {col::org_name}), ElementsAre("Сад", "Библиотека"));
     EXPECT_EQ(current(), "Библиотека");
+}
+
+// The rules of the current column's form that pick the filled rows stand out: green headings and bold figures.
+TEST_F(EditorWindows, TheFilterOfFilledRulesSetsItsFormsColumnsInBold) {
+    const TextColumn bch{u"bch"}, dk{u"dk"};
+    const IntColumn f121{u"f121"}, f1271b{u"f1271b"}, f1272b{u"f1272b"};
+    put(u"ndnk", {col::id, bch, dk, f121, f1271b}, {"1|0101|д|1|0", "2|021002|д|0|5"});
+    DictionaryEditor editor(context, EditorRequest{"ndnk"});
+    EditorWindow window(editor, nullptr);
+    show_window(window);
+    Grid& grid = grid_of(window);
+    const auto is_bold = [&](const ColumnName& name) {
+        const auto& columns = grid.model().columns();
+        const auto column = std::ranges::find(columns, name, &GridColumn::column) - columns.begin();
+        return grid.model().index(0, int(column)).data(Qt::FontRole).value<QFont>().bold();
+    };
+
+    grid.set_current(0, f1272b);
+    press(window, "Показать только заполненные строки");
+    EXPECT_THAT(shown_lines(grid, {bch}), ElementsAre("021002"));
+    EXPECT_TRUE(is_bold(f1271b));
+    EXPECT_TRUE(is_bold(f1272b));
+    EXPECT_FALSE(is_bold(f121));
+    EXPECT_FALSE(is_bold(bch));
+
+    press(window, "Показать только заполненные строки");
+    EXPECT_THAT(shown_lines(grid, {bch}), ElementsAre("0101", "021002"));
+    EXPECT_FALSE(is_bold(f1271b));
 }
 
 }  // namespace
