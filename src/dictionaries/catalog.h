@@ -12,9 +12,9 @@ class YearFolder;
 
 // How a value that the user set is carried into a newly delivered table.
 struct KeepRule {
-    // A new row takes the value of the first old row with the same key. No key: that of the very first old row.
+    // A new row takes the value of the first old row with the same key among those that pass `from`. No key: that
+    // of the very first of them.
     Columns key = {};
-    // That old row must pass this test.
     RowTest from = {};
     bool except_in_december = false;
 };

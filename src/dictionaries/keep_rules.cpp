@@ -35,10 +35,12 @@ Table carry_over(const Catalog& catalog, const Table& old_rows, Table delivered,
         if (!has_all(old_rows, needed) || !has_all(delivered, needed)) continue;
         if (rule.except_in_december && month == 12) continue;
 
-        const Lookup old(ordered, rule.key);
+        // The test chooses among the old rows before the key does: of two old rows with the line's key, the one
+        // that passes it gives the value, whichever comes first.
+        const Table sources = rule.from ? ordered.filter(rule.from) : ordered;
+        const Lookup old(sources, rule.key);
         for (Row row : delivered) {
-            const auto source = old.find(row.key(rule.key));
-            if (source && (!rule.from || rule.from(*source))) row.set(column, source->value(column));
+            if (const auto source = old.find(row.key(rule.key))) row.set(column, source->value(column));
         }
     }
     return delivered;
