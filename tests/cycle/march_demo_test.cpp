@@ -466,9 +466,9 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsReferenceChecksPassAndFindAKopeckInEi
 // report with its report on obligations among them, and the district's of the quarter. The budget's checks between
 // pairs of forms find nothing, for the budgets together and for each alone, but that the district alone, a budget of
 // the territory, holds its quarter's 0503121 against its own 0503110, which closes the year and has no March; a kopeck
-// more that a settlement executed
-// of its obligations is found on the code, and on that settlement when broken down. The rural settlement (size 1)
-// paid 1 480 000 / 4 = 370 000 of its wages by March, and executed its obligations by as much.
+// more that a settlement executed of its obligations is found on the code, and on that settlement when broken down. The
+// rural settlement (size 1) paid 1 480 000 / 4 = 370 000 of its wages by March, and executed its obligations by as
+// much.
 TEST(MarchOnTheDemo, TheBudgetsReportsOfMarchPassTheChecksBetweenPairsOfForms) {
     TestContext<MadeDemo> budgets{demo::Role::budgets};
     Context& context = budgets.context;
