@@ -122,6 +122,14 @@ TEST(CashAct, PutsBothSidesOfEachKeyTogetherAndStoresTheOrganisationsBlock) {
     const std::optional<Act> again = office.act();
     ASSERT_TRUE(again);
     EXPECT_EQ(lines_of(again->rows, {col::rasdel, col::kod, col::fact, sumofk, otkl, pr}), expected);
+
+    // Both times the working copy marks the totals and the result, so that a column's sum counts each code once;
+    // the file keeps no such mark.
+    for (const Act* shown : {&*act, &*again}) {
+        EXPECT_EQ(shown->rows.sum(col::fact, [](ConstRow row) { return !row[col::calc_mark]; }), 1720);
+        EXPECT_EQ(shown->rows.count(equals(col::calc_mark, true)), 3u);
+    }
+    EXPECT_FALSE(office.folder().read(u"akt0326").has(col::calc_mark));
 }
 
 TEST(CashAct, ManualEntryShowsTheReportAsDeviationAndACancelledChoiceWritesNothing) {
@@ -413,6 +421,40 @@ TEST(LevelsAct, ACancelledChoiceLeavesTheTreasurysAmountsToBeTyped) {
     EXPECT_THROW(levels_act(district.context, {.source = TreasurySource::workbook}), Error);
 }
 
+// The act file keeps a note beside each level's deviation in either layout, though the grid of three levels shows
+// none; the working copy marks the totals, so that a column's sum counts each code once, as the file need not.
+TEST(LevelsAct, TheFileHasANoteForEachLevelAndTheWorkingCopyMarksItsTotals) {
+    const auto names_of = [](const Table& table) {
+        QStringList names;
+        for (const Field& field : table.fields()) names << field.name.view().toString();
+        return names.join(u' ');
+    };
+    struct Case {
+        int year;
+        QString fields;
+        Decimal reported;  // of the report's codes, once each
+    };
+    // The report's income is 100, 20 and 5 by level, of which two levels count before 2016; its expenses 70.
+    for (const Case& one :
+         {Case{2015, u"npp rasdel kod fact fact1 fact2 sumofk sumofk1 sumofk2 otkl0 otkl1 pri1 otkl2 pri2 pr pri"_s,
+               190},
+          Case{2016,
+               u"npp rasdel kod fact fact1 fact2 fact3 sumofk sumofk1 sumofk2 sumofk3 otkl0 otkl1 pri1 otkl2 pri2 "
+               u"otkl3 pri3 pr pri"_s,
+               195}}) {
+        const int year = one.year;
+        SCOPED_TRACE(year);
+        District district;
+        district.context.settings.qmembase.god_bas = year;
+        const std::optional<Act> act = district.act(TreasurySource::typed);
+        ASSERT_TRUE(act);
+        EXPECT_EQ(names_of(district.folder().read(act_table(ActKind::levels, 3, year))), one.fields);
+        // The two totals and the result are marked.
+        EXPECT_EQ(act->rows.sum(col::fact, [](ConstRow row) { return !row[col::calc_mark]; }), one.reported);
+        EXPECT_EQ(act->rows.count(equals(col::calc_mark, true)), 3u);
+    }
+}
+
 // The month's 117-151 acts summed by level: each organisation's rows go to the level of its budget, the district's
 // (3), the urban settlement's (2) and the rural one's (4); their expenses lose the target article. The report's codes
 // take the same shape, so its two articles of one subsection and kind meet the acts' sum, and its income of
@@ -482,6 +524,9 @@ TEST(KristaAct, PutsTheWorkbooksExpensesBesideThoseOf0503127) {
         (Lines{"||ВСЕГО|||-5|-5|-4.99", "000|0104|9900000110|121|211|0|0|0.01",
                "000|0104|9900000110|244|221|-5|-5|-5"}));
     EXPECT_EQ(office.folder().read(u"aktkr0326").count(equals(col::org_id, 1)), 3u);
+    // The working copy marks its total, so that a column's sum counts each code once; the file marks nothing.
+    EXPECT_EQ(act->rows.sum(col::k_fact, [](ConstRow row) { return !row[col::calc_mark]; }), 60);
+    EXPECT_EQ(office.folder().read(u"aktkr0326").count(equals(col::calc_mark, true)), 0u);
 
     // Any other source is refused after the report's side is gathered, and nothing is written.
     office.dialogs.will_answer("существует", Answer::yes);
