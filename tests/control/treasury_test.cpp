@@ -470,6 +470,17 @@ TEST(LevelsAct, SumsTheMonthsCashActsByLevelAndPutsTheReportsCodesInTheirShape) 
         {"1|1005|" + own + "|0|0", "2|100501|" + own + "|1|1", "3|100502|" + own + "|1|2", "4|100503|" + own + "|1|3"});
     const Columns columns{col::org_id, col::month_n, col::str317, col::kod, col::c[26], col::c[27], col::c[28]};
     district.put(u"kras_317", columns, {"1|3|200|00001049900000110121|50|0|20", "1|3|200|00001049900000120121|5|0|0"});
+    // Before any act of the month is reckoned there is nothing to sum, and nothing is stored.
+    try {
+        district.act(TreasurySource::from_acts);
+        ADD_FAILURE() << "an act without the month's acts 117-151";
+    } catch (const Error& missing) {
+        EXPECT_EQ(missing.message(),
+                  u"Не существует файл с актами сверки МО за 03 месяц. Выполните расчет актов сверки отчетов 0503117 "
+                  u"и 0503151");
+        EXPECT_EQ(missing.title(), u"Внимание!");
+    }
+    EXPECT_FALSE(district.folder().has(u"aktsv0326"));
     ActFile(district.folder(), district.dialogs, ActKind::cash, 3, district.context.year())
         .store(table_of(
             {integer_field(col::org_id), number_field(col::rasdel, 1), text_field(col::kod, 30), amount_field(sumofk)},
@@ -831,7 +842,13 @@ TEST(Municipalities, TakesTheBlockOfTheOkatoAndReadsAnotherDocumentOfTheSameDayA
     // The same name and day, another content.
     document(u"1 020,00"_s);
     EXPECT_EQ(sums(u"98601000"_s)[0], "1|00010102010011000110|1020");
-    EXPECT_THROW(sums(u"45000000"_s), Error);
+    try {
+        sums(u"45000000"_s);
+        ADD_FAILURE() << "another municipality's OKATO is found";
+    } catch (const Error& missing) {
+        EXPECT_EQ(missing.message(), u"ОКАТО 45000000 не найдено в импортируемом файле");
+        EXPECT_EQ(missing.title(), u"Внимание!");
+    }
 }
 
 }  // namespace

@@ -298,7 +298,8 @@ Table from_cash_acts(const Context& context, bool keeps_sub_kind) {
     if (!acts) {
         throw Error(
             u"Не существует файл с актами сверки МО за %1 месяц. Выполните расчет актов сверки отчетов "
-            u"0503117 и 0503151"_s.arg(context.ReportMonth(), 2, 10, QChar(u'0')));
+            u"0503117 и 0503151"_s.arg(context.ReportMonth(), 2, 10, QChar(u'0')),
+            u"Внимание!"_s);
     }
     const Organisations organisations(context.folder());
     Table rows = level_rows(levels);

@@ -77,7 +77,7 @@ Table municipality_rows(const Context& context, const QString& path, const QStri
     const Table all = municipalities_of(context, path);
     const Table own =
         all.filter([&](ConstRow row) { return !wanted.isEmpty() && row[aktmo_col::okato].contains(wanted); });
-    if (own.empty()) throw Error(u"ОКАТО %1 не найдено в импортируемом файле"_s.arg(wanted));
+    if (own.empty()) throw Error(u"ОКАТО %1 не найдено в импортируемом файле"_s.arg(wanted), u"Внимание!"_s);
 
     // The sections run from the heading of their codes to the next heading, both included; a section without its
     // heading is empty, and so is the one before a missing heading.
