@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 
 #include "base/amount_text.h"
 #include "base/code_page.h"
@@ -19,6 +20,7 @@
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "support/office.h"
 
 namespace zelmina {
 namespace {
@@ -712,6 +714,28 @@ TEST(CashAct, JoinsTheCodesOfTheNewWorkbookFromTheirParts) {
 
 // The treasury's workbook writes a code whole, in its groups, or after a no-break space; each of them meets the
 // code of 0503117. Only a code that is too long once its blanks are gone has a character before it to lose.
+// Without an office to read the treasury's workbook, the acts that read one end with the words that they have always
+// used, and store nothing.
+TEST(TreasuryWorkbooks, WithoutAnOfficeTheActEndsBeforeAnythingIsStored) {
+    Office office;
+    District district;
+    const QString book = office.context.TmpDir() + u"/f15x.xlsx"_s;
+    Workbook::create().save(book);
+    signal_office(SIGKILL);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", office.context.TmpDir().toUtf8());
+    office.dialogs.will_choose(book);
+    const std::string cash = error_of([&] { office.act(TreasurySource::new_workbook); });
+    district.dialogs.will_choose(book);
+    const std::string levels = error_of([&] { district.act(TreasurySource::new_workbook); });
+    qputenv("PATH", path);
+    const std::string said = "Импорт не произведен. Проверьте правильность выбора файла excel и настройки.";
+    EXPECT_EQ(cash, said);
+    EXPECT_EQ(levels, said);
+    EXPECT_FALSE(office.folder().has(u"akt0326"));
+    EXPECT_FALSE(district.folder().has(u"aktsv0326"));
+}
+
 TEST(CashAct, ReadsTheCodesOfTheTreasurysWorkbookHoweverTheyAreSpaced) {
     struct Case {
         QString income, expense;

@@ -97,15 +97,11 @@ std::optional<Act> krista_act(const Context& context, const ActRequest& request)
                                       u"Книги Excel (*.xls *.xlsx *.XLS *.XLSX)"_s);
     if (!path) return std::nullopt;
 
-    Table read;
-    try {
-        const ImportedRows imported = import_workbook(
-            maps, {.path = *path, .output = u"q151"_s, .key = u"0503127_r"_s, .type = map_source::krista_127});
-        tell(dialogs, imported);
-        read = imported.rows;
-    } catch (const NoOffice&) {
-        throw Error(u"Импорт не произведен. Проверьте правильность выбора файла excel и настройки."_s);
-    }
+    const Table read =
+        imported_treasury_rows(
+            maps, dialogs, {.path = *path, .output = u"q151"_s, .key = u"0503127_r"_s, .type = map_source::krista_127},
+            false)
+            .rows;
     const Table kosgu = read_if_present(folder, u"eco_cl").filter([](ConstRow row) { return !row[col::calc_mark]; });
     // Where the year's 0503127 codes its expenses without КОСГУ, the workbook's КОСГУ only tells its lines from its
     // subtotals, and its lines meet those of 0503127 by the other parts of the code.

@@ -116,8 +116,7 @@ Table read_workbook(const Context& context, TreasurySource source, const QString
                                  .budget_code = context.KodB(),
                                  .district = type == 4 ? context.settings.qmembud.kodra_bud : QString()};
         const ImportedRows read =
-            source == TreasurySource::document ? import_document(maps, call) : import_workbook(maps, call);
-        tell(context.dialogs(), read);
+            imported_treasury_rows(maps, context.dialogs(), call, source == TreasurySource::document);
         Table part = level_rows(levels);
         for (ConstRow row : read.rows) {
             QString code = without_strays(mapped_text(row, 1));

@@ -35,8 +35,8 @@ Table read_document(const Context& context, const QString& path, const QString& 
     using namespace aktmo_col;
     const ForeignImport call{
         .path = wd_xl(path), .output = u"q151"_s, .key = u"0503151"_s, .type = map_source::treasury_third};
-    const ImportedRows imported = import_document(ImportMaps::read(context.folder()), call);
-    tell(context.dialogs(), imported);
+    const ImportedRows imported =
+        imported_treasury_rows(ImportMaps::read(context.folder()), context.dialogs(), call, true);
     const Table& read = imported.rows;
     Table rows{text_field(code, 60), amount_field(amount), text_field(okato, 20), text_field(fingerprint, 40)};
     QString block;
