@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 
 #include "base/amount_text.h"
 #include "base/code_page.h"
@@ -19,6 +20,7 @@
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "support/office.h"
 
 namespace zelmina {
 namespace {
@@ -122,6 +124,14 @@ TEST(CashAct, PutsBothSidesOfEachKeyTogetherAndStoresTheOrganisationsBlock) {
     const std::optional<Act> again = office.act();
     ASSERT_TRUE(again);
     EXPECT_EQ(lines_of(again->rows, {col::rasdel, col::kod, col::fact, sumofk, otkl, pr}), expected);
+
+    // Both times the working copy marks the totals and the result, so that a column's sum counts each code once;
+    // the file keeps no such mark.
+    for (const Act* shown : {&*act, &*again}) {
+        EXPECT_EQ(shown->rows.sum(col::fact, [](ConstRow row) { return !row[col::calc_mark]; }), 1720);
+        EXPECT_EQ(shown->rows.count(equals(col::calc_mark, true)), 3u);
+    }
+    EXPECT_FALSE(office.folder().read(u"akt0326").has(col::calc_mark));
 }
 
 TEST(CashAct, ManualEntryShowsTheReportAsDeviationAndACancelledChoiceWritesNothing) {
@@ -413,6 +423,40 @@ TEST(LevelsAct, ACancelledChoiceLeavesTheTreasurysAmountsToBeTyped) {
     EXPECT_THROW(levels_act(district.context, {.source = TreasurySource::workbook}), Error);
 }
 
+// The act file keeps a note beside each level's deviation in either layout, though the grid of three levels shows
+// none; the working copy marks the totals, so that a column's sum counts each code once, as the file need not.
+TEST(LevelsAct, TheFileHasANoteForEachLevelAndTheWorkingCopyMarksItsTotals) {
+    const auto names_of = [](const Table& table) {
+        QStringList names;
+        for (const Field& field : table.fields()) names << field.name.view().toString();
+        return names.join(u' ');
+    };
+    struct Case {
+        int year;
+        QString fields;
+        Decimal reported;  // of the report's codes, once each
+    };
+    // The report's income is 100, 20 and 5 by level, of which two levels count before 2016; its expenses 70.
+    for (const Case& one :
+         {Case{2015, u"npp rasdel kod fact fact1 fact2 sumofk sumofk1 sumofk2 otkl0 otkl1 pri1 otkl2 pri2 pr pri"_s,
+               190},
+          Case{2016,
+               u"npp rasdel kod fact fact1 fact2 fact3 sumofk sumofk1 sumofk2 sumofk3 otkl0 otkl1 pri1 otkl2 pri2 "
+               u"otkl3 pri3 pr pri"_s,
+               195}}) {
+        const int year = one.year;
+        SCOPED_TRACE(year);
+        District district;
+        district.context.settings.qmembase.god_bas = year;
+        const std::optional<Act> act = district.act(TreasurySource::typed);
+        ASSERT_TRUE(act);
+        EXPECT_EQ(names_of(district.folder().read(act_table(ActKind::levels, 3, year))), one.fields);
+        // The two totals and the result are marked.
+        EXPECT_EQ(act->rows.sum(col::fact, [](ConstRow row) { return !row[col::calc_mark]; }), one.reported);
+        EXPECT_EQ(act->rows.count(equals(col::calc_mark, true)), 3u);
+    }
+}
+
 // The month's 117-151 acts summed by level: each organisation's rows go to the level of its budget, the district's
 // (3), the urban settlement's (2) and the rural one's (4); their expenses lose the target article. The report's codes
 // take the same shape, so its two articles of one subsection and kind meet the acts' sum, and its income of
@@ -428,6 +472,17 @@ TEST(LevelsAct, SumsTheMonthsCashActsByLevelAndPutsTheReportsCodesInTheirShape) 
         {"1|1005|" + own + "|0|0", "2|100501|" + own + "|1|1", "3|100502|" + own + "|1|2", "4|100503|" + own + "|1|3"});
     const Columns columns{col::org_id, col::month_n, col::str317, col::kod, col::c[26], col::c[27], col::c[28]};
     district.put(u"kras_317", columns, {"1|3|200|00001049900000110121|50|0|20", "1|3|200|00001049900000120121|5|0|0"});
+    // Before any act of the month is reckoned there is nothing to sum, and nothing is stored.
+    try {
+        district.act(TreasurySource::from_acts);
+        ADD_FAILURE() << "an act without the month's acts 117-151";
+    } catch (const Error& missing) {
+        EXPECT_EQ(missing.message(),
+                  u"Не существует файл с актами сверки МО за 03 месяц. Выполните расчет актов сверки отчетов 0503117 "
+                  u"и 0503151");
+        EXPECT_EQ(missing.title(), u"Внимание!");
+    }
+    EXPECT_FALSE(district.folder().has(u"aktsv0326"));
     ActFile(district.folder(), district.dialogs, ActKind::cash, 3, district.context.year())
         .store(table_of(
             {integer_field(col::org_id), number_field(col::rasdel, 1), text_field(col::kod, 30), amount_field(sumofk)},
@@ -482,6 +537,9 @@ TEST(KristaAct, PutsTheWorkbooksExpensesBesideThoseOf0503127) {
         (Lines{"||ВСЕГО|||-5|-5|-4.99", "000|0104|9900000110|121|211|0|0|0.01",
                "000|0104|9900000110|244|221|-5|-5|-5"}));
     EXPECT_EQ(office.folder().read(u"aktkr0326").count(equals(col::org_id, 1)), 3u);
+    // The working copy marks its total, so that a column's sum counts each code once; the file marks nothing.
+    EXPECT_EQ(act->rows.sum(col::k_fact, [](ConstRow row) { return !row[col::calc_mark]; }), 60);
+    EXPECT_EQ(office.folder().read(u"aktkr0326").count(equals(col::calc_mark, true)), 0u);
 
     // Any other source is refused after the report's side is gathered, and nothing is written.
     office.dialogs.will_answer("существует", Answer::yes);
@@ -656,6 +714,28 @@ TEST(CashAct, JoinsTheCodesOfTheNewWorkbookFromTheirParts) {
 
 // The treasury's workbook writes a code whole, in its groups, or after a no-break space; each of them meets the
 // code of 0503117. Only a code that is too long once its blanks are gone has a character before it to lose.
+// Without an office to read the treasury's workbook, the acts that read one end with the words that they have always
+// used, and store nothing.
+TEST(TreasuryWorkbooks, WithoutAnOfficeTheActEndsBeforeAnythingIsStored) {
+    Office office;
+    District district;
+    const QString book = office.context.TmpDir() + u"/f15x.xlsx"_s;
+    Workbook::create().save(book);
+    signal_office(SIGKILL);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", office.context.TmpDir().toUtf8());
+    office.dialogs.will_choose(book);
+    const std::string cash = error_of([&] { office.act(TreasurySource::new_workbook); });
+    district.dialogs.will_choose(book);
+    const std::string levels = error_of([&] { district.act(TreasurySource::new_workbook); });
+    qputenv("PATH", path);
+    const std::string said = "Импорт не произведен. Проверьте правильность выбора файла excel и настройки.";
+    EXPECT_EQ(cash, said);
+    EXPECT_EQ(levels, said);
+    EXPECT_FALSE(office.folder().has(u"akt0326"));
+    EXPECT_FALSE(district.folder().has(u"aktsv0326"));
+}
+
 TEST(CashAct, ReadsTheCodesOfTheTreasurysWorkbookHoweverTheyAreSpaced) {
     struct Case {
         QString income, expense;
@@ -786,7 +866,13 @@ TEST(Municipalities, TakesTheBlockOfTheOkatoAndReadsAnotherDocumentOfTheSameDayA
     // The same name and day, another content.
     document(u"1 020,00"_s);
     EXPECT_EQ(sums(u"98601000"_s)[0], "1|00010102010011000110|1020");
-    EXPECT_THROW(sums(u"45000000"_s), Error);
+    try {
+        sums(u"45000000"_s);
+        ADD_FAILURE() << "another municipality's OKATO is found";
+    } catch (const Error& missing) {
+        EXPECT_EQ(missing.message(), u"ОКАТО 45000000 не найдено в импортируемом файле");
+        EXPECT_EQ(missing.title(), u"Внимание!");
+    }
 }
 
 }  // namespace

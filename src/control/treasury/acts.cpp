@@ -33,6 +33,16 @@ QString without_sub_kind(const QString& key) {
     return slice(key, 1, 13) + u"0000"_s + slice(key, 18, 3);
 }
 
+bool has_total_mark(ConstRow row) {
+    return row[act_col::pr] == u"1";
+}
+
+Table working_copy(Table rows, const std::function<bool(ConstRow)>& is_total) {
+    if (!rows.has(col::calc_mark)) rows.add_column(logical_field(col::calc_mark));
+    for (Row row : rows) row[col::calc_mark] = is_total(row);
+    return rows;
+}
+
 QString act_table(ActKind kind, int month, int year) {
     const QString stem = kind == ActKind::cash ? u"akt"_s : kind == ActKind::levels ? u"aktsv"_s : u"aktkr"_s;
     return stem + u"%1%2"_s.arg(month, 2, 10, QChar(u'0')).arg(year % 100, 2, 10, QChar(u'0'));

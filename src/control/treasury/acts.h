@@ -4,6 +4,7 @@
 // year folder ("akt0126" ...), in which each organisation's act is one block of rows; the act of levels has one act
 // for the whole budget. Storing an act replaces its block, and only its block, in one transaction.
 
+#include <functional>
 #include <optional>
 
 #include "table/table.h"
@@ -43,6 +44,13 @@ bool is_total_key(QStringView key);
 QString administrator_part(QStringView administrator, bool keeps_administrator);
 // Income and sources without their sub-kind (characters 14 to 17), unless the key is a total.
 QString without_sub_kind(const QString& key);
+// A row that the act marks "1" in `pr`: a total.
+bool has_total_mark(ConstRow row);
+
+// The working copy of an act as the page shows it: `calc_mark` is true on its total rows, so that the sum of a
+// column counts each code once, and false on the others.
+Table working_copy(Table rows, const std::function<bool(ConstRow)>& is_total);
+
 class YearFolder;
 
 enum class ActKind {

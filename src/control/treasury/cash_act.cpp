@@ -147,7 +147,7 @@ std::optional<Act> cash_act(const Context& context, const ActRequest& request) {
         const bool anew = dialogs.confirm({u"Акт сверки с ОФК за %1 месяц существует. Выполнить новый расчет?"_s.arg(
                                                context.ReportMonth(), 2, 10, QChar(u'0')),
                                            u"Внимание!"_s, Answer::no});
-        if (!anew) return Act{*stored, shown.title, shown.org_id};
+        if (!anew) return Act{working_copy(*stored, has_total_mark), shown.title, shown.org_id};
     }
 
     Table sides;
@@ -182,7 +182,7 @@ std::optional<Act> cash_act(const Context& context, const ActRequest& request) {
     }
     Table rows = act_rows(sides, whose->id);
     file.store(rows, whose->id);
-    return Act{std::move(rows), shown.title, shown.org_id};
+    return Act{working_copy(std::move(rows), has_total_mark), shown.title, shown.org_id};
 }
 
 }  // namespace zelmina

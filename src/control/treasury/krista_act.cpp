@@ -32,6 +32,11 @@ Table act_table_of() {
                  text_field(pr, 1),        logical_field(col::calc_mark)};
 }
 
+// The row of the whole act, which has no administrator.
+bool is_whole_act_row(ConstRow row) {
+    return is_blank(row[col::ved]);
+}
+
 Decimal amount_of(const Value& value) {
     if (const Decimal* amount = value.get_if<Decimal>()) return *amount;
     return amount_in_text(value.to_string()).value_or(0);
@@ -59,7 +64,7 @@ std::optional<Act> krista_act(const Context& context, const ActRequest& request)
             dialogs.confirm({u"Акт сверки с Кристой за %1 месяц существует. Выполнить новый расчет?"_s.arg(
                                  context.ReportMonth(), 2, 10, QChar(u'0')),
                              u"Внимание!"_s, Answer::no});
-        if (!anew) return Act{*stored, title, org_id};
+        if (!anew) return Act{working_copy(*stored, is_whole_act_row), title, org_id};
     }
 
     Selection month{.month = context.ReportMonth()};
@@ -92,15 +97,11 @@ std::optional<Act> krista_act(const Context& context, const ActRequest& request)
                                       u"Книги Excel (*.xls *.xlsx *.XLS *.XLSX)"_s);
     if (!path) return std::nullopt;
 
-    Table read;
-    try {
-        const ImportedRows imported = import_workbook(
-            maps, {.path = *path, .output = u"q151"_s, .key = u"0503127_r"_s, .type = map_source::krista_127});
-        tell(dialogs, imported);
-        read = imported.rows;
-    } catch (const NoOffice&) {
-        throw Error(u"Импорт не произведен. Проверьте правильность выбора файла excel и настройки."_s);
-    }
+    const Table read =
+        imported_treasury_rows(
+            maps, dialogs, {.path = *path, .output = u"q151"_s, .key = u"0503127_r"_s, .type = map_source::krista_127},
+            false)
+            .rows;
     const Table kosgu = read_if_present(folder, u"eco_cl").filter([](ConstRow row) { return !row[col::calc_mark]; });
     // Where the year's 0503127 codes its expenses without КОСГУ, the workbook's КОСГУ only tells its lines from its
     // subtotals, and its lines meet those of 0503127 by the other parts of the code.
@@ -137,7 +138,7 @@ std::optional<Act> krista_act(const Context& context, const ActRequest& request)
         out[col::calc_mark] = false;
     }
     file.store(rows, org_id);
-    return Act{std::move(rows), title, org_id};
+    return Act{working_copy(std::move(rows), is_whole_act_row), title, org_id};
 }
 
 }  // namespace zelmina

@@ -116,8 +116,7 @@ Table read_workbook(const Context& context, TreasurySource source, const QString
                                  .budget_code = context.KodB(),
                                  .district = type == 4 ? context.settings.qmembud.kodra_bud : QString()};
         const ImportedRows read =
-            source == TreasurySource::document ? import_document(maps, call) : import_workbook(maps, call);
-        tell(context.dialogs(), read);
+            imported_treasury_rows(maps, context.dialogs(), call, source == TreasurySource::document);
         Table part = level_rows(levels);
         for (ConstRow row : read.rows) {
             QString code = without_strays(mapped_text(row, 1));
@@ -298,7 +297,8 @@ Table from_cash_acts(const Context& context, bool keeps_sub_kind) {
     if (!acts) {
         throw Error(
             u"Не существует файл с актами сверки МО за %1 месяц. Выполните расчет актов сверки отчетов "
-            u"0503117 и 0503151"_s.arg(context.ReportMonth(), 2, 10, QChar(u'0')));
+            u"0503117 и 0503151"_s.arg(context.ReportMonth(), 2, 10, QChar(u'0')),
+            u"Внимание!"_s);
     }
     const Organisations organisations(context.folder());
     Table rows = level_rows(levels);
@@ -385,8 +385,8 @@ Table act_rows(const Table& sides, int levels) {
     for (int level = 0; level < levels; ++level) act.add_column(amount_field(sumofk_of[level]));
     act.add_column(amount_field(otkl0));
     for (int level = 0; level < levels; ++level) {
-        act.add_column(amount_field(otkl_of[level]));
-        if (levels == 2) act.add_column(text_field(pri_of[level], 254));
+        // The grid of three levels shows no notes, but the file keeps a place for each, as it does of two.
+        act.add_columns({amount_field(otkl_of[level]), text_field(pri_of[level], 254)});
     }
     act.add_columns({text_field(pr, 1), text_field(pri, 254)});
 
@@ -484,7 +484,7 @@ std::optional<Act> levels_act(const Context& context, const ActRequest& request)
         const bool anew = dialogs.confirm({u"Акт сверки с ОФК за %1 месяц существует. Выполнить новый расчет?"_s.arg(
                                                context.ReportMonth(), 2, 10, QChar(u'0')),
                                            u"Внимание!"_s, Answer::no});
-        if (!anew) return Act{*stored, title, whose->id};
+        if (!anew) return Act{working_copy(*stored, has_total_mark), title, whose->id};
     }
 
     Table report;
@@ -522,7 +522,7 @@ std::optional<Act> levels_act(const Context& context, const ActRequest& request)
     sides.append(treasury.rows);
     Table rows = act_rows(sides, levels);
     file.store(rows);
-    return Act{std::move(rows), title, whose->id};
+    return Act{working_copy(std::move(rows), has_total_mark), title, whose->id};
 }
 
 Table recount_levels_act(const Context& context, const Table& shown) {
@@ -554,12 +554,11 @@ Table recount_levels_act(const Context& context, const Table& shown) {
         const auto before = shown.find(
             [&](ConstRow old) { return old[col::rasdel] == row[col::rasdel] && old[col::kod] == row[col::kod]; });
         if (!before) continue;
-        for (const TextColumn& note : {pri, pri_of[0], pri_of[1]}) {
+        for (const TextColumn& note : {pri, pri_of[0], pri_of[1], pri_of[2]}) {
             if (rows.has(note) && shown.has(note)) row[note] = (*before)[note];
         }
     }
-    rows.add_column(logical_field(col::calc_mark));
-    for (Row row : rows) row[col::calc_mark] = row[pr] == u"1";
+    rows = working_copy(std::move(rows), has_total_mark);
     ActFile(context.folder(), context.dialogs(), ActKind::levels, context.ReportMonth(), context.year()).store(rows);
     return rows;
 }

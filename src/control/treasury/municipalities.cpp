@@ -35,8 +35,8 @@ Table read_document(const Context& context, const QString& path, const QString& 
     using namespace aktmo_col;
     const ForeignImport call{
         .path = wd_xl(path), .output = u"q151"_s, .key = u"0503151"_s, .type = map_source::treasury_third};
-    const ImportedRows imported = import_document(ImportMaps::read(context.folder()), call);
-    tell(context.dialogs(), imported);
+    const ImportedRows imported =
+        imported_treasury_rows(ImportMaps::read(context.folder()), context.dialogs(), call, true);
     const Table& read = imported.rows;
     Table rows{text_field(code, 60), amount_field(amount), text_field(okato, 20), text_field(fingerprint, 40)};
     QString block;
@@ -77,7 +77,7 @@ Table municipality_rows(const Context& context, const QString& path, const QStri
     const Table all = municipalities_of(context, path);
     const Table own =
         all.filter([&](ConstRow row) { return !wanted.isEmpty() && row[aktmo_col::okato].contains(wanted); });
-    if (own.empty()) throw Error(u"ОКАТО %1 не найдено в импортируемом файле"_s.arg(wanted));
+    if (own.empty()) throw Error(u"ОКАТО %1 не найдено в импортируемом файле"_s.arg(wanted), u"Внимание!"_s);
 
     // The sections run from the heading of their codes to the next heading, both included; a section without its
     // heading is empty, and so is the one before a missing heading.

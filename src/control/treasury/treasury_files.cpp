@@ -14,6 +14,7 @@
 #include "control/treasury/acts.h"
 #include "control/treasury/municipalities.h"
 #include "output/word_tables.h"
+#include "platform/workbook.h"
 #include "storage/year_folder.h"
 
 namespace zelmina {
@@ -39,11 +40,9 @@ Table mapped_rows(const Context& context, TreasurySource source, const QString& 
         .type = map_type(source),
         .budget_code = context.KodB(),
         .district = source == TreasurySource::workbook ? context.settings.qmembud.kodra_bud : QString()};
-    const ImportMaps maps = ImportMaps::read(context.folder());
-    const ImportedRows read =
-        source == TreasurySource::document ? import_document(maps, call) : import_workbook(maps, call);
-    tell(context.dialogs(), read);
-    return read.rows;
+    return imported_treasury_rows(ImportMaps::read(context.folder()), context.dialogs(), call,
+                                  source == TreasurySource::document)
+        .rows;
 }
 
 // Adds the total of each section, and the result after the expenses.
@@ -193,6 +192,18 @@ bool read_any_amount(const Context& context, const Table& rows, const QString& p
          u"которого написан файл."_s.arg(path, layout),
          u"Прерывание"_s});
     return false;
+}
+
+ImportedRows imported_treasury_rows(const ImportMaps& maps, Dialogs& dialogs, const ForeignImport& call,
+                                    bool from_document) {
+    ImportedRows read;
+    try {
+        read = from_document ? import_document(maps, call) : import_workbook(maps, call);
+    } catch (const NoOffice&) {
+        throw Error(u"Импорт не произведен. Проверьте правильность выбора файла excel и настройки."_s);
+    }
+    tell(dialogs, read);
+    return read;
 }
 
 Table treasury_rows() {

@@ -10,6 +10,10 @@
 namespace zelmina {
 
 class Context;
+class Dialogs;
+class ImportMaps;
+struct ForeignImport;
+struct ImportedRows;
 
 // The positions of the list of sources on the page, from 1.
 enum class TreasurySource {
@@ -42,6 +46,11 @@ Table treasury_rows();
 
 // Income and sources under their reporting codes, unless the rules keep the codes.
 void to_reporting_keys(const Context& context, Table& rows, const KeyRules& rules);
+
+// A workbook of the treasury, or the workbook written from its document, through the map of one pass; the import's
+// warnings are shown. Without an office to read it the act ends with the words that the acts have always used.
+ImportedRows imported_treasury_rows(const ImportMaps& maps, Dialogs& dialogs, const ForeignImport& call,
+                                    bool from_document);
 
 // The rows of a 0503151 file; for the document of all municipalities, of the block of this OKATO. Throws for a kind
 // that 0503151 does not come in, a file that cannot be read and a map that is missing.

@@ -28,12 +28,8 @@ const QString memory_file = u"mdkfmem.mem"_s;
 const QString last_folder = u"mdkfakts"_s;  // of the last file chosen for an act
 const QString amount_mask = u"99 999 999 999 999.99"_s;
 
-bool is_total_row(ConstRow row) {
-    return row[act_col::pr] == u"1";
-}
-
 QColor row_colour(ConstRow row) {
-    return is_total_row(row) ? total_row : QColor();
+    return has_total_mark(row) ? total_row : QColor();
 }
 
 // Green where the column's deviation is not 0, grey where it is.
@@ -52,9 +48,9 @@ GridColumns cash_act_columns() {
 
 GridColumns levels_act_columns(int levels) {
     const QStringList level_names{u"МР"_s, levels == 2 ? u"МО"_s : u"ГП"_s, u"СП"_s};
-    const auto editable_colour = [](ConstRow row) { return is_total_row(row) ? total_row : QColor(Qt::white); };
+    const auto editable_colour = [](ConstRow row) { return has_total_mark(row) ? total_row : QColor(Qt::white); };
     const auto fixed_colour = [levels](ConstRow row) {
-        return levels == 2 ? QColor(212, 208, 200) : is_total_row(row) ? total_row : QColor();
+        return levels == 2 ? QColor(212, 208, 200) : has_total_mark(row) ? total_row : QColor();
     };
     GridColumns columns{
         {.column = npp, .caption = "№ п/п", .width = 50, .frozen = true, .colour = fixed_colour},

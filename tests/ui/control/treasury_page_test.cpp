@@ -30,6 +30,15 @@ QComboBox& sources_of(ControlWindow& window) {
     return **sources;
 }
 
+// What the tool bar's sum shows for a column of the act.
+Decimal column_sum(const Grid& grid, const ColumnName& name) {
+    const GridColumns& columns = grid.model().columns();
+    for (std::size_t at = 0; at < columns.size(); ++at) {
+        if (columns[at].column == name) return grid.model().sum(int(at));
+    }
+    throw std::logic_error("no such column");
+}
+
 // The school's 0503127 has a kopeck more of wages paid and a kopeck less of another payment than Криста's workbook:
 // the act's total agrees, and the act opens on the first code that deviates.
 TEST(TreasuryPage, TheKristaActOpensOnTheFirstCodeThatDeviates) {
@@ -77,6 +86,8 @@ TEST(TreasuryPage, TheKristaActOpensOnTheFirstCodeThatDeviates) {
     ASSERT_GT(grid.rows().size(), 3u);
     EXPECT_EQ(grid.rows()[0][col::cst], u"ВСЕГО");
     EXPECT_EQ(grid.rows()[0][act_col::otkl_of[2]], Decimal(0));
+    // The sum of a column counts each code once, not the act's total beside them.
+    EXPECT_EQ(column_sum(grid, col::k_fact), grid.rows()[0][col::k_fact]);
     ASSERT_TRUE(grid.current_row());
     const ConstRow current = grid.rows()[*grid.current_row()];
     EXPECT_EQ(current[col::cst], more[col::cst]);
@@ -116,7 +127,15 @@ TEST(TreasuryPage, TheFileDialogOfAnActOpensWhereTheLastTreasuryFileWasChosen) {
 
     choose(treasury + u'/' + demo::cash_report_name());
     press(window, "117-151");
-    EXPECT_GT(window.area().grid().rows().size(), 5u);
+    const Grid& grid = window.area().grid();
+    EXPECT_GT(grid.rows().size(), 5u);
+    // The sum of a column counts each code once: what the totals of the sections add up to.
+    const auto section_totals = [&](const AmountColumn& amount) {
+        return grid.rows().sum(
+            amount, [](ConstRow row) { return one_of(row[col::kod], income_total, expense_total, sources_total); });
+    };
+    EXPECT_EQ(column_sum(grid, col::fact), section_totals(col::fact));
+    EXPECT_EQ(column_sum(grid, act_col::sumofk), section_totals(act_col::sumofk));
     ASSERT_TRUE(file_exists(memory));
     EXPECT_EQ(QSettings(memory, QSettings::IniFormat).value("mdkfakts").toString(), treasury);
 
