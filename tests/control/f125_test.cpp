@@ -214,6 +214,26 @@ TEST(SchemeCheck, InTheFinancialBodysFolderASettlementsReceiptMeetsTheDistrictsA
     EXPECT_TRUE(office.check({.level = ConsolidationLevel::subject, .imports_report = true}).compares);
 }
 
+// A settlement chosen at the district's level meets what the district reports against it; what the district gave
+// a city is not the settlement's.
+TEST(SchemeCheck, ASettlementChosenAtTheDistrictsLevelMeetsWhatTheDistrictReportsAgainstIt) {
+    Budgets budgets;
+    budgets.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::okato},
+                {"1|9801000062|1|Район|1|98601000", "2|22|2|Поселение|2|98601410"});
+    budgets.report({"1|120651560|120651560|130405251|10||00011111111111111111|1000|0",
+                    "1|120651560|120651560|130405251|13||00011111111111111111|500|0",
+                    "2|120551660|120551660|121002151|05||00020215001100000150|0|999.99"});
+    budgets.folder().transact([](Transaction& change) {
+        change.update(u"m_125", {}, [](Row row) {
+            const Decimal given = row[settlement_col::debit];
+            row[settlement_col::okato] = given == 1000 ? u"98601410"_s : given == 500 ? u"98601101"_s : u"98601000"_s;
+        });
+    });
+    const SchemeCheck check = budgets.check({.level = ConsolidationLevel::district, .org_id = 2});
+    EXPECT_EQ(lines_of(check.result, shown), (Lines{"1.|||0|0", "1.2|10|05|1000|999.99"}));
+    EXPECT_TRUE(check.compares);
+}
+
 TEST(SchemeCheck, TheFirstLevelIsNarrowedToTheChaptersOrTheBudgetsThatTheMonthNames) {
     using namespace scheme_code_col;
     // 921 is named first as a settlement's budget and then as a chapter; 930 as a district's budget only.
