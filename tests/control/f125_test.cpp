@@ -214,6 +214,26 @@ TEST(SchemeCheck, InTheFinancialBodysFolderASettlementsReceiptMeetsTheDistrictsA
     EXPECT_TRUE(office.check({.level = ConsolidationLevel::subject, .imports_report = true}).compares);
 }
 
+// A settlement chosen at the district's level meets what the district reports against it; what the district gave
+// a city is not the settlement's.
+TEST(SchemeCheck, ASettlementChosenAtTheDistrictsLevelMeetsWhatTheDistrictReportsAgainstIt) {
+    Budgets budgets;
+    budgets.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::okato},
+                {"1|9801000062|1|Район|1|98601000", "2|22|2|Поселение|2|98601410"});
+    budgets.report({"1|120651560|120651560|130405251|10||00011111111111111111|1000|0",
+                    "1|120651560|120651560|130405251|13||00011111111111111111|500|0",
+                    "2|120551660|120551660|121002151|05||00020215001100000150|0|999.99"});
+    budgets.folder().transact([](Transaction& change) {
+        change.update(u"m_125", {}, [](Row row) {
+            const Decimal given = row[settlement_col::debit];
+            row[settlement_col::okato] = given == 1000 ? u"98601410"_s : given == 500 ? u"98601101"_s : u"98601000"_s;
+        });
+    });
+    const SchemeCheck check = budgets.check({.level = ConsolidationLevel::district, .org_id = 2});
+    EXPECT_EQ(lines_of(check.result, shown), (Lines{"1.|||0|0", "1.2|10|05|1000|999.99"}));
+    EXPECT_TRUE(check.compares);
+}
+
 TEST(SchemeCheck, TheFirstLevelIsNarrowedToTheChaptersOrTheBudgetsThatTheMonthNames) {
     using namespace scheme_code_col;
     // 921 is named first as a settlement's budget and then as a chapter; 930 as a district's budget only.
@@ -362,6 +382,21 @@ TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
     EXPECT_EQ(lines_of(check->rows, parties), (Lines{"140120251|Район|921|1000|140110151|Поселение|901|999.99|1",
                                                      "140120251|ИТОГО||1000|140110151|ИТОГО||999.99|5"}));
     EXPECT_TRUE(budgets.folder().read(u"ved_cl").any(equals(col::ved, u"921"_s)));
+
+    // A financial body leaves its settlements' budgets out of its own forms; their reports still answer its
+    // transfers, and the administration stays out: what the budget received meets what the district transferred.
+    budgets.folder().transact([](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, 2)}, [](Row row) { row[TextColumn(u"krn")] = u"0"_s; });
+    });
+    EXPECT_EQ(lines_of(transfers(budgets.context)->rows, parties),
+              (Lines{"140120251|Район|921|1000|140110151|Поселение|901|999.99|1",
+                     "140120251|ИТОГО||1000|140110151|ИТОГО||999.99|5"}));
+    report({"1|140120251|140120251|120651560|10|921|00011111111111111111|1000|0",
+            "2|140110151|140110151|120551560|05|901|00011111111111111111|0|1000",
+            "4|140110151|140110151|120551560|05|901|00011111111111111111|0|1000"});
+    EXPECT_EQ(lines_of(transfers(budgets.context)->rows, parties),
+              (Lines{"140120251|Район|921|1000|140110151|Поселение|901|1000|0",
+                     "140120251|ИТОГО||1000|140110151|ИТОГО||1000|5"}));
 
     // What an organisation that the directory lacks transferred stays, with no name or codes of its own, and so no
     // receiving party; it counts in the total.
@@ -570,7 +605,6 @@ TEST(Transfers, TheDemosBudgetsDeclareTheirTransfersAlikeAndAKopeckShows) {
 // accrual shows in all three.
 TEST(Transfers, TheFinancialBodysBooksMeetTheSettlementsDeclarationsInItsFolder) {
     DemoContext finance(demo::Role::financial_body);
-    count_the_settlements_as_members(finance.folder());
     finance.context.settings.qmembase.month_bas = 12;
     save_december_of(finance.context, std::array{demo::financial_body});
     const auto pairs = [&] {
@@ -600,6 +634,9 @@ TEST(Transfers, TheFinancialBodysBooksMeetTheSettlementsDeclarationsInItsFolder)
                             "Финансовое управление|921|350000|Бюджет Заречного сельского поселения|992|350000|0",
                             "Финансовое управление|922|700000|Бюджет Озерного городского поселения|992|700000|0",
                             "ИТОГО||1170000|ИТОГО||1170000|5"));
+    // The check by the scheme leaves out what the directory leaves out of the consolidation: here the settlements'
+    // budgets, which the transfers check keeps.
+    count_the_settlements_as_members(finance.folder());
     EXPECT_THAT(by_scheme(),
                 ElementsAre("1.2|10|05|350000|350000", "1.2|13|05|700000|700000", "1.3|10|05|350000|350000",
                             "1.3|13|05|700000|700000", "5.1|10|05|120000|120000", "6.4|13|05|400000|400000"));

@@ -161,13 +161,12 @@ Table own_postings(const Source& source) {
 
     Table rows = read_if_present(context.folder(), u"m_125", {.month = context.ReportMonth()});
     Table postings = postings_table();
-    QSet<int> neighbours;
+    // A settlement chosen at the district's level is met by what the others report against it: their rows that name
+    // its OKATO, other than those against the district.
+    QString settlement;
     if (chosen && request.level == ConsolidationLevel::district && chosen->innsv.trimmed() == u"4") {
-        if (!chosen->okato.trimmed().isEmpty()) {
-            for (const Organisation& other : source.organisations.all()) {
-                if (other.okato.trimmed() == chosen->okato.trimmed()) neighbours.insert(other.id);
-            }
-        } else if (type == OrganisationType::budgets) {
+        settlement = chosen->okato.trimmed();
+        if (settlement.isEmpty() && type == OrganisationType::budgets) {
             context.dialogs().inform({u"В НСИ, классиф. <Организаций> \nдля ИНН не установлен ОКАТО."_s, u" "_s});
         }
     }
@@ -175,8 +174,9 @@ Table own_postings(const Source& source) {
         if (row[col::calc_mark]) continue;
         const Organisation* whose = source.organisations.find(row[col::org_id]);
         if (!whose) continue;
-        const bool neighbour = neighbours.contains(whose->id) && row[settlement_col::vidb].trimmed() != u"05";
-        if (!neighbour && (!organisation_takes_part(*whose) || !row_takes_part(row))) continue;
+        const bool towards_settlement = !settlement.isEmpty() && row[settlement_col::okato].trimmed() == settlement &&
+                                        row[settlement_col::vidb].trimmed() != u"05";
+        if (!towards_settlement && (!organisation_takes_part(*whose) || !row_takes_part(row))) continue;
         if (!passes_monetary_boxes(request, source.is_monetary(row))) continue;
 
         QString element;

@@ -234,26 +234,30 @@ std::optional<CrossCheck> transfers(const Context& context) {
                 text_field(vidb, 2),       amount_field(debit),        text_field(pp_chet, 9), integer_field(org_id1),
                 text_field(kod_ppp1, 4),   text_field(okato1, 11),     text_field(vidb1, 2),   amount_field(c60),
                 integer_field(side_column)};
-    // An organisation that the directory leaves out of the consolidation ("0" in `krn`) is left out of the check as
-    // well: a settlement's administration whose reports the folder holds beside its budget's declares the same receipt
-    // as the budget does, and would be counted twice.
+    // A settlement's administration whose reports the folder holds beside its budget's declares the same receipt as
+    // the budget does, and would stand as a second receiver: an organisation of no budget level that the directory
+    // leaves out of the consolidation ("0" in `krn`) is left out of the check. A budget stays in it, whatever its
+    // `krn`: a financial body keeps its settlements' budgets out of its own forms, and their reports are what its
+    // transfers are checked against.
+    const auto takes_part = [](const Organisation& whose) { return whose.in_consolidation() || whose.sv_id != 0; };
     const auto left_out = [&](int id) {
         const Organisation* whose = organisations.find(id);
-        return whose && !whose->in_consolidation();
+        return whose && !takes_part(*whose);
     };
     // Of the organisations that share the codes, the counterparty is one that takes part, where there is one: the
-    // budget rather than the administration that the check leaves out.
+    // budget rather than the administration that the check leaves out, and of those the one in the consolidation.
     const auto party = [&](QStringView chapter, QStringView place, QStringView kind) {
-        int found = 0;
+        int found = 0, budget = 0;
         for (const Organisation& whose : organisations.all()) {
             if (whose.kod_ppp.trimmed() != chapter.trimmed() || whose.okato.trimmed() != place.trimmed() ||
                 whose.plat_mark.trimmed() != kind.trimmed()) {
                 continue;
             }
             if (whose.in_consolidation()) return whose.id;
+            if (budget == 0 && takes_part(whose)) budget = whose.id;
             if (found == 0) found = whose.id;
         }
-        return found;
+        return budget != 0 ? budget : found;
     };
     const Table taking_part = month_rows(context, u"m_125").filter([&](ConstRow row) {
         return !left_out(row[col::org_id]) && !is_blank(row[kod_ppp]) && local_elements.contains(row[vidb].trimmed()) &&

@@ -419,7 +419,11 @@ void SettlementsPage::run_by_scheme(bool by_kosgu, bool at_once) {
     area_.close_view();
     const Context& context = window_.context();
     const int level = levels_->checkedId();
-    if (level < 1) return context.dialogs().inform({"Не установлен уровень консолидации", " "});
+    if (level < 1) {
+        // The click writes the scheme anew before it looks at the level, as every run of the check does.
+        rebuild_control_scheme(context.folder());
+        return context.dialogs().inform({"Не установлен уровень консолидации", " "});
+    }
 
     SchemeCheckRequest request{.level = ConsolidationLevel(level),
                                .monetary = monetary_->isChecked(),

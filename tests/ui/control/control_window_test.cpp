@@ -460,6 +460,26 @@ TEST_F(ControlWindowTest, TheSettlementsPageSaysItKeptItsChoicesAndARightClickFo
     EXPECT_FALSE(keep.isVisibleTo(&window));
 }
 
+// A chief administrator cannot choose «МР», the level that the page starts with, so none is chosen: «Свод 125» says
+// so and checks nothing, but has written the scheme anew, as any click of it does.
+TEST_F(ControlWindowTest, WithoutALevelTheCheckByTheSchemeOnlyRewritesTheScheme) {
+    folder.transact([](Transaction& change) {
+        Table stray{text_field(fmbt_col::ns, 4)};
+        stray.append({{fmbt_col::ns, u"x"_s}});
+        change.create(u"fmbt", stray);
+    });
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(2);
+    EXPECT_FALSE(button(window, "МР").isEnabled());
+    EXPECT_FALSE(button(window, "МР").isChecked());
+    press(window, "Свод 125");
+    EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Не установлен уровень консолидации")));
+    EXPECT_EQ(window.area().view(), nullptr);
+    const Table scheme = folder.read(u"fmbt");
+    ASSERT_EQ(scheme.size(), 37u);
+    EXPECT_EQ(scheme.front()[fmbt_col::ns].trimmed(), u"1.");
+}
+
 // The page does not offer the check of the cash settlements against the execution report; its button, named after
 // the form of the organisation chosen when the window opened, still runs it.
 TEST_F(ControlWindowTest, TheHiddenCheckOfTheCashSettlementsComparesThemWithTheChosenOrganisations0503127) {
