@@ -35,13 +35,15 @@ bool opens_or_is_corrected(YearFolder& folder, const Run& run) {
 
 SettingsEditor::SettingsEditor(Run& run) : draft(run.context.settings), run_(run), folder_year_(run.context.year()) {}
 
-std::optional<QString> SettingsEditor::ask_container(const QString& title, const QString& start) const {
-    return context().dialogs().choose_path({.title = title, .start = start, .filter = "Базы данных (*.dbc *.DBC)"});
+std::optional<QString> SettingsEditor::ask_container(const QString& title, const QString& start,
+                                                     const QString& button) const {
+    return context().dialogs().choose_path(
+        {.title = title, .start = start, .filter = "Базы данных (*.dbc *.DBC)", .button = button});
 }
 
 FormFate SettingsEditor::choose_container() {
     Dialogs& dialogs = context().dialogs();
-    const auto file = ask_container("Выбор базы", parent_of(folder().path()));
+    const auto file = ask_container("Выбор базы", parent_of(folder().path()), "Выбор базы");
     if (!file) return FormFate::stays;
     const QString path = resolve_path(parent_of(*file));
     if (compare_text(path.right(4), QString::number(first_year)) < 0) {
@@ -89,7 +91,8 @@ void SettingsEditor::choose_year(int year) {
 void SettingsEditor::choose_last_year() {
     QString& stored = draft.qmembase.puthpg_bas;
     const QString present = stored_folder(context().WorkDir(), stored);
-    const auto file = ask_container("Выбор базы данных", parent_of(present.isEmpty() ? folder().path() : present));
+    const auto file =
+        ask_container("Выбор базы данных", parent_of(present.isEmpty() ? folder().path() : present), "Выбор базы");
     if (file) stored = is_container(*file) ? folder_text(parent_of(*file)) : QString();
 }
 
@@ -98,13 +101,13 @@ void SettingsEditor::choose_finance_base() {
     const QString example = base.type() == OrganisationType::financial_body
                                 ? R"(Выбрать базу Vemofin8\F%1\3_MR\BUDGET.dbc)"
                                 : R"(Выбрать базу Vemofin8\%1\BUDGET.dbc)";
-    base.vemof8_bas = ask_container(example.arg(context().year()), base.vemof8_bas).value_or("");
+    base.vemof8_bas = ask_container(example.arg(context().year()), base.vemof8_bas, "Выбрать").value_or("");
 }
 
 void SettingsEditor::choose_plan_base() {
     QString& stored = draft.qmembase.vemo8_bas;
     const auto file =
-        ask_container(R"(Выбрать базу Vemo8\b2006\BUDGET.dbc)", stored_folder(context().WorkDir(), stored));
+        ask_container(R"(Выбрать базу Vemo8\b2006\BUDGET.dbc)", stored_folder(context().WorkDir(), stored), "Выбрать");
     stored = file ? folder_text(parent_of(*file)) : QString();
 }
 

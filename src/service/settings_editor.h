@@ -49,7 +49,8 @@ public:
     void set_successor(const QString& program) { successor_ = program; }
 
 private:
-    std::optional<QString> ask_container(const QString& title, const QString& start) const;
+    // The button that takes the choice is captioned as the choice that it makes.
+    std::optional<QString> ask_container(const QString& title, const QString& start, const QString& button) const;
     FormFate switch_to(const QString& path);
     bool check_draft(LastYear last_year);
     bool settle_last_year(LastYear last_year);

@@ -83,6 +83,29 @@ TEST_F(SettingsEditorTest, CancelDropsTheDraftButWaitsWhileTheDatabaseIsMissing)
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
+// A cancelled choice of the database shows nothing and keeps last year's base; the bases of the finance and planning
+// programs are emptied. Each dialog's button says what it chooses.
+TEST_F(SettingsEditorTest, CancelledChoicesOfTheDatabasesKeepTheYearFolderAndLastYearsBase) {
+    editor.draft.qmembase.puthpg_bas = folder_text(files.last_year_path());
+    editor.draft.qmembase.vemof8_bas = "C:/Vemofin8/BUDGET.dbc";
+    editor.draft.qmembase.vemo8_bas = "C:/Vemo8/b2006/";
+    const Membase before = editor.draft.qmembase;
+    for (int time = 0; time < 4; ++time) dialogs.will_choose(std::nullopt);
+    EXPECT_EQ(editor.choose_container(), FormFate::stays);
+    editor.choose_last_year();
+    editor.choose_finance_base();
+    editor.choose_plan_base();
+
+    EXPECT_FALSE(editor.is_switched());
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+    EXPECT_EQ(editor.draft.qmembase.puthpg_bas, before.puthpg_bas);
+    EXPECT_EQ(editor.draft.qmembase.vemof8_bas, "");
+    EXPECT_EQ(editor.draft.qmembase.vemo8_bas, "");
+    std::vector<std::string> buttons;
+    for (const PathRequest& request : dialogs.path_requests) buttons.push_back(request.button.toStdString());
+    EXPECT_THAT(buttons, ElementsAre("Выбор базы", "Выбор базы", "Выбрать", "Выбрать"));
+}
+
 // Only the structure archive of this year is installed, so last year's folder cannot be corrected from its own.
 TEST_F(SettingsEditorTest, AContainerThatDoesNotOpenIsCorrectedFromTheArchiveOfItsFolder) {
     install_archives(files.path());

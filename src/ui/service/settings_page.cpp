@@ -7,8 +7,26 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QValidator>
 
 namespace zelmina {
+namespace {
+
+// Apply stores a text without the blanks around it, so only what is left must fit the column: a code pasted with a
+// blank in front keeps its last digit. A text too long for its column is refused whole rather than cut short.
+class FitsTrimmed : public QValidator {
+public:
+    FitsTrimmed(int width, QObject* parent) : QValidator(parent), width_(width) {}
+
+    State validate(QString& text, int&) const override {
+        return text.trimmed().size() <= width_ ? Acceptable : Invalid;
+    }
+
+private:
+    int width_;
+};
+
+}  // namespace
 
 void SettingsPage::show_values() {
     for (const auto& show : shows_) show();
@@ -16,7 +34,7 @@ void SettingsPage::show_values() {
 
 QLineEdit* SettingsPage::text_box(QString& value, int max_length) {
     auto* box = new QLineEdit;
-    box->setMaxLength(max_length);
+    box->setValidator(new FitsTrimmed(max_length, box));
     connect(box, &QLineEdit::textEdited, this, [&value](const QString& text) { value = text; });
     on_show([box, &value] {
         box->setText(value);

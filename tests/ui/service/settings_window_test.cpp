@@ -234,16 +234,20 @@ TEST_F(ServiceWindowsTest, JobTitlesAreStoredOnlyWhereTheTableHasTheirColumns) {
 }
 
 // The district code names the files of the district's other programs, which a blank typed around it would miss.
+// The blanks typed in front of a code do not take the room of its digits; a digit beyond the column's ten is refused.
 TEST_F(ServiceWindowsTest, TheDistrictCodeIsStoredWithoutTheBlanksTypedAroundIt) {
-    in_settings([](QWidget& window) {
-        QLineEdit& box = code_box(window, "Код района");
-        box.selectAll();
-        QTest::keyClicks(&box, "  0512 ");
-        QTest::keyClick(&box, Qt::Key_Return);  // leaves the box as Tab would
-        EXPECT_EQ(box.text(), "0512");
-        press(window, "Применить");
-    });
-    EXPECT_EQ(load_settings(anna.window.context().folder()).qmembud.kodra_bud, "0512");
+    for (const auto& [typed, stored] :
+         {std::pair{"  0512 ", "0512"}, {"  0512345678", "0512345678"}, {" 05123456789", "0512345678"}}) {
+        in_settings([&](QWidget& window) {
+            QLineEdit& box = code_box(window, "Код района");
+            box.selectAll();
+            QTest::keyClicks(&box, typed);
+            QTest::keyClick(&box, Qt::Key_Return);  // leaves the box as Tab would
+            EXPECT_EQ(box.text(), stored) << typed;
+            press(window, "Применить");
+        });
+        EXPECT_EQ(load_settings(anna.window.context().folder()).qmembud.kodra_bud, stored) << typed;
+    }
 }
 
 TEST_F(ServiceWindowsTest, TheDailyCheckOfTheTablesIsSwitchedOnTheServicePage) {
