@@ -76,12 +76,14 @@ TEST(LastDecember, IsSavedForEveryOrganisationWhoseBooksARoleKeepsAndItsBalances
     EXPECT_GT(savings.sum(col::c[4]), 0);
     EXPECT_EQ(savings.sum(col::c[4]), savings.sum(col::c[2]) - savings.sum(col::c[3]));
 
-    // The financial body saves the budget's consolidated reports.
+    // The financial body saves the budget's consolidated reports: its execution in 0503117, and no 0503127, which
+    // its administrators make.
     const YearFolder finance(year_folder_in(resolve_path(demo, u"finance"_s), ZELMINA_YEAR - 1));
-    for (const QString& table : {u"mdoh_117"_s, u"mras_117"_s, u"mdoh_124"_s, u"kras_127"_s, u"k_140"_s}) {
+    for (const QString& table : {u"mdoh_117"_s, u"mras_117"_s, u"mdoh_124"_s, u"k_140"_s}) {
         EXPECT_FALSE(finance.read(table, {.organisations = {{demo::budget_id}}, .month = 12}).empty())
             << table.toStdString();
     }
+    EXPECT_THAT(finance.read(u"kras_127", {.organisations = {{demo::budget_id}}, .month = 12}), IsEmpty());
 
     // This December it holds the administration's package: the chapter's 0503127 with its totals, its eight incomes
     // planned at 3 842 000 + 1 183 000 + 554 000 + 757 000 + 149 000 + 2 060 000 + 32 451 000 + 788 000, while the

@@ -1,9 +1,11 @@
 // The territory's December in the folder that consolidates its budgets, on the demo as the program delivers it: the
 // district's reports of this December and of last reach it as its financial body made them.
 
+#include <functional>
 #include <set>
 
 #include "app/organisations.h"
+#include "app/row_terms.h"
 #include "calc/derived/reference_columns.h"
 #include "control/checks/checks.h"
 #include "control/control.h"
@@ -96,6 +98,39 @@ TEST_F(TerritorysDecemberOnTheDemo, TheReferenceTableLeavesOutTheDistrictsTransf
         budgets.context.last_year()->read(u"k_387", {.organisations = {{territory_last_year()}}, .month = december});
     EXPECT_THAT(transfers_of(last_december), ElementsAre("03000|1050000|0|0|1050000|0|1050000|0|0|1050000|0"));
     EXPECT_THAT(excluded_in_total(last_december), ElementsAre("09000|1050000|1050000"));
+}
+
+// The district's budget reports the execution of the year in 0503117, the sum of its administrators' 0503127 and of
+// its financial body's cash, and sends no 0503127 or 0503127b of its own, this December or last. Into its account came
+// 64 778 008.45 from its administrators and 48 966 935.46 of the income tax, 113 744 943.91 (line 710), and out of it
+// went 114 628 283.37 (line 720). Of that, 1 500 000 was a loan of the 2 000 000 approved and 900 000 its repayment of
+// the 1 000 000 approved: so the incomes are 112 244 943.91, the expenses 113 728 283.37, and the sources of 1 483
+// 339.46 (600 000 borrowed net and 883 339.46 of its cash) cover exactly what the expenses exceeded the incomes by. The
+// law approved 116 740 000 of incomes and 121 414 000 of expenses, so 118 740 000 and 122 414 000 on the accounts.
+TEST_F(TerritorysDecemberOnTheDemo, TheDistrictsExecutionReachesItIn0503117Alone) {
+    const Selection of_district{.organisations = {{demo::budget_id}}, .month = december};
+    const YearFolder& last_year = *budgets.context.last_year();
+    const Organisations then(last_year);
+    const Selection of_district_then{.organisations = {{then.find(demo::district_budget_inn.toString(), u"БД")->id}},
+                                     .month = december};
+    for (const QStringView table : {u"kdoh_127", u"kras_127", u"kist_127", u"bdoh_127", u"bras_127", u"bist_127"}) {
+        SCOPED_TRACE(table.toString().toStdString());
+        EXPECT_THAT(lines_of(budgets.folder().read(table, of_district), {col::str_num}), IsEmpty());
+        EXPECT_THAT(lines_of(last_year.read(table, of_district_then), {col::str_num}), IsEmpty());
+    }
+
+    const auto total = [&](QStringView table, int line) {
+        return lines_of(budgets.folder().read(table, of_district).filter(equals(col::str_num, line)),
+                        {col::plan, col::fact});
+    };
+    EXPECT_THAT(
+        lines_of(budgets.folder().read(u"mist_117", of_district).filter(std::not_fn(is_total)),
+                 {col::kod, col::plan, col::fact}),
+        ElementsAre("90101020000050000710|2000000|1500000", "90101020000050000810|-1000000|-900000",
+                    "99201050201050000510|-118740000|-113744943.91", "99201050201050000610|122414000|114628283.37"));
+    EXPECT_THAT(total(u"mist_117", 5000010), ElementsAre("4674000|1483339.46"));
+    EXPECT_THAT(total(u"mdoh_117", 1000100), ElementsAre("116740000|112244943.91"));
+    EXPECT_THAT(total(u"mras_117", 2000000), ElementsAre("121414000|113728283.37"));
 }
 
 // The financial body guaranteed the water company's loan of 3 000 000 last year, with recourse, until the end of the

@@ -63,11 +63,23 @@ void save_calculated(Context& context, const FormRow& form, int id, int month, b
     }
 }
 
+// The budget reports its execution in 0503117, which sums its administrators' reports on the execution of the budget
+// (0503127) and on their budget assignments (0503127b), the financial body's own among them; it makes neither itself.
+bool is_administrators_report(const FormRow& form) {
+    return form.parent_n == u"0503127" || form.parent_n == u"0503127b";
+}
+
+bool budget_makes(const FormRow& form, int id) {
+    return id != demo::budget_id || !is_administrators_report(form);
+}
+
 // A consolidated report is the sum of what the members have saved of it. One that the demo delivers stands as its
 // budget made it, and is only totalled.
 void save_consolidated(Context& context, int id, int month = december) {
     for (const FormRow& form : context.forms().rows()) {
-        if (!has_report_class(form) || !form.form_inc || has_partner(context, form, id, month)) continue;
+        if (!has_report_class(form) || !form.form_inc || !budget_makes(form, id) ||
+            has_partner(context, form, id, month))
+            continue;
         const bool delivered =
             read_if_present(context.folder(), form.param_str, {.organisations = {{id}}, .month = month})
                 .any([&](ConstRow row) { return form.selector.matches(row); });
@@ -448,7 +460,8 @@ void save_january_in(Context& context) {
         for (const Organisation* one : whose) {
             for (const QStringView name : execution_forms) {
                 const FormRow& form = context.forms().at(name.toString());
-                if (makes_form(context, *one, form)) save_calculated(context, form, one->id, january);
+                if (makes_form(context, *one, form) && budget_makes(form, one->id))
+                    save_calculated(context, form, one->id, january);
             }
         }
     }

@@ -263,8 +263,7 @@ private:
                          {usl, field.usl}});
         }
         GridColumn report_column{.column = col_im, .caption = "Колонка отчета", .width = 170, .editable = always};
-        for (const auto& [name, caption] : map_.report_columns())
-            report_column.choices.push_back({name, name + "  " + caption});
+        for (const auto& [name, caption] : map_.report_columns()) report_column.choices.push_back({name, caption});
         grid_->set_content(rows, {{.column = f_name, .caption = "Поле", .width = 60},
                                   {.column = f_cap, .caption = "Название", .width = 300, .editable = always},
                                   {.column = col_num, .caption = "№ столбца", .width = 70, .editable = always},
@@ -272,7 +271,7 @@ private:
                                    .caption = "Тип",
                                    .width = 50,
                                    .editable = always,
-                                   .choices = {{u"C"_s, "C  текст"}, {u"N"_s, "N  сумма"}}},
+                                   .choices = {{u"C"_s, "текст"}, {u"N"_s, "сумма"}}},
                                   report_column,
                                   {.column = usl, .caption = "Условия выбора", .width = 240, .editable = always}});
     }

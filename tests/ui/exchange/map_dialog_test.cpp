@@ -1,8 +1,12 @@
 #include "ui/exchange/map_dialog.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QTableView>
 
+#include "delivery/demo/municipality.h"
 #include "exchange/import/map_settings.h"
+#include "reports/engine/registry.h"
 #include "support/context.h"
 #include "ui/grid/grid.h"
 #include "ui/support/user.h"
@@ -12,6 +16,41 @@ namespace {
 
 constexpr TextColumn set_id{u"set_id"}, repkey{u"repkey"};
 constexpr IntColumn tip{u"tip"};
+
+// Each entry of a field's drop-down lists names the column once, beside its caption: the type of the value, and, with
+// the report shown in the main window, the column of the report that receives it.
+TEST(MapDialog, TheListsOfAFieldNameEachColumnOnceBesideItsCaption) {
+    DemoContext demo(demo::Role::school);
+    const auto report =
+        make_report(demo.context, demo.context.forms().at(u"0503127_d"_s), {demo::school.id, 12, Caller::window});
+    report->load();
+    MapSettings map(demo.context, {.key = "0503127_d", .caption = "Парус", .type = 2}, report.get());
+    const auto offered = [](Grid& grid, int line, const ColumnName& column) {
+        grid.set_current(line, column);
+        grid.view()->setFocus();
+        press_key(*grid.view(), Qt::Key_F2);
+        QComboBox* list = nullptr;
+        for (QComboBox* editor : grid.findChildren<QComboBox*>()) {
+            if (editor->isVisible()) list = editor;
+        }
+        QStringList items;
+        for (int item = 0; list && item < list->count(); ++item) items << list->itemText(item);
+        if (list) press_key(*list, Qt::Key_Escape);
+        return items;
+    };
+
+    Modals modals;
+    modals.will_drive("Настройки отчета. Парус", [&](QWidget& dialog) {
+        Grid& grid = *dialog.findChild<Grid*>();
+        EXPECT_THAT(offered(grid, 3, ColumnName(u"f_typ")), ElementsAre("C  текст", "N  сумма"));
+        const QStringList columns = offered(grid, 3, ColumnName(u"col_im"));
+        ASSERT_FALSE(columns.isEmpty());
+        EXPECT_EQ(columns.front(), u"k_name  1.Наименование показателя");
+        EXPECT_TRUE(columns.contains(u"plan  4.Утвержденные бюджетные назначения"));
+        press(dialog, "Отменить");
+    });
+    EXPECT_FALSE(edit_map(nullptr, map));
+}
 
 // For whoever keeps the maps: after Ctrl+Q a right click opens the stored field rows, and while the map being set up
 // holds no row, F5 there copies the map under the cursor into it and closes the settings unsaved.
