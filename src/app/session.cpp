@@ -188,6 +188,26 @@ void Session::log_service(const QString& text, const QDateTime& started) const {
     });
 }
 
+void log_service_work(YearFolder& folder, const Workplace& place, const QString& text, const QDateTime& started) {
+    if (!folder.has(current) || !folder.has(protocol)) return;
+    const QDateTime now = place.clock->now();
+    folder.transact([&](Transaction& tables) {
+        const Table own = tables.read(current, {.where = of_session(place.station)});
+        Table entry = own.empty() ? folder.structure(protocol) : own.structure();
+        Row row = own.empty() ? entry.append() : entry.append(own.front());
+        if (own.empty()) {
+            row[stanc] = place.station.machine;
+            row[col::klient] = place.station.user;
+            row[tim] = time_text(now.time());
+        }
+        row[zelm] = text;
+        row[timbeg] = time_text(started.time());
+        row[timend] = time_text(now.time());
+        entry.fill(dat, now.date());
+        tables.append(protocol, entry);
+    });
+}
+
 std::vector<OpenSession> Session::others() const {
     return read_records(read_if_present(context_.folder(), current, {.where = of_other_sessions(context_.station())}),
                         session_members);

@@ -108,6 +108,10 @@ private:
     const Context& context_;
 };
 
+// Logs service work on a folder in which this station may have no session yet, as when a correction of the structure
+// mends the container at start: the entry is made of the session's row when there is one, else of the station.
+void log_service_work(YearFolder& folder, const Workplace& place, const QString& text, const QDateTime& started);
+
 // The station's claim on a report or a dictionary, which its row of `Current` shows the other stations for as long as
 // the object lives. Claims nest: the row says what the outermost one says, so that a second report object (an
 // export's, an import's, a batch's, the picker's) leaves the window's report claimed. When the outermost ends, the

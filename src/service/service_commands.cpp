@@ -69,13 +69,11 @@ FormFate ServiceCommands::correct_structure() {
             {"Установленный год не соответствует выбранныой базе данных", "Проверьте настройки БД"});
         return FormFate::stays;
     }
-    const QDateTime started = context_.clock().now();
     const Correction correction = zestru11(context_.folder(), context_.workplace, {structure_archive_stem(year)});
     if (correction.end == Correction::End::declined) return FormFate::stays;
     if (correction.end == Correction::End::made) {
         // The program must end whatever happens now: it has read the former structure.
         try {
-            Session(context_).log_service(correction.log_entry, started);
             zelmina::update_schemes(context_, month_);
         } catch (const Error& error) {
             context_.dialogs().inform({error.message(), "Схемы отчётов не обновлены", Icon::error});

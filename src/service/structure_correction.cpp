@@ -4,6 +4,7 @@
 
 #include "app/folder_paths.h"
 #include "app/lookups.h"
+#include "app/session.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "calc/columns.h"
@@ -248,6 +249,7 @@ void validate_database(const YearFolder& folder) {
 }
 
 Correction zestru11(YearFolder& folder, const Workplace& place, const CorrectionRequest& request) {
+    const QDateTime started = place.clock->now();
     Dialogs& dialogs = *place.dialogs;
     const auto not_made = [&](const Message& reason) {
         dialogs.inform(reason);
@@ -273,13 +275,21 @@ Correction zestru11(YearFolder& folder, const Workplace& place, const Correction
     } catch (const Error& error) {
         return not_made({error.message(), "Прерывание.", Icon::error});
     }
+    // Whoever asked for the correction, at start as from the service page, the log tells of it. The folder is
+    // corrected by now, and a log that cannot be written does not make that a failure.
+    try {
+        log_service_work(folder, place,
+                         repeats.isEmpty() ? "Корректировка структуры из файла " + source
+                                           : "Корр. структуры из файла " + source + " см." + repeats,
+                         started);
+    } catch (const Error&) {
+    }
     const QString base = folder_text(folder.path());
     const QString result = repeats.isEmpty() ? "Изменена база данных " + base
                                              : "База данных " + base + " изменена с ошибками\nдля файлов: " + repeats;
     dialogs.inform(
         {result + "\nКопия до корректировки в файле S_" + folder_name(folder), "Выполните запуск программы."});
-    return {Correction::End::made, repeats.isEmpty() ? "Корректировка структуры из файла " + source
-                                                     : "Корр. структуры из файла " + source + " см." + repeats};
+    return {Correction::End::made};
 }
 
 }  // namespace zelmina

@@ -18,7 +18,6 @@ struct Correction {
         made,
     };
     End end;
-    QString log_entry = {};
 };
 
 // Brings a year folder to the structure of the structure archive. The archive's empty database is unpacked aside and

@@ -173,6 +173,28 @@ TEST(DeliveredStructure, GivesExpenseCodesToTheLinksOfAnEarlyClassifier) {
                 ElementsAre("901|0702|0110100001|244|Закупка"));
 }
 
+// At start no session has a row yet; the log still tells who corrected the structure, and when.
+TEST(DeliveredStructure, ACorrectionAtStartIsLoggedByTheStation) {
+    StarterContext t;
+    install_archives(t.files.path());
+    const TextColumn stanc{u"stanc"}, zelm{u"zelm"}, timbeg{u"timbeg"}, timend{u"timend"};
+    const DateColumn dat{u"dat"};
+    t.put(u"current", {col::klient}, {});
+    t.put(u"protocol", {zelm}, {"прежняя запись"});
+    write_file(t.files.year_path() + "/zebase.dbc", "damaged");
+    t.dialogs.will_answer("Выполнить корректировку структуры?", Answer::yes);
+
+    ASSERT_EQ(open_or_correct(t.folder(), t.context.workplace, stem), Opening::corrected) << t.dialogs.messages.back();
+    const Lines logged = lines_of(t.folder().read(u"protocol"), {stanc, col::klient, dat, timbeg, timend, zelm});
+    const QString archive = t.files.year_path() + u'/' + stem + ".zip";
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0], "|||||прежняя запись");
+    EXPECT_THAT(logged[1],
+                testing::StartsWith(u"PC1|anna|%1|09:30:00|09:30:00|Корректировка структуры из файла %2 от "_s
+                                        .arg(QDate(ZELMINA_YEAR, 4, 10).toString(Qt::ISODate), archive)
+                                        .toStdString()));
+}
+
 TEST(DeliveredStructure, ChangesNoRowOfAFolderThatHasIt) {
     DemoContext t;
     install_archives(t.files.path());
