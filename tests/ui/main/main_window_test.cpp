@@ -27,6 +27,7 @@
 #include "ui/main/form_tree.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/main/report_frame.h"
+#include "ui/main/view_bar.h"
 #include "ui/support/desktop.h"
 #include "ui/support/station.h"
 
@@ -290,6 +291,35 @@ TEST_F(MainWindowTest, TheTreeKeepsItsPlaceWhileTheReportStaysOpen) {
     ASSERT_EQ(anna.window.report()->org_id(), library.id);
     EXPECT_EQ(top_of(dictionaries), 0);
     EXPECT_EQ(tree->currentItem(), report_node);
+}
+
+// A form's title is read whole at the width of a usual screen: the longest titles of the tree take more lines and
+// leave the view bar where it stands.
+TEST_F(MainWindowTest, TheLongestTitlesOfTheTreeAreShownWholeBesideTheViewBar) {
+    anna.window.resize(1366, 740);
+    anna.click_organisation(school.inn);
+    const auto* tree = anna.window.findChild<FormTree*>();
+    std::vector<FormRow> forms;
+    for (const FormRow& form : anna.run.context.forms().rows()) {
+        if (form.class_name == NodeClass::base_frame && tree->item_of(form)) forms.push_back(form);
+    }
+    std::ranges::stable_sort(forms, std::greater(), [](const FormRow& form) { return form.label().size(); });
+    forms.resize(3);
+    forms.push_back(anna.run.context.forms().at(u"b_0503230"));
+    for (const FormRow& form : forms) {
+        anna.window.command([&] { anna.window.choose_node(form); });
+        QApplication::processEvents();
+        const auto* title = anna.window.findChild<QLabel*>("title");
+        const QRect room = title->contentsRect();
+        const QRect needed = title->fontMetrics().boundingRect(QRect(room.topLeft(), QSize(room.width(), 1000)),
+                                                               Qt::TextWordWrap, title->text());
+        const std::string name = form.label().toStdString();
+        EXPECT_EQ(title->text(), form.label().simplified()) << name;
+        EXPECT_LE(needed.width(), room.width()) << name;
+        EXPECT_LE(needed.height(), room.height()) << name;
+        EXPECT_LT(title->geometry().right(), anna.window.findChild<ViewBar*>()->geometry().left()) << name;
+    }
+    save_shot(anna.window);
 }
 
 // A balance and its separating balance exclude each other. Before an import into one the other is named; No opens no
