@@ -322,6 +322,17 @@ TEST_F(MainWindowTest, TheLongestTitlesOfTheTreeAreShownWholeBesideTheViewBar) {
     save_shot(anna.window);
 }
 
+// "Вызвать схему" opens the editor of the catalogue's row for the report's scheme; 0503762 names a scheme that no row
+// edits, so it calls none.
+TEST_F(MainWindowTest, AReportCallsItsSchemeOnlyWhereTheCatalogueEditsIt) {
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    EXPECT_TRUE(button(anna.window, "Вызвать схему").isEnabled());
+    anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(u"0503762")); });
+    ASSERT_EQ(anna.window.report()->form().sxema, "templ762");
+    EXPECT_FALSE(button(anna.window, "Вызвать схему").isEnabled());
+}
+
 // A balance and its separating balance exclude each other. Before an import into one the other is named; No opens no
 // import, and a cancelled import leaves the other saved, since only the import's save replaces it.
 TEST_F(MainWindowTest, AnImportIntoABalanceAsksAboutItsSavedPartnerFirst) {
