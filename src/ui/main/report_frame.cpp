@@ -336,8 +336,8 @@ void ReportFrame::describe(WindowState& state) const {
     state.has_removed_rows = !report_->removed_rows().empty();
     state.has_picker = report_->has_code_picker();
     // The scheme is called in the editor that the catalogue opens on it; a scheme without one is not called.
-    state.has_scheme =
-        !report_->form().sxema.isEmpty() && report_->context().forms().find_editor(report_->form().sxema);
+    const QString& scheme = report_->form().scheme_table();
+    state.has_scheme = !scheme.isEmpty() && report_->context().forms().find_editor(scheme);
     state.has_frozen_columns = frozen_count(columns_) > 0;
     state.can_consolidate = can_consolidate(report_->description());
     state.adds_rows = report_->form().has('+');

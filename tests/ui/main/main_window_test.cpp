@@ -322,13 +322,28 @@ TEST_F(MainWindowTest, TheLongestTitlesOfTheTreeAreShownWholeBesideTheViewBar) {
     save_shot(anna.window);
 }
 
-// "Вызвать схему" opens the editor of the catalogue's row for the report's scheme; 0503762 names a scheme that no row
-// edits, so it calls none.
+// "Вызвать схему" opens the editor of the catalogue's row for the report's scheme, which is its dictionary where it
+// names no scheme; 0503762 names a scheme that no row edits, so it calls none.
 TEST_F(MainWindowTest, AReportCallsItsSchemeOnlyWhereTheCatalogueEditsIt) {
+    const auto open = [&](QStringView form_num) {
+        anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(form_num)); });
+    };
+    const auto called = [&] {
+        QString caption;
+        modals.will_drive("", [&](QWidget& editor) {
+            caption = editor.windowTitle();
+            editor.close();
+        });
+        anna.press("Вызвать схему");
+        return caption.toStdString();
+    };
     anna.click_organisation(school.inn);
-    anna.click_node(incomes);
-    EXPECT_TRUE(button(anna.window, "Вызвать схему").isEnabled());
-    anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(u"0503762")); });
+    open(incomes);
+    EXPECT_EQ(called(), "Схема отчёта об исполнении бюджета ГРБС, РБС, ПБС (0503127).");
+    open(u"0503166");
+    ASSERT_EQ(anna.window.report()->form().sxema, "");
+    EXPECT_EQ(called(), "Классификатор программныx (непрограммныx) целевых статей расходов бюджета.");
+    open(u"0503762");
     ASSERT_EQ(anna.window.report()->form().sxema, "templ762");
     EXPECT_FALSE(button(anna.window, "Вызвать схему").isEnabled());
 }
