@@ -107,6 +107,8 @@ struct FormRow {
     bool has(char letter) const { return plusminus.contains(QChar::fromLatin1(letter), Qt::CaseInsensitive); }
     bool is_report() const { return class_name == NodeClass::base_frame; }
     bool is_account() const { return form_num == form_name; }
+    // The table of its printed lines: its scheme, or its dictionary where it names no scheme.
+    const QString& scheme_table() const { return sxema.isEmpty() ? voc : sxema; }
     // How the session register and the log name it.
     QString label() const { return is_account() ? parent_n + "   " + form_name : form_name.trimmed(); }
     // How messages name it for the user: as the tree does, with the number of its form where the name lacks it.

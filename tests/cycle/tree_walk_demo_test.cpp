@@ -1,6 +1,7 @@
 // Opens every node of the tree under every tab, in the working folder of each role, as a new user would.
 
 #include <QDialog>
+#include <QLabel>
 #include <QTabBar>
 #include <QTreeWidgetItemIterator>
 
@@ -65,6 +66,16 @@ TEST_P(TreeWalk, EveryFormOfEveryTabOpens) {
             }
             EXPECT_TRUE(modals.messages.empty())
                 << caption.toStdString() << ": " << name.toStdString() << " " << joined(modals.messages);
+            // The header gives the form's whole title, however long, in the room beside the view bar.
+            if (station.window.report()) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                const auto* header = station.window.findChild<QLabel*>("title");
+                const QRect room = header->contentsRect();
+                const QRect needed = header->fontMetrics().boundingRect(
+                    QRect(room.topLeft(), QSize(room.width(), 1000)), Qt::TextWordWrap, header->text());
+                EXPECT_EQ(header->text(), form->label().simplified()) << caption.toStdString();
+                EXPECT_LE(needed.height(), room.height()) << caption.toStdString() << ": " << name.toStdString();
+            }
             // The caption names the form, the organisation and its INN; on "все" the report is only looked at.
             const QString title = station.window.windowTitle();
             EXPECT_TRUE(title.endsWith(u' ' + inn)) << title.toStdString();

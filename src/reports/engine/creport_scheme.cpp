@@ -28,7 +28,7 @@ bool must_exist(const ReportColumn& column, QDate today) {
 }  // namespace
 
 void creport::update_voc() {
-    const QString& name = form_.sxema.isEmpty() ? form_.voc : form_.sxema;
+    const QString& name = form_.scheme_table();
     scheme_ = name.isEmpty() ? Table() : folder().read(name);
     section_lines_ = rasdel() == 0 ? scheme_ : scheme_.filter(equals(col::rasdel, rasdel()));
     description_ = describe();

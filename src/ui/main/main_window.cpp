@@ -184,7 +184,7 @@ void MainWindow::connect_tool_bar() {
     on(bar.remove_row, [this] { frame().remove_row(); });
     on(bar.copy_marks, [this] { frame().mark_copied_columns(!frame().marks_copied_columns()); });
     on(bar.removed_rows, [this] { frame().show_removed_rows(!frame().shows_removed_rows()); });
-    on(bar.scheme, [this] { edit_table(report()->form().sxema); });
+    on(bar.scheme, [this] { edit_table(report()->form().scheme_table()); });
     on(bar.print, [this] { print_report(*this); });
     on(bar.import_reports, [this] { import_reports(*this); });
     on(bar.export_reports, [this] { export_reports(*this); });

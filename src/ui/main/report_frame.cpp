@@ -6,7 +6,6 @@
 
 #include "dictionaries/catalog.h"
 #include "reports/engine/cell_rules.h"
-#include "ui/common/elided_label.h"
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
 #include "ui/dictionaries/editor_columns.h"
@@ -28,9 +27,8 @@ std::optional<std::size_t> same_line(ConstRow line, const creport& report) {
     return rows.count(is_same) == 1 ? std::optional(rows.find(is_same)->index()) : std::nullopt;
 }
 
-template <class Label = QLabel>
-Label* heading(const QString& style) {
-    auto* label = new Label;
+QLabel* heading(const QString& style) {
+    auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(style);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -41,7 +39,7 @@ Label* heading(const QString& style) {
 
 ReportFrame::ReportFrame(QWidget* parent)
     : QWidget(parent),
-      title_(heading<ElidedLabel>("font-size: 14px; font-weight: bold")),
+      title_(heading("font-size: 14px; font-weight: bold")),
       subtitle_(heading("color: #55606e")),
       // Made in place, as a bar that comes under this frame later is polished again with all its buttons.
       grid_(new Grid(this)),
@@ -49,6 +47,9 @@ ReportFrame::ReportFrame(QWidget* parent)
       consolidation_bar_(new ConsolidationBar(this)),
       element_switch_(new ElementSwitch([this] { follow_element(); })) {
     title_->setObjectName("title");
+    // A form's title is read whole: a long one takes more lines rather than pushing the view bar away, and the runs of
+    // blanks that some names of the catalogue carry inside do not open gaps in it.
+    title_->setWordWrap(true);
     subtitle_->setObjectName("subtitle");
     lay_out();
     grid_->on_edit = [this](const GridEdit& edit) {
@@ -79,8 +80,8 @@ void ReportFrame::lay_out() {
     layout->setSpacing(2);
     layout->addWidget(title_, 0, 0);
     layout->addWidget(subtitle_, 1, 0);
-    layout->addWidget(view_bar_, 0, 1, 2, 1);
-    layout->addWidget(element_switch_, 0, 2, 2, 1);
+    layout->addWidget(view_bar_, 0, 1, 2, 1, Qt::AlignTop);
+    layout->addWidget(element_switch_, 0, 2, 2, 1, Qt::AlignTop);
     layout->addWidget(consolidation_bar_, 2, 0, 1, 3);
     layout->addWidget(grid_, 3, 0, 1, 3);
     layout->setColumnStretch(0, 1);
@@ -91,7 +92,7 @@ void ReportFrame::open(std::unique_ptr<creport> report) {
     const Outcome outcome = with_pending_applied(*report, report->load());
     report_ = std::move(report);
     const FormRow& form = report_->form();
-    title_->set_whole_text(form.label(), wrapped_tip(form.label()));
+    title_->setText(form.label().simplified());
     if (form.has('0')) view_bar_->zero_rows->setChecked(false);
     consolidation_bar_->set_report(*report_);
     show_entry(outcome);
@@ -334,7 +335,9 @@ void ReportFrame::describe(WindowState& state) const {
     state.changed = report_->changed();
     state.has_removed_rows = !report_->removed_rows().empty();
     state.has_picker = report_->has_code_picker();
-    state.has_scheme = !report_->form().sxema.isEmpty();
+    // The scheme is called in the editor that the catalogue opens on it; a scheme without one is not called.
+    const QString& scheme = report_->form().scheme_table();
+    state.has_scheme = !scheme.isEmpty() && report_->context().forms().find_editor(scheme);
     state.has_frozen_columns = frozen_count(columns_) > 0;
     state.can_consolidate = can_consolidate(report_->description());
     state.adds_rows = report_->form().has('+');

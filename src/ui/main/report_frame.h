@@ -11,7 +11,6 @@ class QLabel;
 namespace zelmina {
 
 class ConsolidationBar;
-class ElidedLabel;
 class ElementSwitch;
 class ViewBar;
 
@@ -95,7 +94,7 @@ private:
     std::optional<std::pair<std::size_t, ColumnName>> unlocked_;  // a cell of a total line opened for entry
     std::map<QString, bool> copied_;
 
-    ElidedLabel* title_;
+    QLabel* title_;
     QLabel* subtitle_;
     Grid* grid_;
     ViewBar* view_bar_;

@@ -27,6 +27,7 @@
 #include "ui/main/form_tree.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/main/report_frame.h"
+#include "ui/main/view_bar.h"
 #include "ui/support/desktop.h"
 #include "ui/support/station.h"
 
@@ -290,6 +291,61 @@ TEST_F(MainWindowTest, TheTreeKeepsItsPlaceWhileTheReportStaysOpen) {
     ASSERT_EQ(anna.window.report()->org_id(), library.id);
     EXPECT_EQ(top_of(dictionaries), 0);
     EXPECT_EQ(tree->currentItem(), report_node);
+}
+
+// A form's title is read whole at the width of a usual screen: the longest titles of the tree take more lines and
+// leave the view bar where it stands.
+TEST_F(MainWindowTest, TheLongestTitlesOfTheTreeAreShownWholeBesideTheViewBar) {
+    anna.window.resize(1366, 740);
+    anna.click_organisation(school.inn);
+    const auto* tree = anna.window.findChild<FormTree*>();
+    std::vector<FormRow> forms;
+    for (const FormRow& form : anna.run.context.forms().rows()) {
+        if (form.class_name == NodeClass::base_frame && tree->item_of(form)) forms.push_back(form);
+    }
+    std::ranges::stable_sort(forms, std::greater(), [](const FormRow& form) { return form.label().size(); });
+    forms.resize(3);
+    forms.push_back(anna.run.context.forms().at(u"b_0503230"));
+    for (const FormRow& form : forms) {
+        anna.window.command([&] { anna.window.choose_node(form); });
+        QApplication::processEvents();
+        const auto* title = anna.window.findChild<QLabel*>("title");
+        const QRect room = title->contentsRect();
+        const QRect needed = title->fontMetrics().boundingRect(QRect(room.topLeft(), QSize(room.width(), 1000)),
+                                                               Qt::TextWordWrap, title->text());
+        const std::string name = form.label().toStdString();
+        EXPECT_EQ(title->text(), form.label().simplified()) << name;
+        EXPECT_LE(needed.width(), room.width()) << name;
+        EXPECT_LE(needed.height(), room.height()) << name;
+        EXPECT_LT(title->geometry().right(), anna.window.findChild<ViewBar*>()->geometry().left()) << name;
+    }
+    save_shot(anna.window);
+}
+
+// "Вызвать схему" opens the editor of the catalogue's row for the report's scheme, which is its dictionary where it
+// names no scheme; 0503762 names a scheme that no row edits, so it calls none.
+TEST_F(MainWindowTest, AReportCallsItsSchemeOnlyWhereTheCatalogueEditsIt) {
+    const auto open = [&](QStringView form_num) {
+        anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(form_num)); });
+    };
+    const auto called = [&] {
+        QString caption;
+        modals.will_drive("", [&](QWidget& editor) {
+            caption = editor.windowTitle();
+            editor.close();
+        });
+        anna.press("Вызвать схему");
+        return caption.toStdString();
+    };
+    anna.click_organisation(school.inn);
+    open(incomes);
+    EXPECT_EQ(called(), "Схема отчёта об исполнении бюджета ГРБС, РБС, ПБС (0503127).");
+    open(u"0503166");
+    ASSERT_EQ(anna.window.report()->form().sxema, "");
+    EXPECT_EQ(called(), "Классификатор программныx (непрограммныx) целевых статей расходов бюджета.");
+    open(u"0503762");
+    ASSERT_EQ(anna.window.report()->form().sxema, "templ762");
+    EXPECT_FALSE(button(anna.window, "Вызвать схему").isEnabled());
 }
 
 // A balance and its separating balance exclude each other. Before an import into one the other is named; No opens no
