@@ -173,7 +173,11 @@ void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at
             take(row, code);
             if (!fills) clear_amounts(row, picker.cleared);
         }
-        if (at) focus(picker.added == CodePicker::Added::after_current ? *at + 1 : *at);
+        if (picker.to_last_row) {
+            focus(rows.size() - 1);
+        } else if (at) {
+            focus(picker.added == CodePicker::Added::after_current ? *at + 1 : *at);
+        }
     }
     if (picker.order == CodePicker::Order::candkey || (!replaces && picker.order != CodePicker::Order::kept)) {
         rows = own_form(rows).sorted_by(description_.candkey);

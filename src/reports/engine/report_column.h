@@ -49,6 +49,7 @@ struct CodePicker {
     Columns present_by = {};      // what tells those codes; empty: the columns of the line's key that entries have
     Columns distinct = {};        // the entries chosen are taken once for each of these
     Order order = Order::kept;
+    bool to_last_row = false;  // once codes are added the cursor goes to the last row; else it stays on its row
     QString replacing = u"Заменить код?"_s;  // the question before a double click's code takes the cell's place
 };
 

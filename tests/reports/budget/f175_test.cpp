@@ -429,8 +429,9 @@ TEST_F(Form175Sections3And4, AnIncompleteRowIsSavedWithAWarning) {
     }
 }
 
-// The accounts of the part of the row are added from the tool bar below the rows, with its part; section 1 fills an
-// empty report with its first rows in place of a choice, section 2 leaves it empty.
+// The accounts of the part of the row are added from the tool bar below the rows, with its part, and the cursor goes
+// to the last of them; section 1 fills an empty report with its first rows in place of a choice, section 2 leaves it
+// empty.
 TEST_F(Form175Sections3And4, AccountsAreAddedFromTheToolBar) {
     const auto first = open("0503175_1");
     first->add_codes(std::nullopt, col::chet);
@@ -443,11 +444,20 @@ TEST_F(Form175Sections3And4, AccountsAreAddedFromTheToolBar) {
     const auto report = open("0503175_3");
     dialogs.will_pick(rows_of(Table{text_field(col::chet, 9)}, {col::chet}, {"150211820"}));
     dialogs.will_answer("Изменить схему отчета?", Answer::yes);
-    report->add_codes(report->rows().find(equals(col::chet, "150211810"))->index(), col::chet);
+    const Outcome added = report->add_codes(report->rows().find(equals(col::chet, "150211810"))->index(), col::chet);
     EXPECT_THAT(lines_of(dialogs.pick_requests.back().rows->filter(equals(col::chet, "150211810")), {col::chet}),
                 ElementsAre("150211810"));
-    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::rasdel, col::chet, c[2]}),
-                testing::Contains("3|150211820|0"));
+    ASSERT_EQ(added.focus, report->rows().size() - 1);
+    EXPECT_EQ(lines_of(report->rows().take(std::vector{*added.focus}), {col::rasdel, col::chet, c[2]}),
+              Lines{"3|150211820|0"});
+
+    // So do the codes of the row's account.
+    dialogs.will_pick(rows_of(folder().structure(u"ist_fin"), {col::kod}, {"90101020000050000810"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    const Outcome coded = report->add_codes(report->rows().find(equals(col::chet, "150211810"))->index(), kodbk);
+    ASSERT_EQ(coded.focus, report->rows().size() - 1);
+    EXPECT_EQ(lines_of(report->rows().take(std::vector{*coded.focus}), {col::rasdel, col::chet, kodbk}),
+              Lines{"3|150211810|90101020000050000810"});
 }
 
 // Equal rows merge, the expense accounts are totalled, and the grand total counts column 2 alone.

@@ -173,7 +173,8 @@ CodePicker account_picker(const YearFolder& folder, std::function<QString(int pa
                                  .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
             },
             .added = added,
-            .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num}};
+            .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num},
+            .to_last_row = true};
 }
 
 CodePicker budget_code_picker(const YearFolder& folder) {
@@ -216,7 +217,8 @@ CodePicker budget_code_picker(const YearFolder& folder) {
                        chosen[col::vid].trimmed().left(3);
             });
         },
-        .inherited = {col::org_id, col::month_n, col::rasdel, col::chet, col::str_num}};
+        .inherited = {col::org_id, col::month_n, col::rasdel, col::chet, col::str_num},
+        .to_last_row = true};
 }
 
 CodePicker reason_picker(const QString& form_voc, int section) {

@@ -41,13 +41,15 @@ std::unordered_set<Key, KeyHash> take_stars(Table& rows, const TextColumn& date,
 Table new_report_rows(const YearFolder& folder, const Table& structure, int org_id, int month,
                       const QString& expense_account, const QString& source_account);
 
-// The accounts of the part of the row that the user is on; `account` gives a part's account.
+// The accounts of the part of the row that the user is on; `account` gives a part's account. Where accounts are
+// added, the cursor goes to the last row.
 CodePicker account_picker(const YearFolder& folder, std::function<QString(int part)> account,
                           CodePicker::Added added = CodePicker::Added::none, bool other_years = false);
 
 // The budget codes that go with the row's account: for expenses the codes of `ras_cl` whose kind goes with the
 // account's KOSGU (`pril5`), for sources the codes of `ist_fin` that end in it. A code is given only to a row that has
-// an account; from the tool bar the codes chosen are added below the rows, under the account of the row.
+// an account; from the tool bar the codes chosen are added below the rows, under the account of the row, and the
+// cursor goes to the last row.
 CodePicker budget_code_picker(const YearFolder& folder);
 
 // The reasons of a section, from the dictionary `form_voc`; a reason chosen gives the row its code and explanation.
