@@ -28,7 +28,8 @@ GridColumns columns(const ReferenceSource& source) {
                       {.column = col::kod, .caption = u"Код БК"_s, .width = 170}};
     for (const auto& [column, caption] :
          {std::pair{c4, u"План "_s + suffix}, {f4, u"План 387"_s}, {c5, u"Факт "_s + suffix}, {f5, u"Факт 387"_s}}) {
-        shown.push_back({.column = column, .caption = caption, .mask = reference_amount_mask});
+        // As wide as an amount of millions even while the table is empty, so that the headers stay on one line.
+        shown.push_back({.column = column, .caption = caption, .width = 90, .mask = reference_amount_mask});
     }
     return shown;
 }
