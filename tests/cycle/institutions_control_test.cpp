@@ -132,6 +132,16 @@ TEST(SportsSchoolOnTheDemo, PassesBothControlsWithoutAQuestion) {
         EXPECT_EQ(result.status, ControlStatus::clean) << result.reason.toStdString();
         EXPECT_THAT(result.findings, IsEmpty());
     }
+    // The bonds that it bought out of its earnings are paid out under KOSGU 520, no kind of expense and no section,
+    // and its analytics of disbursements agree with its cash flows to the kopeck: no row is marked.
+    Lines analytics;
+    for (const Organisation& kind : Organisations(demo.context.folder()).with_inn(demo::sports_school.inn)) {
+        const Table rows = demo.context.folder().read(u"k2_723", {.organisations = {{kind.id}}, .month = 12});
+        for (const std::string& line : lines_of(rows, {col::eco_st, col::vid, col::rasd, col::c[7], col::id}))
+            analytics.push_back(line);
+    }
+    EXPECT_THAT(analytics, testing::Contains("520|000|0000|30000|0"));
+    EXPECT_THAT(analytics, testing::Each(testing::EndsWith("|0")));
 }
 
 }  // namespace
