@@ -55,6 +55,22 @@ TEST_F(ObligationFillers775, WhatIsLeftOfEachCodeIsAnObligationOfTheLastCounterp
                 ElementsAre("2|450212226|90100000000000000244|300|03" + year + "|Бета"));
 }
 
+// Bonds bought out of cash are paid under kind "000", no expense: without an obligation their payment leaves no
+// obligation below zero, in either section, beside a code that was accepted and not paid.
+TEST_F(ObligationFillers775, BondsBoughtTakeNoObligation) {
+    put(u"templ738",
+        {col::rasdel, TextColumn(u"chet6"), IntColumn(u"kk6"), TextColumn(u"chet8"), IntColumn(u"kk8"),
+         TextColumn(u"chet9"), IntColumn(u"dd9"), IntColumn(u"kk9")},
+        {"2|050211000|1|302|1|20111|-1|1"});
+    const std::string bonds = "420421520|420111610|30000|" + year +
+                              "-10-15|901|0000|0000000000|000|520|901|||||01060100000000520|01050201000000610|"
+                              "9801000224||Банк||33|";
+    write_postings(current_entry, {posting("450610226", "450211226", "1000", "10-05", "Альфа"), bonds});
+    const Columns shown{col::rasdel, col::chet, kodbk, col::c[2]};
+    EXPECT_THAT(lines_of(calculate("g1_775").rows, shown), ElementsAre("2|450211226|90100000000000000244|1000"));
+    EXPECT_EQ(calculate("g2_775").end, Calculation::End::emptied);
+}
+
 // Paid as much as was accepted: nothing is left, and the month's report is emptied; a month without postings leaves
 // the report as it was.
 TEST_F(ObligationFillers775, ACodePaidInFullLeavesNoRow) {

@@ -245,9 +245,10 @@ TEST(ExpenseSections, EachVariantListsEveryCodeWithAnAmountAndTotalsItsSections)
                {"1|3|342|241|9|F", "1|3|501|510|-570|F", "1|3|441|510|-70|F", "1|3|502|610|30|F", "1|3|442|610|30|F"});
     folder.put(u"k_737", {col::org_id, col::month_n, col::rasdel, col::str_kod, col::c[9], col::calc_mark},
                {"2|3|2|611|60|F", "3|3|2|611|40|F", "1|3|2|611|1000|F", "4|3|2|611|5|F", "2|3|3|611|8|F"});
-    // 0503723 holds the whole institution under each kind's row that it is saved under.
+    // 0503723 holds the whole institution under each kind's row that it is saved under. Its bonds bought under
+    // kind 000 are no expense, which 0503737 holds among its sources.
     folder.put(u"k2_723", {col::org_id, col::month_n, col::str_num, col::vid, col::c[7], col::calc_mark},
-               {"3|3|900|611|100|F", "2|3|900|611|100|F", "4|3|900|611|5|F"});
+               {"3|3|900|611|100|F", "2|3|900|611|100|F", "4|3|900|611|5|F", "2|3|900|000|30|F"});
 
     const Columns shown{col::rasdel, sections_code, of_first, of_second, otkl};
     const ReferenceRun school = folder.run({1});
@@ -366,11 +367,12 @@ TEST(CashSettlements, PaymentsMeetTheDebtsMovedByMoney) {
     EXPECT_EQ(lines_of(budget_cash_settlements(folder.context, folder.scope({1})), {col::rasd, paid, settled, otkl}),
               (Lines{"0702|90|90|0", "0801|0|5|-5", "Всего|90|95|-5"}));
 
-    // 0503723 holds the whole institution under each kind's row that it is saved under; 0503769 is by kind.
+    // 0503723 holds the whole institution under each kind's row that it is saved under; 0503769 is by kind. Bonds
+    // bought under kind 000 are paid on no debt.
     folder.put(u"k_723", {col::org_id, col::month_n, col::str_num, col::c[4], col::calc_mark},
                {"3|3|421|40|F", "2|3|421|30|F", "2|3|421|10|T", "2|3|422|5|F"});
     folder.put(u"k2_723", {col::org_id, col::month_n, col::str_num, col::rasd, col::vid, col::c[7], col::calc_mark},
-               {"3|3|900|0702|244|60.01|F", "2|3|900|0702|244|60.01|F", "2|3|900|0702||9|F"});
+               {"3|3|900|0702|244|60.01|F", "2|3|900|0702|244|60.01|F", "2|3|900|0702||9|F", "2|3|900|0000|000|30|F"});
     folder.put(u"g_769", debts,
                {"3|3|к|1|2|90107029900000110244|0|50|F", "2|3|к|1|2|90107029900000110244|0|10.01|F", "2|3|к|1|2||0|0|F",
                 "2|3|к|1|2|00000000000000000000|0|0|F"});

@@ -15,6 +15,19 @@
 namespace zelmina {
 namespace {
 
+// The bonds that the institution bought out of its earnings are paid out under KOSGU 520, no kind of expense and no
+// section, and its December analytics of disbursements agree with its cash flows to the kopeck: no row is marked.
+void expect_bonds_in_the_disbursements(const Context& context, const demo::Organisation& institution) {
+    Lines analytics;
+    for (const Organisation& kind : Organisations(context.folder()).with_inn(institution.inn)) {
+        const Table rows = context.folder().read(u"k2_723", {.organisations = {{kind.id}}, .month = 12});
+        for (const std::string& line : lines_of(rows, {col::eco_st, col::vid, col::rasd, col::c[7], col::id}))
+            analytics.push_back(line);
+    }
+    EXPECT_THAT(analytics, testing::Contains("520|000|0000|30000|0"));
+    EXPECT_THAT(analytics, testing::Each(testing::EndsWith("|0")));
+}
+
 class InstitutionsOnTheDemo : public testing::Test {
 protected:
     InstitutionsOnTheDemo() { save_december_of(demo.context, std::array{demo::culture_house}); }
@@ -86,6 +99,7 @@ TEST_F(InstitutionsOnTheDemo, PassBothControlsAndAKopeckIsFoundInEitherYear) {
     clean_and_stamped(run_control_with_last_year, false);
     EXPECT_THAT(deviations(mdkst33), IsEmpty());
     EXPECT_THAT(deviations(mdkgod33), IsEmpty());
+    expect_bonds_in_the_disbursements(demo.context, demo::culture_house);
 
     ASSERT_TRUE(demo.context.last_year());
     YearFolder last_year(demo.context.last_year()->path(), {.durable = false});
@@ -132,6 +146,7 @@ TEST(SportsSchoolOnTheDemo, PassesBothControlsWithoutAQuestion) {
         EXPECT_EQ(result.status, ControlStatus::clean) << result.reason.toStdString();
         EXPECT_THAT(result.findings, IsEmpty());
     }
+    expect_bonds_in_the_disbursements(demo.context, demo::sports_school);
 }
 
 }  // namespace

@@ -164,8 +164,10 @@ Filling listed_obligations(FillerRun& run, const Section& section) {
                                              (!pass.credit_of_kind_too || match.posting[nk].startsWith(vbd));
             const TextColumn& needed =
                 pass.part == sources ? codes.source : (section.number == 1 ? codes.kind : codes.kosgu);
+            // A financial asset is bought under kind "000", which is no expense and so takes no obligation.
+            const bool no_expense = pass.part == expenses && slice(match.posting[codes.kind], 1, 3) == u"000";
             return kind_fits && (pass.other_may_be_empty || !is_blank(other)) && !occurs(r30406, other) &&
-                   !is_blank(match.posting[needed]);
+                   !is_blank(match.posting[needed]) && !no_expense;
         };
         const IntColumn factor(pass.factor);
         const auto describe = [&](Row row, const RuleMatch& match) {

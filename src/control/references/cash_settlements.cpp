@@ -77,8 +77,10 @@ Table institution_cash_settlements(const Context& context, const ReferenceScope&
          {paid_on_line, read_if_present(context.folder(), u"k_723", once(u"k_723")).sum(col::c[4], [](ConstRow row) {
               return row[col::str_num] == 421;
           })}});
+    // A purchase of financial assets, under kind 000, is paid on no debt of an expense.
     for (ConstRow row : read_if_present(context.folder(), u"k2_723", once(u"k2_723"))) {
-        if (row[col::calc_mark] || row[col::str_num] != 900 || is_blank(row[col::rasd]) || is_blank(row[col::vid]))
+        if (row[col::calc_mark] || row[col::str_num] != 900 || is_blank(row[col::rasd]) || is_blank(row[col::vid]) ||
+            row[col::vid].trimmed() == u"000")
             continue;
         rows.append(
             {{col::rasd, row[col::rasd].trimmed()}, {col::vid, row[col::vid].trimmed()}, {paid, row[col::c[7]]}});

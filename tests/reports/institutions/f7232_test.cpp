@@ -42,6 +42,21 @@ TEST_F(Form7232, CashPaidOutLessRefundsByCodeControlledByTheCashFlowReport) {
                             "Прочие работы, услуги|226|244|0801|30|0"));
 }
 
+// Bonds bought out of cash are a disbursement of KOSGU 520 under no kind of expense and no section, which the
+// delivered tables admit: the row agrees with line 320 of the cash flow report and nothing is marked.
+TEST_F(Form7232, BondsBoughtAreADisbursementUnderNoKindAndNoSection) {
+    store(u"k_723", school, {col::rasdel, col::str_num, col::str_kod, col::c[4]}, {"2|320|520|30000"});
+    post_entries({nd, nk, gsum, prik, st, cstv, rasdr, ist, col::inn},
+                 {"420421520|420111610|30000|33|520|000|0000|01060100000000520|7700000001"});
+    const auto report = open("0503723_4");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(
+        lines_of(report->rows(), analytics),
+        ElementsAre(
+            "Расходы всего||||30000|0",
+            "Увеличение стоимости ценных бумаг, кроме акций и иных финансовых инструментов|520|000|0000|30000|0"));
+}
+
 // A refund of a pair that paid nothing out this month leaves the pair below zero.
 TEST_F(Form7232, ARefundAloneGivesANegativeRow) {
     post_entries({nd, nk, gsum, prik, st, cstv, rasdr, st1, cstv1, rasdr1, col::inn},

@@ -243,10 +243,12 @@ TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
     give_turnover_file(school);
     store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c55, c6, c77, c8, c9},
           {"д|1|2|020626000|" + supplies + "|100|50|10|30|30|100",  // the balance is broken (7); in kind (1)
-           "д|1|2|020626000|00000000000000000000|5|0|0|0|0|5"});    // no code (3), so no ending (8) or pair (6)
+           "д|1|2|020626000|00000000000000000000|5|0|0|0|0|5"});    // no code (3), so no ending (8)
+    // The zeros' section and kind, 0000 and 000, are those of a purchase of financial assets, a pair that `pril6`
+    // admits: the row is not marked for its pair.
     const auto report = open("0503769.1_д");
     EXPECT_THAT(lines_of(details_of(*report), {kodbk, col::id}),
-                ElementsAre("00000000000000000000|386", supplies + "|71"));
+                ElementsAre("00000000000000000000|38", supplies + "|71"));
     const Outcome saved = report->save_click();
     EXPECT_TRUE(saved.done);
     ASSERT_FALSE(saved.messages.empty());

@@ -23,20 +23,21 @@ protected:
 };
 
 TEST_F(Form771, PostingsGiveTheBalancesOfTheInvestmentAccounts) {
-    post_entries({nd, nk, gsum, ist, rasdr, cst, cstv, n_org, prik, col::inn},
-                 {
-                     "420421520|420111610|1000|" + bonds + "|" + upkeep + "|||||7700000001",  // a source and a section
-                     "420421530|420111610|70||" + upkeep + "|0110100590|611|||7700000001",    // an expense code, cut
-                     "420111510|420421620|300|||||Банк||7700000001",                          // what went out,
-                     "420421520|420111610|300|||||Банк|33|7700000001",                        // and came back
-                     "220421520|220111610|50|||||||7700000001",                               // another kind
-                     "420421520|420111610|9|||||||7700000002",                                // another INN
-                 });
+    post_entries(
+        {nd, nk, gsum, ist, rasdr, cst, cstv, n_org, prik, col::inn},
+        {
+            "420421520|420111610|1000|" + bonds + "|" + upkeep + "|||||7700000001",  // a source beside a section
+            "420421530|420111610|70||" + upkeep + "|0110100590|611|||7700000001",    // an expense code, cut
+            "420111510|420421620|300|||||Банк||7700000001",                          // what went out,
+            "420421520|420111610|300|||||Банк|33|7700000001",                        // and came back
+            "220421520|220111610|50|||||||7700000001",                               // another kind
+            "420421520|420111610|9|||||||7700000002",                                // another INN
+        });
     const auto report = open("0503771");
     report->calculate().show(dialogs);
     EXPECT_THAT(
         lines_of(report->rows(), shown),
-        ElementsAre("2|420421000|000" + bonds + "|420421000|1000|0", "2|420421000|00007020110100590000|420421000|70|0",
+        ElementsAre("2|420421000|00007020110100590000|420421000|70|0", "3|420421000|000" + bonds + "|420421000|1000|0",
                     "8|420420000|Итого по коду счета:|420421000|1070|0", "9|Всего||888888888|1070|0"));
 }
 

@@ -62,6 +62,8 @@ TEST_F(Form775, ANewReportHasARowForEachKosguOfAKind) {
     ASSERT_FALSE(rows.empty());
     EXPECT_FALSE(rows.any([](ConstRow row) { return !row[col::chet].startsWith(u"150211"); }));
     EXPECT_FALSE(rows.any(equals(col::chet, "150211271")));
+    // Nor does the purchase of securities, which is paid under kind "000", no expense.
+    EXPECT_FALSE(rows.any([](ConstRow row) { return row[col::rasdel] == 2 && row[col::chet] == u"150211520"; }));
     EXPECT_TRUE(rows.any([](ConstRow row) { return row[col::rasdel] == 3; }));
     std::size_t at = 0;
     while (at < rows.size() && rows[at][col::chet] != u"150211226") ++at;

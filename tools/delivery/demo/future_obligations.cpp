@@ -1,6 +1,7 @@
 #include "delivery/demo/future_obligations.h"
 
 #include "delivery/demo/estimates.h"
+#include "delivery/demo/investments.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +16,11 @@ void take_a_share(Ledger& earnings) {
                   u"План выплат по источникам"_s);
     earnings.post(QDate(year, 6, 10), u"250610520"_s, u"250211520"_s, roubles(50'000), bonds, text);
     earnings.post(QDate(year, 6, 10), u"250211520"_s, u"250212520"_s, roubles(50'000), bonds, text);
-    earnings.post(QDate(year, 6, 15), u"221521520"_s, u"220111610"_s, roubles(30'000), bonds, text);
+    earnings.post({QDate(year, 6, 15),
+                   {u"221521520"_s, bought_out_of_cash(bonds, u"520"_s)},
+                   {u"220111610"_s, bonds},
+                   roubles(30'000),
+                   text});
     // Next year it means to take a share in a company of folk crafts.
     const Analytics share{source_code(u"01060100000000530"), {u"ООО «Верхнеозерские промыслы»"_s, u"9801000295"_s}};
     earnings.post(QDate(year, 12, 20), u"250420530"_s, u"250620530"_s, roubles(25'000), share,

@@ -59,6 +59,10 @@ struct Analytics {
     Document document{};  // only of a debt that is kept by its agreement
     // The 20 digits of the account with a bank on which the money lies, where that is not the treasury.
     QString bank_account{};
+    // Of a financial asset that an institution buys with its cash, beside the asset's source: the code that the cash
+    // is paid out under, whose section, article and kind are zeros, for a purchase is no expense, and the asset's
+    // KOSGU.
+    BudgetCode paid_out{};
 };
 
 struct Side {

@@ -97,6 +97,12 @@ void write_code(Row row, const SideColumns& columns, const Analytics& analytics,
             break;
         case BudgetCode::Kind::none: break;
     }
+    if (const BudgetCode& paid = analytics.paid_out; paid.kind == BudgetCode::Kind::expense) {
+        row[columns.subsection] = paid.subsection();
+        row[columns.article] = paid.article();
+        row[columns.expense_kind] = paid.expense_kind();
+        row[columns.kosgu] = paid.kosgu;
+    }
     if (!earmark.purpose.isEmpty()) row[dopkod] = earmark.purpose;
     if (!document.number.isEmpty()) {
         row[nd0] = document.number;

@@ -136,15 +136,17 @@ Calculation b_771::from_postings() {
                                             slice(posting[side.kind], 1, 3).trimmed(),
                                         expense_kept);
             const QString source = cut(posting[side.source].trimmed(), source_kept);
-            const bool has_section = !is_blank(posting[side.section]);
+            // A side that names its source is listed by it, among the sources, even where it has a section too:
+            // a security bought out of cash carries the zero section of its payment.
+            const bool by_expense = source.isEmpty() && !is_blank(posting[side.section]);
             QString code = slice(posting[side.administrator], 1, 3) + (!source.isEmpty() ? source
-                                                                       : has_section     ? expense
+                                                                       : by_expense      ? expense
                                                                                          : QString(17, u'0'));
             if (!option(scheme_col::voc_adm)) code = "000" + code.mid(3);
             if (!keeps_codes()) code = no_code;
             found.append({{col::org_id, org_id()},
                           {col::month_n, month()},
-                          {col::rasdel, has_section ? of_expenses : of_sources},
+                          {col::rasdel, by_expense ? of_expenses : of_sources},
                           {col::chet, account.left(6) + "000"},
                           {col::kod, code},
                           {issuer, posting[n_org].trimmed()},

@@ -11,6 +11,8 @@ KosguKinds::KosguKinds(const YearFolder& folder) {
         if (pair[col::vid].trimmed().isEmpty()) continue;
         const QString kosgu = pair[col::eco_st].trimmed();
         const QString kind = pair[TextColumn(u"vid710")].trimmed();
+        // The purchase of a financial asset is paid under "000", which is no kind of expense and no obligation.
+        if (kind == u"000") continue;
         pairs_.insert(kosgu + u'|' + kind);
         if (!kind.isEmpty()) with_kinds_.insert(kosgu);
     }

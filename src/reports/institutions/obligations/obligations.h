@@ -28,7 +28,8 @@ inline constexpr FlagColumn voc_rasd{u"voc_rasd"};  // expense codes keep their 
 // The base tables of the four sections.
 inline constexpr QStringView section_tables[] = {u"g1_775", u"g2_775", u"g3_775", u"g4_775"};
 
-// Which kinds of expense go with which KOSGU: the rows of `pril5` that have a kind of their own.
+// Which kinds of expense go with which KOSGU: the rows of `pril5` that have a kind of their own, "000" of the
+// purchase of financial assets not among them.
 class KosguKinds {
 public:
     explicit KosguKinds(const YearFolder& folder);
