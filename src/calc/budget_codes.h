@@ -11,6 +11,13 @@ namespace zelmina {
 
 class Lookup;
 
+// The kind of expense under which an institution pays for a financial asset it buys (a security, a share): no expense,
+// and so no obligation and no debt of an expense.
+inline constexpr QStringView financial_asset_kind = u"000";
+inline bool is_financial_asset_kind(QStringView kind) {
+    return kind.trimmed() == financial_asset_kind;
+}
+
 // What the administrator part of every code becomes: "000" when administrators are not kept, `kppp` when the chief
 // administrator's code is to stand in their place, and empty when codes stay as they are.
 QString common_administrator(bool keeps_administrator, bool takes_kppp, const QString& kppp);

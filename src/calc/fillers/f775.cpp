@@ -165,7 +165,8 @@ Filling listed_obligations(FillerRun& run, const Section& section) {
             const TextColumn& needed =
                 pass.part == sources ? codes.source : (section.number == 1 ? codes.kind : codes.kosgu);
             // A financial asset is bought under kind "000", which is no expense and so takes no obligation.
-            const bool no_expense = pass.part == expenses && slice(match.posting[codes.kind], 1, 3) == u"000";
+            const bool no_expense =
+                pass.part == expenses && is_financial_asset_kind(slice(match.posting[codes.kind], 1, 3));
             return kind_fits && (pass.other_may_be_empty || !is_blank(other)) && !occurs(r30406, other) &&
                    !is_blank(match.posting[needed]) && !no_expense;
         };

@@ -4,6 +4,7 @@
 #include "app/lookups.h"
 #include "app/organisations.h"
 #include "base/text.h"
+#include "calc/budget_codes.h"
 #include "calc/columns.h"
 #include "calc/debt_terms.h"
 #include "control/references/institution_rows.h"
@@ -80,7 +81,7 @@ Table institution_cash_settlements(const Context& context, const ReferenceScope&
     // A purchase of financial assets, under kind 000, is paid on no debt of an expense.
     for (ConstRow row : read_if_present(context.folder(), u"k2_723", once(u"k2_723"))) {
         if (row[col::calc_mark] || row[col::str_num] != 900 || is_blank(row[col::rasd]) || is_blank(row[col::vid]) ||
-            row[col::vid].trimmed() == u"000")
+            is_financial_asset_kind(row[col::vid]))
             continue;
         rows.append(
             {{col::rasd, row[col::rasd].trimmed()}, {col::vid, row[col::vid].trimmed()}, {paid, row[col::c[7]]}});

@@ -6,6 +6,7 @@
 #include "app/lookups.h"
 #include "app/organisations.h"
 #include "base/text.h"
+#include "calc/budget_codes.h"
 #include "calc/columns.h"
 #include "control/references/institution_rows.h"
 
@@ -16,7 +17,6 @@ using namespace reference_col;
 
 constexpr int expenses = 2, sources = 3;
 const QString total = u"ИТОГО"_s;
-constexpr QStringView no_expense_kind = u"000";
 
 QString section_and_kind(QStringView section, QStringView kind) {
     return section.trimmed().toString() + u' ' + kind.trimmed().toString();
@@ -92,7 +92,7 @@ Table expense_sections(const Context& context, const ReferenceRun& run, SectionF
             .month = selection.month};
         // Financial assets are bought under kind 000, which is no expense: 0503737 holds them among its sources.
         for (ConstRow row : read_if_present(folder, u"k2_723", once)) {
-            if (!row[col::calc_mark] && row[col::str_num] == 900 && row[col::vid].trimmed() != no_expense_kind)
+            if (!row[col::calc_mark] && row[col::str_num] == 900 && !is_financial_asset_kind(row[col::vid]))
                 add(expenses, row[col::vid].trimmed(), of_second, row[col::c[7]]);
         }
     } else {

@@ -2,6 +2,7 @@
 
 #include "app/organisations.h"
 #include "app/row_terms.h"
+#include "calc/budget_codes.h"
 #include "storage/year_folder.h"
 
 namespace zelmina::obligations_775 {
@@ -12,7 +13,7 @@ KosguKinds::KosguKinds(const YearFolder& folder) {
         const QString kosgu = pair[col::eco_st].trimmed();
         const QString kind = pair[TextColumn(u"vid710")].trimmed();
         // The purchase of a financial asset is paid under "000", which is no kind of expense and no obligation.
-        if (kind == u"000") continue;
+        if (is_financial_asset_kind(kind)) continue;
         pairs_.insert(kosgu + u'|' + kind);
         if (!kind.isEmpty()) with_kinds_.insert(kosgu);
     }
