@@ -51,6 +51,19 @@ TEST_F(Form169Part2, TheConsolidationLeavesOutTheMembersDebtsNotAboveTheThreshol
                 ElementsAre("130226000|100000.01|7700000002|05|пересмотрено"));
 }
 
+// A new report is a calculated one: the chief administrator's sums its members' debtors, not its own part 1, which
+// knows none of them.
+TEST_F(Form169Part2, TheConsolidatingOrganisationsNewReportSumsTheMembers) {
+    const std::string dates = "|012019|062019|";
+    store(u"g2_169", school, lines_2, {"к|2|2|130226000|" + supplies + "|150000" + dates + "7700000002|Бета|02|б"});
+    store(u"g2_169", library, lines_2, {"к|2|2|130226000|" + supplies + "|50000" + dates + "7700000002|Бета|02|в"});
+    store(u"g_169", chief, {dk, rasdeln, rasdell, col::kod, kodbk, c11}, {"к|1|2|130226000|" + supplies + "|200000"});
+    const auto report = open("0503169.2_к", chief);
+    report->create();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, c2, arose, inn, reason}),
+                ElementsAre("130226000|200000|012019|7700000002|02"));
+}
+
 TEST_F(Form169Part2, DatesAreCheckedKeptApartAndOrderedByYearThenMonth) {
     const std::string line = "к|2|2|130234000|" + supplies + "|200000|";
     store(u"g2_169", school, lines_2,

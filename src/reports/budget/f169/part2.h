@@ -35,7 +35,8 @@ protected:
     Calculation summed_members();
     void completed(Table& rows) const;
     Calculation from_postings() override;
-    void new_templ() override { take(from_postings()); }
+    // A new report is always a calculated one, of the members' lines where the organisation sums them.
+    void new_templ() override { take(calculateform()); }
     void open_voc(const std::optional<CodeCell>& cell) override;
     Table import_rows(Table rows, const ImportOptions&) override;
 
