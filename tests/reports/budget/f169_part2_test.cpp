@@ -64,6 +64,22 @@ TEST_F(Form169Part2, TheConsolidatingOrganisationsNewReportSumsTheMembers) {
                 ElementsAre("130226000|200000|012019|7700000002|02"));
 }
 
+// "+" parts a debt by debtor: the new line is of the same account and code, for its own amount, dates and debtor.
+TEST_F(Form169Part2, APlusAddsALineOfTheSameAccountAndCode) {
+    store(u"g2_169", school, lines_2, {"к|2|2|130234000|" + supplies + "|200000|012019|062019|7700000001|Альфа|01|а"});
+    const auto report = open("0503169.2_к");
+    const Outcome added = report->add_row(0);
+    ASSERT_TRUE(added.done);
+    EXPECT_EQ(added.focus, 0u);  // the cursor stays on the line that is parted
+    EXPECT_THAT(lines_of(details_of(*report), {dk, rasdeln, rasdell, col::kod, kodbk, c2, arose, inn, reason}),
+                ElementsAre("к|2|2|130234000|" + supplies + "|200000|012019|7700000001|01",
+                            "к|2|2|130234000|" + supplies + "|0|||"));
+
+    const auto empty = open("0503169.2_д");
+    empty->add_row(std::nullopt);
+    EXPECT_TRUE(empty->rows().empty());
+}
+
 TEST_F(Form169Part2, DatesAreCheckedKeptApartAndOrderedByYearThenMonth) {
     const std::string line = "к|2|2|130234000|" + supplies + "|200000|";
     store(u"g2_169", school, lines_2,

@@ -254,6 +254,16 @@ TEST_F(Form169, CodesArePickedOnlyForTheAccountOrTheCodeOfALine) {
     EXPECT_THAT(lines_of(details_of(*creditors), {dk, col::kod, rasdell}), ElementsAre("к|130226000|2"));
 }
 
+// "+" adds a line of the same account and section, for the user to give its code and amounts.
+TEST_F(Form169, APlusAddsALineOfTheSameAccountAndSection) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|50|30|120|0"});
+    const auto report = open("0503169.1_д");
+    ASSERT_TRUE(report->add_row(0).done);
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return !row[col::calc_mark]; }),
+                         {dk, rasdeln, rasdell, col::kod, kodbk, c2}),
+                ElementsAre("д|1|2|120626000|" + supplies + "|100", "д|1|2|120626000||0"));
+}
+
 TEST_F(Form169, ThePrintNamesEachAccountFromTheChartUnderTheKindOfSupport) {
     const int held_in_trust = 5;
     folder().transact([&](Transaction& change) {

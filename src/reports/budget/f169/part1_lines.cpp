@@ -240,10 +240,13 @@ void f_1691::open_voc(const std::optional<CodeCell>& cell) {
                cell.has_value());
 }
 
-// A report without lines has no line to copy: its first lines are the accounts picked from the chart.
+// A new line is of the current line's account and section, for the user to give its code and amounts; the cursor
+// stays on the line that it copies. A report without lines has no line to copy: its first lines are the accounts
+// picked from the chart.
 void f_1691::newstr(std::optional<std::size_t> current, const Columns& copied) {
     if (rows().empty()) return open_voc(std::nullopt);
-    creport::newstr(current, copied);
+    creport::newstr(current, copied + Columns{rasdell, col::kod});
+    if (current) focus(*current);
 }
 
 }  // namespace zelmina::f169

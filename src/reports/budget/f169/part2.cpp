@@ -314,6 +314,14 @@ void f_1692::open_voc(const std::optional<CodeCell>& cell) {
     pick_codes(picker(column), cell->row, true);
 }
 
+// A debt is parted by debtor or creditor on lines of its account and code, each with its own amount, dates and
+// counterparty; the cursor stays on the line that was parted. A total, or an empty report, has nothing to part.
+void f_1692::newstr(std::optional<std::size_t> current, const Columns& copied) {
+    if (!current || rows().empty() || rows()[*current][col::calc_mark]) return;
+    creport::newstr(current, copied + Columns{rasdell, col::kod, kodbk});
+    focus(*current);
+}
+
 // A file just read, in the layout of the program that wrote it. Each line takes its section from the chart: the
 // treasury's with the way "ФК" as it does for part 1, the others by the first section of the synthetic account, and
 // a line whose account the chart lacks is left out.

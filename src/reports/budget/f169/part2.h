@@ -38,6 +38,7 @@ protected:
     // A new report is always a calculated one, of the members' lines where the organisation sums them.
     void new_templ() override { take(calculateform()); }
     void open_voc(const std::optional<CodeCell>& cell) override;
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions&) override;
 
     Table part() const { return part_lines(scheme(), 2); }
