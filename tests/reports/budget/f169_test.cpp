@@ -7,6 +7,7 @@
 #include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
+#include "table/cross_tab.h"
 
 namespace zelmina {
 namespace {
@@ -252,6 +253,20 @@ TEST_F(Form169, CodesArePickedOnlyForTheAccountOrTheCodeOfALine) {
     ASSERT_EQ(dialogs.pick_requests.size(), 2u);
     EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Chet");
     EXPECT_THAT(lines_of(details_of(*creditors), {dk, col::kod, rasdell}), ElementsAre("к|130226000|2"));
+}
+
+// A view of the organisations side by side, or of the months, shows their lines and the debts' total, not the totals
+// of the accounts and synthetic accounts.
+TEST_F(Form169, TheViewsSideBySideHoldTheLinesAndTheTotalOfTheDebts) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|50|30|120|0"});
+    enter(library, {"д|1|2|120626000|" + supplies + "|10|5|3|12|0"});
+    for (const int member : {school, library}) ASSERT_TRUE(open("0503169.1_д", member)->save_click().done);
+    const Consolidation svod = consolidated("0503169.1_д", {.layout = Layout::by_organisation, .amount = c9});
+    EXPECT_THAT(lines_of(svod.rows, {col::kod, cross_column(0), cross_column(school), cross_column(library)}),
+                ElementsAre("120626000|132|120|12", "Всего задолженности|132|120|12"));
+    const Consolidation by_month = consolidated("0503169.1_д", {.layout = Layout::by_month, .amount = c9});
+    EXPECT_THAT(lines_of(by_month.rows, {col::kod, cross_column(march)}),
+                ElementsAre("120626000|132", "Всего задолженности|132"));
 }
 
 // "+" adds a line of the same account and section, for the user to give its code and amounts.

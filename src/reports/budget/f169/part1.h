@@ -15,6 +15,8 @@ public:
     KeysystemsSteps keysystems_steps() override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
+    bool is_consolidated(ConstRow row, const ConsolidationOptions&) const override;
+
 private:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals&) override;
