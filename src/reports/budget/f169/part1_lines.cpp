@@ -3,7 +3,9 @@
 
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
+#include "calc/budget_codes.h"
 #include "calc/other_reports.h"
+#include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
 #include "reports/budget/f169/debt_prints.h"
 #include "reports/budget/f169/part1.h"
@@ -226,10 +228,29 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
                 return is_detail(code) && occurs(ending, endings);
             };
         }
+        if (section == 2) request.rows = expenses_offered(request.filter, (*current)[col::kod]);
+        if (request.rows) request.filter = {};
         if (replaces) request.replaced_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = takes_code(section, keeps_administrator, lengths)};
     };
     return {.offer = offer, .inherited = {col::kod, rasdell, dk, rasdeln}, .order = CodePicker::Order::candkey};
+}
+
+// The expenses that a line of the account may take: those of the kinds that the table of analytic codes lists for it,
+// or all when it lists none that the classifier has. The other creditors of 30406 are often owed outside any expense,
+// so their list has a code of zeros: none where the classifier's own list does.
+std::optional<Table> f_1691::expenses_offered(const RowTest& of_kinds, QStringView account) const {
+    const bool others_of_30406 = account.contains(r30406);
+    if (!of_kinds && !others_of_30406) return std::nullopt;
+    const Table expenses = folder().read(u"ras_cl");
+    Table offered = of_kinds ? expenses.filter(of_kinds) : expenses.filter(is_detail);
+    if (offered.empty()) offered = expenses.filter(is_detail);
+    const bool has_zeros = offered.any([](ConstRow code) { return expense_code(code).count(u'0') == 20; });
+    if (others_of_30406 && !has_zeros) {
+        offered.append(
+            {{col::ved, u"000"_s}, {col::rasd, u"0000"_s}, {col::cst, u"0000000000"_s}, {col::vid, u"000"_s}});
+    }
+    return offered;
 }
 
 // Codes are picked for the account or the code of a line; without an active column, for the account.
