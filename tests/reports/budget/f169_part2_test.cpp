@@ -1,6 +1,8 @@
 #include "calc/debt_terms.h"
 #include "calc/scheme_options.h"
+#include "reports/engine/consolidation.h"
 #include "reports/support/reports_test.h"
+#include "table/cross_tab.h"
 
 namespace zelmina {
 namespace {
@@ -49,6 +51,51 @@ TEST_F(Form169Part2, TheConsolidationLeavesOutTheMembersDebtsNotAboveTheThreshol
     report->calculate();
     EXPECT_THAT(lines_of(details_of(*report), {col::kod, c2, inn, reason, explanation}),
                 ElementsAre("130226000|100000.01|7700000002|05|пересмотрено"));
+}
+
+// A new report is a calculated one: the chief administrator's sums its members' debtors, not its own part 1, which
+// knows none of them.
+TEST_F(Form169Part2, TheConsolidatingOrganisationsNewReportSumsTheMembers) {
+    const std::string dates = "|012019|062019|";
+    store(u"g2_169", school, lines_2, {"к|2|2|130226000|" + supplies + "|150000" + dates + "7700000002|Бета|02|б"});
+    store(u"g2_169", library, lines_2, {"к|2|2|130226000|" + supplies + "|50000" + dates + "7700000002|Бета|02|в"});
+    store(u"g_169", chief, {dk, rasdeln, rasdell, col::kod, kodbk, c11}, {"к|1|2|130226000|" + supplies + "|200000"});
+    const auto report = open("0503169.2_к", chief);
+    report->create();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, c2, arose, inn, reason}),
+                ElementsAre("130226000|200000|012019|7700000002|02"));
+}
+
+// The view of the organisations side by side shows each debt and the grand total, not the totals of the accounts.
+TEST_F(Form169Part2, TheViewSideBySideHoldsTheDebtsAndTheGrandTotal) {
+    const std::string debt = "к|2|2|130234000|" + supplies + "|";
+    const std::string rest = "|012019|062019|7700000001|Альфа|01|а";
+    store(u"g2_169", school, lines_2, {debt + "200000" + rest});
+    store(u"g2_169", library, lines_2, {debt + "300000" + rest});
+    for (const int member : {school, library}) ASSERT_TRUE(open("0503169.2_к", member)->save_click().done);
+    for (const bool anew : {true, false}) {
+        SCOPED_TRACE(anew);
+        const Consolidation svod = consolidated(
+            "0503169.2_к", {.layout = Layout::by_organisation, .amount = c2, .options = {.ks_check = anew}});
+        EXPECT_THAT(lines_of(svod.rows, {col::kod, cross_column(0), cross_column(school), cross_column(library)}),
+                    ElementsAre("130234000|500000|200000|300000", "Всего|500000|200000|300000"));
+    }
+}
+
+// "+" parts a debt by debtor: the new line is of the same account and code, for its own amount, dates and debtor.
+TEST_F(Form169Part2, APlusAddsALineOfTheSameAccountAndCode) {
+    store(u"g2_169", school, lines_2, {"к|2|2|130234000|" + supplies + "|200000|012019|062019|7700000001|Альфа|01|а"});
+    const auto report = open("0503169.2_к");
+    const Outcome added = report->add_row(0);
+    ASSERT_TRUE(added.done);
+    EXPECT_EQ(added.focus, 0u);  // the cursor stays on the line that is parted
+    EXPECT_THAT(lines_of(details_of(*report), {dk, rasdeln, rasdell, col::kod, kodbk, c2, arose, inn, reason}),
+                ElementsAre("к|2|2|130234000|" + supplies + "|200000|012019|7700000001|01",
+                            "к|2|2|130234000|" + supplies + "|0|||"));
+
+    const auto empty = open("0503169.2_д");
+    empty->add_row(std::nullopt);
+    EXPECT_TRUE(empty->rows().empty());
 }
 
 TEST_F(Form169Part2, DatesAreCheckedKeptApartAndOrderedByYearThenMonth) {

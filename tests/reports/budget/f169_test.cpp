@@ -1,12 +1,14 @@
 #include <QDir>
 
 #include "app/turnover_files.h"
+#include "calc/budget_codes.h"
 #include "calc/debt_terms.h"
 #include "calc/settlements.h"
 #include "reports/budget/f169/debt_prints.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
+#include "table/cross_tab.h"
 
 namespace zelmina {
 namespace {
@@ -252,6 +254,59 @@ TEST_F(Form169, CodesArePickedOnlyForTheAccountOrTheCodeOfALine) {
     ASSERT_EQ(dialogs.pick_requests.size(), 2u);
     EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Chet");
     EXPECT_THAT(lines_of(details_of(*creditors), {dk, col::kod, rasdell}), ElementsAre("к|130226000|2"));
+}
+
+// An expense code is picked among the kinds that the table of analytic codes admits for the account, or among all when
+// the classifier has none of them; the other creditors of 30406 may also take a code of zeros.
+TEST_F(Form169, ExpenseCodesAreOfferedByTheKindsThatTheAccountAdmits) {
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::calc_mark},
+        {"901|0113|0000000000|000|T", "901|0113|0110100590|244|F", "901|0113|0110100590|851|F",
+         "901|0702|0110100590|111|F"});
+    const auto offered = [&](const std::string& account, const std::string& kinds) {
+        if (!kinds.empty()) {
+            set_option(u"pril69", TextColumn(u"vid"), QString::fromStdString(kinds), [&](ConstRow row) {
+                return row[col::chet].trimmed() == QString::fromStdString(account) && row[col::rasdel] == 2;
+            });
+        }
+        enter(school, {"к|1|2|" + account + "|" + supplies + "|100|0|0|100|0"});
+        const auto report = open("0503169.1_к");
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(0, kodbk);
+        const PickRequest& request = dialogs.pick_requests.back();
+        EXPECT_EQ(request.form_voc, "FVoc_Ras_cl");
+        const Table rows = request.rows.value_or(folder().read(u"ras_cl").filter(request.filter));
+        QStringList codes;
+        for (ConstRow row : rows) codes << expense_code(row);
+        return codes;
+    };
+    const QString fuel = "90101130110100590244", salary = "90107020110100590111", tax = "90101130110100590851";
+    EXPECT_THAT(offered("130226000", "244,111"), ElementsAre(fuel, salary));
+    EXPECT_THAT(offered("130226000", "999"), ElementsAre(fuel, tax, salary));  // a kind that no code has
+    EXPECT_THAT(offered("130406000", ""), ElementsAre(fuel, tax, salary, no_code.toString()));
+}
+
+// A view of the organisations side by side, or of the months, shows their lines and the debts' total, not the totals
+// of the accounts and synthetic accounts.
+TEST_F(Form169, TheViewsSideBySideHoldTheLinesAndTheTotalOfTheDebts) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|50|30|120|0"});
+    enter(library, {"д|1|2|120626000|" + supplies + "|10|5|3|12|0"});
+    for (const int member : {school, library}) ASSERT_TRUE(open("0503169.1_д", member)->save_click().done);
+    const Consolidation svod = consolidated("0503169.1_д", {.layout = Layout::by_organisation, .amount = c9});
+    EXPECT_THAT(lines_of(svod.rows, {col::kod, cross_column(0), cross_column(school), cross_column(library)}),
+                ElementsAre("120626000|132|120|12", "Всего задолженности|132|120|12"));
+    const Consolidation by_month = consolidated("0503169.1_д", {.layout = Layout::by_month, .amount = c9});
+    EXPECT_THAT(lines_of(by_month.rows, {col::kod, cross_column(march)}),
+                ElementsAre("120626000|132", "Всего задолженности|132"));
+}
+
+// "+" adds a line of the same account and section, for the user to give its code and amounts.
+TEST_F(Form169, APlusAddsALineOfTheSameAccountAndSection) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|50|30|120|0"});
+    const auto report = open("0503169.1_д");
+    ASSERT_TRUE(report->add_row(0).done);
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return !row[col::calc_mark]; }),
+                         {dk, rasdeln, rasdell, col::kod, kodbk, c2}),
+                ElementsAre("д|1|2|120626000|" + supplies + "|100", "д|1|2|120626000||0"));
 }
 
 TEST_F(Form169, ThePrintNamesEachAccountFromTheChartUnderTheKindOfSupport) {

@@ -172,7 +172,7 @@ FormDescription f_1691::describe() const {
 }
 
 // The totals and checks.
-Table f_1691::itog_click(Table rows, const Totals&) {
+Table f_1691::itog_click(Table rows, const Totals& totals) {
     const Table part = part_lines(scheme(), 1);
     const auto section_keeps_codes = [&](int section) {
         return part.first(scheme_col::voc_bk, equals(col::rasdel, section)).value_or(false);
@@ -196,7 +196,14 @@ Table f_1691::itog_click(Table rows, const Totals&) {
     }
     check(lines, section_keeps_codes);
     mark_amounts(lines);
+    if (totals.cross()) lines.erase_if([](ConstRow line) { return !one_of(line[col::rasdel], detail, all_debts); });
     return lines;
+}
+
+// A view of several reports side by side takes their lines and the debts' totals; the totals of the accounts are
+// made anew where a view shows them.
+bool f_1691::is_consolidated(ConstRow row, const ConsolidationOptions&) const {
+    return one_of(row[col::rasdel], detail, all_debts);
 }
 
 // The marks of single cells: negative debts on the accounts of settlements, overdue debts that December does not

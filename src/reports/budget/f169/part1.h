@@ -15,6 +15,8 @@ public:
     KeysystemsSteps keysystems_steps() override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
+    bool is_consolidated(ConstRow row, const ConsolidationOptions&) const override;
+
 private:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals&) override;
@@ -42,6 +44,7 @@ private:
     void keep_admitted(Table& rows, QStringView said_first);
     std::vector<PrintTemplate> prints() const;
     CodePicker code_picker(const ColumnName& column) const;
+    std::optional<Table> expenses_offered(const RowTest& of_kinds, QStringView account) const;
 };
 
 }  // namespace zelmina::f169

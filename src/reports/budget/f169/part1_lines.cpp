@@ -3,7 +3,9 @@
 
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
+#include "calc/budget_codes.h"
 #include "calc/other_reports.h"
+#include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
 #include "reports/budget/f169/debt_prints.h"
 #include "reports/budget/f169/part1.h"
@@ -226,10 +228,29 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
                 return is_detail(code) && occurs(ending, endings);
             };
         }
+        if (section == 2) request.rows = expenses_offered(request.filter, (*current)[col::kod]);
+        if (request.rows) request.filter = {};
         if (replaces) request.replaced_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = takes_code(section, keeps_administrator, lengths)};
     };
     return {.offer = offer, .inherited = {col::kod, rasdell, dk, rasdeln}, .order = CodePicker::Order::candkey};
+}
+
+// The expenses that a line of the account may take: those of the kinds that the table of analytic codes lists for it,
+// or all when it lists none that the classifier has. The other creditors of 30406 are often owed outside any expense,
+// so their list has a code of zeros: none where the classifier's own list does.
+std::optional<Table> f_1691::expenses_offered(const RowTest& of_kinds, QStringView account) const {
+    const bool others_of_30406 = account.contains(r30406);
+    if (!of_kinds && !others_of_30406) return std::nullopt;
+    const Table expenses = folder().read(u"ras_cl");
+    Table offered = of_kinds ? expenses.filter(of_kinds) : expenses.filter(is_detail);
+    if (offered.empty()) offered = expenses.filter(is_detail);
+    const bool has_zeros = offered.any([](ConstRow code) { return expense_code(code).count(u'0') == 20; });
+    if (others_of_30406 && !has_zeros) {
+        offered.append(
+            {{col::ved, u"000"_s}, {col::rasd, u"0000"_s}, {col::cst, u"0000000000"_s}, {col::vid, u"000"_s}});
+    }
+    return offered;
 }
 
 // Codes are picked for the account or the code of a line; without an active column, for the account.
@@ -240,10 +261,13 @@ void f_1691::open_voc(const std::optional<CodeCell>& cell) {
                cell.has_value());
 }
 
-// A report without lines has no line to copy: its first lines are the accounts picked from the chart.
+// A new line is of the current line's account and section, for the user to give its code and amounts; the cursor
+// stays on the line that it copies. A report without lines has no line to copy: its first lines are the accounts
+// picked from the chart.
 void f_1691::newstr(std::optional<std::size_t> current, const Columns& copied) {
     if (rows().empty()) return open_voc(std::nullopt);
-    creport::newstr(current, copied);
+    creport::newstr(current, copied + Columns{rasdell, col::kod});
+    if (current) focus(*current);
 }
 
 }  // namespace zelmina::f169

@@ -188,7 +188,7 @@ void f_1692::completed(Table& rows) const {
     rows.erase_if([&](ConstRow row) { return limit.leaves_out(row[amount]); });
 }
 
-Table f_1692::itog_click(Table rows, const Totals&) {
+Table f_1692::itog_click(Table rows, const Totals& totals) {
     const QString chief = chief_administrator_code(scheme(), context().kppp());
     for (Row row : rows) {
         if (!chief.isEmpty() && keeps_codes(row[rasdell]) && !row[kodbk].isEmpty()) {
@@ -240,7 +240,13 @@ Table f_1692::itog_click(Table rows, const Totals&) {
     const ReportingThreshold limit = threshold();
     mark_rows(lines, ErrorDigit{2}, [&](ConstRow row) { return limit.leaves_out(row[amount]); });
     mark_rows(lines, ErrorDigit{8}, in_details([](ConstRow row) { return row[party_inn].trimmed().size() != 10; }));
+    if (totals.cross()) lines.erase_if([](ConstRow line) { return !one_of(line[col::rasdel], detail, all_debts); });
     return lines;
+}
+
+// A view of several reports side by side takes their debts and grand totals, not the totals of their accounts.
+bool f_1692::is_consolidated(ConstRow row, const ConsolidationOptions&) const {
+    return one_of(row[col::rasdel], detail, all_debts);
 }
 
 // Reasons from their classifier; debtors and creditors from the directory's counterparties.
@@ -312,6 +318,14 @@ void f_1692::open_voc(const std::optional<CodeCell>& cell) {
         return tell({"В схеме отчета установлен режим без кодов БК", " "});
     }
     pick_codes(picker(column), cell->row, true);
+}
+
+// A debt is parted by debtor or creditor on lines of its account and code, each with its own amount, dates and
+// counterparty; the cursor stays on the line that was parted. A total, or an empty report, has nothing to part.
+void f_1692::newstr(std::optional<std::size_t> current, const Columns& copied) {
+    if (!current || rows().empty() || rows()[*current][col::calc_mark]) return;
+    creport::newstr(current, copied + Columns{rasdell, col::kod, kodbk});
+    focus(*current);
 }
 
 // A file just read, in the layout of the program that wrote it. Each line takes its section from the chart: the

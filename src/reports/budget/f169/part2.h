@@ -18,6 +18,7 @@ public:
     Printout print_proc(const Table& shown) const override;
     KeysystemsSteps keysystems_steps() override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
+    bool is_consolidated(ConstRow row, const ConsolidationOptions&) const override;
 
 protected:
     // How the consolidated part 2 differs from the member's: its section has one total, and a date of origin typed
@@ -35,8 +36,10 @@ protected:
     Calculation summed_members();
     void completed(Table& rows) const;
     Calculation from_postings() override;
-    void new_templ() override { take(from_postings()); }
+    // A new report is always a calculated one, of the members' lines where the organisation sums them.
+    void new_templ() override { take(calculateform()); }
     void open_voc(const std::optional<CodeCell>& cell) override;
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions&) override;
 
     Table part() const { return part_lines(scheme(), 2); }
