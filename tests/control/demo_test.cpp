@@ -11,6 +11,7 @@
 #include "control/checks/checks.h"
 #include "control/control.h"
 #include "control/formula_control.h"
+#include "control/references/expense_sections.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/registry.h"
@@ -824,6 +825,33 @@ TEST_F(ConsolidatedReportControl, TheTerritorysReportPassesAndAKopeckIsFound) {
         {u"g_369", equals(col::kod, "130226000"), col::c[4], {"320.9"}},
     };
     expect_each_kopeck_found(folder(), demo::territory.id, kopecks, [&] { return deviations(); });
+}
+
+// «323-317»: the territory's expenses by section and kind, and the changes of its balances, meet its cash flows level
+// by level; the district's contract deposits, which came and went with its cash, are no budget's. A kopeck more in
+// the district's cash of 0503323 shows on the source and the total of its section.
+TEST_F(ConsolidatedReportControl, TheTerritorysExpensesAndBalancesMeetItsCashFlowsByLevel) {
+    using namespace reference_col;
+    calculate_and_save();
+    const ReferenceRun run{.context = context,
+                           .situation = {.kind = u"БД"_s, .type = context.OrgType(), .shown_month = 12},
+                           .scope = ReferenceScope(Organisations(folder(), {demo::territory.id}).all(), 12)};
+    const auto differing = [&] {
+        const Table rows = consolidated_expense_sections(context, run);
+        EXPECT_GT(rows.size(), 10u);
+        return lines_of(rows.filter([](ConstRow row) {
+            return std::ranges::any_of(of_317_323, [&](const AmountColumn& deviation) { return row[deviation] != 0; });
+        }),
+                        {col::rasdel, sections_code, otkl3});
+    };
+    EXPECT_THAT(differing(), IsEmpty());
+
+    folder().transact([&](Transaction& change) {
+        change.update(u"k_323",
+                      {.organisations = {{demo::territory.id}}, .month = 12, .where = equals(col::str_num, 501)},
+                      [](Row row) { row[col::c[13]] += 0.01_dec; });
+    });
+    EXPECT_EQ(differing(), (Lines{"3|510|-0.01", "3|ИТОГО|-0.01"}));
 }
 
 }  // namespace

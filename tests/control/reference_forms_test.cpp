@@ -316,7 +316,9 @@ TEST(ExpenseSections, TheConsolidatedBudgetsSourcesMeetItsCashFlowsByLevel) {
     folder.put(u"k_323",
                {col::org_id, col::month_n, col::str_num, col::str_kod, col::c[6], col::c[7], col::c[13], col::c[15],
                 col::calc_mark},
-               {"1|3|501|510*|-260|40|-150|-150|F", "1|3|502|610*|110|40|100|50|F"});
+               // The district held 40 and 20 of funds in temporary disposal, which came and went with the cash.
+               {"1|3|501|510*|-300|40|-190|-150|F", "1|3|441|510*|-40|0|-40|0|F", "1|3|502|610*|130|40|120|50|F",
+                "1|3|442|610*|20|0|20|0|F"});
 
     const Columns shown{col::rasdel, sections_code, col::c[19], col::c[7],  otkl1, col::c[26],
                         col::c[14],  otkl3,         col::c[28], col::c[16], otkl5};

@@ -151,9 +151,13 @@ Table consolidated_expense_sections(const Context& context, const ReferenceRun& 
     }
     if (!scope.alone()) return rows;
     const Selection selection = scope.rows();
-    const auto add = [&](int section, const QString& code, ConstRow from, const auto& read, const auto& into) {
+    const auto add = [&](int section, const QString& code, ConstRow from, const auto& read, const auto& into,
+                         bool taken_off = false) {
         Row row = rows.append({{col::rasdel, section}, {sections_code, code}});
-        for (std::size_t level = 0; level < into.size(); ++level) row[into[level]] = from[read[level]];
+        for (std::size_t level = 0; level < into.size(); ++level) {
+            const Decimal amount = from[read[level]];
+            row[into[level]] = taken_off ? -amount : amount;
+        }
     };
     for (ConstRow row : read_if_present(folder, u"kras_317", selection)) {
         if (!row[col::calc_mark])
@@ -172,9 +176,13 @@ Table consolidated_expense_sections(const Context& context, const ReferenceRun& 
     // analytics; the column beside the consolidated one is what was excluded from it.
     constexpr std::array of_lines{AmountColumn(u"c6"), AmountColumn(u"c10"), AmountColumn(u"c13"), AmountColumn(u"c14"),
                                   AmountColumn(u"c15")};
+    // Lines 501 and 502 move all the cash, the funds in temporary disposal too (lines 441 and 442), which are no
+    // budget's and which 0503317 does not hold: they are taken off, as 123-117 does with 0503123.
     for (ConstRow row : read_if_present(folder, u"k_323", selection)) {
-        if (!row[col::calc_mark] && (row[col::str_num] == 501 || row[col::str_num] == 502))
-            add(sources, row[col::str_kod].left(3), row, of_lines, of_323);
+        if (row[col::calc_mark]) continue;
+        const int line = row[col::str_num];
+        if (line == 501 || line == 502) add(sources, row[col::str_kod].left(3), row, of_lines, of_323);
+        if (line == 441 || line == 442) add(sources, row[col::str_kod].left(3), row, of_lines, of_323, true);
     }
     Table result = by_section(std::move(rows), Columns(amounts.begin(), amounts.begin() + 10));
     for (Row row : result) {

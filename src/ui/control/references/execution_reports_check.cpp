@@ -21,7 +21,7 @@ ReferenceCheck execution_reports_check() {
             ReferenceLevel level{.title = u"Контроль форм 0503127 и 0503117"_s,
                                  .rows = execution_reports_compared(run.context, run.scope.month()),
                                  .columns = {{.column = col::rasdel, .caption = u"Раздел"_s, .width = 50},
-                                             {.column = col::kod, .caption = u"Код БК"_s}},
+                                             {.column = col::kod, .caption = u"Код БК"_s, .width = 160}},
                                  .differs = [](ConstRow row) { return any_deviation(row, execution_pairs); },
                                  .clean = u"Расхождений в отчетах 0503117 и 0503127 не обнаружено"_s};
             std::ranges::copy(pair_columns(execution_pairs[0], {u"План ф.127"_s, u"План ф.117"_s}),
