@@ -288,6 +288,36 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheChangesOfTheBalanceIsFoundByTheirRel
     }
 }
 
+// The administration holds a contractor's deposit in temporary disposal: 85 000 taken and 60 000 returned each year, so
+// 25 000 at the start of the year and 25 000 + 85 000 - 60 000 = 50 000 at its end, in column 4 and 7 of its
+// 0503130's line 431. The budget's balance, summed from its administrators', carries them on line 800 beside the
+// result of its cash operations (line 580 of the financial body's 0503140), and the «Расчет» of section 2 of its
+// closing certificate, which no administrator's certificate of the 0503140 kind feeds, closes their growth,
+// 50 000 - 25 000 = 25 000, as receipts of the funds: on 340210510 to the credit and by the closing entries, under its
+// synthetic account and in the grand total. The disbursements' line of the scheme stays at zero.
+TEST_F(DistrictBudgetOnTheDemo, ItsCertificateClosesTheGrowthOfItsFundsInTemporaryDisposal) {
+    const auto balance =
+        make_report(finance.context, finance.context.forms().at(u"b_0503120"_s), {demo::budget_id, 12, Caller::window});
+    balance->load();
+    ASSERT_TRUE(balance->calculate().done);
+    const auto line = [&](int number) { return balance->rows().filter(equals(col::str_num, number)); };
+    EXPECT_THAT(lines_of(line(800), {col::c[4], col::c[7]}), ElementsAre("25000|50000"));
+    EXPECT_EQ(line(800).sum(col::c[3]), line(580).sum(col::c[3]));
+    EXPECT_EQ(line(800).sum(col::c[6]), line(580).sum(col::c[6]));
+    ASSERT_TRUE(balance->save_click().done);
+
+    const auto certificate =
+        make_report(finance.context, finance.context.forms().at(u"05031102"_s), {demo::budget_id, 12, Caller::window});
+    certificate->load();
+    const Outcome calculated = certificate->calculate();
+    ASSERT_TRUE(calculated.done);
+    EXPECT_THAT(calculated.messages, IsEmpty());
+    EXPECT_THAT(lines_of(certificate->rows(), {col::rasdel, col::str_num, col::chet, col::c[2], col::c[3], col::c[4],
+                                               col::c[5], col::c[6], col::c[7]}),
+                ElementsAre("0|230|340210500|0|25000|25000|0|0|25000", "0|230|340210510|0|25000|25000|0|0|25000",
+                            "0|240|340220610|0|0|0|0|0|0", "9|900|Итого|0|25000|25000|0|0|25000"));
+}
+
 // The budget's 0503166 sums the programmes of the chapter's package, with the reason that the school and the
 // administration gave for what the year left unspent: the meals, 2 244 000.00 approved and 1 980 303.50 paid, leave
 // 263 696.50; the support of guardians, 717 000.00 and 689 271.90, leaves 27 728.10; in all 291 424.60. So no reason

@@ -6,6 +6,7 @@
 
 #include "app/organisations.h"
 #include "app/row_terms.h"
+#include "calc/columns.h"
 #include "calc/derived/reference_columns.h"
 #include "control/checks/checks.h"
 #include "control/control.h"
@@ -330,6 +331,22 @@ TEST_F(TerritorysDecemberOnTheDemo, TheTerritorysDebtCountsTheSettlementsCreditO
     EXPECT_THAT(consolidated("0503372_1"), ElementsAre("120711000|0|0", "Всего|0|0"));
     EXPECT_THAT(consolidated("0503372_2"),
                 ElementsAre("130111000|0|0", "130113000|600000|1200000", "Всего|600000|1200000"));
+}
+
+// The district's balance and closing certificate reach the territory's folder as its financial body made them: its
+// funds in temporary disposal, the administration's contract deposits, 25 000 at the start of the year and
+// 25 000 + 85 000 - 60 000 = 50 000 at its end, on line 800 of its 0503120, and their growth of 25 000 closed in
+// section 2 of its 0503110 as receipts of the funds, to the credit of 340210510 and by the closing entries.
+TEST_F(TerritorysDecemberOnTheDemo, TheDistrictsFundsInTemporaryDisposalArriveWithTheirClosing) {
+    const Selection district{.organisations = {{demo::budget_id}}, .month = december};
+    const Table balance = budgets.folder().read(u"k_120", district);
+    EXPECT_THAT(lines_of(balance.filter(equals(col::str_num, 800)), {col::c[4], col::c[7]}),
+                ElementsAre("25000|50000"));
+    const Table certificate = budgets.folder().read(u"k_110", district).filter([](ConstRow row) {
+        return row[col::rasds] == 2 && !row[col::calc_mark];
+    });
+    EXPECT_THAT(lines_of(certificate, {col::chet, col::c[2], col::c[3], col::c[4], col::c[5], col::c[6], col::c[7]}),
+                ElementsAre("340210510|0|25000|25000|0|0|25000"));
 }
 
 }  // namespace

@@ -28,21 +28,24 @@ bool is_code(const QString& word) {
     return word.size() <= longest_code && std::ranges::any_of(word, [](QChar c) { return c.isDigit(); });
 }
 
-// A list of codes is fitted up to the room of three accounts; a longer one is cut after a whole code.
-int widest_code_list(const QFontMetrics& metrics) {
-    return metrics.horizontalAdvance(u"99999999,99999999,99999999"_s);
+// A list of codes is fitted up to the room of the column's count of accounts; a longer one is cut after a whole code.
+int widest_code_list(const QFontMetrics& metrics, int accounts) {
+    QStringList list;
+    for (int account = 0; account < std::max(accounts, 1); ++account) list << u"99999999"_s;
+    return metrics.horizontalAdvance(list.join(u','));
 }
 
 // In a text field wider than a code, the first rows' cells that are codes, alone or in a list ("40110111,40110110"),
 // show whole, and so does the widest word of the others.
 int widest_codes_in_cells(const GridModel& model, int column, const QFontMetrics& metrics) {
     static const QRegularExpression between_words(u"[\\s,;]+"_s);
+    const int widest_list = widest_code_list(metrics, model.columns()[column].codes_in_view);
     int width = 0;
     for (std::size_t row = 0; row < std::min(model.rows().size(), sampled_rows); ++row) {
         const QString text = model.text(model.rows()[row], column);
         const QStringList words = text.split(between_words, Qt::SkipEmptyParts);
         if (!words.isEmpty() && std::ranges::all_of(words, is_code)) {
-            width = std::max(width, std::min(metrics.horizontalAdvance(text.trimmed()), widest_code_list(metrics)));
+            width = std::max(width, std::min(metrics.horizontalAdvance(text.trimmed()), widest_list));
             continue;
         }
         for (const QString& word : words) width = std::max(width, metrics.horizontalAdvance(word));

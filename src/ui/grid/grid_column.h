@@ -38,6 +38,8 @@ struct GridColumn {
     bool fits_figures = false;
     // A text longer than the column breaks into lines at its width, and its row grows to hold them all.
     bool wraps = false;
+    // A list of codes in a cell has room for so many accounts; a longer one is cut after a whole code.
+    int codes_in_view = 3;
     QColor header_colour = {};
     bool bold = false;    // its cells stand out, as those that a filter of the rows looks at
     QString note = {};    // a smaller line under the caption, of what the caption alone does not tell

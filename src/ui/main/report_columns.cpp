@@ -40,6 +40,7 @@ GridColumn grid_column(const FormDescription& form, const ReportColumn& column, 
         .in_units = column.is_amount && column.in_roubles,
         .out_of_units = form.counted_lines,
         .underlined = column.has_picker,
+        .codes_in_view = column.codes_in_view,
         .note = continuation_note(form, column),
         .mask_of = column.row_mask,
         .colour = [&form, column, flags_control_lines](

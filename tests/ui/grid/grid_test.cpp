@@ -442,6 +442,12 @@ TEST_F(GridTest, CodesInAWideTextFieldAreShownWholeAloneOrInAListWhileANameMayBe
     show({"10100000д,10851000д,10852000д,10853000д,10891000д,10892000д|Итого"});
     EXPECT_GE(room(0), advance("10100000,10851000,10852000"));
     EXPECT_LT(room(0), advance("10100000д,10851000д,10852000д,10853000д"));
+
+    // A column that a wide form keeps to the room of two accounts cuts the third.
+    grid.set_content(grid.rows(), {{.column = col::chet, .caption = "Код", .width = 30, .codes_in_view = 2},
+                                   {.column = col::k_name, .caption = "Имя", .width = 60}});
+    EXPECT_GE(room(0), advance("10100000,10851000"));
+    EXPECT_LT(room(0), advance("10100000д,10851000д,10852000д"));
 }
 
 TEST(GridCells, ATextIsCutToItsWidthAndAListOfCodesAfterAWholeCode) {

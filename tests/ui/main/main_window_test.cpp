@@ -675,6 +675,30 @@ TEST_F(MainWindowTest, AResultsReportIsCalculatedWhenCreatedAndGrowsByIndicators
     EXPECT_EQ(grown.back(), "0702|0110100590");
 }
 
+// The results of activity (0503121) show their whole line at 1366×768: the name, the accounts, the codes and the four
+// amounts, each with room for hundreds of millions, without scrolling sideways; the name is no narrower than the
+// form asks, and a list of accounts shows two of them whole.
+TEST_F(MainWindowTest, TheResultsOfActivityShowTheirWholeLineAt1366Pixels) {
+    anna.window.resize(1366, 740);
+    anna.click_organisation(school.inn);
+    anna.click_node(u"0503121");
+    anna.press("Создать отчет");
+    Grid& grid = anna.grid();
+    ASSERT_FALSE(grid.rows().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    save_shot(anna.window);
+    const auto& columns = grid.model().columns();
+    ASSERT_EQ(columns.back().caption, "4.Исключено БД ф.0503125");
+    int width = 0;
+    for (int column = 0; column < int(columns.size()); ++column) width += grid.column_width(column);
+    EXPECT_LE(width, grid.view()->viewport()->width());
+    EXPECT_GE(grid.column_width(0), 254);
+    const QFontMetrics metrics = grid.view()->fontMetrics();
+    EXPECT_GE(grid.column_width(1), metrics.horizontalAdvance("40110111,40110110"));
+    const auto amount = std::ranges::find(columns, col::c[4], &GridColumn::column) - columns.begin();
+    EXPECT_GE(grid.column_width(int(amount)), metrics.horizontalAdvance("-999 999 999.99"));
+}
+
 TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReported) {
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.click_organisation(school.inn);

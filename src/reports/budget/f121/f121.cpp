@@ -41,8 +41,10 @@ FormDescription f_121::describe() const {
     return {
         .columns =
             {
-                key_column(col::k_name, u"1.Наименование показателя", 400),
-                key_column(col::chet, u"Код счета", 70),
+                // The name takes what the figures leave. At 1366 pixels a line shows whole with its eight columns
+                // when the accounts have room for two of a list.
+                key_column(col::k_name, u"1.Наименование показателя", 254),
+                key_column(col::chet, u"Код счета", 70).codes_in_view_of(2),
                 key_column(col::str_num, u"2.Код строки", 50),
                 key_column(col::str_kod, u"3.Код по КОСГУ", 50),
                 amount_column(budget, u"4.Бюджетная деятельность").red_if(excluded_too_much),
