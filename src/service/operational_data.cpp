@@ -73,6 +73,14 @@ std::optional<Message> refusal(const Context& context, const Organisation* organ
     return std::nullopt;
 }
 
+// The chief administrator's (or administrator's) consolidated report: each of its forms sums the members' saved
+// reports with its own «Расчет», and the accounting program makes it no file, so the calculation of all forms would
+// fill nothing. The user is told so, as for any organisation without a file, instead of the button doing nothing.
+bool is_chief_administrators_sum(const Context& context, const QString& inn) {
+    using enum OrganisationType;
+    return one_of(context.OrgType(), administrator, chief_administrator) && context.is_consolidating(inn);
+}
+
 // Points the context at the turnover files of the report month. False when there are none, or the user declines.
 bool choose_turnover_folder(Context& context, const QString& inn) {
     const TurnoverFolder folder = main_fil(context, inn);
@@ -81,7 +89,7 @@ bool choose_turnover_folder(Context& context, const QString& inn) {
     // calculation does without one, it tells the user itself what it finds.
     const QString file = own_turnover_file(folder.dfoxusf, inn);
     if (!file_exists(file)) {
-        if (!needs_own_turnover_file(context, inn)) return true;
+        if (!needs_own_turnover_file(context, inn) && !is_chief_administrators_sum(context, inn)) return true;
         report_missing_file(context, inn, file);
         return false;
     }

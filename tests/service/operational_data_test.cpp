@@ -111,6 +111,26 @@ TEST_F(CalculationOfAllReportsTest, LooksForTheFileThatTheCalculationReads) {
     EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("не сформирован файл"))));
 }
 
+// The chief administrator's consolidated report has no file of its own: its forms sum the members' reports one by
+// one, so the panel says that there is no file to calculate from instead of doing nothing.
+TEST_F(CalculationOfAllReportsTest, TellsThatTheChiefAdministratorsConsolidatedReportHasNoFile) {
+    context.settings.qmembase.set_type(OrganisationType::chief_administrator);
+    context.settings.qmembud.ved_bud = "901";
+    put(u"org", {col::id, col::inn, col::plat_mark, TextColumn(u"krn")}, {"1|901|БД|0", "2|7700000002|БД|"});
+    write_postings(other_file(), {"12|140120211|130405221|3.00||7700000002"});
+    const Organisations directory(folder());
+    const Organisation chapter = directory.at(1), member = directory.at(2);
+
+    EXPECT_EQ(calculate_all_reports(context, &chapter), std::nullopt);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Прерывание: Для ИНН 901\nне сформирован файл с отчётными данными \n" +
+                                              turnover_file(files.postings_path(), "901").toStdString()));
+
+    // Its members are calculated from their files as before.
+    dialogs.messages.clear();
+    EXPECT_NE(calculate_all_reports(context, &member), std::nullopt);
+    EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("не сформирован файл"))));
+}
+
 // The organisations of a budget that keep no files of their own are calculated from the budget's.
 TEST_F(CalculationOfAllReportsTest, CalculatesFromTheBudgetsFileWhereOrganisationsKeepNone) {
     context.settings.qmembud.kodb_bud = "1042";
