@@ -285,6 +285,42 @@ TEST_F(Form169, ExpenseCodesAreOfferedByTheKindsThatTheAccountAdmits) {
     EXPECT_THAT(offered("130406000", ""), ElementsAre(fuel, tax, salary, no_code.toString()));
 }
 
+// An income code is picked among those whose ending the table of analytic codes lists for the account, and none is
+// offered where it lists nothing or has no row; the deferred incomes of 40140182 may also take the groups of the
+// gratuitous receipts, which the classifier holds as totals.
+TEST_F(Form169, IncomeCodesAreOfferedByTheEndingsThatTheAccountAdmits) {
+    put(u"dohod", {col::kod, col::calc_mark},
+        {"00010000000000000000|T", "00011100000000000120|T", "00011105035050000120|F", "00011302995050000130|F",
+         "00020000000000000000|T", "00020200000000000000|T", "00020215001050000150|F", "00020215001050000000|F"});
+    struct Case {
+        std::string account;
+        Lines analytics;                   // the table's rows of "rasdel|chet|vfo|vid"
+        std::vector<std::string> offered;  // the codes, and whether each can be chosen
+    };
+    const std::vector<Case> cases{
+        {"120521000", {"1|120521000|1|120,130"}, {"00011105035050000120|F", "00011302995050000130|F"}},
+        {"120521000", {"1|120521000|2|120", "1|120521000|1|130"}, {"00011302995050000130|F"}},  // of its own support
+        {"120531000", {"1|120531000|1|"}, {}},                                                  // no ending listed
+        {"120531000", {"2|120531000|1|120"}, {}},  // a row of expenses only
+        {"140140182",
+         {"1|140140182|1|150"},
+         {"00020000000000000000|F", "00020200000000000000|F", "00020215001050000150|F"}},
+        {"140140182", {"1|140140182|1|"}, {}},  // the groups come beside the codes of the endings, not in their place
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::PrintToString(each.analytics));
+        put(u"pril69", {col::rasdel, col::chet, TextColumn(u"vfo"), TextColumn(u"vid")}, each.analytics);
+        enter(school, {"д|1|1|" + each.account + "|" + rent + "|100|0|0|100|0"});
+        const auto report = open("0503169.1_д");
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(0, kodbk);
+        const PickRequest& request = dialogs.pick_requests.back();
+        EXPECT_EQ(request.form_voc, "FVoc_Dohod");
+        ASSERT_TRUE(request.rows.has_value());
+        EXPECT_THAT(lines_of(*request.rows, {col::kod, col::calc_mark}), ElementsAreArray(each.offered));
+    }
+}
+
 // A view of the organisations side by side, or of the months, shows their lines and the debts' total, not the totals
 // of the accounts and synthetic accounts.
 TEST_F(Form169, TheViewsSideBySideHoldTheLinesAndTheTotalOfTheDebts) {

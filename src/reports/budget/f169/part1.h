@@ -44,6 +44,7 @@ private:
     void keep_admitted(Table& rows, QStringView said_first);
     std::vector<PrintTemplate> prints() const;
     CodePicker code_picker(const ColumnName& column) const;
+    Table incomes_offered(const QString& endings, QStringView account) const;
     std::optional<Table> expenses_offered(const RowTest& of_kinds, QStringView account) const;
 };
 

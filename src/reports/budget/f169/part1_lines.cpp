@@ -228,6 +228,7 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
                 return is_detail(code) && occurs(ending, endings);
             };
         }
+        if (section == 1) request.rows = incomes_offered(endings, (*current)[col::kod]);
         if (section == 2) request.rows = expenses_offered(request.filter, (*current)[col::kod]);
         if (request.rows) request.filter = {};
         if (replaces) request.replaced_code = (*current)[kodbk];
@@ -251,6 +252,24 @@ std::optional<Table> f_1691::expenses_offered(const RowTest& of_kinds, QStringVi
             {{col::ved, u"000"_s}, {col::rasd, u"0000"_s}, {col::cst, u"0000000000"_s}, {col::vid, u"000"_s}});
     }
     return offered;
+}
+
+// The incomes that a line of the account may take: those whose code ends as the table of analytic codes lists for it,
+// and none where it lists nothing, since no income is admitted there. The deferred incomes of 40140182 may also take
+// the groups of the gratuitous receipts, the codes of "20" with nothing after the group, which stand as totals in the
+// classifier and are chosen here like any code.
+Table f_1691::incomes_offered(const QString& endings, QStringView account) const {
+    const Table incomes = folder().read(u"dohod");
+    if (is_blank(endings)) return incomes.structure();
+    const bool takes_groups = account.contains(u"40140182");
+    const QString nothing_after(14, u'0');
+    Table offered = incomes.filter([&](ConstRow code) {
+        const QString kod = code[col::kod].trimmed();
+        const bool admitted = is_detail(code) && occurs(kod.right(3), endings);
+        return admitted || (takes_groups && slice(kod, 4, 2) == u"20" && kod.contains(nothing_after));
+    });
+    for (Row code : offered) code[col::calc_mark] = false;
+    return offered.sorted_by({col::kod});
 }
 
 // Codes are picked for the account or the code of a line; without an active column, for the account.
