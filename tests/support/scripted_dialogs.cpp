@@ -30,6 +30,7 @@ ScriptedDialogs::~ScriptedDialogs() {
 
 void ScriptedDialogs::inform(const Message& message) {
     messages.push_back(shown(message.title, message.text));
+    icons.push_back(message.icon);
 }
 
 Answer ScriptedDialogs::ask(const Question& question) {

@@ -21,6 +21,7 @@ public:
     void will_cancel_progress_after(int steps) { steps_left_ = steps; }
 
     std::vector<std::string> messages;  // the text, after "title: " when there is one
+    std::vector<Icon> icons;            // of each message, in the same order
     std::vector<std::string> notices;
     std::vector<std::string> withdrawn;  // the notices of waits that have ended
     std::vector<Listing> listings;

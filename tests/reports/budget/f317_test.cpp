@@ -917,10 +917,18 @@ TEST_F(Form317, IncomesPrintTheWholeNamesOfTheirLines) {
 
 TEST_F(Form317, OnlyTheBudgetCalculatesAndAWrongLevelIsMarked) {
     store(u"mdoh_117", rural, income, {"92110102010010000110|100|90"});
-    const auto other = open("0503317_d", rural);
-    other->calculate().show(dialogs);
-    EXPECT_THAT(dialogs.messages, Contains(HasSubstr("выберите из списка организаций код бюджета901")));
-    EXPECT_TRUE(other->rows().empty());
+    // Each of the form's tables refuses another organisation in the same words, as information.
+    for (const QString form : {"0503317_d", "0503317_r", "0503317_i", "0503317_k"}) {
+        dialogs.messages.clear();
+        dialogs.icons.clear();
+        const auto other = open(form, rural);
+        other->calculate().show(dialogs);
+        EXPECT_THAT(dialogs.messages,
+                    ElementsAre("Внимание!: Для расчёта формы 0503317 выберите из списка организаций код бюджета901"))
+            << form.toStdString();
+        EXPECT_THAT(dialogs.icons, ElementsAre(Icon::information)) << form.toStdString();
+        EXPECT_TRUE(other->rows().empty()) << form.toStdString();
+    }
 
     // A municipal district's income in a rural settlement's column.
     store(u"mdoh_117", rural, income, {"92111105013050000120|10|10"});

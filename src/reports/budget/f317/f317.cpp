@@ -81,10 +81,11 @@ RowTest holds_amounts_317() {
 Calculation refused(Context& context) {
     if (context.OrgType() < OrganisationType::financial_body) {
         context.dialogs().inform(
-            {"Расчёт формы 0503317 не предусмотрен для данного статуса организации.", "Внимание!"});
+            {"Расчёт формы 0503317 не предусмотрен для данного статуса организации.", "Внимание!", Icon::information});
     } else {
         context.dialogs().inform(
-            {u"Для расчёта формы 0503317 выберите из списка организаций код бюджета"_s + context.KodB(), "Внимание!"});
+            {u"Для расчёта формы 0503317 выберите из списка организаций код бюджета"_s + context.KodB(), "Внимание!",
+             Icon::information});
     }
     return Calculation::failure();
 }
