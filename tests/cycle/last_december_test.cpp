@@ -1,6 +1,7 @@
 // The demo's last year, whose December the program has calculated and saved in each role's folder.
 
 #include "last_december/last_december.h"
+#include "app/form_nodes.h"
 #include "app/lookups.h"
 #include "delivery/working_folder.h"
 #include "reports/engine/creport.h"
@@ -218,6 +219,56 @@ TEST(LastDecember, TheFinancialBodysFormsOfStrictAccountabilityReachTheBudgetsBa
         EXPECT_THAT(lines_of(rows.filter(equals(col::str_num, 30)), {col::str_num, col::c[4], col::c[5]}),
                     ElementsAre(line));
     }
+}
+
+// One year folder of a role's working folder, for TestContext<YearOfRole>.
+class YearOfRole {
+public:
+    YearOfRole(QString path, int year) : path_(std::move(path)), year_(year) {}
+
+    QString path() const { return path_; }
+    QString year_path() const { return year_folder_in(path_, year_); }
+    QString postings_path() const { return postings_folder_in(path_); }
+
+private:
+    QString path_;
+    int year_;
+};
+
+// What each role's folder of the demo holds, of either year, of a form that its main window does not offer the
+// organisation: "folder year org_id form".
+Lines forms_not_offered(const MadeDemo& demo) {
+    Lines found;
+    for (const demo::Role role : demo::roles) {
+        for (const int year : {ZELMINA_YEAR - 1, ZELMINA_YEAR}) {
+            TestContext<YearOfRole> station(demo.path_of(role), year);
+            const Context& context = station.context;
+            std::map<int, OfferedForms> offered;
+            for (const Organisation& one : Organisations(context.folder()).all())
+                offered.try_emplace(one.id, context, one);
+            for (const FormRow& form : context.forms().rows()) {
+                if (!form.is_report()) continue;
+                std::set<int> whose;
+                for (ConstRow row : read_if_present(context.folder(), form.param_str)) {
+                    if (form.selector.matches(row)) whose.insert(row[col::org_id]);
+                }
+                for (const int id : whose) {
+                    const auto at = offered.find(id);
+                    if (at == offered.end() || !at->second.offers(form))
+                        found.push_back(demo::folder_of(role).toStdString() + ' ' + std::to_string(year) + ' ' +
+                                        std::to_string(id) + ' ' + form.form_num.toStdString());
+                }
+            }
+        }
+    }
+    return found;
+}
+
+// Every role's folder holds for each organisation only the forms that the main window offers it there: neither the
+// district budget nor the chapter's consolidation has a balance of an institution, and the budget has no report of an
+// administrator on the execution of the budget.
+TEST(LastDecember, EveryRoleHoldsOnlyTheFormsThatItsListOffersEachOrganisation) {
+    EXPECT_THAT(forms_not_offered(MadeDemo()), IsEmpty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "app/form_nodes.h"
 #include "app/lookups.h"
 #include "app/organisations.h"
 #include "app/session.h"
@@ -48,10 +49,42 @@ bool has_partner(const Context& context, const FormRow& form, int id, int month)
                 .empty();
 }
 
+// What the maker saves of an organisation: the forms that the main window offers it, as the next start of the program
+// shows them (which accounts have forms is told by a build of the form list). A budget's row of the financial body's
+// folder holds the budget's reports, which go on to the body that consolidates the territory's budgets and are opened
+// there: of them, only the forms that that body's list offers a budget as well, so that the budget reports its
+// execution in 0503117, which sums its administrators' 0503127 and 0503127b, and makes neither itself.
+class Offered {
+public:
+    Offered(const Context& context, int id) : id_(id) {
+        Context fresh = context;
+        fresh.rebuild_forms();
+        const Organisation organisation = Organisations(context.folder()).at(id);
+        here_.emplace(fresh, organisation);
+        if (!is_budget(context, organisation)) return;
+        fresh.settings.qmembase.set_type(OrganisationType::budgets, context.budget_level());
+        fresh.update_formlist();
+        there_.emplace(fresh, organisation);
+    }
+
+    int id() const { return id_; }
+    bool offers(const FormRow& form) const { return here_->offers(form) && (!there_ || there_->offers(form)); }
+
+private:
+    static bool is_budget(const Context& context, const Organisation& organisation) {
+        return context.OrgType() == OrganisationType::financial_body &&
+               (context.is_consolidating(organisation.inn) || context.is_another_budget(organisation.inn));
+    }
+
+    int id_;
+    std::optional<OfferedForms> here_, there_;
+};
+
 // Calculates the organisation's form of the month and saves it with its totals; a refused «Сохранить» stops the
-// maker with what the program said.
-void save_calculated(Context& context, const FormRow& form, int id, int month, bool delivered = false) {
-    const auto report = make_report(context, form, {id, month, Caller::batch});
+// maker with what the program said. A form that the organisation is not offered is left alone.
+void save_calculated(Context& context, const Offered& whose, const FormRow& form, int month, bool delivered = false) {
+    if (!whose.offers(form)) return;
+    const auto report = make_report(context, form, {whose.id(), month, Caller::batch});
     report->load();
     if (report->rows().empty()) report->create();
     if (!delivered && !report->calculate().done) return;
@@ -63,27 +96,16 @@ void save_calculated(Context& context, const FormRow& form, int id, int month, b
     }
 }
 
-// The budget reports its execution in 0503117, which sums its administrators' reports on the execution of the budget
-// (0503127) and on their budget assignments (0503127b), the financial body's own among them; it makes neither itself.
-bool is_administrators_report(const FormRow& form) {
-    return form.parent_n == u"0503127" || form.parent_n == u"0503127b";
-}
-
-bool budget_makes(const FormRow& form, int id) {
-    return id != demo::budget_id || !is_administrators_report(form);
-}
-
 // A consolidated report is the sum of what the members have saved of it. One that the demo delivers stands as its
 // budget made it, and is only totalled.
 void save_consolidated(Context& context, int id, int month = december) {
+    const Offered whose(context, id);
     for (const FormRow& form : context.forms().rows()) {
-        if (!has_report_class(form) || !form.form_inc || !budget_makes(form, id) ||
-            has_partner(context, form, id, month))
-            continue;
+        if (!has_report_class(form) || has_partner(context, form, id, month)) continue;
         const bool delivered =
             read_if_present(context.folder(), form.param_str, {.organisations = {{id}}, .month = month})
                 .any([&](ConstRow row) { return form.selector.matches(row); });
-        save_calculated(context, form, id, month, delivered);
+        save_calculated(context, whose, form, month, delivered);
     }
 }
 
@@ -240,7 +262,7 @@ void save_last_december_in(Context& context) {
     // The financial body's own reference table, which «Расчет всех отчетов» leaves to be calculated, before the
     // budget's sums it, as this year's.
     if (context.OrgType() == OrganisationType::financial_body)
-        save_calculated(context, context.forms().at(u"0503387"_s), demo::financial_body.id, december);
+        save_calculated(context, Offered(context, demo::financial_body.id), context.forms().at(u"0503387"_s), december);
     for (const int id : consolidating) save_consolidated(context, id);
     total_delivered_reports(context, last_year);
 }
@@ -335,10 +357,9 @@ void receive_chapters_package(Context& context, Package sent, int month = decemb
 // its accounts, as the financial body's accountant makes them once the administrators' reports of the month are in:
 // each summed from what the administrators saved, the administration's package and the financial body's own month
 // among them. They are made in a copy of the financial body's folder, whose own months stay unmade; the certificates
-// close the year only.
-constexpr std::array budgets_balance_forms{u"b_0503120", u"s_0503120", u"0503121",
-                                           u"0503110",   u"05031102",  u"05031103"};
-constexpr std::array budgets_balance_tables{u"k_120", u"g_120", u"k_121", u"k_110", u"k_1103"};
+// close the year only, in the two sections that the body that consolidates the territory's budgets takes of them.
+constexpr std::array budgets_balance_forms{u"b_0503120", u"s_0503120", u"0503121", u"0503110", u"05031102"};
+constexpr std::array budgets_balance_tables{u"k_120", u"g_120", u"k_121", u"k_110"};
 
 // What a budget's month holds in each table of the reports of the folder, one that it saved nothing in among them.
 Package budgets_reports(const Context& context, int budget_id, int month = december) {
@@ -364,9 +385,10 @@ struct BudgetsMonth {
 // financial body's 0503124 and its administrators' 0503127; and then every other report of the budget, the sum of what
 // its administrators saved, as last December's were made.
 void save_budgets_year(Context& context) {
-    save_calculated(context, context.forms().at(u"0503387"_s), demo::financial_body.id, december);
+    save_calculated(context, Offered(context, demo::financial_body.id), context.forms().at(u"0503387"_s), december);
+    const Offered budgets(context, demo::budget_id);
     for (const QStringView table : {u"mdoh_117", u"mras_117", u"mist_117"})
-        save_calculated(context, *context.forms().find_report(table), demo::budget_id, december);
+        save_calculated(context, budgets, *context.forms().find_report(table), december);
     save_consolidated(context, demo::budget_id);
 }
 
@@ -379,11 +401,12 @@ constexpr std::array budgets_quarter_forms{u"0503117_d",   u"0503117_r",   u"050
                                            u"0503169.1_к", u"0503169.2_д", u"0503169.2_к", u"0503387"};
 
 void save_budgets_quarter(Context& context, int month) {
-    save_calculated(context, context.forms().at(u"0503387"_s), demo::financial_body.id, month);
+    save_calculated(context, Offered(context, demo::financial_body.id), context.forms().at(u"0503387"_s), month);
+    const Offered budgets(context, demo::budget_id);
     for (const QStringView name : budgets_quarter_forms)
-        save_calculated(context, context.forms().at(name.toString()), demo::budget_id, month);
+        save_calculated(context, budgets, context.forms().at(name.toString()), month);
     for (const FormRow& form : context.forms().rows()) {
-        if (form.is_report() && form.param_str == u"m_125") save_calculated(context, form, demo::budget_id, month);
+        if (form.is_report() && form.param_str == u"m_125") save_calculated(context, budgets, form, month);
     }
 }
 
@@ -400,9 +423,10 @@ BudgetsMonth budgets_month(const QString& finance_folder, int month) {
                 u"Не удалось рассчитать отчеты финансового органа за %1 месяц %2 г."_s.arg(month).arg(ZELMINA_YEAR));
         save_list_changes(context, directory.at(demo::financial_body.id), month);
         spread_guarantees(context, demo::financial_body.id, month);
+        const Offered budgets(context, demo::budget_id);
         for (const QStringView name : budgets_balance_forms) {
             if (month != december && name.startsWith(u"050311")) continue;
-            save_calculated(context, context.forms().at(name.toString()), demo::budget_id, month);
+            save_calculated(context, budgets, context.forms().at(name.toString()), month);
         }
         const Selection of_budget{.organisations = {{demo::budget_id}}, .month = month};
         for (const QStringView table : budgets_balance_tables)
@@ -439,13 +463,6 @@ constexpr int january = 1;
 constexpr std::array execution_forms{u"0503127_d", u"0503127_r", u"0503127_i"};
 constexpr std::array execution_tables{u"kdoh_127", u"kras_127", u"kist_127"};
 
-// Whether the organisation's kind of support makes the form, as the form list has it.
-bool makes_form(const Context& context, const Organisation& organisation, const FormRow& form) {
-    const SupportKinds kinds(context.folder());
-    const SupportKind* kind = kinds.find(organisation.plat_mark);
-    return form.form_inc && kind && (kind->makes(form.parent_n) || kind->makes(form.form_kod));
-}
-
 void save_january_in(Context& context) {
     std::vector<const Organisation*> members, consolidating;
     const Organisations directory(context.folder());
@@ -458,11 +475,9 @@ void save_january_in(Context& context) {
     }
     for (const std::vector<const Organisation*>& whose : {members, consolidating}) {
         for (const Organisation* one : whose) {
-            for (const QStringView name : execution_forms) {
-                const FormRow& form = context.forms().at(name.toString());
-                if (makes_form(context, *one, form) && budget_makes(form, one->id))
-                    save_calculated(context, form, one->id, january);
-            }
+            const Offered offered(context, one->id);
+            for (const QStringView name : execution_forms)
+                save_calculated(context, offered, context.forms().at(name.toString()), january);
         }
     }
 }
@@ -474,8 +489,9 @@ constexpr std::array budgets_january_forms{u"0503117_d", u"0503117_r", u"0503117
 constexpr std::array budgets_january_tables{u"mdoh_117", u"mras_117", u"mist_117"};
 
 Package budgets_january(Context& context) {
+    const Offered budgets(context, demo::budget_id);
     for (const QStringView name : budgets_january_forms)
-        save_calculated(context, context.forms().at(name.toString()), demo::budget_id, january);
+        save_calculated(context, budgets, context.forms().at(name.toString()), january);
     const Selection of_budget{.organisations = {{demo::budget_id}}, .month = january};
     Package made;
     for (const QStringView table : budgets_january_tables)
@@ -487,7 +503,7 @@ Package budgets_january(Context& context) {
 
 void save_list_changes(Context& context, const Organisation& organisation, int month) {
     const FormRow* form = context.forms().find(u"0503163");
-    if (!form || !makes_form(context, organisation, *form)) return;
+    if (!form || !Offered(context, organisation.id).offers(*form)) return;
     const auto report = make_report(context, *form, {organisation.id, month, Caller::batch});
     report->load();
     // Without its execution report of the month there is nothing to show.

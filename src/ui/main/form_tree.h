@@ -2,7 +2,7 @@
 
 #include <QTreeWidget>
 
-#include "ui/main/form_nodes.h"
+#include "app/form_nodes.h"
 
 namespace zelmina {
 

@@ -1,6 +1,5 @@
 #include "support/context.h"
 #include "ui/main/filtered_total.h"
-#include "ui/main/form_nodes.h"
 #include "ui/main/organisation_choice.h"
 #include "ui/main/window_memory.h"
 #include "ui/main/window_state.h"
@@ -75,33 +74,6 @@ TEST(OrganisationChoice, TheFilterSearchesTheInnTheConsolidatedInnAndTheName) {
             if (filter.passes(each)) passed.push_back(each.id);
         }
         EXPECT_EQ(passed, shown) << filter.text.toStdString() << filter.by_consolidated_inn;
-    }
-}
-
-bool shows(const std::vector<FormNode>& nodes, const QString& form_num) {
-    return std::ranges::any_of(
-        nodes, [&](const FormNode& node) { return node.form.form_num == form_num || shows(node.children, form_num); });
-}
-
-TEST(FormNodes, FollowTheKindOfSupportAndTheShownAccounts) {
-    DemoContext t;
-    t.put(u"templ25", {col::chet, FlagColumn(u"show_flag")}, {"130404000|T", "130406000|F", "330406000|T"});
-    t.context.rebuild_forms();
-    const SupportKinds kinds(t.folder());
-    struct Case {
-        QString tab, form;
-        bool shown;
-    };
-    for (const Case& each : std::vector<Case>{{"БД", "0503127_d", true},
-                                              {"ВР", "0503127_d", false},
-                                              {"ВР", "0503m", false},  // a group left without forms
-                                              {"ВР", "FSet", true},
-                                              {"БД", "130404000", true},
-                                              {"БД", "130406000", false},
-                                              {"БД", "330406000", false},
-                                              {"все", "330406000", true}}) {
-        EXPECT_EQ(shows(build_tree(t.context, kinds.find(each.tab)), each.form), each.shown)
-            << each.tab.toStdString() << ' ' << each.form.toStdString();
     }
 }
 

@@ -1,7 +1,9 @@
-#include "ui/main/form_nodes.h"
+#include "app/form_nodes.h"
 
-#include "calc/columns.h"
+#include <algorithm>
+
 #include "storage/year_folder.h"
+#include "table/columns.h"
 
 namespace zelmina {
 namespace {
@@ -62,6 +64,18 @@ private:
 
 std::vector<FormNode> build_tree(const Context& context, const SupportKind* kind) {
     return TreeBuilder(context, kind).nodes_under({}, 1);
+}
+
+bool holds(const std::vector<FormNode>& nodes, const FormRow& form) {
+    return std::ranges::any_of(nodes, [&](const FormNode& node) {
+        return (node.form.form_num == form.form_num && node.form.parent_n == form.parent_n) ||
+               holds(node.children, form);
+    });
+}
+
+OfferedForms::OfferedForms(const Context& context, const Organisation& organisation) {
+    const SupportKinds kinds(context.folder());
+    tree_ = build_tree(context, kinds.find(organisation.plat_mark));
 }
 
 }  // namespace zelmina
