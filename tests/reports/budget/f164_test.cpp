@@ -424,6 +424,29 @@ TEST(DeviationsOnTheDemo, TheSchoolListsTheExpensesExecutedBelowTheYearsThreshol
                             "901070201102L3040244|88.25|-263696.5"));
 }
 
+// 0503127 closes the assignments and limits of its line 450, so the result of the administration and of the chapter
+// has no column 3, while their sources have the plan of the credits that the administration administers: 2 000 000
+// to receive less 1 000 000 to repay. Column 3 of lines 450 and 500 differs and both are marked; column 5 agrees:
+// the chapter's result is 40 172 257.59 - 105 096 005.59 = -64 923 748.00, its sources 600 000.00 of credits and
+// 64 323 748.00 of settlements, the four members' 1 381 890.56 + 39 461 693.43 + 7 489 895.67 + 15 990 268.34.
+TEST(DeviationsOnTheDemo, TheResultWithoutAnApprovedFigureIsMarkedApartFromTheSourcesOfTheCredits) {
+    DemoContext chief;
+    chief.context.settings.qmembase.month_bas = 12;
+    save_december_of(chief.context);
+    save_december_forms(chief.context, demo::consolidated_id, {u"0503127_d", u"0503127_r", u"0503127_i"});
+    const auto result_and_sources = [&](int org_id) {
+        const auto report = make_report(chief.context, chief.context.forms().at(u"0503164"), {org_id, 12});
+        report->load();
+        report->calculate();
+        return lines_of(report->rows().filter([](ConstRow row) { return row[col::rasdel] >= 3; }),
+                        {col::str_num, col::c[3], col::c[5], col::id});
+    };
+    EXPECT_THAT(result_and_sources(demo::administration.id),
+                ElementsAre("450|0|-1981890.56|1", "500|1000000|1981890.56|1", "520|1000000|600000|0"));
+    EXPECT_THAT(result_and_sources(demo::consolidated_id),
+                ElementsAre("450|0|-64923748|1", "500|1000000|64923748|1", "520|1000000|600000|0"));
+}
+
 }  // namespace
 }  // namespace zelmina
 
