@@ -94,6 +94,7 @@ struct ReportColumn {
     std::optional<CodePicker> code_picker;  // how, where it is not the form's own dictionary
     bool can_be_copied = false;             // a new row may take the value of the current one
     int codes_in_view = 3;                  // a list of accounts in a cell has room for so many whole
+    bool wraps = false;                     // a longer text breaks into lines, and its row grows to hold them
     std::optional<ColumnName> continued;    // the column whose text this one goes on with: the form's column is both
     QString input_mask;
     std::function<QString(ConstRow)> row_mask;  // in place of input_mask, where it depends on the row
@@ -118,6 +119,7 @@ struct ReportColumn {
     }
     ReportColumn copied() && { return std::move(*this).with(can_be_copied, true); }
     ReportColumn codes_in_view_of(int count) && { return std::move(*this).with(codes_in_view, count); }
+    ReportColumn wrapped() && { return std::move(*this).with(wraps, true); }
     ReportColumn continues(const ColumnName& other) && {
         return std::move(*this).with(continued, std::optional(other));
     }

@@ -165,6 +165,10 @@ QColor marked_or_total(bool marked, bool total) {
 ControlView paired_accounts_view(CrossCheck check) {
     using settlement_col::debit, settlement_col::credit;
     const auto amount_colour = [](ConstRow row) { return row[c00] == 1 ? deviation_to_correct : QColor(); };
+    // The line of underscores that ends a counterparty's block has no amounts to show; the table holds noughts.
+    const auto amount = [](const AmountColumn& column) {
+        return [column](ConstRow row) { return row[sogr] == u"99" ? Value() : Value(row[column]); };
+    };
     return {.title = check.title,
             .rows = std::move(check.rows),
             .columns = {{org_name, "Наименование", 200},
@@ -173,24 +177,34 @@ ControlView paired_accounts_view(CrossCheck check) {
                         {okato, "ОКАТО", 90},
                         {vidb, "Эл.бюд.", 46},
                         {col::kod, "Код БК", 170},
-                        {.column = debit, .caption = "Сум. по деб.", .mask = amount_mask, .colour = amount_colour},
-                        {.column = credit, .caption = "Сум. по кред.", .mask = amount_mask, .colour = amount_colour}},
+                        {.column = debit,
+                         .caption = "Сум. по деб.",
+                         .mask = amount_mask,
+                         .fits_figures = true,
+                         .colour = amount_colour,
+                         .computed = amount(debit)},
+                        {.column = credit,
+                         .caption = "Сум. по кред.",
+                         .mask = amount_mask,
+                         .fits_figures = true,
+                         .colour = amount_colour,
+                         .computed = amount(credit)}},
             .filling = org_name};
 }
 
 // Both sides, each with its codes and amount, fit the window at 1366×768, where the budget levels' caption breaks
-// after its dot; the transferring side's name takes what a wider screen adds.
+// after its dot and the two names break into lines; the transferring side's name takes what a wider screen adds.
 ControlView transfers_view(CrossCheck check) {
     return {.title = check.title,
             .rows = std::move(check.rows),
             .columns = {{f_chet, "Код счета", 80},
-                        {org_name, "Наименование", 110},
+                        {.column = org_name, .caption = "Наименование", .width = 110, .wraps = true},
                         {kod_ppp, "ППП", 40},
                         {okato, "ОКАТО", 80},
                         {vidb, "Эл.\u200Bбюд.", 46},
                         {settlement_col::debit, "Передано", 0, amount_mask},
                         {pp_chet, "Корр. счет", 80},
-                        {org_name1, "Наименование", 110},
+                        {.column = org_name1, .caption = "Наименование", .width = 110, .wraps = true},
                         {settlement_col::kod_ppp1, "ППП", 40},
                         {settlement_col::okato1, "ОКАТО", 80},
                         {vidb1, "Эл.\u200Bбюд.", 46},

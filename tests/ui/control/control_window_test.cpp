@@ -16,8 +16,10 @@
 
 #include "app/organisations.h"
 #include "calc/columns.h"
+#include "calc/settlements.h"
 #include "calc/zapot.h"
 #include "control/f125/pairing.h"
+#include "control/f125/settlement_checks.h"
 #include "control/listings.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
@@ -875,6 +877,17 @@ TEST_F(SettlementsCheckWindow, TheNamesOfThePairedAccountsTakeTheRoomThatTheGrid
     const QString longest = u"Бюджет Озерного городского поселения"_s;
     EXPECT_TRUE(grid.rows().any([&](ConstRow row) { return row[col::org_name].trimmed() == longest; }));
     EXPECT_GT(grid.column_width(0), grid.view()->fontMetrics().horizontalAdvance(longest));
+    // The line of underscores that ends each block has no amounts, though the table keeps its noughts.
+    int separators = 0;
+    for (int line = 0; line < grid.model().rowCount(); ++line) {
+        if (grid.model().index(line, 1).data().toString() != u"_________") continue;
+        ++separators;
+        EXPECT_EQ(grid.model().index(line, 6).data().toString(), u"");
+        EXPECT_EQ(grid.model().index(line, 7).data().toString(), u"");
+    }
+    EXPECT_GT(separators, 0);
+    EXPECT_FALSE(grid.rows().any(
+        [](ConstRow row) { return row[cross_col::sogr] == u"99" && !row[settlement_col::debit].is_zero(); }));
 }
 
 // The check of what one budget transferred and the other received shows both sides, each with its codes and amount,
@@ -885,6 +898,21 @@ TEST_F(SettlementsCheckWindow, BothSidesOfTheTransfersFitTheWindow) {
     EXPECT_EQ(grid.model().columns().back().caption, "Получено");
     ASSERT_FALSE(grid.rows().empty());
     EXPECT_EQ(width_of_the_columns(grid), grid.view()->viewport()->width());
+    // Each side's name, «Администрация Заречного сельского поселения» among them, is read whole on its lines.
+    const QFontMetrics metrics(grid.view()->font());
+    int long_names = 0;
+    for (const int column : {1, 7}) {
+        ASSERT_EQ(grid.model().columns()[column].caption, "Наименование");
+        const QRect room(0, 0, grid.column_width(column) - 8, 0);
+        for (int line = 0; line < grid.model().rowCount(); ++line) {
+            const QString name = grid.model().index(line, column).data().toString().trimmed();
+            if (metrics.horizontalAdvance(name) <= room.width()) continue;
+            ++long_names;
+            EXPECT_GE(grid.view()->rowHeight(line), metrics.boundingRect(room, Qt::TextWordWrap, name).height())
+                << name.toStdString();
+        }
+    }
+    EXPECT_GT(long_names, 0);
 }
 
 // The scheme and both results by the scheme hold two sides of codes and amounts, too many for 1366×768: the number

@@ -46,11 +46,13 @@ SavePolicy refusing(RowTest lacks_code) {
             .soer = "(Нет кода)"};
 }
 
+// The codes widen their column to show whole; a section without them, as the funds in temporary disposal mostly
+// are, leaves its room to the closing entries, whose last column then stays in sight at 1366×768.
 FormDescription ClosingSection::common_description(const QStringList& result_accounts) const {
     FormDescription form{
         .columns = {key_column(col::rasdel, u"Раздел", 33),
                     key_column(col::chet, u"1.Код счета бюджетного учета", 70).picker(picker(col::chet)),
-                    key_column(col::kod, u"Код БК", 130).picker(picker(col::kod)),
+                    key_column(col::kod, u"Код БК", 60).picker(picker(col::kod)),
                     amount_column(debit, u"2.Остаток на 1 января по дебету"),
                     amount_column(credit, u"3.Остаток на 1 января по кредиту")},
         .uni_key = {col::rasdel, col::str_num, col::chet, col::kod},

@@ -77,7 +77,8 @@ FormDescription b_7232::describe() const {
     return {
         .columns =
             {
-                key_column(col::k_name, u"1.Наименование показателя", 254),
+                // A KOSGU's name, such as that of 520, can be longer than the room that the codes leave it.
+                key_column(col::k_name, u"1.Наименование показателя", 254).wrapped(),
                 key_column(col::str_num, u"2.Код строки", 50),
                 key_column(col::eco_st, u"3.Код по КОСГУ", 50)
                     .picker(picker([this](ConstRow current, bool replaces) {
