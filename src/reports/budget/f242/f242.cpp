@@ -148,9 +148,11 @@ Calculation f_242::from_members() {
         members_rows().filter(is_detail).sum_by(Columns{dkd} + spent_code, {ost1, sum1, sum2, ost2}));
 }
 
-// A double click replaces the code of its column; the tool bar's button adds lines of the codes chosen.
+// A double click replaces the code of its column; the tool bar's button adds lines of the codes chosen. The received
+// kind of expense takes no double click, but the button adds received codes there as in the other received columns.
 void f_242::open_voc(const std::optional<CodeCell>& cell) {
     if (rows().empty()) return start_with_line(u"99x9"_s, picker(true));
+    if (!cell && current_column() == col::vid) return pick_codes(picker(true), current_row(), false);
     creport::open_voc(cell);
 }
 
