@@ -350,6 +350,21 @@ TEST_F(Transfers, TheAppendixsButtonPicksReceivedCodesInTheKindOfExpenseToo) {
                 ElementsAre("000 0409 05101S2010 521|000|521|Дороги|0", "812 0702 02202R3040 521|812|521|Питание|100"));
 }
 
+// On a total the button chooses target funds only: in any other column, an amount's too, it asks for another line.
+TEST_F(Transfers, TheReportsTotalsTakeOnlyTargetFunds) {
+    store(u"m_mbt", budget, {kod_dop, col::kod, sum1}, {"01.02.53.040|90120225304050000150|100"});
+    const auto report = open("0503mbt", budget);
+    for (const ColumnName& column : Columns{col::kod, rasd1, sum1}) {
+        const Outcome outcome = report->add_codes(0, column);
+        ASSERT_EQ(outcome.messages.size(), 1u) << column.name().toStdString();
+        EXPECT_EQ(outcome.messages.at(0).text, "Выберите неитоговую строку") << column.name().toStdString();
+    }
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+    dialogs.will_pick(std::nullopt);
+    report->add_codes(0, kod_dop);
+    EXPECT_EQ(dialogs.pick_requests.at(0).form_voc, "FVoc_Dop");
+}
+
 // The report is printed with every line, though the grid shows only some, and its funds codes have no dots.
 TEST_F(Transfers, TheReportIsPrintedWholeWithoutTheDotsOfItsCodes) {
     store(u"m_mbt", budget, {kod_dop, col::kod, sum1}, {"01.02.53.040|90120225304050000150|100"});
