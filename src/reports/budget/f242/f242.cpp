@@ -73,7 +73,8 @@ FormDescription f_242::describe() const {
                 amount_column(sum2, u"15. Израсходовано"),
                 amount_column(ost2, u"16. Остаток на начало месяца"),
                 plain_column(pri, u"17. Примечание", 150),
-                plain_column(dkd, u"18. Дополнительный код, переданный из бухгалтерии", 150),
+                // The funds code ends the transfer code: the code breaks into lines rather than lose it.
+                plain_column(dkd, u"18. Дополнительный код, переданный из бухгалтерии", 150).wrapped(),
             },
         .uni_key = Columns{dkd} + spent_code + received_code,
         .vkl_maska = amounts,
