@@ -330,6 +330,41 @@ TEST_F(Transfers, TheAppendixsPickersKeepAReceivedCodeOnce) {
                 ElementsAre("812||||100|0", "|0702||244|0|60", "|0702|01102L3040|244|0|0"));
 }
 
+// The button adds the received codes chosen in any received column, the kind of expense among them, though that one
+// alone takes no double click.
+TEST_F(Transfers, TheAppendixsButtonPicksReceivedCodesInTheKindOfExpenseToo) {
+    store(u"k_242", budget, {dkd, col::ved, col::rasd, col::cst, col::vid, col::k_name, sum1},
+          {"812 0702 02202R3040 521|812|0702|02202R3040|521|Питание|100"});
+    const auto report = open("0503242", budget);
+    report->replace_code(0, col::vid);
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+
+    dialogs.will_pick(table_of({text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10),
+                                text_field(col::vid, 3), text_field(col::k_name, 40)},
+                               {"000|0409|05101S2010|521|Дороги"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(0, col::vid);
+    report->total();
+    EXPECT_EQ(dialogs.pick_requests.at(0).form_voc, "FVoc_Dop");
+    EXPECT_THAT(lines_of(details_of(*report), {dkd, col::ved, col::vid, col::k_name, sum1}),
+                ElementsAre("000 0409 05101S2010 521|000|521|Дороги|0", "812 0702 02202R3040 521|812|521|Питание|100"));
+}
+
+// On a total the button chooses target funds only: in any other column, an amount's too, it asks for another line.
+TEST_F(Transfers, TheReportsTotalsTakeOnlyTargetFunds) {
+    store(u"m_mbt", budget, {kod_dop, col::kod, sum1}, {"01.02.53.040|90120225304050000150|100"});
+    const auto report = open("0503mbt", budget);
+    for (const ColumnName& column : Columns{col::kod, rasd1, sum1}) {
+        const Outcome outcome = report->add_codes(0, column);
+        ASSERT_EQ(outcome.messages.size(), 1u) << column.name().toStdString();
+        EXPECT_EQ(outcome.messages.at(0).text, "Выберите неитоговую строку") << column.name().toStdString();
+    }
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+    dialogs.will_pick(std::nullopt);
+    report->add_codes(0, kod_dop);
+    EXPECT_EQ(dialogs.pick_requests.at(0).form_voc, "FVoc_Dop");
+}
+
 // The report is printed with every line, though the grid shows only some, and its funds codes have no dots.
 TEST_F(Transfers, TheReportIsPrintedWholeWithoutTheDotsOfItsCodes) {
     store(u"m_mbt", budget, {kod_dop, col::kod, sum1}, {"01.02.53.040|90120225304050000150|100"});

@@ -73,7 +73,8 @@ FormDescription f_242::describe() const {
                 amount_column(sum2, u"15. Израсходовано"),
                 amount_column(ost2, u"16. Остаток на начало месяца"),
                 plain_column(pri, u"17. Примечание", 150),
-                plain_column(dkd, u"18. Дополнительный код, переданный из бухгалтерии", 150),
+                // The funds code ends the transfer code: the code breaks into lines rather than lose it.
+                plain_column(dkd, u"18. Дополнительный код, переданный из бухгалтерии", 150).wrapped(),
             },
         .uni_key = Columns{dkd} + spent_code + received_code,
         .vkl_maska = amounts,
@@ -148,9 +149,11 @@ Calculation f_242::from_members() {
         members_rows().filter(is_detail).sum_by(Columns{dkd} + spent_code, {ost1, sum1, sum2, ost2}));
 }
 
-// A double click replaces the code of its column; the tool bar's button adds lines of the codes chosen.
+// A double click replaces the code of its column; the tool bar's button adds lines of the codes chosen. The received
+// kind of expense takes no double click, but the button adds received codes there as in the other received columns.
 void f_242::open_voc(const std::optional<CodeCell>& cell) {
     if (rows().empty()) return start_with_line(u"99x9"_s, picker(true));
+    if (!cell && current_column() == col::vid) return pick_codes(picker(true), current_row(), false);
     creport::open_voc(cell);
 }
 

@@ -173,8 +173,15 @@ Calculation f_mbt::from_members() {
         {kod_dop, kod_c, ved1, rasd1, cst1, vid1, eco_st1, col::kod}, {sum1, sum2, sum3}));
 }
 
-// An income code chosen on a spent line, or an expense code on a received one, goes into a new line beside it.
+// An income code chosen on a spent line, or an expense code on a received one, goes into a new line beside it. On a
+// total only the target funds are chosen, whatever other column the user is in.
 void f_mbt::open_voc(const std::optional<CodeCell>& cell) {
+    const std::optional<std::size_t> row = cell ? std::optional(cell->row) : current_row();
+    const ColumnName& column = cell ? cell->column : current_column();
+    if (row && *row < rows().size() && is_total(rows()[*row]) && !column.empty() &&
+        !one_of(column, kod_dop, kod_c, col::k_name)) {
+        return tell({"Выберите неитоговую строку", "Прерывание"});
+    }
     if (cell) {
         const ConstRow current = rows()[cell->row];
         const bool is_expense_code = one_of(cell->column, ved1, rasd1, cst1, vid1, eco_st1);
@@ -197,9 +204,6 @@ CodePicker f_mbt::picker(const ColumnName& column) const {
                       : column == col::kod                        ? Kind::income
                                                                   : Kind::expense;
     const auto offer = [this, kind](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
-        if (current && is_total(*current) && kind != Kind::funds) {
-            return PickOffer{.refusal = Message{"Выберите неитоговую строку", "Прерывание"}};
-        }
         PickOffer offer;
         replaces = replaces || splitting_;
         switch (kind) {
