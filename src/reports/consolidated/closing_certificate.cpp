@@ -68,6 +68,8 @@ FormDescription k_310::describe() const {
     }
     // The body of the budget makes the certificate once, from its members': it has no «Свод» of its own.
     form.columns = without_consolidation(std::move(form.columns));
+    // Nor does it refuse what they declared: a balance without its code is marked as a wrong code and saved.
+    form.saving = {};
     return form;
 }
 

@@ -102,6 +102,25 @@ TEST_F(Form310, TheSavedCertificateKeepsItsSection) {
     EXPECT_FALSE(rows.any([](ConstRow row) { return row[col::rasds] != 1; }));
 }
 
+// The consolidated certificate refuses no save: a balance that came without its code is marked as a wrong code and
+// saved as it is, so that the body of the budget keeps what its members declared.
+TEST_F(Form310, ABalanceWithoutItsCodeIsMarkedAndSaved) {
+    store(u"k_110", district, saved, {"1|1|140110131||0|30|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const auto uncoded = [](ConstRow row) { return is_detail(row) && row[c[3]] == 30; };
+    const auto line = report->rows().find(uncoded);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->get(col::kod).value_or(QString()), QString());
+    EXPECT_THAT(QString::number(int(line->get(col::id).value_or(0))).toStdString(), testing::StartsWith("1"));
+
+    const Outcome saving = report->save_click();
+    EXPECT_TRUE(saving.done);
+    EXPECT_TRUE(saving.messages.empty());
+    EXPECT_THAT(lines_of(stored(u"kkon_110", budget, december).filter(uncoded), {col::chet, col::kod, c[3], c[4]}),
+                ElementsAre("140110131||30|30"));
+}
+
 // The certificate's accounts are those of its scheme and of the members' certificates: a double click on an account
 // offers nothing and leaves the row as it was, while one on a code offers the incomes of its account.
 TEST_F(Form310, AnAccountIsNotChosenOnlyItsCode) {
