@@ -56,6 +56,8 @@ FormDescription k_310::describe() const {
     FormDescription form = f_110::describe();
     // The budget's own consolidating organisation, in the report month.
     form.members = {.consolidator = Consolidator::budget_code, .report_month_only = true};
+    // The members' sheet, under the code of the consolidated form.
+    form.prints[0].okud = "0503310";
     form.prints[0].sheets[0].heading.clear();
     // Here the captions of the entries on the result accounts have no trailing blank.
     for (ReportColumn& column : form.columns) {
@@ -68,6 +70,8 @@ FormDescription k_310::describe() const {
     }
     // The body of the budget makes the certificate once, from its members': it has no «Свод» of its own.
     form.columns = without_consolidation(std::move(form.columns));
+    // Nor does it refuse what they declared: a balance without its code is marked as a wrong code and saved.
+    form.saving = {};
     return form;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/row_terms.h"
 #include "calc/columns.h"
+#include "reports/engine/print.h"
 #include "reports/support/budgets_test.h"
 #include "table/amounts.h"
 
@@ -100,6 +101,38 @@ TEST_F(Form310, TheSavedCertificateKeepsItsSection) {
                          {col::rasds, col::rasdel, col::chet, col::kod, c[3]}),
                 ElementsAre("1|1|140110100||30", "1|1|140110131|00011301995050000130|30", "1|9|Итого||30"));
     EXPECT_FALSE(rows.any([](ConstRow row) { return row[col::rasds] != 1; }));
+}
+
+// The consolidated certificate refuses no save: a balance that came without its code is marked as a wrong code and
+// saved as it is, so that the body of the budget keeps what its members declared.
+TEST_F(Form310, ABalanceWithoutItsCodeIsMarkedAndSaved) {
+    store(u"k_110", district, saved, {"1|1|140110131||0|30|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const auto uncoded = [](ConstRow row) { return is_detail(row) && row[c[3]] == 30; };
+    const auto line = report->rows().find(uncoded);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->get(col::kod).value_or(QString()), QString());
+    EXPECT_THAT(QString::number(int(line->get(col::id).value_or(0))).toStdString(), testing::StartsWith("1"));
+
+    const Outcome saving = report->save_click();
+    EXPECT_TRUE(saving.done);
+    EXPECT_TRUE(saving.messages.empty());
+    EXPECT_THAT(lines_of(stored(u"kkon_110", budget, december).filter(uncoded), {col::chet, col::kod, c[3], c[4]}),
+                ElementsAre("140110131||30|30"));
+}
+
+// On paper the consolidated certificate is form 0503310, though it shares its sheet with the members' 0503110; it
+// shows the accounts that were closed.
+TEST_F(Form310, ThePrintIsOfTheConsolidatedForm) {
+    store(u"k_110", district, saved, {"1|1|140110131|90211301995050000130|0|30|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const PreparedPrint print = prepare_print(*report, report->rows());
+    EXPECT_EQ(print.texts.at(okud_text), "0503310");
+    ASSERT_FALSE(print.tables.empty());
+    EXPECT_THAT(lines_of(print.tables[0], {col::chet, col::kod, c[3]}),
+                ElementsAre("140110100||30", "140110131|00011301995050000130|30", "Итого||30"));
 }
 
 // The certificate's accounts are those of its scheme and of the members' certificates: a double click on an account
