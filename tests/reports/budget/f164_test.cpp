@@ -426,10 +426,11 @@ TEST(DeviationsOnTheDemo, TheSchoolListsTheExpensesExecutedBelowTheYearsThreshol
 
 // 0503127 closes the assignments and limits of its line 450, so the result of the administration and of the chapter
 // has no column 3, while their sources have the plan of the credits that the administration administers: 2 000 000
-// to receive less 1 000 000 to repay. Column 3 of lines 450 and 500 differs and both are marked; column 5 agrees:
-// the chapter's result is 40 172 257.59 - 105 096 005.59 = -64 923 748.00, its sources 600 000.00 of credits and
-// 64 323 748.00 of settlements, the four members' 1 381 890.56 + 39 461 693.43 + 7 489 895.67 + 15 990 268.34.
-TEST(DeviationsOnTheDemo, TheResultWithoutAnApprovedFigureIsMarkedApartFromTheSourcesOfTheCredits) {
+// to receive less 1 000 000 to repay. The delivered scheme compares the result with the sources in column 5 alone,
+// where they agree: the chapter's result is 40 172 257.59 - 105 096 005.59 = -64 923 748.00, its sources 600 000.00
+// of credits and 64 323 748.00 of settlements, the four members' 1 381 890.56 + 39 461 693.43 + 7 489 895.67 +
+// 15 990 268.34. Neither line is marked. A kopeck less in the chapter's sources marks both in column 5.
+TEST(DeviationsOnTheDemo, TheResultWithoutAnApprovedFigureAgreesWithTheSourcesOfTheCredits) {
     DemoContext chief;
     chief.context.settings.qmembase.month_bas = 12;
     save_december_of(chief.context);
@@ -442,9 +443,18 @@ TEST(DeviationsOnTheDemo, TheResultWithoutAnApprovedFigureIsMarkedApartFromTheSo
                         {col::str_num, col::c[3], col::c[5], col::id});
     };
     EXPECT_THAT(result_and_sources(demo::administration.id),
-                ElementsAre("450|0|-1981890.56|1", "500|1000000|1981890.56|1", "520|1000000|600000|0"));
+                ElementsAre("450|0|-1981890.56|0", "500|1000000|1981890.56|0", "520|1000000|600000|0"));
     EXPECT_THAT(result_and_sources(demo::consolidated_id),
-                ElementsAre("450|0|-64923748|1", "500|1000000|64923748|1", "520|1000000|600000|0"));
+                ElementsAre("450|0|-64923748|0", "500|1000000|64923748|0", "520|1000000|600000|0"));
+
+    const Selection of_chapter{.organisations = {{demo::consolidated_id}}, .month = 12};
+    Table sources = chief.folder().read(u"kist_127", of_chapter);
+    const auto total = sources.find(equals(col::str_num, 5000010));
+    ASSERT_TRUE(total);
+    (*total)[col::fact] -= 0.01_dec;
+    chief.folder().transact([&](Transaction& change) { change.replace(u"kist_127", of_chapter, sources); });
+    EXPECT_THAT(result_and_sources(demo::consolidated_id),
+                ElementsAre("450|0|-64923748|3", "500|1000000|64923747.99|3", "520|1000000|600000|0"));
 }
 
 }  // namespace
