@@ -2,6 +2,7 @@
 
 #include "reports/institutions/f725/f725.h"
 
+#include "app/row_terms.h"
 #include "calc/postings/posting_fields.h"
 #include "reports/engine/batch.h"
 #include "reports/institutions/institutions_test.h"
@@ -213,6 +214,17 @@ TEST_F(Form725, ImportCompletesShortCodesAsTheirSourceShortensThem) {
                 ElementsAre("Учредитель|00000000000000131561|420531561|440140131", "|00000000000000131661|420531661|"));
     EXPECT_THAT(imported(ImportSource::keysystems),
                 ElementsAre("Учредитель|00000000000000000131|420531561|440140131", "|00000000000000000131|420531661|"));
+}
+
+// Keysystems sums the total lines of an account itself: they stay out of its file.
+TEST_F(Form725, KeysystemsTakesTheDetailRowsAlone) {
+    settle(school, {"420531000|420531561|Учредитель|" + subsidy + "|440140131|1000|0",
+                    "420531000|420531661|Учредитель|" + subsidy + "|420111510|0|600"});
+    const auto report = open("420531000");
+    ASSERT_TRUE(report->rows().any(is_total));
+    KeysystemsExport run;
+    EXPECT_THAT(lines_of(keysystems_layout(*report, report->rows(), run), {col::str_num, col::chet, debit, credit}),
+                ElementsAre("10|420531561|1000|0", "10|420531661|0|600"));
 }
 
 TEST_F(Form725, TaxServiceTablesTakeTheRowsOfTheirKind) {

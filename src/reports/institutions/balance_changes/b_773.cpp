@@ -55,6 +55,10 @@ Table b_773::import_rows(Table rows, const ImportOptions& options) {
 
 FormDescription b_773::describe() const {
     FormDescription form = f_173::describe();
+    // The institution's form does not number the column of accounts.
+    for (ReportColumn& column : form.columns) {
+        if (column.field == col::chet) column.caption = u"Код счета"_s;
+    }
     form.prints.front().templ_name = "f_773";
     form.prints.front().title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА УЧРЕЖДЕНИЯ";
     form.prints.front().header = PrintTemplate::Header::institution;

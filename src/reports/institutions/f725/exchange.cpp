@@ -96,6 +96,13 @@ Table b_725::import_rows(Table rows, const ImportOptions& options) {
     return rows;
 }
 
+KeysystemsSteps b_725::keysystems_steps() {
+    return {{"without total lines", {}, [](Table rows, KeysystemsExport&) {
+                 rows.erase_if(is_total);
+                 return rows;
+             }}};
+}
+
 // Each table takes the rows of its kind of support: the totals, and the lines of accounts of that kind.
 ExportTables b_725::export_fns(Table exported) {
     const Lookup lines(scheme().distinct({col::str_num}), {col::str_num});

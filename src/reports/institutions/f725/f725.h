@@ -35,6 +35,8 @@ public:
 
     Printout print_proc(const Table& shown) const override;
     ExportTables export_fns(Table exported) override;
+    // Keysystems works the total lines out itself: each account goes with its own rows alone.
+    KeysystemsSteps keysystems_steps() override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
 private:
