@@ -425,7 +425,8 @@ Table all_kinds_of(const creport& report, const Table& shown, const RowTest& kep
     }
     Table summed = rows.sum_by(key + Columns{col::calc_mark}, amounts);
     if (summed_zero == SummedZero::dropped) summed.erase_if([](ConstRow row) { return row[c[2]] == 0; });
-    return summed;
+    // In the order of the form: each account's rows, then its total; the whole form's total last.
+    return summed.sorted_by({col::rasdel, col::chet, col::calc_mark});
 }
 
 // The dates are printed as month and year, "03.2026"; an empty one as blanks. With `voc_exp` all the kinds of support
