@@ -129,6 +129,28 @@ TEST_F(Form775, AnEmptyFormHasARowOfEachPartAndASmallTotalIsMarked) {
                 ElementsAre("2|150211226|100|2", "2|150211226|100|2", "3|150211000|0|0", "9|Всего|100|2"));
 }
 
+// An account is of the report's kind of support when it begins with the kind's digit. The consolidation of all the
+// kinds has no digit of its own: only an account without its KOSGU is marked there.
+TEST_F(Form775, TheConsolidationOfAllKindsMarksNoAccountForItsDigit) {
+    store(u"g2_775", school, entered, {"2|150212226|" + works + "|100" + complete});
+    store(u"g2_775", library, entered,
+          {"2|250212226|" + works + "|50" + complete, "2|150212000|" + works + "|7" + complete});
+    const auto marked = [](const Table& rows) {
+        Lines accounts;
+        for (ConstRow row : rows) {
+            if (!row[col::calc_mark] && QString::number(row[col::id]).contains(u'3'))
+                accounts.push_back(row[col::chet].toStdString());
+        }
+        return accounts;
+    };
+    EXPECT_THAT(marked(consolidated("0503775_2").rows), ElementsAre("150212000", "250212226"));
+
+    const auto all_kinds = make_report(context, context.forms().at(u"0503775_2"),
+                                       {.month = march, .members = {school, library}, .tab = ""});
+    all_kinds->load();
+    EXPECT_THAT(marked(consolidate(*all_kinds, {}).rows), ElementsAre("150212000"));
+}
+
 // A column that the scheme's mask closes on the form's total holds nothing there, in every section: the mask is not
 // only painted over a figure that would still be saved.
 TEST_F(Form775, TheSchemesMaskEmptiesTheClosedAmountsOfTheTotal) {

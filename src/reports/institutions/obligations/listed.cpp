@@ -284,7 +284,9 @@ bool ListedObligations::marks_codes(Table& lines, const RowTest& counted, bool c
     mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) { return is_expense(row) && !kosgu_kinds.admits(row); });
     mark_rows(lines, wrong_account, [&](ConstRow row) {
         const QString account = row[col::chet].trimmed();
-        return counted(row) && (account.isEmpty() || slice(account, 7, 3) == u"000" || account.left(1) != vbd() ||
+        // All the kinds of support together have no digit that an account must begin with.
+        const bool other_kind = !vbd().isEmpty() && account.left(1) != vbd();
+        return counted(row) && (account.isEmpty() || slice(account, 7, 3) == u"000" || other_kind ||
                                 (code_needed && blank(row, kodbk)));
     });
     mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) { return counted(row) && blank(row, kodbk); });
