@@ -192,6 +192,10 @@ TEST_F(Form775, TheSectionOfACodeIsCheckedByTheTableRowsThatAreNotTotals) {
         store(u"g1_775", school, entered, {"2|150211226|" + code + "|10" + complete});
         EXPECT_THAT(items(*open("0503775_1"), {col::id}), ElementsAre(id, "0")) << code;
     }
+    // Only the report that is entered is checked so, not the consolidation of the members.
+    store(u"g1_775", library, entered, {"2|150211226|90107020110100590242|10" + complete});
+    EXPECT_THAT(lines_of(consolidated("0503775_1").rows.filter(equals(col::calc_mark, false)), {kodbk, col::id}),
+                ElementsAre("90107020110100590242|0", "|0"));
 
     put(u"pril6", {col::rasd, col::vid}, {});
     store(u"g1_775", school, entered,

@@ -126,8 +126,9 @@ protected:
     Table totalled_lines(Table rows, const Columns& key, const RowTest& counted,
                          const obligation_lines::TotalsLayout& layout, bool placeheld) const;
     // The checks of the codes of the rows that `counted` admits; false when the pass ends for want of the table of
-    // sections and kinds of expense. `code_needed` also marks an account whose row has no code.
-    bool marks_codes(Table& lines, const RowTest& counted, bool code_needed);
+    // sections and kinds of expense. `code_needed` also marks an account whose row has no code. The section of a
+    // code is checked only in the report that the user enters, not in a consolidation.
+    bool marks_codes(Table& lines, const RowTest& counted, bool code_needed, const Totals& totals);
     // The members' rows as they saved them, their codes with the administrators and sections that the scheme keeps.
     Table members_as_kept(Table rows) const;
     // A code of a part with the administrator and section that the scheme keeps.
@@ -217,9 +218,9 @@ FormDescription ListedObligations::describe() const {
     };
 }
 
-Table ListedObligations::itog_click(Table rows, const Totals&) {
+Table ListedObligations::itog_click(Table rows, const Totals& totals) {
     Table lines = totalled_lines(std::move(rows), item_key, counts, {.amounts = {unfulfilled}}, true);
-    if (!marks_codes(lines, counts, false)) return lines;
+    if (!marks_codes(lines, counts, false, totals)) return lines;
     // A date of origin with a star is marked once: the star goes.
     mark_rows(lines, starred_date, [](ConstRow row) { return row[arisen].startsWith(u'*'); });
     for (Row row : lines) row[arisen] = QString(row[arisen]).remove(u'*');
@@ -278,7 +279,7 @@ Table ListedObligations::totalled_lines(Table rows, const Columns& key, const Ro
     return lines;
 }
 
-bool ListedObligations::marks_codes(Table& lines, const RowTest& counted, bool code_needed) {
+bool ListedObligations::marks_codes(Table& lines, const RowTest& counted, bool code_needed, const Totals& totals) {
     const auto is_expense = [&](ConstRow row) { return counted(row) && row[col::rasdel] == expenses; };
     const KosguKinds kosgu_kinds(folder());
     mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) { return is_expense(row) && !kosgu_kinds.admits(row); });
@@ -295,7 +296,7 @@ bool ListedObligations::marks_codes(Table& lines, const RowTest& counted, bool c
         tell(*lack);
         return false;
     }
-    if (in_window()) {
+    if (in_window() && totals.entry()) {
         const SectionKinds section_kinds(folder(), folder().read(u"pril6").filter(is_detail));
         mark_rows(lines, wrong_section_kind, [&](ConstRow row) {
             return is_expense(row) && !blank(row, kodbk) &&
@@ -677,10 +678,10 @@ FormDescription b_7753::describe() const {
     };
 }
 
-Table b_7753::itog_click(Table rows, const Totals&) {
+Table b_7753::itog_click(Table rows, const Totals& totals) {
     Table lines = totalled_lines(std::move(rows), {col::org_id, col::rasdel, col::chet, kodbk, origin}, holds_amounts,
                                  amounts_layout, true);
-    if (!marks_codes(lines, holds_amounts, false)) return lines;
+    if (!marks_codes(lines, holds_amounts, false, totals)) return lines;
     // A month of origin with a star is marked once: the star goes.
     mark_rows(lines, starred, [](ConstRow row) { return row[origin].startsWith(u'*'); });
     for (Row row : lines) row[origin] = QString(row[origin]).remove(u'*');
@@ -779,10 +780,10 @@ FormDescription b_7754::describe() const {
 }
 
 // The saving stays as the user entered it; the whole form's total carries column 2 alone.
-Table b_7754::itog_click(Table rows, const Totals&) {
+Table b_7754::itog_click(Table rows, const Totals& totals) {
     Table lines = totalled_lines(std::move(rows), {col::org_id, col::rasdel, col::chet, kodbk}, holds_amounts,
                                  amounts_layout, false);
-    marks_codes(lines, holds_amounts, true);
+    marks_codes(lines, holds_amounts, true, totals);
     return lines;
 }
 
