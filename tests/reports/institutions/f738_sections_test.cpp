@@ -81,6 +81,30 @@ TEST_F(Form738Sections, ADoubleClickOnABlankCodeAddsSources) {
                 ElementsAre("|100|T", "00000000000000000520|0|F", "00000000000000000530|100|F"));
 }
 
+// The sources have one picker, of their codes: "Создать отчет" opens it on an empty report, and the dictionary's
+// button on whatever column the user is.
+TEST_F(Form738Sections, ANewReportAndTheDictionaryButtonPickSourcesOnAnyColumn) {
+    const auto offered = [](const std::string& code) {
+        return table_of({text_field(col::kod, 20), text_field(col::k_name, 50), integer_field(col::str_num)},
+                        {code + "|Источник|0"});
+    };
+    const auto report = open("0503738_2");
+    dialogs.will_pick(offered("00000000000000000530"));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->create();
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Ist");
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::calc_mark}), ElementsAre("|T", "00000000000000000530|F"));
+
+    dialogs.will_pick(offered("00000000000000000520"));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(1, c[6]);
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::calc_mark}),
+                ElementsAre("|T", "00000000000000000520|F", "00000000000000000530|F"));
+}
+
 TEST_F(Form738Sections, TheConsolidationTakesPlanAndExecutionFrom0503737) {
     store(u"kist_738", school, {col::kod, c[4], c[6], c[9]},
           {"00000000000000000530|100|80|50", "00000000000000000510|7|7|7"});

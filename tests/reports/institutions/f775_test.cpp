@@ -129,6 +129,28 @@ TEST_F(Form775, AnEmptyFormHasARowOfEachPartAndASmallTotalIsMarked) {
                 ElementsAre("2|150211226|100|2", "2|150211226|100|2", "3|150211000|0|0", "9|Всего|100|2"));
 }
 
+// An account is of the report's kind of support when it begins with the kind's digit. The consolidation of all the
+// kinds has no digit of its own: only an account without its KOSGU is marked there.
+TEST_F(Form775, TheConsolidationOfAllKindsMarksNoAccountForItsDigit) {
+    store(u"g2_775", school, entered, {"2|150212226|" + works + "|100" + complete});
+    store(u"g2_775", library, entered,
+          {"2|250212226|" + works + "|50" + complete, "2|150212000|" + works + "|7" + complete});
+    const auto marked = [](const Table& rows) {
+        Lines accounts;
+        for (ConstRow row : rows) {
+            if (!row[col::calc_mark] && QString::number(row[col::id]).contains(u'3'))
+                accounts.push_back(row[col::chet].toStdString());
+        }
+        return accounts;
+    };
+    EXPECT_THAT(marked(consolidated("0503775_2").rows), ElementsAre("150212000", "250212226"));
+
+    const auto all_kinds = make_report(context, context.forms().at(u"0503775_2"),
+                                       {.month = march, .members = {school, library}, .tab = ""});
+    all_kinds->load();
+    EXPECT_THAT(marked(consolidate(*all_kinds, {}).rows), ElementsAre("150212000"));
+}
+
 // A column that the scheme's mask closes on the form's total holds nothing there, in every section: the mask is not
 // only painted over a figure that would still be saved.
 TEST_F(Form775, TheSchemesMaskEmptiesTheClosedAmountsOfTheTotal) {
@@ -170,6 +192,10 @@ TEST_F(Form775, TheSectionOfACodeIsCheckedByTheTableRowsThatAreNotTotals) {
         store(u"g1_775", school, entered, {"2|150211226|" + code + "|10" + complete});
         EXPECT_THAT(items(*open("0503775_1"), {col::id}), ElementsAre(id, "0")) << code;
     }
+    // Only the report that is entered is checked so, not the consolidation of the members.
+    store(u"g1_775", library, entered, {"2|150211226|90107020110100590242|10" + complete});
+    EXPECT_THAT(lines_of(consolidated("0503775_1").rows.filter(equals(col::calc_mark, false)), {kodbk, col::id}),
+                ElementsAre("90107020110100590242|0", "|0"));
 
     put(u"pril6", {col::rasd, col::vid}, {});
     store(u"g1_775", school, entered,
@@ -362,6 +388,58 @@ TEST_F(Form775, SavingsRowsMergeByAccountAndCode) {
         EXPECT_TRUE(offered.any(equals(col::chet, QString(account)))) << account;
     }
     EXPECT_EQ(report->rows()[2][col::chet], "150227225");
+}
+
+// With `voc_exp` the kinds of support print as one, each account's total after its own rows, as the form shows
+// them: the other kind's rows of the same account join them, those of its other accounts come in their place.
+TEST_F(Form775, AllKindsOfSupportPrintEachAccountWithItsTotal) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name")},
+        {"1|7700000001|БД|Школа", "5|7700000001|АУ|Школа"});
+    set_option(u"templ775", TextColumn(u"voc_exp"), true);
+    const Columns saved = savings + Columns{col::str_num, col::calc_mark};
+    const std::string court = "|032026|062026|32|Решение суда";
+    const struct {
+        const char* form;
+        QStringView table;
+        Columns entered, saved;
+        Lines own, others;
+    } cases[] = {
+        {"0503775_2",
+         u"g2_775",
+         entered,
+         entered + Columns{col::str_num, col::calc_mark},
+         {"2|150212221|" + works + "|10" + complete, "2|150212226|" + works + "|20" + complete},
+         {"2|150212226|" + works + "|5" + complete + "|1|F", "2|150212310|" + works + "|7" + complete + "|1|F",
+          "2|150212226|Итого по коду счета: |5|||||||5|T", "2|150212310|Итого по коду счета: |7|||||||5|T",
+          "9|Всего||12|||||||5|T"}},
+        {"0503775_3",
+         u"g3_775",
+         above_plan,
+         above_plan + Columns{col::str_num, col::calc_mark},
+         {"2|150211221|" + works + "|10|0|10" + court, "2|150211226|" + works + "|20|0|20" + court},
+         {"2|150211226|" + works + "|5|0|5" + court + "|1|F", "2|150211310|" + works + "|7|0|7" + court + "|1|F",
+          "2|150211226|Итого по коду счета: |5|0|5|||||5|T", "2|150211310|Итого по коду счета: |7|0|7|||||5|T",
+          "9|Всего||12|0|0|||||5|T"}},
+        {"0503775_4",
+         u"g4_775",
+         savings,
+         saved,
+         {"2|150217221|" + works + "|10|9|1", "2|150217226|" + works + "|20|18|2"},
+         {"2|150217226|" + works + "|5|4|1|1|F", "2|150217310|" + works + "|7|6|1|1|F",
+          "2|150217226|Итого по коду счета: |5|4|1|5|T", "2|150217310|Итого по коду счета: |7|6|1|5|T",
+          "9|Всего||12|0|0|5|T"}},
+    };
+    for (const auto& [form, table, own_columns, saved_columns, own, others] : cases) {
+        store(table, school, own_columns, own);
+        store(table, 5, saved_columns, others);
+        const auto report = open(form);
+        const std::string stem = own.front().substr(2, 6);
+        EXPECT_THAT(lines_of(report->print_proc(report->rows()).tables.at(0), {col::chet, kodbk, c[2]}),
+                    ElementsAre(stem + "221|" + works + "|10", stem + "221|Итого по коду счета:|10",
+                                stem + "226|" + works + "|25", stem + "226|Итого по коду счета:|25",
+                                stem + "310|" + works + "|7", stem + "310|Итого по коду счета:|7", "Всего||42"))
+            << form;
+    }
 }
 
 // Keysystems takes the rows without totals and a counterparty's INN of ten characters. With `voc_exp` the kinds of

@@ -126,8 +126,9 @@ protected:
     Table totalled_lines(Table rows, const Columns& key, const RowTest& counted,
                          const obligation_lines::TotalsLayout& layout, bool placeheld) const;
     // The checks of the codes of the rows that `counted` admits; false when the pass ends for want of the table of
-    // sections and kinds of expense. `code_needed` also marks an account whose row has no code.
-    bool marks_codes(Table& lines, const RowTest& counted, bool code_needed);
+    // sections and kinds of expense. `code_needed` also marks an account whose row has no code. The section of a
+    // code is checked only in the report that the user enters, not in a consolidation.
+    bool marks_codes(Table& lines, const RowTest& counted, bool code_needed, const Totals& totals);
     // The members' rows as they saved them, their codes with the administrators and sections that the scheme keeps.
     Table members_as_kept(Table rows) const;
     // A code of a part with the administrator and section that the scheme keeps.
@@ -217,9 +218,9 @@ FormDescription ListedObligations::describe() const {
     };
 }
 
-Table ListedObligations::itog_click(Table rows, const Totals&) {
+Table ListedObligations::itog_click(Table rows, const Totals& totals) {
     Table lines = totalled_lines(std::move(rows), item_key, counts, {.amounts = {unfulfilled}}, true);
-    if (!marks_codes(lines, counts, false)) return lines;
+    if (!marks_codes(lines, counts, false, totals)) return lines;
     // A date of origin with a star is marked once: the star goes.
     mark_rows(lines, starred_date, [](ConstRow row) { return row[arisen].startsWith(u'*'); });
     for (Row row : lines) row[arisen] = QString(row[arisen]).remove(u'*');
@@ -278,13 +279,15 @@ Table ListedObligations::totalled_lines(Table rows, const Columns& key, const Ro
     return lines;
 }
 
-bool ListedObligations::marks_codes(Table& lines, const RowTest& counted, bool code_needed) {
+bool ListedObligations::marks_codes(Table& lines, const RowTest& counted, bool code_needed, const Totals& totals) {
     const auto is_expense = [&](ConstRow row) { return counted(row) && row[col::rasdel] == expenses; };
     const KosguKinds kosgu_kinds(folder());
     mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) { return is_expense(row) && !kosgu_kinds.admits(row); });
     mark_rows(lines, wrong_account, [&](ConstRow row) {
         const QString account = row[col::chet].trimmed();
-        return counted(row) && (account.isEmpty() || slice(account, 7, 3) == u"000" || account.left(1) != vbd() ||
+        // All the kinds of support together have no digit that an account must begin with.
+        const bool other_kind = !vbd().isEmpty() && account.left(1) != vbd();
+        return counted(row) && (account.isEmpty() || slice(account, 7, 3) == u"000" || other_kind ||
                                 (code_needed && blank(row, kodbk)));
     });
     mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) { return counted(row) && blank(row, kodbk); });
@@ -293,7 +296,7 @@ bool ListedObligations::marks_codes(Table& lines, const RowTest& counted, bool c
         tell(*lack);
         return false;
     }
-    if (in_window()) {
+    if (in_window() && totals.entry()) {
         const SectionKinds section_kinds(folder(), folder().read(u"pril6").filter(is_detail));
         mark_rows(lines, wrong_section_kind, [&](ConstRow row) {
             return is_expense(row) && !blank(row, kodbk) &&
@@ -425,7 +428,8 @@ Table all_kinds_of(const creport& report, const Table& shown, const RowTest& kep
     }
     Table summed = rows.sum_by(key + Columns{col::calc_mark}, amounts);
     if (summed_zero == SummedZero::dropped) summed.erase_if([](ConstRow row) { return row[c[2]] == 0; });
-    return summed;
+    // In the order of the form: each account's rows, then its total; the whole form's total last.
+    return summed.sorted_by({col::rasdel, col::chet, col::calc_mark});
 }
 
 // The dates are printed as month and year, "03.2026"; an empty one as blanks. With `voc_exp` all the kinds of support
@@ -674,10 +678,10 @@ FormDescription b_7753::describe() const {
     };
 }
 
-Table b_7753::itog_click(Table rows, const Totals&) {
+Table b_7753::itog_click(Table rows, const Totals& totals) {
     Table lines = totalled_lines(std::move(rows), {col::org_id, col::rasdel, col::chet, kodbk, origin}, holds_amounts,
                                  amounts_layout, true);
-    if (!marks_codes(lines, holds_amounts, false)) return lines;
+    if (!marks_codes(lines, holds_amounts, false, totals)) return lines;
     // A month of origin with a star is marked once: the star goes.
     mark_rows(lines, starred, [](ConstRow row) { return row[origin].startsWith(u'*'); });
     for (Row row : lines) row[origin] = QString(row[origin]).remove(u'*');
@@ -776,10 +780,10 @@ FormDescription b_7754::describe() const {
 }
 
 // The saving stays as the user entered it; the whole form's total carries column 2 alone.
-Table b_7754::itog_click(Table rows, const Totals&) {
+Table b_7754::itog_click(Table rows, const Totals& totals) {
     Table lines = totalled_lines(std::move(rows), {col::org_id, col::rasdel, col::chet, kodbk}, holds_amounts,
                                  amounts_layout, false);
-    marks_codes(lines, holds_amounts, true);
+    marks_codes(lines, holds_amounts, true, totals);
     return lines;
 }
 

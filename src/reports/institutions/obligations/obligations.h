@@ -18,12 +18,11 @@ namespace obligations_775 {
 
 inline constexpr IntColumn rasdeln{u"rasdeln"};  // the section of the report, in the scheme
 inline constexpr TextColumn kodbk{u"kodbk"}, inn_775{u"inn_775"}, kod_name{u"kod_name"};
-inline constexpr TextColumn maska{u"maska"};      // a character for each column that a row's mask can close
-inline constexpr FlagColumn voc_1{u"voc_1"};      // section 2 is copied from section 1
-inline constexpr FlagColumn voc_738{u"voc_738"};  // the figures come from the saved 0503738, not from postings
-inline constexpr FlagColumn voc_exp{u"voc_exp"};
-inline constexpr FlagColumn voc_rasd{u"voc_rasd"};  // expense codes keep their section and subsection  // the
-                                                    // institution's kinds of support print and export as one
+inline constexpr TextColumn maska{u"maska"};        // a character for each column that a row's mask can close
+inline constexpr FlagColumn voc_1{u"voc_1"};        // section 2 is copied from section 1
+inline constexpr FlagColumn voc_738{u"voc_738"};    // the figures come from the saved 0503738, not from postings
+inline constexpr FlagColumn voc_exp{u"voc_exp"};    // the institution's kinds of support print and export as one
+inline constexpr FlagColumn voc_rasd{u"voc_rasd"};  // expense codes keep their section and subsection
 
 // The base tables of the four sections.
 inline constexpr QStringView section_tables[] = {u"g1_775", u"g2_775", u"g3_775", u"g4_775"};

@@ -56,6 +56,9 @@ private:
     FormDescription describe() const override;
     void after_load() override { run_totals(); }
     void new_templ() override { open_voc(std::nullopt); }
+    // The sources have one picker, of their codes: a new report and the dictionary's button open it whatever
+    // column the user is on.
+    void open_voc(const std::optional<CodeCell>& cell) override;
     Calculation from_members() override;
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
@@ -118,6 +121,12 @@ std::optional<PickOffer> b_738i::codes_offered(bool) const {
                          row.assign(chosen, {col::kod, col::k_name, col::str_num});
                          row[col::calc_mark] = false;
                      }};
+}
+
+void b_738i::open_voc(const std::optional<CodeCell>& cell) {
+    if (cell) return creport::open_voc(cell);
+    const auto codes = std::ranges::find(description().columns, ColumnName(col::kod), &ReportColumn::field);
+    pick_codes(*codes->code_picker, current_row(), false);
 }
 
 Table b_738i::itog_click(Table rows, const Totals&) {
