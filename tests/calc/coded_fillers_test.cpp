@@ -291,6 +291,26 @@ TEST_F(CodedFillers, SettlementColumnsOfTheSchemeMergeLinesAndNetTheirSides) {
     }
 }
 
+// No turnovers of the account, or turnovers that cancel out on its one column, leave nothing to report, and the user
+// is not told that the form is calculated.
+TEST_F(CodedFillers, SettlementsThatCancelOutAreNoCalculation) {
+    using namespace settlement_col;
+    set_option(u"templ25", u"gr6", true);
+    set_option(u"templ25", u"gr7", false);
+    for (const Lines& postings : {Lines{"130405221|130221830|40.05|Связь"},
+                                  Lines{"130404310|110134410|40.05|Школа", "110134410|130404310|40.05|Школа"}}) {
+        dialogs.notices.clear();
+        write_expenses(entry + Columns{n_org}, postings);
+        EXPECT_TRUE(settlements("130404000").empty()) << postings.front();
+        EXPECT_THAT(dialogs.notices, testing::Each(testing::Not(testing::HasSubstr("ыполнен "))));
+        EXPECT_THAT(dialogs.notices, testing::Each(testing::Not(testing::HasSubstr("выполнен."))));
+    }
+
+    write_expenses(entry + Columns{n_org}, {"130404310|110134410|40.05|Школа"});
+    EXPECT_THAT(lines_of(settlements("130404000"), {col::k_name, debit}), ElementsAre("Школа|40.05"));
+    EXPECT_THAT(dialogs.notices, testing::Contains(testing::HasSubstr("выполнен.")));
+}
+
 TEST_F(CodedFillers, SettlementsTakeTheirRequisitesFromTheChapters) {
     using namespace settlement_col;
     put(u"ved_cl", {col::ved, TextColumn(u"ved_name"), col::inn, post::okato, vidb},

@@ -197,7 +197,7 @@ void show_accounts_in_use(Transaction& change, const StagedRows& staged) {
 
 Filling zap125(FillerRun& run) {
     const std::optional<Table> settlements = settlements_of_postings(run);
-    if (!settlements) return {};
+    if (!settlements) return Filling::no_data();
 
     const QString chosen = run.f_name125;
     const Requisites requisites(run);
@@ -208,8 +208,10 @@ Filling zap125(FillerRun& run) {
         std::ranges::copy(organisations_of(lines), std::back_inserter(filling.organisations));
         filling.rows->append(completed(run, lines, account, requisites));
     }
+    // Turnovers that cancel out leave nothing to report: the form is not said to be calculated.
     filling.counted = !filling.rows->empty();
-    filling.netdan = filling.organisations.empty();
+    filling.netdan = filling.rows->empty();
+    if (filling.netdan) filling.notice.clear();
     if (!chosen.isEmpty()) filling.replaced = equals(f_chet, chosen);
     if (run.all_forms()) run.at_commit(show_accounts_in_use);
     return filling;

@@ -268,6 +268,27 @@ TEST_F(Form125, PrintedLayoutIsBroughtToTheFormsRows) {
     EXPECT_TRUE(QString::number((*uncoded)[col::id]).contains(u'6')) << (*uncoded)[col::id];
 }
 
+// The number of the account shows an expense by its section, target article and kind of expense, and an income by
+// its first seventeen characters, also on an account that holds both.
+TEST_F(Form125, PrintedAccountNumberFollowsTheSectionOfTheRow) {
+    const std::string grant = "90114030000000000540";
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid}, {"901|1403|0000000000|540"});
+    settle(school, {"130404000|130404310|800|05|" + grant + "|110134410|180|0",
+                    "130404000|130404310|800|05|" + transfer_in + "|110134410|0|7"});
+    const auto report = open("130404000");
+    const TextColumn number{u"account_number"};
+    const auto printed = [&](bool totals) {
+        const Table table = report->print_proc(report->rows()).tables.at(0);
+        return lines_of(table.filter(equals(col::calc_mark, totals)), {number});
+    };
+    EXPECT_THAT(printed(false), ElementsAre("14030000000000540 130404310", "90120230024050000 130404310"));
+    EXPECT_THAT(printed(true), testing::IsSupersetOf({"14030000000000540 130404310", "90120230024050000 130404310"}));
+
+    set_of("130404000", u"voc_prin", true);
+    report->update_voc();
+    EXPECT_THAT(printed(false), ElementsAre(grant + " 130404310", "90120230024050000 130404310"));
+}
+
 TEST_F(Form125, PackageWithAnIncompleteRowIsTakenOnlyWhenTicked) {
     settle(library, {"140110151|140110151|800|02|" + transfer_in + "|120551560|0|5",
                      "140110151|140110151||02|" + transfer_in + "|120551560|0|1"});

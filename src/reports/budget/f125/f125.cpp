@@ -213,13 +213,23 @@ KeyOf f_125::cross_key(const Totals& totals) const {
     };
 }
 
+// The number of the account as the chart has it: an expense code stands in it by its section, target article and kind
+// of expense, any other by its first seventeen characters. An account of incomes and expenses has rows of each.
 Printout f_125::print_proc(const Table& shown) const {
-    const bool of_expenses = account()[col::rasdel] == 2;
+    const int sections = account()[col::rasdel];
+    std::unordered_map<QString, int> section_of_code;
+    const auto section_of = [](ConstRow row) { return row.get(col::rasdel).value_or(0); };
+    for (ConstRow row : shown.filter(is_detail)) section_of_code.try_emplace(row[col::kod], section_of(row));
+    const auto is_expense = [&](ConstRow row) {
+        if (sections <= 9) return sections == 2;
+        const auto found = section_of_code.find(row[col::kod]);
+        return (is_detail(row) ? section_of(row) : found == section_of_code.end() ? 0 : found->second) == 2;
+    };
     Table printed = shown;
     printed.add_column(text_field(kod1, 20));
     for (Row row : printed) {
         const QString code = row[col::kod];
-        row[kod1] = !of_expenses ? code.left(17) : option(voc_prin) ? code : code.mid(3);
+        row[kod1] = !is_expense(row) ? code.left(17) : option(voc_prin) ? code : code.mid(3);
     }
     return {.tables = {with_account_numbers(printed, kod1)}, .texts = {{5, "125"}}};
 }
