@@ -432,16 +432,19 @@ TEST_F(Export, KeysystemsTextsWaitForTheirSettingsAndReadBackToTheKopeck) {
     EXPECT_THAT(dialogs.messages.back(), HasSubstr("должны состоять из цифр"));
     EXPECT_FALSE(QDir(outbox.path()).exists("9801000023_../12"));
 
-    // The school is subordinate: its files go to a folder of its own, in which other files stay.
+    // The school is subordinate: its files go to a folder of its own, which holds nothing of an earlier export,
+    // while the chosen folder keeps what it holds.
     put(u"org_rek", {col::inn, ColumnName(u"kod_budp")}, {"9801000023|12345"});
     const QString own = outbox.filePath("9801000023_12345");
-    write_file(make_folder(own) + "/earlier.txt", "прежний");
+    write_file(make_folder(own) + "/0503127Q02.txt", "прежний");
+    write_file(outbox.filePath("earlier.txt"), "прежний");
     const Sent sent = run.send({outbox.path()});
     ASSERT_TRUE(sent.done);
     // The file is named by the period of this export, March closing a quarter, not by the one saved.
     EXPECT_EQ(sent.files, QStringList{"0503127Q01.txt"});
     EXPECT_EQ(KeysystemsSettings::load(context).form_fk_prd, "4");
-    EXPECT_TRUE(file_exists(own + "/earlier.txt"));
+    EXPECT_EQ(QDir(own).entryList(QDir::Files), QStringList{"0503127Q01.txt"});
+    EXPECT_TRUE(file_exists(outbox.filePath("earlier.txt")));
     EXPECT_TRUE(has_stamp(folder().read(u"data_mdk"), Stamp::keysystems));
     const QStringList lines = decode(read_file(own + "/0503127Q01.txt"), CodePage::windows_1251).split("\r\n");
     EXPECT_THAT(lines.mid(0, 6), ElementsAre("РДТ=01.04.2026", "ВИД=4", "ИСТ=12345", "ПРД=3", "ВБ=4", "ТБ=01|"));

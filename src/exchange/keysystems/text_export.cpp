@@ -1,5 +1,8 @@
 #include "exchange/keysystems/text_export.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "app/lookups.h"
 #include "base/error.h"
 #include "base/text.h"
@@ -29,6 +32,16 @@ QString period_code(const Table& composition, const ShippedForm& form, bool annu
         if (code && !is_blank(*code)) return code->trimmed();
     }
     return {};
+}
+
+// The folder of a subordinate INN holds what goes to the recipient for it, so that what an earlier export left there
+// (another version, a form that is no longer sent) does not go out with this one's files.
+QString emptied_folder(const QString& path) {
+    const QString folder = make_folder(path);
+    for (const QFileInfo& earlier : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!QFile::remove(earlier.filePath())) throw Error("Не удалось удалить прежний файл " + earlier.filePath());
+    }
+    return folder;
 }
 
 // Why each shipped form that no file holds stayed behind, a line for each: the template has no lines of it, it has
@@ -84,7 +97,7 @@ Sent send_keysystems_texts(const Context& context, const Shipment& shipment, con
             return Sent::refused(
                 {"ИНН и код бюджетополучателя в Кейсистемс должны состоять из цифр: " + inn + "_" + code, "Возврат"});
         }
-        run.folder = make_folder(resolve_path(folder, inn + "_" + code));
+        run.folder = emptied_folder(resolve_path(folder, inn + "_" + code));
         header.ist = code;
         header.vid = header.vb = subordinate_budget_code(context, inn, subordinate_codes());
     }
