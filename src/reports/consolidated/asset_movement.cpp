@@ -263,7 +263,7 @@ Calculation k_368::from_members() {
     return Calculation::of(lines);
 }
 
-Table k_368::itog_click(Table rows, const Totals&) {
+Table k_368::itog_click(Table rows, const Totals& totals) {
     // Every line of the scheme, with the amounts of its row; rows of lines that the scheme lacks are left out.
     const Lookup entered(rows.sum_by({col::org_id, col::rasdel, prasd, col::str_num}, all_amounts()),
                          {col::rasdel, prasd, col::str_num});
@@ -304,6 +304,11 @@ Table k_368::itog_click(Table rows, const Totals&) {
               [](ConstRow line) { return abs(Decimal(line[in_excluded])) > abs(Decimal(line[in_local])); });
     mark_rows(lines, disposals_exceeded,
               [](ConstRow line) { return abs(Decimal(line[out_excluded])) > abs(Decimal(line[out_local])); });
+    // The accountant is taken to the first line whose exclusions do not agree, else to the top of the form.
+    if (totals.entry()) {
+        const auto wrong = lines.find([](ConstRow line) { return line[col::id] != 0; });
+        focus(wrong ? wrong->index() : 0);
+    }
     return lines;
 }
 

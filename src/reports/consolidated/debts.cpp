@@ -181,7 +181,7 @@ FormDescription k_369::describe() const {
                     .title = "СВЕДЕНИЯ ПО ДЕБИТОРСКОЙ И КРЕДИТОРСКОЙ ЗАДОЛЖЕННОСТИ",
                     .okud = "0503369",
                     .sheets = {{.heading = "<TEXT17> задолженность",
-                                .columns = {print_code(col::kod, u"Номер (код) счета бюджетного учета", 16),
+                                .columns = {print_code(col::kod, u"Номер (код) счета бюджетного учета", 24),
                                             print_code(kodbk, u"Код по бюджетной классификации", 22),
                                             print_amount(at_start, u"Сумма задолженности на начало года|всего"),
                                             print_amount(overdue_at_start,

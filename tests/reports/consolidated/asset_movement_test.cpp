@@ -97,6 +97,24 @@ TEST_F(Form368, TheExclusionsTakeTheAccountsOfEveryDigitOfTheKind) {
         ElementsAre("-22|-6|8|22|6|24"));
 }
 
+// The totals take the accountant to the first line whose exclusions disagree: on line 51 the depreciation's 4 is
+// excluded from disposals of 3.
+TEST_F(Form368, TheTotalsGoToTheFirstLineWithAnError) {
+    store(u"g_268", school, movement, {"1|1|11|100|30|10|120|F", "1|1|51|20|0|3|23|F"});
+    put(u"templ25", {col::str_num, col::chet, z_368}, {"30|140110189|140110189"});
+    store(u"m_125", school, {f_chet, col::chet, korrch, vidb, okato, debit, credit, i168},
+          {"140110189|140110189|110411000|10|12345678|0|4|F"});
+
+    const auto report = open("0503368", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::id}), ElementsAre("10|0", "11|0", "51|24", "110|0"));
+    EXPECT_EQ(report->total().focus, std::optional<std::size_t>(2));
+
+    // Without the exclusion nothing disagrees, and the form opens at its top.
+    report->edit(2, ckor14, Decimal(0));
+    EXPECT_EQ(report->total().focus, std::optional<std::size_t>(0));
+}
+
 // Keysystems takes the lines that stand for lines of 0503168, not the totals that it works out itself.
 TEST_F(Form368, GoesToKeysystemsWithoutItsTotals) {
     store(u"g_268", school, movement, {"1|1|11|100|30|10|120|F", "1|1|110|7|0|0|7|F"});

@@ -85,7 +85,7 @@ FormDescription f_3242::describe() const {
                                             print_code(col::ved, u"Код расхода по БК|ГРБС", 6),
                                             print_code(col::rasd, u"Код расхода по БК|раздел, подраздел", 8),
                                             print_code(col::cst, u"Код расхода по БК|целевая статья", 12),
-                                            print_code(col::vid, u"Код расхода по БК|вид расходов", 6),
+                                            print_code(col::vid, u"Код расхода по БК|вид расходов", 9),
                                             {spent, "Кассовый расход"}}}}}},
     };
 }
