@@ -47,7 +47,7 @@ TEST(ResultsFromPostings, TheResultAndTheCashFlowsAreTheLedgers) {
             return report.rows().sum(column, equals(col::str_num, number));
         };
 
-        const auto results = calculated(u"0503721");
+        const auto results = calculated(u"k_721");
         const Decimal result = -(moved(u"4011") + moved(u"4012"));
         EXPECT_NE(result, 0);
         EXPECT_EQ(line(*results, 300, c[7]), result);
@@ -59,6 +59,39 @@ TEST(ResultsFromPostings, TheResultAndTheCashFlowsAreTheLedgers) {
         EXPECT_EQ(line(*flows, 10, c[4]) + line(*flows, 100, c[4]) - line(*flows, 200, c[4]) - line(*flows, 350, c[4]),
                   cash);
         EXPECT_FALSE(flows->rows().any(equals(col::str_num, 999)));
+        EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
+    }
+}
+
+// The year's result of each kind of support is what moved the balance's financial result (line 570) from the start of
+// the year to its end.
+TEST(ResultsFromPostings, EachKindsResultIsTheChangeOfTheBalancesResult) {
+    for (const Institution& institution : {Institution{demo::Role::culture_house, demo::culture_house},
+                                           Institution{demo::Role::sports_school, demo::sports_school}}) {
+        SCOPED_TRACE(institution.organisation.name.toString().toStdString());
+        DemoContext t(institution.role);
+        // Each form is calculated and closed before the next is opened, as the batch recalculation does.
+        const auto calculated = [&](QStringView table) {
+            auto report = make_report(t.context, *t.context.forms().find_report(table),
+                                      {institution.organisation.id, 12, Caller::batch});
+            report->load().show(t.dialogs);
+            report->calculate().show(t.dialogs);
+            return report->rows();
+        };
+        const Table balance = calculated(u"k_730");
+        const Table results = calculated(u"k_721");
+        const auto line = [](const Table& rows, int number, const AmountColumn& column) {
+            return rows.sum(column, equals(col::str_num, number));
+        };
+        // Target funds, the state task, income-generating activity and their total.
+        const std::array<std::array<AmountColumn, 3>, 4> kinds{
+            {{c[3], c[7], c[4]}, {c[4], c[8], c[5]}, {c[5], c[9], c[6]}, {c[6], c[10], c[7]}}};
+        for (const auto& [start, end, result] : kinds) {
+            SCOPED_TRACE(result.name().toStdString());
+            EXPECT_EQ(line(balance, 570, end) - line(balance, 570, start), line(results, 300, result));
+        }
+        EXPECT_NE(line(results, 300, c[5]), 0);
+        EXPECT_NE(line(results, 300, c[6]), 0);
         EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
     }
 }
