@@ -555,6 +555,24 @@ TEST_F(ConsolidatedReferenceTable, TheRegionalTableGoesToKeysystemsUnderTheConso
                 ElementsAre(std::to_string(chief) + "|" + std::to_string(march) + "|100"));
 }
 
+// A line saved before the scheme lost it stays out of the regional table for Keysystems: 01500 is no line of it.
+TEST_F(ConsolidatedReferenceTable, TheRegionalTableSendsOnlyTheLinesOfItsScheme) {
+    store(u"k_587m", school, {col::str_num, ctr, c4, c5}, {"11|01010|100|60"});
+    const auto report = open("0503487m", chief);
+    ASSERT_TRUE(report->calculate().done);
+    Table saved = export_table(*report);
+    Table dropped = saved.filter(equals(ctr, u"01010"_s));
+    for (Row row : dropped) {
+        row[col::str_num] = 15;
+        row[ctr] = u"01500"_s;
+    }
+    saved.append(dropped);
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, saved, run);
+    EXPECT_FALSE(exported.any(equals(ctr, u"01500"_s)));
+    EXPECT_THAT(lines_of(exported.filter(equals(ctr, u"01010"_s)), {c4, c10}), ElementsAre("100|60"));
+}
+
 // The regional layout takes the urban and rural settlements together, and has nothing for the region's own budget.
 // By hand: the library's 5 and a rural settlement's 7 approved, 2 and 3 executed.
 TEST_F(ConsolidatedReferenceTable, TheRegionalLayoutTakesTheSettlementsTogether) {

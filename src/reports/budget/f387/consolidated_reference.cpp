@@ -2,6 +2,8 @@
 // side by side by the level of their budgets (city districts, municipal districts, urban and rural settlements),
 // the corrections that the consolidation excludes, and the consolidated budget that follows from them.
 
+#include <set>
+
 #include "app/row_terms.h"
 #include "calc/by_level.h"
 #include "calc/derived/reference_columns.h"
@@ -386,6 +388,12 @@ public:
     // settlements together, nothing for the region's own budget.
     KeysystemsSteps keysystems_steps() override {
         return {{"regional layout", {}, [this](Table rows, KeysystemsExport&) {
+                     // A line that the scheme no longer has stays at home, whatever was saved for it.
+                     if (rows.has(col::str_num)) {
+                         std::set<int> lines;
+                         for (ConstRow line : scheme()) lines.insert(line[col::str_num]);
+                         rows.erase_if([&](ConstRow row) { return !lines.contains(row[col::str_num]); });
+                     }
                      // The export table holds the exported columns only: the organisation and the month are set
                      // here.
                      Columns kept;
