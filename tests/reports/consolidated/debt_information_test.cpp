@@ -161,8 +161,9 @@ TEST_F(Form372, Section3AgreesWithTheSavedSectionsToTheKopeck) {
     }
 }
 
-// Section 3 is saved whatever it lacks: the window warns of a debt without its maturity first, and a batch marks the
-// form for it. Complete, and agreeing with the saved sections 1 and 2, it is saved without a word or a mark.
+// Section 3 is saved whatever it lacks: the window warns of a debt without its maturity first, and leaves the cursor
+// on it, and a batch marks the form for it. Complete, and agreeing with the saved sections 1 and 2, it is saved without
+// a word or a mark.
 TEST_F(Form372, Section3IsSavedAfterAWarningAndMarkedInABatchOnlyWhenADebtLacksADetail) {
     const Columns member{rasdeln,  col::rasdel, col::chet, col::kod,          kind_of_debt,
                          document, c[5],        c[6],      ColumnName(u"c4"), ColumnName(u"c7")};
@@ -186,7 +187,9 @@ TEST_F(Form372, Section3IsSavedAfterAWarningAndMarkedInABatchOnlyWhenADebtLacksA
                   (Lines{"120711000|300|200", "130111000|10|10", "Всего|310|210"}));
         if (with_maturity) {
             EXPECT_THAT(saved.messages, testing::IsEmpty());
+            EXPECT_EQ(saved.focus, std::optional<std::size_t>(0));
         } else {
+            EXPECT_EQ(saved.focus, std::optional<std::size_t>(1));
             ASSERT_EQ(saved.messages.size(), 1u);
             EXPECT_EQ(saved.messages[0].text, warning);
             EXPECT_EQ(saved.messages[0].title, "Контроль при записи");
