@@ -251,9 +251,19 @@ private:
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override { take(calculateform()); }
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
 };
 
 const ReportClass<DebtDocuments> debt_documents("k_3723");
+
+// "+" adds another document of the current one's debt: the same account, kind of debt, document, dates and
+// counterparty, with its balances to be typed. It keeps the section of the form, without which the totals would
+// drop it, and the cursor stays where it was.
+void DebtDocuments::newstr(std::optional<std::size_t> current, const Columns& copied) {
+    if (!current || rows().empty() || rows()[*current][col::calc_mark]) return;
+    creport::newstr(current, copied + Columns{col::org_id, col::month_n, rasdeln} + document_key + Columns{party_name});
+    focus(*current);
+}
 
 FormDescription DebtDocuments::describe() const {
     const auto has_balance = [](ConstRow row) { return is_detail(row) && has_amounts(row, {doc_start, doc_end}); };

@@ -56,6 +56,10 @@ std::size_t opening_row(const FormDescription& description, const Table& rows) {
 }
 
 std::size_t row_after_save(const FormDescription& description, const Table& rows) {
+    const SavePolicy& policy = description.saving;
+    if (policy.only_warns && policy.kont_save) {
+        if (const auto warned = rows.find(policy.kont_save)) return warned->index();
+    }
     return description.dynamic999 && rows.any(is_control_line) ? rows.size() - 1 : 0;
 }
 

@@ -82,6 +82,33 @@ TEST_F(Form372, ADocumentsExclusionIsTakenOncePerMemberAndAccountAndSection3Agre
                             "Всего||360|260|0|0|23"));
 }
 
+// "+" on a document adds another of the same debt, with the balances to be typed; once it has a number of its own
+// the totals keep it apart.
+TEST_F(Form372, ADocumentAddedAfterAnotherCopiesItsDebtAndOutlivesTheTotals) {
+    const Columns member{rasdeln, col::rasdel, col::chet, col::kod,          kind_of_debt,      document,
+                         c[5],    c[6],        c[8],      ColumnName(u"c4"), ColumnName(u"c7"), col::calc_mark};
+    store(u"g3_172", school, member,
+          {"3|3|130113000|00001030100050000710|Кредит банка|КД-1|600|600|9801|2025-03-16|2028-03-16|F"});
+    const auto report = open("0503372_3", chief);
+    report->calculate();
+    report->total();
+    ASSERT_EQ(report->rows().size(), 2u);
+
+    const Outcome added = report->add_row(0);
+    EXPECT_EQ(added.focus, std::optional<std::size_t>(0));
+    EXPECT_THAT(lines_of(report->rows().take(std::vector<std::size_t>{1}), {rasdeln, col::chet, document, c[5], c[6]}),
+                ElementsAre("3|130113000|КД-1|0|0"));
+    report->edit(1, document, QString("КД-2"));
+    report->edit(1, c[6], 150);
+    report->total();
+    const Columns shown{rasdeln, col::rasdel,       col::chet,         kind_of_debt, document,
+                        c[8],    ColumnName(u"c4"), ColumnName(u"c7"), c[5],         c[6]};
+    EXPECT_THAT(
+        lines_of(report->rows(), shown),
+        ElementsAre("3|3|130113000|Кредит банка|КД-1|9801|2025-03-16|2028-03-16|600|600",
+                    "3|3|130113000|Кредит банка|КД-2|9801|2025-03-16|2028-03-16|0|150", "3|9|Всего||||||600|750"));
+}
+
 // What one settlement of the school takes off its balances, form by form. A correspondent account of zeros is one
 // in section 1 (a turnover: 10 - 30 raises the opening balance by 20) and none in section 2 (a balance: the closing
 // part 10 - 30 raises both by 20). Without the budget's own territory nothing is excluded. In section 3 a closing
@@ -161,8 +188,9 @@ TEST_F(Form372, Section3AgreesWithTheSavedSectionsToTheKopeck) {
     }
 }
 
-// Section 3 is saved whatever it lacks: the window warns of a debt without its maturity first, and a batch marks the
-// form for it. Complete, and agreeing with the saved sections 1 and 2, it is saved without a word or a mark.
+// Section 3 is saved whatever it lacks: the window warns of a debt without its maturity first, and leaves the cursor
+// on it, and a batch marks the form for it. Complete, and agreeing with the saved sections 1 and 2, it is saved without
+// a word or a mark.
 TEST_F(Form372, Section3IsSavedAfterAWarningAndMarkedInABatchOnlyWhenADebtLacksADetail) {
     const Columns member{rasdeln,  col::rasdel, col::chet, col::kod,          kind_of_debt,
                          document, c[5],        c[6],      ColumnName(u"c4"), ColumnName(u"c7")};
@@ -186,7 +214,9 @@ TEST_F(Form372, Section3IsSavedAfterAWarningAndMarkedInABatchOnlyWhenADebtLacksA
                   (Lines{"120711000|300|200", "130111000|10|10", "Всего|310|210"}));
         if (with_maturity) {
             EXPECT_THAT(saved.messages, testing::IsEmpty());
+            EXPECT_EQ(saved.focus, std::optional<std::size_t>(0));
         } else {
+            EXPECT_EQ(saved.focus, std::optional<std::size_t>(1));
             ASSERT_EQ(saved.messages.size(), 1u);
             EXPECT_EQ(saved.messages[0].text, warning);
             EXPECT_EQ(saved.messages[0].title, "Контроль при записи");
