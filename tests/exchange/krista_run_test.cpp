@@ -994,6 +994,20 @@ TEST_F(KristaRun, EachKindOfSupportGetsAFileOfItsOwnRows) {
     EXPECT_THAT(QDir(context.TmpDir()).entryList({"krista-*"}, QDir::Dirs), IsEmpty());
 }
 
+// Without the template no description can be written: that is said once, not once for each of the 45.
+TEST_F(KristaRun, AMissingTemplateIsToldOnce) {
+    put(u"g_773", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|5"});
+    const QString absent = in_year(u"absent.xml"_s);
+    const KristaRunResult result = run_krista_export(context, {.forms = {u"0503773"_s},
+                                                               .facial_account = u"01234"_s,
+                                                               .month = 3,
+                                                               .report_folder = out.path(),
+                                                               .template_path = absent,
+                                                               .driver = KristaDriver::institutions});
+    EXPECT_THAT(result.written, IsEmpty());
+    EXPECT_THAT(result.failures, ElementsAre("Отсутствует xml-файл шаблона для формирования отчета " + absent));
+}
+
 // The budget's cash goes in a file for each kind of support, "B", "V" and "T", each with the rows of its kind alone.
 TEST_F(KristaRun, TheBudgetsKindsOfSupportGoInFilesOfTheirOwn) {
     put(u"org", {col::id, lic_ch, ColumnName(u"exp_kr"), IntColumn(u"sv_id"), col::plat_mark},

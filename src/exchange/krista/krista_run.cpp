@@ -223,7 +223,9 @@ KristaRunResult run_krista_export(const Context& context, const KristaRequest& r
             const Written written = write_krista_xml(template_path, conditions);
             if (written.path) result.written.push_back(*written.path);
         } catch (const Error& error) {
-            result.failures.push_back(error.message());
+            // A missing template fails every description alike: it is told once, not once for each of them.
+            if (std::ranges::find(result.failures, error.message()) == result.failures.end())
+                result.failures.push_back(error.message());
         }
     }
     return result;

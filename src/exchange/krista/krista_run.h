@@ -65,7 +65,7 @@ struct KristaRequest {
 
 struct KristaRunResult {
     std::vector<QString> written;       // the files, in the order of the descriptions
-    std::vector<QString> failures;      // what went wrong with a description, one message each
+    std::vector<QString> failures;      // what went wrong with the descriptions, each message once
     std::vector<QString> without_rows;  // the chosen forms that had nothing to send, in the order of the request
 };
 

@@ -189,7 +189,10 @@ void KristaWindow::run() {
             request.report_folder = folder;
             KristaRunResult part = run_krista_export(context_, request);
             result.written.insert(result.written.end(), part.written.begin(), part.written.end());
-            result.failures.insert(result.failures.end(), part.failures.begin(), part.failures.end());
+            for (const QString& failure : part.failures) {
+                if (std::ranges::find(result.failures, failure) == result.failures.end())
+                    result.failures.push_back(failure);
+            }
             result.without_rows.insert(result.without_rows.end(), part.without_rows.begin(), part.without_rows.end());
         }
     } catch (const Error& failure) {
