@@ -343,12 +343,19 @@ TEST_F(MainWindowTest, AQuestionOnOpeningStandsUnderTheHeadingOfTheFormAsked) {
     form.form_name = "Форма, что спрашивает";
     form.form_num += "_a";
     QString heading;
+    Lines status_lines;
     modals.will_drive("Перенести данные?", [&](QWidget& question) {
         heading = anna.window.findChild<QLabel*>("title")->text();
+        for (const QLabel* label : anna.window.statusBar()->findChildren<QLabel*>()) {
+            if (label->isVisible()) status_lines.push_back(label->text().trimmed().toStdString());
+        }
+        status_lines.push_back(anna.window.statusBar()->currentMessage().toStdString());
         press(question, "Нет");
     });
     anna.window.command([&] { anna.window.choose_node(form); });
     EXPECT_EQ(heading, form.label().simplified());
+    // The status line says only what is being done, not over the hint of the form that was open.
+    EXPECT_THAT(status_lines, ElementsAre("Выполняется выбор отчёта."));
 }
 
 TEST_F(MainWindowTest, AReportCallsItsSchemeOnlyWhereTheCatalogueEditsIt) {
