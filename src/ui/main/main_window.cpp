@@ -107,6 +107,11 @@ void MainWindow::lay_out() {
     statusBar()->addWidget(status_, 1);
     statusBar()->addPermanentWidget(mode_label_);
     statusBar()->setSizeGripEnabled(false);
+    // A passing message such as "Выполняется выбор отчёта." takes the line alone. The bar's own hiding of the hint
+    // does not last: once the bar lays itself out again, as while a question asked meanwhile is open, the hint comes
+    // back over the message. So the hint hides itself for as long as a message is shown.
+    connect(statusBar(), &QStatusBar::messageChanged, status_,
+            [this](const QString& message) { status_->setVisible(message.isEmpty()); });
     // The program asks to be shown maximised, which only a window manager does. Where there is none (a bare X server,
     // a terminal station) the window takes the screen's free area itself, and nothing is left black under the status
     // line; it is never laid out smaller than 1366×728, which its tool bars need to show every button.

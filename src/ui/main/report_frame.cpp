@@ -89,10 +89,11 @@ void ReportFrame::lay_out() {
 }
 
 void ReportFrame::open(std::unique_ptr<creport> report) {
+    // Opening may ask about the report first, and the question must stand under the heading of the form it is about.
+    const FormRow& form = report->form();
+    title_->setText(form.label().simplified());
     const Outcome outcome = with_pending_applied(*report, report->load());
     report_ = std::move(report);
-    const FormRow& form = report_->form();
-    title_->setText(form.label().simplified());
     if (form.has('0')) view_bar_->zero_rows->setChecked(false);
     consolidation_bar_->set_report(*report_);
     show_entry(outcome);

@@ -61,6 +61,16 @@ private:
 };
 const ReportClass<StrictForm> strict_form("strict_form");
 
+// Asks about the report as soon as it is read, as a form that offers to carry something over does.
+class AskingForm : public StrictForm {
+public:
+    using StrictForm::StrictForm;
+
+private:
+    void after_load() override { dialogs().confirm({"Перенести данные?"}); }
+};
+const ReportClass<AskingForm> asking_form("asking_form");
+
 class MainWindowTest : public testing::Test {
 protected:
     YearFolder& folder() { return anna.run.context.folder(); }
@@ -324,6 +334,30 @@ TEST_F(MainWindowTest, TheLongestTitlesOfTheTreeAreShownWholeBesideTheViewBar) {
 
 // "Вызвать схему" opens the editor of the catalogue's row for the report's scheme, which is its dictionary where it
 // names no scheme; 0503762 names a scheme that no row edits, so it calls none.
+// The question that opening a report asks stands under the heading of that form, not of the one open before.
+TEST_F(MainWindowTest, AQuestionOnOpeningStandsUnderTheHeadingOfTheFormAsked) {
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    FormRow form = anna.run.context.forms().at(incomes);
+    form.repcust = "asking_form";
+    form.form_name = "Форма, что спрашивает";
+    form.form_num += "_a";
+    QString heading;
+    Lines status_lines;
+    modals.will_drive("Перенести данные?", [&](QWidget& question) {
+        heading = anna.window.findChild<QLabel*>("title")->text();
+        for (const QLabel* label : anna.window.statusBar()->findChildren<QLabel*>()) {
+            if (label->isVisible()) status_lines.push_back(label->text().trimmed().toStdString());
+        }
+        status_lines.push_back(anna.window.statusBar()->currentMessage().toStdString());
+        press(question, "Нет");
+    });
+    anna.window.command([&] { anna.window.choose_node(form); });
+    EXPECT_EQ(heading, form.label().simplified());
+    // The status line says only what is being done, not over the hint of the form that was open.
+    EXPECT_THAT(status_lines, ElementsAre("Выполняется выбор отчёта."));
+}
+
 TEST_F(MainWindowTest, AReportCallsItsSchemeOnlyWhereTheCatalogueEditsIt) {
     const auto open = [&](QStringView form_num) {
         anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(form_num)); });
