@@ -310,10 +310,13 @@ const Role institution{
         {"0503723_1", culture, c(4), {"723.1.4"}},
         {"0503723_1", culture, c(5), {"723.1.5", "год 723.10"}},
         {"0503710", culture, c(4), {"Справки 721-710"}},
+        // The cash on the treasury's personal accounts is line 171 of the balance, at the start of the year and at the
+        // end of the period.
+        {"0503779", culture, c(3), {"779.200.3"}},
+        {"0503779", culture, c(5), {"779.200.5"}},
         // The delivered formulas of the institutions are a starter set: these forms have none that reads them.
         {"0503738_3", culture, c(4), {}},
         {"0503762", culture, c(4), {}},
-        {"0503779", culture, c(3), {}},
         {"0503295_1", culture, c(4), {}},
         {"s_0503730", culture, c(9), {}},
     }};
