@@ -873,9 +873,12 @@ TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
     demo.put(u"k_710", {col::org_id, col::month_n, IntColumn(u"rasds"), col::chet, c[2], c[3]},
              {"102|12|1|140120211|5|0", "102|12|1|140120213|1|0", "102|12|1|140120211|0|2", "102|12|2|140120211|9|0"});
     // The off-balance accounts of 0503730 under the scheme's account and the line; a line the scheme does not
-    // name stays out.
-    demo.put(u"temps730", {col::str_num, col::chet, TextColumn(u"bal_name")}, {"10|01|Имущество", "20|02|"});
-    demo.put(u"g_730", {col::org_id, col::month_n, col::str_num, c[4]}, {"102|12|10|5", "102|12|20|1"});
+    // name stays out. The receipts of what the institution earns stand only at the end of the period, in its
+    // seventh column, and the total beside them.
+    demo.put(u"temps730", {col::str_num, col::chet, TextColumn(u"bal_name")},
+             {"10|01|Имущество", "20|02|", "30|17|Поступления"});
+    demo.put(u"g_730", {col::org_id, col::month_n, col::str_num, c[4], c[10], c[11]},
+             {"102|12|10|5|0|0", "102|12|20|1|0|0", "102|12|30|0|4|4"});
     // 0503769: an article's debts are one line; sections 3 and 4 keep only the synthetic account; a debt
     // without a code is "0000"; the computed line stays out.
     demo.put(
@@ -906,7 +909,7 @@ TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
 
     EXPECT_THAT(lines_of(table("qf1101"), {vfo, col::chet, kosgu, pst_text, c[2], c[3]}),
                 ElementsAre("1|40120|211|888|5|2", "1|40120|213|888|1|0"));
-    EXPECT_THAT(lines_of(table("qf1302"), {col::chet, c[4]}), ElementsAre("01010|5"));
+    EXPECT_THAT(lines_of(table("qf1302"), {col::chet, c[4], c[10], c[11]}), ElementsAre("01010|5|0|0", "17030|0|4|4"));
     EXPECT_THAT(lines_of(table("qf169z"), {vfo, TextColumn(u"c4"), col::kod, c[2]}),
                 ElementsAre("4|0000|401zz000|3", "4|1101|20511000|9", "4|1101|206ss000|2"));
     EXPECT_THAT(lines_of(table("qf769z"), {vfo, TextColumn(u"c4"), col::kod, c[2]}), ElementsAre("4|1101|30211000|7"));

@@ -128,12 +128,13 @@ private:
         balance("qf830", u"k_830"_s, u"skif830"_s);
     }
 
-    // 4: the off-balance accounts of both, under their scheme's account and line.
+    // 4: the off-balance accounts of both, under their scheme's account and line, with the four columns of the
+    // start of the year and the four of the end of the period in c4 to c11, as the reference keeps them.
     void off_balance() {
         const Table& scheme = source_.base(u"temps730"_s);
         const Lookup lines(scheme.has(col::str_num) ? scheme : Table(), Columns{col::str_num});
         const auto table = [&](const char* name, const QString& form, const ColumnName& code) {
-            const Table rows = of_kind(form, 4, amounts(4, 9), [&](ConstRow row) {
+            const Table rows = of_kind(form, 4, amounts(4, 11), [&](ConstRow row) {
                 const auto line = lines.find({row.value(col::str_num)});
                 return line && !(*line)[bal_name].trimmed().isEmpty();
             });
@@ -145,7 +146,7 @@ private:
                                                                     return (*line)[col::chet].trimmed() +
                                                                            str_templ(int(row[col::str_num])).trimmed();
                                                                 })} +
-                         kept(4, 9)));
+                         kept(4, 11)));
         };
         table("qf1302", u"g_730"_s, col::chet);
         table("qf8302", u"g_830"_s, col::kod);
@@ -168,7 +169,8 @@ private:
         put(std::move(table));
     }
 
-    // 6: 0503768's non-financial assets by the sections of its scheme.
+    // 6: 0503768's non-financial assets by the sections of its scheme: the start of the year, the receipts and
+    // the disposals with their parts, and the end of the year, in c4 to c11 as the form keeps them.
     void assets() {
         const Table& scheme = source_.base(u"templ768"_s);
         const Lookup lines(scheme.has(col::str_num) ? scheme : Table(), Columns{col::str_num});
@@ -178,7 +180,7 @@ private:
         };
         for (int kind : {2, 4, 5, 6, 7}) {
             for (int section = 1; section <= 3; ++section) {
-                const Table rows = of_kind(u"g_768"_s, kind, amounts(4, 7), [&](ConstRow row) {
+                const Table rows = of_kind(u"g_768"_s, kind, amounts(4, 11), [&](ConstRow row) {
                     return !row[col::chet].trimmed().isEmpty() && section_of(row) == section;
                 });
                 Table table = made(named("qf768", kind, QString::number(section).toLatin1().constData()), rows,
@@ -191,7 +193,7 @@ private:
                                                                                     str_templ(int(row[col::str_num]))
                                                                               : account.mid(1);
                                                                })} +
-                                       kept(4, 7))
+                                       kept(4, 11))
                                   .sorted_by(Columns{vuch, vfo, col::chet});
                 for (Row row : table) row[col::chet] = QString(row[col::chet]).replace(u'Х', u'X');
                 put(std::move(table));
