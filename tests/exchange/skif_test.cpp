@@ -833,6 +833,8 @@ TEST(SkifAccounting, TablesOfEachKindOfSupportNumberAndMarkTheirRows) {
     demo.put(u"m_725", {col::org_id, col::month_n, col::chet, TextColumn(u"f_chet"), korrch, col::k_name, c[6]},
              {"103|12|720511000|720511000|720111000|Поставщик|9", "102|12|420511120|420511120|420111000|Банк|2"});
     demo.put(u"k_730", {col::org_id, col::month_n, col::str_num, c[3]}, {"102|12|10|100"});
+    // A change of the balance by the reason 03 goes with that reason's column beside the change in all.
+    demo.put(u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, c[3], c[6]}, {"102|12|1|10|5|5"});
     // A reason's chapter and OKTMO go whole; a reason without them has zeros, eight of them for the OKTMO.
     demo.put(u"g2_773", {col::org_id, col::month_n, col::rasdel, col::str_num, c[2], c[3], c[4]},
              {"102|12|1|10|5|951|45000000000", "102|12|1|20|3||"});
@@ -855,6 +857,7 @@ TEST(SkifAccounting, TablesOfEachKindOfSupportNumberAndMarkTheirRows) {
     // A 0503730 without a 0503830: the table of the latter is there, and empty.
     EXPECT_THAT(lines_of(table("qf130"), {col::chet, c0}), ElementsAre("010|100"));
     EXPECT_THAT(lines_of(table("qf830")), IsEmpty());
+    EXPECT_THAT(lines_of(table("qf773v1"), {col::chet, c[3], c[4], c[6]}), ElementsAre("010|5|0|5"));
     EXPECT_THAT(lines_of(table("qf773v3"), {col::chet, adm, okato, c[2]}),
                 ElementsAre("010|951|45000000000|5", "020|000|00000000|3"));
 }

@@ -245,8 +245,9 @@ private:
                     with_map(of_kind(u"g_773"_s, kind, {c[3], c[4]},
                                      [section](ConstRow row) { return row.get(col::rasdel).value_or(0) == section; }),
                              u"skif730"_s, kst, kbk, false);
+                // The change in all, then by each reason's code, 01 to 06, as the form keeps them in c3 to c9.
                 put(made(stem + QString::number(section), rows,
-                         {institution(), code_from_map(col::chet, 30), keep(c[3]), keep(c[4]), keep(c[5])})
+                         std::vector<Shaped>{institution(), code_from_map(col::chet, 30)} + kept(3, 9))
                         .sorted_by(Columns{vuch, col::chet}));
             }
             for (int section = 1; section <= 2; ++section) {
