@@ -206,7 +206,11 @@ private:
     void debts() {
         for (int kind : {2, 4, 5, 6, 7}) {
             for (const auto& [stem, side] : {std::pair{"qf169", u"д"}, std::pair{"qf769", u"к"}}) {
-                const Table rows = of_kind(u"g_769"_s, kind, {c[2], c[3]}, [side](ConstRow row) {
+                // The form keeps amounts in c2 to c10: the debt at the start of the year, its increase and its
+                // decrease, each by monetary and non-monetary settlements, and the debt at the end of the period.
+                // A debt that the year brought has nothing at its start; the amounts of each line are summed.
+                const Columns summed{c[2], c[3], c[5], c[6], c[7], c[8], c[9], c[10]};
+                const Table rows = of_kind(u"g_769"_s, kind, summed, [side](ConstRow row) {
                     return not_computed(row) && row[dk].trimmed() == side;
                 });
                 const ColumnName code_column = rows.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
@@ -227,8 +231,9 @@ private:
                                                     default: return part(account, 2, 6) + u"000"_s;
                                                 }
                                             }),
-                                    keep(c[5]), keep(c[6]), keep(c[2]), keep(c[3])})
-                                  .sum_by(key, {c[2], c[3]});
+                                    keep(c[5]), keep(c[6]), keep(c[2]), keep(c[3]), keep(c[7]), keep(c[8]), keep(c[9]),
+                                    keep(c[10])})
+                                  .sum_by(key, summed);
                 table.set_name(named(stem, kind));
                 put(std::move(table));
             }
