@@ -414,6 +414,18 @@ TEST(SkifOfAnInstitution, TheAccountingFileCarriesEachFormOfTheHouseOfCulture) {
     // The incomes of its plan of what it earns: 188 000 planned, 180 624.04 executed, 7 375.96 short of the plan.
     EXPECT_THAT(values, testing::IsSupersetOf({"0503737/2|010|1|188000", "0503737/2|010|2|180624.04",
                                                "0503737/2|010|6|180624.04", "0503737/2|010|7|7375.96"}));
+    // The reference on off-balance accounts ends the year with what each activity received and paid: on account 17
+    // 180 624.04 of what it earns beside the assignment's 8 371 936.14, 8 552 560.18 in all; on account 18
+    // 168 172.30 beside 7 582 052.49, 7 750 224.79 in all.
+    EXPECT_THAT(values, testing::IsSupersetOf({"0503730_2|17170|6|8371936.14", "0503730_2|17170|7|180624.04",
+                                               "0503730_2|17170|8|8552560.18", "0503730_2|18180|7|168172.3",
+                                               "0503730_2|18180|8|7750224.79"}));
+    // Its inventories (105) go with their disposals and their end of the year: the assignment's 2 018.01 and
+    // 100 469.30 received less 100 377.44 used leave 2 109.87; what it earns, 2 162.15 and 107 645.24 less
+    // 107 546.83, leaves 2 260.56.
+    EXPECT_THAT(values, testing::IsSupersetOf({"0503768_1/4|10500000|1|2018.01", "0503768_1/4|10500000|5|100377.44",
+                                               "0503768_1/4|10500000|8|2109.87", "0503768_1/2|10500000|5|107546.83",
+                                               "0503768_1/2|10500000|8|2260.56"}));
 }
 
 // The sports school keeps what it earns on its treasury account and a deposit in a bank: each goes to the section of

@@ -833,6 +833,8 @@ TEST(SkifAccounting, TablesOfEachKindOfSupportNumberAndMarkTheirRows) {
     demo.put(u"m_725", {col::org_id, col::month_n, col::chet, TextColumn(u"f_chet"), korrch, col::k_name, c[6]},
              {"103|12|720511000|720511000|720111000|Поставщик|9", "102|12|420511120|420511120|420111000|Банк|2"});
     demo.put(u"k_730", {col::org_id, col::month_n, col::str_num, c[3]}, {"102|12|10|100"});
+    // A change of the balance by the reason 03 goes with that reason's column beside the change in all.
+    demo.put(u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, c[3], c[6]}, {"102|12|1|10|5|5"});
     // A reason's chapter and OKTMO go whole; a reason without them has zeros, eight of them for the OKTMO.
     demo.put(u"g2_773", {col::org_id, col::month_n, col::rasdel, col::str_num, c[2], c[3], c[4]},
              {"102|12|1|10|5|951|45000000000", "102|12|1|20|3||"});
@@ -855,6 +857,7 @@ TEST(SkifAccounting, TablesOfEachKindOfSupportNumberAndMarkTheirRows) {
     // A 0503730 without a 0503830: the table of the latter is there, and empty.
     EXPECT_THAT(lines_of(table("qf130"), {col::chet, c0}), ElementsAre("010|100"));
     EXPECT_THAT(lines_of(table("qf830")), IsEmpty());
+    EXPECT_THAT(lines_of(table("qf773v1"), {col::chet, c[3], c[4], c[6]}), ElementsAre("010|5|0|5"));
     EXPECT_THAT(lines_of(table("qf773v3"), {col::chet, adm, okato, c[2]}),
                 ElementsAre("010|951|45000000000|5", "020|000|00000000|3"));
 }
@@ -873,17 +876,22 @@ TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
     demo.put(u"k_710", {col::org_id, col::month_n, IntColumn(u"rasds"), col::chet, c[2], c[3]},
              {"102|12|1|140120211|5|0", "102|12|1|140120213|1|0", "102|12|1|140120211|0|2", "102|12|2|140120211|9|0"});
     // The off-balance accounts of 0503730 under the scheme's account and the line; a line the scheme does not
-    // name stays out.
-    demo.put(u"temps730", {col::str_num, col::chet, TextColumn(u"bal_name")}, {"10|01|Имущество", "20|02|"});
-    demo.put(u"g_730", {col::org_id, col::month_n, col::str_num, c[4]}, {"102|12|10|5", "102|12|20|1"});
-    // 0503769: an article's debts are one line; sections 3 and 4 keep only the synthetic account; a debt
-    // without a code is "0000"; the computed line stays out.
-    demo.put(
-        u"g_769",
-        {col::org_id, col::month_n, col::rasdel, col::chet, TextColumn(u"dk"), TextColumn(u"kodbk"), col::calc_mark,
-         c[2], c[3]},
-        {"102|12|1|120511000|д|1101|F|5|0", "102|12|3|120611000|д|1101|F|2|0", "102|12|4|140110000|д||F|3|0",
-         "102|12|1|120511000|д|1101|F|4|0", "102|12|1|130211000|к|1101|F|7|0", "102|12|1|120511000|д|1101|T|100|0"});
+    // name stays out. The receipts of what the institution earns stand only at the end of the period, in its
+    // seventh column, and the total beside them.
+    demo.put(u"temps730", {col::str_num, col::chet, TextColumn(u"bal_name")},
+             {"10|01|Имущество", "20|02|", "30|17|Поступления"});
+    demo.put(u"g_730", {col::org_id, col::month_n, col::str_num, c[4], c[10], c[11]},
+             {"102|12|10|5|0|0", "102|12|20|1|0|0", "102|12|30|0|4|4"});
+    // 0503769: an article's debts are one line, its increases summed as its balances are; sections 3 and 4 keep
+    // only the synthetic account; a debt without a code is "0000"; the computed line stays out. A debt that the
+    // year brought, with nothing at its start, goes with its increase and its end.
+    demo.put(u"g_769",
+             {col::org_id, col::month_n, col::rasdel, col::chet, TextColumn(u"dk"), TextColumn(u"kodbk"),
+              col::calc_mark, c[2], c[3], c[5], c[9]},
+             {"102|12|1|120511000|д|1101|F|5|0|1|6", "102|12|3|120611000|д|1101|F|2|0|0|2",
+              "102|12|4|140110000|д||F|3|0|0|3", "102|12|1|120511000|д|1101|F|4|0|2|6",
+              "102|12|1|130211000|к|1101|F|7|0|0|7", "102|12|1|120511000|д|1101|T|100|0|0|0",
+              "102|12|1|130221000|к|1101|F|0|0|8|8"});
     // 0503737 under the accounts of its lines; a line the map lacks stays out.
     demo.put(u"skif737", {IntColumn(u"ctr"), col::chet}, {"10|0101"});
     demo.put(u"k_737", {col::org_id, col::month_n, col::str_num, c[4], c[5]},
@@ -906,10 +914,11 @@ TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
 
     EXPECT_THAT(lines_of(table("qf1101"), {vfo, col::chet, kosgu, pst_text, c[2], c[3]}),
                 ElementsAre("1|40120|211|888|5|2", "1|40120|213|888|1|0"));
-    EXPECT_THAT(lines_of(table("qf1302"), {col::chet, c[4]}), ElementsAre("01010|5"));
-    EXPECT_THAT(lines_of(table("qf169z"), {vfo, TextColumn(u"c4"), col::kod, c[2]}),
-                ElementsAre("4|0000|401zz000|3", "4|1101|20511000|9", "4|1101|206ss000|2"));
-    EXPECT_THAT(lines_of(table("qf769z"), {vfo, TextColumn(u"c4"), col::kod, c[2]}), ElementsAre("4|1101|30211000|7"));
+    EXPECT_THAT(lines_of(table("qf1302"), {col::chet, c[4], c[10], c[11]}), ElementsAre("01010|5|0|0", "17030|0|4|4"));
+    EXPECT_THAT(lines_of(table("qf169z"), {vfo, TextColumn(u"c4"), col::kod, c[2], c[5], c[9]}),
+                ElementsAre("4|0000|401zz000|3|0|3", "4|1101|20511000|9|3|12", "4|1101|206ss000|2|0|2"));
+    EXPECT_THAT(lines_of(table("qf769z"), {vfo, TextColumn(u"c4"), col::kod, c[2], c[5], c[9]}),
+                ElementsAre("4|1101|30211000|7|0|7", "4|1101|30221000|0|8|8"));
     EXPECT_THAT(lines_of(table("qf736"), {vfo, col::chet, c[4]}), ElementsAre("4|0101|3"));
     EXPECT_THAT(lines_of(table("qf737"), {vfo, col::chet, c[5]}), ElementsAre("2|0101|2"));
     EXPECT_THAT(lines_of(table("qf161"), {pst_text, col::kod, c[3]}),

@@ -128,12 +128,13 @@ private:
         balance("qf830", u"k_830"_s, u"skif830"_s);
     }
 
-    // 4: the off-balance accounts of both, under their scheme's account and line.
+    // 4: the off-balance accounts of both, under their scheme's account and line, with the four columns of the
+    // start of the year and the four of the end of the period in c4 to c11, as the reference keeps them.
     void off_balance() {
         const Table& scheme = source_.base(u"temps730"_s);
         const Lookup lines(scheme.has(col::str_num) ? scheme : Table(), Columns{col::str_num});
         const auto table = [&](const char* name, const QString& form, const ColumnName& code) {
-            const Table rows = of_kind(form, 4, amounts(4, 9), [&](ConstRow row) {
+            const Table rows = of_kind(form, 4, amounts(4, 11), [&](ConstRow row) {
                 const auto line = lines.find({row.value(col::str_num)});
                 return line && !(*line)[bal_name].trimmed().isEmpty();
             });
@@ -145,7 +146,7 @@ private:
                                                                     return (*line)[col::chet].trimmed() +
                                                                            str_templ(int(row[col::str_num])).trimmed();
                                                                 })} +
-                         kept(4, 9)));
+                         kept(4, 11)));
         };
         table("qf1302", u"g_730"_s, col::chet);
         table("qf8302", u"g_830"_s, col::kod);
@@ -168,7 +169,8 @@ private:
         put(std::move(table));
     }
 
-    // 6: 0503768's non-financial assets by the sections of its scheme.
+    // 6: 0503768's non-financial assets by the sections of its scheme: the start of the year, the receipts and
+    // the disposals with their parts, and the end of the year, in c4 to c11 as the form keeps them.
     void assets() {
         const Table& scheme = source_.base(u"templ768"_s);
         const Lookup lines(scheme.has(col::str_num) ? scheme : Table(), Columns{col::str_num});
@@ -178,7 +180,7 @@ private:
         };
         for (int kind : {2, 4, 5, 6, 7}) {
             for (int section = 1; section <= 3; ++section) {
-                const Table rows = of_kind(u"g_768"_s, kind, amounts(4, 7), [&](ConstRow row) {
+                const Table rows = of_kind(u"g_768"_s, kind, amounts(4, 11), [&](ConstRow row) {
                     return !row[col::chet].trimmed().isEmpty() && section_of(row) == section;
                 });
                 Table table = made(named("qf768", kind, QString::number(section).toLatin1().constData()), rows,
@@ -191,7 +193,7 @@ private:
                                                                                     str_templ(int(row[col::str_num]))
                                                                               : account.mid(1);
                                                                })} +
-                                       kept(4, 7))
+                                       kept(4, 11))
                                   .sorted_by(Columns{vuch, vfo, col::chet});
                 for (Row row : table) row[col::chet] = QString(row[col::chet]).replace(u'Х', u'X');
                 put(std::move(table));
@@ -204,7 +206,11 @@ private:
     void debts() {
         for (int kind : {2, 4, 5, 6, 7}) {
             for (const auto& [stem, side] : {std::pair{"qf169", u"д"}, std::pair{"qf769", u"к"}}) {
-                const Table rows = of_kind(u"g_769"_s, kind, {c[2], c[3]}, [side](ConstRow row) {
+                // The form keeps amounts in c2 to c10: the debt at the start of the year, its increase and its
+                // decrease, each by monetary and non-monetary settlements, and the debt at the end of the period.
+                // A debt that the year brought has nothing at its start; the amounts of each line are summed.
+                const Columns summed{c[2], c[3], c[5], c[6], c[7], c[8], c[9], c[10]};
+                const Table rows = of_kind(u"g_769"_s, kind, summed, [side](ConstRow row) {
                     return not_computed(row) && row[dk].trimmed() == side;
                 });
                 const ColumnName code_column = rows.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
@@ -225,8 +231,9 @@ private:
                                                     default: return part(account, 2, 6) + u"000"_s;
                                                 }
                                             }),
-                                    keep(c[5]), keep(c[6]), keep(c[2]), keep(c[3])})
-                                  .sum_by(key, {c[2], c[3]});
+                                    keep(c[5]), keep(c[6]), keep(c[2]), keep(c[3]), keep(c[7]), keep(c[8]), keep(c[9]),
+                                    keep(c[10])})
+                                  .sum_by(key, summed);
                 table.set_name(named(stem, kind));
                 put(std::move(table));
             }
@@ -243,8 +250,9 @@ private:
                     with_map(of_kind(u"g_773"_s, kind, {c[3], c[4]},
                                      [section](ConstRow row) { return row.get(col::rasdel).value_or(0) == section; }),
                              u"skif730"_s, kst, kbk, false);
+                // The change in all, then by each reason's code, 01 to 06, as the form keeps them in c3 to c9.
                 put(made(stem + QString::number(section), rows,
-                         {institution(), code_from_map(col::chet, 30), keep(c[3]), keep(c[4]), keep(c[5])})
+                         std::vector<Shaped>{institution(), code_from_map(col::chet, 30)} + kept(3, 9))
                         .sorted_by(Columns{vuch, col::chet}));
             }
             for (int section = 1; section <= 2; ++section) {
