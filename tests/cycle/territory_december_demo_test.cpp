@@ -175,6 +175,17 @@ TEST_F(TerritorysDecemberOnTheDemo, TheConsolidatedFormsAgreeOnCashInvestmentsAn
     // The district paid 114 628 283.37 in all, 900 000 of it to repay its debt, which its analytics do not list.
     EXPECT_THAT(lines_of(line(u"k_323", 210), {col::c[13]}), ElementsAre("114628283.37"));
     EXPECT_THAT(lines_of(line(u"k_323", 330), {col::c[13]}), ElementsAre("900000"));
+    // The change of the cash, "consolidated|excluded|exclusions of the district|urban|rural": into the budgets'
+    // accounts came the district's 113 744 943.91, the settlements' 4 233 900 and 8 467 800 and the 85 000 deposited
+    // with the administration, 126 531 643.91, of which the 700 000 and 350 000 that the settlements received from
+    // the district leave: 125 481 643.91, the consolidated receipts. Out went the district's 114 628 283.37, the
+    // settlements' 4 144 100 and 8 288 200 and the 60 000 of deposits returned, 127 120 583.37, less the 1 050 000
+    // that the district paid: 126 070 583.37. So the cash fell by 588 939.46, the 613 939.46 of the balance's line
+    // 210 less the 25 000 by which the deposits grew, and line 500 excludes nothing.
+    const Columns change{col::c[6], col::c[7], AmountColumn(u"c56"), AmountColumn(u"c57"), AmountColumn(u"c58")};
+    EXPECT_THAT(lines_of(line(u"k_323", 501), change), ElementsAre("-125481643.91|-1050000|0|700000|350000"));
+    EXPECT_THAT(lines_of(line(u"k_323", 502), change), ElementsAre("126070583.37|1050000|-1050000|0|0"));
+    EXPECT_THAT(lines_of(line(u"k_323", 500), change), ElementsAre("588939.46|0|-1050000|700000|350000"));
     const TextColumn str_voc{u"str_voc"};
     EXPECT_THAT(lines_of(budgets.folder().read(u"k2_323", saved).filter([&](ConstRow row) {
                     return row[str_voc] == u"900" && row[col::calc_mark];

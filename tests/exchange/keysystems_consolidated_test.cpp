@@ -288,11 +288,25 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
     DemoContext chief;
     chief.context.settings.qmembase.month_bas = 12;
     save_december_of(chief.context);
-    const QStringList sent{"0503127_d",   "0503127_r",   "0503127_i", "0503121",   "0503123_1", "0503123_4",
-                           "0503128_r",   "0503128_i",   "0503128_3", "b_0503130", "s_0503130", "0503110gr",
-                           "0503161",     "0503163",     "0503168",   "0503171",   "0503173_1", "0503184",
-                           "0503296_1",   "0503296_2",   "0503324_1", "0503324_2", "0503128b",  "0503164",
-                           "0503169.1_д", "0503169.1_к", "0503174",   "0503175_1", "0503175_2", "0503175_4"};
+    const QStringList sent{
+        "0503127_d", "0503127_r",   "0503127_i",   "0503121",   "0503123_1", "0503123_4", "0503128_r", "0503128_i",
+        "0503128_3", "b_0503130",   "s_0503130",   "0503110gr", "0503161",   "0503163",   "0503168",   "0503171",
+        "0503173_1", "0503184",     "0503296_1",   "0503296_2", "0503324_1", "0503324_2", "0503324_3", "0503128b",
+        "0503164",   "0503169.1_д", "0503169.1_к", "0503174",   "0503175_1", "0503175_2", "0503175_4"};
+    // The school has left 180 303.50 of the subsidy unspent, for want of need (reason 04), which the chapter's
+    // analysis of the reasons sums.
+    const Selection schools_december{.organisations = {{demo::school.id}}, .month = 12};
+    chief.folder().transact([&](Transaction& change) {
+        Table reasons = chief.folder().read(u"k3_324", schools_december);
+        reasons.append({{col::org_id, demo::school.id},
+                        {col::month_n, 12},
+                        {col::ved, u"812"_s},
+                        {col::cst, u"02202R3040"_s},
+                        {col::c[4], 180'303.50_dec},
+                        {TextColumn(u"c5"), u"04"_s},
+                        {TextColumn(u"c6"), u"Отсутствие потребности"_s}});
+        change.replace(u"k3_324", schools_december, reasons);
+    });
     calculate_and_save(chief, demo::consolidated_id, sent);
     send(chief, demo::consolidated_id, [&](const FormRow& form) { return sent.contains(form.form_num); },
          {"0503121Y01.txt", "0503123Y01.txt", "0503128Y01.txt", "0503130Y01.txt", "0503110Y01.txt", "0503161Y01.txt",
@@ -319,8 +333,10 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
              {"0503184", "0503184Y01.txt", "f184_d", "rasdel schem_str kod", "c4"},
              {"0503296_1", "0503296Y01.txt", "f296_1", "str_num", "c3 c4 c5 c6 c7 c8"},
              {"0503296_2", "0503296Y01.txt", "f296_2", "str_num st", "c2 c3"},
-             {"0503324_1", "0503324Y01.txt", "f3241", "str_num ved cst kod", "c5 c6 c7 c8 c9 c10 c11 c12 c13"},
-             {"0503324_2", "0503324Y01.txt", "f3242", "str_num adm ved rasd cst vid eco_st", "c4"},
+             // Their totals travel with their codes starred and are worked out again on reading.
+             {"0503324_1", "0503324Y01.txt", "f3241", "str_num ved cst kod", "c5 c6 c7 c8 c9 c10 c11 c12 c13", "cst"},
+             {"0503324_2", "0503324Y01.txt", "f3242", "str_num adm ved rasd cst vid eco_st", "c4", "cst"},
+             {"0503324_3", "0503324Y01.txt", "f3243", "ved cst c5 c6", "c4"},
              {"0503128b", "0503128bY01.txt", "f128b_r", "ved rasd cst vid", c128, "ved"},
              {"0503164", "0503164Y01.txt", "f164", "rasdel str_num kod c8 c9 adm rasd cst vid eco_st",
               "c3 c4 c5 c6 c7"},
@@ -338,6 +354,23 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
          }) {
         read_back(chief, demo::consolidated_id, part);
     }
+
+    // 0503324 in its three parts, each between its marks; the totals of the movement and of the spending carry
+    // asterisks in place of the codes that they sum: the chapter's total 812 and the grand total of the 1 980 303.50
+    // received and spent.
+    const std::string transfers = text_of("0503324Y01.txt").toStdString();
+    EXPECT_THAT(transfers,
+                HasSubstr("\r\n1|***|**********|********************|0|0|1980303.5|1980303.5|0|0|0|0|0|\r\n"));
+    EXPECT_THAT(transfers,
+                HasSubstr("\r\n1|812|**********|********************|0|0|1980303.5|1980303.5|0|0|0|0|0|\r\n"));
+    EXPECT_THAT(transfers, HasSubstr("\r\n1|***|***|****|**********|***|-|1980303.5|\r\n"));
+    EXPECT_THAT(transfers, HasSubstr("\r\nТБ=03|\r\n001|812|02202R3040|180303.5|04|Отсутствие потребности|\r\nТБ=04|"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503324_1", u"k1_324", "0503324Y01.txt",
+                     numbered(u"ved cst kod c5 c6 c7 c8 c9 c10 c11 c12 c13 calc_mark"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503324_2", u"k2_324", "0503324Y01.txt",
+                     numbered(u"adm ved rasd cst vid eco_st c4 calc_mark"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503324_3", u"k3_324", "0503324Y01.txt",
+                     numbered(u"ved cst c4 c5 c6 calc_mark"));
 
     // The forms whose files carry the totals of their groups beside the lines: read back into the open form, each is
     // the form that was sent, totals included, and no total is counted twice.

@@ -54,8 +54,9 @@ TEST_F(Form323, MembersFillTheirLevelsLessTheirTransfers) {
 // Each budget's cash grows by what it received less what it paid (line 501): the district's by 1000 - 400, the
 // settlements' by 300 + 250 and 200 + 150. The district's 400 to them leaves its disposals and their receipts, so
 // its correction stays on the control line as +400 and theirs as -250 and -150: with nothing else there, the line
-// goes. When the district does not declare its payment, the consolidated receipts lose 400 and the disposals keep it:
-// the control line stays with -400, marked for excluding more than the levels have on it.
+// goes. When the district does not declare its payment, the consolidated receipts and the increase of the cash lose
+// 400 and the disposals keep it: the control line goes all the same, and the change of the cash is left with the
+// settlements' 250 and 150 excluded and nothing against them, marked for it: -1500 + 400 = -1100 consolidated.
 TEST_F(Form323, TheControlLineGoesWhenTheCorrectionsOfTheLevelsCancelOut) {
     const Columns lines{str_num1, c[4]};
     store(u"m_123", district, lines, {"310|1000", "2710|400", "5010|-600"}, 12);
@@ -75,11 +76,15 @@ TEST_F(Form323, TheControlLineGoesWhenTheCorrectionsOfTheLevelsCancelOut) {
     const Lines paid{"2|12|140120251|140120251|121002000|10|98601410|400|0"};
     const Columns shown{str_num1,           c[6],   c[7], c[13], c[14], c[15], ColumnName(u"c56"), ColumnName(u"c57"),
                         ColumnName(u"c58"), col::id};
-    const auto control_line = [&] {
+    const auto lines_of_report = [&](const std::vector<int>& numbers) {
         const auto report = open("0503323_1", budget);
         report->calculate().show(dialogs);
-        return lines_of(report->rows().filter(equals(str_num1, 9990)), shown);
+        return lines_of(report->rows().filter([&](ConstRow row) {
+            return std::ranges::find(numbers, int(row[str_num1])) != numbers.end();
+        }),
+                        shown);
     };
+    const auto control_line = [&] { return lines_of_report({9990}); };
 
     Lines declared = received;
     declared.insert(declared.end(), paid.begin(), paid.end());
@@ -87,7 +92,7 @@ TEST_F(Form323, TheControlLineGoesWhenTheCorrectionsOfTheLevelsCancelOut) {
     EXPECT_THAT(control_line(), testing::IsEmpty());
 
     put(u"m_125", settlements, received);
-    EXPECT_THAT(control_line(), ElementsAre("9990|-400|400|0|0|0|0|-250|-150|7"));
+    EXPECT_THAT(lines_of_report({5000, 9990}), ElementsAre("5000|-1100|-400|-600|-550|-350|0|250|150|2"));
 }
 
 // A receipt that the certificate books against the payments from budgets (121002150) counts by what it settled,

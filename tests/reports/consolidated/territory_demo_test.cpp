@@ -75,7 +75,9 @@ TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
 // the district's its payment: the receipts from other budgets (line 71) keep the region's 2 000 000 to the district
 // and the settlements' other receipts, 10 250 000 - 1 050 000, and the transfers paid (line 271) nothing. The change
 // of the balances is the budgets' own: the district's accounts lost 300 000 (it received 10 000 000 and paid
-// 10 300 000), the settlements' gained 179 600 and 89 800.
+// 10 300 000), the settlements' gained 179 600 and 89 800. The transfers leave it on both sides, the district's
+// 1 050 000 paid its decrease (line 502) and the settlements' receipts their increase (501), so that on the whole the
+// change excludes nothing.
 TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheCashFlows) {
     const Table flows = calculated(u"0503323_1"_s);
     const Columns shown{col::str_num,       c[6],   c[7], c[13], c[14], c[15], ColumnName(u"c56"), ColumnName(u"c57"),
@@ -84,7 +86,7 @@ TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheCashFlows) {
     EXPECT_THAT(on(71), ElementsAre("71|9200000|1050000|2000000|5500000|2750000|0|-700000|-350000|0"));
     EXPECT_THAT(on(271), ElementsAre("271|0|1050000|1050000|0|0|-1050000|0|0|0"));
     EXPECT_THAT(on(10), ElementsAre("10|21651700|1050000|10000000|8467800|4233900|0|-700000|-350000|0"));
-    EXPECT_THAT(on(500), ElementsAre("500|30600|0|300000|-179600|-89800|0|0|0|0"));
+    EXPECT_THAT(on(500), ElementsAre("500|30600|0|300000|-179600|-89800|-1050000|700000|350000|0"));
     EXPECT_FALSE(flows.any(equals(col::str_num, 999))) << "each budget's receipts, disposals and change agree";
 }
 
