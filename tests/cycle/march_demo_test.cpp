@@ -272,6 +272,27 @@ TEST(MarchOnTheDemo, TheTerritorysQuarterSumsItsBudgetsAndPassesItsControl) {
     const auto result = [](ConstRow row) { return row[col::kod].trimmed() == u"00079000000000000000"; };
     EXPECT_THAT(lines_of(context.folder().read(u"kras_317", saved).filter(result), {col::c[27], col::c[28]}),
                 ElementsAre("569900|284950"));
+    // The settlements' accounts took in 1 320 975 and 2 641 950, the transfers among it, which the increase of the
+    // balances leaves out at their levels; the decrease leaves out of the district's what it paid them.
+    const Table sources = context.folder().read(u"kist_317", saved);
+    EXPECT_THAT(
+        lines_of(sources.filter([&](ConstRow row) {
+            return one_of(row[col::kod].trimmed(), u"00001050201100000510"_s, u"00001050201130000510"_s,
+                          u"00001050201100000610"_s, u"00001050201130000610"_s);
+        }),
+                 executed),
+        ElementsAre("00001050201100000510|-970975|-350000|0|0|-1320975",
+                    "00001050201130000510|-1941950|-700000|0|-2641950|0", "00001050201100000610|1036025|0|0|0|1036025",
+                    "00001050201130000610|2072050|0|0|2072050|0"));
+    const auto first = [](const Table& rows, const auto& test, const AmountColumn& amount) {
+        return rows.first(amount, test).value_or(Decimal(-1));
+    };
+    const auto district_decrease = coded(u"00001050201050000610"_s);
+    EXPECT_EQ(first(sources, district_decrease, col::c[20]), Decimal(1'050'000));
+    EXPECT_EQ(first(sources, district_decrease, col::c[19]),
+              first(sources, district_decrease, col::c[26]) - Decimal(1'050'000));
+    EXPECT_EQ(first(sources, coded(u"00090000000000000000"_s), col::c[19]),
+              -first(context.folder().read(u"kras_317", saved), result, col::c[19]));
 
     const ControlRequest request{ControlPeriod::quarterly, Organisations(context.folder(), {territory}).all(),
                                  territory};

@@ -134,6 +134,45 @@ TEST_F(TerritorysDecemberOnTheDemo, TheDistrictsExecutionReachesItIn0503117Alone
     EXPECT_THAT(total(u"mras_117", 2000000), ElementsAre("121414000|113728283.37"));
 }
 
+// The 1 050 000 that the district paid its settlements leaves the territory's cash as it leaves its incomes and its
+// expenses. The district's account took in 113 744 943.91 and paid out 114 628 283.37; the rural settlement (size 1)
+// took in 1 187 500 + 296 400 + 2 400 000 + 350 000 = 4 233 900 and paid out 1 480 000 + 560 300 + 1 150 000 +
+// 620 800 + 333 000 = 4 144 100, the urban one twice as much. So the increase of the balances leaves out the 350 000
+// and the 700 000 that the settlements received, at their levels, 126 446 643.91 less 1 050 000 in all, and the
+// decrease the 1 050 000 that the district paid, 127 060 583.37 less 1 050 000. What the sources cover stays the
+// district's 1 483 339.46 less the settlements' 89 800 and 179 600, 1 213 939.46, and the result of execution is as
+// much with its sign changed.
+TEST_F(TerritorysDecemberOnTheDemo, ItsSourcesLeaveOutOfTheBalancesWhatTheBudgetsPaidEachOther) {
+    for (const QStringView form : {u"0503317_d", u"0503317_r", u"0503317_i"}) {
+        SCOPED_TRACE(form.toString().toStdString());
+        const auto report = make_report(budgets.context, budgets.context.forms().at(form.toString()),
+                                        {demo::territory.id, december, Caller::window});
+        report->load();
+        ASSERT_TRUE(report->calculate().done);
+        ASSERT_TRUE(report->save_click().done);
+    }
+    const Selection saved{.organisations = {{demo::territory.id}}, .month = december};
+    const auto lines = [&](QStringView table, const std::set<int>& numbers) {
+        return lines_of(budgets.folder().read(table, saved).filter([&](ConstRow row) {
+            const int number = row[col::str_num];
+            return numbers.contains(number);
+        }),
+                        {col::str317, col::c[19], col::c[20], col::c[26], col::c[27], col::c[28]});
+    };
+    // "line|consolidated|excluded|district|urban|rural": the total of the increase, its levels of the district, the
+    // rural and the urban settlement; the same of the decrease.
+    EXPECT_THAT(lines(u"kist_317", {5201140, 5201160, 5201170, 5201180}),
+                ElementsAre("710|-125396643.91|-1050000|-113744943.91|-8467800|-4233900",
+                            "710|-113744943.91|0|-113744943.91|0|0", "710|-3883900|-350000|0|0|-4233900",
+                            "710|-7767800|-700000|0|-8467800|0"));
+    EXPECT_THAT(lines(u"kist_317", {5201770, 5201790, 5201800, 5201810}),
+                ElementsAre("720|126010583.37|1050000|114628283.37|8288200|4144100",
+                            "720|113578283.37|1050000|114628283.37|0|0", "720|4144100|0|0|0|4144100",
+                            "720|8288200|0|0|8288200|0"));
+    EXPECT_THAT(lines(u"kist_317", {5000010}), ElementsAre("500|1213939.46|0|1483339.46|-179600|-89800"));
+    EXPECT_THAT(lines(u"kras_317", {4500000}), ElementsAre("450|-1213939.46|0|-1483339.46|179600|89800"));
+}
+
 // The financial body guaranteed the water company's loan of 3 000 000 last year, with recourse, until the end of the
 // third year after this one; so section 4 of 0503172 lists it last December as this December, the district's and the
 // territory's alike.

@@ -96,12 +96,20 @@ TEST(Demo317, TheTerritorysBudgetsSumTheDistrictAndTheSettlementsLessTheirTransf
     // 10 300 000 of the district and 4 144 100 of each settlement's size, less the transfers that the district paid.
     EXPECT_THAT(lines_of(expenses->rows().filter(equals(col::str_num, 2000010)), district + whole),
                 ElementsAre("10550000|10300000|-1050000|23750000|21682300|1050000"));
+    ASSERT_TRUE(expenses->save_click().done);
     // 21 651 700 − 21 682 300: the district's accounts lost 300 000, the settlements' gained 89 800 and 179 600. The
     // sources show the same as the change of the balances, and the plan's 22 880 000 − 23 750 000 likewise.
     EXPECT_THAT(lines_of(expenses->rows().filter(equals(col::str317, 450)), {col::c[19]}), ElementsAre("-30600"));
     const auto sources = open(u"0503317_i");
     EXPECT_THAT(lines_of(sources->rows().filter(equals(col::str317, 500)), {col::c[6], col::c[19]}),
                 ElementsAre("870000|30600"));
+    // The cash that the settlements received from the district leaves the increase of the balances, and what the
+    // district paid them the decrease, at their levels: "rural|urban|district|excluded".
+    const Columns excluded{c61, c60, c59, col::c[20]};
+    EXPECT_THAT(lines_of(sources->rows().filter(equals(col::str_num, 5201140)), excluded),
+                ElementsAre("350000|700000|0|-1050000"));
+    EXPECT_THAT(lines_of(sources->rows().filter(equals(col::str_num, 5201770)), excluded),
+                ElementsAre("0|0|-1050000|1050000"));
 }
 }  // namespace
 }  // namespace zelmina
@@ -752,6 +760,10 @@ TEST_F(Form317, AMembersIncomesLieOnTheLinesOfTheScheme) {
 // With the option, the collecting line keeps what was entered on it, and the increase still follows it.
 TEST_F(Form317, SourcesCollectTheExclusionsByTheListsOfTheirLines) {
     const std::string list_line = "00001050201100000510", increase_line = "00001050000000000510";
+    // The lines of the levels collect by their own lists in the delivered scheme: here these two lines alone do.
+    folder().transact([](Transaction& change) {
+        change.update(u"templ317", {.where = equals(col::rasdel, 3)}, [](Row line) { line[col::str_kod] = QString(); });
+    });
     add_rows(u"templ317", {col::rasdel, col::kod, col::str_num, col::str317, col::str_kod, col::show_flag},
              {"3|" + list_line + "|5990100|710|150,+540|T", "3|" + increase_line + "|5990200|710|510|T"});
     store(u"kdoh_317", budget, {col::kod, col::str317, c61}, {"00020240014100000150|10|-50"});
