@@ -828,10 +828,10 @@ TEST_F(ConsolidatedReportControl, TheTerritorysReportPassesAndAKopeckIsFound) {
 }
 
 // «323-317»: the territory's expenses by section and kind, and the changes of its balances, meet its cash flows level
-// by level; the district's contract deposits, which came and went with its cash, are no budget's. The consolidated
-// budget alone differs, on the increase and the decrease of the balances: 0503323 leaves out of them the 1 050 000
-// that the district paid its settlements, as it leaves it out of its receipts and disposals, and 0503317's sources
-// still hold it. A kopeck more in the district's cash of 0503323 shows on the source and the total of its section.
+// by level; the district's contract deposits, which came and went with its cash, are no budget's. Both forms leave out
+// of the increase and the decrease of the balances the 1 050 000 that the district paid its settlements, as they leave
+// it out of the receipts and disposals. A kopeck more in the district's cash of 0503323 shows on the source and the
+// total of its section.
 TEST_F(ConsolidatedReportControl, TheTerritorysExpensesAndBalancesMeetItsCashFlowsByLevel) {
     using namespace reference_col;
     calculate_and_save();
@@ -844,16 +844,16 @@ TEST_F(ConsolidatedReportControl, TheTerritorysExpensesAndBalancesMeetItsCashFlo
         return lines_of(rows.filter([](ConstRow row) {
             return std::ranges::any_of(of_317_323, [&](const AmountColumn& deviation) { return row[deviation] != 0; });
         }),
-                        {col::rasdel, sections_code, otkl1, otkl3});
+                        {col::rasdel, sections_code, otkl3});
     };
-    EXPECT_EQ(differing(), (Lines{"3|510|-1050000|0", "3|610|1050000|0"}));
+    EXPECT_THAT(differing(), IsEmpty());
 
     folder().transact([&](Transaction& change) {
         change.update(u"k_323",
                       {.organisations = {{demo::territory.id}}, .month = 12, .where = equals(col::str_num, 501)},
                       [](Row row) { row[col::c[13]] += 0.01_dec; });
     });
-    EXPECT_EQ(differing(), (Lines{"3|510|-1050000|-0.01", "3|610|1050000|0", "3|ИТОГО|0|-0.01"}));
+    EXPECT_EQ(differing(), (Lines{"3|510|-0.01", "3|ИТОГО|-0.01"}));
 }
 
 }  // namespace
