@@ -47,7 +47,7 @@ TEST(ResultsFromPostings, TheResultAndTheCashFlowsAreTheLedgers) {
             return report.rows().sum(column, equals(col::str_num, number));
         };
 
-        const auto results = calculated(u"k_721");
+        const auto results = calculated(u"0503721");
         const Decimal result = -(moved(u"4011") + moved(u"4012"));
         EXPECT_NE(result, 0);
         EXPECT_EQ(line(*results, 300, c[7]), result);
