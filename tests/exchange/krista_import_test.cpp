@@ -2,6 +2,7 @@
 // read back by the import window's reader into the form's rows.
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include "exchange/import/foreign_files.h"
@@ -162,6 +163,21 @@ TEST_F(KristaImportTest, AFileWithoutTheFormsPagesImportsNothing) {
                     import.read({.options = {.source = ImportSource::krista }});
                 }),
                 HasSubstr("Импорт не состоялся"));
+}
+
+// Without the form's description nothing can be read: the user learns which file is missing, and that nothing came in.
+TEST_F(KristaImportTest, AMissingDescriptionIsToldAndNothingIsImported) {
+    const QString description = resolve_path(folder().path(), u"cnd_117.xml"_s);
+    ASSERT_TRUE(QFile::remove(description));
+    QTemporaryDir work;
+    const QString path = work.filePath("f117.xml");
+    write_file(path, "<RootXml><Report><ReportData><Data><Caption/></Data></ReportData></Report></RootXml>");
+    ReportImport import(context, school());
+    dialogs.will_choose(path);
+    EXPECT_EQ(error_of([&] { import.read({.options = {.source = ImportSource::krista }}); }), "Импорт не состоялся");
+    EXPECT_THAT(dialogs.messages,
+                testing::Contains(HasSubstr("Ошибка: Отсутствует xml-файл описания структуры отчета")));
+    EXPECT_TRUE(import.pages().empty());
 }
 
 // Криста numbers the kind of support on the pages of 0503169; the rows read are kept under the chosen

@@ -497,7 +497,17 @@ std::optional<ImportedFile> read_krista_file(const ReadRequest& given) {
         .description = resolve_path(context.folder().path(), u"cnd_"_s + code + u".xml"_s),
         .report_folder = folder.path(),
         .data_folder = folder.path()};
-    const std::vector<QString> written = read_krista_xml(*path, conditions);
+    // What stops the reading (a missing or malformed description, a file that is not Криста's) is told as it is,
+    // and then that nothing was imported.
+    std::vector<QString> written;
+    try {
+        written = read_krista_xml(*path, conditions);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const Error& error) {
+        context.dialogs().inform({error.message(), u"Ошибка"_s, Icon::error});
+        throw Error(u"Импорт не состоялся"_s);
+    }
 
     if (by_accounts) {
         pages.clear();
