@@ -398,6 +398,44 @@ TEST(KristaPreparation, TheFormsThatTheRunDoesNotSendAreNamed) {
                             "0503121, 0503110gr"));
     EXPECT_THAT(krista_passed_over({.forms = {u"0503324"_s, u"0503725"_s}, .chosen = KristaChoice::monthly}),
                 IsEmpty());
+
+    // 0503310 is the consolidated report's: ticked for the own one it is named, not passed over in silence.
+    const std::vector<QString> closing{u"0503310"_s, u"0503110"_s};
+    EXPECT_THAT(krista_passed_over({.forms = closing, .chosen = KristaChoice::quarterly}),
+                ElementsAre("Только с консолидированным отчетом бюджета выгружается в Кристу: 0503310"));
+    EXPECT_THAT(krista_passed_over({.forms = closing, .consolidated = true, .chosen = KristaChoice::quarterly}),
+                IsEmpty());
+    EXPECT_THAT(krista_passed_over({.forms = closing, .consolidated = true, .chosen = KristaChoice::monthly}),
+                ElementsAre("Из группы «МЕСЯЧНЫЙ ОТЧЁТ» дерева форм в Кристу выгружается только 0503324, не выгружены: "
+                            "0503310, 0503110"));
+}
+
+// The directory is blamed for an empty form only where its rows go under their organisations' accounts: the
+// consolidated forms and those of the organisation of the export go under ours whatever the directory holds.
+TEST(KristaPreparation, TheFormsWithoutRowsAreNamedWithTheReasonsThatCanApply) {
+    const std::string directory =
+        "строки организаций без лицевого счета или не отмеченных для Кристы в справочнике не выгружаются";
+    const std::string one = "0503114, 0503120 и 0503123 выгружаются только за организацию экспорта";
+    struct Case {
+        std::vector<QString> forms;
+        bool from_directory;
+        std::string reasons;
+    };
+    const std::vector<Case> cases{
+        {{u"0503372_3"_s, u"0503369.1_к"_s, u"0503314"_s}, true, ""},
+        {{u"0503382"_s, u"0503323_1"_s, u"0503321_t"_s, u"0503320"_s, u"0503368"_s}, true, ""},
+        {{u"0503123_1"_s}, true, " (" + one + ")"},
+        {{u"0503372_3"_s, u"0503169.1_д"_s}, true, " (" + directory + ")"},
+        {{u"0503310"_s, u"0503123_4"_s}, true, " (" + directory + "; " + one + ")"},
+        {{u"0503169.1_д"_s}, false, ""},
+        {{u"b_0503730"_s}, true, " (" + directory + ")"},
+    };
+    for (const Case& one_case : cases) {
+        const QStringList forms(one_case.forms.begin(), one_case.forms.end());
+        EXPECT_EQ(krista_without_rows(one_case.forms, one_case.from_directory).toStdString(),
+                  "Нет строк для выгрузки за отчетный месяц: " + forms.join(u", "_s).toStdString() + one_case.reasons)
+            << forms.join(u' ').toStdString();
+    }
 }
 
 TEST(KristaPreparation, ExpensesAndSourcesOf0503137TakeTheirLinesAndCodes) {

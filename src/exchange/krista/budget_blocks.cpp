@@ -108,11 +108,6 @@ void closing(Preparation& p) {
     }
 }
 
-// The consolidated report's certificate stands in the tree as 0503310; the own report sends its own 0503110.
-void consolidated_closing(Preparation& p) {
-    if (p.consolidated()) closing(p);
-}
-
 void results(Preparation& p) {
     Table rows = shape(p.month(p.base(u"k_121"_s), amounts(4, 6), not_control_line, p.request.condition),
                        std::vector<Shaped>{keep(col::str_num, integer_field(col::str_num)),
@@ -483,19 +478,20 @@ void balance_120(Preparation& p) {
 const std::vector<Block>& budget_blocks() {
     static const std::vector<Block> blocks{
         {{{u"0503110"_s}}, Gate::not_monthly, closing},
-        {{{u"0503310"_s}}, Gate::not_monthly, consolidated_closing},
+        // The consolidated report's certificate stands in the tree as 0503310; the own report sends its own 0503110.
+        {{{u"0503310"_s}}, Gate::consolidated, closing},
         {{{u"0503121"_s}}, Gate::quarterly, results},
         {{{u"0503130"_s}}, Gate::not_monthly, balance_130},
         {{{u"0503230"_s}}, Gate::not_monthly, balance_230},
         {{{u"0503128"_s}}, Gate::not_monthly, obligations},
         {{{u"0503138"_s}}, Gate::not_monthly, obligations_138},
         {{{u"0503324"_s}}, Gate::any, targeted_funds},
-        {{{u"0503123"_s}}, Gate::not_monthly, cash_flows},
-        {{{u"0503114"_s, {}, u"_d"_s}}, Gate::not_monthly, reports_114},
+        {{{u"0503123"_s}}, Gate::not_monthly, cash_flows, true},
+        {{{u"0503114"_s, {}, u"_d"_s}}, Gate::not_monthly, reports_114, true},
         {{{u"0503137"_s, {}, u"_d"_s}}, Gate::not_monthly, income_137},
         {{{u"0503137"_s, {}, u"_r"_s}}, Gate::not_monthly, expenses_137},
         {{{u"0503137"_s, {}, u"_i"_s}}, Gate::not_monthly, sources_137},
-        {{{u"0503120"_s}}, Gate::not_monthly, balance_120},
+        {{{u"0503120"_s}}, Gate::not_monthly, balance_120, true},
     };
     return blocks;
 }

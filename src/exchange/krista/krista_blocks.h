@@ -77,12 +77,15 @@ private:
 QString joined_conditions(std::initializer_list<QString> fragments);
 
 // Whether a block of budget forms runs for the node of the tree that the export is made for.
-enum class Gate { any, not_monthly, quarterly };
+// `consolidated`: not monthly either, and only with the budget's consolidated report.
+enum class Gate { any, not_monthly, quarterly, consolidated };
 
 struct Block {
     std::vector<FormTest> forms;
     Gate gate;
     void (*prepare)(Preparation&);
+    // The form's rows are taken as they stand and all sent under our account, without the directory.
+    bool under_our_account = false;
 };
 
 // The blocks in the order in which they test each chosen form.

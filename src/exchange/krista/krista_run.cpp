@@ -34,11 +34,12 @@ bool FormTest::holds(const FormNumber& form) const {
 
 namespace {
 
-bool passes(Gate gate, KristaChoice chosen) {
+bool passes(Gate gate, const KristaRequest& request) {
     switch (gate) {
         case Gate::any: return true;
-        case Gate::not_monthly: return chosen != KristaChoice::monthly;
-        case Gate::quarterly: return chosen == KristaChoice::quarterly;
+        case Gate::not_monthly: return request.chosen != KristaChoice::monthly;
+        case Gate::quarterly: return request.chosen == KristaChoice::quarterly;
+        case Gate::consolidated: return request.chosen != KristaChoice::monthly && request.consolidated;
     }
     return false;
 }
@@ -48,7 +49,7 @@ void prepare_by(const std::vector<Block>& blocks, Preparation& preparation) {
         const auto form = form_number(form_num);
         if (!form) continue;
         for (const Block& block : blocks) {
-            if (!passes(block.gate, preparation.request.chosen)) continue;
+            if (!passes(block.gate, preparation.request)) continue;
             if (std::ranges::none_of(block.forms, [&](const FormTest& test) { return test.holds(*form); })) continue;
             preparation.form = form_num;
             block.prepare(preparation);
@@ -84,21 +85,26 @@ bool krista_prepares(QStringView form_num) {
 }
 
 std::vector<QString> krista_passed_over(const KristaRequest& request) {
-    QStringList not_taken, not_going;
+    QStringList not_taken, not_going, not_own;
+    KristaRequest consolidated = request;
+    consolidated.consolidated = true;
     for (const QString& form_num : request.forms) {
         const auto form = krista::form_number(form_num);
-        bool taken = false, going = false;
+        bool taken = false, going = false, going_consolidated = false;
         for (const auto* blocks : {&krista::budget_blocks(), &krista::note_blocks(), &krista::institution_blocks()}) {
             for (const krista::Block& block : *blocks) {
                 if (!form ||
                     std::ranges::none_of(block.forms, [&](const krista::FormTest& test) { return test.holds(*form); }))
                     continue;
                 taken = true;
-                going = going || krista::passes(block.gate, request.chosen);
+                going = going || krista::passes(block.gate, request);
+                going_consolidated = going_consolidated || krista::passes(block.gate, consolidated);
             }
         }
         if (!taken)
             not_taken << form_num;
+        else if (!going && going_consolidated)
+            not_own << form_num;
         else if (!going)
             not_going << form_num;
     }
@@ -111,7 +117,41 @@ std::vector<QString> krista_passed_over(const KristaRequest& request) {
                  : u"Только из группы «КВАРТАЛЬНЫЙ ОТЧЁТ» дерева форм выгружается в Кристу: "_s) +
             not_going.join(u", "_s));
     }
+    if (!not_own.isEmpty()) {
+        passed_over.push_back(u"Только с консолидированным отчетом бюджета выгружается в Кристу: "_s +
+                              not_own.join(u", "_s));
+    }
     return passed_over;
+}
+
+namespace krista {
+namespace {
+
+bool under_our_account(const QString& form_num) {
+    const auto form = form_number(form_num);
+    if (!form) return false;
+    for (const auto* blocks : {&budget_blocks(), &note_blocks(), &institution_blocks()}) {
+        for (const Block& block : *blocks) {
+            if (std::ranges::any_of(block.forms, [&](const FormTest& test) { return test.holds(*form); }))
+                return block.under_our_account;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+}  // namespace krista
+
+QString krista_without_rows(const std::vector<QString>& forms, bool accounts_from_directory) {
+    QStringList why;
+    if (accounts_from_directory && !std::ranges::all_of(forms, krista::under_our_account))
+        why << u"строки организаций без лицевого счета или не отмеченных для Кристы в справочнике не выгружаются"_s;
+    const bool of_one = std::ranges::any_of(forms, [](const QString& form) {
+        return form.contains(u"0503114") || form.contains(u"0503120") || form.contains(u"0503123");
+    });
+    if (of_one) why << u"0503114, 0503120 и 0503123 выгружаются только за организацию экспорта"_s;
+    return u"Нет строк для выгрузки за отчетный месяц: "_s + QStringList(forms.begin(), forms.end()).join(u", "_s) +
+           (why.isEmpty() ? QString() : u" ("_s + why.join(u"; "_s) + u")"_s);
 }
 
 std::vector<KristaDescription> krista_descriptions(const KristaRequest& request, int organisation_type) {

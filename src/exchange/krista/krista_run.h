@@ -70,8 +70,14 @@ struct KristaRunResult {
 };
 
 // The chosen forms that the run sends nothing of, a line for each reason followed by its forms: those that no
-// preparation takes, and those that do not go from the node of the tree that the export is made for.
+// preparation takes, those that do not go from the node of the tree that the export is made for, and those that
+// go only with the budget's consolidated report (0503310).
 std::vector<QString> krista_passed_over(const KristaRequest& request);
+
+// The line that names the chosen forms which had nothing to send, with what may have kept their rows back. The
+// directory is named only where a form's rows go under their organisations' accounts: the consolidated forms and
+// those of one organisation are sent under ours whatever it holds.
+QString krista_without_rows(const std::vector<QString>& forms, bool accounts_from_directory);
 
 // The tables of the pages, each named by its file's stem, from the tables of the year folder that `table`
 // gives (none when absent). Throws and gives nothing when a chosen form's table is missing.

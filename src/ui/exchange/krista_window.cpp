@@ -46,19 +46,6 @@ QString listed(const std::vector<QString>& forms) {
     return text;
 }
 
-// The ticked forms that had nothing to send, with what may have kept their rows back.
-QString without_rows(const std::vector<QString>& forms, bool accounts_from_directory) {
-    QStringList why;
-    if (accounts_from_directory)
-        why << u"строки организаций без лицевого счета или не отмеченных для Кристы в справочнике не выгружаются"_s;
-    const bool of_one = std::ranges::any_of(forms, [](const QString& form) {
-        return form.contains(u"0503114") || form.contains(u"0503120") || form.contains(u"0503123");
-    });
-    if (of_one) why << u"0503114, 0503120 и 0503123 выгружаются только за организацию экспорта"_s;
-    return u"Нет строк для выгрузки за отчетный месяц: "_s + QStringList(forms.begin(), forms.end()).join(u", "_s) +
-           (why.isEmpty() ? QString() : u" ("_s + why.join(u"; "_s) + u")"_s);
-}
-
 }  // namespace
 
 KristaWindow::KristaWindow(const Context& context, KristaSettings::Chosen chosen, QWidget* parent)
@@ -203,10 +190,11 @@ void KristaWindow::run() {
         context_.dialogs().inform({.text = failures.join(u'\n'), .title = u"Ошибка"_s, .icon = Icon::error});
     }
     // A ticked form that sends nothing is named with its reason, beside the files or in place of them.
-    std::vector<QString> lines =
-        krista_passed_over({.forms = krista_forms(chosen_.forms), .chosen = krista_choice(chosen_.node)});
+    std::vector<QString> lines = krista_passed_over({.forms = krista_forms(chosen_.forms),
+                                                     .consolidated = settings_.consolidated,
+                                                     .chosen = krista_choice(chosen_.node)});
     if (!result.without_rows.empty())
-        lines.push_back(without_rows(result.without_rows, settings_.accounts_from_directory));
+        lines.push_back(krista_without_rows(result.without_rows, settings_.accounts_from_directory));
     const QString passed_over =
         lines.empty() ? QString() : u"\n\n"_s + QStringList(lines.begin(), lines.end()).join(u'\n');
     if (result.written.empty()) return context_.dialogs().inform({.text = u"Экспорт не состоялся"_s + passed_over});
