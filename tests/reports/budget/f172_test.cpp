@@ -192,6 +192,19 @@ TEST_F(Form172, WithoutLastYearANewReportIsOneEmptyLineAndAddingALineSkipsTheTot
         << "until the next totals, every line is of the data marker of added lines";
 }
 
+TEST_F(Form172, ASaveRefusedForALineWithoutItsCodeKeepsTheLinesAndWritesNothing) {
+    store(u"g_172", school, entered + Columns{col::calc_mark},
+          {"2|3|130111000|" + debt + "|5000|3000|F", "2|9|Всего||5000|3000|T"});
+    const auto report = open("0503172_2");
+    report->add_row(0);
+    report->edit(1, c[3], 0.01_dec);
+    EXPECT_FALSE(report->save_click().done);
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("130111000|" + debt + "|5000|3000", "||0|0.01", "Всего||5000|3000"))
+        << "the total stays on the screen until the next totals";
+    EXPECT_THAT(lines_of(stored(u"g_172"), shown), ElementsAre("130111000|" + debt + "|5000|3000", "Всего||5000|3000"));
+}
+
 const Columns guarantee{rasdeln, col::rasdel, c[1], c[2], c[3], c[4], ColumnName(u"c5")};
 
 TEST_F(Form172, GuaranteesOfOnePrincipalAndEndDateAreOneLine) {

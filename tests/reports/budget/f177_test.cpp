@@ -75,6 +75,14 @@ TEST_F(TechnologyUse, AnAmountWithoutACodeIsRedAndRefusedUnlessTheLineIsIndivisi
     EXPECT_FALSE(saved.done);
     EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Заполните коды БК")));
 
+    // An amount typed into a line without codes is found by the totals that the save runs first.
+    store(u"g_177", school, form, {"30|901|0702|0110100590|242|310|40|"});
+    const auto typed = open("0503177");
+    const std::size_t bare = typed->rows().find(equals(col::str_num, 20))->index();
+    typed->edit(bare, col::c[4], 15_dec);
+    EXPECT_FALSE(typed->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g_177"), {col::str_num, col::c[4]}), testing::Not(testing::Contains("20|15")));
+
     set_option(u"templ77", ColumnName(u"voc_str"), true, equals(col::str_num, 20));
     set_scheme_options(u"templ77", "voc_null1");
     const auto indivisible = open("0503177");

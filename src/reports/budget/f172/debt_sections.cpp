@@ -67,7 +67,11 @@ FormDescription DebtSection<section>::describe() const {
                             return row[rasdeln] == section && has_balance(row) && !code.isEmpty() && code != u"Итого" &&
                                    !row[col::chet].trimmed().isEmpty();
                         }},
-        .saving = {.del_save_kont = [](ConstRow row) { return !has_balance(row) && row[col::kod].trimmed().isEmpty(); },
+        // Empty lines go before the check; the total, which has no code either, stays until the totals rebuild it.
+        .saving = {.del_save_kont =
+                       [](ConstRow row) {
+                           return is_detail(row) && !has_balance(row) && row[col::kod].trimmed().isEmpty();
+                       },
                    .kont_save = lacks_full_code,
                    .refusal = {"Код БК должен содержать 20 знаков", "Прерывание"},
                    .soer = "(Нет кода)"},

@@ -104,6 +104,8 @@ FormDescription f_177::describe() const {
         .saving = {.kont_save = chosen.without_codes ? RowTest() : RowTest(without_code),
                    .refusal = {"Заполните коды БК", "Прерывание"},
                    .soer = "(Нет кода БК)",
+                   // An amount typed since the last totals has no error digit until they run.
+                   .checks_totals = true,
                    .cleaned_texts = {{c5}}},
         .prints =
             {{.templ_name = "f_177",
