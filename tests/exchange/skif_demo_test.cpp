@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -233,6 +234,32 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileCarriesTheConsolidatedCashFlows) {
     EXPECT_GT(compared, 10);
 }
 
+// The consolidated changes of the balance go with every column of the form. The rural settlement restated its fixed
+// assets and with them the result of the years before by -8 000 under reason 03: on line 10 and the totals 30, 190 and
+// 350 of the assets, on line 570 and the total 700 of the liabilities. The district's 15 000 and the urban
+// settlement's 2 000 stand under reason 01 of the same lines.
+TEST_F(SkifOnTheDemo, TheSkifTerminalsFileCarriesEveryReasonOfTheConsolidatedChangesOfTheBalance) {
+    for (const char* form : {"0503373_105", "0503373_110", "0503373_113"}) save(form);
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9800"_s, .budget_name = u"Консолидированный бюджет"_s};
+    ASSERT_TRUE(skif::run_transfer(context, settings, skif::Transfer::terminal));
+    const std::vector<std::string> values =
+        read_back(out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9800.xml"_s));
+    const auto count = [&](const std::string& pattern) {
+        return std::count_if(values.begin(), values.end(), [&](const std::string& value) {
+            return testing::Matches(testing::MatchesRegex(pattern))(value);
+        });
+    };
+    // Column 6, reason 03, and column 3, the change in all, of the settlement's lines of each side.
+    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+\\|6\\|-8000"), 4) << testing::PrintToString(values);
+    EXPECT_EQ(count("0503373_2\\|Chet=[0-9]+\\|6\\|-8000"), 2);
+    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+\\|3\\|-8000"), 4);
+    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+\\|4\\|15000"), 4);
+    EXPECT_EQ(count("0503373_2\\|Chet=[0-9]+\\|4\\|2000"), 2);
+    // No reason but 01 and 03 holds a kopeck.
+    for (const char* reason : {"5", "7", "8", "9"})
+        EXPECT_EQ(count(std::string("0503373_[12]\\|.*\\|") + reason + "\\|.*"), 0) << reason;
+}
+
 // A school's annual report for Skif3, from the forms that its books make in December.
 TEST(SkifOfASchool, TheSkif3FileHoldsTheSchoolsSavedFigures) {
     DemoContext school(demo::Role::school);
@@ -274,6 +301,43 @@ TEST(SkifOfASchool, TheSkif3FileHoldsTheSchoolsSavedFigures) {
         }
     }
     EXPECT_GT(compared, 3);
+}
+
+// A school's non-financial assets go to Skif3 with every column of 0503168: the receipts and the disposals with their
+// parts and the end of the year beside the start.
+TEST(SkifOfASchool, TheSkif3FileCarriesTheDisposalsAndTheEndOfTheYearOfItsAssets) {
+    DemoContext school(demo::Role::school);
+    school.context.settings.qmembase.month_bas = december;
+    school.context.settings.qmembud.ved_bud = QString();
+    save_december_of(school.context, std::array{demo::school});
+    const QTemporaryDir out;
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
+    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
+                               Answer::yes);
+    school.dialogs.will_answer("обнаружены ОКАТО длиной # 11", Answer::yes);
+    ASSERT_TRUE(skif::run_transfer(school.context, settings, skif::Transfer::skif3))
+        << testing::PrintToString(school.dialogs.messages);
+    const QString path = out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s);
+    const QString script = out.filePath("read.py");
+    write_file(script, reader);
+    QProcess python;
+    python.start("python3", {script, path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    std::vector<std::string> values;
+    for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        values.push_back(line.toStdString());
+    // The stores: 63 094.53 at the start of the year, 2 497 192.60 bought and 2 493 594.25 used, so 66 692.88 at its
+    // end, as line 080 of its balance has them. The machines: 5 614 434.14 and 1 511 713.90 received, 180 000 of them
+    // free of charge, so 7 126 148.04. The investments: the 1 331 713.90 put in went on to the fixed assets.
+    EXPECT_THAT(values,
+                testing::IsSupersetOf({"0503168_1|Chet=10500000|1|63094.53", "0503168_1|Chet=10500000|2|2497192.6",
+                                       "0503168_1|Chet=10500000|5|2493594.25", "0503168_1|Chet=10500000|8|66692.88",
+                                       "0503168_1|Chet=101X4000|1|5614434.14", "0503168_1|Chet=101X4000|2|1511713.9",
+                                       "0503168_1|Chet=101X4000|3|180000", "0503168_1|Chet=101X4000|8|7126148.04",
+                                       "0503168_1|Chet=106X1000|2|1331713.9", "0503168_1|Chet=106X1000|5|1331713.9"}))
+        << testing::PrintToString(values);
+    // Nothing was given or taken free of charge, nor lost.
+    EXPECT_THAT(values, testing::Not(testing::Contains(testing::MatchesRegex("0503168_.*\\|[67]\\|.*"))));
 }
 
 // The school's Skif3 file carries its report on budget execution: its incomes, its expenses under their codes, the

@@ -702,17 +702,18 @@ TEST_F(SkifTest, TheSkifTerminalLeavesOutTheBalancesDescribedLinesAndMarksTheSou
          "15|12|5201200|820|00002030000020000720|4"});
     // 0503373 and its reasons join the same map keeping the lines that it lacks, which go without a code; a
     // reason without a chapter or OKTMO has zeros.
-    put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::str_num, c[3], c[5]},
-        {"15|12|1|10|4|1", "15|12|1|30|6|2", "15|12|2|10|7|3"});
+    put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::str_num, c[3], c[5], c[1], c[6]},
+        {"15|12|1|10|4|1|100|3", "15|12|1|30|6|2|0|0", "15|12|2|10|7|3|50|0"});
     put(u"g2_373", {col::org_id, col::month_n, col::rasdel, col::str_num, c[2], c[3], c[4]},
         {"15|12|1|20|5||", "15|12|1|30|8|951|45000000000"});
     settings.folder = u"out"_s;
     const std::vector<Table> made = terminal();
 
     EXPECT_THAT(lines_of(named(made, "qf130"), {col::chet, c[7]}), ElementsAre("Б10|5"));
-    // The first table holds its columns as c3, c4, c5, the others as c5, c3, c4.
-    EXPECT_THAT(lines_of(named(made, "qf1731")), ElementsAre("|6|0|2", "Б10|4|0|1"));
-    EXPECT_THAT(lines_of(named(made, "qf1732")), ElementsAre("Б10|3|7|0"));
+    // The first table holds its columns as c3, c4, c5, the others as c5, c3, c4; after them go the form's other
+    // columns, the balances c1 and c2 and the reasons 03 to 06 in c6 to c9.
+    EXPECT_THAT(lines_of(named(made, "qf1731")), ElementsAre("|6|0|2|0|0|0|0|0|0", "Б10|4|0|1|100|0|3|0|0|0"));
+    EXPECT_THAT(lines_of(named(made, "qf1732")), ElementsAre("Б10|3|7|0|50|0|0|0|0|0"));
     EXPECT_THAT(lines_of(named(made, "qf17321"), {adm, okato, col::chet, c[2]}),
                 ElementsAre("000|00000000000|Б20|5", "951|45000000000||8"));
     EXPECT_THAT(lines_of(named(made, "f_428d"), {col::kod, c[6]}), ElementsAre("00087023000000000000|4"));

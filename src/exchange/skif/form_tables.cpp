@@ -124,9 +124,9 @@ void FormTables::balance_320(BalanceColumns layout) {
     put(made(u"qf130"_s, rows.sorted_by(Columns{map_code}), columns));
 }
 
-void FormTables::assets_268(bool with_kind_digit) {
+void FormTables::assets_268(bool with_kind_digit, int last) {
     for (const KindAndSection& of : assets_tables) {
-        const Table rows = source_.month(u"g_268"_s, {of.kind}, amounts(4, 7), [&](ConstRow row) {
+        const Table rows = source_.month(u"g_268"_s, {of.kind}, amounts(4, last), [&](ConstRow row) {
             return row.get(col::rasdel).value_or(0) == of.section && !row[col::chet].trimmed().isEmpty();
         });
         put(made(QString::fromLatin1(of.name), rows,
@@ -134,7 +134,7 @@ void FormTables::assets_268(bool with_kind_digit) {
                                              [with_kind_digit](ConstRow row) {
                                                  return with_kind_digit ? row[col::chet] : row[col::chet].mid(1);
                                              })} +
-                     kept(4, 7))
+                     kept(4, last))
                 .sorted_by(Columns{col::chet}));
     }
 }

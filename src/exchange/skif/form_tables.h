@@ -61,9 +61,10 @@ protected:
     // `qf130`: 0503320's balance under the SKIF codes of its lines, without the lines whose account holds "**".
     void balance_320(BalanceColumns columns);
 
-    // 0503168 of the organisation rows 1 and 2 by their accounts, with the amounts c4 to c7. The account keeps its
-    // first digit, the kind of activity, or goes from its second character.
-    void assets_268(bool with_kind_digit);
+    // 0503168 of the organisation rows 1 and 2 by their accounts, with the amounts c4 to `last`: to c7, the start of
+    // the year and the receipts, or to c11, with the disposals and the end of the year. The account keeps its first
+    // digit, the kind of activity, or goes from its second character.
+    void assets_268(bool with_kind_digit, int last);
     // 0503368 of the organisation rows 1 and 2 under the SKIF codes of its lines, with the amounts c3 to `last`.
     void assets_468(int last);
 

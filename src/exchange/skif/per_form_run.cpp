@@ -42,7 +42,7 @@ public:
         if (budget_body_) {
             as_skif3(Skif3Part::execution_164);
             as_skif3(Skif3Part::execution_182);
-            assets_268(true);
+            assets_268(true, 7);
         } else {
             execution();
             execution_382();

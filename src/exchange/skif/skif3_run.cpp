@@ -48,7 +48,7 @@ public:
         closing();
         execution_164();
         execution_182();
-        assets_268(false);
+        assets_268(false, 11);
         debts();
         balance_changes();
         form_176();
@@ -380,7 +380,10 @@ public:
                 with_map(source_.month(u"g_173"_s, {kind}, {c[3], c[4]},
                                        [section](ConstRow row) { return row.get(col::rasdel).value_or(0) == section; }),
                          u"skif173"_s, kst, kbk, false);
-            put(made(QString::fromLatin1(name), rows, std::vector<Shaped>{code_from_map(col::chet, 30)} + kept(3, 5))
+            // The change in all and by the reasons 01 and 02, then the balances that it changes and the reasons 03
+            // to 06, so that the file goes with every column of the form.
+            put(made(QString::fromLatin1(name), rows,
+                     std::vector<Shaped>{code_from_map(col::chet, 30)} + kept_with_the_rest({3, 4, 5}, 1, 9))
                     .sorted_by(Columns{col::chet}));
         }
         const std::pair<int, const char*> reasons[] = {{1, "qf1733"},  {1, "qf1734"},  {2, "qf173v3"},

@@ -1,5 +1,7 @@
 #include "exchange/skif/skif_tables.h"
 
+#include <algorithm>
+
 #include "app/codes.h"
 #include "app/context.h"
 #include "base/dialogs.h"
@@ -21,6 +23,15 @@ Columns amounts(int first, int last) {
 std::vector<Shaped> kept(int first, int last) {
     std::vector<Shaped> all;
     for (int n = first; n <= last; ++n) all.push_back(keep(amount(n)));
+    return all;
+}
+
+std::vector<Shaped> kept_with_the_rest(std::initializer_list<int> named, int first, int last) {
+    std::vector<Shaped> all;
+    for (const int n : named) all.push_back(keep(amount(n)));
+    for (int n = first; n <= last; ++n) {
+        if (std::find(named.begin(), named.end(), n) == named.end()) all.push_back(keep(amount(n)));
+    }
     return all;
 }
 

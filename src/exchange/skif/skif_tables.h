@@ -37,6 +37,9 @@ inline constexpr KindAndSection changes_tables[] = {
 AmountColumn amount(int number);       // c<number>, beyond those that `col::c` names too
 Columns amounts(int first, int last);  // c<first> to c<last>
 std::vector<Shaped> kept(int first, int last);
+// The amounts that a table's layout names, in its order, and after them the form's other amounts of c<first> to
+// c<last> in the form's order: a layout older than the form leaves none of the form's figures out of the file.
+std::vector<Shaped> kept_with_the_rest(std::initializer_list<int> named, int first, int last);
 std::vector<Shaped> operator+(std::vector<Shaped> left, const std::vector<Shaped>& right);
 Shaped zero(int column);
 Shaped amount_as(int column, int source);

@@ -260,8 +260,10 @@ private:
                                        [&](ConstRow row) { return row.get(col::rasdel).value_or(0) == of.section; }),
                          u"skif320"_s, kst, kbk, false);
             const bool first = of.section == 1 && of.kind == 1;
+            // The three columns of each table's layout in its order, then the balances that the change changes and
+            // the reasons 03 to 06, so that the file goes with every column of the form.
             const std::vector<Shaped> amounts_in_order =
-                first ? kept(3, 5) : std::vector<Shaped>{keep(c[5]), keep(c[3]), keep(c[4])};
+                first ? kept_with_the_rest({3, 4, 5}, 1, 9) : kept_with_the_rest({5, 3, 4}, 1, 9);
             put(made(QString::fromLatin1(of.name), rows,
                      std::vector<Shaped>{code_from_map(col::chet, 30)} + amounts_in_order)
                     .sorted_by(Columns{col::chet}));
