@@ -36,9 +36,13 @@ protected:
 
     // The territory's consolidated forms of the year, calculated and saved one by one, as its accountant makes them.
     void save_consolidated_forms() {
-        for (const QStringView form : {u"0503317_d", u"0503317_r", u"0503317_i", u"b_0503320", u"s_0503320", u"0503310",
-                                       u"0503321_1", u"0503323_1", u"0503323_4", u"0503364", u"0503368", u"0503369.1_д",
-                                       u"0503369.1_к", u"0503371", u"0503487"}) {
+        save_forms({u"0503317_d", u"0503317_r", u"0503317_i", u"b_0503320", u"s_0503320", u"0503310", u"0503321_1",
+                    u"0503323_1", u"0503323_4", u"0503364", u"0503368", u"0503369.1_д", u"0503369.1_к", u"0503371",
+                    u"0503487"});
+    }
+
+    void save_forms(std::initializer_list<QStringView> forms) {
+        for (const QStringView form : forms) {
             SCOPED_TRACE(form.toString().toStdString());
             const auto report = make_report(budgets.context, budgets.context.forms().at(form.toString()),
                                             {demo::territory.id, december, Caller::window});
@@ -143,14 +147,7 @@ TEST_F(TerritorysDecemberOnTheDemo, TheDistrictsExecutionReachesItIn0503117Alone
 // district's 1 483 339.46 less the settlements' 89 800 and 179 600, 1 213 939.46, and the result of execution is as
 // much with its sign changed.
 TEST_F(TerritorysDecemberOnTheDemo, ItsSourcesLeaveOutOfTheBalancesWhatTheBudgetsPaidEachOther) {
-    for (const QStringView form : {u"0503317_d", u"0503317_r", u"0503317_i"}) {
-        SCOPED_TRACE(form.toString().toStdString());
-        const auto report = make_report(budgets.context, budgets.context.forms().at(form.toString()),
-                                        {demo::territory.id, december, Caller::window});
-        report->load();
-        ASSERT_TRUE(report->calculate().done);
-        ASSERT_TRUE(report->save_click().done);
-    }
+    save_forms({u"0503317_d", u"0503317_r", u"0503317_i"});
     const Selection saved{.organisations = {{demo::territory.id}}, .month = december};
     const auto lines = [&](QStringView table, const std::set<int>& numbers) {
         return lines_of(budgets.folder().read(table, saved).filter([&](ConstRow row) {
