@@ -445,8 +445,8 @@ TEST(SkifOfASchool, ThePerFormFilesOfABudgetBodyHoldTheirForms) {
     school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
                                Answer::yes);
     const std::vector<QString> formed = skif::run_per_form(school.context, settings);
-    // 0503110 always has its line of totals; 0503121 and 0503130 are the school's.
-    EXPECT_THAT(formed, ElementsAre("110", "121", "130"));
+    // 0503110 always has its line of totals; 0503121, 0503130 and 0503168 are the school's.
+    EXPECT_THAT(formed, ElementsAre("110", "121", "130", "168"));
     const QString path = out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_год_Рег_9801_Форма_121.xml"_s);
     const XmlDocument file = XmlDocument::load(path);
     EXPECT_EQ(file.encoding(), "windows-1251");
