@@ -340,6 +340,28 @@ TEST(SkifOfASchool, TheSkif3FileCarriesTheDisposalsAndTheEndOfTheYearOfItsAssets
     EXPECT_THAT(values, testing::Not(testing::Contains(testing::MatchesRegex("0503168_.*\\|[67]\\|.*"))));
 }
 
+// The per-form tables of the school's non-financial assets carry every column of 0503168 too: the stores' 63 094.53, 2
+// 497 192.60 bought, 2 493 594.25 used and 66 692.88 left at the end of the year.
+TEST(SkifOfASchool, ThePerFormTablesCarryTheDisposalsAndTheEndOfTheYearOfItsAssets) {
+    DemoContext school(demo::Role::school);
+    school.context.settings.qmembase.month_bas = december;
+    school.context.settings.qmembud.ved_bud = QString();
+    save_december_of(school.context, std::array{demo::school});
+    SkifSettings settings{.report_code = u"МНЦП"_s};
+    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
+                               Answer::yes);
+    const std::optional<skif::SkifStart> start = skif::skif_start(school.context, settings, skif::Transfer::per_form);
+    ASSERT_TRUE(start) << testing::PrintToString(school.dialogs.messages);
+    skif::SkifSource source(school.context, *start);
+    std::vector<Table> tables;
+    skif::prepare_per_form(source, settings, tables);
+    const auto found = std::ranges::find(tables, u"qf1681"_s, &Table::name);
+    ASSERT_NE(found, tables.end());
+    EXPECT_THAT(lines_of(found->filter([](ConstRow row) { return row[col::chet].endsWith(u"10500000"); }),
+                         {c[4], c[5], c[8], c[11]}),
+                testing::ElementsAre("63094.53|2497192.6|2493594.25|66692.88"));
+}
+
 // The school's Skif3 file carries its report on budget execution: its incomes, its expenses under their codes, the
 // result of the execution and its sources.
 TEST(SkifOfASchool, TheSkif3FileCarriesTheSchoolsExecutionOfTheBudget) {
@@ -423,8 +445,8 @@ TEST(SkifOfASchool, ThePerFormFilesOfABudgetBodyHoldTheirForms) {
     school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
                                Answer::yes);
     const std::vector<QString> formed = skif::run_per_form(school.context, settings);
-    // 0503110 always has its line of totals; 0503121 and 0503130 are the school's.
-    EXPECT_THAT(formed, ElementsAre("110", "121", "130"));
+    // 0503110 always has its line of totals; 0503121, 0503130 and 0503168 are the school's.
+    EXPECT_THAT(formed, ElementsAre("110", "121", "130", "168"));
     const QString path = out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_год_Рег_9801_Форма_121.xml"_s);
     const XmlDocument file = XmlDocument::load(path);
     EXPECT_EQ(file.encoding(), "windows-1251");

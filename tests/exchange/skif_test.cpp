@@ -472,12 +472,15 @@ TEST_F(SkifTest, TheBalanceOfEachSideOf373IsTheTotalOfItsTable) {
     report->load();
     ASSERT_TRUE(report->total().done);
     ASSERT_TRUE(report->save_click().done);
-    // Stores 400 at the end of last year and 500 at the start of this one change by 100, and so does the result.
+    // Stores 400 at the end of last year and 500 at the start of this one change by 100, and so does the result; the
+    // end of last year goes after the layout's columns.
     const std::vector<Table> made = per_form();
-    EXPECT_THAT(lines_of(named(made, "qf1731"), {col::chet, c[2], c[3]}),
-                ElementsAre("110500000|500|100", "888888888|500|100"));
-    EXPECT_THAT(lines_of(named(made, "qf1732"), {col::chet, c[2], c[3]}),
-                ElementsAre("140100000|500|100", "888888888|500|100"));
+    EXPECT_THAT(lines_of(named(made, "qf1731"), {col::chet, c[2], c[3], c[1]}),
+                ElementsAre("110500000|500|100|400", "888888888|500|100|400"));
+    EXPECT_THAT(lines_of(named(made, "qf1732"), {col::chet, c[2], c[3], c[1]}),
+                ElementsAre("140100000|500|100|400", "888888888|500|100|400"));
+    EXPECT_THAT(column_names(named(made, "qf1731")),
+                ElementsAre("chet", "c2", "c3", "c4", "c5", "c6", "c7", "c1", "c8", "c9"));
 }
 
 // 0503369's memo line of the deferred incomes repeats the debt of 401 40, which stands on a line of its own: it has no

@@ -42,7 +42,7 @@ public:
         if (budget_body_) {
             as_skif3(Skif3Part::execution_164);
             as_skif3(Skif3Part::execution_182);
-            assets_268(true, 7);
+            assets_268(true, 11);
         } else {
             execution();
             execution_382();
@@ -321,13 +321,17 @@ private:
                     return value.isEmpty() ? QString(zeros, u'0') : value;
                 });
             };
+            // The columns of the layout, then the form's others whose names the layout leaves free: the end of the
+            // last year and the reasons 05 and 06.
             put(made(QString::fromLatin1(of.name), rows,
-                     {text_as(col::chet, 9,
-                              [digit](ConstRow row) {
-                                  return row[col::chet].contains(u"Итого") ? QString(9, u'8')
-                                                                           : digit + part(row[col::chet], 2, 9);
-                              }),
-                      keep(c[2]), keep(c[3]), keep(c[4]), text_or("c5", 3), text_or("c6", 11), keep(c[7])})
+                     std::vector<Shaped>{
+                         text_as(col::chet, 9,
+                                 [digit](ConstRow row) {
+                                     return row[col::chet].contains(u"Итого") ? QString(9, u'8')
+                                                                              : digit + part(row[col::chet], 2, 9);
+                                 }),
+                         keep(c[2]), keep(c[3]), keep(c[4]), text_or("c5", 3), text_or("c6", 11), keep(c[7])} +
+                         kept(1, 1) + kept(8, 9))
                     .sorted_by(Columns{col::chet}));
         }
     }
