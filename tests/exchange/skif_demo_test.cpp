@@ -303,9 +303,9 @@ TEST(SkifOfASchool, TheSkif3FileHoldsTheSchoolsSavedFigures) {
     EXPECT_GT(compared, 3);
 }
 
-// A school's non-financial assets go to Skif3 with every column of 0503168: the receipts and the disposals with their
-// parts and the end of the year beside the start.
-TEST(SkifOfASchool, TheSkif3FileCarriesTheDisposalsAndTheEndOfTheYearOfItsAssets) {
+// The school's December for Skif3, sent under its own INN, as the independent parser reads the file; nothing when the
+// transfer fails.
+std::vector<std::string> schools_skif3_file() {
     DemoContext school(demo::Role::school);
     school.context.settings.qmembase.month_bas = december;
     school.context.settings.qmembud.ved_bud = QString();
@@ -315,17 +315,25 @@ TEST(SkifOfASchool, TheSkif3FileCarriesTheDisposalsAndTheEndOfTheYearOfItsAssets
     school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
                                Answer::yes);
     school.dialogs.will_answer("обнаружены ОКАТО длиной # 11", Answer::yes);
-    ASSERT_TRUE(skif::run_transfer(school.context, settings, skif::Transfer::skif3))
-        << testing::PrintToString(school.dialogs.messages);
-    const QString path = out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s);
+    const bool sent = skif::run_transfer(school.context, settings, skif::Transfer::skif3);
+    EXPECT_TRUE(sent) << testing::PrintToString(school.dialogs.messages);
+    if (!sent) return {};
     const QString script = out.filePath("read.py");
     write_file(script, reader);
     QProcess python;
-    python.start("python3", {script, path});
-    ASSERT_TRUE(python.waitForFinished(60000));
+    python.start("python3", {script, out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s)});
+    EXPECT_TRUE(python.waitForFinished(60000));
     std::vector<std::string> values;
     for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
         values.push_back(line.toStdString());
+    return values;
+}
+
+// A school's non-financial assets go to Skif3 with every column of 0503168: the receipts and the disposals with their
+// parts and the end of the year beside the start.
+TEST(SkifOfASchool, TheSkif3FileCarriesTheDisposalsAndTheEndOfTheYearOfItsAssets) {
+    const std::vector<std::string> values = schools_skif3_file();
+    ASSERT_FALSE(values.empty());
     // The stores: 63 094.53 at the start of the year, 2 497 192.60 bought and 2 493 594.25 used, so 66 692.88 at its
     // end, as line 080 of its balance has them. The machines: 5 614 434.14 and 1 511 713.90 received, 180 000 of them
     // free of charge, so 7 126 148.04. The investments: the 1 331 713.90 put in went on to the fixed assets.
@@ -365,26 +373,8 @@ TEST(SkifOfASchool, ThePerFormTablesCarryTheDisposalsAndTheEndOfTheYearOfItsAsse
 // The school's Skif3 file carries its report on budget execution: its incomes, its expenses under their codes, the
 // result of the execution and its sources.
 TEST(SkifOfASchool, TheSkif3FileCarriesTheSchoolsExecutionOfTheBudget) {
-    DemoContext school(demo::Role::school);
-    school.context.settings.qmembase.month_bas = december;
-    school.context.settings.qmembud.ved_bud = QString();
-    save_december_of(school.context, std::array{demo::school});
-    const QTemporaryDir out;
-    SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
-    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
-                               Answer::yes);
-    school.dialogs.will_answer("обнаружены ОКАТО длиной # 11", Answer::yes);
-    ASSERT_TRUE(skif::run_transfer(school.context, settings, skif::Transfer::skif3))
-        << testing::PrintToString(school.dialogs.messages);
-    const QString path = out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s);
-    const QString script = out.filePath("read.py");
-    write_file(script, reader);
-    QProcess python;
-    python.start("python3", {script, path});
-    ASSERT_TRUE(python.waitForFinished(60000));
-    std::vector<std::string> values;
-    for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
-        values.push_back(line.toStdString());
+    const std::vector<std::string> values = schools_skif3_file();
+    ASSERT_FALSE(values.empty());
     const std::string wages = "0503127_2|Adm=000;Cst=0110100590;Rasd=0702;St=;Vid=111|";
     const std::vector<std::string> expected{
         // The school's paid services, executed through the finance body.

@@ -1207,7 +1207,7 @@ protected:
 TEST_F(SkifFiles, APerFormFileIsMadeOnlyFromItsOwnRowsAndNamedAfterItsForm) {
     context.settings.qmembase.set_type(OrganisationType::chief_administrator);
     settings.report_code = u"ДМС"_s;
-    for (const char* name : {"skf_110.xml", "skf_121.xml"}) QFile::remove(in_year(name));  // ours, delivered
+    for (const char* name : {"skf_110.xml", "skf_121.xml", "skf_168.xml"}) QFile::remove(in_year(name));  // ours
     describe(in_year("skf_124.xml"), "qfa");
     describe(in_year("skf_130.xml"), "qfb");
     describe(in_year("skf_161.xml"), "qfc");  // its table was never made
