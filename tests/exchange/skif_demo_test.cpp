@@ -260,16 +260,22 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileCarriesEveryReasonOfTheConsolidatedCha
         EXPECT_EQ(count(std::string("0503373_[12]\\|.*\\|") + reason + "\\|.*"), 0) << reason;
 }
 
+// The school's December saved, to be sent under its own INN, which the transfer asks to confirm.
+void save_schools_december(DemoContext& school) {
+    school.context.settings.qmembase.month_bas = december;
+    school.context.settings.qmembud.ved_bud = QString();
+    save_december_of(school.context, std::array{demo::school});
+    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
+                               Answer::yes);
+}
+
 // A school's annual report for Skif3, from the forms that its books make in December.
 TEST(SkifOfASchool, TheSkif3FileHoldsTheSchoolsSavedFigures) {
     DemoContext school(demo::Role::school);
-    school.context.settings.qmembase.month_bas = december;
-    school.context.settings.qmembud.ved_bud = QString();  // sent under its own INN
-    save_december_of(school.context, std::array{demo::school});
+    save_schools_december(school);
     const QTemporaryDir out;
     SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
     const QString inn = demo::school.inn.toString();
-    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + inn, Answer::yes);
     // The school's counterparties have OKTMO codes of eight digits.
     school.dialogs.will_answer("обнаружены ОКАТО длиной # 11", Answer::yes);
     ASSERT_TRUE(skif::run_transfer(school.context, settings, skif::Transfer::skif3))
@@ -307,13 +313,9 @@ TEST(SkifOfASchool, TheSkif3FileHoldsTheSchoolsSavedFigures) {
 // transfer fails.
 std::vector<std::string> schools_skif3_file() {
     DemoContext school(demo::Role::school);
-    school.context.settings.qmembase.month_bas = december;
-    school.context.settings.qmembud.ved_bud = QString();
-    save_december_of(school.context, std::array{demo::school});
+    save_schools_december(school);
     const QTemporaryDir out;
     SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
-    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
-                               Answer::yes);
     school.dialogs.will_answer("обнаружены ОКАТО длиной # 11", Answer::yes);
     const bool sent = skif::run_transfer(school.context, settings, skif::Transfer::skif3);
     EXPECT_TRUE(sent) << testing::PrintToString(school.dialogs.messages);
@@ -352,12 +354,8 @@ TEST(SkifOfASchool, TheSkif3FileCarriesTheDisposalsAndTheEndOfTheYearOfItsAssets
 // 497 192.60 bought, 2 493 594.25 used and 66 692.88 left at the end of the year.
 TEST(SkifOfASchool, ThePerFormTablesCarryTheDisposalsAndTheEndOfTheYearOfItsAssets) {
     DemoContext school(demo::Role::school);
-    school.context.settings.qmembase.month_bas = december;
-    school.context.settings.qmembud.ved_bud = QString();
-    save_december_of(school.context, std::array{demo::school});
+    save_schools_december(school);
     SkifSettings settings{.report_code = u"МНЦП"_s};
-    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
-                               Answer::yes);
     const std::optional<skif::SkifStart> start = skif::skif_start(school.context, settings, skif::Transfer::per_form);
     ASSERT_TRUE(start) << testing::PrintToString(school.dialogs.messages);
     skif::SkifSource source(school.context, *start);
@@ -393,12 +391,8 @@ TEST(SkifOfASchool, TheSkif3FileCarriesTheSchoolsExecutionOfTheBudget) {
 // kind of expense, and the expenses that fall short of 0503164's threshold.
 TEST(SkifOfASchool, TheSkif3TablesOfItsExpensesHoldItsSavedFigures) {
     DemoContext school(demo::Role::school);
-    school.context.settings.qmembase.month_bas = december;
-    school.context.settings.qmembud.ved_bud = QString();
-    save_december_of(school.context, std::array{demo::school});
+    save_schools_december(school);
     SkifSettings settings{.report_code = u"МНЦП"_s};
-    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
-                               Answer::yes);
     school.dialogs.will_answer("обнаружены ОКАТО длиной # 11", Answer::yes);
     const std::optional<skif::SkifStart> start = skif::skif_start(school.context, settings, skif::Transfer::skif3);
     ASSERT_TRUE(start);
@@ -427,13 +421,9 @@ TEST(SkifOfASchool, TheSkif3TablesOfItsExpensesHoldItsSavedFigures) {
 // The school's per-form files: one for each description of a budget body, with its own rows only.
 TEST(SkifOfASchool, ThePerFormFilesOfABudgetBodyHoldTheirForms) {
     DemoContext school(demo::Role::school);
-    school.context.settings.qmembase.month_bas = december;
-    school.context.settings.qmembud.ved_bud = QString();
-    save_december_of(school.context, std::array{demo::school});
+    save_schools_december(school);
     const QTemporaryDir out;
     SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"ДМС"_s};
-    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
-                               Answer::yes);
     const std::vector<QString> formed = skif::run_per_form(school.context, settings);
     // 0503110 always has its line of totals; 0503121, 0503130 and 0503168 are the school's.
     EXPECT_THAT(formed, ElementsAre("110", "121", "130", "168"));
