@@ -332,8 +332,6 @@ TEST_F(MainWindowTest, TheLongestTitlesOfTheTreeAreShownWholeBesideTheViewBar) {
     save_shot(anna.window);
 }
 
-// "Вызвать схему" opens the editor of the catalogue's row for the report's scheme, which is its dictionary where it
-// names no scheme; 0503762 names a scheme that no row edits, so it calls none.
 // The question that opening a report asks stands under the heading of that form, not of the one open before.
 TEST_F(MainWindowTest, AQuestionOnOpeningStandsUnderTheHeadingOfTheFormAsked) {
     anna.click_organisation(school.inn);
@@ -358,6 +356,8 @@ TEST_F(MainWindowTest, AQuestionOnOpeningStandsUnderTheHeadingOfTheFormAsked) {
     EXPECT_THAT(status_lines, ElementsAre("Выполняется выбор отчёта."));
 }
 
+// "Вызвать схему" opens the editor of the catalogue's row for the report's scheme, which is its dictionary where it
+// names no scheme; 0503762 names a scheme that no row edits, so it calls none.
 TEST_F(MainWindowTest, AReportCallsItsSchemeOnlyWhereTheCatalogueEditsIt) {
     const auto open = [&](QStringView form_num) {
         anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(form_num)); });
