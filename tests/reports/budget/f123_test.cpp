@@ -129,6 +129,21 @@ TEST_F(Form123, EachTotalsPassAddsWhatTheEarlierPassesLeft) {
                 ElementsAre("10|10", "20|5", "30|15", "40|5", "50|15", "60|2", "70|100", "25|2"));
 }
 
+// Inflows of the delivered scheme's section 3 are negative, as the increase of cash on line 501 is: so the change of
+// balances, line 400, is line 500 less the money held for others (410) and less the managed balances (460), and the
+// control line finds receipts less payments plus line 400 at zero.
+TEST_F(Form123, TheChangeOfBalancesIsTheChangeOfCashLessWhatWasHeldForOthers) {
+    // Rent of 1000 received and wages of 700 paid; 85 taken into temporary disposal and 60 of it given back.
+    store(u"m_123", school, {str_num1, this_year},
+          {"410|1000", "2310|700", "4410|-85", "4420|60", "5010|-1085", "5020|760"});
+    const Table rows = open("0503123_1")->rows();
+    EXPECT_THAT(
+        lines_of(rows.filter([](ConstRow row) { return one_of(row[col::str_num], 10, 210, 400, 410, 460, 500); }),
+                 {col::str_num, this_year}),
+        ElementsAre("10|1000", "210|700", "400|-300", "410|-25", "460|0", "500|-325"));
+    EXPECT_FALSE(rows.any(equals(col::str_num, 999)));
+}
+
 TEST_F(Form123, TheAutumnOf2018ChangedTheLinesAndCheckedTheirParts) {
     put(u"templ23",
         {col::str_num, str_num1, col::itog[0], FlagColumn(u"flag"), FlagColumn(u"iskl"), FlagColumn(u"fag0")},
