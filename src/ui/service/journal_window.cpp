@@ -84,7 +84,12 @@ gyrnal::gyrnal(const Context& context, JournalRequest request, QWidget* parent)
     }
     layout->addWidget(pages_, 1);
     layout->addLayout(bottom);
-    resize(1280, request_.sessions_only ? 380 : 620);
+    if (request_.sessions_only && parent) {
+        // Service work waits on this list, so it lies over the window that asked for it, below its title bar.
+        setGeometry(parent->window()->geometry());
+    } else {
+        resize(1280, request_.sessions_only ? 380 : 620);
+    }
     sessions_->setFocus();
 }
 

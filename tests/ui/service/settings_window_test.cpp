@@ -181,12 +181,16 @@ TEST_F(ServiceWindowsTest, DuplicateRowsGoOnlyWithTheAccessKey) {
                 ElementsAre("1|3|5", "2|3|5"));
 }
 
-// While another station has a session open, the frame shows the sessions and, when one remains, stays a copy's.
+// While another station has a session open, the frame shows the sessions over the settings and, when one remains,
+// stays a copy's.
 TEST_F(ServiceWindowsTest, RestoreModeIsRefusedWhileAnotherStationWorks) {
     const WindowStation boris(files, {"PC2", "boris"});
     in_settings([&](QWidget& window) {
         QWidget& service = page(window, 4);
-        modals.will_drive("Протокол работы с БД", [](QWidget& journal) { journal.close(); });
+        modals.will_drive("Протокол работы с БД", [&window](QWidget& journal) {
+            EXPECT_EQ(journal.geometry(), window.geometry());  // it covers the settings while it is open
+            journal.close();
+        });
         press(service, "Восстановление ");
         EXPECT_TRUE(button(service, "Копирование ").isChecked());
         EXPECT_TRUE(button(service, "Создать архивную копию").isVisibleTo(&service));
