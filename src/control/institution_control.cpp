@@ -210,13 +210,14 @@ ControlResult test_institution_formulas_between_years(ControlRun& run) {
     const LastYearSide& last = *run.last_year;
     const FormulaRows formulas = institution_formulas(run, mdkgod33_table, {u"769", u"773", u"723"});
     operands::Scope scope(run, formulas);
-    Operands gathered, of_last_year;
-    gather(operands::institution_blocks_now(scope), formulas, run.tables, run.context.names(), gathered);
+    // Last year's operands come first: where a formula row of each year carries a relation, last year's counts.
+    Operands gathered, of_this_year;
     gather(operands::institution_blocks_of_last_year(scope, last), formulas, last.tables, run.context.names(),
-           of_last_year);
-    last.map.attribute(gathered.all, YearMap::Year::this_one);
-    last.map.attribute(of_last_year.all, YearMap::Year::last);
-    gathered.all.insert(gathered.all.end(), of_last_year.all.begin(), of_last_year.all.end());
+           gathered);
+    gather(operands::institution_blocks_now(scope), formulas, run.tables, run.context.names(), of_this_year);
+    last.map.attribute(gathered.all, YearMap::Year::last);
+    last.map.attribute(of_this_year.all, YearMap::Year::this_one);
+    gathered.all.insert(gathered.all.end(), of_this_year.all.begin(), of_this_year.all.end());
 
     ControlResult result{.status = ControlStatus::clean, .evaluated = true, .vsego = run.strid.size() > 1};
     result.rows = evaluate(gathered.all, formulas, between_years_policy(run));

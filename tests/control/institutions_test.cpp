@@ -700,6 +700,16 @@ TEST_F(InstitutionsBetweenYears, AnInstitutionChosenByAnotherKindIsComparedAsAWh
     }
 }
 
+// Of two formula rows that carry a relation, the first of the operands decides, and last year's come first: this
+// year's 7.00 of line 20 is compared with last December's 5.00 of line 10, not with this year's 7.00 of it.
+TEST_F(InstitutionsBetweenYears, LastYearsRelationRowDecidesOverThisYears) {
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_776|1|20|3|+", "f_776|1|10|3|=", "f_776|0|10|3|="});
+    save(u"g_776", "str_num|c3", {"20|20|7.00", "20|10|7.00"});
+    had(u"g_776", "month_n|org_id|str_num|c3", {"12|120|10|5.00"});
+    had(u"k_790", "month_n|org_id", {});
+    EXPECT_THAT(deviations(run_between({20}), "suma|korg"), ElementsAre("2|Театр"));
+}
+
 // Last year the museum also had paid services (131), which it has no more: their figures count for nobody, rather
 // than for an institution without a name.
 TEST_F(InstitutionsBetweenYears, AKindThatAnInstitutionNoLongerHasCountsForNobody) {
