@@ -673,10 +673,12 @@ TEST_F(InstitutionsBetweenYears, LastYearsLoansAreReadInThisYearsLayout) {
 
 TEST_F(InstitutionsBetweenYears, EachObjectOf0503790OpensWithLastDecembersClosing) {
     set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_790|1|100|17|+", "f_790|0|100|20|="});
+    // The objects' line 101 is printed under the code of its total, 100.
     const std::string object = "|Клуб|5500|1|2";
-    save(u"k_790", "str_num|k_name|inn3|c6|c7|c17", {"20|101" + object + "|500.00", "20|101|Сцена|5500|3|4|1000.00"});
-    had(u"k_790", "month_n|org_id|str_num|k_name|inn3|c6|c7|c20",
-        {"12|120|101" + object + "|500.00", "12|130|101|Склад|6600|5|6|70.00"});
+    save(u"k_790", "str_num|str_voc|k_name|inn3|c6|c7|c17",
+         {"20|101|100" + object + "|500.00", "20|101|100|Сцена|5500|3|4|1000.00"});
+    had(u"k_790", "month_n|org_id|str_num|str_voc|k_name|inn3|c6|c7|c20",
+        {"12|120|101|100" + object + "|500.00", "12|130|101|100|Склад|6600|5|6|70.00"});
     dialogs.will_answer("В отчете ф.790 обнаружено расхождение", Answer::no);
     const ControlResult result = run_between({20});
     EXPECT_EQ(result.status, ControlStatus::stopped) << result.reason.toStdString();
@@ -685,6 +687,11 @@ TEST_F(InstitutionsBetweenYears, EachObjectOf0503790OpensWithLastDecembersClosin
     EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("k_name|c7|c17|c20|otkl")),
                 ElementsAre("Сцена|4|1000|0|-1000"))
         << "the museum has no counterpart of its kind this year";
+    const auto& shown = dialogs.listings[0].columns;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().caption, "2.Код строки");
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, {shown.front().column}), ElementsAre("100"))
+        << "the list shows the line code that the form prints";
     EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("Ошибок нет"))));
 }
 

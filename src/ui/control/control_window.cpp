@@ -57,7 +57,11 @@ ControlWindow::ControlWindow(MainWindow& window)
     connect(control_page_, &ControlPage::run_started, this, [this] { has_run_ = true; });
     connect(area_, &ResultArea::view_changed, this, &ControlWindow::refresh);
     connect(&window, &MainWindow::refreshed, this, &ControlWindow::refresh);
-    connect(&window, &MainWindow::refreshed, references, &ReferencePage::lay_out);
+    // Another kind of support offers other checks, in fewer rows or more.
+    connect(&window, &MainWindow::refreshed, this, [this, references] {
+        references->lay_out();
+        fit_page();
+    });
     parentWidget()->installEventFilter(this);
     setGeometry(parentWidget()->rect());
     setFocusProxy(control_page_);
@@ -118,8 +122,13 @@ void ControlWindow::fill_switches() {
 
 void ControlWindow::turn_to(int page) {
     pages_->setCurrentIndex(page);
-    pages_->setFixedHeight(pages_->currentWidget()->sizeHint().height());
+    fit_page();
     area_->close_view();
+}
+
+// The page is as tall as its own controls, and what it shows starts right under them.
+void ControlWindow::fit_page() {
+    pages_->setFixedHeight(pages_->currentWidget()->sizeHint().height());
 }
 
 void ControlWindow::refresh() {

@@ -39,6 +39,7 @@ private:
     void add_page(const QString& caption, QWidget* page);
     void fill_switches();
     void turn_to(int page);
+    void fit_page();
     void refresh();
 
     MainWindow& window_;

@@ -357,10 +357,17 @@ TEST_F(ControlWindowTest, TheReferenceChecksFollowTheKindAndGoDownToTheOrganisat
     const auto choose_kind = [&](const QString& kind) {
         station.window.command([&] { station.window.choose_tab(station.window.organisation_panel().tab_of(kind)); });
     };
+    // The budget's checks stand in two rows, the institutions' fewer in one, and the page shrinks to it.
+    const QWidget* page = button(window, "121-110").parentWidget();
+    const auto height = [&] { return page->parentWidget()->maximumHeight(); };
+    const int two_rows = height();
     choose_kind("ГМЗ");
     EXPECT_TRUE(shown("721-710") && shown("710-725"));
     EXPECT_FALSE(shown("125-169"));
+    EXPECT_EQ(height(), page->sizeHint().height());
+    EXPECT_LT(height(), two_rows);
     choose_kind("БД");
+    EXPECT_EQ(height(), two_rows);
 
     // A kopeck more in the school's 0503121 shows on its line, then on the school alone, and the way back
     // stands on that line again.
