@@ -561,6 +561,19 @@ TEST_F(BetweenYears, TheOpeningOf190IsLastDecembersClosingByObject) {
                 ElementsAre("А1|100|90|-10", "А2|30|0|-30", "А3|0|40|40"));
 }
 
+// An object's line is numbered apart from its total line, and the list shows the code that the form prints it under:
+// this year's rows carry it, last year's older table does not; a line that no row prints keeps its number.
+TEST_F(BetweenYears, TheOpeningOf190ListsEachObjectUnderItsPrintedLineCode) {
+    save(u"k_190", "str_num|str_voc|k_name|inn3|c6|c17", {"1|101|100|Школа|11|А1|100.00"});
+    had(u"k_190", "month_n|org_id|str_num|k_name|inn3|c6|c20",
+        {"12|21|101|Школа|11|А1|90.00", "12|21|201|Школа|11|А2|40.00"});
+    set_balance_formula();
+    dialogs.will_answer("В отчете ф.190 обнаружено расхождение", Answer::yes);
+    run({1});
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("str_num|c6|otkl")), ElementsAre("100|А1|-10", "201|А2|40"));
+}
+
 TEST_F(BetweenYears, ADeclinedOpeningCheckLeavesTheRunNotPassed) {
     set_balance_formula();
     save(u"k1_324", "ved|cst|kod|c5", {"1|901|0100|10|100.00"});

@@ -1,8 +1,6 @@
 // The preliminary checks of the institutions' forms (instruction 33n): relations that their formulas cannot
 // express, between the sections of a form, its columns, or two forms of the same institution.
 
-#include <QHash>
-
 #include "calc/reporting_threshold.h"
 #include "control/checks/each_check.h"
 #include "control/last_year_side.h"
@@ -413,7 +411,7 @@ bool objects_790_open_as_closed(ControlRun& run) {
     const Columns amounts{c(17), c(20)};
     Tally objects(key, amounts);
     const auto key_of = [](ConstRow row) {
-        return Key{QString::number(row[col::str_num]), row[col::k_name].trimmed(), row[TextColumn(u"inn3")].trimmed(),
+        return Key{line_number(row), row[col::k_name].trimmed(), row[TextColumn(u"inn3")].trimmed(),
                    row[object_now].trimmed(), row[object_before].trimmed()};
     };
     const Table now = run.tables.saved(u"k_790", run.strid).filter(of_objects);
@@ -423,18 +421,7 @@ bool objects_790_open_as_closed(ControlRun& run) {
     });
     objects.add(december, {c(20)}, key_of);
     Table found = deviating(objects.sums(), {{otkl, c(20), c(17)}});
-    // An object's line is numbered apart from its total line, and printed under the total's code: the list and the
-    // export's page show the code that the form prints.
-    QHash<QString, QString> printed;
-    for (const Table* rows : {&now, &december}) {
-        if (!rows->has(str_voc)) continue;
-        for (ConstRow row : *rows) {
-            const QString number = QString::number(row[col::str_num]), code = row[str_voc].trimmed();
-            if (!code.isEmpty() && !printed.contains(number)) printed.insert(number, code);
-        }
-    }
-    const TextColumn line_code{u"str_num"};  // as the key holds it
-    for (Row row : found) row[line_code] = printed.value(row[line_code], row[line_code]);
+    show_printed_line_codes(found, {&now, &december});
     const QString this_year = QString::number(run.context.year()), last_year = QString::number(run.context.year() - 1);
     return report(run, found,
                   {.page = "q790_790",

@@ -1,5 +1,7 @@
 #include "control/checks/kernels.h"
 
+#include <QHash>
+
 #include "table/lookup.h"
 
 namespace zelmina::checks {
@@ -47,6 +49,23 @@ QString execution_table(const ControlRun& run, QStringView part) {
 
 Field code_field(const ColumnName& name) {
     return text_field(name, 50);
+}
+
+QString line_number(ConstRow row) {
+    return QString::number(row[col::str_num]);
+}
+
+void show_printed_line_codes(Table& found, std::initializer_list<const Table*> rows) {
+    QHash<QString, QString> printed;
+    for (const Table* some : rows) {
+        if (!some->has(str_voc)) continue;
+        for (ConstRow row : *some) {
+            const QString number = line_number(row), code = row[str_voc].trimmed();
+            if (!code.isEmpty() && !printed.contains(number)) printed.insert(number, code);
+        }
+    }
+    const TextColumn number(col::str_num);  // as the key holds it
+    for (Row row : found) row[number] = printed.value(row[number], row[number]);
 }
 
 Term::Term(const AmountColumn& column, const AmountColumn& source)

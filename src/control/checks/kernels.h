@@ -99,6 +99,12 @@ Table with_differences(Table rows, const std::vector<Difference>& differences);
 // Only the rows in which one of them is not zero.
 Table deviating(const Table& rows, const std::vector<Difference>& differences);
 
+// The forms whose objects are listed on a line of their own, numbered apart from its total line and printed under the
+// total's code (0503190, 0503790): `str_num` as the text that their keys hold.
+QString line_number(ConstRow row);
+// Sets each such key of `found` to the code that `rows` print the line under, where they carry one.
+void show_printed_line_codes(Table& found, std::initializer_list<const Table*> rows);
+
 // Codes that a dictionary admits.
 
 using CodeSet = std::set<QString>;
