@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ui/grid/cell_text.h"
+#include "ui/grid/grid_header.h"
 
 namespace zelmina {
 namespace {
@@ -111,7 +112,8 @@ std::vector<int> starting_widths(const GridModel& model, const QFontMetrics& met
     std::vector<int> widths;
     for (const GridColumn& column : model.columns()) {
         const int asked = column.width > 0 ? column.width : sampled_width(model, int(widths.size()), metrics) + padding;
-        widths.push_back(std::max({asked, longest_word(column.caption, metrics) + padding, 2 * padding}));
+        widths.push_back(
+            std::max({asked, longest_word(header_caption(column.caption), metrics) + padding, 2 * padding}));
     }
     widths = widened(std::move(widths), model, metrics);
     // A result's figures read as one table of amounts: a column of noughts is as wide as the others.

@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QToolTip>
 
 #include "ui/common/messages.h"
@@ -38,13 +39,18 @@ QColor note_colour(const QPalette& palette) {
 
 }  // namespace
 
+QString header_caption(QString caption) {
+    static const QRegularExpression dot_before_digit(u"\\.(?=\\d)"_s);
+    return caption.replace(dot_before_digit, u".\u2060"_s);  // a word joiner, which shows nothing
+}
+
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsClickable(true);
     setMinimumSectionSize(20);
 }
 
 QString GridHeader::caption(int column) const {
-    return model()->headerData(column, Qt::Horizontal).toString();
+    return header_caption(model()->headerData(column, Qt::Horizontal).toString());
 }
 
 QString GridHeader::note(int column) const {

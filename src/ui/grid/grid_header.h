@@ -4,6 +4,10 @@
 
 namespace zelmina {
 
+// A caption as the header lays it out: "гр.2" and "ф.0503775.1" are one word each, never broken after the dot before
+// a number.
+QString header_caption(QString caption);
+
 // Centred captions wrapped to their columns, each with its column's note under it; the header is as high as the
 // longest needs.
 class GridHeader : public QHeaderView {

@@ -583,6 +583,30 @@ TEST(GridHeaderNotes, ANoteUnderACaptionMakesTheHeaderHigher) {
     EXPECT_EQ(plain.model().headerData(0, Qt::Horizontal, header_note_role).toString(), "");
 }
 
+// A caption too long for its column is broken between its words, never after the dot of "гр." or of a form's number.
+TEST(GridHeaderCaptions, ACaptionIsNotBrokenAfterTheDotBeforeANumber) {
+    const QString caption = "ф.0503775.1 гр.2";
+    const QFontMetrics metrics{QFont()};
+    const auto lines = [&](const QString& text) {
+        QTextLayout layout(text, QFont());
+        layout.setTextOption(QTextOption(Qt::AlignLeft));
+        layout.beginLayout();
+        QStringList found;
+        // Room for all but the last digit: the caption must go onto a second line somewhere.
+        const int width = metrics.horizontalAdvance(caption) - metrics.horizontalAdvance(u'2') / 2;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            found << text.mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).trimmed();
+        }
+        layout.endLayout();
+        return found;
+    };
+    ASSERT_THAT(lines(caption), ElementsAre("ф.0503775.1 гр.", "2")) << "the break that the caption alone allows";
+    EXPECT_THAT(lines(header_caption(caption)), ElementsAre("ф.0503775.1", "гр.2"));
+    EXPECT_EQ(metrics.horizontalAdvance(header_caption(caption)), metrics.horizontalAdvance(caption))
+        << "the joiners take no room";
+}
+
 // A grid wider than its columns shows no strip of the captions' colour beside them: the header goes on in the
 // grid's own background.
 TEST(GridHeaderEnd, BeyondTheLastColumnTheHeaderIsOfTheGridsBackground) {
