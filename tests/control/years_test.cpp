@@ -113,6 +113,44 @@ TEST_F(BetweenYears, AKopeckChangedInLastYearsDecemberBalanceIsFound) {
     EXPECT_THAT(lines_of(result.rows.filter(is_separator_row), columns("ngod")), ElementsAre("____"));
 }
 
+// The comparison of the years, worked by hand on the school's off-balance reference: this year's opening of line 10
+// is 100.00 and of line 20 30.00; last December closed line 10 with 100.00 and line 20 with 29.99. The relation
+// row says that its figure equals, is at least, or is at most the sum of the other side; a sum without one is to
+// be zero. A constant splits a formula, and the part that finds no relation of its own is compared again over all
+// of them, except on the forms whose constant only says where a figure was read (0503125: 5.00 in both years).
+TEST_F(BetweenYears, EachRelationComparesTheSumOfItsOtherSideAsTheFormulaSays) {
+    save(u"g_130", "str_num|c4", {"1|10|100.00", "1|20|30.00"});
+    had(u"g_130", "month_n|org_id|str_num|c5", {"12|21|10|100.00", "12|21|20|29.99"});
+    save(u"m_125", "chet|c6", {"1|120511000|5.00"});
+    had(u"m_125", "month_n|org_id|chet|c6", {"12|21|120511000|5.00"});
+    struct Case {
+        const char* what;
+        Lines rows;  // kodf|ngod|nstr|ngr|signal|suma|pr
+        Lines deviations;
+    };
+    const std::vector<Case> cases{
+        {"a kopeck", {"s_130|1|20|4|+|0|", "s_130|0|20|5|=|0|"}, {"0.01"}},
+        {"at least: 100.00 against 30.00", {"s_130|1|20|4|+|0|", "s_130|0|10|5|>=|0|"}, {}},
+        {"but not 29.99 against 100.00", {"s_130|1|10|4|+|0|", "s_130|0|20|5|>=|0|"}, {"70.01"}},
+        {"at most: 29.99 against 100.00", {"s_130|1|10|4|+|0|", "s_130|0|20|5|<=|0|"}, {}},
+        {"but not 100.00 against 30.00", {"s_130|1|20|4|+|0|", "s_130|0|10|5|<=|0|"}, {"-70"}},
+        {"an unknown relation", {"s_130|1|10|4|+|0|", "s_130|0|20|5|>|0|"}, {}},
+        {"a sum alone", {"s_130|1|10|4|+|0|", "s_130|0|20|5|-|0|"}, {"70.01"}},
+        {"constants apart",
+         {"s_130|1|20|4|+|1|", "s_130|0|20|5|=|1|", "s_130|1|10|4|+|2|", "s_130|0|20|5|=|2|"},
+         {"0.01", "70.01"}},
+        {"a constant without its relation takes the first", {"s_130|1|10|4|+|1|", "s_130|0|10|5|=|2|"}, {}},
+        {"but not on 0503125", {"f_125|1|120511000|6|+|1|", "f_125|0|120511000|6|=|2|"}, {"5"}},
+        {"a negative result marked \"-\" drops its formula", {"s_130|1|20|4|-|0|-", "s_130|0|10|5|=|0|"}, {}},
+        {"unmarked, it is listed", {"s_130|1|20|4|-|0|", "s_130|0|10|5|=|0|"}, {"-130"}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        set_year_formulas("kodf|ngod|nstr|ngr|signal|suma|pr", one.rows);
+        EXPECT_THAT(deviations(run({1})), ElementsAreArray(one.deviations));
+    }
+}
+
 // However its text writes it, a line is found by its number, in a column of numbers as in one of texts; a line
 // without a number (0 or a word) finds no row, not even one of line 0.
 TEST_F(BetweenYears, ALineIsFoundByItsNumber) {
