@@ -719,6 +719,22 @@ TEST(SchemeCheck, TakesTheOtherPartysReportFromItsPackageAndLeavesTheStationsFil
     EXPECT_FALSE(QFile::exists(office.context.TmpDir() + u"/qch_org.dbf"_s));
 }
 
+// A file chosen as the package that is no archive is reported, and the check goes on with the year folder's rows.
+TEST(SchemeCheck, AFileThatIsNoPackageLeavesTheCheckToTheYearFolder) {
+    Budgets office(OrganisationType::financial_body);
+    office.context.settings.qmembud.okato_bud = "98601000";
+    office.report({"2|120651560|120651560|130405251|02|921|00011111111111111111|1000|0"});
+    QTemporaryDir made;
+    const QString package = made.filePath("921.zip");
+    write_file(package, "not an archive");
+
+    const SchemeCheck check =
+        office.check({.level = ConsolidationLevel::subject, .code = u"921"_s, .package = package});
+    EXPECT_EQ(lines_of(check.result.filter(equals(ns, u"1.2"_s)), shown), Lines{"1.2|02|05|1000|0"});
+    ASSERT_EQ(office.dialogs.messages.size(), 1u);
+    EXPECT_THAT(office.dialogs.messages.front(), testing::HasSubstr("921.zip"));
+}
+
 // In the budgets' folder of the demo the district pays each of its two settlements a transfer, 350 000 to the rural
 // one and 700 000 to the urban one. Whichever side of whichever line the user looks behind, the postings listed add
 // up to the amount shown there, by accounts as by КОСГУ.

@@ -209,8 +209,14 @@ Table imported_postings(const Source& source) {
     const SchemeCheckRequest& request = source.request;
     QTemporaryDir staging(resolve_path(context.TmpDir(), u"package-XXXXXX"_s));
     if (!staging.isValid()) throw Error(u"Не удалось создать папку для распаковки пакета"_s);
-    const QStringList files =
-        unzip(request.package, staging.path(), {.includepath = false, .limits = ZipLimits::from_outside()});
+    QStringList files;
+    try {
+        files = unzip(request.package, staging.path(), {.includepath = false, .limits = ZipLimits::from_outside()});
+    } catch (const ZipError& error) {
+        // A file that is no readable package gives no rows: the check goes on with the year folder's.
+        context.dialogs().inform({error.message(), error.title(), Icon::warning});
+        return postings_table();
+    }
     const auto table = std::ranges::find_if(files, [](const QString& file) {
         return QFileInfo(file).fileName().compare(u"f125.dbf"_s, Qt::CaseInsensitive) == 0;
     });
