@@ -435,9 +435,16 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
         {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), col::calc_mark, c[2], c[3], TextColumn(u"kodbk")},
         {"15|12|120511000|к|F|7|1|1101", "15|12|Всего|к|T|7|1|", "15|12|Итого: 120511000|к|F|2|0|1101",
          "15|12|Итого по коду счета: 120511000|к|T|7|1|"});
-    // 0503373: a computed "Итого" line stands as nine eights; the amount of a further reason is no chapter code.
-    put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[2], c[3], c[5]},
-        {"15|12|1|140110000|F|1|0|4", "15|12|1|Итого|T|1|0|4", "15|12|1|Прочее|T|5|0|0"});
+    // 0503373: a computed "Итого" line stands as nine eights. The change of 10 by the reasons 02 and 03, 4 and 6,
+    // goes with them after the layout's columns, whose c5 and c6 are a chapter and an OKTMO that the line has not.
+    put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[2], c[3], c[5], c[6]},
+        {"15|12|1|140110000|F|1|10|4|6", "15|12|1|Итого|T|1|10|4|6", "15|12|1|Прочее|T|5|0|0|0"});
+    // 0503368: the end of the year goes after the columns of the layout; a line of the second section apart.
+    put(u"skif368", {TextColumn(u"str_num"), col::kod}, {"010|К10"});
+    put(u"g_468",
+        {col::org_id, col::month_n, col::rasdel, col::str_num, c[4], AmountColumn(u"c10"), AmountColumn(u"c17"),
+         AmountColumn(u"c23"), AmountColumn(u"c25")},
+        {"15|12|1|10|5|2|1|6|0", "15|12|2|10|0|3|0|3|3"});
     // 0503372: two codes that differ only in the kind of expense are subtotalled apart.
     put(u"g_372", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2]},
         {"15|12|2|00001049100000121000|220711000|10", "15|12|2|00001049100000122000|220711000|20"});
@@ -453,8 +460,16 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     EXPECT_THAT(lines_of(named(made, "qf1643"), {col::kod, c[4]}), ElementsAre("9000  7|1"));
     EXPECT_THAT(lines_of(named(made, "qf1691"), {TextColumn(u"c4"), col::kod, c[2]}),
                 ElementsAre("0000|120511000|7", "0000|888888888|7", "1101|120511000|9"));
-    EXPECT_THAT(lines_of(named(made, "qf1731"), {col::chet, c[2], TextColumn(u"c5"), TextColumn(u"c6")}),
-                ElementsAre("140110000|1|000|00000000000", "888888888|1|000|00000000000"));
+    const AmountColumn reason_02{u"reason02"}, reason_03{u"reason03"};
+    EXPECT_THAT(lines_of(named(made, "qf1731"),
+                         {col::chet, c[2], c[3], TextColumn(u"c5"), TextColumn(u"c6"), reason_02, reason_03}),
+                ElementsAre("140110000|1|10|000|00000000000|4|6", "888888888|1|10|000|00000000000|4|6"));
+    // 5 at the start, 2 received and 1 gone: 6 at the end.
+    EXPECT_THAT(lines_of(named(made, "qf1681"), {col::chet, TextColumn(u"str_num"), c[4], AmountColumn(u"c10"),
+                                                 AmountColumn(u"c17"), AmountColumn(u"c23")}),
+                ElementsAre("К10|010|5|2|1|6"));
+    EXPECT_THAT(lines_of(named(made, "qf1682"), {col::chet, AmountColumn(u"c23"), AmountColumn(u"c25")}),
+                ElementsAre("К10|3|3"));
     EXPECT_THAT(lines_of(named(made, "qf1722"), {TextColumn(u"vid"), col::chet, pst_text, c[2]}),
                 ElementsAre("121|120711000001|001|10", "121|120711000888||10", "121|888888888888||10",
                             "122|120711000001|001|20", "122|120711000888||20", "122|888888888888||20"));
@@ -480,7 +495,7 @@ TEST_F(SkifTest, TheBalanceOfEachSideOf373IsTheTotalOfItsTable) {
     EXPECT_THAT(lines_of(named(made, "qf1732"), {col::chet, c[2], c[3], c[1]}),
                 ElementsAre("140100000|500|100|400", "888888888|500|100|400"));
     EXPECT_THAT(column_names(named(made, "qf1731")),
-                ElementsAre("chet", "c2", "c3", "c4", "c5", "c6", "c7", "c1", "c8", "c9"));
+                ElementsAre("chet", "c2", "c3", "c4", "c5", "c6", "c7", "c1", "c8", "c9", "reason02", "reason03"));
 }
 
 // 0503369's memo line of the deferred incomes repeats the debt of 401 40, which stands on a line of its own: it has no
@@ -1154,6 +1169,10 @@ TEST_F(Skif3Tables, ThePerFormTransferOfABudgetBodyHasItsOwnLayouts) {
     // 0503110: the balance before the closing entries and the entries stand in one row under the account.
     put(u"kgr_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[4]},
         {id + "|12|1|140110130|00011302995030000130|3|4"});
+    // 0503168: the form keeps "0" where the kind of activity stands in the account; the organisation row's digit
+    // takes its place.
+    put(u"g_268", {col::org_id, col::month_n, col::rasdel, col::chet, c[4], c[5], c[8], c[11]},
+        {id + "|12|1|010500000|63094.53|2497192.60|2493594.25|66692.88", id + "|12|2|010800000|0|10|0|10"});
     SkifStart start{.inn = demo::school.inn.toString()};
     start.ids[1] = demo::school.id;
     SkifSource source(context, start);
@@ -1167,6 +1186,9 @@ TEST_F(Skif3Tables, ThePerFormTransferOfABudgetBodyHasItsOwnLayouts) {
     EXPECT_THAT(lines_of(named(tables, "qf128it"), {col::kod, c[4], c[6]}), ElementsAre("00000000000000960|30|5"));
     EXPECT_THAT(lines_of(named(tables, "qf1101"), {col::chet, TextColumn(u"st"), c0, c[2]}),
                 ElementsAre("140110|130|3|4"));
+    EXPECT_THAT(lines_of(named(tables, "qf1681"), {col::chet, c[4], c[5], c[8], c[11]}),
+                ElementsAre("110500000|63094.53|2497192.6|2493594.25|66692.88"));
+    EXPECT_THAT(lines_of(named(tables, "qf1682"), {col::chet, c[5], c[11]}), ElementsAre("110800000|10|10"));
 }
 
 // The files of a transfer, written from a data folder of the test's own into a folder named without a separator

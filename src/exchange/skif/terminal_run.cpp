@@ -245,7 +245,7 @@ private:
     // Tables 22 to 25: 0503368 under the SKIF codes of its lines; tables 26 to 29: 0503369's debts by their sides
     // and kinds of support, every computed line left out.
     void assets_and_debts() {
-        assets_468(26);
+        assets_468();
         debts_169(u"g_369"_s, {.removed = {u"Всего"_s, u"Итого"_s, u":"_s},
                                .with_totals = false,
                                .kind_column = true,
