@@ -526,5 +526,46 @@ TEST(SkifOfAnInstitution, TheCashOfTheSportsSchoolStandsUnderTheNamesOfItsSectio
                                   all + "|88888888||230976.19|454153.04"));
 }
 
+// The house of culture's plan and obligations reach the file line by line: each kind of expense of line 200 of
+// 0503737 under its analytic code beside the total, and each of 0503738 under its kind, not as one entry of the
+// article "000"; the securities that its earnings bought, among the internal sources, go as well.
+TEST(SkifOfAnInstitution, ThePlanAndObligationsOfTheHouseOfCultureGoByTheirKindsOfExpense) {
+    const XmlDocument file = accounting_file_of(demo::Role::culture_house, demo::culture_house);
+    // Each value as "form/kind|key|column|value", the key the data's attributes but `Chet` or `Kosgu` first.
+    std::vector<std::string> values;
+    for (const XmlNode& form : file.root().child("Report").child("Period").child("Source").children()) {
+        const QString code = form.attribute("Code");
+        if (code != u"0503737" && code != u"0503738") continue;
+        for (const XmlNode& document : form.children()) {
+            if (document.name() != u"Document") continue;
+            for (const XmlNode& data : document.children()) {
+                const std::string key = code == u"0503737"
+                                            ? (data.attribute("Chet") + u"/"_s + data.attribute("Kod")).toStdString()
+                                            : (data.attribute("Kosgu") + u"/"_s + data.attribute("Vid")).toStdString();
+                for (const XmlNode& px : data.children()) {
+                    values.push_back(code.toStdString() + "/" + document.attribute("Vfo").toStdString() + "|" + key +
+                                     "|" + px.attribute("Num").toStdString() + "|" +
+                                     px.attribute("Value").toStdString());
+                }
+            }
+        }
+    }
+    // The assignment: 8 333 500 planned for its expenses, 7 582 052.49 of them executed; the wages 4 976 000 and
+    // 4 783 966.14, the purchases 1 026 000 and 764 086.09. Its earnings bought bonds for 30 000.
+    EXPECT_THAT(values, testing::IsSupersetOf({"0503737/4|200/|1|8333500", "0503737/4|200/|6|7582052.49",
+                                               "0503737/4|200/111|1|4976000", "0503737/4|200/111|6|4783966.14",
+                                               "0503737/4|200/244|1|1026000", "0503737/4|200/244|6|764086.09",
+                                               "0503737/2|522/520|2|-30000"}));
+    // Its obligations: the wages' 4 783 966.14 taken, the purchases' 739 076.17 being taken and 764 086.09 paid.
+    EXPECT_THAT(values, testing::IsSupersetOf({"0503738/4|000/111|1|4976000", "0503738/4|000/111|3|4783966.14",
+                                               "0503738/4|000/244|1|1026000", "0503738/4|000/244|2|739076.17",
+                                               "0503738/4|000/244|6|764086.09", "0503738/2|000/244|6|138172.3"}));
+    // No key stands twice in a document.
+    std::set<std::string> keys;
+    for (const std::string& value : values) {
+        EXPECT_TRUE(keys.insert(value.substr(0, value.rfind('|'))).second) << value;
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

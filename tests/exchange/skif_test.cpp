@@ -911,19 +911,22 @@ TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
               "102|12|4|140110000|д||F|3|0|0|3", "102|12|1|120511000|д|1101|F|4|0|2|6",
               "102|12|1|130211000|к|1101|F|7|0|0|7", "102|12|1|120511000|д|1101|T|100|0|0|0",
               "102|12|1|130221000|к|1101|F|0|0|8|8"});
-    // 0503737 under the accounts of its lines; a line the map lacks stays out.
-    demo.put(u"skif737", {IntColumn(u"ctr"), col::chet}, {"10|0101"});
-    demo.put(u"k_737", {col::org_id, col::month_n, col::str_num, c[4], c[5]},
-             {"102|12|10|3|0", "102|12|20|1|0", "101|12|10|0|2"});
+    // 0503737 under the accounts of its lines; a line the map lacks stays out. The expenses of line 200, 9 in all,
+    // stand by their analytic codes beside the total.
+    demo.put(u"skif737", {IntColumn(u"ctr"), col::chet}, {"10|0101", "200|200"});
+    demo.put(u"k_737", {col::org_id, col::month_n, col::str_num, TextColumn(u"str_kod"), c[4], c[5]},
+             {"102|12|10||3|0", "102|12|20||1|0", "101|12|10||0|2", "102|12|200||9|0", "102|12|200|244|4|0",
+              "102|12|200|111|5|0"});
     // 0503761 numbered by its place; 0503766 numbered within each target article.
     demo.put(u"g_761", {col::org_id, col::month_n, col::k_name, col::kod, c[3]},
              {"102|12|Школа №1|01|5", "102|12|Школа №2|02|0", "102|12|Детский сад|03|2"});
     demo.put(u"g_766", {col::org_id, col::month_n, col::cst, col::k_name, c[4], c[5]},
              {"102|12|0110000000|Программа Б|3|0", "102|12|0110000000|Программа А|1|0",
               "102|12|0220000000|Программа В|0|4"});
-    // 0503738 and 0503771: every kind in one table, kind after kind.
-    demo.put(u"kras_738", {col::org_id, col::month_n, col::eco_st, c[4]},
-             {"102|12|226|5", "102|12|211|3", "102|12||9", "101|12|310|1", "103|12|211|2"});
+    // 0503738 and 0503771: every kind in one table, kind after kind. The expenses of the article "000" go by their
+    // kinds of expense; the total, which has no article, stays out.
+    demo.put(u"kras_738", {col::org_id, col::month_n, col::eco_st, col::vid, c[4]},
+             {"102|12|000|244|5", "102|12|000|111|3", "102|12|||9", "101|12|310||1", "103|12|211||2"});
     demo.put(u"g_771", {col::org_id, col::month_n, col::kod, col::chet, c[2]},
              {"102|12|00001049100000110000|120451000|5", "102|12|00001049100000110000|120451000|7",
               "102|12|00001049100000110000|120461000|2", "101|12|00001049100000110000|220451000|4"});
@@ -938,13 +941,15 @@ TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
                 ElementsAre("4|0000|401zz000|3|0|3", "4|1101|20511000|9|3|12", "4|1101|206ss000|2|0|2"));
     EXPECT_THAT(lines_of(table("qf769z"), {vfo, TextColumn(u"c4"), col::kod, c[2], c[5], c[9]}),
                 ElementsAre("4|1101|30211000|7|0|7", "4|1101|30221000|0|8|8"));
-    EXPECT_THAT(lines_of(table("qf736"), {vfo, col::chet, c[4]}), ElementsAre("4|0101|3"));
+    EXPECT_THAT(lines_of(table("qf736"), {vfo, col::chet, TextColumn(u"str_kod"), c[4]}),
+                ElementsAre("4|0101||3", "4|200||9", "4|200|111|5", "4|200|244|4"));
     EXPECT_THAT(lines_of(table("qf737"), {vfo, col::chet, c[5]}), ElementsAre("2|0101|2"));
     EXPECT_THAT(lines_of(table("qf161"), {pst_text, col::kod, c[3]}),
                 ElementsAre("001|Школа №1 01|5", "002|Детский сад 03|2"));
     EXPECT_THAT(lines_of(table("qf766"), {col::cst, col::k_name, pst_text}),
                 ElementsAre("0110000000|Программа А|001", "0110000000|Программа Б|002", "0220000000|Программа В|001"));
-    EXPECT_THAT(lines_of(table("qf138"), {vfo, kosgu, c[4]}), ElementsAre("2|310|1", "4|211|3", "4|226|5", "5|211|2"));
+    EXPECT_THAT(lines_of(table("qf138"), {vfo, kosgu, col::vid, c[4]}),
+                ElementsAre("2|310||1", "4|000|111|3", "4|000|244|5", "5|211||2"));
     // The kind of support of 0503771 is the account's first digit.
     EXPECT_THAT(lines_of(table("qf771"), {vfo, col::kod, pst_text, c[2]}),
                 ElementsAre("2|20451000|001|4", "1|20451000|001|5", "1|20451000|002|7", "1|20461000|001|2"));
