@@ -425,12 +425,35 @@ TEST(SkifOfASchool, ThePerFormFilesOfABudgetBodyHoldTheirForms) {
     const QTemporaryDir out;
     SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"ДМС"_s};
     const std::vector<QString> formed = skif::run_per_form(school.context, settings);
-    // 0503110 always has its line of totals; 0503121, 0503130 and 0503168 are the school's.
-    EXPECT_THAT(formed, ElementsAre("110", "121", "130", "168"));
-    const QString path = out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_год_Рег_9801_Форма_121.xml"_s);
-    const XmlDocument file = XmlDocument::load(path);
+    // 0503110 always has its line of totals; 0503121, 0503130, 0503168 and 0503173 are the school's.
+    EXPECT_THAT(formed, ElementsAre("110", "121", "130", "168", "173"));
+    const auto path = [&](const char* form) {
+        return out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_год_Рег_9801_Форма_"_s +
+                            QString::fromLatin1(form) + u".xml"_s);
+    };
+    const XmlDocument file = XmlDocument::load(path("121"));
     EXPECT_EQ(file.encoding(), "windows-1251");
     EXPECT_EQ(file.root().child("Report").child("Period").child("Source").attribute("ClassCode"), "ДМС");
+    // The stores of the budget's activity, its account with the kind's digit 1 in front: 63 094.53 at the start of
+    // the year and 66 692.88 at its end.
+    const QString script = out.filePath("read.py");
+    write_file(script, reader);
+    const auto values_of = [&](const char* form) {
+        QProcess python;
+        python.start("python3", {script, path(form)});
+        EXPECT_TRUE(python.waitForFinished(60000));
+        std::vector<std::string> values;
+        for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+            values.push_back(line.toStdString());
+        return values;
+    };
+    EXPECT_THAT(values_of("168"),
+                testing::IsSupersetOf({"0503168_1|Chet=110500000|1|63094.53", "0503168_1|Chet=110500000|8|66692.88"}));
+    // Its change of the stores, 12 000 in all and all of it by the reason 01, under the account and under the total.
+    const std::string stores = "0503173_1|Adm=000;Chet=110500000;Oktmo=00000000000|";
+    const std::string total = "0503173_1|Adm=000;Chet=888888888;Oktmo=00000000000|";
+    EXPECT_THAT(values_of("173"),
+                testing::IsSupersetOf({stores + "3|12000", stores + "4|12000", total + "3|12000", total + "4|12000"}));
 }
 
 // The institution's accounting file for the SKIF terminal, of its saved December.

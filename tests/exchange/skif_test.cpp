@@ -1234,7 +1234,8 @@ protected:
 TEST_F(SkifFiles, APerFormFileIsMadeOnlyFromItsOwnRowsAndNamedAfterItsForm) {
     context.settings.qmembase.set_type(OrganisationType::chief_administrator);
     settings.report_code = u"ДМС"_s;
-    for (const char* name : {"skf_110.xml", "skf_121.xml", "skf_168.xml"}) QFile::remove(in_year(name));  // ours
+    for (const char* name : {"skf_110.xml", "skf_121.xml", "skf_168.xml", "skf_173.xml"})
+        QFile::remove(in_year(name));  // ours
     describe(in_year("skf_124.xml"), "qfa");
     describe(in_year("skf_130.xml"), "qfb");
     describe(in_year("skf_161.xml"), "qfc");  // its table was never made
@@ -1263,7 +1264,8 @@ TEST_F(SkifFiles, APerFormFileIsMadeOnlyFromItsOwnRowsAndNamedAfterItsForm) {
 
     // No description of the type: nothing is made.
     context.settings.qmembase.set_type(OrganisationType::budgets);
-    for (const char* name : {"skf_410.xml", "skf_417.xml", "skf_421.xml", "skf_472.xml"}) QFile::remove(in_year(name));
+    for (const char* name : {"skf_410.xml", "skf_417.xml", "skf_421.xml", "skf_468.xml", "skf_472.xml", "skf_473.xml"})
+        QFile::remove(in_year(name));
     EXPECT_THAT(write_form_files(context, settings, SkifDates::of(context), data), IsEmpty());
     EXPECT_EQ(dialogs.messages.back(), "Экспорт не состоялся");
 }
