@@ -13,6 +13,7 @@
 #include "delivery/demo/municipality.h"
 #include "exchange/skif/per_form_run.h"
 #include "exchange/skif/skif3_run.h"
+#include "exchange/skif/skif_tables.h"
 #include "exchange/skif/skif_transfers.h"
 #include "exchange/skif/terminal_run.h"
 #include "platform/xml.h"
@@ -258,6 +259,58 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileCarriesEveryReasonOfTheConsolidatedCha
     // No reason but 01 and 03 holds a kopeck.
     for (const char* reason : {"5", "7", "8", "9"})
         EXPECT_EQ(count(std::string("0503373_[12]\\|.*\\|") + reason + "\\|.*"), 0) << reason;
+}
+
+// The per-form files of the consolidated changes of the balance and of the non-financial assets: the reasons 02 and
+// 03 go under columns of their own, and the assets with their end of the year, each figure as it was saved.
+TEST_F(SkifOnTheDemo, ThePerFormFilesCarryEveryReasonOfTheChangesAndTheEndOfTheYearOfTheAssets) {
+    for (const char* form : {"0503373_105", "0503373_110", "0503373_113", "0503368"}) save(form);
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9800"_s, .budget_name = u"Консолидированный бюджет"_s};
+    dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН 9800", Answer::yes);
+    const std::vector<QString> formed = skif::run_per_form(context, settings);
+    EXPECT_THAT(formed, testing::IsSupersetOf({u"468"_s, u"473"_s}));
+    const auto file = [&](const char* form) {
+        return out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_год_Рег_9800_Форма_"_s + form + u".xml"_s);
+    };
+    const std::vector<std::string> changes = read_back(file("473"));
+    // Each kind of the members' budgets under its own tip, as its form was saved: the municipal districts' 15 000
+    // and the urban settlements' 2 000 by the reason 01, the rural settlements' change of -8 000 by the reason 03, on
+    // the line of each side and its total.
+    EXPECT_THAT(changes, testing::IsSupersetOf({
+                             "0503373_1|Adm=000;Chet=110100000;Oktmo=00000000000;Tip=05|4|15000",
+                             "0503373_1|Adm=000;Chet=110100000;Oktmo=00000000000;Tip=10|3|-8000",
+                             "0503373_1|Adm=000;Chet=110100000;Oktmo=00000000000;Tip=10|6|-8000",
+                             "0503373_1|Adm=000;Chet=110100000;Oktmo=00000000000;Tip=13|4|2000",
+                             "0503373_1|Adm=000;Chet=888888888;Oktmo=00000000000;Tip=10|6|-8000",
+                             "0503373_2|Adm=000;Chet=140100000;Oktmo=00000000000;Tip=10|6|-8000",
+                             "0503373_2|Adm=000;Chet=888888888;Oktmo=00000000000;Tip=13|4|2000",
+                         }))
+        << testing::PrintToString(changes);
+    // No key of a value stands twice.
+    std::set<std::string> keys;
+    for (const std::string& value : changes)
+        EXPECT_TRUE(keys.insert(value.substr(0, value.rfind('|'))).second) << value;
+
+    // Every amount of the saved 0503368 of the budget's own row stands in the file under its line, the end of the
+    // year among them.
+    std::set<std::string> assets;
+    for (const std::string& value : read_back(file("468"))) assets.insert(value);
+    int compared = 0, at_the_end = 0;
+    for (ConstRow row : saved(u"g_468"_s)) {
+        for (int column = 3; column <= 26; ++column) {
+            const Decimal amount = row[skif::tables::amount(column)];
+            if (amount.is_zero()) continue;
+            const std::string side = row[col::rasdel] == 1 ? "0503368_1" : "0503368_2";
+            const std::string line = str_templ(int(row[col::str_num])).toStdString();
+            EXPECT_TRUE(assets.contains(side + "|Chet=" + line + ";StrNum=" + line + "|" + std::to_string(column - 2) +
+                                        "|" + amount_text(amount)))
+                << line << " c" << column << " " << testing::PrintToString(assets);
+            ++compared;
+            if (column >= 22) ++at_the_end;
+        }
+    }
+    EXPECT_GT(at_the_end, 0);
+    EXPECT_GT(compared, at_the_end);
 }
 
 // The school's December saved, to be sent under its own INN, which the transfer asks to confirm.

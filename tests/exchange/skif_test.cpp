@@ -494,8 +494,8 @@ TEST_F(SkifTest, TheBalanceOfEachSideOf373IsTheTotalOfItsTable) {
                 ElementsAre("110500000|500|100|400", "888888888|500|100|400"));
     EXPECT_THAT(lines_of(named(made, "qf1732"), {col::chet, c[2], c[3], c[1]}),
                 ElementsAre("140100000|500|100|400", "888888888|500|100|400"));
-    EXPECT_THAT(column_names(named(made, "qf1731")),
-                ElementsAre("chet", "c2", "c3", "c4", "c5", "c6", "c7", "c1", "c8", "c9", "reason02", "reason03"));
+    EXPECT_THAT(column_names(named(made, "qf1731")), ElementsAre("chet", "c2", "c3", "c4", "c5", "c6", "c7", "c1", "c8",
+                                                                 "c9", "reason02", "reason03", "tip"));
 }
 
 // 0503369's memo line of the deferred incomes repeats the debt of 401 40, which stands on a line of its own: it has no

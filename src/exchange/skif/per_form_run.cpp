@@ -21,6 +21,7 @@ using namespace tables;
 constexpr IntColumn pst_number{u"pst"};
 // The reasons 02 and 03 of a change of 0503173 or 0503373, whose own column names the file's layout gives to others.
 constexpr AmountColumn reason_02{u"reason02"}, reason_03{u"reason03"};
+constexpr TextColumn kind_of_budget{u"tip"};  // of the members' budgets whose changes a line of 0503373 sums
 
 class PerForm : FormTables {
 public:
@@ -317,6 +318,10 @@ private:
             // change's reasons: here they stand as none. Under these names the form keeps the reasons 02 and 03,
             // which go after the layout's columns under names of their own, with the end of last year and the
             // reasons 05 and 06.
+            // The consolidated form is made for each kind of the members' budgets, whose lines share their accounts:
+            // the kind goes last, so that each kind's change reaches the file apart.
+            const std::vector<Shaped> budget_kind =
+                budget_body_ ? std::vector<Shaped>{} : std::vector<Shaped>{text_kept(kind_of_budget, 2)};
             const auto zeros = [](const char* column, int width) {
                 return text_as(TextColumn(QString::fromLatin1(column)), width,
                                [width](ConstRow) { return QString(width, u'0'); });
@@ -331,8 +336,9 @@ private:
                          keep(c[2]), keep(c[3]), keep(c[4]), zeros("c5", 3), zeros("c6", 11), keep(c[7])} +
                          kept(1, 1) + kept(8, 9) +
                          std::vector<Shaped>{keep_as(reason_02, c[5], amount_field(reason_02)),
-                                             keep_as(reason_03, c[6], amount_field(reason_03))})
-                    .sorted_by(Columns{col::chet}));
+                                             keep_as(reason_03, c[6], amount_field(reason_03))} +
+                         budget_kind)
+                    .sorted_by(budget_body_ ? Columns{col::chet} : Columns{col::chet, kind_of_budget}));
         }
     }
 
