@@ -250,12 +250,19 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileCarriesEveryReasonOfTheConsolidatedCha
             return testing::Matches(testing::MatchesRegex(pattern))(value);
         });
     };
-    // Column 6, reason 03, and column 3, the change in all, of the settlement's lines of each side.
-    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+\\|6\\|-8000"), 4) << testing::PrintToString(values);
-    EXPECT_EQ(count("0503373_2\\|Chet=[0-9]+\\|6\\|-8000"), 2);
-    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+\\|3\\|-8000"), 4);
-    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+\\|4\\|15000"), 4);
-    EXPECT_EQ(count("0503373_2\\|Chet=[0-9]+\\|4\\|2000"), 2);
+    // Column 6, reason 03, and column 3, the change in all, of the rural settlements' lines of each side; the
+    // municipal districts' and the urban settlements' reason 01, each kind of budget under its own tip.
+    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+;Tip=10\\|6\\|-8000"), 4) << testing::PrintToString(values);
+    EXPECT_EQ(count("0503373_2\\|Chet=[0-9]+;Tip=10\\|6\\|-8000"), 2);
+    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+;Tip=10\\|3\\|-8000"), 4);
+    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+;Tip=05\\|4\\|15000"), 4);
+    EXPECT_EQ(count("0503373_2\\|Chet=[0-9]+;Tip=13\\|4\\|2000"), 2);
+    // No key of a value stands twice.
+    std::set<std::string> keys;
+    for (const std::string& value : values) {
+        if (!value.starts_with("0503373")) continue;
+        EXPECT_TRUE(keys.insert(value.substr(0, value.rfind('|'))).second) << value;
+    }
     // No reason but 01 and 03 holds a kopeck.
     for (const char* reason : {"5", "7", "8", "9"})
         EXPECT_EQ(count(std::string("0503373_[12]\\|.*\\|") + reason + "\\|.*"), 0) << reason;

@@ -729,9 +729,10 @@ TEST_F(SkifTest, TheSkifTerminalLeavesOutTheBalancesDescribedLinesAndMarksTheSou
 
     EXPECT_THAT(lines_of(named(made, "qf130"), {col::chet, c[7]}), ElementsAre("Б10|5"));
     // The first table holds its columns as c3, c4, c5, the others as c5, c3, c4; after them go the form's other
-    // columns, the balances c1 and c2 and the reasons 03 to 06 in c6 to c9.
-    EXPECT_THAT(lines_of(named(made, "qf1731")), ElementsAre("|6|0|2|0|0|0|0|0|0", "Б10|4|0|1|100|0|3|0|0|0"));
-    EXPECT_THAT(lines_of(named(made, "qf1732")), ElementsAre("Б10|3|7|0|50|0|0|0|0|0"));
+    // columns, the balances c1 and c2 and the reasons 03 to 06 in c6 to c9, and last the kind of the members' budgets,
+    // which these lines do not name.
+    EXPECT_THAT(lines_of(named(made, "qf1731")), ElementsAre("|6|0|2|0|0|0|0|0|0|", "Б10|4|0|1|100|0|3|0|0|0|"));
+    EXPECT_THAT(lines_of(named(made, "qf1732")), ElementsAre("Б10|3|7|0|50|0|0|0|0|0|"));
     EXPECT_THAT(lines_of(named(made, "qf17321"), {adm, okato, col::chet, c[2]}),
                 ElementsAre("000|00000000000|Б20|5", "951|45000000000||8"));
     EXPECT_THAT(lines_of(named(made, "f_428d"), {col::kod, c[6]}), ElementsAre("00087023000000000000|4"));
