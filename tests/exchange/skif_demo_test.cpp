@@ -13,6 +13,7 @@
 #include "delivery/demo/municipality.h"
 #include "exchange/skif/per_form_run.h"
 #include "exchange/skif/skif3_run.h"
+#include "exchange/skif/skif_tables.h"
 #include "exchange/skif/skif_transfers.h"
 #include "exchange/skif/terminal_run.h"
 #include "platform/xml.h"
@@ -249,15 +250,74 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileCarriesEveryReasonOfTheConsolidatedCha
             return testing::Matches(testing::MatchesRegex(pattern))(value);
         });
     };
-    // Column 6, reason 03, and column 3, the change in all, of the settlement's lines of each side.
-    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+\\|6\\|-8000"), 4) << testing::PrintToString(values);
-    EXPECT_EQ(count("0503373_2\\|Chet=[0-9]+\\|6\\|-8000"), 2);
-    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+\\|3\\|-8000"), 4);
-    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+\\|4\\|15000"), 4);
-    EXPECT_EQ(count("0503373_2\\|Chet=[0-9]+\\|4\\|2000"), 2);
+    // Column 6, reason 03, and column 3, the change in all, of the rural settlements' lines of each side; the
+    // municipal districts' and the urban settlements' reason 01, each kind of budget under its own tip.
+    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+;Tip=10\\|6\\|-8000"), 4) << testing::PrintToString(values);
+    EXPECT_EQ(count("0503373_2\\|Chet=[0-9]+;Tip=10\\|6\\|-8000"), 2);
+    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+;Tip=10\\|3\\|-8000"), 4);
+    EXPECT_EQ(count("0503373_1\\|Chet=[0-9]+;Tip=05\\|4\\|15000"), 4);
+    EXPECT_EQ(count("0503373_2\\|Chet=[0-9]+;Tip=13\\|4\\|2000"), 2);
+    // No key of a value stands twice.
+    std::set<std::string> keys;
+    for (const std::string& value : values) {
+        if (!value.starts_with("0503373")) continue;
+        EXPECT_TRUE(keys.insert(value.substr(0, value.rfind('|'))).second) << value;
+    }
     // No reason but 01 and 03 holds a kopeck.
     for (const char* reason : {"5", "7", "8", "9"})
         EXPECT_EQ(count(std::string("0503373_[12]\\|.*\\|") + reason + "\\|.*"), 0) << reason;
+}
+
+// The per-form files of the consolidated changes of the balance and of the non-financial assets: the reasons 02 and
+// 03 go under columns of their own, and the assets with their end of the year, each figure as it was saved.
+TEST_F(SkifOnTheDemo, ThePerFormFilesCarryEveryReasonOfTheChangesAndTheEndOfTheYearOfTheAssets) {
+    for (const char* form : {"0503373_105", "0503373_110", "0503373_113", "0503368"}) save(form);
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9800"_s, .budget_name = u"Консолидированный бюджет"_s};
+    dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН 9800", Answer::yes);
+    const std::vector<QString> formed = skif::run_per_form(context, settings);
+    EXPECT_THAT(formed, testing::IsSupersetOf({u"468"_s, u"473"_s}));
+    const auto file = [&](const char* form) {
+        return out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_год_Рег_9800_Форма_"_s + form + u".xml"_s);
+    };
+    const std::vector<std::string> changes = read_back(file("473"));
+    // Each kind of the members' budgets under its own tip, as its form was saved: the municipal districts' 15 000
+    // and the urban settlements' 2 000 by the reason 01, the rural settlements' change of -8 000 by the reason 03, on
+    // the line of each side and its total.
+    EXPECT_THAT(changes, testing::IsSupersetOf({
+                             "0503373_1|Adm=000;Chet=110100000;Oktmo=00000000000;Tip=05|4|15000",
+                             "0503373_1|Adm=000;Chet=110100000;Oktmo=00000000000;Tip=10|3|-8000",
+                             "0503373_1|Adm=000;Chet=110100000;Oktmo=00000000000;Tip=10|6|-8000",
+                             "0503373_1|Adm=000;Chet=110100000;Oktmo=00000000000;Tip=13|4|2000",
+                             "0503373_1|Adm=000;Chet=888888888;Oktmo=00000000000;Tip=10|6|-8000",
+                             "0503373_2|Adm=000;Chet=140100000;Oktmo=00000000000;Tip=10|6|-8000",
+                             "0503373_2|Adm=000;Chet=888888888;Oktmo=00000000000;Tip=13|4|2000",
+                         }))
+        << testing::PrintToString(changes);
+    // No key of a value stands twice.
+    std::set<std::string> keys;
+    for (const std::string& value : changes)
+        EXPECT_TRUE(keys.insert(value.substr(0, value.rfind('|'))).second) << value;
+
+    // Every amount of the saved 0503368 of the budget's own row stands in the file under its line, the end of the
+    // year among them.
+    std::set<std::string> assets;
+    for (const std::string& value : read_back(file("468"))) assets.insert(value);
+    int compared = 0, at_the_end = 0;
+    for (ConstRow row : saved(u"g_468"_s)) {
+        for (int column = 3; column <= 26; ++column) {
+            const Decimal amount = row[skif::tables::amount(column)];
+            if (amount.is_zero()) continue;
+            const std::string side = row[col::rasdel] == 1 ? "0503368_1" : "0503368_2";
+            const std::string line = str_templ(int(row[col::str_num])).toStdString();
+            EXPECT_TRUE(assets.contains(side + "|Chet=" + line + ";StrNum=" + line + "|" + std::to_string(column - 2) +
+                                        "|" + amount_text(amount)))
+                << line << " c" << column << " " << testing::PrintToString(assets);
+            ++compared;
+            if (column >= 22) ++at_the_end;
+        }
+    }
+    EXPECT_GT(at_the_end, 0);
+    EXPECT_GT(compared, at_the_end);
 }
 
 // The school's December saved, to be sent under its own INN, which the transfer asks to confirm.
@@ -425,12 +485,35 @@ TEST(SkifOfASchool, ThePerFormFilesOfABudgetBodyHoldTheirForms) {
     const QTemporaryDir out;
     SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"ДМС"_s};
     const std::vector<QString> formed = skif::run_per_form(school.context, settings);
-    // 0503110 always has its line of totals; 0503121, 0503130 and 0503168 are the school's.
-    EXPECT_THAT(formed, ElementsAre("110", "121", "130", "168"));
-    const QString path = out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_год_Рег_9801_Форма_121.xml"_s);
-    const XmlDocument file = XmlDocument::load(path);
+    // 0503110 always has its line of totals; 0503121, 0503130, 0503168 and 0503173 are the school's.
+    EXPECT_THAT(formed, ElementsAre("110", "121", "130", "168", "173"));
+    const auto path = [&](const char* form) {
+        return out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_год_Рег_9801_Форма_"_s +
+                            QString::fromLatin1(form) + u".xml"_s);
+    };
+    const XmlDocument file = XmlDocument::load(path("121"));
     EXPECT_EQ(file.encoding(), "windows-1251");
     EXPECT_EQ(file.root().child("Report").child("Period").child("Source").attribute("ClassCode"), "ДМС");
+    // The stores of the budget's activity, its account with the kind's digit 1 in front: 63 094.53 at the start of
+    // the year and 66 692.88 at its end.
+    const QString script = out.filePath("read.py");
+    write_file(script, reader);
+    const auto values_of = [&](const char* form) {
+        QProcess python;
+        python.start("python3", {script, path(form)});
+        EXPECT_TRUE(python.waitForFinished(60000));
+        std::vector<std::string> values;
+        for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+            values.push_back(line.toStdString());
+        return values;
+    };
+    EXPECT_THAT(values_of("168"),
+                testing::IsSupersetOf({"0503168_1|Chet=110500000|1|63094.53", "0503168_1|Chet=110500000|8|66692.88"}));
+    // Its change of the stores, 12 000 in all and all of it by the reason 01, under the account and under the total.
+    const std::string stores = "0503173_1|Adm=000;Chet=110500000;Oktmo=00000000000|";
+    const std::string total = "0503173_1|Adm=000;Chet=888888888;Oktmo=00000000000|";
+    EXPECT_THAT(values_of("173"),
+                testing::IsSupersetOf({stores + "3|12000", stores + "4|12000", total + "3|12000", total + "4|12000"}));
 }
 
 // The institution's accounting file for the SKIF terminal, of its saved December.
@@ -524,6 +607,47 @@ TEST(SkifOfAnInstitution, TheCashOfTheSportsSchoolStandsUnderTheNamesOfItsSectio
                                   treasury + "|20111000||180976.19|404153.04",
                                   treasury + "|20111000|30983000110|180976.19|404153.04",
                                   all + "|88888888||230976.19|454153.04"));
+}
+
+// The house of culture's plan and obligations reach the file line by line: each kind of expense of line 200 of
+// 0503737 under its analytic code beside the total, and each of 0503738 under its kind, not as one entry of the
+// article "000"; the securities that its earnings bought, among the internal sources, go as well.
+TEST(SkifOfAnInstitution, ThePlanAndObligationsOfTheHouseOfCultureGoByTheirKindsOfExpense) {
+    const XmlDocument file = accounting_file_of(demo::Role::culture_house, demo::culture_house);
+    // Each value as "form/kind|key|column|value", the key the data's attributes but `Chet` or `Kosgu` first.
+    std::vector<std::string> values;
+    for (const XmlNode& form : file.root().child("Report").child("Period").child("Source").children()) {
+        const QString code = form.attribute("Code");
+        if (code != u"0503737" && code != u"0503738") continue;
+        for (const XmlNode& document : form.children()) {
+            if (document.name() != u"Document") continue;
+            for (const XmlNode& data : document.children()) {
+                const std::string key = code == u"0503737"
+                                            ? (data.attribute("Chet") + u"/"_s + data.attribute("Kod")).toStdString()
+                                            : (data.attribute("Kosgu") + u"/"_s + data.attribute("Vid")).toStdString();
+                for (const XmlNode& px : data.children()) {
+                    values.push_back(code.toStdString() + "/" + document.attribute("Vfo").toStdString() + "|" + key +
+                                     "|" + px.attribute("Num").toStdString() + "|" +
+                                     px.attribute("Value").toStdString());
+                }
+            }
+        }
+    }
+    // The assignment: 8 333 500 planned for its expenses, 7 582 052.49 of them executed; the wages 4 976 000 and
+    // 4 783 966.14, the purchases 1 026 000 and 764 086.09. Its earnings bought bonds for 30 000.
+    EXPECT_THAT(values, testing::IsSupersetOf({"0503737/4|200/|1|8333500", "0503737/4|200/|6|7582052.49",
+                                               "0503737/4|200/111|1|4976000", "0503737/4|200/111|6|4783966.14",
+                                               "0503737/4|200/244|1|1026000", "0503737/4|200/244|6|764086.09",
+                                               "0503737/2|522/520|2|-30000"}));
+    // Its obligations: the wages' 4 783 966.14 taken, the purchases' 739 076.17 being taken and 764 086.09 paid.
+    EXPECT_THAT(values, testing::IsSupersetOf({"0503738/4|000/111|1|4976000", "0503738/4|000/111|3|4783966.14",
+                                               "0503738/4|000/244|1|1026000", "0503738/4|000/244|2|739076.17",
+                                               "0503738/4|000/244|6|764086.09", "0503738/2|000/244|6|138172.3"}));
+    // No key stands twice in a document.
+    std::set<std::string> keys;
+    for (const std::string& value : values) {
+        EXPECT_TRUE(keys.insert(value.substr(0, value.rfind('|'))).second) << value;
+    }
 }
 
 }  // namespace

@@ -435,9 +435,16 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
         {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), col::calc_mark, c[2], c[3], TextColumn(u"kodbk")},
         {"15|12|120511000|к|F|7|1|1101", "15|12|Всего|к|T|7|1|", "15|12|Итого: 120511000|к|F|2|0|1101",
          "15|12|Итого по коду счета: 120511000|к|T|7|1|"});
-    // 0503373: a computed "Итого" line stands as nine eights; the amount of a further reason is no chapter code.
-    put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[2], c[3], c[5]},
-        {"15|12|1|140110000|F|1|0|4", "15|12|1|Итого|T|1|0|4", "15|12|1|Прочее|T|5|0|0"});
+    // 0503373: a computed "Итого" line stands as nine eights. The change of 10 by the reasons 02 and 03, 4 and 6,
+    // goes with them after the layout's columns, whose c5 and c6 are a chapter and an OKTMO that the line has not.
+    put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[2], c[3], c[5], c[6]},
+        {"15|12|1|140110000|F|1|10|4|6", "15|12|1|Итого|T|1|10|4|6", "15|12|1|Прочее|T|5|0|0|0"});
+    // 0503368: the end of the year goes after the columns of the layout; a line of the second section apart.
+    put(u"skif368", {TextColumn(u"str_num"), col::kod}, {"010|К10"});
+    put(u"g_468",
+        {col::org_id, col::month_n, col::rasdel, col::str_num, c[4], AmountColumn(u"c10"), AmountColumn(u"c17"),
+         AmountColumn(u"c23"), AmountColumn(u"c25")},
+        {"15|12|1|10|5|2|1|6|0", "15|12|2|10|0|3|0|3|3"});
     // 0503372: two codes that differ only in the kind of expense are subtotalled apart.
     put(u"g_372", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2]},
         {"15|12|2|00001049100000121000|220711000|10", "15|12|2|00001049100000122000|220711000|20"});
@@ -453,8 +460,16 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     EXPECT_THAT(lines_of(named(made, "qf1643"), {col::kod, c[4]}), ElementsAre("9000  7|1"));
     EXPECT_THAT(lines_of(named(made, "qf1691"), {TextColumn(u"c4"), col::kod, c[2]}),
                 ElementsAre("0000|120511000|7", "0000|888888888|7", "1101|120511000|9"));
-    EXPECT_THAT(lines_of(named(made, "qf1731"), {col::chet, c[2], TextColumn(u"c5"), TextColumn(u"c6")}),
-                ElementsAre("140110000|1|000|00000000000", "888888888|1|000|00000000000"));
+    const AmountColumn reason_02{u"reason02"}, reason_03{u"reason03"};
+    EXPECT_THAT(lines_of(named(made, "qf1731"),
+                         {col::chet, c[2], c[3], TextColumn(u"c5"), TextColumn(u"c6"), reason_02, reason_03}),
+                ElementsAre("140110000|1|10|000|00000000000|4|6", "888888888|1|10|000|00000000000|4|6"));
+    // 5 at the start, 2 received and 1 gone: 6 at the end.
+    EXPECT_THAT(lines_of(named(made, "qf1681"), {col::chet, TextColumn(u"str_num"), c[4], AmountColumn(u"c10"),
+                                                 AmountColumn(u"c17"), AmountColumn(u"c23")}),
+                ElementsAre("К10|010|5|2|1|6"));
+    EXPECT_THAT(lines_of(named(made, "qf1682"), {col::chet, AmountColumn(u"c23"), AmountColumn(u"c25")}),
+                ElementsAre("К10|3|3"));
     EXPECT_THAT(lines_of(named(made, "qf1722"), {TextColumn(u"vid"), col::chet, pst_text, c[2]}),
                 ElementsAre("121|120711000001|001|10", "121|120711000888||10", "121|888888888888||10",
                             "122|120711000001|001|20", "122|120711000888||20", "122|888888888888||20"));
@@ -479,8 +494,8 @@ TEST_F(SkifTest, TheBalanceOfEachSideOf373IsTheTotalOfItsTable) {
                 ElementsAre("110500000|500|100|400", "888888888|500|100|400"));
     EXPECT_THAT(lines_of(named(made, "qf1732"), {col::chet, c[2], c[3], c[1]}),
                 ElementsAre("140100000|500|100|400", "888888888|500|100|400"));
-    EXPECT_THAT(column_names(named(made, "qf1731")),
-                ElementsAre("chet", "c2", "c3", "c4", "c5", "c6", "c7", "c1", "c8", "c9"));
+    EXPECT_THAT(column_names(named(made, "qf1731")), ElementsAre("chet", "c2", "c3", "c4", "c5", "c6", "c7", "c1", "c8",
+                                                                 "c9", "reason02", "reason03", "tip"));
 }
 
 // 0503369's memo line of the deferred incomes repeats the debt of 401 40, which stands on a line of its own: it has no
@@ -714,9 +729,10 @@ TEST_F(SkifTest, TheSkifTerminalLeavesOutTheBalancesDescribedLinesAndMarksTheSou
 
     EXPECT_THAT(lines_of(named(made, "qf130"), {col::chet, c[7]}), ElementsAre("Б10|5"));
     // The first table holds its columns as c3, c4, c5, the others as c5, c3, c4; after them go the form's other
-    // columns, the balances c1 and c2 and the reasons 03 to 06 in c6 to c9.
-    EXPECT_THAT(lines_of(named(made, "qf1731")), ElementsAre("|6|0|2|0|0|0|0|0|0", "Б10|4|0|1|100|0|3|0|0|0"));
-    EXPECT_THAT(lines_of(named(made, "qf1732")), ElementsAre("Б10|3|7|0|50|0|0|0|0|0"));
+    // columns, the balances c1 and c2 and the reasons 03 to 06 in c6 to c9, and last the kind of the members' budgets,
+    // which these lines do not name.
+    EXPECT_THAT(lines_of(named(made, "qf1731")), ElementsAre("|6|0|2|0|0|0|0|0|0|", "Б10|4|0|1|100|0|3|0|0|0|"));
+    EXPECT_THAT(lines_of(named(made, "qf1732")), ElementsAre("Б10|3|7|0|50|0|0|0|0|0|"));
     EXPECT_THAT(lines_of(named(made, "qf17321"), {adm, okato, col::chet, c[2]}),
                 ElementsAre("000|00000000000|Б20|5", "951|45000000000||8"));
     EXPECT_THAT(lines_of(named(made, "f_428d"), {col::kod, c[6]}), ElementsAre("00087023000000000000|4"));
@@ -896,19 +912,22 @@ TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
               "102|12|4|140110000|д||F|3|0|0|3", "102|12|1|120511000|д|1101|F|4|0|2|6",
               "102|12|1|130211000|к|1101|F|7|0|0|7", "102|12|1|120511000|д|1101|T|100|0|0|0",
               "102|12|1|130221000|к|1101|F|0|0|8|8"});
-    // 0503737 under the accounts of its lines; a line the map lacks stays out.
-    demo.put(u"skif737", {IntColumn(u"ctr"), col::chet}, {"10|0101"});
-    demo.put(u"k_737", {col::org_id, col::month_n, col::str_num, c[4], c[5]},
-             {"102|12|10|3|0", "102|12|20|1|0", "101|12|10|0|2"});
+    // 0503737 under the accounts of its lines; a line the map lacks stays out. The expenses of line 200, 9 in all,
+    // stand by their analytic codes beside the total.
+    demo.put(u"skif737", {IntColumn(u"ctr"), col::chet}, {"10|0101", "200|200"});
+    demo.put(u"k_737", {col::org_id, col::month_n, col::str_num, TextColumn(u"str_kod"), c[4], c[5]},
+             {"102|12|10||3|0", "102|12|20||1|0", "101|12|10||0|2", "102|12|200||9|0", "102|12|200|244|4|0",
+              "102|12|200|111|5|0"});
     // 0503761 numbered by its place; 0503766 numbered within each target article.
     demo.put(u"g_761", {col::org_id, col::month_n, col::k_name, col::kod, c[3]},
              {"102|12|Школа №1|01|5", "102|12|Школа №2|02|0", "102|12|Детский сад|03|2"});
     demo.put(u"g_766", {col::org_id, col::month_n, col::cst, col::k_name, c[4], c[5]},
              {"102|12|0110000000|Программа Б|3|0", "102|12|0110000000|Программа А|1|0",
               "102|12|0220000000|Программа В|0|4"});
-    // 0503738 and 0503771: every kind in one table, kind after kind.
-    demo.put(u"kras_738", {col::org_id, col::month_n, col::eco_st, c[4]},
-             {"102|12|226|5", "102|12|211|3", "102|12||9", "101|12|310|1", "103|12|211|2"});
+    // 0503738 and 0503771: every kind in one table, kind after kind. The expenses of the article "000" go by their
+    // kinds of expense; the total, which has no article, stays out.
+    demo.put(u"kras_738", {col::org_id, col::month_n, col::eco_st, col::vid, c[4]},
+             {"102|12|000|244|5", "102|12|000|111|3", "102|12|||9", "101|12|310||1", "103|12|211||2"});
     demo.put(u"g_771", {col::org_id, col::month_n, col::kod, col::chet, c[2]},
              {"102|12|00001049100000110000|120451000|5", "102|12|00001049100000110000|120451000|7",
               "102|12|00001049100000110000|120461000|2", "101|12|00001049100000110000|220451000|4"});
@@ -923,13 +942,15 @@ TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
                 ElementsAre("4|0000|401zz000|3|0|3", "4|1101|20511000|9|3|12", "4|1101|206ss000|2|0|2"));
     EXPECT_THAT(lines_of(table("qf769z"), {vfo, TextColumn(u"c4"), col::kod, c[2], c[5], c[9]}),
                 ElementsAre("4|1101|30211000|7|0|7", "4|1101|30221000|0|8|8"));
-    EXPECT_THAT(lines_of(table("qf736"), {vfo, col::chet, c[4]}), ElementsAre("4|0101|3"));
+    EXPECT_THAT(lines_of(table("qf736"), {vfo, col::chet, TextColumn(u"str_kod"), c[4]}),
+                ElementsAre("4|0101||3", "4|200||9", "4|200|111|5", "4|200|244|4"));
     EXPECT_THAT(lines_of(table("qf737"), {vfo, col::chet, c[5]}), ElementsAre("2|0101|2"));
     EXPECT_THAT(lines_of(table("qf161"), {pst_text, col::kod, c[3]}),
                 ElementsAre("001|Школа №1 01|5", "002|Детский сад 03|2"));
     EXPECT_THAT(lines_of(table("qf766"), {col::cst, col::k_name, pst_text}),
                 ElementsAre("0110000000|Программа А|001", "0110000000|Программа Б|002", "0220000000|Программа В|001"));
-    EXPECT_THAT(lines_of(table("qf138"), {vfo, kosgu, c[4]}), ElementsAre("2|310|1", "4|211|3", "4|226|5", "5|211|2"));
+    EXPECT_THAT(lines_of(table("qf138"), {vfo, kosgu, col::vid, c[4]}),
+                ElementsAre("2|310||1", "4|000|111|3", "4|000|244|5", "5|211||2"));
     // The kind of support of 0503771 is the account's first digit.
     EXPECT_THAT(lines_of(table("qf771"), {vfo, col::kod, pst_text, c[2]}),
                 ElementsAre("2|20451000|001|4", "1|20451000|001|5", "1|20451000|002|7", "1|20461000|001|2"));
@@ -1154,6 +1175,10 @@ TEST_F(Skif3Tables, ThePerFormTransferOfABudgetBodyHasItsOwnLayouts) {
     // 0503110: the balance before the closing entries and the entries stand in one row under the account.
     put(u"kgr_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[4]},
         {id + "|12|1|140110130|00011302995030000130|3|4"});
+    // 0503168: the form keeps "0" where the kind of activity stands in the account; the organisation row's digit
+    // takes its place.
+    put(u"g_268", {col::org_id, col::month_n, col::rasdel, col::chet, c[4], c[5], c[8], c[11]},
+        {id + "|12|1|010500000|63094.53|2497192.60|2493594.25|66692.88", id + "|12|2|010800000|0|10|0|10"});
     SkifStart start{.inn = demo::school.inn.toString()};
     start.ids[1] = demo::school.id;
     SkifSource source(context, start);
@@ -1167,6 +1192,9 @@ TEST_F(Skif3Tables, ThePerFormTransferOfABudgetBodyHasItsOwnLayouts) {
     EXPECT_THAT(lines_of(named(tables, "qf128it"), {col::kod, c[4], c[6]}), ElementsAre("00000000000000960|30|5"));
     EXPECT_THAT(lines_of(named(tables, "qf1101"), {col::chet, TextColumn(u"st"), c0, c[2]}),
                 ElementsAre("140110|130|3|4"));
+    EXPECT_THAT(lines_of(named(tables, "qf1681"), {col::chet, c[4], c[5], c[8], c[11]}),
+                ElementsAre("110500000|63094.53|2497192.6|2493594.25|66692.88"));
+    EXPECT_THAT(lines_of(named(tables, "qf1682"), {col::chet, c[5], c[11]}), ElementsAre("110800000|10|10"));
 }
 
 // The files of a transfer, written from a data folder of the test's own into a folder named without a separator
@@ -1207,7 +1235,8 @@ protected:
 TEST_F(SkifFiles, APerFormFileIsMadeOnlyFromItsOwnRowsAndNamedAfterItsForm) {
     context.settings.qmembase.set_type(OrganisationType::chief_administrator);
     settings.report_code = u"ДМС"_s;
-    for (const char* name : {"skf_110.xml", "skf_121.xml", "skf_168.xml"}) QFile::remove(in_year(name));  // ours
+    for (const char* name : {"skf_110.xml", "skf_121.xml", "skf_168.xml", "skf_173.xml"})
+        QFile::remove(in_year(name));  // ours
     describe(in_year("skf_124.xml"), "qfa");
     describe(in_year("skf_130.xml"), "qfb");
     describe(in_year("skf_161.xml"), "qfc");  // its table was never made
@@ -1236,7 +1265,8 @@ TEST_F(SkifFiles, APerFormFileIsMadeOnlyFromItsOwnRowsAndNamedAfterItsForm) {
 
     // No description of the type: nothing is made.
     context.settings.qmembase.set_type(OrganisationType::budgets);
-    for (const char* name : {"skf_410.xml", "skf_417.xml", "skf_421.xml", "skf_472.xml"}) QFile::remove(in_year(name));
+    for (const char* name : {"skf_410.xml", "skf_417.xml", "skf_421.xml", "skf_468.xml", "skf_472.xml", "skf_473.xml"})
+        QFile::remove(in_year(name));
     EXPECT_THAT(write_form_files(context, settings, SkifDates::of(context), data), IsEmpty());
     EXPECT_EQ(dialogs.messages.back(), "Экспорт не состоялся");
 }

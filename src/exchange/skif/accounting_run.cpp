@@ -21,6 +21,7 @@ using namespace tables;
 
 constexpr TextColumn vuch{u"vuch"}, bchet{u"bchet"}, kosgu{u"kosgu"}, korrch{u"korrch"}, pr{u"pr"}, f_chet{u"f_chet"},
     bal_name{u"bal_name"}, v_chet{u"v_chet"};
+constexpr TextColumn analytic_code{u"str_kod"};  // of a line of 0503737 that the form parts by its codes
 constexpr IntColumn ctr{u"ctr"};
 const AmountColumn c0{u"c0"}, c1{u"c1"};
 
@@ -287,7 +288,9 @@ private:
                 .sorted_by(Columns{vuch, col::str_num}));
     }
 
-    // 10: 0503737 of each kind, under the SKIF accounts of its lines.
+    // 10: 0503737 of each kind, under the SKIF accounts of its lines. The expenses of line 200 stand on that line
+    // by their analytic codes, the kinds of expense, and so does each line that the form parts by its codes: the
+    // code goes after the amounts, so that each part reaches the file apart from the total and from the others.
     void changes_737() {
         require(u"skif737"_s, u"Возврат"_s);
         const std::pair<int, const char*> tables[] = {
@@ -295,8 +298,9 @@ private:
         for (const auto& [kind, name] : tables) {
             const Table rows = with_map(of_kind(u"k_737"_s, kind, amounts(4, 10)), u"skif737"_s, ctr, col::chet, true);
             put(made(QString::fromLatin1(name), rows,
-                     std::vector<Shaped>{institution(), kind_digit(kind), code_from_map(col::chet, 30)} + kept(4, 10))
-                    .sorted_by(Columns{vuch, vfo, col::chet}));
+                     std::vector<Shaped>{institution(), kind_digit(kind), code_from_map(col::chet, 30)} + kept(4, 10) +
+                         std::vector<Shaped>{text_kept(analytic_code, 10)})
+                    .sorted_by(Columns{vuch, vfo, col::chet, analytic_code}));
         }
     }
 
@@ -389,7 +393,9 @@ private:
         put(std::move(all));
     }
 
-    // 15: 0503738's first section, all kinds in one table.
+    // 15: 0503738's first section, all kinds in one table. This system keeps the expenses by their kinds of expense,
+    // each under the article "000": the kind goes after the amounts, so that the expenses of one article reach the
+    // file each under its own kind and not as one.
     void execution_738() {
         put_all_kinds(u"qf138"_s, [&](int kind) {
             const Table rows = of_kind(u"kras_738"_s, kind, amounts(4, 11),
@@ -397,8 +403,8 @@ private:
             return made(u"qf138"_s, rows,
                         std::vector<Shaped>{institution(), kind_digit(kind),
                                             text_as(kosgu, 3, [](ConstRow row) { return row[col::eco_st]; })} +
-                            kept(4, 11))
-                .sorted_by(Columns{vuch, vfo, kosgu});
+                            kept(4, 11) + std::vector<Shaped>{text_kept(col::vid, 3)})
+                .sorted_by(Columns{vuch, vfo, kosgu, col::vid});
         });
     }
 

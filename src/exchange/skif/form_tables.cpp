@@ -124,22 +124,21 @@ void FormTables::balance_320(BalanceColumns layout) {
     put(made(u"qf130"_s, rows.sorted_by(Columns{map_code}), columns));
 }
 
-void FormTables::assets_268(bool with_kind_digit, int last) {
+void FormTables::assets_268(bool with_kind_digit) {
     for (const KindAndSection& of : assets_tables) {
-        const Table rows = source_.month(u"g_268"_s, {of.kind}, amounts(4, last), [&](ConstRow row) {
+        const Table rows = source_.month(u"g_268"_s, {of.kind}, amounts(4, 11), [&](ConstRow row) {
             return row.get(col::rasdel).value_or(0) == of.section && !row[col::chet].trimmed().isEmpty();
         });
+        const QString digit = with_kind_digit ? QString::number(of.kind) : QString();
         put(made(QString::fromLatin1(of.name), rows,
-                 std::vector<Shaped>{text_as(col::chet, 20,
-                                             [with_kind_digit](ConstRow row) {
-                                                 return with_kind_digit ? row[col::chet] : row[col::chet].mid(1);
-                                             })} +
-                     kept(4, last))
+                 std::vector<Shaped>{
+                     text_as(col::chet, 20, [digit](ConstRow row) { return digit + row[col::chet].mid(1); })} +
+                     kept(4, 11))
                 .sorted_by(Columns{col::chet}));
     }
 }
 
-void FormTables::assets_468(int last) {
+void FormTables::assets_468() {
     const Table& map = source_.base(u"skif368"_s);
     const Lookup lines(map.has(col::str_num) ? map : Table(), [](ConstRow row) {
         return Value(Decimal::leading(row.value(col::str_num).to_string().trimmed()).to_int());
@@ -149,13 +148,13 @@ void FormTables::assets_468(int last) {
         return line ? line->value(column).to_string().trimmed() : QString();
     };
     for (const KindAndSection& of : assets_tables) {
-        const Table rows = source_.month(u"g_468"_s, {of.kind}, amounts(3, last),
+        const Table rows = source_.month(u"g_468"_s, {of.kind}, amounts(3, 26),
                                          [&](ConstRow row) { return row.get(col::rasdel).value_or(0) == of.section; });
         put(made(QString::fromLatin1(of.name), rows,
                  std::vector<Shaped>{
                      text_as(col::chet, 30, [&](ConstRow row) { return mapped(row, col::kod); }),
                      text_as(TextColumn(u"str_num"), 10, [&](ConstRow row) { return mapped(row, col::str_num); })} +
-                     kept(3, last))
+                     kept(3, 26))
                 .sorted_by(Columns{col::str_num}));
     }
 }

@@ -61,12 +61,14 @@ protected:
     // `qf130`: 0503320's balance under the SKIF codes of its lines, without the lines whose account holds "**".
     void balance_320(BalanceColumns columns);
 
-    // 0503168 of the organisation rows 1 and 2 by their accounts, with the amounts c4 to `last`: to c7, the start of
-    // the year and the receipts, or to c11, with the disposals and the end of the year. The account keeps its first
-    // digit, the kind of activity, or goes from its second character.
-    void assets_268(bool with_kind_digit, int last);
-    // 0503368 of the organisation rows 1 and 2 under the SKIF codes of its lines, with the amounts c3 to `last`.
-    void assets_468(int last);
+    // 0503168 of the organisation rows 1 and 2 by their accounts, with the amounts c4 to c11: the start of the year,
+    // the receipts, the disposals and the end of the year. The form keeps its accounts with "0" where the kind of
+    // activity stands; `with_kind_digit` puts the digit of the organisation row there ("1" or "2"), or else the
+    // account goes from its second character.
+    void assets_268(bool with_kind_digit);
+    // 0503368 of the organisation rows 1 and 2 under the SKIF codes of its lines, with the amounts c3 to c26: the
+    // start of the year, the receipts and the disposals, and after them the end of the year.
+    void assets_468();
 
     // `qf1691` to `qf1694`: the debts of a form of 0503169's layout by their sides and the kinds of support 1
     // and 2. The debt's code is its budget classification code, which this system keeps in `kodbk` beside the

@@ -19,6 +19,9 @@ namespace {
 using namespace tables;
 
 constexpr IntColumn pst_number{u"pst"};
+// The reasons 02 and 03 of a change of 0503173 or 0503373, whose own column names the file's layout gives to others.
+constexpr AmountColumn reason_02{u"reason02"}, reason_03{u"reason03"};
+constexpr TextColumn kind_of_budget{u"tip"};  // of the members' budgets whose changes a line of 0503373 sums
 
 class PerForm : FormTables {
 public:
@@ -42,11 +45,11 @@ public:
         if (budget_body_) {
             as_skif3(Skif3Part::execution_164);
             as_skif3(Skif3Part::execution_182);
-            assets_268(true, 11);
+            assets_268(true);
         } else {
             execution();
             execution_382();
-            assets_468(22);
+            assets_468();
         }
         debts();
         balance_changes();
@@ -311,18 +314,18 @@ private:
                 return row.get(col::rasdel).value_or(0) == of.section &&
                        (not_computed(row) || row[col::chet].contains(u"Итого"));
             });
-            // The chapter and the OKTMO of a change. This system keeps them with the change's reasons, and the
-            // amounts of further reasons in these columns of the form: an amount is no code, and goes as none.
-            const auto text_or = [](const char* column, int zeros) {
-                return text_as(TextColumn(QString::fromLatin1(column)), zeros, [column, zeros](ConstRow row) {
-                    const ColumnName name(QString::fromLatin1(column));
-                    const bool code = row.has(name) && !row.table().field(name).is_numeric();
-                    const QString value = code ? text_in(row, name) : QString();
-                    return value.isEmpty() ? QString(zeros, u'0') : value;
-                });
+            // The layout's c5 and c6 are the chapter and the OKTMO of a change, which this system keeps with the
+            // change's reasons: here they stand as none. Under these names the form keeps the reasons 02 and 03,
+            // which go after the layout's columns under names of their own, with the end of last year and the
+            // reasons 05 and 06.
+            // The consolidated form is made for each kind of the members' budgets, whose lines share their accounts:
+            // the kind goes last, so that each kind's change reaches the file apart.
+            const std::vector<Shaped> budget_kind =
+                budget_body_ ? std::vector<Shaped>{} : std::vector<Shaped>{text_kept(kind_of_budget, 2)};
+            const auto zeros = [](const char* column, int width) {
+                return text_as(TextColumn(QString::fromLatin1(column)), width,
+                               [width](ConstRow) { return QString(width, u'0'); });
             };
-            // The columns of the layout, then the form's others whose names the layout leaves free: the end of the
-            // last year and the reasons 05 and 06.
             put(made(QString::fromLatin1(of.name), rows,
                      std::vector<Shaped>{
                          text_as(col::chet, 9,
@@ -330,9 +333,12 @@ private:
                                      return row[col::chet].contains(u"Итого") ? QString(9, u'8')
                                                                               : digit + part(row[col::chet], 2, 9);
                                  }),
-                         keep(c[2]), keep(c[3]), keep(c[4]), text_or("c5", 3), text_or("c6", 11), keep(c[7])} +
-                         kept(1, 1) + kept(8, 9))
-                    .sorted_by(Columns{col::chet}));
+                         keep(c[2]), keep(c[3]), keep(c[4]), zeros("c5", 3), zeros("c6", 11), keep(c[7])} +
+                         kept(1, 1) + kept(8, 9) +
+                         std::vector<Shaped>{keep_as(reason_02, c[5], amount_field(reason_02)),
+                                             keep_as(reason_03, c[6], amount_field(reason_03))} +
+                         budget_kind)
+                    .sorted_by(budget_body_ ? Columns{col::chet} : Columns{col::chet, kind_of_budget}));
         }
     }
 

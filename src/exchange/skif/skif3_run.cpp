@@ -48,7 +48,7 @@ public:
         closing();
         execution_164();
         execution_182();
-        assets_268(false, 11);
+        assets_268(false);
         debts();
         balance_changes();
         form_176();

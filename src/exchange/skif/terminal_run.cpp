@@ -245,15 +245,18 @@ private:
     // Tables 22 to 25: 0503368 under the SKIF codes of its lines; tables 26 to 29: 0503369's debts by their sides
     // and kinds of support, every computed line left out.
     void assets_and_debts() {
-        assets_468(26);
+        assets_468();
         debts_169(u"g_369"_s, {.removed = {u"Всего"_s, u"Итого"_s, u":"_s},
                                .with_totals = false,
                                .kind_column = true,
                                .marks = DebtLayout::Marks::none});
     }
 
-    // Tables 30 to 38: 0503373 and its reasons under the SKIF codes of 0503320's lines, and `g_376`.
+    // Tables 30 to 38: 0503373 and its reasons under the SKIF codes of 0503320's lines, and `g_376`. The form is made
+    // for each kind of the members' budgets, whose lines share their codes: the kind, `tip`, goes last, so that
+    // each kind's change reaches the file apart.
     void balance_changes() {
+        constexpr TextColumn kind_of_budget{u"tip"};
         for (const KindAndSection& of : changes_tables) {
             const Table rows =
                 with_map(source_.month(u"g_373"_s, {of.kind}, {c[3], c[4]},
@@ -265,8 +268,9 @@ private:
             const std::vector<Shaped> amounts_in_order =
                 first ? kept_with_the_rest({3, 4, 5}, 1, 9) : kept_with_the_rest({5, 3, 4}, 1, 9);
             put(made(QString::fromLatin1(of.name), rows,
-                     std::vector<Shaped>{code_from_map(col::chet, 30)} + amounts_in_order)
-                    .sorted_by(Columns{col::chet}));
+                     std::vector<Shaped>{code_from_map(col::chet, 30)} + amounts_in_order +
+                         std::vector<Shaped>{text_kept(kind_of_budget, 2)})
+                    .sorted_by(Columns{col::chet, kind_of_budget}));
         }
         for (const KindAndSection& of : {KindAndSection{"qf17321", 1, 1}, KindAndSection{"qf17322", 1, 2},
                                          KindAndSection{"qfv17321", 2, 1}, KindAndSection{"qfv17322", 2, 2}}) {
@@ -283,8 +287,8 @@ private:
             };
             put(made(QString::fromLatin1(of.name), rows,
                      {or_zeros("c3", 3), or_zeros("c4", 11), code_from_map(col::chet, 30), keep(c[2]),
-                      keep(c[5], text_field(c[5], 254))})
-                    .sorted_by(Columns{adm, TextColumn(u"okato"), col::chet}));
+                      keep(c[5], text_field(c[5], 254)), text_kept(kind_of_budget, 2)})
+                    .sorted_by(Columns{adm, TextColumn(u"okato"), col::chet, kind_of_budget}));
         }
         form_376();
     }
