@@ -104,12 +104,16 @@ ControlPage::ControlPage(MainWindow& window, ResultArea& area)
 
     follow_tab();
     connect(&window, &MainWindow::refreshed, this, &ControlPage::follow_tab);
+    connect(&area, &ResultArea::view_changed, this, [this] {
+        if (!area_.view()) run_caption_.clear();
+    });
 }
 
 // Only budget activity is reported every month.
 void ControlPage::follow_tab() {
     const int tab = window_.organisation_panel().tab();
     if (std::exchange(tab_, tab) == tab) return;
+    run_caption_.clear();
     periods_->button(int(ControlPeriod::monthly))->setEnabled(tab == 0);
     periods_->button(int(period_ending_in(window_.context().ReportMonth())))->setChecked(true);
 }
@@ -118,6 +122,10 @@ ControlInstruction ControlPage::instruction() const {
     const std::vector<Organisation> chosen = window_.chosen_organisations();
     const bool of_budget_activity = window_.kind() && window_.kind()->vbd == u"1";
     return instruction_for(window_.context(), of_budget_activity, chosen.size() == 1 ? chosen.front().inn : QString());
+}
+
+QString ControlPage::caption() const {
+    return run_caption_.isEmpty() ? control_title(instruction()) : run_caption_;
 }
 
 ControlRequest ControlPage::request() const {
@@ -133,6 +141,8 @@ void ControlPage::run_current() {
     area_.close_view();
     const Context& context = window_.context();
     const ControlRequest asked = request();
+    run_caption_ = title_of_result(asked);
+    Q_EMIT caption_changed();
     const ControlResult result = run_current_control(context, instruction(), asked);
     show(result, instruction() == ControlInstruction::institutions ? institutions_result_title(result)
                                                                    : title_of_result(asked));
@@ -157,6 +167,8 @@ void ControlPage::run_with_last_year() {
     if (!obstacle.isEmpty()) return window_.context().dialogs().inform({obstacle, "Возврат"});
     area_.close_view();
     const ControlRequest asked = request();
+    run_caption_ = title_of_result(asked);
+    Q_EMIT caption_changed();
     show(run_control_with_last_year(window_.context(), instruction(), asked), title_of_result(asked));
 }
 

@@ -21,9 +21,13 @@ public:
 
     // The control that a run would make now.
     ControlInstruction instruction() const;
+    // The caption while no result is shown: the control that a run would make now, or the one just made and the
+    // organisation that it controlled, until its result is left or the kind of support changes.
+    QString caption() const;
 
 Q_SIGNALS:
     void run_started();
+    void caption_changed();
 
 private:
     void follow_tab();
@@ -38,6 +42,7 @@ private:
     ResultArea& area_;
     QButtonGroup* periods_;
     int tab_ = -1;
+    QString run_caption_;
 };
 
 }  // namespace zelmina

@@ -55,6 +55,7 @@ ControlWindow::ControlWindow(MainWindow& window)
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int page) { window_.command([&] { turn_to(page); }); });
     connect(control_page_, &ControlPage::run_started, this, [this] { has_run_ = true; });
+    connect(control_page_, &ControlPage::caption_changed, this, &ControlWindow::refresh);
     connect(area_, &ResultArea::view_changed, this, &ControlWindow::refresh);
     connect(&window, &MainWindow::refreshed, this, &ControlWindow::refresh);
     // Another kind of support offers other checks, in fewer rows or more.
@@ -137,7 +138,7 @@ void ControlWindow::refresh() {
     const bool shows_switches = awaits_run && !has_run_ && !switches_->rows().empty();
     switches_->setVisible(shows_switches);
     hint_->setVisible(awaits_run && !shows_switches);
-    setWindowTitle(view ? view->title : control_title(control_page_->instruction()));
+    setWindowTitle(view ? view->title : control_page_->caption());
     title_->setText(windowTitle());
 }
 

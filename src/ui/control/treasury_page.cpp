@@ -83,11 +83,12 @@ GridColumns levels_act_columns(int levels) {
 }
 
 GridColumns krista_act_columns() {
-    GridColumns columns{{col::ved, "ГРБС", 44},
-                        {col::rasd, "РПр", 44},
-                        {col::cst, "ЦСР", 90},
-                        {col::vid, "ВР", 36},
-                        {col::eco_st, "КОСГУ", 46}};
+    // The code stays in sight while the nine amounts beside it scroll: on a common screen they do not all fit.
+    GridColumns columns{{.column = col::ved, .caption = "ГРБС", .width = 44, .frozen = true},
+                        {.column = col::rasd, .caption = "РПр", .width = 44, .frozen = true},
+                        {.column = col::cst, .caption = "ЦСР", .width = 90, .frozen = true},
+                        {.column = col::vid, .caption = "ВР", .width = 36, .frozen = true},
+                        {.column = col::eco_st, .caption = "КОСГУ", .width = 46, .frozen = true}};
     const std::array names{u"Утверждено"_s, u"Лимиты"_s, u"Исполнено"_s};
     const std::array reported{col::plan, limit, col::k_fact};
     for (std::size_t at = 0; at < 3; ++at) {
@@ -144,7 +145,7 @@ TreasuryPage::TreasuryPage(MainWindow& window, ResultArea& area)
     sources_->setToolTip("Источник отчетов 0503151, 0503152, Криста");
     sources_->setMinimumWidth(130);
     layout->addWidget(sources_);
-    sub_kinds_->setToolTip("Для акта сверки 317-152");
+    sub_kinds_->setToolTip("Для актов сверки 117-151 и 317-152");
     layout->addWidget(sub_kinds_);
     all_rows_->setChecked(true);
     layout->addWidget(all_rows_);

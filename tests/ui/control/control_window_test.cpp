@@ -104,6 +104,9 @@ TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
     EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("ошибок нет")));
     EXPECT_THAT(stamped(u"dt_mdk"), ElementsAre(demo::school.inn.toString().toStdString()));
     EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
+    // Nothing is shown after a clean run, but the caption tells whose control has passed.
+    EXPECT_EQ(window.area().view(), nullptr);
+    EXPECT_EQ(window.windowTitle(), "Междокументный контроль пр.191. МКОУ «Верхнеозерская школа»");
 
     press(window, "Закрыть");
     QCoreApplication::processEvents();

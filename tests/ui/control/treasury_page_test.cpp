@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QSettings>
 #include <QTabBar>
+#include <QTableView>
 
 #include "calc/columns.h"
 #include "control/treasury/acts.h"
@@ -69,6 +70,7 @@ TEST(TreasuryPage, TheKristaActOpensOnTheFirstCodeThatDeviates) {
                       [](Row row) { row[col::k_fact] -= 0.01_dec; });
     });
 
+    station.window.resize(1024, 768);
     station.click_organisation(demo::school.inn);
     station.press("МДК");
     ControlWindow& window = *station.window.findChild<ControlWindow*>();
@@ -93,6 +95,20 @@ TEST(TreasuryPage, TheKristaActOpensOnTheFirstCodeThatDeviates) {
     EXPECT_EQ(current[col::cst], more[col::cst]);
     EXPECT_EQ(current[col::vid], more[col::vid]);
     EXPECT_EQ(current[act_col::otkl_of[2]], 0.01_dec);
+
+    // On a small screen the executed amounts lie beyond the right edge; scrolled to them, each line still shows
+    // its code.
+    QTableView& view = *grid.view();
+    press_key(view, Qt::Key_End);
+    ASSERT_EQ(view.currentIndex().column(), grid.model().columnCount() - 1);
+    int x = 1;
+    for (const ColumnName& part : std::array<ColumnName, 5>{col::ved, col::rasd, col::cst, col::vid, col::eco_st}) {
+        const int at = view.columnAt(x);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(grid.model().columns()[at].column.view().toString(), part.view().toString()) << x;
+        x += view.columnWidth(at);
+    }
+    EXPECT_GT(view.columnAt(x), 5) << "the approved amounts have not made room for the executed";
 }
 
 // The second act of the month opens its file dialog in the folder of the first act's file, which the year folder
