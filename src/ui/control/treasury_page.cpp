@@ -145,7 +145,7 @@ TreasuryPage::TreasuryPage(MainWindow& window, ResultArea& area)
     sources_->setToolTip("Источник отчетов 0503151, 0503152, Криста");
     sources_->setMinimumWidth(130);
     layout->addWidget(sources_);
-    sub_kinds_->setToolTip("Для актов сверки 117-151 и 317-152");
+    sub_kinds_->setToolTip("Для акта сверки 317-152");
     layout->addWidget(sub_kinds_);
     all_rows_->setChecked(true);
     layout->addWidget(all_rows_);
