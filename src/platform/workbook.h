@@ -65,9 +65,11 @@ struct CellStyle {
 struct PageSetup {
     bool landscape = false;
     double side_margin = 0, top_margin = 0, bottom_margin = 0;
+    int pages_wide = 1;                       // the columns are shrunk to fit so many pages side by side
     int pages_tall = 0;                       // at most; 0: any number
     int repeated_row = 0, repeated_rows = 1;  // printed on every page; 0: none
-    QString page_label = {};                  // at the top right, before the page's number
+    int repeated_column = 0, repeated_columns = 1;
+    QString page_label = {};  // at the top right, before the page's number
 };
 
 // Distances are in points.
@@ -128,6 +130,11 @@ public:
 
     bool is_landscape() const;
     void set_page(const PageSetup& page) const;
+    // The rows and the columns that begin a page, the first page's excepted, as the office lays out the sheet now.
+    std::vector<int> row_page_breaks() const;
+    std::vector<int> column_page_breaks() const;
+    // From this row on the sheet is printed on a new page.
+    void break_page_before(int row) const;
 
     double row_top(int row) const;  // in points
     double column_left(int column) const;
