@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <ranges>
 #include <set>
+
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -83,6 +85,10 @@ public:
         for (int number = sheets; number >= 1; --number) {
             if (with_text_formats_.contains(number)) apply_text_formats(book_.sheet(number));
             book_.select(book_.sheet(number), 1, 1);
+        }
+        // From the last, so that the numbers of those still to go stand.
+        for (const int number : filler_.left_out_ | std::views::reverse) {
+            if (number >= 1 && number <= book_.sheet_count() && book_.sheet_count() > 1) book_.remove_sheet(number);
         }
     }
 

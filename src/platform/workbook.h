@@ -162,6 +162,8 @@ public:
     // The number of the sheet that the workbook opens on; 1 when the file does not say.
     int active_sheet() const;
     Sheet add_sheet(const QString& name) const;
+    // The sheets after it move up by one; the handles of all sheets are worth nothing afterwards.
+    void remove_sheet(int number) const;
     // The workbook will open at this cell of this sheet.
     void select(const Sheet& sheet, int row, int column) const;
     void hide_grid() const;

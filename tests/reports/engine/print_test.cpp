@@ -21,10 +21,13 @@ class TwoTables : public creport {
 public:
     using creport::creport;
     PrintTemplate print;
+    std::set<int> sheets_left_out;
 
 private:
     FormDescription describe() const override { return {.prints = {print}}; }
-    Printout print_proc(const Table& shown) const override { return {.tables = {shown, shown}}; }
+    Printout print_proc(const Table& shown) const override {
+        return {.tables = {shown, shown}, .sheets_left_out = sheets_left_out};
+    }
 };
 
 struct Printing : ReportsTest {
@@ -167,6 +170,20 @@ TEST_F(Printing, EachSheetTakesItsOwnTableAndFormatLine) {
     const QString path = print_form(report, shown).value();
     EXPECT_THAT(xls_lines(path), testing::IsSupersetOf({"*Актив", "#3", "*#6"}));
     EXPECT_THAT(xls_lines(path, 2), testing::IsSupersetOf({"*Пассив", "в|#3", "*итого|*#6"}));
+}
+
+// A sheet that a form leaves out is filled all the same, and the workbook is saved without it.
+TEST_F(Printing, ASheetThatTheFormLeavesOutIsNotInTheWorkbook) {
+    TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+    report.print.sheets = {{"Актив", {print_amount(col::plan, u"План")}},
+                           {"Пассив", {print_code(col::kod, u"Код"), print_amount(col::plan, u"План")}}};
+    report.sheets_left_out = {1};
+    report.load();
+    install_templates_of(report);
+    const Table shown = table_of({text_field(col::kod, 5), amount_field(col::plan)}, {"а|1", "б|2"});
+    const QString path = print_form(report, shown).value();
+    EXPECT_EQ(Workbook::open(path).sheet_count(), 1);
+    EXPECT_THAT(xls_lines(path), testing::IsSupersetOf({"*Пассив", "а|#1", "б|#2"}));
 }
 
 // A form whose columns are the kinds of activity, as an institution's balance, names none of them in its header.
