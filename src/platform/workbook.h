@@ -109,6 +109,8 @@ public:
     CellStyle style(int row, int column) const;
     void set_style(const CellRanges& ranges, const CellStyle& style) const;
     void merge(const CellRange& range) const;
+    // Thin borders around the cells of those rows of the range that hold anything; the others are left bare.
+    void border_when_filled(const CellRange& range) const;
     // Gives the rows, in their first columns, the formats of a row of this or another sheet of the workbook.
     void copy_formats(const Sheet& source, int source_row, int columns, const std::vector<int>& rows) const;
 

@@ -174,8 +174,10 @@ void FormSheet::table(const std::vector<PrintColumn>& printed, const QString& ta
         fields << column.field.name();
         sheet_.set_style({{row_, int(fields.size()), 3}, {totals, int(fields.size())}}, cell_style(column));
     }
-    sheet_.set_style({{row_, 1, 3, count}, {totals, 1, 1, count}},
-                     {.font = {.size = font_size}, .borders = CellStyle::Line::thin});
+    sheet_.set_style({{row_, 1, 3, count}, {totals, 1, 1, count}}, {.font = {.size = font_size}});
+    // A table of one or two lines leaves no empty lines drawn below it.
+    sheet_.set_style({{row_, 1, 1, count}, {totals, 1, 1, count}}, {.borders = CellStyle::Line::thin});
+    sheet_.border_when_filled({row_ + 1, 1, 2, count});
     sheet_.set_style({{totals, 1, 1, count}}, {.font = {.bold = true}});
 
     fields << u"formatline*%1 AS formatline"_s.arg(format_line);

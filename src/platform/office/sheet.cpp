@@ -1,5 +1,7 @@
 #include "platform/office/uno.h"
 
+#include "platform/cell_names.h"
+
 namespace zelmina {
 
 using namespace office;
@@ -336,6 +338,36 @@ void Sheet::set_style(const CellRanges& ranges, const CellStyle& style) const {
         if (style.bottom_line) list.push_back({"BottomBorder2", border(*style.bottom_line)});
         const Object cells = ranges.size() == 1 ? Object(remote_->cells(ranges[0])) : remote_->cells(ranges);
         set_at_once(cells, list);
+    });
+}
+
+void Sheet::border_when_filled(const CellRange& range) const {
+    guarded([&] {
+        const rtl::OUString style_name = to_uno(u"Заполненная строка");
+        const auto families = as<style::XStyleFamiliesSupplier>(remote_->document)->getStyleFamilies();
+        const auto styles = as<container::XNameContainer>(families->getByName("CellStyles"));
+        if (!styles->hasByName(style_name)) {
+            const Object style = remote_->create("com.sun.star.style.CellStyle");
+            styles->insertByName(style_name, Any(as<style::XStyle>(style)));
+            Properties sides;
+            for (const char* side : {"BottomBorder2", "LeftBorder2", "RightBorder2", "TopBorder2"})
+                sides.push_back({side, border(CellStyle::Line::thin)});
+            set(as<uno::XInterface>(styles->getByName(style_name)), sides);
+        }
+        const Object cells = remote_->cells(range);
+        const auto entries = get<Reference<sheet::XSheetConditionalEntries>>(cells, "ConditionalFormat");
+        // Relative to the range's first row, as a formula of its top left cell.
+        const QString row = QString::number(range.row);
+        const QString formula =
+            u"COUNTA($%1%2:$%3%2)>0"_s.arg(numtoexel(range.column), row, numtoexel(range.column + range.columns - 1));
+        const table::CellAddress source(remote_->index, range.column - 1, range.row - 1);
+        Sequence<beans::PropertyValue> condition(4);
+        condition.getArray()[0] = {"Operator", 0, Any(sheet::ConditionOperator_FORMULA), {}};
+        condition.getArray()[1] = {"Formula1", 0, Any(to_uno(formula)), {}};
+        condition.getArray()[2] = {"StyleName", 0, Any(style_name), {}};
+        condition.getArray()[3] = {"SourcePosition", 0, Any(source), {}};
+        entries->addNew(condition);
+        set(cells, {{"ConditionalFormat", Any(entries)}});
     });
 }
 
