@@ -187,6 +187,10 @@ Object Sheet::Remote::row(int number) const {
     return as<uno::XInterface>(rows_of(sheet)->getByIndex(number - 1));
 }
 
+Object Sheet::Remote::page_style() const {
+    return as<uno::XInterface>(page_styles(document)->getByName(get<rtl::OUString>(sheet, "PageStyle")));
+}
+
 Object Sheet::Remote::column(int number) const {
     return as<uno::XInterface>(as<table::XColumnRowRange>(sheet)->getColumns()->getByIndex(number - 1));
 }
@@ -456,10 +460,7 @@ void Sheet::hide_column(int column) const {
 }
 
 bool Sheet::is_landscape() const {
-    return guarded([&] {
-        const Any page = page_styles(remote_->document)->getByName(get<rtl::OUString>(remote_->sheet, "PageStyle"));
-        return get<bool>(as<uno::XInterface>(page), "IsLandscape");
-    });
+    return guarded([&] { return get<bool>(remote_->page_style(), "IsLandscape"); });
 }
 
 void Sheet::set_page(const PageSetup& page) const {
@@ -537,8 +538,13 @@ void Sheet::set_page(const PageSetup& page) const {
 
 namespace {
 
-// The office counts the first page's start among them, and lays out the empty cells beyond the used ones too.
-std::vector<int> page_starts(const Sequence<sheet::TablePageBreakData>& breaks, int used) {
+// The office counts the first page's start among them, and lays out the empty cells beyond the used ones too. A
+// sheet that is shrunk to so many pages it lays out only when it prints it, so that none are known before.
+std::vector<int> page_starts(const Sequence<sheet::TablePageBreakData>& breaks, int used, const Object& page) {
+    if (get<sal_Int16>(page, "ScaleToPagesX") > 0 || get<sal_Int16>(page, "ScaleToPagesY") > 0 ||
+        get<sal_Int16>(page, "ScaleToPages") > 0) {
+        return {};
+    }
     std::vector<int> starts;
     for (const sheet::TablePageBreakData& at : breaks) {
         if (at.Position > 0 && at.Position < used) starts.push_back(at.Position + 1);
@@ -550,13 +556,17 @@ std::vector<int> page_starts(const Sequence<sheet::TablePageBreakData>& breaks, 
 
 std::vector<int> Sheet::row_page_breaks() const {
     const int used = used_range().rows;
-    return guarded([&] { return page_starts(as<sheet::XSheetPageBreak>(remote_->sheet)->getRowPageBreaks(), used); });
+    return guarded([&] {
+        return page_starts(as<sheet::XSheetPageBreak>(remote_->sheet)->getRowPageBreaks(), used, remote_->page_style());
+    });
 }
 
 std::vector<int> Sheet::column_page_breaks() const {
     const int used = used_range().columns;
-    return guarded(
-        [&] { return page_starts(as<sheet::XSheetPageBreak>(remote_->sheet)->getColumnPageBreaks(), used); });
+    return guarded([&] {
+        return page_starts(as<sheet::XSheetPageBreak>(remote_->sheet)->getColumnPageBreaks(), used,
+                           remote_->page_style());
+    });
 }
 
 void Sheet::break_page_before(int row) const {

@@ -131,6 +131,7 @@ struct Sheet::Remote {
     office::Object create(const char* service) const;
     office::Object row(int number) const;
     office::Object column(int number) const;
+    office::Object page_style() const;
     office::Object text_part(int row, int column, int from, int length) const;
     sal_Int32 format_key(const QString& number_format) const;
 };
