@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <ranges>
 #include <set>
+
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -79,9 +81,14 @@ public:
         const int sheets = book_.sheet_count();
         for (int number = 1; number <= sheets; ++number) fill_sheet(number);
         remove_format_lines();
+        for (const auto& [number, last_row] : table_ends_) keep_closing_rows_together(book_.sheet(number), last_row);
         for (int number = sheets; number >= 1; --number) {
             if (with_text_formats_.contains(number)) apply_text_formats(book_.sheet(number));
             book_.select(book_.sheet(number), 1, 1);
+        }
+        // From the last, so that the numbers of those still to go stand.
+        for (const int number : filler_.left_out_ | std::views::reverse) {
+            if (number >= 1 && number <= book_.sheet_count() && book_.sheet_count() > 1) book_.remove_sheet(number);
         }
     }
 
@@ -145,10 +152,11 @@ private:
 
     void put_table(int number, const TaggedCell& tag, SelectedRows table) {
         const Sheet sheet = book_.sheet(number);
+        const int count = int(table.rows.size());
+        table_ends_[number] = tag.row + table_room - 1;  // moved on as rows are inserted
         if (copy_ == Copy::slow) sheet.write(tag.row, tag.column, {{" "}});
         if (table.rows.empty()) return;
 
-        const int count = int(table.rows.size());
         const int width = std::max(sheet.used_range().columns, tag.column + int(table.names.size()) - 1);
         make_room(number, tag.row, count - table_room, width);
 
@@ -190,6 +198,23 @@ private:
         for (auto& [number, line] : format_lines_) {
             if (line.sheet == sheet && line.row > below_row) line.row += shift;
         }
+        if (const auto end = table_ends_.find(sheet); end != table_ends_.end() && end->second > below_row) {
+            end->second += shift;
+        }
+    }
+
+    // What stands below a table, its signatures above all, is not split over two pages: a page that would begin
+    // among those rows begins a few rows of the table earlier, so that the signatures are not left alone either.
+    static void keep_closing_rows_together(const Sheet& sheet, int table_end) {
+        constexpr int rows_taken_along = 2;
+        const int last = sheet.used_range().rows;
+        const std::vector<int> breaks = sheet.row_page_breaks();
+        if (std::ranges::none_of(breaks, [&](int row) { return row > table_end && row <= last; })) return;
+        int page_start = 1;
+        for (const int row : breaks) {
+            if (row <= table_end) page_start = row;
+        }
+        sheet.break_page_before(std::max(table_end + 1 - rows_taken_along, page_start + 1));
     }
 
     // Each goes with the spare rows above and below it.
@@ -206,6 +231,7 @@ private:
     Workbook book_;
     Copy copy_;
     std::map<int, FormatLine> format_lines_;
+    std::map<int, int> table_ends_;    // the last row of the table of a sheet, by sheet
     std::set<int> with_text_formats_;  // sheets
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "base/dialogs.h"
 #include "output/template_selection.h"
 #include "output/template_tags.h"
@@ -36,6 +38,8 @@ public:
     void SetFilterTable(RowTest condition) { filter_ = std::move(condition); }
     // What a table tag without a name prints, and where the named ones are found.
     void set_tables(Table main, TableSource others = {});
+    // Sheets of the template, from 1, that the workbook is saved without, once they are filled.
+    void leave_out_sheets(std::set<int> sheets) { left_out_ = std::move(sheets); }
 
     // "260401_f_127.xls"
     static QString output_name(const QString& template_name, QDate date);
@@ -59,6 +63,7 @@ private:
     RowTest filter_;
     Table main_;
     TableSource others_;
+    std::set<int> left_out_;
 };
 
 }  // namespace zelmina

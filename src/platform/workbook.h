@@ -65,9 +65,11 @@ struct CellStyle {
 struct PageSetup {
     bool landscape = false;
     double side_margin = 0, top_margin = 0, bottom_margin = 0;
+    int pages_wide = 1;                       // the columns are shrunk to fit so many pages side by side
     int pages_tall = 0;                       // at most; 0: any number
     int repeated_row = 0, repeated_rows = 1;  // printed on every page; 0: none
-    QString page_label = {};                  // at the top right, before the page's number
+    int repeated_column = 0, repeated_columns = 1;
+    QString page_label = {};  // at the top right, before the page's number
 };
 
 // Distances are in points.
@@ -107,6 +109,8 @@ public:
     CellStyle style(int row, int column) const;
     void set_style(const CellRanges& ranges, const CellStyle& style) const;
     void merge(const CellRange& range) const;
+    // Thin borders around the cells of those rows of the range that hold anything; the others are left bare.
+    void border_when_filled(const CellRange& range) const;
     // Gives the rows, in their first columns, the formats of a row of this or another sheet of the workbook.
     void copy_formats(const Sheet& source, int source_row, int columns, const std::vector<int>& rows) const;
 
@@ -128,6 +132,11 @@ public:
 
     bool is_landscape() const;
     void set_page(const PageSetup& page) const;
+    // The rows and the columns that begin a page, the first page's excepted, as the office lays out the sheet now.
+    std::vector<int> row_page_breaks() const;
+    std::vector<int> column_page_breaks() const;
+    // From this row on the sheet is printed on a new page.
+    void break_page_before(int row) const;
 
     double row_top(int row) const;  // in points
     double column_left(int column) const;
@@ -155,6 +164,8 @@ public:
     // The number of the sheet that the workbook opens on; 1 when the file does not say.
     int active_sheet() const;
     Sheet add_sheet(const QString& name) const;
+    // The sheets after it move up by one; the handles of all sheets are worth nothing afterwards.
+    void remove_sheet(int number) const;
     // The workbook will open at this cell of this sheet.
     void select(const Sheet& sheet, int row, int column) const;
     void hide_grid() const;

@@ -44,6 +44,27 @@ TEST_F(Workbooks, DatesAndFiguresShowTheRussianWayAndKeepTheirEnglishFormats) {
     EXPECT_EQ(sheet.style(1, 2).number_format, "#,##0.00");
 }
 
+// The pages of a sheet that the office shrinks to a number of pages are known only when it prints it: none are told
+// then, rather than pages laid out at another scale.
+TEST_F(Workbooks, APageBeginsWhereTheSheetSaysOnlyAtAScaleKnownBeforehand) {
+    CellBlock cells;
+    // Enough for pages even at the smallest scale.
+    for (int row = 1; row <= 1500; ++row) cells.push_back({u"Строка %1"_s.arg(row)});
+    for (const int pages_tall : {0, 300}) {
+        const Workbook book = book_of(cells);
+        const Sheet sheet = book.sheet(1);
+        sheet.set_page({.pages_tall = pages_tall});
+        if (pages_tall > 0) {
+            EXPECT_THAT(sheet.row_page_breaks(), testing::IsEmpty());
+            continue;
+        }
+        const std::vector<int> breaks = sheet.row_page_breaks();
+        ASSERT_GE(breaks.size(), 2u);
+        sheet.break_page_before(breaks[0] - 5);
+        EXPECT_EQ(sheet.row_page_breaks().front(), breaks[0] - 5);
+    }
+}
+
 // A long table is fitted in one go, with the office's rules of breaking lines named for the time of it; each row
 // comes out as high as when it is fitted alone.
 TEST_F(Workbooks, ARowOfALongTableIsAsHighAsWhenItIsFittedAlone) {

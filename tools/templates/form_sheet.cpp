@@ -13,6 +13,8 @@ using Kind = PrintColumn::Kind;
 
 constexpr double font_size = 8, line_height = 10.5;
 constexpr int code_box_width = 13, narrowest_page = 95, widest_portrait = 125;
+// Wider than this a landscape page would shrink the figures past reading, so the table goes on over more pages.
+constexpr int widest_landscape = 240;
 
 // Merged cells do not find their own height, so it is estimated. `width` is in digits of a 10-point font.
 double height_of(const QString& text, int width, double size = font_size) {
@@ -47,12 +49,26 @@ int FormSheet::width_of(const PrintColumn& column) {
     return column.kind == Kind::name ? 42 : column.kind == Kind::code || column.kind == Kind::codes ? 12 : 15;
 }
 
-FormSheet::FormSheet(Sheet sheet, std::vector<int> widths) : sheet_(std::move(sheet)), widths_(std::move(widths)) {
+FormSheet::FormSheet(Sheet sheet, std::vector<int> widths, int key_columns)
+    : sheet_(std::move(sheet)), widths_(std::move(widths)) {
     if (columns() < 3) widths_.resize(3, code_box_width);
     widths_.back() = std::max(widths_.back(), code_box_width);
     *std::ranges::max_element(widths_) += std::max(narrowest_page - width(1, columns()), 0);
     for (int column = 1; column <= columns(); ++column) sheet_.set_column_width(column, widths_[column - 1]);
-    page_.landscape = width(1, columns()) > widest_portrait;
+    const int whole = width(1, columns());
+    page_.landscape = whole > widest_portrait;
+    page_columns_ = columns();
+    key_columns = std::clamp(key_columns, 0, columns() - 1);
+    if (whole <= widest_landscape || key_columns == 0) return;
+
+    // Each page repeats the names and codes of the lines beside its share of the figures, and what is written
+    // across the sheet, the heading, the requisites and the signatures, keeps to the columns of the first page.
+    const int keys = width(1, key_columns), share = widest_landscape - keys;
+    page_.pages_wide = (whole - keys + share - 1) / share;
+    page_.repeated_column = 1;
+    page_.repeated_columns = key_columns;
+    const int first_page = keys + (whole - keys) / page_.pages_wide;
+    while (page_columns_ > key_columns + 1 && width(1, page_columns_) > first_page) --page_columns_;
 }
 
 int FormSheet::width(int first, int last) const {
@@ -61,7 +77,7 @@ int FormSheet::width(int first, int last) const {
 
 // The one of these columns that ends nearest to this share of the page.
 int FormSheet::column_at(double share, int first, int last) const {
-    const auto miss = [&](int column) { return std::abs(width(1, column) - share * width(1, columns())); };
+    const auto miss = [&](int column) { return std::abs(width(1, column) - share * width(1, page_columns())); };
     while (first < last && miss(first + 1) < miss(first)) ++first;
     return first;
 }
@@ -79,18 +95,18 @@ void FormSheet::end_row(double height) {
 }
 
 void FormSheet::title(const QString& text, double size) {
-    put(across(1, columns()), text,
+    put(across(1, page_columns()), text,
         {.font = {.size = size, .bold = true}, .across = Across::centre, .down = Down::bottom, .wrap = true});
-    end_row(height_of(text, width(1, columns()), size * 1.1) + 6);
+    end_row(height_of(text, width(1, page_columns()), size * 1.1) + 6);
 }
 
 void FormSheet::words(const QString& text, double height) {
-    put(across(1, columns()), text, {.down = Down::top, .wrap = true});
-    end_row(std::max(height, height_of(text, width(1, columns()))));
+    put(across(1, page_columns()), text, {.down = Down::top, .wrap = true});
+    end_row(std::max(height, height_of(text, width(1, page_columns()))));
 }
 
 void FormSheet::requisites(const QString& date, const std::vector<Requisite>& lines) {
-    const int box = columns();
+    const int box = page_columns();
     int names = box - 1;
     while (names > 2 && width(names, box - 1) < code_box_width) --names;
     const CellStyle boxed{.across = Across::centre, .shrink = true, .borders = CellStyle::Line::thin};
@@ -158,8 +174,10 @@ void FormSheet::table(const std::vector<PrintColumn>& printed, const QString& ta
         fields << column.field.name();
         sheet_.set_style({{row_, int(fields.size()), 3}, {totals, int(fields.size())}}, cell_style(column));
     }
-    sheet_.set_style({{row_, 1, 3, count}, {totals, 1, 1, count}},
-                     {.font = {.size = font_size}, .borders = CellStyle::Line::thin});
+    sheet_.set_style({{row_, 1, 3, count}, {totals, 1, 1, count}}, {.font = {.size = font_size}});
+    // A table of one or two lines leaves no empty lines drawn below it.
+    sheet_.set_style({{row_, 1, 1, count}, {totals, 1, 1, count}}, {.borders = CellStyle::Line::thin});
+    sheet_.border_when_filled({row_ + 1, 1, 2, count});
     sheet_.set_style({{totals, 1, 1, count}}, {.font = {.bold = true}});
 
     fields << u"formatline*%1 AS formatline"_s.arg(format_line);
@@ -170,13 +188,13 @@ void FormSheet::table(const std::vector<PrintColumn>& printed, const QString& ta
 
 void FormSheet::signatures(const std::vector<Signature>& signers) {
     // A title, such as that of the head of the financial and economic service, needs room too.
-    int titles = column_at(0.3, 1, columns() - 2);
-    while (titles < columns() - 2 && width(1, titles) < 2 * code_box_width) ++titles;
-    int strokes = column_at(0.5, titles + 1, columns() - 1);
-    while (strokes < columns() - 1 && width(titles + 1, strokes) < code_box_width) ++strokes;
+    int titles = column_at(0.3, 1, page_columns() - 2);
+    while (titles < page_columns() - 2 && width(1, titles) < 2 * code_box_width) ++titles;
+    int strokes = column_at(0.5, titles + 1, page_columns() - 1);
+    while (strokes < page_columns() - 1 && width(titles + 1, strokes) < code_box_width) ++strokes;
     // A name and the words under it need room, however narrow the columns that they fall on.
-    int names = column_at(0.8, strokes + 1, columns());
-    while (names < columns() && width(strokes + 1, names) < 2 * code_box_width) ++names;
+    int names = column_at(0.8, strokes + 1, page_columns());
+    while (names < page_columns() && width(strokes + 1, names) < 2 * code_box_width) ++names;
     const CellStyle hint{.font = {.size = 7}, .across = Across::centre, .down = Down::top, .shrink = true};
     for (const Signature& signer : signers) {
         put(across(1, titles), signer.title, {.wrap = true});

@@ -22,7 +22,8 @@ public:
         QString usual_title = {};  // what a placeholder of a title usually becomes, for the height of its row
     };
 
-    FormSheet(Sheet sheet, std::vector<int> widths);
+    // The first `key_columns` name and code the lines: they are printed on every page of a table too wide for one.
+    FormSheet(Sheet sheet, std::vector<int> widths, int key_columns = 0);
 
     void title(const QString& text, double size);
     void words(const QString& text, double height = 0);
@@ -36,6 +37,8 @@ public:
 
 private:
     int columns() const { return int(widths_.size()); }
+    // Those over which the words across the sheet stand: all, or those of the first page of a wide table.
+    int page_columns() const { return page_columns_; }
     int width(int first, int last) const;
     int column_at(double share, int first, int last) const;
     CellRange across(int first, int last) const { return {row_, first, 1, last - first + 1}; }
@@ -46,6 +49,7 @@ private:
     Sheet sheet_;
     std::vector<int> widths_;
     int row_ = 1;
+    int page_columns_ = 0;
     PageSetup page_{.side_margin = 28, .top_margin = 40, .bottom_margin = 28};
 };
 

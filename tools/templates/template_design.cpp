@@ -54,7 +54,8 @@ void draw_sheet(const Sheet& sheet, const PrintTemplate& form, int number) {
     std::vector<int> widths;
     std::ranges::transform(described.columns, std::back_inserter(widths), FormSheet::width_of);
 
-    FormSheet page(sheet, widths);
+    const auto keys = std::ranges::find(described.columns, PrintColumn::Kind::amount, &PrintColumn::kind);
+    FormSheet page(sheet, widths, int(keys - described.columns.begin()));
     if (number == 1) {
         page.title(form.title, 10);
         page.requisites(as_of_date, requisites_for(form.header, !form.every_kind, u"<TEXT%1>"_s.arg(okud_text),

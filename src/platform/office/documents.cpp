@@ -270,6 +270,11 @@ Sheet Workbook::add_sheet(const QString& name) const {
     return sheet(sheet_count());
 }
 
+void Workbook::remove_sheet(int number) const {
+    const QString name = sheet(number).name();
+    guarded([&] { remote_->sheets()->removeByName(to_uno(name)); });
+}
+
 void Workbook::select(const Sheet& sheet, int row, int column) const {
     guarded([&] {
         as<css::view::XSelectionSupplier>(remote_->view())->select(Any(sheet.remote_->cells(CellRange{row, column})));

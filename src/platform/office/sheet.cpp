@@ -1,5 +1,7 @@
 #include "platform/office/uno.h"
 
+#include "platform/cell_names.h"
+
 namespace zelmina {
 
 using namespace office;
@@ -185,6 +187,10 @@ Object Sheet::Remote::row(int number) const {
     return as<uno::XInterface>(rows_of(sheet)->getByIndex(number - 1));
 }
 
+Object Sheet::Remote::page_style() const {
+    return as<uno::XInterface>(page_styles(document)->getByName(get<rtl::OUString>(sheet, "PageStyle")));
+}
+
 Object Sheet::Remote::column(int number) const {
     return as<uno::XInterface>(as<table::XColumnRowRange>(sheet)->getColumns()->getByIndex(number - 1));
 }
@@ -339,6 +345,36 @@ void Sheet::set_style(const CellRanges& ranges, const CellStyle& style) const {
     });
 }
 
+void Sheet::border_when_filled(const CellRange& range) const {
+    guarded([&] {
+        const rtl::OUString style_name = to_uno(u"Заполненная строка");
+        const auto families = as<style::XStyleFamiliesSupplier>(remote_->document)->getStyleFamilies();
+        const auto styles = as<container::XNameContainer>(families->getByName("CellStyles"));
+        if (!styles->hasByName(style_name)) {
+            const Object style = remote_->create("com.sun.star.style.CellStyle");
+            styles->insertByName(style_name, Any(as<style::XStyle>(style)));
+            Properties sides;
+            for (const char* side : {"BottomBorder2", "LeftBorder2", "RightBorder2", "TopBorder2"})
+                sides.push_back({side, border(CellStyle::Line::thin)});
+            set(as<uno::XInterface>(styles->getByName(style_name)), sides);
+        }
+        const Object cells = remote_->cells(range);
+        const auto entries = get<Reference<sheet::XSheetConditionalEntries>>(cells, "ConditionalFormat");
+        // Relative to the range's first row, as a formula of its top left cell.
+        const QString row = QString::number(range.row);
+        const QString formula =
+            u"COUNTA($%1%2:$%3%2)>0"_s.arg(numtoexel(range.column), row, numtoexel(range.column + range.columns - 1));
+        const table::CellAddress source(remote_->index, range.column - 1, range.row - 1);
+        Sequence<beans::PropertyValue> condition(4);
+        condition.getArray()[0] = {"Operator", 0, Any(sheet::ConditionOperator_FORMULA), {}};
+        condition.getArray()[1] = {"Formula1", 0, Any(to_uno(formula)), {}};
+        condition.getArray()[2] = {"StyleName", 0, Any(style_name), {}};
+        condition.getArray()[3] = {"SourcePosition", 0, Any(source), {}};
+        entries->addNew(condition);
+        set(cells, {{"ConditionalFormat", Any(entries)}});
+    });
+}
+
 void Sheet::merge(const CellRange& range) const {
     if (range.rows * range.columns > 1) guarded([&] { as<util::XMergeable>(remote_->cells(range))->merge(true); });
 }
@@ -424,10 +460,7 @@ void Sheet::hide_column(int column) const {
 }
 
 bool Sheet::is_landscape() const {
-    return guarded([&] {
-        const Any page = page_styles(remote_->document)->getByName(get<rtl::OUString>(remote_->sheet, "PageStyle"));
-        return get<bool>(as<uno::XInterface>(page), "IsLandscape");
-    });
+    return guarded([&] { return get<bool>(remote_->page_style(), "IsLandscape"); });
 }
 
 void Sheet::set_page(const PageSetup& page) const {
@@ -442,21 +475,47 @@ void Sheet::set_page(const PageSetup& page) const {
         // The header lies inside the top margin.
         constexpr double header = 16;
         const auto style = as<uno::XInterface>(styles->getByName(name));
+        const awt::Size paper = page.landscape ? awt::Size(29700, 21000) : awt::Size(21000, 29700);
         set(style, {{"IsLandscape", Any(page.landscape)},
-                    {"Size", Any(page.landscape ? awt::Size(29700, 21000) : awt::Size(21000, 29700))},
+                    {"Size", Any(paper)},
                     {"LeftMargin", in_units(page.side_margin)},
                     {"RightMargin", in_units(page.side_margin)},
                     {"TopMargin", in_units(std::max(page.top_margin - header, 0.0))},
                     {"BottomMargin", in_units(page.bottom_margin)},
                     {"CenterHorizontally", Any(true)},
-                    {"ScaleToPagesX", Any(sal_Int16(1))},
-                    {"ScaleToPagesY", Any(sal_Int16(page.pages_tall))},
+
                     {"FooterIsOn", Any(false)},
                     {"HeaderIsOn", Any(true)},
                     {"HeaderBodyDistance", in_units(0)},
                     {"HeaderHeight", in_units(header)},
                     // 0 goes on from the pages of the sheets before.
                     {"FirstPageNumber", Any(sal_Int16(remote_->index == 0 ? 1 : 0))}});
+
+        if (page.pages_tall > 0) {
+            set(style, {{"ScaleToPagesX", Any(sal_Int16(std::max(page.pages_wide, 1)))},
+                        {"ScaleToPagesY", Any(sal_Int16(page.pages_tall))}});
+        } else {
+            // A scale of the office's own choice would leave the pages unknown until the sheet is printed, and with
+            // them where the sheet's pages begin; so the columns' widths choose it here.
+            const int columns = used_range().columns, pages = std::max(page.pages_wide, 1);
+            double whole = 0, repeated = 0, widest = 0;
+            for (int column = 1; column <= columns; ++column) {
+                const double width = get<sal_Int32>(remote_->column(column), "Width");
+                const bool is_repeated = page.repeated_column > 0 && column >= page.repeated_column &&
+                                         column < page.repeated_column + page.repeated_columns;
+                whole += width;
+                if (is_repeated) {
+                    repeated += width;
+                } else {
+                    widest = std::max(widest, width);
+                }
+            }
+            // Each page after the first repeats some columns, and one that does not fit leaves room behind it.
+            const double needed = whole + (pages - 1) * (repeated + widest);
+            const double room = pages * (paper.Width - 2 * page.side_margin * point);
+            const int scale = needed > room ? std::clamp(int(100 * room / needed), 10, 100) : 100;
+            set(style, {{"PageScale", Any(sal_Int16(scale))}});
+        }
 
         const auto content = get<Reference<sheet::XHeaderFooterContent>>(style, "RightPageHeaderContent");
         content->getCenterText()->setString("");
@@ -466,10 +525,52 @@ void Sheet::set_page(const PageSetup& page) const {
             right->getEnd(), as<text::XTextContent>(remote_->create("com.sun.star.text.TextField.PageNumber")), false);
         set(style, {{"RightPageHeaderContent", Any(content)}});
 
+        const auto areas = as<sheet::XPrintAreas>(remote_->sheet);
+        if (page.repeated_column > 0) {
+            areas->setTitleColumns(
+                address_of(remote_->cells(CellRange{1, page.repeated_column, 1, page.repeated_columns})));
+            areas->setPrintTitleColumns(true);
+        }
         if (page.repeated_row == 0) return;
-        as<sheet::XPrintAreas>(remote_->sheet)
-            ->setTitleRows(address_of(remote_->cells(CellRange{page.repeated_row, 1, page.repeated_rows})));
+        areas->setTitleRows(address_of(remote_->cells(CellRange{page.repeated_row, 1, page.repeated_rows})));
     });
+}
+
+namespace {
+
+// The office counts the first page's start among them, and lays out the empty cells beyond the used ones too. A
+// sheet that is shrunk to so many pages it lays out only when it prints it, so that none are known before.
+std::vector<int> page_starts(const Sequence<sheet::TablePageBreakData>& breaks, int used, const Object& page) {
+    if (get<sal_Int16>(page, "ScaleToPagesX") > 0 || get<sal_Int16>(page, "ScaleToPagesY") > 0 ||
+        get<sal_Int16>(page, "ScaleToPages") > 0) {
+        return {};
+    }
+    std::vector<int> starts;
+    for (const sheet::TablePageBreakData& at : breaks) {
+        if (at.Position > 0 && at.Position < used) starts.push_back(at.Position + 1);
+    }
+    return starts;
+}
+
+}  // namespace
+
+std::vector<int> Sheet::row_page_breaks() const {
+    const int used = used_range().rows;
+    return guarded([&] {
+        return page_starts(as<sheet::XSheetPageBreak>(remote_->sheet)->getRowPageBreaks(), used, remote_->page_style());
+    });
+}
+
+std::vector<int> Sheet::column_page_breaks() const {
+    const int used = used_range().columns;
+    return guarded([&] {
+        return page_starts(as<sheet::XSheetPageBreak>(remote_->sheet)->getColumnPageBreaks(), used,
+                           remote_->page_style());
+    });
+}
+
+void Sheet::break_page_before(int row) const {
+    guarded([&] { set(remote_->row(row), {{"IsStartOfNewPage", Any(true)}}); });
 }
 
 double Sheet::row_top(int row) const {

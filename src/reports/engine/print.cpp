@@ -124,7 +124,8 @@ PreparedPrint prepare_print(const creport& report, const Table& shown, const Pri
     Printout printout = report.print_proc(shown);
     const std::vector<PrintTemplate> templates = print_templates_of(report);
     const auto named = std::ranges::find(templates, printout.templ_name, &PrintTemplate::templ_name);
-    PreparedPrint print{named == templates.end() ? templates.at(0) : *named, printout.tables, printout.texts};
+    PreparedPrint print{named == templates.end() ? templates.at(0) : *named, printout.tables, printout.texts,
+                        printout.sheets_left_out};
     if (!printout.templ_name.isEmpty()) print.form.templ_name = printout.templ_name;
 
     print.texts.merge(header_texts(report, print.form));
@@ -162,6 +163,7 @@ std::optional<QString> print_form(const creport& report, const Table& shown, con
     filler.SetMaxTEXT(text_count);
     for (const auto& [number, text] : print.texts) filler.SetText(number, text);
     filler.set_tables(print.tables.front(), tables_of(print, context.folder()));
+    filler.leave_out_sheets(print.sheets_left_out);
     using Copy = CExportTableToExcel::Copy;
     return filler.ExportToExel(context.dialogs(), print.form.cell_by_cell ? Copy::slow : Copy::fast);
 }

@@ -11,6 +11,7 @@ struct PreparedPrint {
     PrintTemplate form;         // resolved, as print_templates_of() gives it
     std::vector<Table> tables;  // in the units of the print; `formatline` is 1 in total rows
     std::map<int, QString> texts;
+    std::set<int> sheets_left_out;
 };
 
 // The form's templates, with all that its description leaves out filled in.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 // How a form is printed. Its description names the templates, from which the delivered .xlt files are generated:
 //
 //     form.prints = {{.templ_name = "f_127_d", .title = "ОТЧЕТ ОБ ИСПОЛНЕНИИ БЮДЖЕТА",
@@ -71,9 +73,10 @@ struct PrintUnits {
 };
 
 struct Printout {
-    QString templ_name = {};            // one of the form's templates; empty: the first
-    std::vector<Table> tables = {};     // the main one first; a template asks for the others by their names
-    std::map<int, QString> texts = {};  // header texts that the form sets itself, by their numbers
+    QString templ_name = {};             // one of the form's templates; empty: the first
+    std::vector<Table> tables = {};      // the main one first; a template asks for the others by their names
+    std::map<int, QString> texts = {};   // header texts that the form sets itself, by their numbers
+    std::set<int> sheets_left_out = {};  // of the template, from 1: filled but not kept in the workbook
 };
 
 // The parts of a name that a classifier keeps in several columns, as one text. A memo column holds it whole.

@@ -3,6 +3,7 @@
 #include "calc/derived/r117317.h"
 #include "calc/derived/ras317.h"
 #include "delivery/demo/demo_folder.h"
+#include "platform/workbook.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/cell_rules.h"
 #include "reports/engine/print.h"
@@ -509,8 +510,19 @@ TEST_F(Form317, AppendixThreeHeadsEachBudgetsPairWithItsName) {
     EXPECT_THAT(
         third,
         testing::Contains(testing::MatchesRegex(".*\\|00010102000010000110\\|-\\|-\\|-\\|-\\|#50.25\\|#40.1\\|-\\|-")));
-    // The last sheet ends with 1021 and 1022.
-    EXPECT_THAT(xls_lines(printed, 7), testing::Contains("#1|#2|#51|#52|#53|#54"));
+    // The sheets of 1009 to 1022, none of which the district has, are not printed.
+    EXPECT_EQ(Workbook::open(printed).sheet_count(), 3);
+}
+
+// The template holds the pairs of 1001 to 1022, four to a sheet; a district of two settlements prints its own sheet.
+TEST_F(Form317, AppendixThreeLeavesOutTheSheetsOfSettlementsThatTheDistrictHasNot) {
+    put(u"org", {col::id, col::inn, col::org_name, col::plat_mark, ColumnName(u"sv_id")},
+        {"1|90101020|Бюджет района|БД|3", "3|90101001|Заречное|БД|4", "5|90101022|Озерное|БД|5", "4|901|Район|БД|3"});
+    const auto report = open("0503444", budget);
+    EXPECT_THAT(report->print_proc(report->rows()).sheets_left_out, ElementsAre(3, 4, 5, 6));
+    put(u"org", {col::id, col::inn, col::org_name, col::plat_mark, ColumnName(u"sv_id")},
+        {"1|90101020|Бюджет района|БД|3", "4|901|Район|БД|3"});
+    EXPECT_THAT(open("0503444", budget)->print_proc(report->rows()).sheets_left_out, ElementsAre(2, 3, 4, 5, 6, 7));
 }
 
 // "Создать отчет" calculates only for the consolidating organisation, and a calculation that finds nothing leaves the

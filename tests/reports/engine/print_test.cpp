@@ -21,10 +21,13 @@ class TwoTables : public creport {
 public:
     using creport::creport;
     PrintTemplate print;
+    std::set<int> sheets_left_out;
 
 private:
     FormDescription describe() const override { return {.prints = {print}}; }
-    Printout print_proc(const Table& shown) const override { return {.tables = {shown, shown}}; }
+    Printout print_proc(const Table& shown) const override {
+        return {.tables = {shown, shown}, .sheets_left_out = sheets_left_out};
+    }
 };
 
 struct Printing : ReportsTest {
@@ -167,6 +170,20 @@ TEST_F(Printing, EachSheetTakesItsOwnTableAndFormatLine) {
     const QString path = print_form(report, shown).value();
     EXPECT_THAT(xls_lines(path), testing::IsSupersetOf({"*Актив", "#3", "*#6"}));
     EXPECT_THAT(xls_lines(path, 2), testing::IsSupersetOf({"*Пассив", "в|#3", "*итого|*#6"}));
+}
+
+// A sheet that a form leaves out is filled all the same, and the workbook is saved without it.
+TEST_F(Printing, ASheetThatTheFormLeavesOutIsNotInTheWorkbook) {
+    TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+    report.print.sheets = {{"Актив", {print_amount(col::plan, u"План")}},
+                           {"Пассив", {print_code(col::kod, u"Код"), print_amount(col::plan, u"План")}}};
+    report.sheets_left_out = {1};
+    report.load();
+    install_templates_of(report);
+    const Table shown = table_of({text_field(col::kod, 5), amount_field(col::plan)}, {"а|1", "б|2"});
+    const QString path = print_form(report, shown).value();
+    EXPECT_EQ(Workbook::open(path).sheet_count(), 1);
+    EXPECT_THAT(xls_lines(path), testing::IsSupersetOf({"*Пассив", "а|#1", "б|#2"}));
 }
 
 // A form whose columns are the kinds of activity, as an institution's balance, names none of them in its header.
@@ -408,6 +425,70 @@ TEST_F(Printing, ABodyOfBudgetsNamesTheBudgetThatItPrints) {
 }
 
 // Forms may share a template, so each is held to the one that is delivered.
+// Whatever the length of the table, the signatures stand on one page, and with the last lines of the table.
+TEST_F(Printing, TheSignaturesAreNotSplitOverPagesNorLeftAlone) {
+    TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+    report.print.sheets = {{"Расходы", {print_name(col::k_name, u"Наименование"), print_amount(col::plan, u"План")}}};
+    report.load();
+    install_templates_of(report);
+    int pages = 0;
+    for (int count = 30; count <= 44; count += 2) {
+        SCOPED_TRACE(count);
+        Lines rows;
+        for (int line = 1; line <= count; ++line) rows.push_back(u"Строка %1|%1"_s.arg(line).toStdString());
+        const Table shown = table_of({text_field(col::k_name, 20), amount_field(col::plan)}, rows);
+        const Workbook printed = Workbook::open(print_form(report, shown).value());
+        const Sheet sheet = printed.sheet(1);
+        const CellBlock cells = sheet.read(sheet.used_range());
+        int last_line = 0, first_signer = 0;
+        for (int row = 1; row <= int(cells.size()); ++row) {
+            if (cells[row - 1][0].is_identical(Value(u"Строка %1"_s.arg(count)))) last_line = row;
+            const auto hint = [](const Value& cell) { return cell.is_identical(Value(u"(подпись)")); };
+            if (!first_signer && std::ranges::any_of(cells[row - 1], hint)) first_signer = row - 1;
+        }
+        ASSERT_GT(first_signer, last_line);
+        const std::vector<int> breaks = sheet.row_page_breaks();
+        // The page of the signatures begins with lines of the table: a page of captions and signatures is none.
+        EXPECT_THAT(breaks, testing::Each(testing::Le(last_line)));
+        pages += int(breaks.size());
+    }
+    // The lengths tried end the first page among the signatures, or after the table, or within it.
+    EXPECT_GT(pages, 0);
+}
+
+// 0503368 has two dozen columns: on one page its figures would be too small to read.
+TEST_F(Printing, ATableTooWideForAPageGoesOnOverTheNextWithTheNamesOfItsLines) {
+    std::vector<PrintColumn> columns{print_name(col::k_name, u"Наименование"), print_code(col::kod, u"Код")};
+    std::vector<Field> fields{text_field(col::k_name, 20), text_field(col::kod, 5)};
+    std::string row = "Основные средства|010";
+    for (int number = 3; number <= 26; ++number) {
+        const AmountColumn amount(u"c%1"_s.arg(number));
+        columns.push_back(print_amount(amount, u"Графа %1"_s.arg(number)));
+        fields.push_back(amount_field(amount));
+        row += "|" + std::to_string(number);
+    }
+    TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+    report.print.sheets = {{"Движение", columns}};
+    report.load();
+    install_templates_of(report);
+    const Workbook printed = Workbook::open(print_form(report, table_of(fields, {row})).value());
+    const Sheet sheet = printed.sheet(1);
+    const std::vector<int> breaks = sheet.column_page_breaks();
+    ASSERT_EQ(breaks.size(), 1u);
+    // About half the figures on each page, beside the names and codes.
+    EXPECT_GE(breaks[0], 12);
+    EXPECT_LE(breaks[0], 17);
+    EXPECT_TRUE(sheet.is_landscape());
+    // The heading keeps to the first page.
+    const CellBlock cells = sheet.read(sheet.used_range());
+    for (const auto& line : cells) {
+        for (int column = breaks[0]; column <= int(line.size()); ++column) {
+            const auto* text = line[column - 1].get_if<QString>();
+            EXPECT_FALSE(text && text->contains(u"КОДЫ")) << "column " << column;
+        }
+    }
+}
+
 TEST_F(Printing, EveryFormHandsItsTemplateTheColumnsThatItPrints) {
     const std::vector<PrintTemplate> delivered = described_templates(context);
     for (const FormRow& form : context.forms().rows()) {

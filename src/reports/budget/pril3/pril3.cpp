@@ -71,10 +71,7 @@ private:
     Calculation from_members() override;
     Calculation from_postings() override { return {}; }
     Table itog_click(Table rows, const Totals& totals) override;
-    // Every sheet of the appendix prints the same rows, each its own columns of them.
-    Printout print_proc(const Table& shown) const override {
-        return {.tables = std::vector(description().prints.front().sheets.size(), shown)};
-    }
+    Printout print_proc(const Table& shown) const override;
     // "Создать отчет" calculates as "Расчет" does, for the consolidating organisation only, and leaves the totals to
     // the next save or "Пересчитать итоги".
     void new_templ() override { take(calculateform(), Totalling::later); }
@@ -160,6 +157,22 @@ FormDescription k_444::describe() const {
                         .title = "ОТЧЕТ ОБ ИСПОЛНЕНИИ КОНСОЛИДИРОВАННОГО БЮДЖЕТА РАЙОНА",
                         .header = PrintTemplate::Header::district,
                         .sheets = std::move(sheets)}}};
+}
+
+// Every sheet of the appendix prints the same rows, each its own columns of them. A sheet of settlements none of
+// which the district has is left out.
+Printout k_444::print_proc(const Table& shown) const {
+    const FormDescription& form = description();
+    const std::vector<PrintSheet>& sheets = form.prints.front().sheets;
+    Printout printout{.tables = std::vector(sheets.size(), shown)};
+    const auto is_the_districts = [&](const PrintColumn& column) {
+        return column.kind == PrintColumn::Kind::amount &&
+               std::ranges::find(form.columns, column.field, &ReportColumn::field) != form.columns.end();
+    };
+    for (std::size_t number = 2; number <= sheets.size(); ++number) {
+        if (std::ranges::none_of(sheets[number - 1].columns, is_the_districts)) printout.sheets_left_out.insert(number);
+    }
+    return printout;
 }
 
 Calculation k_444::from_members() {
