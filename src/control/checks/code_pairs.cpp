@@ -56,7 +56,7 @@ void WrongSections::add(const Table& rows, const Source& source) {
         found.append({{col::rasd, section},
                       {col::vid, kind},
                       {col::chet, source.account.empty() ? QString() : row[source.account]},
-                      {kodf, source.form}});
+                      {kodf, source.form_side.empty() ? source.form : source.form + row[source.form_side].trimmed()}});
     }
     if (source.told == Source::once_per_pair) found = found.sum_by({col::rasd, col::vid});
     if (source.told == Source::once_per_account) found = found.sum_by({col::rasd, col::vid, col::chet});

@@ -20,6 +20,7 @@ public:
         TextColumn code = {};  // a whole budget code; without one, the two columns below
         TextColumn section = col::rasd, kind = col::vid;
         TextColumn account = {};
+        TextColumn form_side = {};  // whose trimmed cell follows `form` in the form's code: "0503169." and "д"
         enum Told { once_per_pair, once_per_account, every_row } told = once_per_pair;
         bool with_totals_of_dictionary = false;  // its total rows admit pairs too
         bool in_every_section = false;           // also in those that the dictionary says nothing about

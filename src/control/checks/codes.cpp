@@ -112,10 +112,10 @@ Table wrong_sections(ControlRun& run) {
     wrong.add(cash_disposals(run, report_123()).filter(has_pair), {"0503123"});
     wrong.add(with_amounts(run, u"k2_324", {c(4)}), {"0503324.2"});
     if (!run.is(ControlPeriod::quarterly) || run.kv_inc(u"169")) {
+        // A pair owed on both sides is listed once, under the side of one of its rows.
         const Table debts = with_amounts(run, u"g_169", {c(2), c(55), c(77), c(9)});
-        for (const Table& side : debts.filter(equals(rasdell, 2)).filter(filled({kodbk})).group_by({dk})) {
-            wrong.add(side, {.form = "0503169." + side.front()[dk].trimmed(), .code = kodbk, .account = col::kod});
-        }
+        wrong.add(debts.filter(equals(rasdell, 2)).filter(filled({kodbk})),
+                  {.form = "0503169.", .code = kodbk, .account = col::kod, .form_side = dk});
     }
     return wrong.rows();
 }

@@ -89,6 +89,8 @@ void show_listing(QWidget* parent, const Listing& listing) {
     auto* tools = new ToolBar;
     tools->addActions(
         {grid->tools().sort, grid->tools().filter, grid->tools().find, grid->tools().sum, grid->tools().to_excel});
+    // All of the tools stay in sight, however narrow the columns: none is hidden behind the bar's "»".
+    tools->setMinimumWidth(tools->sizeHint().width());
     auto* close = new QPushButton("Закрыть");
     QObject::connect(close, &QPushButton::clicked, &window, &QDialog::accept);
 

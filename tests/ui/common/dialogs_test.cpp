@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 
 #include "base/error.h"
@@ -307,6 +308,34 @@ TEST(WidgetDialogs, AListingFitsItsRowsAndColumns) {
     EXPECT_LE(wide.window_width, QApplication::primaryScreen()->availableGeometry().width());
     EXPECT_FALSE(wide.scrolls);
     EXPECT_EQ(wide.rows, wide.viewport_height);
+}
+
+// A list of two short codes is narrower than its tools, which all stay in sight beside «Закрыть», and its columns
+// still fill the window.
+TEST(WidgetDialogs, ANarrowListingShowsAllItsTools) {
+    const ColumnName section(u"rasd"), kind(u"vid");
+    const Listing listed{.title = "Обнаружено несоответствие разделов, подразделов и видов расходов",
+                         .rows = table_of({text_field(section, 4), text_field(kind, 3)}, {"9999|111"}),
+                         .columns = {{section, "РзПр"}, {kind, "Вид расходов"}}};
+    QStringList hidden;
+    int tools = 0, columns = 0, viewport = 0;
+    Modals modals;
+    modals.will_drive("Обнаружено несоответствие разделов", [&](QWidget& window) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto& bar = *window.findChild<QToolBar*>();
+        for (QAction* action : bar.actions()) {
+            ++tools;
+            if (!bar.widgetForAction(action)->isVisible()) hidden << action->toolTip();
+        }
+        const auto& grid = *window.findChild<Grid*>();
+        for (int column = 0; column < grid.model().columnCount(); ++column) columns += grid.column_width(column);
+        viewport = grid.view()->viewport()->width();
+        static_cast<QDialog&>(window).accept();
+    });
+    WidgetDialogs().list(listed);
+    EXPECT_EQ(tools, 5);
+    EXPECT_THAT(hidden, IsEmpty());
+    EXPECT_EQ(columns, viewport);
 }
 
 TEST(WidgetDialogs, AFolderIsListedAsAFolderInRussian) {
