@@ -59,6 +59,12 @@ void set_expense_code(Row row, QStringView code) {
     row[col::vid] = slice(code, 18, 3);
 }
 
+SectionClassifier section_classifier(int section) {
+    if (section == 1) return {u"dohod"_s, u"FVoc_Dohod"_s};
+    if (section == 2) return {u"ras_cl"_s, u"FVoc_Ras_cl"_s};
+    return {u"ist_fin"_s, u"FVoc_Ist"_s};
+}
+
 Table expense_code_offers() {
     return Table({integer_field(col::id), text_field(col::ved, 4), text_field(col::rasd, 5), text_field(col::cst, 11),
                   text_field(col::vid, 9), text_field(col::eco_st, 4), text_field(col::eco_name, 254)});

@@ -60,6 +60,14 @@ void set_expense_code(Row row, QStringView code);
 Table expense_code_offers();
 void offer_expense_code(Table& offers, QStringView code, const QString& kosgu, const QString& name);
 
+// The classifier of a section of codes (1 income, 2 expenses, 3 sources): the table that holds it and the name under
+// which the code picker opens it. Any other section is taken for sources.
+struct SectionClassifier {
+    QString table;
+    QString form_voc;
+};
+SectionClassifier section_classifier(int section);
+
 // Turns the target articles and kinds that are not empty into zeros.
 void drop_article_and_kind(Table& rows);
 

@@ -10,6 +10,7 @@
 #include "storage/paths.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "support/kopeck.h"
 #include "support/made_demo.h"
 
 namespace zelmina {
@@ -123,14 +124,8 @@ TEST(BalanceChanges, TheChaptersConsolidatedReportExplainsItsMembersChangesAndAK
     };
     for (const auto& [table, where, column, found] : kopecks) {
         SCOPED_TRACE(table.toString().toStdString() + " " + column.name().toStdString());
-        const Table right = folder.read(table, of_chapter);
-        Table changed = right;
-        const auto row = changed.find(where);
-        ASSERT_TRUE(row);
-        (*row)[column] += 0.01_dec;
-        folder.transact([&](Transaction& change) { change.replace(table, of_chapter, changed); });
-        EXPECT_THAT(deviations(), testing::UnorderedElementsAreArray(found));
-        folder.transact([&](Transaction& change) { change.replace(table, of_chapter, right); });
+        EXPECT_THAT(with_a_kopeck_more(folder, table, of_chapter, where, column, deviations),
+                    testing::UnorderedElementsAreArray(found));
     }
 }
 

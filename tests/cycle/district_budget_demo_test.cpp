@@ -24,6 +24,7 @@
 #include "support/december.h"
 #include "support/demo_month.h"
 #include "support/findings.h"
+#include "support/kopeck.h"
 #include "support/made_demo.h"
 #include "support/references.h"
 #include "ui/control/references/reference_checks.h"
@@ -276,15 +277,8 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheChangesOfTheBalanceIsFoundByTheirRel
     for (const auto& [id, table, where, column, found] : kopecks) {
         SCOPED_TRACE(std::to_string(id) + " " + table.toString().toStdString() + " " + column.name().toStdString());
         const Selection saved{.organisations = {{id}}, .month = 12};
-        const Table right = folder().read(table, saved);
-        Table changed = right;
-        const auto row = changed.find(where);
-        ASSERT_TRUE(row);
-        (*row)[column] += 0.01_dec;
-        folder().transact([&](Transaction& change) { change.replace(table, saved, changed); });
-        const Lines deviations = found_by(mdkst, id);
-        folder().transact([&](Transaction& change) { change.replace(table, saved, right); });
-        EXPECT_THAT(deviations, testing::UnorderedElementsAreArray(found));
+        EXPECT_THAT(with_a_kopeck_more(folder(), table, saved, where, column, [&] { return found_by(mdkst, id); }),
+                    testing::UnorderedElementsAreArray(found));
     }
 }
 

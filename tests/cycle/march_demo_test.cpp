@@ -25,6 +25,7 @@
 #include "support/context.h"
 #include "support/demo_month.h"
 #include "support/findings.h"
+#include "support/kopeck.h"
 #include "support/made_demo.h"
 #include "support/references.h"
 #include "support/territory_quarter.h"
@@ -463,23 +464,18 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsReferenceChecksPassAndFindAKopeckInEi
     for (const auto& with : cases) {
         SCOPED_TRACE(QString::fromUtf16(with.caption).toStdString() + " " +
                      QString::fromUtf16(with.table).toStdString());
-        const Table right = chief.folder().read(with.table, saved);
-        Table rows = right;
-        const auto line = rows.find(with.line);
-        ASSERT_TRUE(line);
-        (*line)[with.column] += 0.01_dec;
-        chief.folder().transact([&](Transaction& change) { change.replace(with.table, saved, rows); });
-        for (const std::vector<Organisation>& scope : {members, std::vector{members.front()}}) {
-            const ReferenceRun run = run_on(scope);
-            const auto check = std::ranges::find_if(checks, [&](const ReferenceCheck& each) {
-                const ButtonFace face = each.face(run.situation);
-                return face.shown && face.caption == QString::fromUtf16(with.caption);
-            });
-            ASSERT_NE(check, checks.end());
-            const ReferenceLevel first = check->first(run);
-            EXPECT_EQ(lines_of(first.rows.filter(first.differs), with.shown), with.differing) << scope.size();
-        }
-        chief.folder().transact([&](Transaction& change) { change.replace(with.table, saved, right); });
+        with_a_kopeck_more(chief.folder(), with.table, saved, with.line, with.column, [&] {
+            for (const std::vector<Organisation>& scope : {members, std::vector{members.front()}}) {
+                const ReferenceRun run = run_on(scope);
+                const auto check = std::ranges::find_if(checks, [&](const ReferenceCheck& each) {
+                    const ButtonFace face = each.face(run.situation);
+                    return face.shown && face.caption == QString::fromUtf16(with.caption);
+                });
+                ASSERT_NE(check, checks.end());
+                const ReferenceLevel first = check->first(run);
+                EXPECT_EQ(lines_of(first.rows.filter(first.differs), with.shown), with.differing) << scope.size();
+            }
+        });
     }
 }
 

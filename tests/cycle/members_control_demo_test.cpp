@@ -11,6 +11,7 @@
 #include "storage/year_folder.h"
 #include "support/context.h"
 #include "support/findings.h"
+#include "support/kopeck.h"
 #include "support/made_demo.h"
 
 namespace zelmina {
@@ -123,15 +124,9 @@ TEST(MembersControl, EachBudgetsTableOfReasonsAgreesWithItsChangesAndAKopeckInIt
     };
     for (const auto& [id, table, where, column, found] : kopecks) {
         SCOPED_TRACE(std::to_string(id) + " " + table.toString().toStdString() + " " + column.name().toStdString());
-        const Table delivered = budgets.folder().read(table, of(id));
-        Table changed = delivered;
-        const auto row = changed.find(where);
-        ASSERT_TRUE(row);
-        (*row)[column] += 0.01_dec;
-        budgets.folder().transact([&](Transaction& change) { change.replace(table, of(id), changed); });
-        const Lines deviated = deviations(budgets, id);
-        budgets.folder().transact([&](Transaction& change) { change.replace(table, of(id), delivered); });
-        EXPECT_THAT(deviated, testing::UnorderedElementsAreArray(found));
+        EXPECT_THAT(
+            with_a_kopeck_more(budgets.folder(), table, of(id), where, column, [&] { return deviations(budgets, id); }),
+            testing::UnorderedElementsAreArray(found));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "support/context.h"
 #include "support/december.h"
 #include "support/keysystems_import.h"
+#include "support/keysystems_settings.h"
 #include "support/made_demo.h"
 #include "table/amounts.h"
 
@@ -46,15 +47,7 @@ Sent sent_by_the_school(DemoContext& t, std::initializer_list<QStringView> forms
 TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndCash) {
     DemoContext t(demo::Role::culture_house);
     save_december_of(t.context, std::array{demo::culture_house});
-    t.put(u"org_rek", {col::inn, ColumnName(u"kod_budp")}, {demo::culture_house.inn.toString().toStdString() + "|79"});
-    KeysystemsSettings{.form_fk_prd = "5",
-                       .form_fk_rdt = "01.01.2027",
-                       .form_fk_vid = "15",
-                       .form_fk_ist = "79",
-                       .form_fk_vv = "01",
-                       .form_fk_vb = "15",
-                       .form_fk_org = "Дом культуры"}
-        .save(t.context);
+    culture_house_sends_to_keysystems(t);
     ExportRun run(t.context, {.org_id = demo::culture_house.id, .month = 12, .target = ExportTarget::keysystems});
     run.prepare();
     ASSERT_TRUE(run.prepared());

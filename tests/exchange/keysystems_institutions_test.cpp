@@ -6,9 +6,9 @@
 #include "app/row_terms.h"
 #include "base/code_page.h"
 #include "exchange/export/export_run.h"
-#include "exchange/keysystems/keysystems_settings.h"
 #include "storage/paths.h"
 #include "support/context.h"
+#include "support/keysystems_settings.h"
 #include "support/tables.h"
 
 namespace zelmina {
@@ -22,18 +22,7 @@ constexpr int assignment = demo::culture_house.id, earnings = demo::culture_hous
 
 class InstitutionTexts : public testing::Test {
 protected:
-    InstitutionTexts() {
-        t.put(u"org_rek", {col::inn, ColumnName(u"kod_budp")},
-              {demo::culture_house.inn.toString().toStdString() + "|79"});
-        KeysystemsSettings{.form_fk_prd = "5",
-                           .form_fk_rdt = "01.01.2027",
-                           .form_fk_vid = "15",
-                           .form_fk_ist = "79",
-                           .form_fk_vv = "01",
-                           .form_fk_vb = "15",
-                           .form_fk_org = "Дом культуры"}
-            .save(t.context);
-    }
+    InstitutionTexts() { culture_house_sends_to_keysystems(t); }
 
     // The December rows of a form's table, in place of those that the demo has.
     void december(QStringView table, const Columns& columns, const Lines& lines) {

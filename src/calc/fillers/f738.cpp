@@ -220,6 +220,11 @@ QString note_of(const QString& text) {
     return (mark < 0 ? text : text.mid(mark + 2)).trimmed();
 }
 
+std::optional<Expression> line_condition(ConstRow line, const std::optional<TextColumn>& column) {
+    const QString text = column ? condition_of(line[*column]) : QString();
+    return text.isEmpty() ? std::nullopt : std::optional<Expression>(Expression(text));
+}
+
 int factor_of(ConstRow line, const IntColumn& factor) {
     return line.get(factor).value_or(0);
 }
@@ -270,9 +275,7 @@ Filling zap738r(FillerRun& run) {
         const PostingSide& codes = rule.codes_of_debit ? debit_side : credit_side;
         for (ConstRow line : lines) {
             const int factor = factor_of(line, rule.factor);
-            const QString text = rule.condition ? condition_of(line[*rule.condition]) : QString();
-            const std::optional<Expression> condition =
-                text.isEmpty() ? std::nullopt : std::optional<Expression>(Expression(text));
+            const std::optional<Expression> condition = line_condition(line, rule.condition);
             for (ConstRow posting : postings) {
                 if (!of_kind(posting[kind_side]) || is_blank(posting[codes.kind]) || !rule.fits(line, posting))
                     continue;

@@ -32,6 +32,8 @@ void complete_match(Table& found, Row row, ConstRow posting, bool debit, int fac
 // and without one the condition is its own note.
 QString condition_of(const QString& text);
 QString note_of(const QString& text);
+// The condition that a line keeps in `column`, without its note: none where no column is named or the line's is empty.
+std::optional<Expression> line_condition(ConstRow line, const std::optional<TextColumn>& column);
 // A factor of a line; an empty one is 0.
 int factor_of(ConstRow line, const IntColumn& factor);
 

@@ -113,9 +113,7 @@ Filling zap738i(FillerRun& run) {
         const TextColumn& kind_side = rule.column == c[9] ? nd : account;
         for (ConstRow line : lines) {
             const int factor = factor_of(line, rule.factor);
-            const QString text = rule.condition ? condition_of(line[*rule.condition]) : QString();
-            const std::optional<Expression> condition =
-                text.isEmpty() ? std::nullopt : std::optional<Expression>(Expression(text));
+            const std::optional<Expression> condition = line_condition(line, rule.condition);
             for (ConstRow posting : postings) {
                 if (is_blank(posting[source]) || posting[source].trimmed().right(3) == u"610") continue;
                 if (rule.both_codes && (is_blank(posting[ist]) || is_blank(posting[ist1]))) continue;

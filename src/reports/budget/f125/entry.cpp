@@ -49,7 +49,7 @@ public:
             return accounts(TextColumn(column), offered_accounts(column, report_.account_code()));
         }
         if (column != col::kod) return std::nullopt;
-        return section == 2 ? expense_codes() : income_or_source_codes(section == 1 ? "FVoc_Dohod" : "FVoc_Ist");
+        return section == 2 ? expense_codes() : income_or_source_codes(section_classifier(section).form_voc);
     }
 
 private:

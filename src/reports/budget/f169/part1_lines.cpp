@@ -220,8 +220,7 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
                    row[col::rasdel] == section;
         });
         const QString endings = analytics ? (*analytics)[vid] : QString();
-        const QString form_voc = section == 1 ? "FVoc_Dohod" : section == 2 ? "FVoc_Ras_cl" : "FVoc_Ist";
-        PickRequest request{.form_voc = form_voc};
+        PickRequest request{.form_voc = section_classifier(section).form_voc};
         if (!is_blank(endings)) {
             request.filter = [endings, section](ConstRow code) {
                 const QString ending = section == 2 ? code[col::vid] : code[col::kod].right(3);

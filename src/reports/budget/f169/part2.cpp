@@ -293,10 +293,7 @@ CodePicker f_1692::code_picker(const ColumnName& column) const {
         }
         const CodeLengths lengths(part(), col::rasdel);
         const bool keeps_administrator = scheme().first(scheme_col::voc_adm).value_or(false);
-        PickRequest request{.form_voc = section == 1   ? "FVoc_Dohod"
-                                        : section == 2 ? "FVoc_Ras_cl"
-                                                       : "FVoc_Ist",
-                            .filter = is_detail};
+        PickRequest request{.form_voc = section_classifier(section).form_voc, .filter = is_detail};
         if (replaces) request.replaced_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = takes_code(section, keeps_administrator, lengths)};
     };

@@ -101,10 +101,9 @@ CodePicker b_710::code_picker(const ColumnName& column) const {
             seen.insert(code);
             offered.append({{col::kod, code}, {col::k_name, name}});
         };
-        QString form_voc;
+        const SectionClassifier classifier = section_classifier(section);
         Columns shown{col::kod, col::k_name};
         if (section == 2) {
-            form_voc = "FVoc_Ras_cl";
             shown = {};
             // The expense kinds that go with the account: through its KOSGU in `pril5`, or any for an account that
             // the chart lists without KOSGU.
@@ -144,14 +143,12 @@ CodePicker b_710::code_picker(const ColumnName& column) const {
                                    code.get(col::eco_name).value_or(QString()));
             }
         } else {
-            form_voc = section == 1 ? "FVoc_Dohod" : "FVoc_Ist";
-            const Table codes =
-                read_if_present(folder(), section == 1 ? u"dohod" : u"ist_fin").filter([&](ConstRow code) {
-                    if (is_total(code)) return false;
-                    const QString ending = slice(code[col::kod], 18, 3);
-                    if (admitted.isEmpty()) return true;
-                    return section == 1 ? admitted.contains(ending) : admitted.front() == ending;
-                });
+            const Table codes = read_if_present(folder(), classifier.table).filter([&](ConstRow code) {
+                if (is_total(code)) return false;
+                const QString ending = slice(code[col::kod], 18, 3);
+                if (admitted.isEmpty()) return true;
+                return section == 1 ? admitted.contains(ending) : admitted.front() == ending;
+            });
             if (rules.sections[1]) {
                 // The codes by section: the institution's own, or each of the classifier's.
                 const QString own = section_of_expenses(folder(), org_id());
@@ -182,7 +179,7 @@ CodePicker b_710::code_picker(const ColumnName& column) const {
             }
         }
         number(offered);
-        PickRequest request{.form_voc = form_voc, .rows = offered, .shown = shown};
+        PickRequest request{.form_voc = classifier.form_voc, .rows = offered, .shown = shown};
         if (replaces) request.replaced_code = (*current)[col::kod];
         return PickOffer{.request = request, .take = [section](Row row, ConstRow chosen) {
                              // A source of financing is known by its KOSGU alone; an expense by its administrator,

@@ -2,6 +2,7 @@
 
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
+#include "calc/budget_codes.h"
 #include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "reports/institutions/f725/f725.h"
@@ -34,7 +35,7 @@ public:
         }
         if (column != col::kod) return std::nullopt;
         if (section == 2) return expense_codes();
-        return income_or_source_codes(section == 1 ? "FVoc_Dohod" : "FVoc_Ist");
+        return income_or_source_codes(section_classifier(section).form_voc);
     }
 
 private:

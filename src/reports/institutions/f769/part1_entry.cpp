@@ -167,9 +167,8 @@ CodePicker b_7691::code_picker(const ColumnName& column) const {
         const QString endings = analytics ? (*analytics)[vid].trimmed() : QString();
         const int length = part.length(section);
         const bool kosgu = part.keeps_kosgu(section);
-        const QString form_voc = section == 1 ? "FVoc_Dohod" : section == 2 ? "FVoc_Ras_cl" : "FVoc_Ist";
-        const QString dictionary = section == 1 ? "dohod" : section == 2 ? "ras_cl" : "ist_fin";
-        const Table codes = folder().read(dictionary).filter(is_detail);
+        const SectionClassifier classifier = section_classifier(section);
+        const Table codes = folder().read(classifier.table).filter(is_detail);
         // The codes as the scheme keeps them, each once, with a name where the classifier has one. The picker of
         // expense codes shows them by their parts.
         Table offered = section == 2
@@ -241,7 +240,7 @@ CodePicker b_7691::code_picker(const ColumnName& column) const {
             }
         }
         for (Row entry : offered) entry[col::id] = int(entry.index()) + 1;
-        PickRequest request{.form_voc = form_voc, .rows = offered};
+        PickRequest request{.form_voc = classifier.form_voc, .rows = offered};
         if (section != 2) request.shown = {col::kod, col::k_name};
         if (replaces) request.replaced_code = (*current)[kodbk];
         const QString current_code = (*current)[kodbk];

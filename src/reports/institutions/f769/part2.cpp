@@ -340,10 +340,7 @@ CodePicker b_7692::picker(const ColumnName& column) const {
         }
         const int section = (*current)[rasdell];
         if (!keeps_codes() || !one_of(section, 1, 2, 3)) return PickOffer{.refusal = without_codes};
-        PickRequest request{.form_voc = section == 1   ? "FVoc_Dohod"
-                                        : section == 2 ? "FVoc_Ras_cl"
-                                                       : "FVoc_Ist",
-                            .filter = is_detail};
+        PickRequest request{.form_voc = section_classifier(section).form_voc, .filter = is_detail};
         if (replaces) request.replaced_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = [this, section](Row row, ConstRow chosen) {
                              row[kodbk] = section == 2 ? expense_code(chosen) : chosen[col::kod];
