@@ -77,15 +77,17 @@ TEST(NextYearOnTheDemo, JanuaryReadsItsOwnFileOpensWhereDecemberClosedAndAsksFor
             << table.toString().toStdString();
     }
 
-    // So its balances and debts open as last December's closed, and the control with last year finds nothing. Read
-    // from this year's file, they would open as this year opened, and differ by all that it moved.
+    // So its balances and debts open as last December's closed, and the control with last year finds nothing but
+    // 0503296, which is made for a quarter and which January has not: the 120 000 + 35 000 - 80 000 = 75 000 of court
+    // decisions that December left not executed on line 020 are missing from its opening. Read from this year's file,
+    // the balances and debts would open as this year opened, and differ by all that it moved.
     AskingSink sink(demo.dialogs);
     for (const ControlPeriod period : {ControlPeriod::quarterly, ControlPeriod::annual}) {
         const ControlRequest request{period, Organisations(january.folder(), {administration->id}).all(),
                                      administration->id};
         EXPECT_THAT(lines_of(mdkprgod(january, request, sink).rows.filter(is_deviation_row),
                              {control_col::nfo, control_col::suma}),
-                    testing::IsEmpty())
+                    testing::ElementsAre("296.20|-75000"))
             << int(period);
     }
 

@@ -42,8 +42,22 @@ void type_the_investments(YearFolder& folder, int id) {
     folder.transact([&](Transaction& change) { change.replace(u"g_171", saved, rows); });
 }
 
+// The court decisions on the administration's obligations are typed into 0503296 every quarter. From April to
+// September it accepted and executed none, so September's form is March's: it opens with the 120 000 that last
+// December left not executed, which the control with last year compares.
+void type_the_court_decisions(YearFolder& folder, int id) {
+    const Selection march{.organisations = {{id}}, .month = 3}, saved{.organisations = {{id}}, .month = september};
+    for (const QStringView part : {u"g1_296", u"g2_296"}) {
+        Table rows = folder.read(part, march);
+        ASSERT_FALSE(rows.empty()) << part.toString().toStdString();
+        rows.fill(col::month_n, september);
+        folder.transact([&](Transaction& change) { change.replace(part, saved, rows); });
+    }
+}
+
 // The chapter's September as its accountant makes it: «Расчет всех отчетов» of each of its four organisations, the
-// chapter's forms, its controls and its package, which leaves for the financial body.
+// court decisions and investments typed, the chapter's forms, its controls and its package, which leaves for the
+// financial body.
 void send_the_chapters_september(TestContext<MadeDemo>& chief, const QString& mail) {
     copy_the_months_export(chief.files.path(), september);
     Context& context = chief.context;
@@ -54,6 +68,7 @@ void send_the_chapters_september(TestContext<MadeDemo>& chief, const QString& ma
         ASSERT_TRUE(calculate_and_save_month(context, Organisations(chief.folder(), {id}).all().front(), september));
     }
     type_the_investments(chief.folder(), demo::administration.id);
+    type_the_court_decisions(chief.folder(), demo::administration.id);
     for (const int id : members) {
         SCOPED_TRACE(id);
         EXPECT_THAT(found_by(context, mdkst, id), IsEmpty());

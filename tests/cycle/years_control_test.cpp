@@ -103,17 +103,20 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheDebtsAndTheAssetsO
 
 // The off-balance accounts of the balance's certificate and the court decisions not yet executed (0503296) open
 // where last December's closed, line by line. A kopeck typed into the administration's opening of the fixed assets in
-// use (account 21) or of the unexecuted decisions on the recipients' obligations (line 020, 75 000) is found there
-// alone. Until this year's 0503296 is typed, as in next January or in a package that sends it empty, last
-// December's decisions are not shown as missing from it.
+// use (account 21) or of the unexecuted decisions on the recipients' obligations (line 020, 120 000) is found there
+// alone.
+//
+// 0503296 is made for every quarter, and each opens with what last December left not executed: 120 000 on line 020,
+// and nothing on lines 010 and 030. A quarter whose form is made but left untyped, or not made at all, opens with
+// nothing, 0 - 120 000 on line 020; the year's December as the demo's March, typed as last December closed, pass.
 TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheOffBalanceAccountsAndOfTheCourtDecisionsOnTheDemo) {
     TestContext<MadeDemo> demo(demo::Role::chief_administrator);
     Context& context = demo.context;
     save_december_of(context);
     AskingSink sink(demo.dialogs);
     const int id = demo::administration.id;
-    const auto deviating = [&] {
-        const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {id}).all(), id};
+    const auto deviating = [&](ControlPeriod period = ControlPeriod::annual) {
+        const ControlRequest request{period, Organisations(context.folder(), {id}).all(), id};
         return lines_of(mdkprgod(context, request, sink).rows.filter([](ConstRow row) {
             return is_deviation_row(row) &&
                    (row[control_col::nfo].startsWith(u"130с") || row[control_col::nfo].startsWith(u"296"));
@@ -136,13 +139,26 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheOffBalanceAccounts
         context.folder().transact([&](Transaction& change) { change.replace(table, december, right); });
     }
 
-    // The form made but left untyped: all its amounts are zero.
-    Table untyped = context.folder().read(u"g1_296", december);
-    for (Row row : untyped) {
-        for (int number = 3; number <= 8; ++number) row[col::c[number]] = 0;
+    // The balance's certificate is the year's alone: a quarter's run compares 0503296 only.
+    for (const auto& [month, period] : {std::pair{12, ControlPeriod::annual}, std::pair{3, ControlPeriod::quarterly}}) {
+        SCOPED_TRACE(month);
+        context.settings.qmembase.month_bas = month;
+        const Selection saved{.organisations = {{id}}, .month = month};
+        const Table typed = context.folder().read(u"g1_296", saved);
+        ASSERT_FALSE(typed.empty());
+        EXPECT_THAT(deviating(period), testing::IsEmpty());
+
+        Table untyped = typed;
+        for (Row row : untyped) {
+            for (int number = 3; number <= 8; ++number) row[col::c[number]] = 0;
+        }
+        context.folder().transact([&](Transaction& change) { change.replace(u"g1_296", saved, untyped); });
+        EXPECT_THAT(deviating(period), testing::ElementsAre("296.20|-120000"));
+
+        context.folder().transact([&](Transaction& change) { change.erase(u"g1_296", saved); });
+        EXPECT_THAT(deviating(period), testing::ElementsAre("296.20|-120000"));
+        context.folder().transact([&](Transaction& change) { change.replace(u"g1_296", saved, typed); });
     }
-    context.folder().transact([&](Transaction& change) { change.replace(u"g1_296", december, untyped); });
-    EXPECT_THAT(deviating(), testing::IsEmpty());
 }
 
 // Last December is saved before the closing entries of the year, which this year's opening follows: the settlements

@@ -3,7 +3,6 @@
 // opening of this year), "3" last year's at the same date.
 
 #include <QHash>
-#include <set>
 
 #include "control/last_year_side.h"
 #include "control/operands/scope.h"
@@ -280,28 +279,6 @@ Block sources_117(const Holders& of) {
             .adding = Adding::per_row};
 }
 
-// Last year's organisations whose 0503296 of this year is typed: until it has an amount, whether it is not made yet
-// or was made empty, there is nothing that opens where last December's closed, and its court decisions are not
-// missing from it.
-Holders with_court_decisions_typed(const Scope& scope, const Holders& last_years) {
-    if (!scope.names(u"f_296.1")) return {};
-    const OfRow typed = any_amount({c(3), c(4), c(5), c(6), c(7), c(8)});
-    std::set<int> made;
-    for (ConstRow row : scope.run.tables.saved(u"g1_296")) {
-        if (typed(row)) made.insert(row[col::org_id]);
-    }
-    // As everywhere between the years, an INN's rows count for it whatever kind of support they were saved under.
-    std::set<QString> makers;
-    for (const Organisation* one : scope.participants) {
-        if (made.contains(one->id)) makers.insert(one->inn);
-    }
-    Holders found;
-    for (const Organisation* one : last_years) {
-        if (makers.contains(one->inn)) found.push_back(one);
-    }
-    return found;
-}
-
 Block with_period(Block block, const OfFormula& period, const OfRow& rows = {}) {
     block.formulas = block.formulas && period;
     block.rows = block.rows && rows;
@@ -370,7 +347,8 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
         with_period(target_funds_324(base, 12), at_opening(), december),
         // The opening of this year is last year's closing, whatever month this year's report is of.
         with_period(lines("f_190", "k_190", base, {c(20)}), at_opening(), december),
-        with_period(court_decisions_296(with_court_decisions_typed(scope, base), {c(8)}), at_opening(), december),
+        // What last December left not executed is missing from a quarter whose 0503296 is not made, or made empty.
+        with_period(court_decisions_296(base, {c(8)}), at_opening(), december),
         with_period(accounts("f_125", "m_125", base, turnovers), at_opening(), december),
         with_period(audited, at_opening(), december),
     };

@@ -21,15 +21,15 @@ void set(Row row, Cells cells) {
     for (const auto& [name, value] : cells) row.set(ColumnName(name), value);
 }
 
-void save(Table& table, int org_id, Cells cells) {
+void save(Table& table, int org_id, Cells cells, int month = december) {
     const Row row = table.append();
     row.set(col::org_id, org_id);
-    row.set(col::month_n, december);
+    row.set(col::month_n, month);
     set(row, cells);
 }
 
-void save(Table& table, const Organisation& organisation, Cells cells) {
-    save(table, organisation.id, cells);
+void save(Table& table, const Organisation& organisation, Cells cells, int month = december) {
+    save(table, organisation.id, cells, month);
 }
 
 // Three recipients, one of which the district set up this year, and the two institutions.
@@ -51,13 +51,16 @@ void subordinates(Table& g_161) {
     line(900, "Всего", 4, 5, true);
 }
 
-// The court decisions on the administration's obligations, line 020 of part 1 and the writs by article of part 2.
+// The court decisions on the administration's obligations, line 020 of part 1 and the writs by article of part 2, from
+// the start of the year to the end of the month.
 struct CourtDecisions {
+    int month;
     int at_start, accepted, executed;
     int works, fines;  // the writs left at the end: a contractor's claim for works, and two fines
 };
 
 void court_decisions(Table& part_1, Table& part_2, const CourtDecisions& decisions) {
+    const int month = decisions.month;
     const int at_end = decisions.at_start + decisions.accepted - decisions.executed;
     for (const auto& [line, name, total] :
          {std::tuple{20, "По денежным обязательствам получателей бюджетных средств", false},
@@ -69,18 +72,23 @@ void court_decisions(Table& part_1, Table& part_2, const CourtDecisions& decisio
               {u"c4", decisions.accepted},
               {u"c6", decisions.executed},
               {u"c8", at_end},
-              {u"calc_mark", total}});
+              {u"calc_mark", total}},
+             month);
     }
-    save(part_2, administration, {{u"st", QString("226")}, {u"str_num", 226}, {u"c2", 1}, {u"c3", decisions.works}});
-    save(part_2, administration, {{u"st", QString("297")}, {u"str_num", 297}, {u"c2", 2}, {u"c3", decisions.fines}});
+    save(part_2, administration, {{u"st", QString("226")}, {u"str_num", 226}, {u"c2", 1}, {u"c3", decisions.works}},
+         month);
+    save(part_2, administration, {{u"st", QString("297")}, {u"str_num", 297}, {u"c2", 2}, {u"c3", decisions.fines}},
+         month);
     save(part_2, administration,
-         {{u"st", QString("Всего")}, {u"str_num", 888}, {u"c2", 3}, {u"c3", at_end}, {u"calc_mark", true}});
+         {{u"st", QString("Всего")}, {u"str_num", 888}, {u"c2", 3}, {u"c3", at_end}, {u"calc_mark", true}}, month);
 }
 
 // Last year the administration accepted a contractor's claim for works of 90 000 and two fines of 30 000, and paid
-// none of them. This year it accepted 35 000 more of fines and paid them with half the claim.
-constexpr CourtDecisions last_years_decisions{0, 120000, 0, 90000, 30000};
-constexpr CourtDecisions this_years_decisions{120000, 35000, 80000, 45000, 30000};
+// none of them. This year it accepted 35 000 more of fines and paid them with half the claim: by the end of March, a
+// fine of 15 000 of them, which it paid at once; its accountant types the form every quarter.
+constexpr CourtDecisions last_years_decisions{december, 0, 120000, 0, 90000, 30000};
+constexpr CourtDecisions first_quarters_decisions{first_quarter, 120000, 15000, 15000, 90000, 30000};
+constexpr CourtDecisions this_years_decisions{december, 120000, 35000, 80000, 45000, 30000};
 
 // The administration's shares of the power company, as the postings give them and the accountant has completed them.
 void investments(Table& g_171) {
@@ -257,7 +265,8 @@ void add_typed_reports(YearContent& content, Role role, const Municipality& book
     switch (role) {
         case Role::chief_administrator: {
             subordinates(content[u"g_161"]);
-            court_decisions(content[u"g1_296"], content[u"g2_296"], this_years_decisions);
+            for (const CourtDecisions& decisions : {first_quarters_decisions, this_years_decisions})
+                court_decisions(content[u"g1_296"], content[u"g2_296"], decisions);
             investments(content[u"g_171"]);
             const Ledger& own = ledger_of(books, administration);
             profit_transfers(content[u"g_174"], own);
