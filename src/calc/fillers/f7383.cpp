@@ -115,7 +115,7 @@ Filling zap7383(FillerRun& run) {
             if (!takes_line(rule, line)) continue;
             const int factor = factor_of(line, IntColumn(rule.factor));
             const QString text =
-                rule.condition[0] ? line.get(TextColumn(rule.condition)).value_or(QString()) : QString();
+                rule.condition[0] ? condition_of(line.get(TextColumn(rule.condition)).value_or(QString())) : QString();
             const std::optional<Expression> condition =
                 is_blank(text) ? std::nullopt : std::optional<Expression>(Expression(text.trimmed()));
             for (ConstRow posting : postings) {

@@ -182,6 +182,9 @@ TEST_F(Form738Sections, FollowingYearsFromPostingsOnTheLinesOfTheScheme) {
                      // and what has no section code is no expense.
                      "450420226|450620226|3|33||0801|||7700000001",
                  });
+    // A condition of the scheme's lines, with the accountant's note after "&&", that every posting meets.
+    set_option(u"templ738", ColumnName(u"usl4"), QString("SUBSTR(nk,1,1)='4' && План следующего года"),
+               [](ConstRow line) { return line[col::rasdel] >= 4; });
     const auto report = open("0503738_3");
     report->calculate().show(dialogs);
     // Line 910 also counts the deferred obligations that 911 shows; 900 adds up 910 and 920.
