@@ -225,6 +225,15 @@ TEST(PreliminaryChecks, AFindingMarksItsTotalLinesForTheSumOfAColumn) {
                            {"kras_127", "org_id str_num calc_mark plan fact", {"1|2000000|T|100|41"}}},
                           c(10)),
               Decimal::parse(u"40"));
+    // 0503163's changes of 30 on its line of 0104 and 36 on its «Итого», which takes 0503127's 37 in all.
+    EXPECT_EQ(details_sum(form_163_equals_plan,
+                          {{"templ63", "rasdel kol_zn voc_vkl", {"2|4|T", "3|4|F"}},
+                           {"g_163", "org_id rasdel kod c3", {"1|2|90101040000000000000|30", "1|9|Итого|36"}},
+                           {"kras_127",
+                            "org_id str_num calc_mark ved rasd vid plan",
+                            {"1|2000001|F|901|0104|121|30", "1|2000000|T||||37"}}},
+                          c(3)),
+              Decimal::parse(u"30"));
 }
 
 TEST(PreliminaryChecks, ListRowsThatBreakARule) {
