@@ -18,6 +18,7 @@ struct Saved {
 // Writes down each finding: its page or else its message, then the listed columns of its rows.
 struct Notebook : FindingSink {
     Lines lines;
+    std::vector<Table> listed;
     bool goes_on = true;
 
     bool report(const Finding& finding) override {
@@ -31,6 +32,7 @@ struct Notebook : FindingSink {
         Columns shown;
         for (const ListedColumn& column : listing.columns) shown.push_back(column.column);
         for (const std::string& line : lines_of(listing.rows, shown)) lines.push_back(line);
+        listed.push_back(listing.rows);
     }
 };
 
@@ -194,6 +196,44 @@ TEST(PreliminaryChecks, CompareTwoFormsByCode) {
           {"g3_172", "org_id rasdeln chet c5 c6", {"1|3|130111000|5|7", "4|3|120711000|1|1"}}},
          {"q172_172", "130111000||5|5|6|7"}},
     });
+}
+
+// The sum of a column in a finding's grid leaves out the rows marked as totals: a total line of the compared
+// forms is marked, and the lines of the codes are not.
+TEST(PreliminaryChecks, AFindingMarksItsTotalLinesForTheSumOfAColumn) {
+    const auto details_sum = [](bool (*check)(ControlRun&), const std::vector<Saved>& tables,
+                                const AmountColumn& column) {
+        Office office(tables);
+        office.perform(check);
+        if (office.notebook.listed.size() != 1) return std::optional<Decimal>();
+        const Table& rows = office.notebook.listed.front();
+        return std::optional(rows.sum(column, [](ConstRow row) { return !row.get(col::calc_mark).value_or(false); }));
+    };
+    // 0503127's incomes: the line of the code and " Всего доходов" each give 15.01.
+    EXPECT_EQ(details_sum(form_124_equals_127,
+                          {{"kdoh_127",
+                            "org_id str_num calc_mark kod fact",
+                            {"2|5|F|90110102010010000110|10", "3|5|F|18210102010010000110|5.01", "3|1000100|T||15.01"}},
+                           {"mdoh_124", "org_id str_num calc_mark kod c5", {"1|5|F|90110102010010000110|15"}}},
+                          col::fact),
+              Decimal::parse(u"15.01"));
+    // 0503128's 40 of executed expenses stand on the line of the code and on "Всего расходов".
+    EXPECT_EQ(details_sum(expenses_128_equal_execution,
+                          {{"kras_128",
+                            "org_id str_num calc_mark ved rasd cst vid c4 c10",
+                            {"1|2000001|F|901|0104|01|244|100|40", "1|2000000|T|||||100|40"}},
+                           {"kras_127", "org_id str_num calc_mark plan fact", {"1|2000000|T|100|41"}}},
+                          c(10)),
+              Decimal::parse(u"40"));
+    // 0503163's changes of 30 on its line of 0104 and 36 on its «Итого», which takes 0503127's 37 in all.
+    EXPECT_EQ(details_sum(form_163_equals_plan,
+                          {{"templ63", "rasdel kol_zn voc_vkl", {"2|4|T", "3|4|F"}},
+                           {"g_163", "org_id rasdel kod c3", {"1|2|90101040000000000000|30", "1|9|Итого|36"}},
+                           {"kras_127",
+                            "org_id str_num calc_mark ved rasd vid plan",
+                            {"1|2000001|F|901|0104|121|30", "1|2000000|T||||37"}}},
+                          c(3)),
+              Decimal::parse(u"30"));
 }
 
 TEST(PreliminaryChecks, ListRowsThatBreakARule) {

@@ -340,7 +340,7 @@ TEST_F(DemoReferences, EveryCheckAgreesAndAKopeckIsFoundAtBothLevels) {
 
     plant(
         u"g_169", debt_col::c9, [](ConstRow row) { return row[col::kod].trimmed() == u"120551000"; }, 0.01_dec);
-    EXPECT_EQ(settlements(), (Lines{"020551000|-0.01", "|-0.01"}));  // and "Всего"
+    EXPECT_EQ(settlements(), (Lines{"020551000|-0.01"}));  // "Всего" is a total line
     const int school = demo::school.id;
     plant(
         u"k_121", col::c[4], [&](ConstRow row) { return row[col::org_id] == school && row[col::str_kod] == u"213"; },

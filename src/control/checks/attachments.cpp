@@ -155,7 +155,7 @@ bool form_163_equals_plan(ControlRun& run) {
     const Table compared = with_differences(sides.sums(), {{cplan, col::plan, c(3)}});
     if (!compared.any(holds_amounts({cplan}))) return true;
     const QString form = execution_form(run);
-    return report(run, compared,
+    return report(run, with_totals_marked(compared, equals(col::rasdel, total_section)),
                   {.page = "q163r127",
                    .title = u"Обнаружено расхождение в ф.%1 и ф.0503163"_s.arg(form),
                    .columns = {{col::rasdel, "Раздел"},

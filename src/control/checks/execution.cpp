@@ -57,7 +57,11 @@ bool form_124_equals_127(ControlRun& run) {
         sides.add(reports, {col::fact}, code);
         sides.add(own, {{fact1, c(5)}}, code);
     }
-    return report(run, deviating(sides.sums(), {{otkl, col::fact, fact1}}),
+    const auto is_total = [](ConstRow row) {
+        return std::ranges::any_of(sections,
+                                   [&](const Section& section) { return row[col::kod] == section.total_name; });
+    };
+    return report(run, with_totals_marked(deviating(sides.sums(), {{otkl, col::fact, fact1}}), is_total),
                   {.page = "q124_127",
                    .title = "Обнаружено расхождение в ф.0503124-0503127",
                    .columns = {{col::rasdel, "Раздел"},

@@ -107,6 +107,12 @@ Table deviating(const Table& rows, const std::vector<Difference>& differences) {
     return with_differences(rows, differences).filter(holds_amounts(columns));
 }
 
+Table with_totals_marked(Table rows, const RowTest& is_total) {
+    if (!rows.has(col::calc_mark)) rows.add_column(logical_field(col::calc_mark));
+    for (Row row : rows) row[col::calc_mark] = is_total(row);
+    return rows;
+}
+
 CodeSet codes_of(const Table& rows, const std::function<QString(ConstRow)>& code) {
     CodeSet codes;
     for (ConstRow row : rows) codes.insert(code(row));

@@ -98,6 +98,8 @@ struct Difference {
 Table with_differences(Table rows, const std::vector<Difference>& differences);
 // Only the rows in which one of them is not zero.
 Table deviating(const Table& rows, const std::vector<Difference>& differences);
+// Marks the total lines of a finding, which the sum of a column in its grid then leaves out.
+Table with_totals_marked(Table rows, const RowTest& is_total);
 
 // The forms whose objects are listed on a line of their own, numbered apart from its total line and printed under the
 // total's code (0503190, 0503790): `str_num` as the text that their keys hold.

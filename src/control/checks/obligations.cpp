@@ -8,6 +8,9 @@ namespace {
 
 constexpr AmountColumn cfact{u"cfact"};
 
+// The line of 0503128's and the execution's total expenses, which the key of its codes leaves blank.
+const QString expenses_total = u"Всего расходов"_s;
+
 Tally execution_tally() {
     return Tally({code_field(col::kod)}, {col::plan, c(4), col::fact, c(10)});
 }
@@ -18,7 +21,8 @@ struct ExecutionPart {
 
 bool report_execution(ControlRun& run, const Tally& sides, const ExecutionPart& part) {
     const QString form = execution_form(run);
-    return report(run, deviating(sides.sums(), {{cplan, col::plan, c(4)}, {cfact, col::fact, c(10)}}),
+    const Table found = deviating(sides.sums(), {{cplan, col::plan, c(4)}, {cfact, col::fact, c(10)}});
+    return report(run, with_totals_marked(found, [](ConstRow row) { return row[col::kod] == expenses_total; }),
                   {.page = part.page,
                    .title = u"Обнаружено расхождение в ф.%1 и ф.0503128 (%2)"_s.arg(form, part.in_title),
                    .columns = {{col::kod, part.code_caption},
@@ -132,7 +136,7 @@ bool is_public_payment(ConstRow row) {
 bool expenses_128_equal_execution(ControlRun& run) {
     const auto code = [](ConstRow row) {
         const QString spaced = spaced_expense_code(row);
-        return row[col::calc_mark] && is_blank(spaced) ? u"Всего расходов"_s : spaced;
+        return row[col::calc_mark] && is_blank(spaced) ? expenses_total : spaced;
     };
     Tally sides = execution_tally();
     sides.add(own_rows(run, execution_table(run, u"ras")).filter(is_detail_or(vvsras)), {col::plan, col::fact}, code);

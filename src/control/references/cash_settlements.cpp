@@ -34,7 +34,9 @@ void add_settled_debts(Table& rows, const Context& context, QStringView table, c
 Table with_total(Table rows, const Columns& amounts) {
     std::vector<Decimal> sums;
     for (const ColumnName& column : amounts) sums.push_back(rows.sum(column));
-    Row total = rows.append({{col::rasd, u"Всего"_s}});
+    // The total is no part of a sum of its column in the grid.
+    rows.add_column(logical_field(col::calc_mark));
+    Row total = rows.append({{col::rasd, u"Всего"_s}, {col::calc_mark, true}});
     for (std::size_t at = 0; at < amounts.size(); ++at) total.set(amounts[at], sums[at]);
     return rows;
 }

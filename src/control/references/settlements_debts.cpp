@@ -104,8 +104,14 @@ Table settlements_against_debts(const Context& context, const ReferenceScope& sc
     Table result = rows.sum_by({col::chet, col::kod}, {of_125, of_169}).sorted_by({col::chet, col::kod});
     for (Row row : result) row[otkl] = row[of_125] - row[of_169];
     const Decimal first = result.sum(of_125), second = result.sum(of_169);
-    result.append(
-        {{col::chet, QString()}, {col::kod, u"Всего"_s}, {of_125, first}, {of_169, second}, {otkl, first - second}});
+    // The total is no part of a sum of its column in the grid.
+    result.add_column(logical_field(col::calc_mark));
+    result.append({{col::chet, QString()},
+                   {col::kod, u"Всего"_s},
+                   {of_125, first},
+                   {of_169, second},
+                   {otkl, first - second},
+                   {col::calc_mark, true}});
     return result;
 }
 
