@@ -313,7 +313,7 @@ Table control_317(const Context& context, const Organisation& head, int month, i
         return account[col::rasdel] == rasdel && !is_blank(account[z_317]) && !is_blank(account[col::chet]);
     });
     const RowTest is_monetary = monetary(context, templ25);
-    const Lookup dictionary(context.folder().read(rasdel == 1 ? u"dohod" : u"ist_fin"),
+    const Lookup dictionary(context.folder().read(section_classifier(rasdel).table),
                             [](ConstRow entry) { return Key{slice(entry[col::kod], 4, 17)}; });
 
     std::map<QString, Decimal> by_code;
@@ -343,7 +343,7 @@ Calculation ras317(Context& context, const CalculationOrder& order, int rasdel) 
     rows.append(keeps_exclusions ? saved_exclusions(context, order, rasdel)
                                  : exclusions_317(context, order.organisation, order.month, rasdel));
     if (rasdel != 2)
-        rows = on_reporting_codes(rows, context.folder().read(rasdel == 1 ? u"dohod" : u"ist_fin"), rasdel);
+        rows = on_reporting_codes(rows, context.folder().read(section_classifier(rasdel).table), rasdel);
     rows = on_scheme_lines(rows, scheme, order, rasdel);
     if (!keeps_exclusions) rows = with_last_months_plan_exclusions(rows, context, order);
 
