@@ -3,6 +3,7 @@
 
 #include "app/stamp_order.h"
 #include "app/status_stamps.h"
+#include "calc/budget_codes.h"
 #include "exchange/import/destinations.h"
 #include "exchange/import/preview.h"
 #include "exchange/import/report_import.h"
@@ -568,6 +569,23 @@ TEST_F(ImportTest, AnOpenReportIsFilledAndTotalledButNotSaved) {
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, true)), {col::fact}), Contains("100.01"));
     EXPECT_THAT(saved_incomes(), IsEmpty());
     EXPECT_THAT(stamped(), IsEmpty());
+}
+
+// The user is shown the row that the totals of the filled report found at fault, as its own "Итоги" would show it.
+TEST_F(ImportTest, AnOpenReportShowsTheRowThatItsTotalsFoundAtFault) {
+    const auto report = make_report(context, context.forms().at(u"0503127_r"), {demo::school.id, 12});
+    report->load();
+    ReportImport import(context, school(report.get()));
+    const Fields parts{text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10),
+                       text_field(col::vid, 3), amount_field(col::k_fact)};
+    arrives({{{"f127_r", exported(parts, {"12|9801000023|БД|901|0702|0110100590|244|5",
+                                          "12|9801000023|БД|901|0702|011010059|244|7"})}}});
+    ASSERT_TRUE(import.read(inbox) && import.save(inbox));
+
+    const std::optional<std::size_t> shown = import.open_report_focus();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(lines_of(report->rows(), Columns{col::calc_mark} + expense_code_parts + Columns{col::k_fact})[*shown],
+              "F|901|0702||244|7");
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ public:
     bool save(const ImportChoices& choices);
     // Saving has added organisations or shown accounts.
     bool changed_lists() const { return changed_lists_; }
+    // The row of the open report that its totals pointed to once it was filled, as a short target article.
+    std::optional<std::size_t> open_report_focus() const { return open_report_focus_; }
 
 private:
     class Saving;
@@ -76,6 +78,7 @@ private:
     std::vector<PreviewPage> pages_;
     QStringList warnings_;  // about whole tables
     bool changed_lists_ = false;
+    std::optional<std::size_t> open_report_focus_;
 };
 
 }  // namespace zelmina

@@ -197,7 +197,9 @@ private:
                 return section.matches(row);
             });
         }
-        told_.add(report.total());
+        const Outcome totalled = report.total();
+        told_.add(totalled);
+        import_.open_report_focus_ = totalled.focus;
     }
 
     Outcome save_report(const FormRow& form, const Organisation& organisation, const Table& rows) {
@@ -246,6 +248,7 @@ private:
 
 bool ReportImport::save(const ImportChoices& choices) {
     if (!can_save()) throw Error("Месяц в отчетах не совпадает с отчетным месяцем.");
+    open_report_focus_.reset();
     return Saving(*this, choices).run();
 }
 

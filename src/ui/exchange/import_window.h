@@ -34,6 +34,7 @@ public:
     PageFrame& pages() const { return *pages_; }
     // The main window's organisations or its tree of forms are out of date.
     bool changed_lists() const { return import_.changed_lists(); }
+    std::optional<std::size_t> open_report_focus() const { return import_.open_report_focus(); }
 
     void done(int result) override;
 

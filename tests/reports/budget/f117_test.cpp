@@ -539,6 +539,27 @@ TEST_F(Form117, ExpensesOfOtherLayoutsHaveTheirCodesInParts) {
                 ElementsAre("|200|048|0104|0110100001|121||9|4|5|1", "|450|000|7900|0000000000|000|000|0|-4|0|1"));
 }
 
+// An imported line is known by its printed code, a detail by its code; a part of the wrong length is left out.
+TEST_F(Form117, ImportedExpensesTakeTheirLinesFromTheirPrintedCodes) {
+    const auto report = open("0503117_r", budget);
+    const Columns layout = Columns{col::str_num, col::schem_str, col::calc_mark} + expense;
+    ImportPreview preview{rows_of(report->rows(), layout,
+                                  {"2000000|200|T|||||410|180", "0|450|F|||||90|120", "0||F|" + salary + "|400|170",
+                                   "0||F|901|0104|011010000|244|10|30"})};
+    hooks_of(*report).import_preview(preview, {});
+    report->take_imported(preview.rows, {});
+    // The article that the classifier lacks was not accepted: its code cannot be admitted.
+    EXPECT_THAT(lines_of(report->rows(), layout),
+                ElementsAre("2000000|200|T|||||410|180", "4500000|450|T|||||90|120", "2000001||F|901|0104||244|10|30"));
+
+    for (const ReportColumn& choice : preview.choices) preview.rows.fill(choice.field, true);
+    report->take_imported(preview.rows, {});
+    EXPECT_THAT(lines_of(report->rows(), layout),
+                ElementsAre("2000000|200|T|||||410|180", "4500000|450|T|||||90|120",
+                            "2000001||F|" + salary + "|400|170", "2000001||F|901|0104||244|10|30"));
+    EXPECT_FALSE(report->save_click().done);
+}
+
 TEST_F(Form117, ImportedSourcesArePlacedByCodeBeforePrintedLine) {
     const auto report = open("0503117_i", budget);
     ImportPreview preview{rows_of(report->rows(), Columns{col::str_num} + coded,

@@ -22,7 +22,10 @@ void open_import(MainWindow& window, const QString& replaced_partner) {
                       &window);
         form.exec();
         if (form.changed_lists()) window.reload();
-        return Outcome();
+        // The filled report shows the row that its totals found at fault, as the report's own "Итоги" would.
+        Outcome shown;
+        shown.focus = form.open_report_focus();
+        return shown;
     };
     if (!window.report()) return void(show_window(nullptr));
     window.frame().run([&](creport& report) { return show_window(&report); });
