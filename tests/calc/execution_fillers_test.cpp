@@ -229,6 +229,27 @@ TEST_F(Fillers, LimitsOfSection11AreTakenOnceWhenThePlanIsSaved) {
     EXPECT_THAT(filled("kras_127", shown), ElementsAre("1101|600|500|300"));
 }
 
+// A saved expense plan that counts administrators otherwise than the scheme is named, and stays as it was saved: the
+// accountant sets the scheme and calculates again.
+TEST_F(Fillers, AnExpensePlanSavedWithOtherAdministratorsThanTheSchemesIsReported) {
+    write_postings(expense_entry, {"130221830|130405221|300|" + schooling + "244"});
+    set_option(u"templ27", u"voc_plan", false);
+    const std::tuple<bool, const char*, const char*, Lines> cases[] = {
+        {false, "901", "План записан с учётом РБС.\nРасчёт выполняется без учёта РБС.", {"000|0|300", "901|700|0"}},
+        {true, "000", "План записан без учёта РБС.\nРасчёт выполняется с учётом РБС.", {"000|700|0", "901|0|300"}},
+    };
+    for (const auto& [kept, saved_under, told, lines] : cases) {
+        SCOPED_TRACE(saved_under);
+        set_option(u"templ27", u"voc_adm", kept);
+        put(u"kras_127", {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::plan},
+            {"1|3|" + std::string(saved_under) + "|0702|0110100590|244|700"});
+        dialogs.messages.clear();
+        EXPECT_EQ(filled("kras_127", {col::ved, col::plan, col::k_fact}), lines);
+        EXPECT_THAT(dialogs.messages, testing::Contains("Внимание!: " + std::string(told) +
+                                                        "\n\nНастройте схему 0503127 и выполните расчёт."));
+    }
+}
+
 TEST_F(Fillers, SourcesKeepEachRuleUnderItsOwnWholeCondition) {
     const std::string long_false = "dk='д' and" + std::string(100, ' ') + "ndnk='0'";
     put(u"ndnk", {bch, dk, IntColumn(u"f1273b"), TextColumn(u"u1273b"), IntColumn(u"f127b")},

@@ -82,6 +82,20 @@ TEST_F(ImportOfExpenses, Form127WithoutAChiefAdministratorTakesNoneIfOneIsMissin
     }
 }
 
+// A Keysystems file prints line 200 beside every expense; in the window only the total shows it.
+TEST_F(ImportOfExpenses, Form127ShowsNoLineCodeOnAnImportedExpense) {
+    const auto report = open("0503127_r");
+    const ImportPreview preview =
+        previewed(*report, {col::k_fact, col::schem_str}, {salary + "|20|200", "901|0104|0110100001|244|5|200"},
+                  ImportSource::keysystems);
+    report->take_imported(preview.rows, {ImportSource::keysystems});
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return row[col::k_fact] != 0; }),
+                         {col::vid, col::schem_str, col::k_fact}),
+                ElementsAre("|200|25", "||25", "||25", "100||20", "120||20", "121||20", "200||5", "240||5", "244||5",
+                            "|450|-25"));
+}
+
 TEST_F(ImportOfExpenses, KristaJoinsEachSavedRowOnce) {
     const Columns amounts{col::plan, limit, col::k_fact, col::fact};
     store(u"kras_127", school, expense_code_parts + amounts, {salary + "|100|90|5|5"});

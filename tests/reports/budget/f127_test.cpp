@@ -222,23 +222,26 @@ TEST_F(Form127, SourcesShowWhatIsLeftOfTheirPlan) {
 }
 
 // Executing more than the plan is marked where the chief administrator answers for it: in its own codes, or in all
-// of its consolidated report.
+// of its consolidated report; and only on the lines whose mask begins with "9", the changes of balances, not on a
+// credit, which has no mask.
 TEST_F(Form127, SourcesExecutedAbovePlanAreMarked) {
-    const Lines stored{"90101020000050000710|10|20", "90201020000050000810|-10|-20", "90101050201050000510|-5|5"};
+    const Lines stored{"90101020000050000710|10|20", "90101050201050000510|-10|-20", "90201050201050000610|10|20"};
     const Columns shown{col::kod, col::id};
+    const auto above_plan = [&](const creport& report) {
+        return lines_of(report.rows().filter([](ConstRow row) { return is_detail(row) && row[col::fact] != 0; }),
+                        shown);
+    };
     store(u"kist_127", school, coded, stored);
     const auto report = open("0503127_i");
-    const Table details = report->rows().filter([](ConstRow row) { return is_detail(row) && row[col::fact] != 0; });
-    EXPECT_THAT(lines_of(details, shown),
-                ElementsAre("90101020000050000710|9", "90201020000050000810|0", "90101050201050000510|0"));
-    EXPECT_EQ(cell_tint(report->description(), report->description().columns[3], details[0]), Tint::warning);
+    EXPECT_THAT(above_plan(*report),
+                ElementsAre("90101020000050000710|0", "90101050201050000510|9", "90201050201050000610|0"));
+    const auto marked = report->rows().find(equals(col::kod, "90101050201050000510"));
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(cell_tint(report->description(), report->description().columns[3], *marked), Tint::warning);
 
     store(u"kist_127", chief, coded, stored);
-    EXPECT_THAT(lines_of(open("0503127_i", chief)->rows().filter([](ConstRow row) {
-                    return is_detail(row) && row[col::fact] != 0;
-                }),
-                         shown),
-                ElementsAre("90101020000050000710|9", "90201020000050000810|9", "90101050201050000510|0"));
+    EXPECT_THAT(above_plan(*open("0503127_i", chief)),
+                ElementsAre("90101020000050000710|0", "90101050201050000510|9", "90201050201050000610|9"));
 }
 
 // A settlement of the organisation in 0503125 whose correspondent account ends as the source code does is shown

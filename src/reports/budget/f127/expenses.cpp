@@ -133,6 +133,8 @@ Table f_127r::itog_click(Table rows, const Totals& totals) {
     const bool by_month = totals.mode == Totals::Mode::by_month;
     const Table kinds = expense_kinds();
     Table lines = code_rows(rows, kinds);
+    // A code row has no line of its own, whatever the file that brought it printed beside it.
+    lines.fill(col::schem_str, "");
     if (totals.entry()) add_settlement_control(lines, transfers_of_known_kinds(kinds));
     set_administrator(lines, col::ved, administrator());
     const bool has_whole_codes = keep_chosen_levels(lines, totals);

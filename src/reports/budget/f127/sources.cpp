@@ -66,8 +66,10 @@ Table f_127i::itog_click(Table rows, const Totals& totals) {
 void f_127i::check(Table& lines) {
     if (context().OrgType() == OrganisationType::financial_body) mark_wrong_budget_levels(lines);
     const bool holds_every_plan = sums_members();
+    // Execution above the plan is marked where the mask begins with "9": on the changes of balances, which take the
+    // masks of 710 and 720. A row without a mask, such as a credit's, is not marked.
     mark_rows(lines, above_plan, [&](ConstRow row) {
-        return is_detail(row) && !is_masked(row, masked_127, col::plan) && abs(row[col::plan]) < abs(row[col::fact]) &&
+        return is_detail(row) && row[col::maska].startsWith(u'9') && abs(row[col::plan]) < abs(row[col::fact]) &&
                (holds_every_plan || slice(row[col::kod], 1, 3) == context().kppp());
     });
 }
