@@ -829,6 +829,20 @@ TEST_F(BetweenParticipants, TheirSettlementsWithEachOtherHaveNoElementAndPairAtT
                                               "8.1|130404310|110434411|130404310|110434411|-60|-60",
                                               "8.1|130404310|110134310|130404310|110134310|0|180"));
 
+    // Behind each side the postings add up to what it shows, the second side's turned as its sign says.
+    const SchemeCheck check = check_by_scheme(context, {.level = ConsolidationLevel::administrators});
+    Lines behind;
+    for (ConstRow row : check.result) {
+        for (const bool second_side : {false, true}) {
+            if (row[second_side ? sumad : sumpo] == 0) continue;
+            const Table postings = postings_behind(context, check.postings, row, second_side);
+            behind.push_back(row[second_side ? nkad : nkpo].toStdString() + (second_side ? "|Адм|" : "|ПО|") +
+                             postings.first(sum125, equals(col::calc_mark, true))->to_string().toStdString());
+        }
+    }
+    EXPECT_THAT(behind, testing::UnorderedElementsAre("110134410|ПО|180", "110434411|ПО|-60", "110434411|Адм|-60",
+                                                      "110134310|Адм|180"));
+
     // A kopeck more typed into the school's wear shows on its line.
     const Selection schools_wear{.organisations = {{the_school}}, .month = 3};
     Table typed = folder().read(u"m_125", schools_wear);
