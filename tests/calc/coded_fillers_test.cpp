@@ -313,6 +313,8 @@ TEST_F(CodedFillers, SettlementsThatCancelOutAreNoCalculation) {
 
 TEST_F(CodedFillers, SettlementsTakeTheirRequisitesFromTheChapters) {
     using namespace settlement_col;
+    // The starter form of the internal settlements has no column of the element; these forms have one.
+    set_option(u"templ25", u"gr4", true);
     put(u"ved_cl", {col::ved, TextColumn(u"ved_name"), col::inn, post::okato, vidb},
         {"901|Администрация|7700000009|45000000|05", "9011|Библиотека|7700000002|45000001|10"});
     write_expenses(entry + Columns{n_org, col::ved},
@@ -330,6 +332,7 @@ TEST_F(CodedFillers, SettlementsTakeTheirRequisitesFromTheChapters) {
 // the chapter that the directory gives its name and territory, and that chapter's requisites.
 TEST_F(CodedFillers, AChapterOnSeveralTerritoriesGivesWayToTheChapterOfTheName) {
     using namespace settlement_col;
+    set_option(u"templ25", u"gr4", true);
     put(u"ved_cl", {col::ved, TextColumn(u"ved_name"), col::inn, post::okato, vidb},
         {"901|Администрация|7700000009|45000000|05", "903|Школа|7700000001|45000001|10"});
     const std::pair<std::string, Lines> cases[] = {

@@ -2,8 +2,10 @@
 
 #include <QFile>
 
+#include "app/organisation_types.h"
 #include "app/organisations.h"
 #include "base/text.h"
+#include "calc/filler_fixture.h"
 #include "calc/scheme_options.h"
 #include "calc/settlements.h"
 #include "control/f125/control_scheme.h"
@@ -759,6 +761,125 @@ TEST(SchemeCheck, OnTheDemoThePostingsBehindEverySideAddUpToItsAmount) {
         }
         EXPECT_THAT(received, testing::UnorderedElementsAre("350000", "700000")) << by_kosgu;
     }
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace pairing_col;
+using settlement_col::credit;
+using settlement_col::debit;
+using settlement_col::f_chet;
+using settlement_col::korrch;
+
+const Columns of_level3{ns, ndpo, nkpo, ndad, nkad, sumpo, sumad};
+
+// The participants of one budget, calculated from their books by the chief administrator, chapter 901: the
+// administration (1, the user's own organisation) hands its school (2) a machine of 180 worn by 60 through their
+// internal settlements, and hands the rural settlement's budget, chapter 921 of the element 10, a building of 120.
+class BetweenParticipants : public FromPostings {
+protected:
+    static constexpr int the_school = library;
+
+    BetweenParticipants() {
+        context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::municipal_district);
+        context.settings.qmembud.ved_bud = "901";
+        put(u"ved_cl", {col::ved, TextColumn(u"ved_name"), col::inn, post::okato, settlement_col::vidb},
+            {"000|Без главы||", "901|Администрация района|7700000001|98601000|05",
+             "921|Бюджет Заречного сельского поселения|9801000217|98601410|10"});
+        const Columns postings =
+            post::administrators + post::expense_codes + Columns{post::nd, post::nk, post::gsum, post::n_org, col::ved};
+        const std::string codes = "901|901|0702|0110100590|244|0702|0110100590|244|";
+        write_postings(postings,
+                       {codes + "130404310|110134410|180|Школа|901", codes + "110434411|130404310|60|Школа|901",
+                        codes + "140120251|110112410|120|Заречное поселение|921"});
+        write_postings(
+            postings,
+            {codes + "110134310|130404310|180|Администрация|901", codes + "130404310|110434411|60|Администрация|901"},
+            library_inn);
+        for (const QString& inn : {school_inn, library_inn}) save_untotalled(context, inn, "БД");
+    }
+
+    Lines between_participants() {
+        return lines_of(check_by_scheme(context, {.level = ConsolidationLevel::administrators}).result, of_level3);
+    }
+};
+
+// Each side's 0503125 names the other by their common chapter and, since the form of the internal settlements has no
+// column of the element, without one, whatever the directory says of the chapter; the building given to another
+// budget carries that budget's element. At the level «ПБС» only the first take part. The administration's own
+// postings stand on the first side, the school's on the second with the opposite sign: the wear, posted on the same
+// accounts by both, meets on one line, 60 a side (the giver's credit as minus 60, the receiver's debit of 60 turned);
+// the machine's cost, which the giver writes off its 410 and the receiver takes onto its 310, stands on two lines of
+// their own accounts. The building is on no line, not even among the unpaired.
+TEST_F(BetweenParticipants, TheirSettlementsWithEachOtherHaveNoElementAndPairAtTheLevelOfTheBudget) {
+    const Selection rows{.where = equals(col::calc_mark, false)};
+    EXPECT_THAT(
+        lines_of(folder().read(u"m_125", rows), {col::org_id, f_chet, col::chet, korrch, kod_ppp, vidb, debit, credit}),
+        testing::UnorderedElementsAre(
+            "1|130404000|130404310|110134410|901||180|0", "1|130404000|130404310|110434411|901||0|60",
+            "1|140120251|140120251|110112410|921|10|120|0", "2|130404000|130404310|110134310|901||0|180",
+            "2|130404000|130404310|110434411|901||60|0"));
+
+    EXPECT_THAT(between_participants(),
+                testing::UnorderedElementsAre("8.|||||0|0", "8.1|130404310|110134410|130404310|110134410|180|0",
+                                              "8.1|130404310|110434411|130404310|110434411|-60|-60",
+                                              "8.1|130404310|110134310|130404310|110134310|0|180"));
+
+    // Behind each side the postings add up to what it shows, the second side's turned as its sign says.
+    const SchemeCheck check = check_by_scheme(context, {.level = ConsolidationLevel::administrators});
+    Lines behind;
+    for (ConstRow row : check.result) {
+        for (const bool second_side : {false, true}) {
+            if (row[second_side ? sumad : sumpo] == 0) continue;
+            const Table postings = postings_behind(context, check.postings, row, second_side);
+            behind.push_back(row[second_side ? nkad : nkpo].toStdString() + (second_side ? "|Адм|" : "|ПО|") +
+                             postings.first(sum125, equals(col::calc_mark, true))->to_string().toStdString());
+        }
+    }
+    EXPECT_THAT(behind, testing::UnorderedElementsAre("110134410|ПО|180", "110434411|ПО|-60", "110434411|Адм|-60",
+                                                      "110134310|Адм|180"));
+
+    // A kopeck more typed into the school's wear shows on its line.
+    const Selection schools_wear{.organisations = {{the_school}}, .month = 3};
+    Table typed = folder().read(u"m_125", schools_wear);
+    for (Row row : typed) {
+        if (row[korrch] == u"110434411") row[debit] = 60.01_dec;
+    }
+    folder().transact([&](Transaction& change) { change.replace(u"m_125", schools_wear, typed); });
+    EXPECT_THAT(between_participants(), testing::Contains("8.1|130404310|110434411|130404310|110434411|-60|-60.01"));
+}
+
+// In the chief administrator's folder of the demo the administration handed its school a machine of 180 000 worn by
+// 60 000 through their internal settlements, as both declare them in December. At the level «ПБС» the wear meets on
+// one line, 60 000 a side, and the cost stands on the giver's and the receiver's accounts. A kopeck typed into the
+// school's wear shows.
+TEST(BetweenParticipantsOnTheDemo, TheSchoolsMachineMeetsTheAdministrationsAtTheLevelOfTheBudget) {
+    DemoContext chief(demo::Role::chief_administrator);
+    chief.context.settings.qmembase.month_bas = 12;
+    save_december_of(chief.context, std::array{demo::administration, demo::school});
+    const auto between_participants = [&] {
+        return lines_of(check_by_scheme(chief.context, {.level = ConsolidationLevel::administrators}).result,
+                        of_level3);
+    };
+    EXPECT_THAT(between_participants(),
+                ElementsAre("8.|||||0|0", "8.1|130404310|110134310|130404310|110134310|0|180000",
+                            "8.1|130404310|110134410|130404310|110134410|180000|0",
+                            "8.1|130404310|110434411|130404310|110434411|-60000|-60000"));
+
+    const Selection schools{.organisations = {{demo::school.id}}, .month = 12};
+    Table typed = chief.folder().read(u"m_125", schools);
+    const auto wear = typed.find([](ConstRow row) {
+        return !row[col::calc_mark] && row[f_chet] == u"130404000" && row[korrch] == u"110434411";
+    });
+    ASSERT_TRUE(wear);
+    (*wear)[debit] += 0.01_dec;
+    chief.folder().transact([&](Transaction& change) { change.replace(u"m_125", schools, typed); });
+    EXPECT_THAT(between_participants(),
+                testing::Contains("8.1|130404310|110434411|130404310|110434411|-60000|-60000.01"));
 }
 
 }  // namespace

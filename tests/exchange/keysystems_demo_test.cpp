@@ -611,12 +611,13 @@ TEST(KeysystemsOnTheDemo, TheSchoolSendsItsNonMonetarySettlements) {
     QStringList lines = decode(read_file(file), CodePage::windows_1251).split("\r\n");
     const qsizetype block = lines.indexOf("REPORTS_ATR_ACC_125=130404000");
     ASSERT_GE(block, 0) << lines.join('\n').toStdString();
-    // The administration as the other party, the code with its administrator apart (the export's settings keep
-    // none), the computers' account and that of their depreciation against the school's settlements in three parts.
+    // The administration as the other party, of the school's own budget and so without an element, the code with its
+    // administrator apart (the export's settings keep none), the computers' account and that of their depreciation
+    // against the school's settlements in three parts.
     EXPECT_THAT(lines.mid(block + 1),
                 testing::UnorderedElementsAre(
-                    "9801000016|901|98601000|05|000|07020110100590244|1|30404|310|1|10134|310||||0|180000|",
-                    "9801000016|901|98601000|05|000|07020110100590244|1|30404|310|1|10434|411||||60000|0|", ""));
+                    "9801000016|901|98601000||000|07020110100590244|1|30404|310|1|10134|310||||0|180000|",
+                    "9801000016|901|98601000||000|07020110100590244|1|30404|310|1|10434|411||||60000|0|", ""));
 
     // The account's form reads them back into its lines as they were saved.
     reads_into_open_account(t, demo::school.id, u"130404000", file, settlement_columns);

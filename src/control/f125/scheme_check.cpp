@@ -359,6 +359,10 @@ Table postings_behind(const Context& context, const Table& postings, ConstRow re
         if (chet == u"130404000" && (posting[col::inn].trimmed() == own_inn) == second_side) return false;
         return codes.isEmpty() || codes.contains(slice(posting[col::kod], 4, 3));
     });
+    // A side whose sign is "-" shows its postings turned: so are they here, and they add up to what it shows.
+    if (result[second_side ? znad : znpo] == u"-") {
+        for (Row posting : found) posting[sum125] = -posting[sum125];
+    }
     found = found.sorted_by({org, col::inn, nd, nk, col::kod});
     found.add_column(logical_field(col::calc_mark));
     if (!found.empty()) {
