@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -1255,6 +1257,23 @@ TEST_F(MainWindowTest, TheFilterColumnStartsAndIsClearedWithoutAChoice) {
     EXPECT_EQ(column->currentText(), "Сводный ИНН");
     anna.press("Отмена выбора");
     EXPECT_EQ(column->currentIndex(), -1);
+}
+
+// The left half at its narrowest still has room to type an INN into the filter and to read the column chosen.
+TEST_F(MainWindowTest, TheFilterOfTheNarrowestLeftHalfShowsAWholeInn) {
+    show_window(anna.window);
+    auto* halves = qobject_cast<QSplitter*>(anna.window.centralWidget());
+    halves->setSizes({0, anna.window.width()});
+    QApplication::processEvents();
+    auto* filter = anna.window.findChild<QLineEdit*>("org_txt");
+    auto* column = anna.window.findChild<QComboBox*>("Combo1");
+    anna.choose_item("Combo1", 2);
+    filter->setText("980100006212");
+    QApplication::processEvents();
+    const int text_room = filter->width() - 2 * filter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    EXPECT_GE(text_room, filter->fontMetrics().horizontalAdvance(filter->text()) + 20);
+    EXPECT_GE(column->width(), column->fontMetrics().horizontalAdvance(column->currentText()) + 20);
+    save_shot(anna.window);
 }
 
 }  // namespace
