@@ -770,6 +770,22 @@ TEST_F(MainWindowTest, AReportOfAnOrganisationLeftOutOfConsolidationsMakesNone) 
     EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::plan}), testing::Contains("000 1 13 01995 05 0000 130|70.00"));
 }
 
+// On a tab of one kind of support the same form saved under another kind is not counted: with none of the tab's own
+// saved, the consolidation is refused rather than made of nobody's figures.
+TEST_F(MainWindowTest, AReportOfAnotherKindOfSupportMakesNoConsolidationOnTheTab) {
+    folder().transact([](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, library.id)}, [](Row row) { row[col::plat_mark] = "ПДД"; });
+    });
+    anna.window.command([&] { anna.window.reload(); });
+    put_saved(library.id, {services.toStdString() + "|300"});
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    anna.press("Свод");
+    EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
+    EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
+    EXPECT_EQ(anna.window.organisation()->id, school.id);
+}
+
 // A cross layout needs the column that it spreads; asked without one, it says so and leaves the consolidation that
 // is on the screen as it was.
 TEST_F(MainWindowTest, ACrossLayoutWithoutItsColumnKeepsTheConsolidationOnTheScreen) {
