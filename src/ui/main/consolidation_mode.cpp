@@ -3,6 +3,7 @@
 #include "storage/year_folder.h"
 #include "ui/main/consolidation_bar.h"
 #include "ui/main/main_window.h"
+#include "ui/main/organisation_choice.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/main/report_frame.h"
 
@@ -18,16 +19,19 @@ std::set<int> MainWindow::organisations_with_report() const {
     return {ids.begin(), ids.end()};
 }
 
-// Nothing, with the reason told, when no organisation has saved the report.
+// Nothing, with the reason told, when no organisation of the tab's kind has saved the report: the same form saved
+// under another kind of support is no part of this tab's consolidation.
 std::optional<Scope> MainWindow::consolidation_scope(const std::set<int>& selected) {
     const std::set<int> saved = organisations_with_report();
-    const auto count = std::ranges::count_if(
-        panel_->listed(), [&](const Organisation& each) { return each.in_consolidation() && saved.contains(each.id); });
+    Scope scope = entry_scope(0, month_);
+    const OrganisationFilter of_tab{scope.tab};
+    const auto count = std::ranges::count_if(panel_->listed(), [&](const Organisation& each) {
+        return each.in_consolidation() && saved.contains(each.id) && of_tab.passes(each);
+    });
     if (count == 0) {
         context().dialogs().inform({"Для расчета нет данных", "Прерывание"});
         return std::nullopt;
     }
-    Scope scope = entry_scope(0, month_);
     for (const Organisation& member : select_orgs(context(), panel_->listed(), {selected, scope.tab, count == 1})) {
         scope.members.push_back(member.id);
     }

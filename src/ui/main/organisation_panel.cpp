@@ -70,14 +70,16 @@ QLayout* OrganisationPanel::create_filter() {
     filter_text_->setToolTip("Поиск по фильтру");
     filter_text_->setPlaceholderText("Фильтр");
     filter_text_->setClearButtonEnabled(true);
+    // However narrow the left half is made, the box shows a consolidated INN whole beside its clear button.
+    filter_text_->setMinimumWidth(filter_text_->fontMetrics().horizontalAdvance(QString(12, u'0')) + 36);
     filter_column_ = new QComboBox;
     filter_column_->setObjectName("Combo1");
     filter_column_->addItems({"ИНН", "Наименование", "Сводный ИНН"});
     // With no choice, as with "ИНН" or "Наименование", the text is sought in the INNs and the names alike.
     filter_column_->setCurrentIndex(-1);
     filter_column_->setToolTip("Выбор колонки для фильтра");
-    filter_column_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    filter_column_->setMinimumContentsLength(7);
+    // Each choice is read whole in the narrowest left half.
+    filter_column_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     marking_ = small_button({}, "Отметить организации, у которых есть отчет\nПрКнМыши -закрепить режим");
     marking_->setText("+");
     marking_->setCheckable(true);

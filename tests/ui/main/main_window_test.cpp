@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -768,6 +770,22 @@ TEST_F(MainWindowTest, AReportOfAnOrganisationLeftOutOfConsolidationsMakesNone) 
     EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::plan}), testing::Contains("000 1 13 01995 05 0000 130|70.00"));
 }
 
+// On a tab of one kind of support the same form saved under another kind is not counted: with none of the tab's own
+// saved, the consolidation is refused rather than made of nobody's figures.
+TEST_F(MainWindowTest, AReportOfAnotherKindOfSupportMakesNoConsolidationOnTheTab) {
+    folder().transact([](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, library.id)}, [](Row row) { row[col::plat_mark] = "ПДД"; });
+    });
+    anna.window.command([&] { anna.window.reload(); });
+    put_saved(library.id, {services.toStdString() + "|300"});
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    anna.press("Свод");
+    EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
+    EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
+    EXPECT_EQ(anna.window.organisation()->id, school.id);
+}
+
 // A cross layout needs the column that it spreads; asked without one, it says so and leaves the consolidation that
 // is on the screen as it was.
 TEST_F(MainWindowTest, ACrossLayoutWithoutItsColumnKeepsTheConsolidationOnTheScreen) {
@@ -1255,6 +1273,23 @@ TEST_F(MainWindowTest, TheFilterColumnStartsAndIsClearedWithoutAChoice) {
     EXPECT_EQ(column->currentText(), "Сводный ИНН");
     anna.press("Отмена выбора");
     EXPECT_EQ(column->currentIndex(), -1);
+}
+
+// The left half at its narrowest still has room to type an INN into the filter and to read the column chosen.
+TEST_F(MainWindowTest, TheFilterOfTheNarrowestLeftHalfShowsAWholeInn) {
+    show_window(anna.window);
+    auto* halves = qobject_cast<QSplitter*>(anna.window.centralWidget());
+    halves->setSizes({0, anna.window.width()});
+    QApplication::processEvents();
+    auto* filter = anna.window.findChild<QLineEdit*>("org_txt");
+    auto* column = anna.window.findChild<QComboBox*>("Combo1");
+    anna.choose_item("Combo1", 2);
+    filter->setText("980100006212");
+    QApplication::processEvents();
+    const int text_room = filter->width() - 2 * filter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    EXPECT_GE(text_room, filter->fontMetrics().horizontalAdvance(filter->text()) + 20);
+    EXPECT_GE(column->width(), column->fontMetrics().horizontalAdvance(column->currentText()) + 20);
+    save_shot(anna.window);
 }
 
 }  // namespace
