@@ -119,6 +119,8 @@ void MainWindow::open_report(const FormRow& form) {
         throw Error("Форма " + resolve_path(context().BasePath(), form.param_str + ".dbf") +
                     " недоступна.\nВозможно, Вы не выполнили в меню СЕРВИС\nкорректировку структуры базы данных.");
     }
+    // Until the new form is consolidated, none of its organisations is counted as having reported.
+    reported_members_ = 0;
     frame().open(make_report(context(), form, entry_scope(organisation() ? organisation()->id : 0, month_)));
     if (std::exchange(consolidating_, false) && state().can_consolidate) start_consolidation(panel_->selected());
 }

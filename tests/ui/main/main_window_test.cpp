@@ -747,6 +747,12 @@ TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReporte
     EXPECT_THAT(subtitle->text().toStdString(),
                 testing::EndsWith("организаций с отчетом: 1 из " + std::to_string(members)));
     EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::plan}), testing::Contains("000 1 13 01995 05 0000 130|70.00"));
+
+    // A form that nobody has saved counts nobody while the heading tells of it, and leaves the consolidation.
+    anna.click_node(u"0503127_r");
+    EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
+    EXPECT_EQ(anna.window.reported_members(), 0u);
+    EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
 }
 
 // An organisation that takes no part in consolidations ("0" in the directory) makes none with its report: the budgets
