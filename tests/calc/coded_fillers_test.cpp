@@ -57,6 +57,27 @@ TEST_F(CodedFillers, ObligationsFollowTheAccountsOfAuthority) {
     EXPECT_THAT(filled("kras_128", obligations), ElementsAre("2000|0|120|400|500|400|111"));
 }
 
+// The budget's books, which join a financial body's own, hold the appropriations of the years to come of every
+// chapter: the body reports its own chapter's, 500 of expenses and 300 of sources, and the other chapter's report
+// brings its 7 000 and 1 000. A station that names no chapter cannot tell them apart, and keeps them all.
+TEST_F(CodedFillers, ObligationsOfNextYearsAreThoseOfTheOwnChapter) {
+    context.settings.qmembud.kodb_bud = "9801";
+    context.settings.qmembud.ved_bud = "992";
+    const Columns columns = administrators + expense_codes + source_codes + entry;
+    const auto of = [](const std::string& chapter, const std::string& codes, const std::string& amount) {
+        return chapter + "|" + chapter + "|" + codes + "|150321226|150322226|" + amount;
+    };
+    const std::string expense = "0106|9900000190|244|0106|9900000190|244||",
+                      source = "||||||01020000050000810|01020000050000810";
+    write_postings(columns, {of("992", expense, "500"), of("992", source, "300")});
+    write_postings(columns, {of("901", expense, "7000"), of("901", source, "1000")}, "9801");
+    const Columns shown{ColumnName(u"str_voc"), col::c[4]};
+    EXPECT_THAT(filled("k_128", shown), ElementsAre("910|500", "920|300"));
+
+    context.settings.qmembud.ved_bud = QString();
+    EXPECT_THAT(filled("k_128", shown), ElementsAre("910|7500", "920|1300"));
+}
+
 // The digits of a rule name the columns 4, 5, 7 and 9 that it fills; 6, 8 and 10 fill only their own. What goes
 // to column 7 of line 911 is shown once more in line 910.
 TEST_F(CodedFillers, ObligationsOfNextYearsGoToTheColumnsTheRulesDigitsName) {

@@ -102,20 +102,24 @@ RuleAmounts by_digits() {
 
 constexpr int future_expenses = 910, deferred = 911, future_sources = 920;
 
-// Each side that has a code, alone, under every line that it may go to; the rules' conditions choose.
+// Each side that has a code, alone, under every line that it may go to; the rules' conditions choose. A side keeps
+// the administrator of its code as `ved`, so that a condition can leave out what the same books hold for another
+// chief administrator, as the budget's books do for a financial body.
 Table sides_by_future_line(const FillerRun& run) {
     // Only the columns that the tests and the sums below read, so that each filter carries no others.
     Columns read = owner + accounts + Columns{prik, bo_next, gsum};
-    for (const PostingSide& side : both_sides) read = read + Columns{side.section, side.source};
+    for (const PostingSide& side : both_sides) read = read + Columns{side.administrator, side.section, side.source};
     const Postings postings = run.q01.only(read).filter(
         accounts + Columns{prik}, [](ConstRow posting) { return usl191(posting) && !touches(posting, r40103); });
     Table sides = Postings().summed_by(owner + accounts + Columns{bo_next});
+    sides.add_column(text_field(col::ved, 3));
     sides.add_column(integer_field(scheme_col::str_voc));
     for (const PostingSide& side : both_sides) {
         for (const int line : {future_expenses, deferred, future_sources}) {
             const TextColumn code = line == future_sources ? side.source : side.section;
             Table sums = postings.filter({code}, [&](ConstRow posting) { return !posting[code].isEmpty(); })
-                             .summed_by(owner + Columns{side.account, bo_next});
+                             .summed_by(owner + Columns{side.account, side.administrator, bo_next});
+            sums.rename_column(side.administrator, col::ved);
             sums.add_column(integer_field(scheme_col::str_voc));
             sums.fill(scheme_col::str_voc, line);
             sides.append(sums);
