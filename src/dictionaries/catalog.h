@@ -96,6 +96,7 @@ struct CatalogOption {
     std::optional<KeyOf> order = {};
     Filled filled = {};
     bool needs_current_column = false;
+    bool is_bold_when_on = false;  // stands out while ticked
 
     CatalogOption kept() const { return kept_per({}); }
     CatalogOption kept_per(Columns key, RowTest from = {}) const;

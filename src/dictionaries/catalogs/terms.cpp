@@ -103,7 +103,9 @@ CatalogOption action(QStringView caption) {
 }
 
 CatalogOptions subtotal_boxes(IncomeBox income) {
-    return section_boxes("Промежуточные итоги", u"voc_itog", {"Доходы", "Расходы", "ИФДБ"}, income);
+    CatalogOptions boxes = section_boxes("Промежуточные итоги", u"voc_itog", {"Доходы", "Расходы", "ИФДБ"}, income);
+    boxes.back().is_bold_when_on = true;
+    return boxes;
 }
 
 CatalogOptions chapter_boxes(IncomeBox income) {

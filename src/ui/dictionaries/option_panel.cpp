@@ -31,6 +31,13 @@ OptionPanel::OptionPanel(const DictionaryEditor& editor) : editor_(editor) {
         auto* box = new QCheckBox(option.caption);
         box->setToolTip(option.hint);
         connect(box, &QCheckBox::clicked, this, [this, index = options_.size()](bool on) { on_option(index, on); });
+        if (option.is_bold_when_on) {
+            connect(box, &QCheckBox::toggled, box, [box](bool on) {
+                QFont font = box->font();
+                font.setBold(on);
+                box->setFont(font);
+            });
+        }
         options_.push_back(box);
         if (option.group.isEmpty()) {
             loose.push_back(box);

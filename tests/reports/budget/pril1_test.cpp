@@ -1,6 +1,7 @@
 #include "app/row_terms.h"
 #include "delivery/demo/municipality.h"
 #include "reports/budget/pril1/subventions.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -116,10 +117,14 @@ TEST_F(Subventions, ThePrintFollowsTheRowThatTheUserIsOn) {
     };
     for (const auto& c : cases) {
         report->point_at(c.row);
-        const Printout printout = report->print_proc(shown);
-        EXPECT_EQ(lines_of(printout.tables.front(), {col::kod}), c.codes) << c.row;
-        EXPECT_EQ(printout.texts.at(27), c.ved) << c.row;
-        EXPECT_EQ(printout.texts.at(54), c.name) << c.row;
+        const PreparedPrint print = prepare_print(*report, shown);
+        EXPECT_EQ(lines_of(print.tables.front(), {col::kod}), c.codes) << c.row;
+        // The template's heading names the administrator by the texts 26 (code) and 27 (name).
+        EXPECT_EQ(print.texts.at(26), c.ved) << c.row;
+        EXPECT_EQ(print.texts.at(27), c.name) << c.row;
+        QString heading = print.form.sheets.front().heading;
+        for (const auto& [number, text] : print.texts) heading.replace(u"<TEXT%1>"_s.arg(number), text);
+        EXPECT_EQ(heading.trimmed(), (c.ved + ' ' + c.name).trimmed()) << c.row;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/dictionaries/editor_window.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFont>
 #include <QLabel>
 
@@ -166,6 +167,33 @@ TEST_F(EditorWindows, TheFilterOfFilledRulesSetsItsFormsColumnsInBold) {
     press(window, "Показать только заполненные строки");
     EXPECT_THAT(shown_lines(grid, {bch}), ElementsAre("0101", "021002"));
     EXPECT_FALSE(is_bold(f1271b));
+}
+
+// Of a scheme's subtotal boxes, the one of the sources of financing stands out while it is ticked.
+TEST_F(EditorWindows, TheSubtotalBoxOfTheSourcesIsBoldWhileTicked) {
+    put(u"templ27", {ColumnName(u"rasdel"), ColumnName(u"voc_itog")}, {"1|F", "2|F", "3|T"});
+    DictionaryEditor editor(context, EditorRequest{"templ27"});
+    EditorWindow window(editor, nullptr);
+    show_window(window);
+    const auto box = [&](const QString& caption) {
+        const auto boxes = window.findChildren<QCheckBox*>();
+        const auto found = std::ranges::find(boxes, caption, &QCheckBox::text);
+        return found == boxes.end() ? nullptr : *found;
+    };
+    QCheckBox* const sources = box("ИФДБ");
+    QCheckBox* const expenses = box("Расходы");
+    ASSERT_TRUE(sources && expenses);
+
+    EXPECT_TRUE(sources->isChecked());
+    EXPECT_TRUE(sources->font().bold());
+    sources->click();
+    EXPECT_FALSE(sources->isChecked());
+    EXPECT_FALSE(sources->font().bold());
+    expenses->click();
+    EXPECT_TRUE(expenses->isChecked());
+    EXPECT_FALSE(expenses->font().bold());
+    sources->click();
+    EXPECT_TRUE(sources->font().bold());
 }
 
 }  // namespace

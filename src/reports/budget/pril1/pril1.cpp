@@ -139,7 +139,7 @@ FormDescription f_pril1::describe() const {
         .prints = {{.templ_name = "f_pril1",
                     .title = "СВЕДЕНИЯ О ДВИЖЕНИИ ДЕНЕЖНЫХ СРЕДСТВ, ПЕРЕДАВАЕМЫХ В ВИДЕ СУБВЕНЦИЙ И СУБСИДИЙ",
                     .okud = "Приложение 1",
-                    .sheets = {{.heading = "<TEXT27> <TEXT54>", .columns = std::move(printed)}}}},
+                    .sheets = {{.heading = "<TEXT26> <TEXT27>", .columns = std::move(printed)}}}},
     };
 }
 
@@ -286,13 +286,13 @@ Printout f_pril1::print_proc(const Table& shown) const {
                                  .read(u"ved_cl")
                                  .first(col::ved_name, [&](ConstRow entry) { return entry[col::ved].trimmed() == ved; })
                                  .value_or(QString());
-        return {.tables = {printed}, .texts = {{27, ved}, {54, name}}};
+        return {.tables = {printed}, .texts = {{26, ved}, {27, name}}};
     }
     Table printed = shown;
     printed.update(equals(col::kod, administrator_total.toString()), [](Row total) {
         total[col::kod] = administrator_total.toString() + u" по ГРБС "_s + total[col::ved];
     });
-    return {.tables = {printed}, .texts = {{27, {}}, {54, {}}}};
+    return {.tables = {printed}, .texts = {{26, {}}, {27, {}}}};
 }
 
 }  // namespace zelmina
