@@ -90,10 +90,12 @@ void EditedRecord::take_from_list(const YearFolder& folder, const CatalogColumn&
     if (chosen && record.has(list.name_to)) record[list.name_to] = (*chosen)[list.name];
 }
 
-int EditedRecord::store(Transaction& change) const {
+int EditedRecord::store(Transaction& change) {
     Table completed = row_;
     if (catalog_->complete_record) catalog_->complete_record(completed[0]);
-    return is_new() ? add(change, completed[0]) : overwrite(change, completed[0]);
+    const int id = is_new() ? add(change, completed[0]) : overwrite(change, completed[0]);
+    row_ = std::move(completed);
+    return id;
 }
 
 void EditedRecord::check_key(ConstRow record, const Table& stored) const {

@@ -25,7 +25,9 @@ public:
 
     // Gives a new record a free line number, checks the key and writes: a new record revives a deleted one with its
     // key or is appended, and an edited one changes only the cells that the user changed. Returns the record's id.
-    int store(Transaction& change) const;
+    // Once written, the record holds what was written, so that the next copy starts from its line number; a record
+    // that could not be written stays as it was typed.
+    int store(Transaction& change);
 
 private:
     EditedRecord(const Catalog& catalog, Table row) : catalog_(&catalog), row_(std::move(row)) {}

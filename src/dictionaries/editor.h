@@ -99,8 +99,11 @@ public:
     void delete_or_restore(std::size_t row);
     void delete_all_data(std::optional<std::size_t> current_row);
     bool can_update() const;
-    // From the update file, or for the organisations from last year. True when the editor should close after it.
-    bool update();
+    // What the window does after an update: the merged list is shown from its first row, and the directory that last
+    // year's base has filled is closed.
+    enum class AfterUpdate { stay, first_row, close };
+    // From the update file, or for the organisations from last year.
+    AfterUpdate update();
     // When codes that the last update did not confirm are left in the classifier.
     void offer_clean_up();
     bool offers_transfer() const;
@@ -137,7 +140,8 @@ private:
     std::optional<QString> set_deleted(Transaction& change, ConstRow row, bool deleted) const;
     bool confirm_deletion() const;
     bool delete_reports(ConstRow organisation);
-    void merge_update(bool refill);
+    // False when the file brought nothing to write.
+    bool merge_update(bool refill);
     bool transfer_organisations();
 
     Context& context_;

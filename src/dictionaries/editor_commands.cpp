@@ -91,11 +91,10 @@ bool DictionaryEditor::can_update() const {
     return (catalog_.update.from_last_year && !rows().any(is_live)) || has_update_file(context_.folder(), catalog_);
 }
 
-bool DictionaryEditor::update() {
+DictionaryEditor::AfterUpdate DictionaryEditor::update() {
     require_writing();
-    if (catalog_.update.from_last_year) return transfer_organisations();
-    merge_update(false);
-    return false;
+    if (catalog_.update.from_last_year) return transfer_organisations() ? AfterUpdate::close : AfterUpdate::stay;
+    return merge_update(false) ? AfterUpdate::first_row : AfterUpdate::stay;
 }
 
 void DictionaryEditor::offer_clean_up() {
@@ -106,7 +105,7 @@ void DictionaryEditor::offer_clean_up() {
     if (context_.dialogs().confirm(question)) merge_update(true);
 }
 
-void DictionaryEditor::merge_update(bool refill) {
+bool DictionaryEditor::merge_update(bool refill) {
     std::optional<UpdateResult> result;
     write([&](Transaction&) {
         result = (refill ? refill_dictionary : update_dictionary)(context_.folder(), catalog_);
@@ -114,7 +113,10 @@ void DictionaryEditor::merge_update(bool refill) {
     });
 
     Dialogs& dialogs = context_.dialogs();
-    if (!result) return dialogs.inform({"Для обновления нет записей"});
+    if (!result) {
+        dialogs.inform({"Для обновления нет записей"});
+        return false;
+    }
     const QString counts = u"Добавлены %1 , обновлены %2 , удалены %3 записи."_s.arg(result->added, 4)
                                .arg(result->updated, 4)
                                .arg(result->deleted, 4);
@@ -123,6 +125,7 @@ void DictionaryEditor::merge_update(bool refill) {
         dialogs.inform({"Не удалены коды, которые используются:\n" + result->still_used.join(u'\n'), "Внимание!"});
     }
     if (catalog_.administrator_variants) dialogs.inform({R"(Выполните в "Сервисе" "Проверку таблиц БД")", "Внимание!"});
+    return true;
 }
 
 bool DictionaryEditor::transfer_organisations() {

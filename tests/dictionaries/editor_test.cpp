@@ -183,12 +183,13 @@ TEST_F(Editor, CopiesAnIncomeCodeOntoAFreeLineBetweenTheSameTotals) {
         const char* what;
         Lines others;  // besides the copied row, whose line is 50
         std::string expected;
+        int next_copy_from;  // the line that the record keeps for the next copy: the new one, or the copied one
     };
     const Case cases[] = {
-        {"upwards", {"a|51|F|0", "*b|52|F|0", "t|100|T|0"}, "18210102010011000110|52|F|7"},
-        {"downwards when the total follows", {"t|47|T|0", "a|49|F|0", "u|51|T|0"}, "18210102010011000110|48|F|7"},
-        {"no room", {"t|49|T|0", "a|51|F|0", "u|52|T|0"}, "Нет свободного номера строки."},
-        {"no total below the next one", {"u|51|T|0", "v|200|T|0"}, "Нет свободного номера строки."},
+        {"upwards", {"a|51|F|0", "*b|52|F|0", "t|100|T|0"}, "18210102010011000110|52|F|7", 52},
+        {"downwards when the total follows", {"t|47|T|0", "a|49|F|0", "u|51|T|0"}, "18210102010011000110|48|F|7", 48},
+        {"no room", {"t|49|T|0", "a|51|F|0", "u|52|T|0"}, "Нет свободного номера строки.", 50},
+        {"no total below the next one", {"u|51|T|0", "v|200|T|0"}, "Нет свободного номера строки.", 50},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,6 +203,7 @@ TEST_F(Editor, CopiesAnIncomeCodeOntoAFreeLineBetweenTheSameTotals) {
 
         const std::string error = error_of([&] { editor.apply_record(); });
         EXPECT_EQ(error == "no error" ? stored(u"dohod", "kod str_num calc_mark itog6").back() : error, c.expected);
+        EXPECT_EQ(int(editor.record()->table().front()[col::str_num]), c.next_copy_from);
     }
 }
 

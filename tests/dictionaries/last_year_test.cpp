@@ -27,8 +27,8 @@ TEST_F(LastYear, OrganisationsComeOnceWithTheirLinksFoundByCode) {
     fill(u"org_sv", "inn", {"3"});
     fill(u"rasdel", "id rasd", {"6|0104"});
 
-    EXPECT_TRUE(editor_of("org").update());
-    EXPECT_TRUE(editor_of("org").update());
+    EXPECT_EQ(editor_of("org").update(), DictionaryEditor::AfterUpdate::close);
+    EXPECT_EQ(editor_of("org").update(), DictionaryEditor::AfterUpdate::close);
     editor_of("org").transfer();
 
     EXPECT_THAT(stored(u"ved_cl", "id ved"), ElementsAre("1|100", "2|901"));
@@ -40,7 +40,7 @@ TEST_F(LastYear, OrganisationsComeOnceWithTheirLinksFoundByCode) {
 TEST_F(LastYear, OrganisationsAreNotTakenFromAnotherYear) {
     context.settings.qmembase.puthpg_bas = folder().path();
 
-    EXPECT_FALSE(editor_of("org").update());
+    EXPECT_EQ(editor_of("org").update(), DictionaryEditor::AfterUpdate::stay);
     EXPECT_THAT(dialogs.messages, ElementsAre("Возврат: Установите путь к базе данных прошлого года"));
 }
 

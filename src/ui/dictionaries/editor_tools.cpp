@@ -62,7 +62,11 @@ QWidget* EditorWindow::create_tool_bar() {
     help->setShortcut(Qt::ALT | Qt::Key_F1);
     on_right_click(help, [this] { offer_service_tools(); });
     update_ = add_tool(Glyph::paste, "Обновить записи", [this] {
-        if (editor_.update()) accept();
+        switch (editor_.update()) {
+            case DictionaryEditor::AfterUpdate::stay: break;
+            case DictionaryEditor::AfterUpdate::first_row: show_first_row(); break;
+            case DictionaryEditor::AfterUpdate::close: accept(); break;
+        }
     });
     tool_bar_->addAction(of_grid.filter);
     on_right_click(of_grid.filter, [this] { show_raw_views(); });
@@ -184,6 +188,13 @@ void EditorWindow::keep_line(std::size_t row, int line) {
     const std::vector<std::size_t>& shown = grid_->model().shown_rows();
     if (shown.empty() || line < 0 || std::ranges::find(shown, row) != shown.end()) return;
     grid_->set_current(shown[std::min<std::size_t>(line, shown.size() - 1)]);
+}
+
+void EditorWindow::show_first_row() {
+    show_rows();
+    if (const std::vector<std::size_t>& shown = grid_->model().shown_rows(); !shown.empty()) {
+        grid_->set_current(shown.front());
+    }
 }
 
 void EditorWindow::toggle_record(bool creating) {

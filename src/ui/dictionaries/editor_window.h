@@ -52,6 +52,7 @@ private:
     // Runs a command on the current row, which may take it from sight.
     void in_place(const std::function<void(std::optional<std::size_t>)>& command);
     void keep_line(std::size_t row, int line);
+    void show_first_row();
     void toggle_record(bool creating);
     void open_record();
     void apply_record();

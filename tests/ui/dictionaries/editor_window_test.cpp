@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "dictionaries/columns.h"
+#include "storage/paths.h"
 #include "support/context.h"
 #include "ui/dictionaries/open_editor.h"
 #include "ui/grid/grid.h"
@@ -116,6 +117,27 @@ TEST_F(EditorWindows, DeletingARowLeavesTheCursorOnTheLineThatTookItsPlace) {
     press(window, "Удалить(восстановить)");
     EXPECT_EQ(current(), "851");
     EXPECT_THAT(stored(), ElementsAre("111|Оплата труда", "851|Налоги"));
+}
+
+// A merged update file is shown from the first line of the list, wherever the cursor stood before.
+TEST_F(EditorWindows, AnUpdateShowsTheListFromItsFirstLine) {
+    folder().transact([&](Transaction& change) {
+        change.create(u"delivered", folder().structure(u"vid_ras").select({col::id, col::vid, col::v_name}));
+    });
+    put(u"delivered", {col::id, col::vid, col::v_name}, {"1|111|Оплата труда работников", "2|853|Штрафы"});
+    copy_file(folder().path() + "/delivered.dbf", make_folder(folder().path() + "/newvoc") + "/vid_rasv.dbf");
+    put(u"vid_ras", {col::id, col::vid, col::v_name}, {"1|244|Закупки", "2|111|Оплата труда", "3|851|Налоги"});
+    DictionaryEditor editor(context, EditorRequest{"vid_ras"});
+    EditorWindow window(editor, nullptr);
+    show_window(window);
+    Grid& grid = grid_of(window);
+
+    grid.set_current(2, col::v_name);
+    press(window, "Обновить записи");
+
+    EXPECT_THAT(shown_lines(grid, {col::vid, col::v_name}),
+                ElementsAre("111|Оплата труда работников", "244|Закупки", "851|Налоги", "853|Штрафы"));
+    EXPECT_EQ(grid.rows()[*grid.current_row()][col::vid], "111");
 }
 
 // The removal of all of an organisation's data leaves the cursor where its row was, as a deleted row does; declined,
