@@ -290,6 +290,15 @@ TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
     // The rural settlement's receipt, now without a budget element, brings in the line for such receipts.
     store_receipt(rural, "92120240014100000150", "50", "");
     EXPECT_THAT(table(), ElementsAre("100|80|50|130", "140|80|0|80", "190|0|50|50"));
+
+    // That line takes every kind of transfer that the lines by kind take: by hand, the 50 of 2 02 40 014 and the
+    // 20 of the dotation 2 02 15 001, 70 in all.
+    store(u"m_125", rural,
+          {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
+           ColumnName(u"okato"), col::kod, col::c[7]},
+          {"1|120551660|120551660|121002000||98601000|92120240014100000150|50",
+           "2|120551660|120551660|121002000||98601000|92120215001100000150|20"});
+    EXPECT_THAT(table(), ElementsAre("100|80|70|150", "140|80|0|80", "190|0|70|70"));
 }
 
 // Only a code of six or seven characters, or a list, names the receipts that a line takes; a receipt of another

@@ -195,6 +195,27 @@ TEST_F(ReferenceTable, TheTransfersToOtherBudgetsTakeTheirSubsidiesAndSubvention
                 ElementsAre("03000|650|500", "09000|650|500"));
 }
 
+// A line of a group of kinds takes every kind of it, and a purchase stays out. By hand: 04000 the pension
+// supplements 312, the subsidies for housing 322, the stipends 340 and the other payments 360, 350 approved and 230
+// executed; 02000 the subsidies 611 and 621 on the assignment and the grants 613 and 623, 75 and 60.
+TEST_F(ReferenceTable, ALineOfAGroupOfKindsTakesEveryKindOfIt) {
+    const std::vector<std::pair<Lines, Lines>> cases{
+        {{"1001|9900010010|312|100|40", "1004|9900010020|322|200|150", "0709|9900010030|340|30|30",
+          "1003|9900010040|360|20|10", "1003|9900010040|244|999|999"},
+         {"04000|350|230", "09000|350|230"}},
+        {{"0801|0800100590|611|40|40", "0801|0800100590|621|20|10", "0801|0800100610|613|10|5",
+          "0801|0800100610|623|5|5", "0801|0800100610|244|999|999"},
+         {"02000|75|60", "09000|75|60"}},
+    };
+    for (const auto& [rows, expected] : cases) {
+        store(u"kras_127", school, {col::rasd, col::cst, col::vid, col::plan, col::fact}, rows);
+        const auto report = open("0503387");
+        ASSERT_TRUE(report->calculate().done);
+        EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5})), {ctr, c4, c5}),
+                    testing::ElementsAreArray(expected));
+    }
+}
+
 // March with nothing saved: February's approved amount of the typed line 05010 (not its execution) and its exclusion
 // on 03000 come over, while 01010 is computed from March's report alone, whatever February held. Saved, the month
 // keeps its typed line and its exclusion, and 01010 follows the report: 1000 + 500 approved, 300 + 100 executed.
