@@ -830,7 +830,7 @@ TEST_F(ConsolidatedReportControl, TheTerritorysReportPassesAndAKopeckIsFound) {
         {u"k_320", equals(col::str_num, 410), col::c[18], {"320.9"}},
         {u"g_369", equals(col::kod, "130226000"), col::c[4], {"320.9"}},
         // The reference table repeats the expenses of their kinds: what the local governments' staff were paid.
-        {u"k_387", equals(col387::ctr, "01010"), col::c[25], {"387-317.2"}},
+        {u"k_387", equals(col387::ctr, "01010"), col::c[25], {"387.2"}},
     };
     expect_each_kopeck_found(folder(), demo::territory.id, kopecks, [&] { return deviations(); });
 }

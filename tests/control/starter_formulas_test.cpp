@@ -75,10 +75,10 @@ TEST_F(StarterFormulasOfTheConsolidatedReport, TheReferenceTableRepeatsTheExpens
     save(u"kras_317", "kod|calc_mark|c6|c19", {"9|00001040000000000121|F|800|700", "9|00008010000000000611|F|300|280"});
     const auto reference = [&](const std::string& subsidies) {
         save(u"k_387", "ctr|c5|c25", {"9|01010|800|700", "9|02000|300|" + subsidies});
-        return labelled(test_consolidated(), "387-317");
+        return labelled(test_consolidated(), "387.");
     };
     EXPECT_THAT(reference("280"), IsEmpty());
-    EXPECT_THAT(reference("280.01"), ElementsAre("387-317.6|02000 откл|-0.01"));
+    EXPECT_THAT(reference("280.01"), ElementsAre("387.6|02000 откл|-0.01"));
 }
 
 // The analytics of disposals (0503323, line 900) list by the codes of expenses what the budgets paid: their current
