@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "calc/debt_terms.h"
+#include "calc/derived/reference_columns.h"
 #include "calc/settlements.h"
 #include "calc/zapot.h"
 #include "control/checks/checks.h"
@@ -58,8 +59,12 @@ class DemoControl : public testing::Test, public DemoContext {
 protected:
     explicit DemoControl(demo::Role role = demo::Role::chief_administrator) : DemoContext(role) {}
 
+    // The forms of December as «Расчет всех отчетов» saves them, and the reference table 0503387, which it leaves to
+    // the accountant's own «Расчет».
     void calculate_all_forms(std::span<const demo::Organisation> whose = demo::organisations) {
         save_december_of(context, whose);
+        for (const demo::Organisation& organisation : whose)
+            save_december_forms(context, organisation.id, {u"0503387"});
     }
 
     std::vector<ExportedForm> left_out;
@@ -630,6 +635,7 @@ TEST_F(FinancialBodyControl, TheFinancialBodyAndItsBudgetPassAndAKopeckIsFound) 
     counted = [](ConstRow row) { return is_deviation_row(row) && !is_admissible_deviation(row); };
     calculate_all_forms(std::array{demo::financial_body});
     save_the_budgets_0503117(context, dialogs);
+    save_december_forms(context, demo::budget_id, {u"0503387"});
 
     EXPECT_THAT(deviations({demo::financial_body.id}), IsEmpty());
     expect_a_kopeck_to_be_found(demo::financial_body.id,
@@ -763,9 +769,9 @@ protected:
     ConsolidatedReportControl() : DemoContext(demo::Role::budgets) { context.settings.qmembase.month_bas = 12; }
 
     // The report and the notes whose figures the control compares.
-    static constexpr std::array forms{u"0503317_d", u"0503317_r", u"0503317_i",   u"b_0503320",
-                                      u"0503321_1", u"0503323_1", u"0503323_4",   u"0503364",
-                                      u"0503368",   u"0503371",   u"0503369.1_д", u"0503369.1_к"};
+    static constexpr std::array forms{u"0503317_d",   u"0503317_r",   u"0503317_i", u"b_0503320", u"0503321_1",
+                                      u"0503323_1",   u"0503323_4",   u"0503364",   u"0503368",   u"0503371",
+                                      u"0503369.1_д", u"0503369.1_к", u"0503487"};
 
     void calculate_and_save() {
         for (const QStringView form : forms) {
@@ -823,6 +829,8 @@ TEST_F(ConsolidatedReportControl, TheTerritorysReportPassesAndAKopeckIsFound) {
         {u"g_369", equals(col::kod, "120511000"), col::c[4], {"320.7"}},
         {u"k_320", equals(col::str_num, 410), col::c[18], {"320.9"}},
         {u"g_369", equals(col::kod, "130226000"), col::c[4], {"320.9"}},
+        // The reference table repeats the expenses of their kinds: what the local governments' staff were paid.
+        {u"k_387", equals(col387::ctr, "01010"), col::c[25], {"387.2"}},
     };
     expect_each_kopeck_found(folder(), demo::territory.id, kopecks, [&] { return deviations(); });
 }

@@ -8,8 +8,21 @@ using namespace control_col;
 
 namespace {
 
+// The formula tables as they are delivered, on a fixture's figures.
+class StarterFormulas : public FormulasTest {
+protected:
+    // "nfo|nstr|deviation" of the formulas whose label begins with `label`
+    static Lines labelled(const ControlResult& result, const std::string& label) {
+        Lines found;
+        for (const std::string& line : deviations(result, "nfo|nstr|suma")) {
+            if (line.starts_with(label)) found.push_back(line);
+        }
+        return found;
+    }
+};
+
 // The consolidated report of the budget (9), against the formula table as it is delivered.
-class StarterFormulasOfTheConsolidatedReport : public FormulasTest {
+class StarterFormulasOfTheConsolidatedReport : public StarterFormulas {
 protected:
     // "nfo|deviation" of the formulas of these labels
     Lines deviations_of(const std::set<std::string>& labels) {
@@ -20,6 +33,53 @@ protected:
         return found;
     }
 };
+
+using StarterFormulasOfTheBudgetReports = StarterFormulas;
+
+// The school (1) paid its staff (kinds 111 and 119) and its pupils' grants (321), and bought services (244), which no
+// line of its reference table 0503387 holds. Line 01020 carries what the staff were approved, 1 000.00 + 302.00 =
+// 1 302.00, and paid, 750.00 + 226.50 = 976.50; line 04000 the grants, 120.00 and 90.00. A kopeck more typed into the
+// staff's payments and line 04000 left out are found in the month's control, each as 0503127 less 0503387.
+TEST_F(StarterFormulasOfTheBudgetReports, TheReferenceTableRepeatsTheExpensesOfItsKinds) {
+    save(u"kras_127", "str_num|calc_mark|rasd|vid|plan|fact",
+         {"1|2000001|F|0702|111|1000|750", "1|2000002|F|0702|119|302|226.5", "1|2000003|F|0702|244|400|300",
+          "1|2000004|F|1003|321|120|90"});
+    const auto reference = [&](const std::string& paid, Lines more) {
+        more.push_back("1|01020|F|1302|" + paid);
+        more.push_back("1|01000|T|1302|" + paid);
+        save(u"k_387m", "ctr|calc_mark|c4|c5", more);
+        return labelled(test_budget(request({1}, ControlPeriod::monthly)), "387-127");
+    };
+    EXPECT_THAT(reference("976.5", {"1|04000|F|120|90"}), IsEmpty());
+    EXPECT_THAT(reference("976.51", {}),
+                ElementsAre("387-127.4|01020 откл|-0.01", "387-127.9|04000 откл|120", "387-127.10|04000 откл|90"));
+}
+
+// A budget's reference table is drawn from its 0503117: 5 000.00 approved and 4 000.00 paid in transfers to the
+// settlements (kind 540), and 2 000.00 and 1 500.00 in subsidies to its institutions (611).
+TEST_F(StarterFormulasOfTheBudgetReports, ABudgetsReferenceTableRepeatsItsExecutionReport) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    save(u"mras_117", "str_num|calc_mark|rasd|vid|plan|fact",
+         {"9|2000001|F|1403|540|5000|4000", "9|2000002|F|0801|611|2000|1500"});
+    const auto reference = [&](const std::string& transfers) {
+        save(u"k_387m", "ctr|c4|c5", {"9|03000|" + transfers + "|4000", "9|02000|2000|1500"});
+        return labelled(test_budget(request({9})), "387-117");
+    };
+    EXPECT_THAT(reference("5000"), IsEmpty());
+    EXPECT_THAT(reference("5000.01"), ElementsAre("387-117.7|03000 откл|-0.01"));
+}
+
+// The consolidated budget paid 700.00 of the 800.00 approved to the staff of its local governments (121), and 280.00
+// of 300.00 in subsidies to its institutions (611); its reference table repeats them in lines 01010 and 02000.
+TEST_F(StarterFormulasOfTheConsolidatedReport, TheReferenceTableRepeatsTheExpensesOfItsKinds) {
+    save(u"kras_317", "kod|calc_mark|c6|c19", {"9|00001040000000000121|F|800|700", "9|00008010000000000611|F|300|280"});
+    const auto reference = [&](const std::string& subsidies) {
+        save(u"k_387", "ctr|c5|c25", {"9|01010|800|700", "9|02000|300|" + subsidies});
+        return labelled(test_consolidated(), "387.");
+    };
+    EXPECT_THAT(reference("280"), IsEmpty());
+    EXPECT_THAT(reference("280.01"), ElementsAre("387.6|02000 откл|-0.01"));
+}
 
 // The analytics of disposals (0503323, line 900) list by the codes of expenses what the budgets paid: their current
 // and investment disposals, not the repayment of their debt, a financial disposal (line 330) that is a source of

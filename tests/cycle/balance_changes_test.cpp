@@ -129,13 +129,14 @@ TEST(BalanceChanges, TheChaptersConsolidatedReportExplainsItsMembersChangesAndAK
     }
 }
 
-// The first quarter: the school's forms of March saved by «Расчет всех отчетов», then 0503173 as its accountant makes
-// it. «Расчет» gives the change from the balances, 12 000 on both sides, since the stock-take opened the year; the
-// accountant puts it under reason 01 on the lines of the stores (080) and of the result (570), «Пересчитать итоги»
-// carries it to the totals, and the table of reasons is calculated from it. The starter composition of forms does
-// not make 0503173 quarterly, so the quarter's control takes its relations away and a kopeck more goes unseen; with
-// «Кв. форма» ticked for it, the control finds nothing, and a kopeck more in a side's total or in its table of
-// reasons is found by exactly the relations that read it.
+// The first quarter: the school's forms of March saved by «Расчет всех отчетов», and its reference table 0503387, which
+// that leaves to be calculated on its own, then 0503173 as its accountant makes it. «Расчет» gives the change from the
+// balances, 12 000 on both sides, since the stock-take opened the year; the accountant puts it under reason 01 on the
+// lines of the stores (080) and of the result (570), «Пересчитать итоги» carries it to the totals, and the table of
+// reasons is calculated from it. The starter composition of forms does not make 0503173 quarterly, so the quarter's
+// control takes its relations away and a kopeck more goes unseen; with «Кв. форма» ticked for it, the control finds
+// nothing, and a kopeck more in a side's total or in its table of reasons is found by exactly the relations that read
+// it.
 TEST(BalanceChanges, TheFirstQuarterExplainsTheStockTakeAndAKopeckIsFound) {
     TestContext<MadeDemo> demo;
     const int school = demo::school.id, march = 3;
@@ -150,6 +151,11 @@ TEST(BalanceChanges, TheFirstQuarterExplainsTheStockTakeAndAKopeckIsFound) {
                              .ginn = demo::school.inn.toString(),
                              .calcform = true,
                              .calculated = calculated ? &calculated->reports : nullptr});
+    const auto reference =
+        make_report(demo.context, demo.context.forms().at(u"0503387"), {school, march, Caller::window});
+    reference->load();
+    ASSERT_TRUE(reference->calculate().done);
+    ASSERT_TRUE(reference->save_click().done);
 
     const auto changes =
         make_report(demo.context, demo.context.forms().at(u"0503173_1"), {school, march, Caller::window});

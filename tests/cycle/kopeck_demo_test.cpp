@@ -169,14 +169,20 @@ TEST_P(KopeckOnTheDemo, IsFoundByTheControlsThatReadTheCell) {
     }
 }
 
+// «Расчет всех отчетов» leaves the reference table 0503387 to its own «Расчет», which its accountant presses.
 void recipients_december(TestContext<MadeDemo>& demo) {
     save_december_of(demo.context, std::array{demo::school});
+    save_december_forms(demo.context, demo::school.id, {u"0503387"});
 }
 void chapters_december(TestContext<MadeDemo>& demo) {
     save_december_of(demo.context);
+    for (const demo::Organisation& member : demo::organisations)
+        save_december_forms(demo.context, member.id, {u"0503387"});
 }
+// The financial body's own reference table before the budget's, which sums its administrators'.
 void budgets_december(TestContext<MadeDemo>& demo) {
     save_the_budgets_december_execution(demo.context, demo.dialogs);
+    save_december_forms(demo.context, demo::financial_body.id, {u"0503387"}, &demo.dialogs);
     save_the_budgets_consolidated_reports(demo.context, demo.dialogs);
     demo.dialogs.messages.clear();
 }
@@ -218,6 +224,8 @@ const Role recipient{
         {"0503123_1", school, c(5), {"123.1", "год 123.10"}},
         {"0503128_r", school, c(5), {"128-127.2", "128b-128.2", "Справки 127-128"}},
         {"0503128b", school, c(4), {"128b-128.1"}},
+        // The reference table repeats what 0503127 paid the staff of the institution (line 01020).
+        {"0503387", school, c(5), {"387-127.4", "Справки 127-387"}},
         // The obligations of the years to come are read by their own total alone, which the totals make again.
         {"0503128_3", school, c(4), {}},
         {"b_0503130", school, c(6), {"130.2", "130-121.1", "168-130.1"}},
@@ -272,11 +280,13 @@ const Role financial_body{
          {"В отчетах ф.124-127 обнаружено расхождение", "Не просчитаны итоги в отчетах mist_124"}},
         {"b_0503140", body, c(3), {"140-124.1", "140.1"}},
         {"0503172_4", body, c(4), {"172.4.3"}},
-        // The financial body's certificate on the closing of the accounts of the budget's cash, and the reference
-        // tables of the body and of the budget, are read by their own totals alone.
+        // The financial body's certificate on the closing of the accounts of the budget's cash, and what its
+        // reference table excludes, are read by their own totals alone.
         {"0503110fo", body, c(2), {}},
         {"0503387", body, c(7), {}},
-        {"0503387", budget, c(4), {}},
+        // The budget's reference table: the plan of the wages of the local governments (line 01010), against its
+        // 0503117.
+        {"0503387", budget, c(4), {"387-117.1", "Справки 117-387"}},
         {"0503117_d",
          budget,
          col::fact,
@@ -285,7 +295,7 @@ const Role financial_body{
         {"0503117_r",
          budget,
          col::fact,
-         {"117.4", "Справки 117-127", "Справки 117-128", "Справки 123-117",
+         {"117.4", "387-117.2", "Справки 117-127", "Справки 117-128", "Справки 123-117", "Справки 117-387",
           "В отчете ф.128 (расходы) обнаружено расхождение", "Не просчитаны итоги в отчетах mist_117"}},
         {"b_0503120", budget, c(4), {"120.1", "год 120.200", "год 120.340", "год 120.350"}},
         {"0503166", budget, c(4), {"Справки 117-166"}},

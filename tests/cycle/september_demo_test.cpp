@@ -1,7 +1,8 @@
 // The third quarter on the demo, as the chief administrator's accountant makes it at «1 октября»: the accounting
 // program's September export copied from res/months/09 into res/, «Расчет всех отчетов» for each of the chapter's four
-// organisations, the chapter's «Свод по главе 901» form by form, its package, and the financial body's import of it;
-// then the financial body's own September and the forms of the district's budget that sum its administrators'.
+// organisations and its 0503387, the chapter's «Свод по главе 901» form by form, its package, and the financial body's
+// import of it; then the financial body's own September and the forms of the district's budget that sum its
+// administrators'.
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -55,9 +56,9 @@ void type_the_court_decisions(YearFolder& folder, int id) {
     }
 }
 
-// The chapter's September as its accountant makes it: «Расчет всех отчетов» of each of its four organisations, the
-// court decisions and investments typed, the chapter's forms, its controls and its package, which leaves for the
-// financial body.
+// The chapter's September as its accountant makes it: «Расчет всех отчетов» of each of its four organisations with
+// «Расчет» of its reference table 0503387, which that leaves, the court decisions and investments typed, the chapter's
+// forms, its controls and its package, which leaves for the financial body.
 void send_the_chapters_september(TestContext<MadeDemo>& chief, const QString& mail) {
     copy_the_months_export(chief.files.path(), september);
     Context& context = chief.context;
@@ -66,6 +67,7 @@ void send_the_chapters_september(TestContext<MadeDemo>& chief, const QString& ma
     for (const int id : members) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(calculate_and_save_month(context, Organisations(chief.folder(), {id}).all().front(), september));
+        calculate_and_save_form(context, chief.dialogs, u"0503387", id, september);
     }
     type_the_investments(chief.folder(), demo::administration.id);
     type_the_court_decisions(chief.folder(), demo::administration.id);

@@ -42,6 +42,10 @@ protected:
         const auto& forms = station.run.context.forms().rows();
         station.click_node(std::ranges::find(forms, NodeClass::f_oper_data_cont, &FormRow::class_name)->form_num);
         station.press("Расчет всех отчетов");
+        // The reference table, which that leaves to its own «Расчет».
+        station.click_node(u"0503387");
+        station.press("Расчет");
+        station.press("Сохранить");
         station.click_node(incomes);
         ASSERT_FALSE(station.grid().rows().empty());
         type_plan(station, "987654,32\n");

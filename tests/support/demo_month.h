@@ -46,6 +46,15 @@ inline Lines found_by(const Context& context, Control control, int id,
     return found;
 }
 
+// A form of the month that «Расчет всех отчетов» leaves to its own «Расчет» and «Сохранить», such as the reference
+// table 0503387.
+inline void calculate_and_save_form(Context& context, ScriptedDialogs& dialogs, QStringView form, int id, int month) {
+    const auto report = make_report(context, context.forms().at(form.toString()), {id, month, Caller::batch});
+    report->load();
+    report->calculate().show(dialogs);
+    ASSERT_TRUE(report->save_click().done) << form.toString().toStdString();
+}
+
 // The financial body's month as its accountant makes it: «Расчет всех отчетов» of its own forms, then its reference
 // table, which that leaves to be calculated, then the budget's forms, which take them. The month's postings are to
 // be in res/ already.

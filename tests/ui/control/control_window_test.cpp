@@ -45,8 +45,14 @@ protected:
     WindowStation station{files};
     YearFolder& folder = station.run.context.folder();
 
+    // The forms of December as «Расчет всех отчетов» saves them, and the reference table 0503387, which it leaves to
+    // the accountant's own «Расчет».
     void calculate_all_forms() {
-        station.beforehand([](Context& context, ScriptedDialogs&) { save_december_of(context); });
+        station.beforehand([](Context& context, ScriptedDialogs&) {
+            save_december_of(context);
+            for (const demo::Organisation& organisation : demo::organisations)
+                save_december_forms(context, organisation.id, {u"0503387"});
+        });
     }
 
     // The grand totals of 0503127 still agree, so only a formula can find it.

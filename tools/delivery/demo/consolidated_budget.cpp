@@ -483,19 +483,21 @@ void add_administration_execution(YearContent& content, const Settlement& settle
     }
 }
 
+// A settlement's reference tables of a month on these expenses, of its budget or of its administration (`whose`).
+void add_settlement_reference_tables(YearContent& content, const Settlement& settlement, int whose,
+                                     std::span<const Expense> lines, int month) {
+    std::vector<Spent> spent;
+    for (const Expense& expense : lines)
+        spent.push_back({expense.rasd, expense.vid, expense.plan * settlement.size, expense.fact * settlement.size});
+    add_reference_tables(content, whose, spent, month);
+}
+
 void add_settlements_reference_tables(YearContent& content, std::span<const Expense> lines, int month) {
-    for (const Settlement& settlement : settlements) {
-        std::vector<Spent> spent;
-        for (const Expense& expense : lines) {
-            spent.push_back(
-                {expense.rasd, expense.vid, expense.plan * settlement.size, expense.fact * settlement.size});
-        }
-        add_reference_tables(content, settlement.id, spent, month);
-    }
+    for (const Settlement& settlement : settlements)
+        add_settlement_reference_tables(content, settlement, settlement.id, lines, month);
 }
 
 void add_budgets_reference_tables(YearContent& content) {
-    add_settlements_reference_tables(content, expenses, december);
     std::vector<Spent> spent;
     for (const Expense& expense : district_expenses) {
         spent.push_back({expense.rasd, expense.vid, expense.plan, expense.fact, expense.vid == u"540"});
@@ -788,6 +790,7 @@ void add_settlements_january(YearContent& content, bool with_administrations) {
         add_expenses(content[u"mras_117"], settlement, spent, january);
         if (!with_administrations) continue;
         add_administration_execution(content, settlement, january, received, balances, spent);
+        add_settlement_reference_tables(content, settlement, settlement.administration_id, spent, january);
         add_administration_settlements(content[u"m_125"], settlement, received, spent, january);
     }
 }
@@ -809,6 +812,7 @@ void add_settlements_reports(YearContent& content) {
         add_transfer_certificate(content[u"m_125"], settlement);
         add_transfer_accrual(content[u"m_125"], settlement);
     }
+    add_settlements_reference_tables(content, expenses, december);
 }
 
 }  // namespace zelmina::demo

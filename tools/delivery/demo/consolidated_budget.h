@@ -31,8 +31,8 @@ struct LevelLine {
 // The lines of the district's budget and of each settlement's.
 std::vector<LevelLine> territory_execution();
 
-// December's 0503117 of each settlement, its obligations (0503128), the changes of its list (0503163) and its
-// 0503125 on the district's transfers.
+// December's 0503117 of each settlement, its obligations (0503128), the changes of its list (0503163), its 0503125 on
+// the district's transfers and its reference tables (0503387 and 0503387m).
 void add_settlements_reports(YearContent& content);
 
 // Each settlement's report on the execution of its budget (0503117) of a month before December, its report on its
@@ -51,7 +51,8 @@ void add_settlements_administrations_reports(YearContent& content, bool is_last_
 // January's 0503117 of each settlement, of either year: the plan that its budget law approved, before its council moved
 // the appropriations that its December's 0503163 lists, and what its books had executed by the end of January; with
 // `with_administrations`, the same lines as January's 0503127 of the settlement's administration too, with its
-// consolidated settlements (0503125) of the region's dotation that January brought. The changes of the budget lists of
+// reference tables (0503387 and 0503387m) and its consolidated settlements (0503125) of the region's dotation that
+// January brought. The changes of the budget lists of
 // the later months start from them.
 void add_settlements_january(YearContent& content, bool with_administrations);
 
