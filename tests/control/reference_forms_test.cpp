@@ -105,7 +105,7 @@ struct DebtsOfTwoYears : PairedForms {
                             col::kod,    debt_col::kodbk, debt_col::c2, debt_col::c4,      col::calc_mark};
         put(u"g_169", debts,
             {"1|3|к|1|2|130205000|90101049900000110244|100|5|F", "2|3|к|1|2|130205000|90101049900000110226|50|0|F",
-             "1|3|д|1|2|140110000|90101049900000110244|70|0|F",   // 401: in neither year
+             "1|3|д|1|2|140110000|90101049900000110244|70|0|F",   // 401: last year's only
              "1|3|д|1|2|120551000|90101049900000110244|8|0|F",    // not in the form
              "1|3|д|2|2|130205000|90101049900000110244|9|0|F"});  // part 2
         const Columns closing{col::org_id, col::month_n,    debt_col::dk, debt_col::rasdeln, debt_col::rasdell,
@@ -125,12 +125,13 @@ TEST(DebtsByCode, OpeningMeetsLastDecembersClosingByTheShorterCodeAndGoesDownByO
     const std::string code = "90101049900000000000";
     const Columns shown{debt_col::dk, col::rasdel, col::chet, col::kod, debt_col::c2, debt_col::c9, otkl, otkl2};
     EXPECT_EQ(lines_of(debts_against_last_year(folder.context, folder.scope({1, 2})), shown),
-              (Lines{"к|2|030205000|" + code + "|150|-69|81|5",
-                     "к|2|030205000|Итого по коду счета: 030205000|150|-69|81|5", "|0|ВСЕГО||150|-69|81|5"}));
+              (Lines{"д|2|040110000|" + code + "|0|70|-70|0", "д|2|040110000|Итого по коду счета: 040110000|0|70|-70|0",
+                     "к|2|030205000|" + code + "|150|-69|81|5",
+                     "к|2|030205000|Итого по коду счета: 030205000|150|-69|81|5", "|0|ВСЕГО||150|1|149|5"}));
     // The school alone: last year's school of its kind only.
     EXPECT_EQ(lines_of(debts_against_last_year(folder.context, folder.scope({1})).filter(is_detail),
                        {col::chet, debt_col::c2, debt_col::c9, otkl}),
-              (Lines{"030205000|100|-100|0"}));
+              (Lines{"040110000|0|70|-70", "030205000|100|-100|0"}));
 
     // Signed by organisation: last year's state task has no organisation this year.
     const QString key = u"к2030205000"_s + QString::fromStdString(code);
@@ -144,7 +145,8 @@ TEST(DebtsByCode, OpeningMeetsLastDecembersClosingByTheShorterCodeAndGoesDownByO
                     {debt_col::rasdeln, col::rasdel, IntColumn(u"kol_zn"), FlagColumn(u"voc_adm")}, {"1|2|10|F"});
     EXPECT_EQ(lines_of(debts_against_last_year(folder.context, folder.scope({1})).filter(is_detail),
                        {col::chet, col::kod, debt_col::c2, debt_col::c9, otkl}),
-              (Lines{"030205000|00001049900000000000|0|-100|-100", "030205000|90101049900000000000|100|0|100"}));
+              (Lines{"040110000|00001049900000000000|0|70|-70", "030205000|00001049900000000000|0|-100|-100",
+                     "030205000|90101049900000000000|100|0|100"}));
 
     folder.put(u"pbchet", {col::chet, FlagColumn(u"show_flag2")}, {"130205000|F"});
     EXPECT_THAT([&] { debts_against_last_year(folder.context, folder.scope({1})); },

@@ -91,11 +91,8 @@ Table rows_of_both_years(const Context& context, const ReferenceScope& scope) {
                                {sort_account, account}});
         for (std::size_t at = 0; at < from.size(); ++at) row.set(into[at], debt.value(from[at]));
     };
-    // The deferred incomes and the reserves (401) are left out of both years alike: the control with last year
-    // compares their opening on its own, and last year's closing alone would stand against nothing.
     const auto counts = [&](ConstRow debt) {
-        return !debt[col::calc_mark] && debt[rasdeln] == 1 && accounts.contains(slice(debt[col::kod], 2, 5)) &&
-               slice(debt[col::kod], 2, 3) != u"401";
+        return !debt[col::calc_mark] && debt[rasdeln] == 1 && accounts.contains(slice(debt[col::kod], 2, 5));
     };
     for (ConstRow debt : read_if_present(last, u"g_169", {.organisations = organisations.last_year, .month = 12})) {
         if (counts(debt))
@@ -103,7 +100,8 @@ Table rows_of_both_years(const Context& context, const ReferenceScope& scope) {
                 last_years, last_years);
     }
     for (ConstRow debt : read_if_present(context.folder(), u"g_169", scope.rows())) {
-        if (counts(debt)) add(debt, debt[col::org_id], schemes.keeps_administrator_this, this_years, this_years);
+        if (counts(debt) && slice(debt[col::kod], 2, 3) != u"401")
+            add(debt, debt[col::org_id], schemes.keeps_administrator_this, this_years, this_years);
     }
     rows.erase_if([](ConstRow row) {
         return std::ranges::all_of(amounts,
