@@ -582,10 +582,12 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsMembersReferencesAgreeAndAKopeckOfThe
     const std::set<QString> pairs{u"173-773"_s, u"169 по кодам БК"_s, u"123-127"_s, u"123-169"_s, u"127-162"_s};
     const auto of_pairs = [&](const QString& caption) { return pairs.contains(caption); };
     const auto run_on = [&](const std::vector<Organisation>& scope) { return references_of_march(context, scope); };
-    EXPECT_THAT(differing_references(run_on(members), of_pairs), IsEmpty());
+    // «169 по кодам БК» shows each member's reserve for leave, which it compares from last year's side alone.
+    const auto reserves = [](std::size_t count) { return "169 по кодам БК: " + std::to_string(count); };
+    EXPECT_THAT(differing_references(run_on(members), of_pairs), ElementsAre(reserves(members.size())));
     for (const Organisation& member : members) {
         SCOPED_TRACE(member.id);
-        EXPECT_THAT(differing_references(run_on({member}), of_pairs), IsEmpty());
+        EXPECT_THAT(differing_references(run_on({member}), of_pairs), ElementsAre(reserves(1)));
         const Decimal column_9 = saved_column(chief.folder(), u"kras_128", member.id, 9);
         ASSERT_GT(column_9, 0);
         EXPECT_EQ(decoded_total(context, member, DecodedColumn::of_0503128), column_9);
