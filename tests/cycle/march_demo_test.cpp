@@ -212,8 +212,9 @@ TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
     // «127-166» compares the attachment on the programmes, which is made for the year alone, and «169-769» last
     // year's institutions' debts, of which this folder has none.
     const std::set<QString> left_aside{u"127-166"_s, u"169-769"_s};
+    // «169 по кодам БК» shows only the district's reserves for leave, which it compares from last year's side alone.
     EXPECT_THAT(differing_references(references, [&](const QString& caption) { return !left_aside.contains(caption); }),
-                IsEmpty());
+                ElementsAre("169 по кодам БК: " + std::to_string(districts_leave_reserves().size())));
 
     // The sources of financing of the quarter: line 500 is the sum of lines 520, 620, 700 and 800 in the approved
     // appropriations (column 4) and in what was executed of the budget's obligations (6), which with what was sent to
