@@ -135,5 +135,35 @@ TEST_F(DebtsFromPostings, PostingsMarkedForNettingWith30406CountByTheirDifferenc
     }
 }
 
+// The reserves (401 60) open the year as the books do, the financial body's too: of its openings the budget's own file
+// repeats those without a counterparty, and the calculation leaves them out, but no budget's file holds a reserve.
+TEST_F(DebtsFromPostings, AFinancialBodyLeavesOutTheOpeningsThatTheBudgetsFileRepeatsButNotItsReserves) {
+    const Columns columns{nd, nk, gsum, prik, adm1, rasdr1, cst1, cstv1, st1, n_org};
+    write_postings(columns, {
+                                "|140160000|300||901|0113|0110100590|121|211|",           // the reserve at the start
+                                "140120211|140160211|120||901|0113|0110100590|121|211|",  // and what the year adds
+                                "|130211000|70||901|0113|0110100590|121|211|",            // owed to no counterparty
+                                "|130226000|40||901|0113|0110100590|244|226|Подрядчик",
+                            });
+    const struct {
+        const char* who;
+        OrganisationType type;
+        Lines lines;  // kod|c2|c55|c9 of the payables
+    } cases[] = {
+        {"a chief administrator",
+         OrganisationType::chief_administrator,
+         {"130211000|70|0|70", "130226000|40|0|40", "140160211|300|120|420"}},
+        {"the financial body", OrganisationType::financial_body, {"130226000|40|0|40", "140160211|300|120|420"}},
+    };
+    context.settings.qmembud.kodb_bud = "7700";
+    write_postings(columns, {}, u"7700"_s);  // the budget's own file, of nothing this month
+    for (const auto& [who, type, lines] : cases) {
+        SCOPED_TRACE(who);
+        context.settings.qmembase.orgtyp_bas = int(type);
+        EXPECT_THAT(lines_of(calculate("g_169").rows.filter(equals(debt_col::dk, "к")), {col::kod, c2, c55, c9}),
+                    testing::ElementsAreArray(lines));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

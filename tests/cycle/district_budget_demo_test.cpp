@@ -112,12 +112,15 @@ TEST_F(DistrictBudgetOnTheDemo, EveryControlOfTheYearPasses) {
         EXPECT_THAT(found_by(mdkst, settlement.administration_id), IsEmpty());
         EXPECT_THAT(found_by(mdkprgod, settlement.administration_id), IsEmpty());
     }
-    EXPECT_THAT(differing_in(of_budget(), {"169-769"}), IsEmpty());
+    // «169 по кодам БК» shows only the reserves for leave, which it compares from last year's side alone.
+    const std::vector<std::string> reserves = districts_leave_reserves();
+    const std::string only_reserves = "169 по кодам БК: " + std::to_string(reserves.size());
+    EXPECT_THAT(differing_in(of_budget(), {"169-769"}), ElementsAre(only_reserves));
     EXPECT_THAT(
         differing_in(Organisations(folder(), {demo::budget_id}).all(), {"Баланс с группировкой", "128.9", "169-769"}),
-        IsEmpty());
-    EXPECT_THAT(debts_differing(of_budget()), IsEmpty());
-    EXPECT_THAT(debts_differing(Organisations(folder(), {demo::budget_id}).all()), IsEmpty());
+        ElementsAre(only_reserves));
+    EXPECT_THAT(debts_differing(of_budget()), testing::ElementsAreArray(reserves));
+    EXPECT_THAT(debts_differing(Organisations(folder(), {demo::budget_id}).all()), testing::ElementsAreArray(reserves));
 }
 
 // A kopeck more in one line of a form that the budget's accountant made is found by the preliminary check that
@@ -225,14 +228,17 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInLastYearsPackageIsFoundAgainstThisYears
     Table debts = last_year.read(u"g_169", december);
     const auto payable = debts.find([](ConstRow row) {
         return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == u"к" &&
-               row[debt_col::c9] > 0;
+               row[debt_col::c9] > 0 && !row[col::kod].startsWith(u"1401");
     });
     ASSERT_TRUE(payable);
     (*payable)[debt_col::c9] += 0.01_dec;
     const std::string account = (*payable)[col::kod].trimmed().toStdString();
     last_year.transact([&](Transaction& change) { change.replace(u"g_169", december, debts); });
 
-    const Lines found = debts_differing(of_budget());
+    Lines found = debts_differing(of_budget());
+    std::erase_if(found, [reserves = districts_leave_reserves()](const std::string& line) {
+        return std::ranges::count(reserves, line) > 0;
+    });
     ASSERT_EQ(found.size(), 1u);
     EXPECT_THAT(found.front(), testing::StartsWith("к|"));
     EXPECT_THAT(found.front(), testing::EndsWith("|-0.01"));

@@ -21,6 +21,7 @@
 #include "support/context.h"
 #include "support/december.h"
 #include "support/made_demo.h"
+#include "support/references.h"
 #include "ui/control/references/reference_checks.h"
 #include "ui/main/organisation_choice.h"
 
@@ -133,11 +134,22 @@ protected:
 
 TEST_F(InstitutionsReferencesOnTheDemo, EveryCheckAgreesInEachRoleAndAKopeckIsFound) {
     QSet<QString> shown;
-    for (const demo::Role each :
-         {demo::Role::school, demo::Role::library, demo::Role::sports_school, demo::Role::chief_administrator,
-          demo::Role::financial_body, demo::Role::budgets, demo::Role::culture_house}) {
+    // «169 по кодам БК» compares the reserves for leave from last year's side alone: with nothing chosen it shows
+    // last December's reserve of each organisation of the role that keeps one, the school's and the library's their
+    // own, the chief administrator's its chapter's four, the financial body's and the budgets' the district's five.
+    const auto reserves = [](std::size_t count) {
+        return count == 0 ? Lines{} : Lines{"БД|все|169 по кодам БК |" + std::to_string(count)};
+    };
+    for (const auto& [each, kept] : std::initializer_list<std::pair<demo::Role, std::size_t>>{
+             {demo::Role::school, 1},
+             {demo::Role::library, 1},
+             {demo::Role::sports_school, 0},
+             {demo::Role::chief_administrator, chapters_leave_reserves.size()},
+             {demo::Role::financial_body, districts_leave_reserves().size()},
+             {demo::Role::budgets, districts_leave_reserves().size()},
+             {demo::Role::culture_house, 0}}) {
         const std::unique_ptr<RoleContext> made = role(each);
-        EXPECT_THAT(walk(made->context, shown), testing::IsEmpty()) << demo::folder_of(each).toStdString();
+        EXPECT_EQ(walk(made->context, shown), reserves(kept)) << demo::folder_of(each).toStdString();
     }
     EXPECT_THAT(shown, testing::IsSupersetOf({u"721-710"_s, u"723-737"_s, u"723-769"_s, u"169 по кодам БК "_s}));
 

@@ -9,6 +9,7 @@
 #include "support/context.h"
 #include "support/december.h"
 #include "support/made_demo.h"
+#include "support/references.h"
 
 namespace zelmina {
 namespace {
@@ -26,7 +27,7 @@ TEST(ReferenceChecksBetweenYears, DebtsMeetLastDecembersAndAKopeckIsFoundAtBothL
         }),
                         {debt_col::dk, col::rasdel, col::chet, col::kod, otkl});
     };
-    EXPECT_THAT(differing(), testing::IsEmpty());
+    EXPECT_THAT(differing(), testing::ElementsAreArray(chapters_leave_reserves));
 
     // A kopeck more in one organisation's payables of last December.
     const Selection december{.month = 12};
@@ -41,12 +42,14 @@ TEST(ReferenceChecksBetweenYears, DebtsMeetLastDecembersAndAKopeckIsFoundAtBothL
     const Organisation owner = Organisations(last_year).at((*payable)[col::org_id]);
     last_year.transact([&](Transaction& change) { change.replace(u"g_169", december, rows); });
 
-    const Lines found = differing();
+    Lines found = differing();
+    std::erase_if(found, [](const std::string& line) { return std::ranges::count(chapters_leave_reserves, line) > 0; });
     ASSERT_EQ(found.size(), 1u);
     EXPECT_THAT(found.front(), testing::StartsWith("к|2|030225000|"));
     EXPECT_THAT(found.front(), testing::EndsWith("|-0.01"));
     const Table first = debts_against_last_year(context, district);
-    const auto row = first.find([](ConstRow each) { return is_detail(each) && each[otkl] != 0; });
+    const auto row = first.find(
+        [](ConstRow each) { return is_detail(each) && each[otkl] != 0 && !each[col::chet].startsWith(u"0401"); });
     const Organisations directory(context.folder());
     const Organisation* now = directory.find(owner.inn, owner.plat_mark);
     ASSERT_TRUE(now);

@@ -37,4 +37,19 @@ inline std::vector<std::string> differing_references(const ReferenceRun& run,
     return found;
 }
 
+// The reserves for leave of the demo's chapter as «169 по кодам БК» shows them against last December ("key|deviation"):
+// it compares the deferred incomes and the reserves (401) from last year's side only, so each of last December's
+// closings stands as its deviation. Each is a fifth of a month's wages, 80 000.00 for every ten employees: the
+// administration's thirty, the maintenance service's twenty, the school's fifty and the library's ten.
+inline const std::vector<std::string> chapters_leave_reserves{
+    "к|2|040160211|90101049900000110121|-240000", "к|2|040160211|90101139900000590111|-160000",
+    "к|2|040160211|90107020110100590111|-400000", "к|2|040160211|90108010210100590111|-80000"};
+
+// The same of the whole district: the financial body's ten employees too.
+inline std::vector<std::string> districts_leave_reserves() {
+    std::vector<std::string> reserves = chapters_leave_reserves;
+    reserves.push_back("к|2|040160211|99201069900000190121|-80000");
+    return reserves;
+}
+
 }  // namespace zelmina

@@ -61,6 +61,8 @@ Postings debt_postings(const FillerRun& run) {
 }
 
 // The budget's own file repeats, as opening balances, what the financial body's transfers and its 30305 hold.
+// Its reserves (401 60) are its own, as any employer's: no budget's file holds them, and they open the year as its
+// books do, so that the year's closing meets the balance and the opening last December's closing.
 bool repeats_openings(const FillerRun& run) {
     return run.pruf && run.context.OrgType() == OrganisationType::financial_body && run.finn == run.context.inn();
 }
@@ -70,6 +72,7 @@ void without_repeated_openings(const FillerRun& run, Postings& postings) {
     postings.update({nd, nk, n_org, gsum}, [](Row posting) {
         if (is_turnover(posting)) return;
         const QString only = posting[nd].isEmpty() ? posting[nk] : posting[nd];
+        if (slice(only, 2, 4) == u"4016") return;
         if (posting[n_org].isEmpty() || occurs(u"Трансферты", posting[n_org]) ||
             (only.contains(u"30305") && posting[n_org].isEmpty())) {
             posting[gsum] = 0;

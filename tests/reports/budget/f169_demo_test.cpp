@@ -60,6 +60,16 @@ TEST(DemoDebts, TheDebtsOfTheLedgerAgreeWithTheBalance) {
     }
 }
 
+// The administration's reserve for leave grows at each year's end by a fifth of a month's wages, 1 200 000.00: last
+// December closed it at 240 000.00, which this year opens with, and December's 240 000.00 more bring it to 480 000.00.
+TEST(DemoDebts, TheAdministrationsReserveForLeaveOpensWithLastYearsAndGrowsInDecember) {
+    DemoContext demo;
+    const Table creditors = calculated(demo, "0503169.1_к", demo::administration.id);
+    EXPECT_THAT(lines_of(creditors.filter([](ConstRow row) { return slice(row[col::kod], 2, 4) == u"4016"; }),
+                         {col::kod, kodbk, c2, c55, c77, c9}),
+                testing::ElementsAre("140160211|90101049900000110121|240000|240000|0|480000"));
+}
+
 // "Расчет" leaves the saved report as it is: only the save replaces it, and a refused save does not.
 TEST(DemoDebts, OnlyTheSaveReplacesTheSavedReport) {
     DemoContext demo;

@@ -3,6 +3,7 @@
 #include "app/turnover_files.h"
 #include "calc/budget_codes.h"
 #include "calc/debt_terms.h"
+#include "calc/postings/posting_fields.h"
 #include "calc/settlements.h"
 #include "reports/budget/f169/debt_prints.h"
 #include "reports/engine/cell_marks.h"
@@ -33,6 +34,16 @@ protected:
         const QString file = turnover_file(main_fil(context, inn).dfoxusf, inn);
         QDir().mkpath(QFileInfo(file).path());
         write_dbf(file, table_of({text_field(TextColumn{u"mes"}, 2)}, {}));  // of no month yet
+    }
+
+    // The school's postings of March.
+    void post(const Columns& columns, const Lines& lines) {
+        Table postings = rows_of(Table(posting_fields()), columns, lines);
+        postings.fill(col::inn, u"7700000001"_s);
+        postings.fill(post::mes, u"03"_s);
+        const QString file = turnover_file(main_fil(context, u"7700000001"_s).dfoxusf, u"7700000001"_s);
+        QDir().mkpath(QFileInfo(file).path());
+        write_dbf(file, postings);
     }
 
     // Last year's folder, where the school was organisation 7: rows of "month_n|kod|kodbk|c9" of its debtors.
@@ -78,6 +89,33 @@ TEST_F(Form169, TheAccountsOfClassFourStandAfterTheTotalOfTheDebts) {
                             "Итого по синтетическому коду счета: 130200000|10|12", "Всего задолженности|10|12",
                             "140140151|100|100", "Всего по счету 040140000|100|100", "140160211|7|7",
                             "Всего по счету 040160000|7|7"));
+}
+
+// From the postings: the deferred incomes (401 40) and the reserves (401 60) keep their КОСГУ, each with its opening,
+// its increase, its decrease and its closing, and stand apart from the debts, which the use of the reserve makes.
+TEST_F(Form169, TheDeferredIncomesAndTheReservesOfThePostingsHaveLinesAndTotalsOfTheirOwn) {
+    using namespace post;
+    post({nd, nk, gsum, prik, adm, rasdr, cst, cstv, st, rasdd, adm1, rasdr1, cst1, cstv1, st1, rasdd1, n_org},
+         {
+             "|140160211|300||||||||901|0702|0110100590|111|211||",  // the reserve for leave at the start
+             "140120211|140160211|120||||||||901|0702|0110100590|111|211||",
+             "140160211|130211730|50||901|0702|0110100590|111|211||901|0702|0110100590|111|211||",
+             "|140140131|200||||||||901|||||11301995050000130|",  // paid for services not yet rendered
+             "120531560|140140131|60||||||||901|||||11301995050000130|",
+             "140140131|140110131|80||901|||||11301995050000130|||||||",
+         });
+    const auto report = open("0503169.1_к");
+    ASSERT_TRUE(report->calculate().done);
+    report->total();
+    const std::string wages = "90107020110100590111", services = "90111301995050000130";
+    // The reserve: 300 + 120 - 50 = 370; the deferred incomes: 200 + 60 - 80 = 180; what the reserve paid for is
+    // owed to the workers, a debt of 50, and the only one that the total of the debts takes.
+    EXPECT_THAT(
+        lines_of(report->rows(), {col::kod, kodbk, c2, c55, c77, c9}),
+        ElementsAre("130211000|" + wages + "|0|50|0|50", "Итого по коду счета: 130211000||0|50|0|50",
+                    "Итого по синтетическому коду счета: 130200000||0|50|0|50", "Всего задолженности||0|50|0|50",
+                    "140140131|" + services + "|200|60|80|180", "Всего по счету 040140000||200|60|80|180",
+                    "140160211|" + wages + "|300|120|50|370", "Всего по счету 040160000||300|120|50|370"));
 }
 
 TEST_F(Form169, ASectionWithoutCodesHasOneLineForEachAccount) {
