@@ -206,6 +206,21 @@ TEST_F(Deviations, SourcesAreListedByTheirLinesPercentageAlone) {
     }
 }
 
+// As the scheme comes, line 520 lists the credits drawn and line 521 the budget credits given, each executed at 10 %
+// of its plan, below the first quarter's 25 %; the increase of the balances is no source of internal financing and
+// is never listed, however far it stands from its plan.
+TEST_F(Deviations, TheStarterSchemeListsTheCreditsDrawnAndGivenButNotTheBalances) {
+    set_option(u"templ64", FlagColumn(u"voc_kosgu"), true, equals(col::str_num, 520));
+    store(u"kist_127", school, {col::kod, col::str_num, col::plan, col::fact, col::calc_mark},
+          {"00001020000040000710|5200050|1000|100|F", "00001060501040000540|5200440|2000|200|F",
+           "00001050201040000510|5201150|-3000|-300|F"});
+    const auto report = open("0503164");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 4)).filter(is_detail),
+                         {col::kod, col::str_num, col::c[3], col::c[5], col::c[7]}),
+                ElementsAre("00001020000040000710|520|1000|100|-900", "00001060501040000540|520|2000|200|-1800"));
+}
+
 // An income line is explained by a text alone, as its checks ask; a new calculation keeps that text as it keeps an
 // expense line's code and text. 100 received of 1000 planned is 10 %, below the first quarter's 25 %.
 TEST_F(Deviations, ARecalculationKeepsTheIncomeReasonTypedWithoutACode) {

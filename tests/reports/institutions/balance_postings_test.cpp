@@ -49,6 +49,25 @@ TEST(InstitutionBalance, OpeningAndClosingBalancesLessTheSubtractedAccounts) {
                 ElementsAre("10|800|1250|0|0|0|0", "20|0|500|0|0|0|0"));
 }
 
+// On the starter scheme the depreciation of the intangible assets (0 104 39) reduces them and not the fixed assets:
+// equipment of 1000 depreciated by 200, software of 600 amortised by 150 and by 30 more in the month.
+TEST(InstitutionBalance, TheStarterSchemeReducesEachKindOfAssetByItsOwnDepreciation) {
+    StarterContext t;
+    const Table scheme = t.folder().read(u"templ730").filter([](ConstRow line) {
+        return one_of(int(line[col::str_num]), 10, 20, 40, 50);
+    });
+    const Table lines = lines_of_balance(t.context, scheme,
+                                         {
+                                             "9801000079||410134000||1000",
+                                             "9801000079|||410434000|200",
+                                             "9801000079||410230000||600",
+                                             "9801000079|||410439000|150",
+                                             "9801000079|33н|440120271|410439000|30",
+                                         });
+    EXPECT_THAT(lines_of(lines, {col::str_num, c[4], c[8]}),
+                ElementsAre("10|1000|1000", "20|200|200", "40|600|600", "50|150|180"));
+}
+
 TEST(InstitutionBalance, CounterpartiesKeepTheNetOfTheirDebitsAndCreditsOnTheirSide) {
     StarterContext t;
     // Receivables on incomes, and the same account's credit balances among the liabilities.
