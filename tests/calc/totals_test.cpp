@@ -108,6 +108,12 @@ TEST_F(ExpenseSubtotalsTest, FollowTheConditionsOfAConsolidation) {
     EXPECT_THAT(lines_of(itog_clickcst(folder(), rows, {by_article}).rows.filter(is_total), shown),
                 ElementsAre("|||137", "|0110100001||130", "|0110100001|121|100", "|0110100001|129|30", "|0110200002||7",
                             "|0110200002|540|7"));
+
+    // The whole form by kind needs no choice of conditions when the articles come first.
+    const ExpenseLevels by_article_and_kind{.chi3 = true, .ch01 = false, .ch02 = false};
+    EXPECT_THAT(lines_of(itog_clickcst(folder(), rows, {by_article_and_kind}).rows.filter(is_total), shown),
+                ElementsAre("|||137", "||121|100", "||129|30", "||540|7", "|0110100001||130", "|0110100001|121|100",
+                            "|0110100001|129|30", "|0110200002||7", "|0110200002|540|7"));
 }
 
 // Incomes (section 1) total into line 100, expenses (section 2) into line 200, and the result of execution 450 is

@@ -235,7 +235,8 @@ ExpenseSubtotals itog_clickcst(const YearFolder& folder, const Table& rows, cons
         b.add(b.level({col::ved, section(), col::cst, col::vid}, &b.sections, in_subsection));
     }
     if (b.special && b.on.chi3 && b.on.ch3) b.add(b.level({col::eco_st}, nullptr, is_given(col::eco_st)));
-    if (b.special && b.on.chi3 && b.on.check4) b.add(b.level({col::vid}, nullptr, is_given(col::vid)));
+    // The whole form by kind asks for no choice of conditions here, unlike the totals by KOSGU.
+    if (b.on.chi3 && b.on.check4) b.add(b.level({col::vid}, nullptr, is_given(col::vid)));
     return b.finish();
 }
 
