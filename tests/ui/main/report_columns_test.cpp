@@ -80,5 +80,39 @@ TEST(ReportColumnsTest, OnALaptopsScreenTheNameGivesWayToTheAmounts) {
     EXPECT_EQ(narrow.amounts, laptop_look.amounts);
 }
 
+// A balance's list of accounts gives way after its name, down to its first account whole, and takes its room back.
+TEST(ReportColumnsTest, ABalancesAccountsGiveWayAfterItsName) {
+    Grid grid;
+    GridColumns columns = balance_columns();
+    columns.insert(columns.begin() + 1, {.column = col::chet, .caption = "Код счета", .width = 70, .frozen = true});
+    Fields fields{text_field(col::k_name, 254), text_field(col::chet, 60), text_field(col::kod, 3)};
+    for (int number = 3; number <= 8; ++number) fields.push_back(amount_field(col::c[number]));
+    const QString accounts = u"010410000,010432000,010434000"_s;
+    grid.set_content(table_of(fields, {"Уменьшение стоимости основных средств, всего|" + accounts.toStdString() +
+                                       "|20|-999999999.99|-999999999.99|-999999999.99|-999999999.99|"
+                                       "-999999999.99|-999999999.99"}),
+                     columns);
+    let_name_give_way(grid);
+    show_window(grid);
+    const QFontMetrics metrics = grid.view()->fontMetrics();
+    const auto shown_accounts = [&](int width) {
+        grid.resize(width, 400);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int total = 0;
+        for (int column = 0; column < grid.model().columnCount(); ++column) total += grid.column_width(column);
+        return std::pair(total - grid.view()->viewport()->width(),
+                         fitted_text(accounts, metrics, grid.column_width(1) - 8));
+    };
+
+    const auto [laptop_overflow, laptop_accounts] = shown_accounts(laptop - organisations_panel);
+    EXPECT_LE(laptop_overflow, 0) << "no sideways scroll";
+    EXPECT_EQ(grid.column_width(0), 150);
+    EXPECT_EQ(laptop_accounts, u"010410000,…"_s);
+    const auto [wide_overflow, wide_accounts] = shown_accounts(1920 - organisations_panel);
+    EXPECT_EQ(wide_overflow, 0);
+    EXPECT_TRUE(wide_accounts.startsWith(u"010410000,010432000"_s)) << "the accounts take their room back";
+    EXPECT_EQ(shown_accounts(laptop - organisations_panel).second, laptop_accounts);
+}
+
 }  // namespace
 }  // namespace zelmina
