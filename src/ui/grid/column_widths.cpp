@@ -108,6 +108,21 @@ QString fitted_text(const QString& line, const QFontMetrics& metrics, int width)
     return metrics.elidedText(line, Qt::ElideRight, width);
 }
 
+int narrowest_code_list(const GridModel& model, int column, const QFontMetrics& metrics) {
+    if (model.kind(column) != Value::Kind::text || holds_codes(model, column)) return 0;
+    static const QRegularExpression between_codes(u"\\s*,\\s*"_s);
+    int first = 0;
+    bool has_list = false;
+    for (std::size_t row = 0; row < std::min(model.rows().size(), sampled_rows); ++row) {
+        const QStringList codes =
+            model.text(model.rows()[row], column).trimmed().split(between_codes, Qt::SkipEmptyParts);
+        if (codes.isEmpty() || !std::ranges::all_of(codes, is_code)) continue;
+        has_list = has_list || codes.size() > 1;
+        first = std::max(first, metrics.horizontalAdvance(codes.front() + (codes.size() > 1 ? u",…"_s : QString())));
+    }
+    return has_list ? first + padding : 0;
+}
+
 std::vector<int> starting_widths(const GridModel& model, const QFontMetrics& metrics) {
     std::vector<int> widths;
     for (const GridColumn& column : model.columns()) {

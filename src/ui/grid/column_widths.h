@@ -12,6 +12,10 @@ std::vector<int> starting_widths(const GridModel& model, const QFontMetrics& met
 // The same or wider, so that no number or code is cut.
 std::vector<int> widened(std::vector<int> widths, const GridModel& model, const QFontMetrics& metrics);
 
+// The least room of a column of lists of codes when the figures need the rest: its first code whole and "…"; 0 for
+// other columns, which keep theirs.
+int narrowest_code_list(const GridModel& model, int column, const QFontMetrics& metrics);
+
 // The text of a cell as it is drawn in `width`: cut with "…" when it does not fit, a list of codes after a whole code.
 QString fitted_text(const QString& line, const QFontMetrics& metrics, int width);
 

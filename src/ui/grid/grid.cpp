@@ -101,12 +101,30 @@ void Grid::fill_width() {
         dragged_widths_.contains(model_->columns()[filling].caption)) {
         return;
     }
+    // Where a name at its least still leaves the figures out of sight, lists of codes give way too, down to their first
+    // code; they take their room back when there is some.
+    std::vector<int> code_lists(widths.size(), 0);
+    for (int column = 0; filling_->least && !filling_->in_sight && column < int(widths.size()); ++column) {
+        if (column == filling || column >= int(asked_widths_.size()) ||
+            dragged_widths_.contains(model_->columns()[column].caption)) {
+            continue;
+        }
+        code_lists[column] = narrowest_code_list(*model_, column, fontMetrics());
+        if (code_lists[column] > 0) widths[column] = std::max(widths[column], asked_widths_[column]);
+    }
     const int view = view_->viewport()->width(), asked = asked_widths_.at(filling);
     const int before = std::accumulate(widths.begin(), widths.begin() + filling, 0);
     const int others = std::accumulate(widths.begin(), widths.end(), 0) - widths[filling];
     const int least = filling_->in_sight ? std::min(asked, std::max(view - before, filling_->least.value_or(0)))
                                          : filling_->least.value_or(asked);
     widths[filling] = std::max(least, view - others);
+    int overflow = std::accumulate(widths.begin(), widths.end(), 0) - view;
+    for (int column = 0; overflow > 0 && column < int(widths.size()); ++column) {
+        if (code_lists[column] == 0) continue;
+        const int given = std::clamp(overflow, 0, std::max(widths[column] - code_lists[column], 0));
+        widths[column] -= given;
+        overflow -= given;
+    }
     view_->set_widths(std::move(widths));
 }
 

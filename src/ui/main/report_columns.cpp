@@ -1,9 +1,14 @@
 #include "ui/main/report_columns.h"
 
 #include "reports/engine/cell_rules.h"
+#include "ui/dictionaries/editor_columns.h"
+#include "ui/grid/grid.h"
 
 namespace zelmina {
 namespace {
+
+// About twenty letters: the beginning of a name tells the line among its neighbours.
+constexpr int narrowest_name = 150;
 
 QColor colour_of(Tint tint) {
     switch (tint) {
@@ -47,6 +52,14 @@ GridColumn grid_column(const FormDescription& form, const ReportColumn& column, 
         .colour = [&form, column, flags_control_lines](
                       ConstRow row) { return colour_of(cell_tint(form, column, row, flags_control_lines)); },
     };
+}
+
+void let_name_give_way(Grid& grid) {
+    const GridColumns& columns = grid.model().columns();
+    const ColumnName name = widest_name_column(columns);
+    const auto named = std::ranges::find(columns, name, &GridColumn::column);
+    if (named == columns.end()) return grid.set_filling_column(name);
+    grid.set_filling_column(name, std::min(named->width, narrowest_name));
 }
 
 }  // namespace zelmina

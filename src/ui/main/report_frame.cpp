@@ -153,9 +153,8 @@ void ReportFrame::show_entry_columns() {
     }
     copied_.clear();
     grid_->set_base_filter({});
-    const ColumnName name = widest_name_column(columns);
     grid_->set_content(entry_rows(), std::move(columns));
-    grid_->set_filling_column(name);
+    let_name_give_way(*grid_);
     filter_rows();
 }
 
@@ -183,9 +182,8 @@ bool ReportFrame::consolidate(const Scope& scope, Layout layout) {
         GridColumns columns;
         for (const ReportColumn& column : columns_) columns.push_back(grid_column(report_->description(), column));
         grid_->set_base_filter({});
-        const ColumnName name = widest_name_column(columns);
         grid_->set_content(result.rows, std::move(columns));
-        grid_->set_filling_column(name);
+        let_name_give_way(*grid_);
         layout == Layout::keys ? filter_rows() : show_all_rows();
     }
     result.outcome.show(report_->context().dialogs());
