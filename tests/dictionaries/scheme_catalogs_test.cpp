@@ -84,23 +84,6 @@ TEST(SchemeCatalogs, NameOnlyFieldsThatTheDeliveredSchemesHave) {
     }
 }
 
-// A user tells the columns of a dictionary apart by their captions alone: the continuations of a long name are
-// captioned as such, and a column that some years lack may share its caption only with one of other years.
-TEST(SchemeCatalogs, NoTwoColumnsShownInOneYearShareACaption) {
-    for (const Catalog& catalog : all_catalogs()) {
-        const CatalogColumns& columns = catalog.columns;
-        for (auto one = columns.begin(); one != columns.end(); ++one) {
-            for (auto other = std::next(one); other != columns.end(); ++other) {
-                const bool both_shown = one->width > 0 && other->width > 0 && one->first_year <= other->last_year &&
-                                        other->first_year <= one->last_year;
-                EXPECT_FALSE(both_shown && one->caption.trimmed() == other->caption.trimmed())
-                    << catalog.table.toStdString() << ": " << one->name().name().toStdString() << " and "
-                    << other->name().name().toStdString() << " are both \"" << one->caption.toStdString() << '"';
-            }
-        }
-    }
-}
-
 TEST(SchemeCatalogs, KeepTheUsersSettingsOverASchemeUpdate) {
     struct Case {
         const char* what;

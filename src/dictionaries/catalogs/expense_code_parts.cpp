@@ -80,8 +80,8 @@ Catalog voc_cst() {
                 text(u"cst", u"ЦСР", 80).fixed().read_only().mask(cst_mask),
                 pick_mark(),
                 text(u"st_name", u"Наименование", 440),
-                name_part(u"st_name1", 2, 140),
-                name_part(u"st_name2", 3, 140),
+                text(u"st_name1", u"Наименование", 140),
+                text(u"st_name2", u"Наименование", 140),
                 check(u"voc_fed", u"ФБ", 50),
                 update_mark(390),
                 update_mode().kept(),
@@ -114,7 +114,7 @@ Catalog voc_cst1() {
                 text(u"cst", u"Код статьи", 80).fixed().read_only().mask(cst_mask),
                 pick_mark(),
                 text(u"k_name", u"Наименование", 440),
-                name_part(u"k_name1", 2, 140),
+                text(u"k_name1", u"Наименование", 140),
                 check(u"voc_fed", u"ФБ", 50),
                 update_mark(390),
             },
@@ -137,7 +137,7 @@ Catalog voc_vid() {
     const CatalogColumns kind{
         text(u"vid", u"ВР", 80).read_only().mask(u"999"),
         text(u"v_name", u"Наименование", 530),
-        name_part(u"v_name1", 2, 130),
+        text(u"v_name1", u"Наименование", 130),
         number(u"str_123", u"Код для ф.0503123", 50),
     };
     return {

@@ -34,9 +34,9 @@ Catalog voc_dohod() {
         update_mark(190),
     };
     const CatalogColumns rest{
-        name_part(u"k_name1", 2, 30),
-        name_part(u"k_name2", 3, 30),
-        name_part(u"k_name3", 4, 30),
+        text(u"k_name1", u"Наим. 2", 30),
+        text(u"k_name2", u"Наим. 3", 30),
+        text(u"k_name3", u"Наим. 4", 30),
         number(u"str428", u"Код строки", 50),
     };
     Catalog catalog = classifier("dohod", code + totals_targets(5) + rest,

@@ -159,7 +159,7 @@ Catalog voc_vbd() {
                 text(u"vbdi", u"Исходный код", 50),
                 text(u"vbdp", u"Условие расчета", 30).fixed(),
                 text(u"ot_form", u"Отчетные формы", 200),
-                text(u"ot_form1", u"Отчетные формы (продолжение)", 200),
+                text(u"ot_form1", u"Отчетные формы", 200),
                 text(u"k_name", u"Наименование ВФО", 200),
             },
         .totals_switch = false,

@@ -48,10 +48,6 @@ CatalogColumn text(QStringView name, QStringView caption, int width) {
     return {text_field(ColumnName(name), 254), caption.toString(), width};
 }
 
-CatalogColumn name_part(QStringView name, int part, int width) {
-    return text(name, u"Наим. %1"_s.arg(part), width);
-}
-
 CatalogColumn number(QStringView name, QStringView caption, int width) {
     return {integer_field(ColumnName(name)), caption.toString(), width};
 }

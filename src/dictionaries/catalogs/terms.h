@@ -40,8 +40,6 @@ CatalogColumn date(QStringView name, QStringView caption, int width);
 CatalogColumn hidden_number(QStringView name);
 CatalogColumn hidden_check(QStringView name);
 
-// The second or a later part of a long name, which printing joins to the first: "Наим. 2" and so on.
-CatalogColumn name_part(QStringView name, int part, int width);
 // "Итог1" and so on.
 CatalogColumns totals_targets(int count, int width = 50);
 // The ticks of a picker, which the editor does not show. A catalog without the first has it put before its columns.
