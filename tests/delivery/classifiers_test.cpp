@@ -99,5 +99,17 @@ TEST(StarterClassifiers, EveryExpenseKindFlowsIntoALineOfOneOfItsKosgu) {
     EXPECT_GT(checked, 50);
 }
 
+// The Keysystems text exports of the reasons write the second name, so a reason without one would go out nameless.
+TEST(StarterClassifiers, EveryReasonHasItsNameForTheTextExport) {
+    for (const QStringView name : {u"klas164", u"klas169"}) {
+        const Table reasons = starter_table(name);
+        EXPECT_GT(reasons.size(), 5u) << name.toString().toStdString();
+        for (ConstRow reason : reasons) {
+            EXPECT_FALSE(reason[col::k_name1].trimmed().isEmpty())
+                << name.toString().toStdString() << " " << reason[col::kod].toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
