@@ -78,5 +78,38 @@ TEST(StarterClassifiers, CorrespondenceTablesNameOnlyDetailCodes) {
     }
 }
 
+// The cash-flow line of an expense kind is the line of a KOSGU group that the correspondence table admits for it.
+TEST(StarterClassifiers, EveryExpenseKindFlowsIntoALineOfOneOfItsKosgu) {
+    constexpr IntColumn str_123{u"str_123"};
+    constexpr TextColumn str_kod{u"str_kod"};  // the KOSGU of a line
+    const Table lines = starter_table(u"templ23").filter(equals(col::rasdel, 2));
+    const Table admitted = starter_table(u"pril5");
+    int checked = 0;
+    for (ConstRow kind : starter_table(u"vid_ras").filter(is_detail)) {
+        if (kind[str_123] == 0) continue;
+        const QString vid = kind[col::vid].trimmed();
+        QString group = lines.first(str_kod, equals(col::str_num, kind[str_123])).value_or(QString()).trimmed();
+        while (group.endsWith(u'0')) group.chop(1);
+        const bool fits = group.size() > 0 && admitted.count([&](ConstRow row) {
+            return row[col::vid].trimmed() == vid && row[col::eco_st].trimmed().startsWith(group);
+        }) > 0;
+        EXPECT_TRUE(fits) << vid.toStdString() << " -> line " << kind[str_123];
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+}
+
+// The Keysystems text exports of the reasons write the second name, so a reason without one would go out nameless.
+TEST(StarterClassifiers, EveryReasonHasItsNameForTheTextExport) {
+    for (const QStringView name : {u"klas164", u"klas169"}) {
+        const Table reasons = starter_table(name);
+        EXPECT_GT(reasons.size(), 5u) << name.toString().toStdString();
+        for (ConstRow reason : reasons) {
+            EXPECT_FALSE(reason[col::k_name1].trimmed().isEmpty())
+                << name.toString().toStdString() << " " << reason[col::kod].toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
