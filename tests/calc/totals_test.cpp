@@ -90,6 +90,16 @@ TEST_F(ExpenseSubtotalsTest, StandAboveTheirDetails) {
                             "0104|0110100001|120|130", "0104|0110100001|121|100", "0104|0110100001|129|30", "0113|||7",
                             "0113|0110200002||7", "0113|0110200002|500|7", "0113|0110200002|540|7"));
     EXPECT_THAT(lines_of(dropped, {col::vid}), ElementsAre("999"));
+
+    // A consolidation that totals every report anew adds the section over its subsections: 100 + 30 + 7. Entry,
+    // above, writes none, and neither does a consolidation that keeps the reports' own totals.
+    const auto sections = [&](const ExpenseGrouping& grouping) {
+        return lines_of(
+            itog_click2_16(folder(), rows, grouping).rows.filter([](ConstRow row) { return row[col::cst].isEmpty(); }),
+            shown);
+    };
+    EXPECT_THAT(sections({.consolidation = true}), ElementsAre("|||137", "0100|||137", "0104|||130", "0113|||7"));
+    EXPECT_THAT(sections({.consolidation = true, .ks_check = false}), ElementsAre("|||137", "0104|||130", "0113|||7"));
 }
 
 TEST_F(ExpenseSubtotalsTest, FollowTheConditionsOfAConsolidation) {
