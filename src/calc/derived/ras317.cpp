@@ -342,8 +342,7 @@ Calculation ras317(Context& context, const CalculationOrder& order, int rasdel) 
     Table rows = members_by_level(context, order, rasdel, scheme);
     rows.append(keeps_exclusions ? saved_exclusions(context, order, rasdel)
                                  : exclusions_317(context, order.organisation, order.month, rasdel));
-    if (rasdel != 2)
-        rows = on_reporting_codes(rows, context.folder().read(section_classifier(rasdel).table), rasdel);
+    if (rasdel != 2) rows = on_reporting_codes(rows, context.folder().read(section_classifier(rasdel).table), rasdel);
     rows = on_scheme_lines(rows, scheme, order, rasdel);
     if (!keeps_exclusions) rows = with_last_months_plan_exclusions(rows, context, order);
 
