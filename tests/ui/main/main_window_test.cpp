@@ -77,6 +77,8 @@ class MainWindowTest : public testing::Test {
 protected:
     YearFolder& folder() { return anna.run.context.folder(); }
 
+    void consolidate_with_only_the_librarys_saved(const TextColumn& column, const QString& value);
+
     void put_saved(int org_id, const Lines& lines) {
         Table rows = rows_of(folder().structure(u"kdoh_127"), {col::kod, col::plan}, lines);
         rows.fill(col::org_id, org_id);
@@ -755,11 +757,11 @@ TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReporte
     EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
 }
 
-// An organisation that takes no part in consolidations ("0" in the directory) makes none with its report: the budgets
-// whose files a financial body receives are summed where their own budgets are.
-TEST_F(MainWindowTest, AReportOfAnOrganisationLeftOutOfConsolidationsMakesNone) {
-    folder().transact([](Transaction& change) {
-        change.update(u"org", {.where = equals(col::id, library.id)}, [](Row row) { row[TextColumn(u"krn")] = "0"; });
+// The library, with `column` of its directory row set to `value`, has saved the incomes; the school asks for «Свод»
+// of them, which is refused when the library takes no part in it.
+void MainWindowTest::consolidate_with_only_the_librarys_saved(const TextColumn& column, const QString& value) {
+    folder().transact([&](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, library.id)}, [&](Row row) { row[column] = value; });
     });
     anna.window.command([&] { anna.window.reload(); });
     put_saved(library.id, {services.toStdString() + "|300"});
@@ -768,6 +770,12 @@ TEST_F(MainWindowTest, AReportOfAnOrganisationLeftOutOfConsolidationsMakesNone) 
     anna.press("Свод");
     EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
     EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
+}
+
+// An organisation that takes no part in consolidations ("0" in the directory) makes none with its report: the budgets
+// whose files a financial body receives are summed where their own budgets are.
+TEST_F(MainWindowTest, AReportOfAnOrganisationLeftOutOfConsolidationsMakesNone) {
+    consolidate_with_only_the_librarys_saved(TextColumn(u"krn"), "0");
 
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.press("Свод");
@@ -779,16 +787,7 @@ TEST_F(MainWindowTest, AReportOfAnOrganisationLeftOutOfConsolidationsMakesNone) 
 // On a tab of one kind of support the same form saved under another kind is not counted: with none of the tab's own
 // saved, the consolidation is refused rather than made of nobody's figures.
 TEST_F(MainWindowTest, AReportOfAnotherKindOfSupportMakesNoConsolidationOnTheTab) {
-    folder().transact([](Transaction& change) {
-        change.update(u"org", {.where = equals(col::id, library.id)}, [](Row row) { row[col::plat_mark] = "ПДД"; });
-    });
-    anna.window.command([&] { anna.window.reload(); });
-    put_saved(library.id, {services.toStdString() + "|300"});
-    anna.click_organisation(school.inn);
-    anna.click_node(incomes);
-    anna.press("Свод");
-    EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
-    EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
+    consolidate_with_only_the_librarys_saved(col::plat_mark, "ПДД");
     EXPECT_EQ(anna.window.organisation()->id, school.id);
 }
 
