@@ -288,6 +288,26 @@ TEST_F(Balance, ReferenceIsSavedOnlyWhenItsAmountsAreSpread) {
     EXPECT_EQ(open("s_0503130", school, Caller::batch)->save_click().soer, "");
 }
 
+// The lines of accounts 12 and 16 and the guarantees' sub-lines are rare on a balance: an amount on them is shown
+// in yellow, column by column, and is saved all the same.
+TEST_F(Balance, ReferenceShowsInYellowTheLinesThatAreRareOnABalance) {
+    store(u"g_130", school, reference_line, {"120|5|0", "130|4|4", "160|0|7", "112|3|3"});
+    const auto report = open("s_0503130");
+    const FormDescription& form = report->description();
+    ASSERT_EQ(form.columns[3].caption, "4.На начало года");
+    ASSERT_EQ(form.columns[4].caption, "5.На конец отчетного периода");
+    std::vector<std::string> tints;
+    for (ConstRow row : report->rows().filter([](ConstRow row) { return row[c[4]] != 0 || row[c[5]] != 0; })) {
+        std::string line = std::to_string(row[col::str_num]);
+        for (const int at : {3, 4}) line += cell_tint(form, form.columns[at], row) == Tint::warning ? " y" : " -";
+        tints.push_back(line);
+    }
+    EXPECT_THAT(tints, ElementsAre("110 - -", "112 y y", "120 y -", "130 - -", "160 - y"));
+
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_numbered(stored(u"g_130"), {120, 160}, reference_line), ElementsAre("120|5|0", "160|0|7"));
+}
+
 // A reference has the lines that name its balance; that of the separating balance has all, and the budget's balance
 // takes those of 0503130.
 TEST_F(Balance, ReferenceHasTheLinesOfItsBalance) {

@@ -138,6 +138,15 @@ TEST_F(OffBalanceReference, TheTopLevelsMakeTheirReferencesOnlyWhereTheSchemeLet
     }
 }
 
+// The printed lines carry the form's codes of three digits, as the reference of a budget's balance prints its own.
+TEST_F(OffBalanceReference, PrintsTheLineCodesOfTheForm) {
+    put(u"temps730", {col::str_num, col::chet, col::bal_name}, {"10|01|Имущество", "170|17|Поступления"});
+    store(u"g_730", school, {col::str_num, c[9]}, {"10|4", "170|25"});
+    const auto report = open("s_0503730");
+    const Table printed = report->print_proc(report->rows()).tables.front();
+    EXPECT_THAT(lines_of(printed, {col::chet, col::str_num, c[9], c[11]}), ElementsAre("01|010|4|4", "17|170|25|25"));
+}
+
 TEST_F(OffBalanceReference, KeysystemsGetsTheAccountOfEachLine) {
     put(u"temps730", {col::str_num, col::chet}, {"170|17", "210|21"});
     const auto report = open("s_0503730");

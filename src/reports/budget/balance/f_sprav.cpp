@@ -38,8 +38,13 @@ bool is_not_spread(ConstRow line) {
 }
 
 void check(Table& lines) {
+    // Special equipment for research under contract (account 12), overpaid pensions and benefits (16) and the
+    // guarantees of a state or a municipality (lines 111 and 112) are rare on a balance: an amount there is worth a
+    // second look, but does not stop the saving. The accounts are known by their numbers (12, 16) as well as by the
+    // form's line codes (120, 160) that the delivered schemes give them.
     const auto unusual = [](const AmountColumn& amount) {
-        return [=](ConstRow line) { return one_of(line[col::str_num], 12, 16, 111, 112) && line[amount] != 0; };
+        return
+            [=](ConstRow line) { return one_of(line[col::str_num], 12, 16, 120, 160, 111, 112) && line[amount] != 0; };
     };
     // Accounts 17 and 18 hold receipts and payments less their refunds.
     const auto negative = [](const AmountColumn& amount) {

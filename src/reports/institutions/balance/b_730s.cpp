@@ -76,6 +76,8 @@ class b_730s : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
+    // The printed lines carry the form's codes of three digits: 010, 020 ... 300.
+    Printout print_proc(const Table& shown) const override { return {.tables = {with_printed_line_codes(shown)}}; }
     ExportTables export_fns(Table rows) override;
     // Keysystems reads each line with the number of its off-balance account, as the scheme has it.
     KeysystemsSteps keysystems_steps() override {
