@@ -126,9 +126,10 @@ int narrowest_code_list(const GridModel& model, int column, const QFontMetrics& 
 }
 
 int narrowest_width(const GridModel& model, int column, const QFont& font, int width) {
-    // Without rows there is no value to go by: the column keeps its room for the first ones typed.
-    if (model.rows().empty()) return width;
+    // Without rows there is no value to go by: the column keeps its room for the first ones typed. A result's figures
+    // keep the one width that fits them all.
     const GridColumn& described = model.columns()[column];
+    if (model.rows().empty() || described.fits_figures) return width;
     QFont cells = font;
     cells.setBold(described.bold);
     const QFontMetrics metrics(cells);
