@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "ui/grid/cell_text.h"
+#include "ui/grid/grid_delegate.h"
 #include "ui/grid/grid_header.h"
 
 namespace zelmina {
 namespace {
 
 constexpr int padding = 12;
+constexpr int around_text = 2 * cell_text_margin + 1;  // and the grid's line
 constexpr int widest_fitted = 480;
 constexpr int longest_code = 20;
 constexpr int widest_word = 110;
@@ -121,6 +123,28 @@ int narrowest_code_list(const GridModel& model, int column, const QFontMetrics& 
         first = std::max(first, metrics.horizontalAdvance(codes.front() + (codes.size() > 1 ? u",…"_s : QString())));
     }
     return has_list ? first + padding : 0;
+}
+
+int narrowest_width(const GridModel& model, int column, const QFont& font, int width) {
+    // Without rows there is no value to go by: the column keeps its room for the first ones typed. A result's figures
+    // keep the one width that fits them all.
+    const GridColumn& described = model.columns()[column];
+    if (model.rows().empty() || described.fits_figures) return width;
+    QFont cells = font;
+    cells.setBold(described.bold);
+    const QFontMetrics metrics(cells);
+    int values = 0;
+    if (model.kind(column) == Value::Kind::number) {
+        values = std::max(widest_number(model, column, metrics), widest_amount(model, column, metrics));
+    } else if (holds_codes(model, column)) {
+        values = std::max(metrics.horizontalAdvance(described.mask), sampled_width(model, column, metrics));
+    } else if (model.kind(column) == Value::Kind::text) {
+        values =
+            described.wraps ? widest_codes_in_cells(model, column, metrics) : sampled_width(model, column, metrics);
+    }
+    const int least =
+        std::max({values + around_text, narrowest_caption(font, described.caption, described.note), 2 * padding});
+    return std::min(least, width);
 }
 
 std::vector<int> starting_widths(const GridModel& model, const QFontMetrics& metrics) {

@@ -16,6 +16,10 @@ std::vector<int> widened(std::vector<int> widths, const GridModel& model, const 
 // other columns, which keep theirs.
 int narrowest_code_list(const GridModel& model, int column, const QFontMetrics& metrics);
 
+// The least room of any other column when the figures need the rest: its values whole, the widest amount that it keeps
+// room for among them, and its caption broken only between words. Never more than `width`.
+int narrowest_width(const GridModel& model, int column, const QFont& font, int width);
+
 // The text of a cell as it is drawn in `width`: cut with "…" when it does not fit, a list of codes after a whole code.
 QString fitted_text(const QString& line, const QFontMetrics& metrics, int width);
 

@@ -94,36 +94,43 @@ void Grid::set_filling_column(const ColumnName& column, std::optional<int> least
 }
 
 void Grid::fill_width() {
-    if (!filling_ || filling_->column.empty()) return;
-    const int filling = column_number(filling_->column);
+    if (!filling_) return;
     std::vector<int> widths = view_->widths();
-    if (filling < 0 || filling >= int(widths.size()) || filling >= int(asked_widths_.size()) ||
-        dragged_widths_.contains(model_->columns()[filling].caption)) {
+    const int count = int(widths.size());
+    const auto is_dragged = [this](int column) { return dragged_widths_.contains(model_->columns()[column].caption); };
+    const bool gives_way = filling_->least && !filling_->in_sight;
+    const int filling = filling_->column.empty() ? -1 : column_number(filling_->column);
+    if (count != int(asked_widths_.size()) ||
+        (filling_->column.empty() ? !gives_way : filling < 0 || filling >= count || is_dragged(filling))) {
         return;
     }
-    // Where a name at its least still leaves the figures out of sight, lists of codes give way too, down to their first
-    // code; they take their room back when there is some.
-    std::vector<int> code_lists(widths.size(), 0);
-    for (int column = 0; filling_->least && !filling_->in_sight && column < int(widths.size()); ++column) {
-        if (column == filling || column >= int(asked_widths_.size()) ||
-            dragged_widths_.contains(model_->columns()[column].caption)) {
-            continue;
-        }
-        code_lists[column] = narrowest_code_list(*model_, column, fontMetrics());
-        if (code_lists[column] > 0) widths[column] = std::max(widths[column], asked_widths_[column]);
+    // Where a name at its least still leaves the figures out of sight, the other columns give way too: first down to
+    // the least that shows their values whole and breaks their captions only between words, then lists of codes down
+    // to their first code. They take their room back when there is some.
+    std::vector<int> whole(count, 0), first_code(count, 0);
+    for (int column = 0; gives_way && column < count; ++column) {
+        if (column == filling || is_dragged(column)) continue;
+        widths[column] = std::max(widths[column], asked_widths_[column]);
+        first_code[column] = narrowest_code_list(*model_, column, fontMetrics());
+        whole[column] = narrowest_width(*model_, column, font(), widths[column]);
     }
-    const int view = view_->viewport()->width(), asked = asked_widths_.at(filling);
-    const int before = std::accumulate(widths.begin(), widths.begin() + filling, 0);
-    const int others = std::accumulate(widths.begin(), widths.end(), 0) - widths[filling];
-    const int least = filling_->in_sight ? std::min(asked, std::max(view - before, filling_->least.value_or(0)))
-                                         : filling_->least.value_or(asked);
-    widths[filling] = std::max(least, view - others);
+    const int view = view_->viewport()->width();
+    if (filling >= 0) {
+        const int asked = asked_widths_[filling];
+        const int before = std::accumulate(widths.begin(), widths.begin() + filling, 0);
+        const int others = std::accumulate(widths.begin(), widths.end(), 0) - widths[filling];
+        const int least = filling_->in_sight ? std::min(asked, std::max(view - before, filling_->least.value_or(0)))
+                                             : filling_->least.value_or(asked);
+        widths[filling] = std::max(least, view - others);
+    }
     int overflow = std::accumulate(widths.begin(), widths.end(), 0) - view;
-    for (int column = 0; overflow > 0 && column < int(widths.size()); ++column) {
-        if (code_lists[column] == 0) continue;
-        const int given = std::clamp(overflow, 0, std::max(widths[column] - code_lists[column], 0));
-        widths[column] -= given;
-        overflow -= given;
+    for (const std::vector<int>& narrowest : {whole, first_code}) {
+        for (int column = 0; overflow > 0 && column < count; ++column) {
+            if (narrowest[column] == 0) continue;
+            const int given = std::clamp(overflow, 0, std::max(widths[column] - narrowest[column], 0));
+            widths[column] -= given;
+            overflow -= given;
+        }
     }
     view_->set_widths(std::move(widths));
 }

@@ -70,8 +70,9 @@ public:
     void set_bold(const ColumnName& column, bool bold);
     // The column takes the width that the others leave in the view. Where they leave less, it keeps `least`, or
     // without it the width that it asks for; `in_sight` cuts it instead at the right edge of the view, to no less
-    // than `least` and no more than it asks for. One whose width the user has dragged keeps it. An empty name fills
-    // nothing.
+    // than `least` and no more than it asks for. With `least` and without `in_sight` the other columns give way after
+    // it, each no narrower than its values and the words of its caption. One whose width the user has dragged keeps
+    // it. An empty name fills nothing, and its `least` only lets the others give way.
     void set_filling_column(const ColumnName& column, std::optional<int> least = {}, bool in_sight = false);
     // Makes this a headless grid of one line that keeps the widths and the sideways scroll of `other`.
     void follow(Grid& other);

@@ -17,7 +17,7 @@
 namespace zelmina {
 namespace {
 
-constexpr int text_margin = 4;
+constexpr int text_margin = cell_text_margin;
 
 // "не более 21 цифры", "не более 15 цифр".
 QString at_most(int count, const QString& one, const QString& many) {

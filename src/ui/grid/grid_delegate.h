@@ -6,6 +6,9 @@
 
 namespace zelmina {
 
+// The room between a cell's text and each of its sides.
+inline constexpr int cell_text_margin = 4;
+
 // The height of a cell that holds `text` broken into lines at the cell's width, with the room that a cell of one line
 // leaves above and below its text.
 int wrapped_height(const QFontMetrics& metrics, const QString& text, int width, int line_height);

@@ -44,6 +44,21 @@ QString header_caption(QString caption) {
     return caption.replace(dot_before_digit, u".\u2060"_s);  // a word joiner, which shows nothing
 }
 
+int narrowest_caption(const QFont& font, const QString& caption, const QString& note) {
+    const QFontMetrics metrics(font), small(note_font(font));
+    const QString text = header_caption(caption);
+    const auto widest_word = [](const QFontMetrics& some, const QString& words) {
+        return words.isEmpty() ? 0 : some.boundingRect(0, 0, 1, 0, Qt::TextWordWrap, words).width();
+    };
+    const auto height = [&](int width) {
+        return text_height(metrics, text, width) + (note.isEmpty() ? 0 : text_height(small, note, width));
+    };
+    const int widest = std::max(metrics.horizontalAdvance(text), small.horizontalAdvance(note));
+    int width = std::max(widest_word(metrics, text), widest_word(small, note));
+    while (width < widest && height(width) > most_lines * metrics.lineSpacing()) ++width;
+    return width + 2 * margin;
+}
+
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsClickable(true);
     setMinimumSectionSize(20);

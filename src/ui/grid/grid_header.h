@@ -8,6 +8,10 @@ namespace zelmina {
 // a number.
 QString header_caption(QString caption);
 
+// The narrowest column in which the header shows `caption`, with `note` under it, broken only between words and in no
+// more lines than it has.
+int narrowest_caption(const QFont& font, const QString& caption, const QString& note = {});
+
 // Centred captions wrapped to their columns, each with its column's note under it; the header is as high as the
 // longest needs.
 class GridHeader : public QHeaderView {

@@ -416,6 +416,20 @@ TEST_F(GridTest, AResultsAmountColumnFitsTheFiguresItHolds) {
     EXPECT_GE(room(0), advance("-93 018 000.00"));
     EXPECT_LT(room(0), advance("-999 999 999.99"));
     EXPECT_EQ(room(1), room(0)) << "a column of small figures is as wide as the others";
+
+    // Nor where the other columns give way to them.
+    const int fitted = room(0);
+    grid.set_content(table_of({amount_field(col::plan), amount_field(col::fact), text_field(col::k_name, 254)},
+                              {"-93018000.00|0|Расхождение с ф.0503127", "117048000.00|5|"}),
+                     {{.column = col::plan, .caption = "План", .fits_figures = true},
+                      {.column = col::fact, .caption = "Факт", .fits_figures = true},
+                      {.column = col::k_name, .caption = "Комментарий"}});
+    grid.set_filling_column(col::k_name, 120);
+    show_window(grid);
+    grid.resize(200, 300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(room(0), fitted);
+    EXPECT_EQ(room(1), fitted);
 }
 
 TEST_F(GridTest, CodesInAWideTextFieldAreShownWholeAloneOrInAListWhileANameMayBeCut) {
