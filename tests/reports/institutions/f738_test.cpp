@@ -73,6 +73,26 @@ TEST_F(Form738, ReplacingAKindKeepsTheAmountsOfItsRow) {
     EXPECT_EQ(open("0503738_1")->rows()[1][eco_name], "Прочая закупка товаров, работ и услуг");
 }
 
+// The button adds kinds; the first one chosen fills a row without a kind, the total the form opens on, which takes
+// nothing of what it held: the total of 100 is not counted again.
+TEST_F(Form738, AddingKindsOnTheTotalCountsNothingTwice) {
+    const TextColumn eco_name{u"eco_name"};
+    store(u"kras_738", school, entered, {"000|0000|0000000000|111|000|100|0|80|0|70|50"});
+    const auto report = open("0503738_1");
+    ASSERT_TRUE(report->rows().front()[col::calc_mark]);
+    Table chosen{text_field(col::vid, 3), text_field(eco_name, 254)};
+    chosen.append({{col::vid, u"119"_s}, {eco_name, u"Взносы"_s}});
+    chosen.append({{col::vid, u"244"_s}, {eco_name, u"Прочая закупка"_s}});
+    dialogs.will_pick(chosen);
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(0, col::vid);
+    report->total();
+
+    EXPECT_THAT(lines_of(report->rows(), {col::vid, c[4], c[6], c[8], c[9], col::str_num, col::calc_mark}),
+                ElementsAre("|100|80|70|50|2000000|T", "111|100|80|70|50|2000001|F", "119|0|0|0|0|2000001|F",
+                            "244|0|0|0|0|2000001|F"));
+}
+
 TEST_F(Form738, TheConsolidationTakesTheChiefAdministratorsCodeWhenTheSchemeKeepsCodes) {
     store(u"kras_738", school, entered,
           {"905|0801|0110100590|111|211|100|0|80|0|70|50", "000|0000|0000000000|111|000|20|0|10|0|10|10"});

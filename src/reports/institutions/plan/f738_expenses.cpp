@@ -138,7 +138,7 @@ QSet<QString> b_738r::admitted_kinds() const {
 
 // The expense kinds of the classifier that 0503737 plans and the form lacks, once each, as this section keeps them.
 CodePicker b_738r::kinds_picker() const {
-    const auto offer = [this](std::optional<ConstRow>, bool) -> std::optional<PickOffer> {
+    const auto offer = [this](std::optional<ConstRow>, bool replaces) -> std::optional<PickOffer> {
         const QSet<QString> admitted = admitted_kinds();
         QSet<QString> present;
         for (ConstRow row : rows()) present << row[col::vid].trimmed();
@@ -150,7 +150,16 @@ CodePicker b_738r::kinds_picker() const {
             present << kind;
         }
         return PickOffer{.request = {.form_voc = "FVoc_Ras_cl", .rows = offered.sorted_by({col::vid})},
-                         .take = [](Row row, ConstRow chosen) {
+                         .take = [replaces](Row row, ConstRow chosen) {
+                             // An added kind starts empty, also where it fills the row of no kind that the user
+                             // is on, such as the total: its sums are the other rows', which would count twice.
+                             if (!replaces) {
+                                 const Value org = row.value(col::org_id);
+                                 for (const Field& field : row.table().fields())
+                                     row.set(field.name, field.empty_value());
+                                 row.set(col::org_id, org);
+                                 row[schem_str] = u"200"_s;
+                             }
                              row[col::vid] = chosen[col::vid];
                              row[eco_name] = chosen[eco_name];
                              row[col::ved] = u"000"_s;
