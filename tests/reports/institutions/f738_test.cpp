@@ -224,6 +224,45 @@ TEST_F(Form738, KeysystemsTakesSubtotalsByGroupsOfKindsAndLine999) {
                 ElementsAre("999|140|105|65"));
 }
 
+// A table of the tax service's that serves one kind of support takes that kind's rows, whatever its condition says.
+TEST_F(Form738, TaxServiceTablesTakeTheRowsOfTheirKind) {
+    put(u"fil_fns", {ColumnName(u"imf1"), ColumnName(u"imf2"), col::plat_mark, ColumnName(u"usl")},
+        {"f738_r|f738_2|ПДД|", "f738_r|f738_4|ГМЗ|", "f737|f737_2|ПДД|", "f737|f737_4|ГМЗ|calc_mark",
+         "f737|f737_all||"});
+    struct Case {
+        const char* form;
+        ColumnName code;
+        std::map<std::string, Lines> tables;  // name: code|c4 of its rows
+    };
+    const Case cases[] = {
+        {"0503738_1", col::vid, {{"f738_2", {"111|100"}}, {"f738_4", {"244|40"}}}},
+        {"0503737",
+         ColumnName(u"str_kod"),
+         {{"f737_2", {"111|100"}}, {"f737_4", {}}, {"f737_all", {"111|100", "244|40"}}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.form);
+        const auto report = open(test.form);
+        Table exported{text_field(test.code, 20),
+                       amount_field(c[4]),
+                       integer_field(col::str_num),
+                       logical_field(col::calc_mark),
+                       text_field(col::plat_mark, 20),
+                       text_field(col::eco_st, 3),
+                       text_field(TextColumn(u"schem_str"), 3)};
+        exported.append({{test.code, u"111"_s}, {c[4], Decimal(100)}, {col::plat_mark, u"ПДД"_s}});
+        exported.append({{test.code, u"244"_s}, {c[4], Decimal(40)}, {col::plat_mark, u"ГМЗ"_s}});
+        const ExportTables tables = hooks_of(*report).export_fns(exported);
+        ASSERT_EQ(tables.size(), test.tables.size());
+        for (const auto& [name, rows] : test.tables) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(tables.contains(QString::fromStdString(name)));
+            EXPECT_THAT(lines_of(tables.at(QString::fromStdString(name)), {test.code, c[4]}),
+                        testing::ElementsAreArray(rows));
+        }
+    }
+}
+
 TEST_F(Form738, AnImportKeepsWholeCodesAndLeavesGroupsOfKindsToTheTotals) {
     auto report = open("0503738_1");
     Table imported = report->rows().structure();

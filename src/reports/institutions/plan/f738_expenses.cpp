@@ -380,12 +380,13 @@ KeysystemsSteps b_738r::keysystems_steps() {
     return unless_empty({{"subtotals", {}, subtotalled}, obligations_738::control_line_exported(*this)});
 }
 
+// Each of the tax service's tables takes the rows of its kind of support.
 ExportTables b_738r::export_fns(Table rows) {
     for (Row row : rows) {
         row[schem_str] = QString::number(row[col::str_num]).left(3);
         if (is_blank(row[col::eco_st])) row[col::eco_st] = u"000"_s;
     }
-    return tax_tables(*this, rows);
+    return tax_tables(*this, rows, [](Table taken, ConstRow described) { return of_served_kind(taken, described); });
 }
 
 // Keysystems knows only the expense kind: the other codes are this section's, and the name is the classifier's. The
