@@ -26,6 +26,15 @@ Table split_by_period(const Table& rows, const Columns& opening, const Columns& 
     return start.sorted_by({col::str_num, priz});
 }
 
+bool of_served_kind(ConstRow row, ConstRow described) {
+    const QString kind = described.get(col::plat_mark).value_or(QString()).trimmed();
+    return kind.isEmpty() || row.get(col::plat_mark).value_or(QString()).trimmed() == kind;
+}
+
+Table of_served_kind(const Table& rows, ConstRow described) {
+    return rows.filter([&](ConstRow row) { return of_served_kind(row, described); });
+}
+
 ExportTables tax_tables(const creport& report, const Table& rows, const std::function<Table(Table)>& shape) {
     return tax_tables(report, rows, [&](Table taken, ConstRow) { return shape ? shape(std::move(taken)) : taken; });
 }

@@ -18,6 +18,11 @@ Table with_scheme_names(const creport& report, const Table& exported, const Colu
 // of the period, with them in the opening columns too.
 Table split_by_period(const Table& rows, const Columns& opening, const Columns& closing);
 
+// Whether the row is of the kind of support that a table of `fil_fns` serves; any row is where it serves every kind.
+bool of_served_kind(ConstRow row, ConstRow described);
+// The rows of the table's kind.
+Table of_served_kind(const Table& rows, ConstRow described);
+
 // For each table of the form, under its name `imf2`, the rows that meet its condition, in the shape that it takes.
 ExportTables tax_tables(const creport& report, const Table& rows, const std::function<Table(Table)>& shape = {});
 // The same where the shape depends on the row of `fil_fns`, such as on the kinds of support that it serves. The

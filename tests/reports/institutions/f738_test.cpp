@@ -73,6 +73,26 @@ TEST_F(Form738, ReplacingAKindKeepsTheAmountsOfItsRow) {
     EXPECT_EQ(open("0503738_1")->rows()[1][eco_name], "Прочая закупка товаров, работ и услуг");
 }
 
+// The button adds kinds; the first one chosen fills a row without a kind, the total the form opens on, which takes
+// nothing of what it held: the total of 100 is not counted again.
+TEST_F(Form738, AddingKindsOnTheTotalCountsNothingTwice) {
+    const TextColumn eco_name{u"eco_name"};
+    store(u"kras_738", school, entered, {"000|0000|0000000000|111|000|100|0|80|0|70|50"});
+    const auto report = open("0503738_1");
+    ASSERT_TRUE(report->rows().front()[col::calc_mark]);
+    Table chosen{text_field(col::vid, 3), text_field(eco_name, 254)};
+    chosen.append({{col::vid, u"119"_s}, {eco_name, u"Взносы"_s}});
+    chosen.append({{col::vid, u"244"_s}, {eco_name, u"Прочая закупка"_s}});
+    dialogs.will_pick(chosen);
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(0, col::vid);
+    report->total();
+
+    EXPECT_THAT(lines_of(report->rows(), {col::vid, c[4], c[6], c[8], c[9], col::str_num, col::calc_mark}),
+                ElementsAre("|100|80|70|50|2000000|T", "111|100|80|70|50|2000001|F", "119|0|0|0|0|2000001|F",
+                            "244|0|0|0|0|2000001|F"));
+}
+
 TEST_F(Form738, TheConsolidationTakesTheChiefAdministratorsCodeWhenTheSchemeKeepsCodes) {
     store(u"kras_738", school, entered,
           {"905|0801|0110100590|111|211|100|0|80|0|70|50", "000|0000|0000000000|111|000|20|0|10|0|10|10"});
@@ -202,6 +222,45 @@ TEST_F(Form738, KeysystemsTakesSubtotalsByGroupsOfKindsAndLine999) {
     ASSERT_TRUE(run.other_tables.contains("f738_3"));
     EXPECT_THAT(lines_of(run.other_tables.at("f738_3"), {ColumnName(u"str_voc"), c[4], c[6], c[9]}),
                 ElementsAre("999|140|105|65"));
+}
+
+// A table of the tax service's that serves one kind of support takes that kind's rows, whatever its condition says.
+TEST_F(Form738, TaxServiceTablesTakeTheRowsOfTheirKind) {
+    put(u"fil_fns", {ColumnName(u"imf1"), ColumnName(u"imf2"), col::plat_mark, ColumnName(u"usl")},
+        {"f738_r|f738_2|ПДД|", "f738_r|f738_4|ГМЗ|", "f737|f737_2|ПДД|", "f737|f737_4|ГМЗ|calc_mark",
+         "f737|f737_all||"});
+    struct Case {
+        const char* form;
+        ColumnName code;
+        std::map<std::string, Lines> tables;  // name: code|c4 of its rows
+    };
+    const Case cases[] = {
+        {"0503738_1", col::vid, {{"f738_2", {"111|100"}}, {"f738_4", {"244|40"}}}},
+        {"0503737",
+         ColumnName(u"str_kod"),
+         {{"f737_2", {"111|100"}}, {"f737_4", {}}, {"f737_all", {"111|100", "244|40"}}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.form);
+        const auto report = open(test.form);
+        Table exported{text_field(test.code, 20),
+                       amount_field(c[4]),
+                       integer_field(col::str_num),
+                       logical_field(col::calc_mark),
+                       text_field(col::plat_mark, 20),
+                       text_field(col::eco_st, 3),
+                       text_field(TextColumn(u"schem_str"), 3)};
+        exported.append({{test.code, u"111"_s}, {c[4], Decimal(100)}, {col::plat_mark, u"ПДД"_s}});
+        exported.append({{test.code, u"244"_s}, {c[4], Decimal(40)}, {col::plat_mark, u"ГМЗ"_s}});
+        const ExportTables tables = hooks_of(*report).export_fns(exported);
+        ASSERT_EQ(tables.size(), test.tables.size());
+        for (const auto& [name, rows] : test.tables) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(tables.contains(QString::fromStdString(name)));
+            EXPECT_THAT(lines_of(tables.at(QString::fromStdString(name)), {test.code, c[4]}),
+                        testing::ElementsAreArray(rows));
+        }
+    }
 }
 
 TEST_F(Form738, AnImportKeepsWholeCodesAndLeavesGroupsOfKindsToTheTotals) {

@@ -205,7 +205,8 @@ Printout b_737::print_proc(const Table& shown) const {
     return {.tables = {section(1), section(2), section(3), section(4)}};
 }
 
-// The tax service's tables name each row's line of the scheme, found by its printed code and code.
+// The tax service's tables name each row's line of the scheme, found by its printed code and code; each takes the
+// rows of its kind of support.
 ExportTables b_737::export_fns(Table rows) {
     const Lookup lines(scheme(), [](ConstRow line) { return Key{line[col::str_num], line[str_kod].trimmed()}; });
     for (const Field& field : {integer_field(str_num1), text_field(kr_name, 254), text_field(kr1_name, 254)}) {
@@ -218,7 +219,8 @@ ExportTables b_737::export_fns(Table rows) {
             }
         }
     }
-    return tax_tables(*this, rows.sorted_by({str_num1}));
+    return tax_tables(*this, rows.sorted_by({str_num1}),
+                      [](Table taken, ConstRow described) { return of_served_kind(taken, described); });
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ QSet<QString> b_738r::admitted_kinds() const {
 
 // The expense kinds of the classifier that 0503737 plans and the form lacks, once each, as this section keeps them.
 CodePicker b_738r::kinds_picker() const {
-    const auto offer = [this](std::optional<ConstRow>, bool) -> std::optional<PickOffer> {
+    const auto offer = [this](std::optional<ConstRow>, bool replaces) -> std::optional<PickOffer> {
         const QSet<QString> admitted = admitted_kinds();
         QSet<QString> present;
         for (ConstRow row : rows()) present << row[col::vid].trimmed();
@@ -150,7 +150,16 @@ CodePicker b_738r::kinds_picker() const {
             present << kind;
         }
         return PickOffer{.request = {.form_voc = "FVoc_Ras_cl", .rows = offered.sorted_by({col::vid})},
-                         .take = [](Row row, ConstRow chosen) {
+                         .take = [replaces](Row row, ConstRow chosen) {
+                             // An added kind starts empty, also where it fills the row of no kind that the user
+                             // is on, such as the total: its sums are the other rows', which would count twice.
+                             if (!replaces) {
+                                 const Value org = row.value(col::org_id);
+                                 for (const Field& field : row.table().fields())
+                                     row.set(field.name, field.empty_value());
+                                 row.set(col::org_id, org);
+                                 row[schem_str] = u"200"_s;
+                             }
                              row[col::vid] = chosen[col::vid];
                              row[eco_name] = chosen[eco_name];
                              row[col::ved] = u"000"_s;
@@ -371,12 +380,13 @@ KeysystemsSteps b_738r::keysystems_steps() {
     return unless_empty({{"subtotals", {}, subtotalled}, obligations_738::control_line_exported(*this)});
 }
 
+// Each of the tax service's tables takes the rows of its kind of support.
 ExportTables b_738r::export_fns(Table rows) {
     for (Row row : rows) {
         row[schem_str] = QString::number(row[col::str_num]).left(3);
         if (is_blank(row[col::eco_st])) row[col::eco_st] = u"000"_s;
     }
-    return tax_tables(*this, rows);
+    return tax_tables(*this, rows, [](Table taken, ConstRow described) { return of_served_kind(taken, described); });
 }
 
 // Keysystems knows only the expense kind: the other codes are this section's, and the name is the classifier's. The
