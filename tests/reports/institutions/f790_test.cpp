@@ -129,6 +129,13 @@ TEST_F(Form790, KeysystemsNumbersLinesByTheirPrintedCodes) {
         table_of({text_field(str_voc, 4), text_field(col::k_name, 50), amount_field(opening)}, {"100|Дом|5"})};
     hooks_of(*report).import_preview(preview, {.source = ImportSource::keysystems});
     EXPECT_THAT(lines_of(preview.rows, {col::str_num, col::calc_mark}), ElementsAre("101|F"));
+
+    // A file that numbers its lines keeps its numbers.
+    ImportPreview numbered{table_of(
+        {integer_field(col::str_num), text_field(str_voc, 4), logical_field(col::calc_mark), amount_field(opening)},
+        {"401|100|T|5"})};
+    hooks_of(*report).import_preview(numbered, {.source = ImportSource::keysystems});
+    EXPECT_THAT(lines_of(numbered.rows, {col::str_num, col::calc_mark}), ElementsAre("401|F"));
 }
 
 }  // namespace
