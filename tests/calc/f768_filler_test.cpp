@@ -39,6 +39,20 @@ TEST_F(AssetsFiller, EachSideOfAPostingCountsOnceOnItsLine) {
     EXPECT_THAT(filled(), ElementsAre("13|1000|180|60|55|0"));
 }
 
+// A line that closes its column 6 counts what came free of charge as less gone, in column 9.
+TEST_F(AssetsFiller, ALineWithoutColumn6TakesWhatCameFreeOffColumn9) {
+    write_postings({nd, nk, gsum, dv},
+                   {"410134000||1000|" + year + "-01-01", "410134310|440110195|60|" + year + "-02-02",
+                    "410134310|430234730|40|" + year + "-02-04"});
+    EXPECT_THAT(filled(), ElementsAre("13|1000|100|60|0|0"));
+
+    folder().transact([](Transaction& change) {
+        change.update(u"templ768", {.where = equals(col::str_num, 13)},
+                      [](Row line) { line[col::maska] = u"99x99999"_s; });
+    });
+    EXPECT_THAT(filled(), ElementsAre("13|1000|100|0|0|-60"));
+}
+
 TEST_F(AssetsFiller, OffBalanceRecordsOfJanuaryAreTheOpeningBalance) {
     write_postings({nd, nk, gsum, dv}, {"401||7|" + year + "-01-15", "401||5|" + year + "-03-10",
                                         "|401|2|" + year + "-03-11", "491||9|" + year + "-03-11"});

@@ -112,6 +112,38 @@ TEST_F(Form768, ANegativeBalanceIsMarked) {
     EXPECT_EQ(marks(10), "8");
 }
 
+// Each section prints on a sheet of its own, of the lines that the grid shows; a line of sub-section 0 never prints.
+TEST_F(Form768, PrintsTheShownLinesOfEachSection) {
+    set_option(u"templ768", ColumnName(u"prasd"), 0, equals(col::str_num, 13));
+    store(u"g_768", school, entered, {"11|100|0|0|0|0|0|0", "13|5|0|0|0|0|0|0", "310|7|0|0|0|0|0|0"});
+    const auto report = open("0503768");
+    const Table shown = report->rows().filter([](ConstRow row) { return !row[c[4]].is_zero(); });
+    const Printout printout = report->print_proc(shown);
+    ASSERT_EQ(printout.tables.size(), 3u);
+    const auto numbers = [](const Table& rows) { return lines_of(rows, {col::str_num}); };
+    EXPECT_THAT(numbers(printout.tables[0]), ElementsAre("10", "11"));
+    EXPECT_THAT(numbers(printout.tables[1]), IsEmpty());
+    EXPECT_THAT(numbers(printout.tables[2]), ElementsAre("310"));
+}
+
+// 1C keeps the receipts, disposals and balance at the end of the lines from 450 on in other columns.
+TEST_F(Form768, AnImportFrom1CMovesTheColumnsOfTheLinesFrom450On) {
+    const auto report = open("0503768");
+    Table imported = report->rows().structure();
+    for (const int line : {449, 450}) {
+        imported.append({{col::str_num, line}, {AmountColumn(u"kont5"), 7}, {c[5], 1}, {c[6], 2}, {c[8], 3}});
+    }
+    ImportPreview preview{.rows = imported};
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c_other});
+    EXPECT_THAT(lines_of(preview.rows, {col::str_num, c[5], c[6], c[8], c[11]}),
+                ElementsAre("449|1|2|3|0", "450|7|0|2|3"));
+    // Any other source keeps its columns.
+    ImportPreview other{.rows = imported};
+    hooks_of(*report).import_preview(other, {.source = ImportSource::one_c});
+    EXPECT_THAT(lines_of(other.rows, {col::str_num, c[5], c[6], c[8], c[11]}),
+                ElementsAre("449|1|2|3|0", "450|1|2|3|0"));
+}
+
 TEST_F(Form768, TheConsolidationTakesTheMembersOfItsKind) {
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
         {"1|7700000001|ГМЗ|", "2|7700000002|ПДД|", "3|7700000003|ГМЗ|0", "4|901|ГМЗ|", "6|7700000006|ГМЗ|"});

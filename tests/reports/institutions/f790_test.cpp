@@ -83,6 +83,45 @@ TEST_F(Form790, OnlyTheAssignmentsConsolidationSumsAndItTakesEveryKind) {
     EXPECT_TRUE(filled(*other).empty());
 }
 
+// Last December's objects that were still being built open the year with what they had cost by its end; an
+// institution that last year's directory does not know under its kind of support starts from the blank lines.
+TEST_F(Form790, ANewReportCarriesLastYearsUnfinishedObjectsOfTheSameKind) {
+    institutions("ГМЗ");
+    const StarterFolder before;
+    YearFolder last_year(before.year_path(), {.durable = false});
+    const auto last_directory = [&](const Lines& rows) {
+        last_year.transact([&](Transaction& change) {
+            change.replace(u"org", {}, rows_of(folder().structure(u"org"), {col::id, col::inn, col::plat_mark}, rows));
+        });
+    };
+    last_directory({"8|7700000001|ПДД"});
+    last_year.transact([&](Transaction& change) {
+        change.replace(
+            u"k_790", {},
+            rows_of(folder().structure(u"k_790"),
+                    {col::org_id, col::month_n, col::str_num, col::k_name, number, estimate, increase, closing},
+                    {"8|12|401|Клуб|" + good_number + "|900|30|70", "8|12|401|Сданный|" + good_number + "|5|30|0",
+                     "8|11|401|Ноябрьский|" + good_number + "|1|1|1"}));
+    });
+    context.settings.qmembase.puthpg_bas = before.year_path();
+    const Columns shown{col::str_num, col::k_name, number, estimate, opening, increase, closing};
+
+    const auto unknown = open("0503790");
+    dialogs.will_answer("за прошлый год", Answer::yes);
+    const Outcome made = unknown->create();
+    ASSERT_EQ(made.messages.size(), 1u);
+    EXPECT_EQ(made.messages[0].text, "По выбранной организации не обнаружен отчет за прошлый год");
+    EXPECT_TRUE(filled(*unknown).empty());
+    EXPECT_TRUE(unknown->rows().any(equals(col::str_num, 401)));
+
+    last_directory({"8|7700000001|ГМЗ"});
+    const auto carried = open("0503790");
+    dialogs.will_answer("за прошлый год", Answer::yes);
+    carried->create();
+    EXPECT_THAT(lines_of(filled(*carried).filter(equals(col::calc_mark, false)), shown),
+                ElementsAre("401|Клуб|" + good_number + "|0|70|0|70"));
+}
+
 TEST_F(Form790, KeysystemsNumbersLinesByTheirPrintedCodes) {
     institutions("ГМЗ");
     const auto report = open("0503790");
@@ -90,6 +129,13 @@ TEST_F(Form790, KeysystemsNumbersLinesByTheirPrintedCodes) {
         table_of({text_field(str_voc, 4), text_field(col::k_name, 50), amount_field(opening)}, {"100|Дом|5"})};
     hooks_of(*report).import_preview(preview, {.source = ImportSource::keysystems});
     EXPECT_THAT(lines_of(preview.rows, {col::str_num, col::calc_mark}), ElementsAre("101|F"));
+
+    // A file that numbers its lines keeps its numbers.
+    ImportPreview numbered{table_of(
+        {integer_field(col::str_num), text_field(str_voc, 4), logical_field(col::calc_mark), amount_field(opening)},
+        {"401|100|T|5"})};
+    hooks_of(*report).import_preview(numbered, {.source = ImportSource::keysystems});
+    EXPECT_THAT(lines_of(numbered.rows, {col::str_num, col::calc_mark}), ElementsAre("401|F"));
 }
 
 }  // namespace
