@@ -327,10 +327,11 @@ TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 140)), {col::c[9]}), ElementsAre("-80"));
 }
 
-// What the district's budget paid its settlements in cash, by kind of transfer: subventions under the section of the
-// powers that they pay for, the other transfers under 1403. By hand: subventions of 30 (0203) to the rural and 20
-// (0104) to the urban settlement, 50 on 230; 100 of other transfers on 240; 150 in all on 200. A subvention that is
-// no cash (its correspondent is a receivable) is not taken.
+// What the district's budget paid its settlements in cash, by kind of transfer: the dotations and subsidies of general
+// character under their own kinds, subventions under the section of the powers that they pay for. By hand: a dotation
+// of 60 (1401, 511) on 210; a subsidy of 40 (1403, 521) on 220; subventions of 30 (0203) to the rural and 20 (0104)
+// to the urban settlement, 50 on 230; 100 of other transfers on 240; 250 in all on 200. A subvention that is no cash
+// (its correspondent is a receivable) is not taken.
 TEST_F(Form317, TheTableOfSettlementsShowsTheTransfersPaidByKind) {
     const Columns settlement{col::str_num,        ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"),
                              ColumnName(u"vidb"), ColumnName(u"okato"),  col::kod,  col::c[6]};
@@ -338,12 +339,14 @@ TEST_F(Form317, TheTableOfSettlementsShowsTheTransfersPaidByKind) {
           {"1|120651560|120651560|130405251|10|98601000|90102039900051180530|30",
            "2|120651560|120651560|130405251|13|98601000|90101049900070010530|20",
            "3|120651560|120651560|130405251|13|98601000|99214039900000540540|100",
-           "4|120651560|120651560|120651660|13|98601000|90101049900070010530|7"});
+           "4|120651560|120651560|120651660|13|98601000|90101049900070010530|7",
+           "5|120651560|120651560|130405251|10|98601000|99214019900000510511|60",
+           "6|120651560|120651560|130405251|13|98601000|99214039900000520521|40"});
     const auto report = open("0503317_k", budget);
     report->calculate().show(dialogs);
     const Table paid = report->rows().filter([](ConstRow row) { return has_amounts(row, {col::c[12]}); });
     EXPECT_THAT(lines_of(paid, {col::str_num, col::c[8], col::c[12]}),
-                ElementsAre("200|150|150", "230|50|50", "240|100|100"));
+                ElementsAre("200|250|250", "210|60|60", "220|40|40", "230|50|50", "240|100|100"));
 }
 
 // The table's totals: what is typed for the city districts enters the line's total and the totals above; a line
