@@ -6,6 +6,7 @@
 #include "platform/workbook.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/cell_rules.h"
+#include "reports/engine/consolidation.h"
 #include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "support/context.h"
@@ -347,6 +348,15 @@ TEST_F(Form317, TheTableOfSettlementsShowsTheTransfersPaidByKind) {
     const Table paid = report->rows().filter([](ConstRow row) { return has_amounts(row, {col::c[12]}); });
     EXPECT_THAT(lines_of(paid, {col::str_num, col::c[8], col::c[12]}),
                 ElementsAre("200|250|250", "210|60|60", "220|40|40", "230|50|50", "240|100|100"));
+}
+
+// The consolidated report, its table of settlements and the reference tables are made once, by the budget, from its
+// members' forms: none of them is summed over organisations or months, so «Свод» is not offered for them.
+TEST_F(Form317, TheBudgetsConsolidatedFormsOfferNoConsolidation) {
+    context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+    context.rebuild_forms();
+    for (const char* form : {"0503317_d", "0503317_r", "0503317_i", "0503317_k", "0503487", "0503487m"})
+        EXPECT_FALSE(can_consolidate(open(form, budget)->description())) << form;
 }
 
 // The table's totals: what is typed for the city districts enters the line's total and the totals above; a line
