@@ -56,11 +56,6 @@ MemberSum members_by_level(const creport& report, Consolidator who, QStringView 
             .by_level = std::move(by_level)};
 }
 
-ReportColumns without_consolidation(ReportColumns columns) {
-    for (ReportColumn& column : columns) column.f_kons = ReportColumn::Role::none;
-    return columns;
-}
-
 RowTest on_lines_of(const Table& scheme, const IntColumn& key) {
     std::set<int> lines;
     for (ConstRow line : scheme) lines.insert(line[key]);

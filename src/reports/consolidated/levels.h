@@ -57,10 +57,6 @@ LevelMap into_levels(const AmountColumn& source, const LevelColumns& levels);
 MemberSum members_by_level(const creport& report, Consolidator who, QStringView table, LevelMap by_level,
                            Columns sum_by, RowTest rows, MemberRule::LeftOut left_out = MemberRule::LeftOut::nobody);
 
-// The columns of a form that the body of the budget makes once from its members' forms, as a balance: none of them
-// is laid out by organisation or by month, so the form has no «Свод».
-ReportColumns without_consolidation(ReportColumns columns);
-
 // The rows of the lines that the scheme has, by the line's number in `key`.
 RowTest on_lines_of(const Table& scheme, const IntColumn& key = col::str_num);
 

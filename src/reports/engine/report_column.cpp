@@ -31,6 +31,11 @@ ReportColumn hidden_column(const ColumnName& field) {
     return plain_column(field, {}, 0).shown(false);
 }
 
+ReportColumns without_consolidation(ReportColumns columns) {
+    for (ReportColumn& column : columns) column.f_kons = ReportColumn::Role::none;
+    return columns;
+}
+
 bool ErrorDigit::operator()(ConstRow row) const {
     for (int code = row.get(col::id).value_or(0); code > 0; code /= 10) {
         if (code % 10 == digit) return true;

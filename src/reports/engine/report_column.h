@@ -150,6 +150,10 @@ ReportColumn plain_column(const ColumnName& field, QStringView caption, int widt
 // Exchanged but never shown.
 ReportColumn hidden_column(const ColumnName& field);
 
+// The columns of a form that the body of the budget makes once from its members' forms, as a balance: none of them
+// is laid out by organisation or by month, so the form has no «Свод».
+ReportColumns without_consolidation(ReportColumns columns);
+
 // A digit of a row's error code `id`. As a row test it says whether the row has it.
 struct ErrorDigit {
     int digit;

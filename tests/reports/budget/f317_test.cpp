@@ -6,6 +6,7 @@
 #include "platform/workbook.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/cell_rules.h"
+#include "reports/engine/consolidation.h"
 #include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "support/context.h"
@@ -325,6 +326,37 @@ TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
     const auto report = open("0503317_k", budget);
     report->calculate().show(dialogs);
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 140)), {col::c[9]}), ElementsAre("-80"));
+}
+
+// What the district's budget paid its settlements in cash, by kind of transfer: the dotations and subsidies of general
+// character under their own kinds, subventions under the section of the powers that they pay for. By hand: a dotation
+// of 60 (1401, 511) on 210; a subsidy of 40 (1403, 521) on 220; subventions of 30 (0203) to the rural and 20 (0104)
+// to the urban settlement, 50 on 230; 100 of other transfers on 240; 250 in all on 200. A subvention that is no cash
+// (its correspondent is a receivable) is not taken.
+TEST_F(Form317, TheTableOfSettlementsShowsTheTransfersPaidByKind) {
+    const Columns settlement{col::str_num,        ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"),
+                             ColumnName(u"vidb"), ColumnName(u"okato"),  col::kod,  col::c[6]};
+    store(u"m_125", budget, settlement,
+          {"1|120651560|120651560|130405251|10|98601000|90102039900051180530|30",
+           "2|120651560|120651560|130405251|13|98601000|90101049900070010530|20",
+           "3|120651560|120651560|130405251|13|98601000|99214039900000540540|100",
+           "4|120651560|120651560|120651660|13|98601000|90101049900070010530|7",
+           "5|120651560|120651560|130405251|10|98601000|99214019900000510511|60",
+           "6|120651560|120651560|130405251|13|98601000|99214039900000520521|40"});
+    const auto report = open("0503317_k", budget);
+    report->calculate().show(dialogs);
+    const Table paid = report->rows().filter([](ConstRow row) { return has_amounts(row, {col::c[12]}); });
+    EXPECT_THAT(lines_of(paid, {col::str_num, col::c[8], col::c[12]}),
+                ElementsAre("200|250|250", "210|60|60", "220|40|40", "230|50|50", "240|100|100"));
+}
+
+// The consolidated report, its table of settlements and the reference tables are made once, by the budget, from its
+// members' forms: none of them is summed over organisations or months, so «Свод» is not offered for them.
+TEST_F(Form317, TheBudgetsConsolidatedFormsOfferNoConsolidation) {
+    context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+    context.rebuild_forms();
+    for (const char* form : {"0503317_d", "0503317_r", "0503317_i", "0503317_k", "0503487", "0503487m"})
+        EXPECT_FALSE(can_consolidate(open(form, budget)->description())) << form;
 }
 
 // The table's totals: what is typed for the city districts enters the line's total and the totals above; a line

@@ -2,6 +2,7 @@
 
 #include "calc/columns.h"
 #include "reports/engine/cell_rules.h"
+#include "reports/engine/consolidation.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -97,6 +98,11 @@ TEST_F(Form317ByLevel, AFinancialBodysOwnBudgetCountsAtItsLevel) {
     const auto own = open_form();
     ASSERT_TRUE(own->calculate().done);
     EXPECT_THAT(lines_of(own->rows().filter(equals(col::calc_mark, false)), levels), ElementsAre("500|3|100|3"));
+}
+
+// Made once by the budget from its members' reports, the form is summed over no organisations: it has no «Свод».
+TEST_F(Form317ByLevel, OffersNoConsolidation) {
+    EXPECT_FALSE(can_consolidate(open_form()->description()));
 }
 
 TEST_F(Form317ByLevel, OnlyTheBudgetCalculatesIt) {

@@ -134,7 +134,7 @@ FormDescription k_317r::describe() const {
             if (plan == amount) column = std::move(column).yellow_if(digit);
         columns.push_back(std::move(column));
     }
-    return {.columns = std::move(columns),
+    return {.columns = without_consolidation(std::move(columns)),
             .working_fields = {amount_field(kontrol)},
             .uni_key = {col::kod},
             .dynamic999 = false,

@@ -67,7 +67,7 @@ protected:
     Calculation from_postings() override { return refused(context()); }
 
     FormDescription described(ReportColumns columns, const QString& templ_name, const QString& heading) const {
-        return {.columns = std::move(columns),
+        return {.columns = without_consolidation(std::move(columns)),
                 .working_fields = {amount_field(kontrol)},
                 .uni_key = {rasdel() == 3 ? ColumnName(col::str_num) : ColumnName(col::kod)},
                 .dynamic999 = false,

@@ -35,13 +35,14 @@ private:
 const ReportClass<k_317k> registered("k_317k");
 
 FormDescription k_317k::describe() const {
-    return {.columns = {key_column(col::k_name, u"1. Наименование показателя", 254).frozen(),
-                        key_column(col::kod, u"2. Код строки", 50).frozen(), key_column(vidb, u"Эл. бюд.", 30).frozen(),
-                        amount_column(col::c[5], u"5. Бюджеты городских округов"),
-                        amount_column(col::c[8], u"8. Бюджеты муниципальных районов"),
-                        amount_column(col::c[9], u"9. Бюджеты городских поселений"),
-                        amount_column(col::c[10], u"10. Бюджеты сельских поселений"),
-                        amount_column(col::c[12], u"12. ИТОГО").read_only()},
+    return {.columns = without_consolidation({key_column(col::k_name, u"1. Наименование показателя", 254).frozen(),
+                                              key_column(col::kod, u"2. Код строки", 50).frozen(),
+                                              key_column(vidb, u"Эл. бюд.", 30).frozen(),
+                                              amount_column(col::c[5], u"5. Бюджеты городских округов"),
+                                              amount_column(col::c[8], u"8. Бюджеты муниципальных районов"),
+                                              amount_column(col::c[9], u"9. Бюджеты городских поселений"),
+                                              amount_column(col::c[10], u"10. Бюджеты сельских поселений"),
+                                              amount_column(col::c[12], u"12. ИТОГО").read_only()}),
             .vkl_maska = masked,
             .dynamic999 = false,
             .members = {.consolidator = Consolidator::budget},

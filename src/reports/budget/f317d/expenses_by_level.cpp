@@ -75,17 +75,16 @@ FormDescription k_317_f::describe() const {
         };
     };
     FormDescription form{
-        .columns = {key_column(col::k_name, u"1.Наименование показателя", 254),
-                    key_column(col::str317, u"2.Код строки", 30),
-                    key_column(col::kod, u"3.Код расхода", 140).mask(ras_mask(context().year())),
-                    amount_column(c[5], u"5.Утверждено:конс. БС РФ.").read_only().red_if(below(c[5], c[13])),
-                    amount_column(c[8], u"8.Утверждено: бюджеты ГО").red_if(below(c[8], c[16])),
-                    amount_column(c[9], u"9.Утверждено: бюджеты МР").red_if(below(c[9], c[17])),
-                    amount_column(c[10], u"10.Утверждено: бюджеты ГиСП").red_if(below(c[10], c[18])),
-                    amount_column(c[13], u"13.Исполнено:конс. БС РФ").read_only(),
-                    amount_column(c[16], u"16.Исполнено: бюджеты ГО"),
-                    amount_column(c[17], u"17.Исполнено: бюджеты МР"),
-                    amount_column(c[18], u"18.Исполнено: бюджеты ГиСП")},
+        .columns = without_consolidation(
+            {key_column(col::k_name, u"1.Наименование показателя", 254), key_column(col::str317, u"2.Код строки", 30),
+             key_column(col::kod, u"3.Код расхода", 140).mask(ras_mask(context().year())),
+             amount_column(c[5], u"5.Утверждено:конс. БС РФ.").read_only().red_if(below(c[5], c[13])),
+             amount_column(c[8], u"8.Утверждено: бюджеты ГО").red_if(below(c[8], c[16])),
+             amount_column(c[9], u"9.Утверждено: бюджеты МР").red_if(below(c[9], c[17])),
+             amount_column(c[10], u"10.Утверждено: бюджеты ГиСП").red_if(below(c[10], c[18])),
+             amount_column(c[13], u"13.Исполнено:конс. БС РФ").read_only(),
+             amount_column(c[16], u"16.Исполнено: бюджеты ГО"), amount_column(c[17], u"17.Исполнено: бюджеты МР"),
+             amount_column(c[18], u"18.Исполнено: бюджеты ГиСП")}),
         .uni_key = {col::kod},
         .candkey = {col::org_id, col::kod},
         .dynamic999 = false,

@@ -211,7 +211,7 @@ FormDescription ConsolidatedReference::describe() const {
                   {ckor282, u"Корректировка гр.28 ГП"}, {ckor283, u"Корректировка гр.28 СП"}};
     for (const auto& [column, caption] : captions) columns.push_back(amount_column(column, caption).not_exchanged());
 
-    FormDescription form{.columns = std::move(columns),
+    FormDescription form{.columns = without_consolidation(std::move(columns)),
                          .working_fields = {text_field(col::maska, 36), text_field(col::znak, 2)},
                          .uni_key = {col::str_num},
                          .vkl_maska = governed,
