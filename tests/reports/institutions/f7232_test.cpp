@@ -57,6 +57,27 @@ TEST_F(Form7232, BondsBoughtAreADisbursementUnderNoKindAndNoSection) {
             "Увеличение стоимости ценных бумаг, кроме акций и иных финансовых инструментов|520|000|0000|30000|0"));
 }
 
+// The cash flow report saved of the same postings holds each purchase on a line of its investment operations, below
+// line 330, and so controls it: the fixed asset (1 200) and the bonds (300) agree with their lines as the wages (500)
+// do, and the whole (2 000) with all of them. The borrowing repaid (50) is a financial operation of neither.
+TEST_F(Form7232, ThePurchasesAreControlledByTheInvestmentLinesOfTheCashFlowReport) {
+    post_entries({nd, nk, gsum, prik, st, cstv, rasdr, ist, col::inn},
+                 {
+                     "430231730|420111610|1200|33|310|244|0801||7700000001",
+                     "420421520|420111610|300|33|520|000|0000|01060100000000520|7700000001",
+                     "430211730|420111610|500|33|211|111|0801||7700000001",
+                     "230111810|420111610|50|33||||01020000040000810|7700000001",
+                 });
+    const auto cash_flows = open("0503723_1");
+    cash_flows->calculate();
+    ASSERT_TRUE(cash_flows->save_click().done);
+    const auto report = open("0503723_4");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::c[7], kont7}),
+                ElementsAre("|2000|2000", "211|500|500", "310|1200|1200", "520|300|300"));
+    EXPECT_FALSE(report->rows().any([](ConstRow row) { return QString::number(int(row[col::id])).contains(u'7'); }));
+}
+
 // A refund of a pair that paid nothing out this month leaves the pair below zero.
 TEST_F(Form7232, ARefundAloneGivesANegativeRow) {
     post_entries({nd, nk, gsum, prik, st, cstv, rasdr, st1, cstv1, rasdr1, col::inn},

@@ -59,6 +59,26 @@ TEST_F(Form723, CashThatComesAndGoesBalancesWithTheChangeOfTheCashAccounts) {
         ElementsAre("10|1000|0", "40|1000|0", "200|550|0", "210|550|0", "400|-450|0", "410|600|0", "420|-1050|0"));
 }
 
+// A fixed asset paid for is an investment: 1 200 out, 200 of it refunded, leaves 1 000 on its line, and with the
+// 80 of inventories bought under a kind of capital investment 1 080 in the investment total. The inventories of a
+// kind of current purchases (300) and the wages (500) are the 800 of the current operations. The cash lost
+// 2 080 - 200 = 1 880, and the control line is gone.
+TEST_F(Form723, APurchaseOfAFixedAssetIsAnInvestmentNotACurrentOperation) {
+    post_entries({nd, nk, gsum, prik, st, cstv, st1, cstv1, col::inn},
+                 {
+                     "430231730|420111610|1200|33|310|244|||7700000001",  // a fixed asset paid for,
+                     "420111510|430231730|200|33|||310|244|7700000001",   // a part of it refunded,
+                     "430234730|420111610|300|33|340|244|||7700000001",   // inventories for the current work,
+                     "430234730|420111610|80|33|340|407|||7700000001",    // inventories for a construction,
+                     "430211730|420111610|500|33|211|111|||7700000001",   // wages
+                 });
+    const auto report = open("0503723_1");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines(report->rows(), {200, 210, 295, 300, 310, 311, 314, 320, 350, 400, 410, 420, 999}),
+                ElementsAre("200|800|0", "210|500|0", "295|300|0", "300|1080|0", "310|1080|0", "311|1000|0", "314|80|0",
+                            "320|0|0", "350|0|0", "400|1880|0", "410|2080|0", "420|-200|0"));
+}
+
 TEST_F(Form723, ABorrowingComesInAndItsRepaymentGoesOutAsFinancialOperations) {
     // A loan is booked with a source code, which carries no KOSGU of its own; the debt's account does.
     post_entries({nd, nk, gsum, prik, ist, ist1, col::inn},

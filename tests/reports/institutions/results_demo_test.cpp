@@ -55,8 +55,10 @@ TEST(ResultsFromPostings, TheResultAndTheCashFlowsAreTheLedgers) {
         const auto flows = calculated(u"0503723_1");
         const Decimal cash = moved(u"2011") + moved(u"2012") + moved(u"2013");
         EXPECT_NE(line(*flows, 10, c[4]), 0);
-        // Receipts and disbursements of the current and the financial operations.
-        EXPECT_EQ(line(*flows, 10, c[4]) + line(*flows, 100, c[4]) - line(*flows, 200, c[4]) - line(*flows, 350, c[4]),
+        EXPECT_NE(line(*flows, 300, c[4]), 0) << "the fixed assets that it bought";
+        // Receipts of the current and the financial operations, disbursements of these and of the investment ones.
+        EXPECT_EQ(line(*flows, 10, c[4]) + line(*flows, 100, c[4]) - line(*flows, 200, c[4]) - line(*flows, 300, c[4]) -
+                      line(*flows, 350, c[4]),
                   cash);
         EXPECT_FALSE(flows->rows().any(equals(col::str_num, 999)));
         EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
