@@ -44,6 +44,15 @@ private:
     Calculation from_postings() override { return Calculation::of(rows()); }
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override { take(calculateform()); }
+    // A replaced code is totalled at once: its row may now be the same line as another, and the administrator may
+    // come from the settings.
+    void open_voc(const std::optional<CodeCell>& cell) override {
+        const Table before = rows();
+        creport::open_voc(cell);
+        if (rows() == before) return;
+        run_totals();
+        focus(0);
+    }
 
     CodePicker income_picker() const;
 };
