@@ -298,17 +298,19 @@ Table k_3232::itog_click(Table rows, const Totals& totals) {
 // The control values come from the consolidated cash flows as they were saved: a КОСГУ's payments, their sum for
 // the line, and the refunds.
 void k_3232::take_control_values(Table& lines) const {
+    // The payments are the lines of section 2 of the members' scheme that are booked to an account, before the
+    // financial assets. Their КОСГУ block what the cash flows' line blocks, whether those were saved or not.
     std::set<int> payment_lines;
+    std::set<QString> payment_kosgu;
     for (ConstRow line : folder().read(u"templ23")) {
-        if (line[col::rasdel] == 2 && !is_blank(line[col::chet])) payment_lines.insert(line[str_num1]);
+        if (line[col::rasdel] != 2 || is_blank(line[col::chet]) || line[str_num1] >= first_financial_line) continue;
+        payment_lines.insert(line[str_num1]);
+        if (!is_blank(line[col::str_kod])) payment_kosgu.insert(line[col::str_kod].trimmed());
     }
     const Table flows = folder().read(u"k_323", {.organisations = {{org_id()}}, .month = month()});
     const Table payments = flows.filter([&](ConstRow flow) {
-        return !flow[col::calc_mark] && !is_blank(flow[col::str_kod]) && flow[str_num1] < first_financial_line &&
-               payment_lines.contains(flow[str_num1]);
+        return !flow[col::calc_mark] && !is_blank(flow[col::str_kod]) && payment_lines.contains(flow[str_num1]);
     });
-    std::set<QString> payment_kosgu;
-    for (ConstRow flow : payments) payment_kosgu.insert(flow[col::str_kod].trimmed());
     const Table templ323 = folder().read(u"templ323");
 
     for (Row row : lines) {
