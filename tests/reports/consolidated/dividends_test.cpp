@@ -33,6 +33,18 @@ TEST_F(Form374, TheMembersPayersByCodeAndLegalFormWithTheirNumber) {
                     "2|21|12267|00011101050050000120|1|0|100|100|0", "3|30|||0|15|130|135|10"));
 }
 
+// An accrual reduced by 30 with 30 received is reported, though its amounts add up to nought; a line with nothing
+// but its debt at the end is not.
+TEST_F(Form374, AMembersLineCountsByAnyOfItsAmounts) {
+    store(u"g_174", school, payer, {"1|11|65|90111107014051000120|0|-30|30|0|F"});
+    store(u"g_174", library, payer, {"1|11|65|90111107014051000120|0|0|0|70|F"});
+    const auto report = open("0503374", chief);
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), {col::rasdel, col::str_num, col::kod, kolich, c[4], c[6], c[7], c[8]}),
+        ElementsAre("1|10||1|0|-30|30|-60", "1|11|00011107014050000120|1|0|-30|30|-60", "3|30||0|0|-30|30|-60"));
+}
+
 // With nothing from the members the form still has its grand total, empty: the totals run after every calculation.
 TEST_F(Form374, NothingFromTheMembersLeavesTheGrandTotalAlone) {
     const auto report = open("0503374", chief);
