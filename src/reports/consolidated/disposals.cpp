@@ -151,6 +151,7 @@ private:
     FormDescription describe() const override;
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals& totals) override;
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
 
     bool has_older_kosgu() const { return context().year() <= 2018 && month() < 9; }
     ConstRow head_of(const QString& code) const {
@@ -215,6 +216,17 @@ FormDescription k_3232::describe() const {
                     .title = "Аналитическая информация по выбытиям",
                     .sheets = {{.columns = printed}}}},
     };
+}
+
+// A row added by hand stays in the line of the row that it follows, or among the expenses: its КОСГУ, section and
+// kind are not typed, and a row of no line would lose what is typed into it at the next totals.
+void k_3232::newstr(std::optional<std::size_t> current, const Columns& copied) {
+    Table all = rows();
+    const Row added = all.insert(current ? *current + 1 : all.size());
+    if (current) added.assign(rows()[*current], copied + Columns{line_code, col::str_num});
+    if (added[line_code].isEmpty()) added[line_code] = expenses;
+    set_rows(all);
+    focus(added.index());
 }
 
 Row k_3232::add_detail(Table& rows, const QString& code) const {
