@@ -151,6 +151,7 @@ private:
     FormDescription describe() const override;
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals& totals) override;
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
 
     bool has_older_kosgu() const { return context().year() <= 2018 && month() < 9; }
     ConstRow head_of(const QString& code) const {
@@ -215,6 +216,17 @@ FormDescription k_3232::describe() const {
                     .title = "Аналитическая информация по выбытиям",
                     .sheets = {{.columns = printed}}}},
     };
+}
+
+// A row added by hand stays in the line of the row that it follows, or among the expenses: its КОСГУ, section and
+// kind are not typed, and a row of no line would lose what is typed into it at the next totals.
+void k_3232::newstr(std::optional<std::size_t> current, const Columns& copied) {
+    Table all = rows();
+    const Row added = all.insert(current ? *current + 1 : all.size());
+    if (current) added.assign(rows()[*current], copied + Columns{line_code, col::str_num});
+    if (added[line_code].isEmpty()) added[line_code] = expenses;
+    set_rows(all);
+    focus(added.index());
 }
 
 Row k_3232::add_detail(Table& rows, const QString& code) const {
@@ -298,17 +310,19 @@ Table k_3232::itog_click(Table rows, const Totals& totals) {
 // The control values come from the consolidated cash flows as they were saved: a КОСГУ's payments, their sum for
 // the line, and the refunds.
 void k_3232::take_control_values(Table& lines) const {
+    // The payments are the lines of section 2 of the members' scheme that are booked to an account, before the
+    // financial assets. Their КОСГУ block what the cash flows' line blocks, whether those were saved or not.
     std::set<int> payment_lines;
+    std::set<QString> payment_kosgu;
     for (ConstRow line : folder().read(u"templ23")) {
-        if (line[col::rasdel] == 2 && !is_blank(line[col::chet])) payment_lines.insert(line[str_num1]);
+        if (line[col::rasdel] != 2 || is_blank(line[col::chet]) || line[str_num1] >= first_financial_line) continue;
+        payment_lines.insert(line[str_num1]);
+        if (!is_blank(line[col::str_kod])) payment_kosgu.insert(line[col::str_kod].trimmed());
     }
     const Table flows = folder().read(u"k_323", {.organisations = {{org_id()}}, .month = month()});
     const Table payments = flows.filter([&](ConstRow flow) {
-        return !flow[col::calc_mark] && !is_blank(flow[col::str_kod]) && flow[str_num1] < first_financial_line &&
-               payment_lines.contains(flow[str_num1]);
+        return !flow[col::calc_mark] && !is_blank(flow[col::str_kod]) && payment_lines.contains(flow[str_num1]);
     });
-    std::set<QString> payment_kosgu;
-    for (ConstRow flow : payments) payment_kosgu.insert(flow[col::str_kod].trimmed());
     const Table templ323 = folder().read(u"templ323");
 
     for (Row row : lines) {

@@ -27,6 +27,11 @@ constexpr int total_section = 3;
 bool has_turnover(ConstRow row) {
     return (row[debt_at_start] + row[accrued] + row[received]) != 0;
 }
+// A member's line counts when any of its debt at the start, accrued or received has an amount, even when they add
+// up to nought, as an accrual reduced by 30 with 30 received does.
+bool is_reported(ConstRow row) {
+    return has_amounts(row, {debt_at_start, accrued, received});
+}
 RowTest lacks(const ColumnName& column) {
     return [column](ConstRow row) {
         return is_detail(row) && (has_turnover(row) || row[debt_at_end] != 0) && row.value(column).is_empty();
@@ -44,6 +49,15 @@ private:
     Calculation from_postings() override { return Calculation::of(rows()); }
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override { take(calculateform()); }
+    // A replaced code is totalled at once: its row may now be the same line as another, and the administrator may
+    // come from the settings.
+    void open_voc(const std::optional<CodeCell>& cell) override {
+        const Table before = rows();
+        creport::open_voc(cell);
+        if (rows() == before) return;
+        run_totals();
+        focus(0);
+    }
 
     CodePicker income_picker() const;
 };
@@ -72,7 +86,7 @@ FormDescription k_374::describe() const {
         .members = {.consolidator = Consolidator::budget,
                     .rule = {.same_kind = true},
                     .tables = {"g_174"},
-                    .rows = has_turnover},
+                    .rows = is_reported},
         .saving = {.kont_save =
                        [](ConstRow row) {
                            return is_detail(row) && has_turnover(row) &&

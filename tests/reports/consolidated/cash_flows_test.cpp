@@ -256,6 +256,52 @@ TEST_F(Form323, DisposalsAreComparedWithTheSavedCashFlows) {
     EXPECT_EQ(lines_of(report->rows(), shown), before);
 }
 
+// A payment's КОСГУ takes the mask of its line of the cash flows, the columns shifted to those of the analytics:
+// the line of wages that blocks the municipal districts blocks them here too, whether the cash flows were saved
+// or not. A КОСГУ of the cash flows that the members' scheme pays on no line of section 2 keeps all its columns.
+TEST_F(Form323, DisposalsTakeTheMaskOfTheirPaymentLineFromTheSchemes) {
+    set_option(u"templ323", col::maska, u"999x"_s, equals(str_num1, 2310));
+    set_option(u"templ323", col::maska, u"999x"_s, equals(str_num1, 5010));
+    set_option(u"templ323", col::str_kod, u"999"_s, equals(str_num1, 5010));
+    const Columns codes{ColumnName(u"str_voc"), col::eco_st, col::rasd, col::vid, c[5]};
+    store(u"m2_123", district, codes, {"900|211|0104|121|1000", "900|999|0104|121|40"}, 12);
+    store(u"m2_123", rural, codes, {"900|211|0104|121|200", "900|999|0104|121|60"}, 12);
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "cash flows saved" : "cash flows not saved");
+        if (saved) store(u"k_323", budget, {str_num1, TextColumn(u"str_kod"), c[13]}, {"2310|211|1000"}, 12);
+        const auto report = open("0503323_4", budget);
+        report->calculate();
+        const Table spent = report->rows().filter(
+            [](ConstRow row) { return !row[col::calc_mark] && row[TextColumn(u"str_voc")] == u"900"; });
+        // The consolidated budget is made before the mask clears what it blocks.
+        EXPECT_THAT(lines_of(spent, {col::eco_st, c[7], c[14], c[16]}), ElementsAre("211|1200|0|200", "999|100|40|60"));
+    }
+}
+
+// A row added by hand belongs to the line of the row that it follows, so what is typed into it stays in that line's
+// total; on an empty report it goes among the expenses.
+TEST_F(Form323, DisposalsKeepWhatIsTypedIntoAnAddedRow) {
+    const Columns codes{ColumnName(u"str_voc"), col::eco_st, col::rasd, col::vid, c[14]};
+    store(u"k2_323", budget, codes, {"900|211|0104|121|1000", "990|||0|0"}, 12);
+    const auto report = open("0503323_4", budget);
+    const auto typed_after = [&](std::optional<std::size_t> current) {
+        report->add_row(current);
+        const std::size_t added = current ? *current + 1 : report->rows().size() - 1;
+        report->edit(added, c[14], Decimal(500));
+        report->total();
+        return lines_of(report->rows().filter(equals(TextColumn(u"str_voc"), QString("900"))),
+                        {col::calc_mark, col::eco_st, c[14]});
+    };
+    const std::size_t wages = report->rows().find(equals(col::eco_st, QString("211")))->index();
+    EXPECT_THAT(typed_after(wages), ElementsAre("T||1500", "F||500", "F|211|1000"));
+
+    store(u"k2_323", budget, codes, {}, 12);
+    const auto empty = open("0503323_4", budget);
+    empty->add_row(std::nullopt);
+    ASSERT_EQ(empty->rows().size(), 1u);
+    EXPECT_EQ(empty->rows()[0][TextColumn(u"str_voc")], u"900");
+}
+
 // The exclusions of the analytics of disposals, each row of 0503125 on a КОСГУ, section and kind of its own. A
 // mapping with "-" enters the district's correction negated (its 100 - 30 on the result of execution counts as 70),
 // which raises the sums to exclude and lowers the consolidated budget; one without "-" does the opposite. A payment

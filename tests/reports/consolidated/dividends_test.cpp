@@ -33,12 +33,49 @@ TEST_F(Form374, TheMembersPayersByCodeAndLegalFormWithTheirNumber) {
                     "2|21|12267|00011101050050000120|1|0|100|100|0", "3|30|||0|15|130|135|10"));
 }
 
+// An accrual reduced by 30 with 30 received is reported, though its amounts add up to nought; a line with nothing
+// but its debt at the end is not.
+TEST_F(Form374, AMembersLineCountsByAnyOfItsAmounts) {
+    store(u"g_174", school, payer, {"1|11|65|90111107014051000120|0|-30|30|0|F"});
+    store(u"g_174", library, payer, {"1|11|65|90111107014051000120|0|0|0|70|F"});
+    const auto report = open("0503374", chief);
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), {col::rasdel, col::str_num, col::kod, kolich, c[4], c[6], c[7], c[8]}),
+        ElementsAre("1|10||1|0|-30|30|-60", "1|11|00011107014050000120|1|0|-30|30|-60", "3|30||0|0|-30|30|-60"));
+}
+
 // With nothing from the members the form still has its grand total, empty: the totals run after every calculation.
 TEST_F(Form374, NothingFromTheMembersLeavesTheGrandTotalAlone) {
     const auto report = open("0503374", chief);
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::str_num, okopf, col::kod, kolich, c[4], c[6], c[7], c[8]}),
                 ElementsAre("3|30|||0|0|0|0|0"));
+}
+
+// A code chosen by a double click is totalled at once: with the administrator taken from the settings it stands
+// under the settings' administrator, and the cursor goes to the top. A total line's code opens nothing.
+TEST_F(Form374, AReplacedCodeIsTotalledAtOnce) {
+    set_option(u"templ374", ColumnName(u"voc_adm1"), true);
+    set_option(u"templ374", ColumnName(u"voc_adm"), true);
+    context.settings.qmembud.ved_bud = "992";
+    const Columns typed{col::rasdel, col::str_num, okopf, col::kod, kolich, c[4], c[6], c[7]};
+    store(u"g_374", chief, typed, {"1|11|65|99211107014050000120|1|10|20|25", "2|21|65|99211101050050000120|1|0|7|7"});
+    const auto report = open("0503374", chief);
+    const auto row_of = [&](const char* code) { return report->rows().find(equals(col::kod, QString(code)))->index(); };
+
+    dialogs.will_pick(table_of({text_field(col::kod, 20)}, {"00011107015050000120"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    const Outcome replaced = report->replace_code(row_of("99211107014050000120"), col::kod);
+    EXPECT_EQ(replaced.focus, 0u);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::rasdel, col::kod, c[8]}),
+                ElementsAre("1|99211107015050000120|5", "2|99211101050050000120|0"));
+
+    const std::size_t total = report->rows().find(equals(col::calc_mark, true))->index();
+    const Lines before = lines_of(report->rows(), typed);
+    report->replace_code(total, col::kod);
+    EXPECT_TRUE(dialogs.pick_requests.size() == 1u);
+    EXPECT_EQ(lines_of(report->rows(), typed), before);
 }
 
 TEST_F(Form374, ALineWithAmountsButWithoutItsCodeOrNumberIsNotSaved) {
