@@ -220,6 +220,19 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheTaxOfficesCashFlowsIsFoundAgainstThe
                 ElementsAre("3|510|-0.01", "3|ИТОГО|-0.01"));
 }
 
+// Column 5 of the budget's cash flows, which sums its administrators', is last year's: the receipts of last December
+// are the tax office's 48 518 196.18 of income tax, the administration's 41 743 763.73 and the financial body's
+// 23 670 860.58, 113 932 820.49 in all, as the budget's 0503123 of last December has them in its column 4.
+TEST_F(DistrictBudgetOnTheDemo, TheBudgetsCashFlowsOfLastYearAreItsReportOfLastDecember) {
+    const Selection december{.organisations = {{demo::budget_id}}, .month = 12};
+    const auto receipts = [](ConstRow row) { return one_of(row[col::str_num], 10, 31); };
+    EXPECT_THAT(lines_of(folder().read(u"m_123", december).filter(receipts), {col::str_num, col::c[5]}),
+                ElementsAre("10|113932820.49", "31|48518196.18"));
+    const YearFolder last_year(finance.context.last_year()->path(), {.read_only = true});
+    EXPECT_THAT(lines_of(last_year.read(u"m_123", december).filter(receipts), {col::str_num, col::c[4]}),
+                ElementsAre("10|113932820.49", "31|48518196.18"));
+}
+
 // A kopeck more in a payable of the administration's package of last December, as the financial body's last year
 // holds it, is found by «169 по кодам БК» under the payable's account and code, with nothing chosen.
 TEST_F(DistrictBudgetOnTheDemo, AKopeckInLastYearsPackageIsFoundAgainstThisYearsOpening) {

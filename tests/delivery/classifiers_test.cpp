@@ -86,8 +86,9 @@ TEST(StarterClassifiers, EveryExpenseKindFlowsIntoALineOfOneOfItsKosgu) {
     const Table admitted = starter_table(u"pril5");
     int checked = 0;
     for (ConstRow kind : starter_table(u"vid_ras").filter(is_detail)) {
-        if (kind[str_123] == 0) continue;
         const QString vid = kind[col::vid].trimmed();
+        // Only «Вид расходов не указан» has none: a condition that asks for the line would drop a kind without one.
+        if (vid == u"000") continue;
         QString group = lines.first(str_kod, equals(col::str_num, kind[str_123])).value_or(QString()).trimmed();
         while (group.endsWith(u'0')) group.chop(1);
         const bool fits = group.size() > 0 && admitted.count([&](ConstRow row) {

@@ -110,6 +110,21 @@ TEST_F(Form123, ConditionsSeeTheLineThatAClassifierGivesACode) {
     EXPECT_THAT(figures(*report), testing::Contains("231|301|0"));
 }
 
+// Grants, stipends and the other payments to people that are no social security are paid under КОСГУ 296, so the
+// delivered classifier books their kinds with the other expenses (line 300), not with social security (line 280).
+TEST_F(Form123, PaymentsToPeopleOtherThanSocialAreOtherExpensesByTheirKind) {
+    set_option(u"templ23", scheme_col::usl, "str_123=300", equals(col::str_num, 306));
+    set_option(u"templ23", scheme_col::usl, "str_123=280", equals(col::str_num, 282));
+    post_entries({st, cstv}, {"130296830|130405296|1500|296|340", "130296830|130405296|250.50|296|360",
+                              "130296830|130405296|40|296|350", "130262830|130405262|300|262|321",
+                              "130296830|130405296|7|296|321"});
+    const auto report = open("0503123_1");
+    report->calculate();
+    // 1500 + 250.50 + 40 on line 306 and the benefit of 300 on line 282; the 7 paid under a social kind leaves the
+    // account (line 502) but meets neither condition.
+    EXPECT_THAT(figures(*report), ElementsAre("282|300|0", "306|1790.5|0", "502|2097.5|0"));
+}
+
 TEST_F(Form123, TotalsFollowTheSignsOfItsScheme) {
     put(u"templ23", {col::str_num, str_num1, col::znak, col::itog[0], col::maska, FlagColumn(u"iskl")},
         {"10|1|>=", "11|2||1", "20|3|#", "21|4||3", "30|5|||x9", "40|6||||T", "461|7|-", "999|8"});

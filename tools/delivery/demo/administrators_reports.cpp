@@ -122,6 +122,19 @@ void add_tax_service_report(YearContent& content, const Municipality& municipali
 
 }  // namespace
 
+void add_tax_service_last_year(YearContent& content, YearContent& last_year) {
+    const IntColumn str_num1{u"str_num1"};
+    const Table& earlier = last_year[u"m_123"];
+    for (Row flow : content[u"m_123"]) {
+        if (flow[col::org_id] != tax_service.id) continue;
+        const auto same = earlier.find([&](ConstRow row) {
+            return row[col::org_id] == tax_service.id && row[col::month_n] == flow[col::month_n] &&
+                   row[str_num1] == flow[str_num1];
+        });
+        if (same) flow[col::c[5]] = (*same)[col::c[4]];
+    }
+}
+
 void add_administrators_reports(YearContent& content, const Municipality& municipality, bool is_last_year) {
     for (const int month : reported_months) add_tax_service_report(content, municipality, month);
     add_settlements_administrations_reports(content, is_last_year);

@@ -17,4 +17,8 @@ namespace zelmina::demo {
 // the program adds.
 void add_administrators_reports(YearContent& content, const Municipality& municipality, bool is_last_year);
 
+// The tax office's program fills column 5 of its cash flows from its own report of last year: the same month's
+// column 4.
+void add_tax_service_last_year(YearContent& content, YearContent& last_year);
+
 }  // namespace zelmina::demo

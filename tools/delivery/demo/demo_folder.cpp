@@ -414,6 +414,7 @@ void write_demo(const QString& demo_folder, int year) {
         number_settlements(last_content);
         last_content.write(last_year_path);
         YearContent content = content_of(this_year, role);
+        add_tax_service_last_year(content, last_content);
         add_typed_reports(content, role.role, this_year);
         add_members_notes(content, role.role, year);
         add_institution_notes(content, role.role, year);
