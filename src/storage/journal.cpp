@@ -79,7 +79,7 @@ void Journal::commit(const Patches& changes) {
             files_.rename(path_, retired_path());
             if (durable_) files_.sync_folder(folder_);
         } else {
-            remove();
+            set_aside();
         }
     } catch (const Error& failure) {
         try {
@@ -107,7 +107,7 @@ Patches Journal::read() const {
 
 void Journal::roll_back(const Patches& undo) {
     apply(undo);
-    remove();
+    set_aside();
 }
 
 Patch Journal::inverse(const QString& name, const Patch& change) const {
@@ -128,17 +128,19 @@ Patch Journal::inverse(const QString& name, const Patch& change) const {
     return undo;
 }
 
-// The journal gets its name only when it is complete, so one that does not parse is damaged, not unfinished.
+// The journal gets its name only when it is complete, so one that does not parse is damaged, not unfinished. The
+// draft is the file of the journal before, written over: a file system makes a new file more slowly than it writes a
+// few kilobytes, and a batch of reports makes one change after another.
 void Journal::write(const Patches& undo) {
-    const QString draft = path_ + ".tmp";
-    files_.remove(draft);
+    const QByteArray bytes = serialise(undo);
     try {
-        const auto file = files_.open(draft, Access::create_shared);
-        file->write(0, serialise(undo));
+        const auto file = files_.open(draft_path(), Access::create_shared);
+        file->write(0, bytes);
+        if (file->stamp().size != bytes.size()) file->resize(bytes.size());
         if (durable_) file->sync();
-        files_.rename(draft, path_);
+        files_.rename(draft_path(), path_);
     } catch (const Error&) {
-        files_.remove(draft);
+        files_.remove(draft_path());
         throw;
     }
     if (durable_) files_.sync_folder(folder_);
@@ -201,8 +203,9 @@ void Journal::undo_copy(const QString& path, const Patch& undo) {
     }
 }
 
-void Journal::remove() {
-    files_.remove(path_);
+// The journal leaves its name at once, as a removal would, and waits as the draft of the next one.
+void Journal::set_aside() {
+    files_.rename(path_, draft_path());
     if (durable_) files_.sync_folder(folder_);
 }
 

@@ -4,11 +4,11 @@
 
 namespace zelmina {
 
-// Changes several files of a folder all at once. The old bytes go to a journal file first, and removing that file
-// is the moment at which the change counts. A file replaced by a copy keeps its bytes under another name instead,
-// and the journal only says so; such a journal is not removed but renamed, and kept under its new name until the
-// old files are gone. While it is there under its own name, the files may hold anything between the two states.
-// The caller keeps other stations away meanwhile.
+// Changes several files of a folder all at once. The old bytes go to a journal file first, and the moment at which
+// the change counts is when that file leaves its name: it becomes the draft that the next journal is written over. A
+// file replaced by a copy keeps its bytes under another name instead, and the journal only says so; such a journal
+// leaves its name for one of its own, and is kept under it until the old files are gone. While it is there under its
+// own name, the files may hold anything between the two states. The caller keeps other stations away meanwhile.
 class Journal {
 public:
     static constexpr QStringView file_name = u"zelmina.jnl";
@@ -33,8 +33,9 @@ private:
     void apply(const Patches& patches);
     void put_copy(const QString& path, const Patch& patch);
     void undo_copy(const QString& path, const Patch& undo);
-    void remove();
+    void set_aside();  // the journal counts no more, and waits as the draft of the next
     QString retired_path() const { return path_ + ".done"; }
+    QString draft_path() const { return path_ + ".tmp"; }
 
     FileSystem& files_;
     QString folder_;

@@ -182,8 +182,12 @@ Table SumsByKey::sums() const {
         });
     }
 
-    std::vector<std::vector<Value>> columns(width + summed);
-    for (std::vector<Value>& cells : columns) cells.reserve(order.size());
+    // The key's columns are kept by their values, as a table read from a file is: each different value once, and the
+    // place of each group's, so that no value is copied for each group.
+    std::vector<std::vector<std::uint32_t>> places(width);
+    for (std::vector<std::uint32_t>& column : places) column.reserve(order.size());
+    std::vector<std::vector<Value>> sums(summed);
+    for (std::vector<Value>& cells : sums) cells.reserve(order.size());
     // Many sums are zero, where a debt or an obligation moves in one column of several: each column's zero is
     // stored once, as any other sum would be.
     std::vector<Value> zeros;
@@ -197,15 +201,19 @@ Table SumsByKey::sums() const {
             __builtin_prefetch(totals.data() + std::size_t(order[at + ahead]) * summed);
         }
         const std::uint32_t group = order[at];
-        for (std::size_t column = 0; column < width; ++column) {
-            columns[column].push_back(stored[column][cell_of(group, column)]);
-        }
+        for (std::size_t column = 0; column < width; ++column) places[column].push_back(cell_of(group, column));
         for (std::size_t column = 0; column < summed; ++column) {
             const Decimal& total = totals[group * summed + column];
-            columns[width + column].push_back(total.is_zero() ? zeros[column]
-                                                              : Value(amount_fields_[column].stored_amount(total)));
+            sums[column].push_back(total.is_zero() ? zeros[column]
+                                                   : Value(amount_fields_[column].stored_amount(total)));
         }
     }
+    std::vector<ColumnCells> columns;
+    columns.reserve(width + summed);
+    for (std::size_t column = 0; column < width; ++column) {
+        columns.emplace_back(std::move(stored[column]), std::move(places[column]));
+    }
+    for (std::vector<Value>& cells : sums) columns.emplace_back(std::move(cells));
     Fields fields = key_fields_;
     fields.insert(fields.end(), amount_fields_.begin(), amount_fields_.end());
     return Table::from_columns(std::move(fields), std::move(columns));

@@ -89,7 +89,7 @@ TEST_F(Crashes, AKillAtAnyStepLeavesTheOldStateOrTheNew) {
         ASSERT_EQ(state(survivor), old_state);
         save_and_die_at(step);
 
-        const bool committed = step > all.indexOf("remove zelmina.jnl");
+        const bool committed = step > all.indexOf("rename zelmina.jnl");
         EXPECT_EQ(state(reader), committed ? new_state : old_state);
         // Whoever comes next mends the files: one that writes, one that reads, or one that starts.
         if (step % 3 == 0) survivor.transact([](Transaction&) {});
@@ -123,7 +123,7 @@ TEST_F(Crashes, AFailureAtAnyStepIsReportedAndLeavesTheOldState) {
 
 TEST_F(Crashes, RecoveryMayItselfBeInterrupted) {
     YearFolder folder(path, {.files = &watched});
-    save_and_die_at(steps().indexOf("remove zelmina.jnl"));
+    save_and_die_at(steps().indexOf("rename zelmina.jnl"));
     int attempts = 0;
     do {
         watched.before_change = [&, step = 0](const QString&) mutable {
@@ -135,7 +135,7 @@ TEST_F(Crashes, RecoveryMayItselfBeInterrupted) {
 }
 
 TEST_F(Crashes, ADamagedJournalIsNeitherAppliedNorIgnored) {
-    save_and_die_at(steps().indexOf("remove zelmina.jnl"));
+    save_and_die_at(steps().indexOf("rename zelmina.jnl"));
     QByteArray journal = read_file(file("zelmina.jnl"));
     journal[journal.size() / 2] ^= 1;
     write_file(file("zelmina.jnl"), journal);
@@ -145,13 +145,29 @@ TEST_F(Crashes, ADamagedJournalIsNeitherAppliedNorIgnored) {
 // What a loss of power keeps depends on this order.
 TEST_F(Crashes, TheJournalIsOnTheDiskBeforeTheTablesChangeAndLeavesAfterThem) {
     const QStringList all = steps();
-    const qsizetype renamed = all.indexOf("rename zelmina.jnl.tmp"), removed = all.indexOf("remove zelmina.jnl");
+    const qsizetype renamed = all.indexOf("rename zelmina.jnl.tmp"), left = all.indexOf("rename zelmina.jnl");
     EXPECT_EQ(all.mid(renamed - 1, 3), (QStringList{"sync zelmina.jnl.tmp", "rename zelmina.jnl.tmp", "sync folder"}));
-    EXPECT_EQ(all.mid(removed - 1), (QStringList{"sync folder", "remove zelmina.jnl", "sync folder"}));
+    EXPECT_EQ(all.mid(left - 1), (QStringList{"sync folder", "rename zelmina.jnl", "sync folder"}));
     for (const QString name : {"income.dbf", "income.fpt", "expenses.dbf", "fresh.dbf", "zebase.dbc"}) {
         EXPECT_GT(all.indexOf("write " + name), renamed + 1);
         EXPECT_GT(all.indexOf("sync " + name), all.lastIndexOf("write " + name));
     }
+}
+
+// The journal is written over the one before: a short one after a long one keeps none of the long one's bytes, so
+// that a kill after it has its name is still undone.
+TEST_F(Crashes, AJournalWrittenOverALongerOneIsStillUndone) {
+    YearFolder folder(path, quick);
+    save(folder);
+    EXPECT_FALSE(succeeds(start_process([&] {
+        YearFolder dying(path, {.files = &watched});
+        watched.before_change = [&](const QString& step) {
+            if (step.startsWith("write tiny")) std::raise(SIGKILL);
+        };
+        dying.transact([](Transaction& change) { change.create(u"tiny", report({"1|3|t|1|"})); });
+    })));
+    ASSERT_TRUE(file_exists(file("zelmina.jnl")));
+    EXPECT_EQ(state(YearFolder(path, quick)), new_state);
 }
 
 // A file of the folder replaced by a copy of another, as a turnover file is kept with the reports made from it.
