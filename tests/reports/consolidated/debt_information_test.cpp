@@ -238,6 +238,12 @@ TEST_F(Form372, EachGuaranteeOfTheMembersIsItsOwnLine) {
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), {principal, principal_code, c[3], c[4]}),
                 ElementsAre("МУП «Водоканал»||100|100", "МУП «Водоканал»||50|0"));
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g4_372", chief), {principal, c[3], c[4]}),
+                ElementsAre("МУП «Водоканал»|100|100", "МУП «Водоканал»|50|0"));
+    const auto again = open("0503372_4", chief);
+    EXPECT_THAT(lines_of(again->rows(), {principal, c[3], c[4]}),
+                ElementsAre("МУП «Водоканал»|100|100", "МУП «Водоканал»|50|0"));
 }
 
 // The information is made once, by the body of the budget, from its members' 0503172: no section has a «Свод».
