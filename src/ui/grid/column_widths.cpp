@@ -142,6 +142,8 @@ int narrowest_width(const GridModel& model, int column, const QFont& font, int w
         values =
             described.wraps ? widest_codes_in_cells(model, column, metrics) : sampled_width(model, column, metrics);
     }
+    // A column to type into whose cells are all blank keeps its room for the first value typed.
+    if (values == 0 && described.editable) return width;
     const int least =
         std::max({values + around_text, narrowest_caption(font, described.caption, described.note), 2 * padding});
     return std::min(least, width);

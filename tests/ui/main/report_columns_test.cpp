@@ -211,6 +211,15 @@ TEST(ReportColumnsTest, AWideFormsColumnsGiveWayDownToTheirValuesAndTheirCaption
     // An empty form has no values to go by: its codes keep their room for the first ones typed.
     grid.set_content(table_of(fields, {}), plan_execution_columns());
     EXPECT_EQ(widths(laptop_report)[3], wide[3]);
+
+    // So does a column to type into that is blank in every line; one that nobody types into gives way to its caption.
+    GridColumns typed = plan_execution_columns();
+    typed[3].editable = always;
+    const Lines uncoded(33, "2|Прочая закупка товаров, работ и услуг|200||209000|138172.3|0|0|0|138172.3|70827.7");
+    grid.set_content(table_of(fields, uncoded), typed);
+    EXPECT_EQ(widths(laptop_report)[3], wide[3]);
+    grid.set_content(table_of(fields, uncoded), plan_execution_columns());
+    EXPECT_EQ(widths(laptop_report)[3], metrics.horizontalAdvance(u"аналитики"_s) + header_margins);
 }
 
 }  // namespace
