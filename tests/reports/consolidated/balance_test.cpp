@@ -183,6 +183,11 @@ TEST_F(Form320, OffBalanceAccountsAreSummedByLevel) {
                     "170|7|0|0|0|7|8|0|0|8", "171|7|0|0|0|7|8|0|0|8", "400|42|0|40|0|2|48|45|0|3"));
     // The account's line is the form's: its number times ten.
     EXPECT_THAT(on_lines(report->rows(), {400}, {col::str_num, col::chet}), ElementsAre("400|40"));
+    // On paper the lines have the form's codes of three digits.
+    const Table printed = report->print_proc(report->rows()).tables.front();
+    EXPECT_THAT(lines_of(printed.filter([](ConstRow row) { return one_of(row[col::chet].trimmed(), u"01", u"40"); }),
+                         {col::chet, col::str_num, c[5]}),
+                ElementsAre("01|010|105", "40|400|42"));
 }
 
 // The tables of consolidated settlements: each line takes the members of one level with the budgets it names, and
