@@ -102,6 +102,17 @@ TEST_F(AccountFillers, OffBalanceAccountsGoByDateAndLeaveControlledLinesToTheUse
                 ElementsAre("10|40|45", "11|0|7", "100|9|9", "101|0|0", "190|0|3"));
 }
 
+// The starter scheme numbers an account's line as the form does, its number times ten: what lies on account 40 is on
+// line 400, not on the line after that of account 31.
+TEST_F(AccountFillers, OffBalanceAccountsLandOnTheFormsLinesOfTheirNumbers) {
+    put(u"k_130", {col::org_id, col::month_n}, {"1|3"});
+    write_postings(entry + Columns{dv},
+                   {"129||1|" + year + "-01-01", "140||50|" + year + "-01-01", "140||20|" + year + "-03-05",
+                    "|140|5|" + year + "-02-01", "145||3|" + year + "-03-01"});
+    EXPECT_THAT(filled("g_130", {col::str_num, col::chet, col::c[4], col::c[5]}),
+                ElementsAre("290|29|1|1", "400|40|50|65", "450|45|0|3"));
+}
+
 // A line names an account, a level of it or its group with the KOSGU, for both sides or, with a letter, for one.
 TEST_F(AccountFillers, AResultReachesEveryKeyOfItsSideAndNoneOfTheOther) {
     put(u"ndnk", {bch, dk, IntColumn(u"f121"), TextColumn(u"u121")}, {"040110|к|-1"});

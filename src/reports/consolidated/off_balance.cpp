@@ -35,6 +35,9 @@ class k_320s : public creport {
 public:
     using creport::creport;
 
+    // The printed lines carry the form's codes of three digits, as the members' certificates print theirs.
+    Printout print_proc(const Table& shown) const override { return {.tables = {with_printed_line_codes(shown)}}; }
+
 private:
     FormDescription describe() const override;
     Calculation from_members() override { return Calculation::of(summed(own_form(members_rows()))); }

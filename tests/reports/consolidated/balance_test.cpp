@@ -168,8 +168,8 @@ TEST_F(Form320, OnlyATotalLineTakesTheSumOfItsParts) {
 TEST_F(Form320, OffBalanceAccountsAreSummedByLevel) {
     become_financial_body();
     const Columns sides{col::str_num, c[4], c[5]};
-    store(u"g_120", district, sides, {"10|100|120", "100|50|50", "101|30|30", "102|10|10"}, december);
-    store(u"g_120", rural, sides, {"10|5|6", "171|7|8", "999|1|1"}, december);
+    store(u"g_120", district, sides, {"10|100|120", "100|50|50", "101|30|30", "102|10|10", "400|40|45"}, december);
+    store(u"g_120", rural, sides, {"10|5|6", "171|7|8", "999|1|1", "400|2|3"}, december);
     store(u"g_120", urban, sides, {"101|70|70"}, december);
     store(u"g_120", no_level, sides, {"10|9999|9999"}, december);
     store(u"g_120", budget, sides, {"10|5000|5000"}, december);
@@ -177,9 +177,17 @@ TEST_F(Form320, OffBalanceAccountsAreSummedByLevel) {
     const auto report = open("s_0503320", budget);
     report->calculate().show(dialogs);
     const Columns shown{col::str_num, c[5], c[8], c[11], c[12], c[13], c[16], c[22], c[23], c[24]};
-    EXPECT_THAT(on_lines(report->rows(), {10, 100, 101, 170, 171}, shown),
-                ElementsAre("10|105|0|100|0|5|126|120|0|6", "100|120|0|50|70|0|120|50|70|0",
-                            "101|100|0|30|70|0|100|30|70|0", "170|7|0|0|0|7|8|0|0|8", "171|7|0|0|0|7|8|0|0|8"));
+    EXPECT_THAT(
+        on_lines(report->rows(), {10, 100, 101, 170, 171, 400}, shown),
+        ElementsAre("10|105|0|100|0|5|126|120|0|6", "100|120|0|50|70|0|120|50|70|0", "101|100|0|30|70|0|100|30|70|0",
+                    "170|7|0|0|0|7|8|0|0|8", "171|7|0|0|0|7|8|0|0|8", "400|42|0|40|0|2|48|45|0|3"));
+    // The account's line is the form's: its number times ten.
+    EXPECT_THAT(on_lines(report->rows(), {400}, {col::str_num, col::chet}), ElementsAre("400|40"));
+    // On paper the lines have the form's codes of three digits.
+    const Table printed = report->print_proc(report->rows()).tables.front();
+    EXPECT_THAT(lines_of(printed.filter([](ConstRow row) { return one_of(row[col::chet].trimmed(), u"01", u"40"); }),
+                         {col::chet, col::str_num, c[5]}),
+                ElementsAre("01|010|105", "40|400|42"));
 }
 
 // The tables of consolidated settlements: each line takes the members of one level with the budgets it names, and
