@@ -145,7 +145,7 @@ FormDescription k_369::describe() const {
                 hidden_column(rasdeln),
                 hidden_column(dk),
                 key_column(rasdell, u"Раздел кода БК", 33),
-                key_column(col::kod, u"1.Код счета бюджетного учета", 190)
+                key_column(col::kod, u"1.Код счета бюджетного учета", 280)
                     .picker(account_picker())
                     .red_if([](ConstRow row) { return is_internal(row) && has_amounts(row, debts); }),
                 key_column(kodbk, u"Код БК", 130),
