@@ -145,7 +145,7 @@ FormDescription k_369::describe() const {
                 hidden_column(rasdeln),
                 hidden_column(dk),
                 key_column(rasdell, u"Раздел кода БК", 33),
-                key_column(col::kod, u"1.Код счета бюджетного учета", 190)
+                key_column(col::kod, u"1.Код счета бюджетного учета", 280)
                     .picker(account_picker())
                     .red_if([](ConstRow row) { return is_internal(row) && has_amounts(row, debts); }),
                 key_column(kodbk, u"Код БК", 130),
@@ -369,14 +369,15 @@ Calculation k_369::from_members() {
     lines = lines.sum_by(key, debts);
 
     // Each exclusion goes to the members' lines of its account and code. An account that no member has gets a row of
-    // its own; one that they have under other codes only is left out, and the user is told.
+    // its own, under the digit "0" that marks it as the settlements' (the export puts the chart's digit there); one
+    // that they have under other codes only is left out, and the user is told.
     QStringList unused;
     for (ConstRow exclusion : exclusions()) {
         const auto of_account = [&](ConstRow row) { return synthetic(row[col::kod]) == exclusion[col::chet]; };
         if (!lines.any(of_account)) {
             const Row row = lines.append({{dk, side()},
                                           {rasdeln, 1},
-                                          {col::kod, chart_digit + exclusion[col::chet] + "000"},
+                                          {col::kod, "0" + exclusion[col::chet] + "000"},
                                           {kodbk, no_code.toString()},
                                           {start_change, exclusion[start_change]},
                                           {end_change, exclusion[end_change]}});

@@ -63,10 +63,11 @@ TEST_F(Form369, TheMembersDebtsOfTheSideLessWhatTheyOweEachOther) {
     const auto report = open("0503369.1_д", chief);
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), shown),
-                ElementsAre("Всего задолженности|397|10|482|20|-60|-105", "120551000|240|0|320|0|-60|-80",
+                ElementsAre("020651000|0|0|-25|0|0|-25", "Итого по коду счета: 0206|0|0|-25|0|0|-25",
+                            "Всего задолженности|397|10|482|20|-60|-105", "120551000|240|0|320|0|-60|-80",
                             "Итого по коду счета: 1205|240|0|320|0|-60|-80", "120621000|157|10|187|20|0|0",
-                            "120651000|0|0|-25|0|0|-25", "Итого по коду счета: 1206|157|10|162|20|0|-25"));
-    const Table turned = report->rows().filter(equals(col::kod, QString("120651000")));
+                            "Итого по коду счета: 1206|157|10|187|20|0|0"));
+    const Table turned = report->rows().filter(equals(col::kod, QString("020651000")));
     EXPECT_EQ(cell_marks(turned.front()), "49");
     // Without codes in the scheme every line has twenty zeros, the totals none.
     EXPECT_FALSE(
