@@ -128,6 +128,27 @@ TEST_F(Form321, TheEntriesSignTheirExclusionsAsTheySay) {
     }
 }
 
+// A settlement's receivable from the district settled in cash counts once more as its disposal, on line 411, and
+// line 412 takes that too: here the rural settlement's debit 500 and credit 200 exclude -700 on the lines of КОСГУ 560
+// and 610 (a cash settlement with a debit), and the disposal, credit -500 under the entry's minus, gives +500 to line
+// 411 (КОСГУ 510), which no ordinary exclusion reached; line 412 keeps -700 + 500, while line 432, of the same КОСГУ,
+// keeps -700.
+TEST_F(Form321, Line412TakesTheCashDisposalsOfLine411) {
+    const QString receivables = "120551560";
+    set_option(u"templ25", ColumnName(u"z_321"), QString());
+    set_option(u"templ25", ColumnName(u"sit_gr6"), QString());
+    set_option(u"templ25", ColumnName(u"sit_gr7"), QString());
+    set_option(u"templ25", ColumnName(u"z_321"), "-" + receivables, equals(col::chet, receivables));
+    Table scheme = folder().read(u"templ321");
+    scheme.append(rows_of(scheme.structure(), {col::str_num, ColumnName(u"str_kod"), col::k_name},
+                          {"411|510|выбытие дебиторской задолженности", "412|610|из них: денежными средствами"}));
+    folder().transact([&](Transaction& change) { change.replace(u"templ321", {}, scheme); });
+    store_settlement(rural, "120551560|120551560|121002510|05|98601000|500|200");
+
+    EXPECT_THAT(on_lines(calculated(), {411, 412, 432, 481}, {col::str_num, ColumnName(u"c58")}),
+                ElementsAre("411|0", "412|-200", "432|-700", "481|-700"));
+}
+
 // The subsidies that a budget pays its own institutions are expenses of the consolidated budget too: no budget of the
 // territory has them among its incomes. The district declares them in its certificate of settlements with the
 // administrator that pays them, a participant of its own budget, and they stay whole, so the result is not touched.
