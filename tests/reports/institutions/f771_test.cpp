@@ -137,6 +137,15 @@ TEST_F(Form771, ConsolidationSumsTheCodedRowsOfTheMembers) {
                 ElementsAre("00001050201020000520|130|01|12345678"));
 }
 
+// The view of several reports leaves out the rows without a budget code, as their totals do.
+TEST_F(Form771, TheConsolidationViewTakesTheCodedRows) {
+    invest(school, {"2|420421000|00001050201020000520|100|Облигации|01|12345678|Банк", "2|420431000||40|Акции|03|1|"});
+    invest(library, {"2|420421000|00001050201020000520|30|Облигации|01|12345678|Банк"});
+    EXPECT_THAT(
+        lines_of(consolidated("0503771").rows, {col::rasdel, col::chet, col::kod, amount}),
+        ElementsAre("2|420421000|00001050201020000520|130", "8|420420000|Итого по коду счета:|130", "9|Всего||130"));
+}
+
 TEST_F(Form771, KindsOfInvestmentArePickedForTheRowsAccount) {
     invest(school, {"2|420421000|00001050201020000520|100|||12345678|Банк", "3||00001050201020000520|5|||1|"});
     const auto report = open("0503771");
