@@ -3,6 +3,7 @@
 #include "reports/institutions/f771/f771.h"
 
 #include "calc/postings/posting_fields.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/institutions/institutions_test.h"
 
 namespace zelmina::f771 {
@@ -103,6 +104,29 @@ TEST_F(Form771, SavingInsistsOnTheKindOfInvestmentAndTheIssuer) {
     EXPECT_EQ(stored(u"g_771").count(equals(col::calc_mark, false)), 1);
 }
 
+// The save looks at the codes as its own totals find them: a short code given an amount since the last totals
+// refuses it, and one completed since then no longer does. The cell is red as soon as the row has an amount.
+TEST_F(Form771, SavingWeighsTheCodesAsTheyAreNow) {
+    invest(school, {"2|420421000|000010502|0|Акции|03|87654321|"});
+    auto report = open("0503771");
+    const ReportColumn& code = report->description().columns[2];
+    ASSERT_EQ(code.field, col::kod);
+    EXPECT_NE(cell_tint(report->description(), code, report->rows()[0]), Tint::error);
+    report->edit(0, amount, Decimal(7));
+    EXPECT_EQ(cell_tint(report->description(), code, report->rows()[0]), Tint::error);
+    EXPECT_FALSE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g_771"), {col::kod, amount}), ElementsAre("000010502|0"));
+
+    dialogs.will_pick(
+        table_of({text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10), text_field(col::vid, 3)},
+                 {"000|0702|0110100590|611"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(0, col::kod);
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g_771").filter(equals(col::calc_mark, false)), {col::kod, amount}),
+                ElementsAre("00007020110100590611|7"));
+}
+
 TEST_F(Form771, ConsolidationSumsTheCodedRowsOfTheMembers) {
     invest(school, {"2|420421000|00001050201020000520|100|Облигации|01|12345678|Банк", "2|420421000||40|||"});
     invest(library, {"2|420421000|00001050201020000520|30|Облигации|01|12345678|Банк"});
@@ -111,6 +135,15 @@ TEST_F(Form771, ConsolidationSumsTheCodedRowsOfTheMembers) {
     report->calculate().show(dialogs);
     EXPECT_THAT(lines_of(details_of(*report), {col::kod, amount, kind_code, okpo}),
                 ElementsAre("00001050201020000520|130|01|12345678"));
+}
+
+// The view of several reports leaves out the rows without a budget code, as their totals do.
+TEST_F(Form771, TheConsolidationViewTakesTheCodedRows) {
+    invest(school, {"2|420421000|00001050201020000520|100|Облигации|01|12345678|Банк", "2|420431000||40|Акции|03|1|"});
+    invest(library, {"2|420421000|00001050201020000520|30|Облигации|01|12345678|Банк"});
+    EXPECT_THAT(
+        lines_of(consolidated("0503771").rows, {col::rasdel, col::chet, col::kod, amount}),
+        ElementsAre("2|420421000|00001050201020000520|130", "8|420420000|Итого по коду счета:|130", "9|Всего||130"));
 }
 
 TEST_F(Form771, KindsOfInvestmentArePickedForTheRowsAccount) {

@@ -54,6 +54,8 @@ FormDescription b_771::describe() const {
     const auto lacks = [](const TextColumn& column) {
         return [column](ConstRow row) { return is_entered(row) && row[column].isEmpty(); };
     };
+    // The code is checked as it stands, before the totals mark it: a row given an amount shows at once what it lacks.
+    const auto has_short_code = [](ConstRow row) { return is_entered(row) && row[col::kod].trimmed().size() != 20; };
     const auto is_investment_in_institutions = [](ConstRow row) {
         return !row[amount].is_zero() && row[col::chet].trimmed().endsWith(u"20451000");
     };
@@ -62,7 +64,7 @@ FormDescription b_771::describe() const {
             {
                 key_column(col::rasdel, u"Раздел", 33),
                 key_column(col::chet, u"1.Код счета бюджетного учета", 90).picker().red_if(lacks(col::chet)),
-                key_column(col::kod, u"1.Код БК", 130).picker().red_if(incomplete_code),
+                key_column(col::kod, u"1.Код БК", 130).picker().red_if(has_short_code),
                 amount_column(amount, u"2.Сумма,руб.").red_if(is_investment_in_institutions),
                 key_column(kind_name, u"3.Вид финансового вложения", 150).picker(),
                 key_column(kind_code, u"4.Код финансового вложения", 100).picker().red_if(lacks(kind_code)),
@@ -86,6 +88,8 @@ FormDescription b_771::describe() const {
                                "не заполнен код по ОКПО",
                                "Прерывание"},
                    .soer = "(ош.Граф)",
+                   // The short codes are those that fresh totals mark, not what the last totals found.
+                   .checks_totals = true,
                    .saves_in_batch = true},
         .prints = {{.templ_name = "f_771",
                     .title = "СВЕДЕНИЯ о финансовых вложениях учреждения",

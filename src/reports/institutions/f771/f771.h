@@ -27,6 +27,8 @@ public:
     Printout print_proc(const Table& shown) const override;
     // The account groups of three digits that the form admits.
     QString account_groups() const;
+    // A view of several reports takes the rows with a budget code, which are the rows that its totals count.
+    bool is_consolidated(ConstRow row, const ConsolidationOptions&) const override { return !row[col::kod].isEmpty(); }
 
 private:
     FormDescription describe() const override;
