@@ -28,6 +28,7 @@ TEST_F(Form771, PostingsGiveTheBalancesOfTheInvestmentAccounts) {
         {nd, nk, gsum, ist, rasdr, cst, cstv, n_org, prik, col::inn},
         {
             "420421520|420111610|1000|" + bonds + "|" + upkeep + "|||||7700000001",  // a source beside a section
+            "420421520|420111610|5|" + bonds + "|0000|||||7700000001",               // beside the zero section
             "420421530|420111610|70||" + upkeep + "|0110100590|611|||7700000001",    // an expense code, cut
             "420111510|420421620|300|||||Банк||7700000001",                          // what went out,
             "420421520|420111610|300|||||Банк|33|7700000001",                        // and came back
@@ -38,8 +39,9 @@ TEST_F(Form771, PostingsGiveTheBalancesOfTheInvestmentAccounts) {
     report->calculate().show(dialogs);
     EXPECT_THAT(
         lines_of(report->rows(), shown),
-        ElementsAre("2|420421000|00007020110100590000|420421000|70|0", "3|420421000|000" + bonds + "|420421000|1000|0",
-                    "8|420420000|Итого по коду счета:|420421000|1070|0", "9|Всего||888888888|1070|0"));
+        ElementsAre("2|420421000|000" + bonds + "|420421000|1000|0", "2|420421000|00007020110100590000|420421000|70|0",
+                    "3|420421000|000" + bonds + "|420421000|5|0", "8|420420000|Итого по коду счета:|420421000|1075|0",
+                    "9|Всего||888888888|1075|0"));
 }
 
 // The kind of investment and the OKPO are the user's: calculated again, each row takes them from the saved row of its

@@ -140,9 +140,11 @@ Calculation b_771::from_postings() {
                                             slice(posting[side.kind], 1, 3).trimmed(),
                                         expense_kept);
             const QString source = cut(posting[side.source].trimmed(), source_kept);
-            // A side that names its source is listed by it, among the sources, even where it has a section too:
-            // a security bought out of cash carries the zero section of its payment.
-            const bool by_expense = source.isEmpty() && !is_blank(posting[side.section]);
+            // A side with a section is listed among the expense codes, under its source where it names one too; a
+            // section of zeros is none: a security bought out of cash carries the zero section of its payment, and
+            // stands among the sources.
+            const QString section = posting[side.section].trimmed();
+            const bool by_expense = !section.isEmpty() && section != QString(section.size(), u'0');
             QString code = slice(posting[side.administrator], 1, 3) + (!source.isEmpty() ? source
                                                                        : by_expense      ? expense
                                                                                          : QString(17, u'0'));
