@@ -122,9 +122,15 @@ TEST_F(Form772, TotalsMergeLinesMarkShortCodesAndSavingRefusesThem) {
                 ElementsAre("|" + loan + "|5|5|0", "430111000|000010200|0|7|1", "430111000|" + loan + "|110|170|0",
                             "430113000||0|0|0", "Всего||115|182|0"));
 
+    // A line typed at the end without its account and code: the refused save has totalled the report first, so the
+    // window keeps its total, now with the typed balance, and shows the line among those without an account.
+    report->add_row(report->rows().size() - 2);
+    report->edit(report->rows().size() - 2, c[3], Decimal(1000));
     report->save_click().show(dialogs);
     EXPECT_THAT(dialogs.messages, ElementsAre("Прерывание: Не заполнен номер счета"));
     EXPECT_EQ(stored(u"g_772").count(equals(col::calc_mark, false)), 6);
+    EXPECT_THAT(lines_of(report->rows(), shown), ElementsAre("||0|1000", "|" + loan + "|5|5", "430111000|000010200|0|7",
+                                                             "430111000|" + loan + "|110|170", "Всего||115|1182"));
 
     const auto batch = open("0503772_2", school, Caller::batch);
     EXPECT_EQ(batch->save_click().soer, "(ош.Граф)");

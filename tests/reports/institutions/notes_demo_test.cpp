@@ -44,6 +44,12 @@ TEST(InstitutionNotesOnTheDemo, TheSportsSchoolsBranchAndItsStolenBicycle) {
     EXPECT_FALSE(damage->changed());
     EXPECT_THAT(lines_of(damage->rows().filter(holds_amounts({c[3]})), {col::str_num, c[3]}),
                 ElementsAre("20|15000", "22|15000", "30|5000", "31|5000", "40|10000"));
+    // The stadium's subsidy of this year is spent in full: nothing is unexecuted and nothing needs a reason.
+    const auto subsidy = opened(t.context, "0503766", demo::sports_school.id);
+    EXPECT_FALSE(subsidy->changed());
+    EXPECT_THAT(lines_of(subsidy->rows(), {col::cst, col::k_name, c[4], c[5], AmountColumn(u"c60")}),
+                ElementsAre("0410140010|Реконструкция стадиона|900000|900000|0", "||900000|900000|0"));
+    EXPECT_TRUE(subsidy->save_click().done);
 }
 
 // The stadium's rebuilding began last year: last December's report holds the object as it closed that year, and this

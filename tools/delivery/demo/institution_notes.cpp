@@ -132,6 +132,25 @@ void stadium(Table& k_790, int year, bool last_year) {
     line(600, "Итого", {});
 }
 
+// The district's subsidy for the stadium's capital investment, under its own target article: this year's part is
+// spent in full, so nothing is left unexecuted.
+void investment(Table& statya, Table& g_766) {
+    const QString article = u"0410140010"_s, subsidy = u"Капитальные вложения в объекты физической культуры и спорта"_s;
+    const Row row = statya.append();
+    row.set(col::cst, article);
+    row.set(ColumnName(u"st_name"), subsidy);
+    const qint64 spent = stadium_spent[1];
+    save(g_766, sports_school,
+         {{u"str_num", 1},
+          {u"st_name", subsidy},
+          {u"cst", article},
+          {u"k_name", QString("Реконструкция стадиона")},
+          {u"c4", spent},
+          {u"c5", spent}});
+    save(g_766, sports_school,
+         {{u"str_num", 2}, {u"st_name", QString("Всего")}, {u"c4", spent}, {u"c5", spent}, {u"calc_mark", true}});
+}
+
 }  // namespace
 
 void add_institution_notes(YearContent& content, Role role, int year) {
@@ -143,6 +162,7 @@ void add_institution_notes(YearContent& content, Role role, int year) {
         branch(content[u"g_761"]);
         damage(content[u"g_776"]);
         stadium(content[u"k_790"], year, false);
+        investment(content[u"statya"], content[u"g_766"]);
     }
 }
 

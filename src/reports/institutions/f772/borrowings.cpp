@@ -85,6 +85,8 @@ FormDescription Borrowings<section>::describe() const {
                    .kont_save = lacks_full_code,
                    .refusal = {"Не заполнен номер счета", "Прерывание"},
                    .soer = "(ош.Граф)",
+                   // The save totals first: a refused one leaves the report with its total line, in its order.
+                   .checks_totals = true,
                    .saves_in_batch = true},
         .prints = {{.templ_name = section == 1 ? "f_7721" : "f_7722",
                     .title = "СВЕДЕНИЯ О СУММАХ ЗАИМСТВОВАНИЙ",
