@@ -215,6 +215,18 @@ TEST_F(Form769, TheFounderSumsItsInstitutionsCodesWithoutTheAdministratorsThatTh
                 ElementsAre("020531000|" + fee + "|42", "020626000|" + supplies + "|10"));
 }
 
+// Other settlements carry no code in the founder's sum, though a member's report held one: the two members' debts
+// make one line.
+TEST_F(Form769, TheFounderSumsOtherSettlementsWithoutACode) {
+    constexpr FlagColumn show_flag2{u"show_flag2"};
+    put(u"pbchet1", {col::chet, col::rasdel, show_flag2}, {"020531000|1|T", "021005000|1|T"});
+    store(u"g_769", school, entered, {"д|1|1|021005000|00000000000000000130|5|0|0|5|0"});
+    store(u"g_769", library, entered, {"д|1|1|021005000|00000000000000000000|7|0|0|7|0"});
+    const auto report = open("0503769.1_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2}), ElementsAre("021005000|00000000000000000000|12"));
+}
+
 // A calculation that finds nothing of its side, from the postings or in the members' reports, leaves the lines that
 // the user has typed.
 TEST_F(Form769, ACalculationThatFindsNoDebtsOfItsSideKeepsTheLinesTyped) {

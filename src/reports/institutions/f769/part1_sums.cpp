@@ -41,6 +41,10 @@ Calculation b_7691::from_members() {
     }
     if (rows.empty()) return {};
     DebtScheme::of(scheme()).shape(rows, false);
+    // Other settlements and payments to budgets carry no code, whatever a member's report held.
+    for (Row row : rows) {
+        if (one_of(slice(row[col::kod], 2, 5), u"21005", u"30406")) row[kodbk] = no_code.toString();
+    }
     return Calculation::of(own_form(rows));
 }
 
