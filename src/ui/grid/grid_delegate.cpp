@@ -55,6 +55,24 @@ public:
         throw Error(QString("«%1» не является числом.").arg(text()));
     }
 
+protected:
+    // A decimal point typed into a number that has one goes over to its kopecks, which the digits typed next
+    // replace: typed over a part of the roubles of 600.50, "600.5" is 600.50, where the refused second point would
+    // have made it 6 005.50 without a word.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (field_.is_numeric() && one_of(event->text(), u"."_s, u","_s)) {
+            if (hasSelectedText()) del();
+            static const QRegularExpression point(u"[.,]"_s);
+            if (const int at = text().indexOf(point); at >= 0) {
+                int end = at + 1;
+                while (end < text().size() && text()[end].isDigit()) ++end;
+                setSelection(end, at + 1 - end);
+                return;
+            }
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
 private:
     // The whole digits are not counted as they are typed: a digit too many would be lost without a word.
     void take_number(const Decimal& number) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <QTableView>
+#include <QTest>
 #include "ui/common/tool_bar.h"
 #include "ui/grid/column_widths.h"
 #include "ui/grid/filter_dialog.h"
@@ -71,6 +72,26 @@ TEST_F(GridTest, TypingAndEnterWalkTheEditableCellsAndReportSourceRows) {
     EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Нельзя"));
     EXPECT_THAT(shown_lines(grid),
                 ElementsAre("3 450|1 234.56|-", "2 R01|-0.50|5.00", "1 245|1 500.50|9.00", "Итог|1 515.50|5.00"));
+}
+
+// A point typed into a number that has one goes to its kopecks: over a part of the roubles, "600.5" is not 6 005.50.
+TEST_F(GridTest, APointTypedWhereTheNumberHasOneGoesToItsKopecks) {
+    const auto typed_over = [&](int from, int length, const QString& keys) {
+        grid.set_current(1, col::plan);
+        press_key(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor) return QString("no editor");
+        editor->setSelection(from, length);
+        QTest::keyClicks(editor, keys);
+        const QString text = editor->text();
+        press_key(*editor, Qt::Key_Escape);
+        return text;
+    };
+    EXPECT_EQ(typed_over(0, 4, "600.5"), "600.5");  // 1500.50 with its roubles chosen
+    EXPECT_EQ(typed_over(4, 0, ",25"), "1500.25");  // the cursor before the point
+    EXPECT_EQ(typed_over(5, 2, ".7"), "1500.7");    // the kopecks chosen, a point among them
+    EXPECT_EQ(typed_over(0, 7, "-.5"), "-.5");      // the whole number typed anew keeps its own point
+    EXPECT_THAT(edits, IsEmpty());
 }
 
 // Tab walks the cells, so the keyboard leaves the grid by Ctrl+Tab, for the next field or the one before.
