@@ -285,11 +285,12 @@ std::optional<Table> planras1(const Context& context, const QString& inn, const 
             if (!kinds.contains(trimmed_text_of(document, vo)) || document[dv].month() > context.ReportMonth())
                 continue;
             if (!inn.trimmed().isEmpty()) {
-                const bool personal_found =
-                    !personal.isEmpty() && occurs(u'*' + trimmed_text_of(document, lich), personal);
+                // A document without an account of its own is nobody's: it must not match every entry's "*".
+                const QString own_personal = trimmed_text_of(document, lich);
+                const QString own_settlement = whole_field(document, nrs) + whole_field(document, nomb);
+                const bool personal_found = !own_personal.isEmpty() && occurs(u'*' + own_personal, personal);
                 const bool settlement_found =
-                    !settlement.isEmpty() &&
-                    occurs(u'*' + whole_field(document, nrs) + whole_field(document, nomb), settlement);
+                    !own_settlement.trimmed().isEmpty() && occurs(u'*' + own_settlement, settlement);
                 if (!personal_found && !settlement_found) continue;
             }
             Decimal amount;
