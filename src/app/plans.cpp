@@ -311,7 +311,7 @@ std::optional<Table> planras1(const Context& context, const QString& inn, const 
         add_missing(change, read(folder, u"tsp12"), col::cst, u"statya", col::cst, col::st_name);
         add_missing(change, read(folder, u"tsp13"), cstv, u"vid_ras", col::vid, col::v_name);
         add_missing(change, read(folder, u"bsprk"), rk, u"ved_cl", col::ved, col::ved_name);
-        add_to_ras_cl(change, plan, context.year());
+        add_to_ras_cl(change, plan, context.year(), true);
     });
     const auto known = [&](QStringView table, const TextColumn& column) {
         std::set<QString> codes;

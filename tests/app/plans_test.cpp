@@ -202,6 +202,9 @@ TEST_F(LegacyPlanTest, TheDocumentsPlanUpToTheReportMonthReplacesTheTargetsPlanA
                                                     "903|0801|0800000|225|40|40|0|", "905|0113|9900000|226|0|0|30|"));
     EXPECT_THAT(lines_of(folder().read(u"ved_cl"), {col::ved}), ElementsAre("901", "902"));
     EXPECT_THAT(lines_of(folder().read(u"statya"), {col::cst}), testing::Contains("4219900"));
+    // The one code whose parts are all known now; it is offered in the pickers.
+    EXPECT_THAT(lines_of(folder().read(u"ras_cl"), {col::ved, col::rasd, col::cst, col::vid, col::show_flag}),
+                ElementsAre("902|0702|4219900|244|T"));
 
     // One INN's documents are those of its personal accounts; without the administrators all are "000". A document
     // that names no account belongs to no INN.
