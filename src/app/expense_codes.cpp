@@ -79,7 +79,7 @@ void PROV_KODRAS(const Context& context, const Table& rows, const ExpenseColumns
     if (!lines.isEmpty()) context.dialogs().inform({(title.isEmpty() ? title : title + u'\n') + lines, "Внимание!"});
 }
 
-void add_to_ras_cl(Transaction& change, const Table& rows, int year) {
+void add_to_ras_cl(Transaction& change, const Table& rows, int year, bool shown) {
     const auto parts = expense_classifiers(year);
     const KeyOf whole_code = whole_expense_code(year);
     const Lookup present(change.read(u"ras_cl"), whole_code);
@@ -103,6 +103,7 @@ void add_to_ras_cl(Transaction& change, const Table& rows, int year) {
             if (is_last) code[col::eco_name] = entry[part.name];
         }
     }
+    if (shown && added.has(col::show_flag)) added.fill(col::show_flag, true);
     change.append(u"ras_cl", added);
 }
 

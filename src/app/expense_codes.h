@@ -38,8 +38,8 @@ void PROV_KODRAS(const Context& context, const Table& rows, const ExpenseColumns
                  Table* marked = nullptr);
 
 // Adds to `ras_cl` the rows' codes that it lacks, named after their last part. A code is passed over when a
-// classifier lacks one of its parts, or has the last one as a total.
-void add_to_ras_cl(Transaction& change, const Table& rows, int year);
+// classifier lacks one of its parts, or has the last one as a total. `shown` marks the added codes for the pickers.
+void add_to_ras_cl(Transaction& change, const Table& rows, int year, bool shown = false);
 
 // добавить целевые статьи: adds to `statya` the `cst` that it lacks, and gives its nameless ones the rows' `st_name`.
 void dob_cst(YearFolder& folder, const Table& rows);

@@ -285,11 +285,12 @@ std::optional<Table> planras1(const Context& context, const QString& inn, const 
             if (!kinds.contains(trimmed_text_of(document, vo)) || document[dv].month() > context.ReportMonth())
                 continue;
             if (!inn.trimmed().isEmpty()) {
-                const bool personal_found =
-                    !personal.isEmpty() && occurs(u'*' + trimmed_text_of(document, lich), personal);
+                // A document without an account of its own is nobody's: it must not match every entry's "*".
+                const QString own_personal = trimmed_text_of(document, lich);
+                const QString own_settlement = whole_field(document, nrs) + whole_field(document, nomb);
+                const bool personal_found = !own_personal.isEmpty() && occurs(u'*' + own_personal, personal);
                 const bool settlement_found =
-                    !settlement.isEmpty() &&
-                    occurs(u'*' + whole_field(document, nrs) + whole_field(document, nomb), settlement);
+                    !own_settlement.trimmed().isEmpty() && occurs(u'*' + own_settlement, settlement);
                 if (!personal_found && !settlement_found) continue;
             }
             Decimal amount;
@@ -310,7 +311,7 @@ std::optional<Table> planras1(const Context& context, const QString& inn, const 
         add_missing(change, read(folder, u"tsp12"), col::cst, u"statya", col::cst, col::st_name);
         add_missing(change, read(folder, u"tsp13"), cstv, u"vid_ras", col::vid, col::v_name);
         add_missing(change, read(folder, u"bsprk"), rk, u"ved_cl", col::ved, col::ved_name);
-        add_to_ras_cl(change, plan, context.year());
+        add_to_ras_cl(change, plan, context.year(), true);
     });
     const auto known = [&](QStringView table, const TextColumn& column) {
         std::set<QString> codes;

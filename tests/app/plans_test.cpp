@@ -151,24 +151,15 @@ struct LegacyPlanTest : PlansTest {
         write_dbf(plans + "/bchet.dbf",
                   table_of({text(u"chet", 5), text(u"nomb", 1), text(u"p_f", 1), text(u"pbank", 1)},
                            {"40204|1||", "40205|2|ф|", "40206|3||-"}));
-        const Fields documents{text(u"rk", 3),    text(u"rasd", 4),
-                               text(u"cst", 10),  text(u"cstv", 3),
-                               text(u"st", 6),    number(u"sum1"),
-                               number(u"sum2"),   number(u"sum3"),
-                               number(u"sum4"),   number(u"edizm"),
-                               text(u"chet", 5),  text(u"nbank", 1),
-                               text(u"vo", 2),    date_field(DateColumn{u"dv"}),
-                               text(u"lich", 10), text(u"nrs", 3),
-                               text(u"nomb", 1)};
         write_dbf(plans + "/bd01.dbf",
-                  table_of(documents, {"902|0702|4219900|244|226001|100|50|0|0|1|40204|1|01|2026-03-10|01902|001|1",
-                                       "902|0702|4219900|244|226|0.5|0|0|0|1000|40204|1|01|2026-02-01|01902|001|1",
-                                       "181|0702|4219900|244|226|7777|0|0|0|1|40204|1|01|2026-03-10|01181|002|1",
-                                       "902|0702|4219900|244|226|1|0|0|0|1|40204|1|02|2026-03-10|01902|001|1",
-                                       "902|0702|4219900|244|226|2|0|0|0|1|40204|1|01|2026-04-01|01902|001|1",
-                                       "902|0702|4219900|244|226|3|0|0|0|1|40205|2|01|2026-03-10|01902|001|1"}));
+                  table_of(documents(), {"902|0702|4219900|244|226001|100|50|0|0|1|40204|1|01|2026-03-10|01902|001|1",
+                                         "902|0702|4219900|244|226|0.5|0|0|0|1000|40204|1|01|2026-02-01|01902|001|1",
+                                         "181|0702|4219900|244|226|7777|0|0|0|1|40204|1|01|2026-03-10|01181|002|1",
+                                         "902|0702|4219900|244|226|1|0|0|0|1|40204|1|02|2026-03-10|01902|001|1",
+                                         "902|0702|4219900|244|226|2|0|0|0|1|40204|1|01|2026-04-01|01902|001|1",
+                                         "902|0702|4219900|244|226|3|0|0|0|1|40205|2|01|2026-03-10|01902|001|1"}));
         write_dbf(plans + "/bd02.dbf",
-                  table_of(documents, {"903|0801|0800000|244|225|40|0|0|0|1|40204|1|01|2026-01-05|01903|003|1"}));
+                  table_of(documents(), {"903|0801|0800000|244|225|40|0|0|0|1|40204|1|01|2026-01-05|01903|003|1"}));
         write_dbf(plans + "/tsp12.dbf", table_of({text(u"cst", 10), text(u"im", 30)}, {"4219900|Школы"}));
         write_dbf(plans + "/bsprk.dbf", table_of({text(u"rk", 3), text(u"im", 30)}, {"902|Отдел образования"}));
         write_dbf(plans + "/bspl.dbf",
@@ -176,6 +167,17 @@ struct LegacyPlanTest : PlansTest {
         context.settings.qmembase.month_bas = 3;
     }
     QString folder_path() const { return folder().path(); }
+    static Fields documents() {
+        return {text(u"rk", 3),    text(u"rasd", 4),
+                text(u"cst", 10),  text(u"cstv", 3),
+                text(u"st", 6),    number(u"sum1"),
+                number(u"sum2"),   number(u"sum3"),
+                number(u"sum4"),   number(u"edizm"),
+                text(u"chet", 5),  text(u"nbank", 1),
+                text(u"vo", 2),    date_field(DateColumn{u"dv"}),
+                text(u"lich", 10), text(u"nrs", 3),
+                text(u"nomb", 1)};
+    }
 
     // The target keeps what was executed: its line 226 of 902 executed 120, its line of 905 planned 300.
     Table target() const {
@@ -200,9 +202,15 @@ TEST_F(LegacyPlanTest, TheDocumentsPlanUpToTheReportMonthReplacesTheTargetsPlanA
                                                     "903|0801|0800000|225|40|40|0|", "905|0113|9900000|226|0|0|30|"));
     EXPECT_THAT(lines_of(folder().read(u"ved_cl"), {col::ved}), ElementsAre("901", "902"));
     EXPECT_THAT(lines_of(folder().read(u"statya"), {col::cst}), testing::Contains("4219900"));
+    // The one code whose parts are all known now; it is offered in the pickers.
+    EXPECT_THAT(lines_of(folder().read(u"ras_cl"), {col::ved, col::rasd, col::cst, col::vid, col::show_flag}),
+                ElementsAre("902|0702|4219900|244|T"));
 
-    // One INN's documents are those of its personal accounts; without the administrators all are "000".
+    // One INN's documents are those of its personal accounts; without the administrators all are "000". A document
+    // that names no account belongs to no INN.
     put(u"templ27", {FlagColumn{u"voc_plan"}, FlagColumn{u"voc_adm"}}, {"T|F"});
+    write_dbf(plans + "/bd03.dbf",
+              table_of(documents(), {"904|0801|0800000|244|225|5|0|0|0|1|40204|1|01|2026-01-05|||"}));
     EXPECT_THAT(lines_of(*planras1(context, "7700000001", target().structure(), school), {col::ved, col::plan}),
                 ElementsAre("000|650"));
     EXPECT_FALSE(planras1(context, "7700000099", target(), school));
