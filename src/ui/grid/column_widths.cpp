@@ -96,6 +96,21 @@ bool holds_codes(const GridModel& model, int column) {
     return field.type == FieldType::date || (field.type == FieldType::text && field.width <= longest_code);
 }
 
+// The room that a column's values need whole: its figures, its codes by their mask, and in a text the codes among its
+// words or, with `whole_texts`, each text as it stands.
+int values_width(const GridModel& model, int column, const QFontMetrics& metrics, bool whole_texts) {
+    if (model.kind(column) == Value::Kind::number) {
+        return std::max(widest_number(model, column, metrics), widest_amount(model, column, metrics));
+    }
+    if (holds_codes(model, column)) {
+        return std::max(metrics.horizontalAdvance(model.columns()[column].mask), sampled_width(model, column, metrics));
+    }
+    if (model.kind(column) == Value::Kind::text) {
+        return whole_texts ? sampled_width(model, column, metrics) : widest_codes_in_cells(model, column, metrics);
+    }
+    return 0;
+}
+
 }  // namespace
 
 // A list of codes is one long word: when it is cut, it is cut after a whole code, so that no code shows in part.
@@ -133,15 +148,7 @@ int narrowest_width(const GridModel& model, int column, const QFont& font, int w
     QFont cells = font;
     cells.setBold(described.bold);
     const QFontMetrics metrics(cells);
-    int values = 0;
-    if (model.kind(column) == Value::Kind::number) {
-        values = std::max(widest_number(model, column, metrics), widest_amount(model, column, metrics));
-    } else if (holds_codes(model, column)) {
-        values = std::max(metrics.horizontalAdvance(described.mask), sampled_width(model, column, metrics));
-    } else if (model.kind(column) == Value::Kind::text) {
-        values =
-            described.wraps ? widest_codes_in_cells(model, column, metrics) : sampled_width(model, column, metrics);
-    }
+    const int values = values_width(model, column, metrics, !described.wraps);
     // A column to type into whose cells are all blank keeps its room for the first value typed.
     if (values == 0 && described.editable) return width;
     const int least =
@@ -170,16 +177,7 @@ std::vector<int> starting_widths(const GridModel& model, const QFontMetrics& met
 
 std::vector<int> widened(std::vector<int> widths, const GridModel& model, const QFontMetrics& metrics) {
     for (int column = 0; column < model.columnCount(); ++column) {
-        const GridColumn& described = model.columns()[column];
-        int needed = 0;
-        if (model.kind(column) == Value::Kind::number) {
-            needed = std::max(widest_number(model, column, metrics), widest_amount(model, column, metrics));
-        } else if (holds_codes(model, column)) {
-            needed = std::max(metrics.horizontalAdvance(described.mask), sampled_width(model, column, metrics));
-        } else if (model.kind(column) == Value::Kind::text) {
-            needed = widest_codes_in_cells(model, column, metrics);
-        }
-        widths[column] = std::max(widths[column], needed + padding);
+        widths[column] = std::max(widths[column], values_width(model, column, metrics, false) + padding);
     }
     return widths;
 }
