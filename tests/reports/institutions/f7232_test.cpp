@@ -78,6 +78,25 @@ TEST_F(Form7232, ThePurchasesAreControlledByTheInvestmentLinesOfTheCashFlowRepor
     EXPECT_FALSE(report->rows().any([](ConstRow row) { return QString::number(int(row[col::id])).contains(u'7'); }));
 }
 
+// Inventories bought for the current work (300) and for a construction (80) stand on two lines of the cash flow
+// report, 295 and 314, as the form has them; the analytic part holds KOSGU 340 against the first of them alone, so
+// both its rows are marked, 380 against 300, while the total agrees with both lines, 380.
+TEST_F(Form7232, InventoriesOfBothKindsAreHeldAgainstTheCurrentLineAloneAndTheTotalAgainstBoth) {
+    post_entries(
+        {nd, nk, gsum, prik, st, cstv, rasdr, col::inn},
+        {"430234730|420111610|300|33|340|244|0801|7700000001", "430234730|420111610|80|33|340|407|0801|7700000001"});
+    const auto cash_flows = open("0503723_1");
+    cash_flows->calculate();
+    ASSERT_TRUE(cash_flows->save_click().done);
+    const auto report = open("0503723_4");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::vid, col::c[7], kont7}),
+                ElementsAre("||380|380", "340|244|300|300", "340|407|80|300"));
+    std::vector<bool> sevens;
+    for (ConstRow row : report->rows()) sevens.push_back(QString::number(int(row[col::id])).contains(u'7'));
+    EXPECT_THAT(sevens, ElementsAre(false, true, true));
+}
+
 // A refund of a pair that paid nothing out this month leaves the pair below zero.
 TEST_F(Form7232, ARefundAloneGivesANegativeRow) {
     post_entries({nd, nk, gsum, prik, st, cstv, rasdr, st1, cstv1, rasdr1, col::inn},

@@ -79,6 +79,25 @@ TEST_F(Form723, APurchaseOfAFixedAssetIsAnInvestmentNotACurrentOperation) {
                             "320|0|0", "350|0|0", "400|1880|0", "410|2080|0", "420|-200|0"));
 }
 
+// The sales of assets are investment receipts: 500 for a fixed asset less 20 handed back leave 480 on its line, and
+// the 120 for inventories make the total 600. The 30 of a damage to a fixed asset (209.71) is no sale: no line of the
+// scheme takes it, so the control line keeps it. The cash grew by 650 - 20 = 630.
+TEST_F(Form723, TheSaleOfAnAssetIsAnInvestmentReceiptUnderItsOwnTotal) {
+    const std::string income = "00000000000000000440";
+    post_entries({nd, nk, gsum, prik, rasdd, rasdd1, col::inn},
+                 {
+                     "420111510|420571660|500|33||" + income + "|7700000001",  // a fixed asset sold,
+                     "420571560|420111610|20|33|" + income + "||7700000001",   // a part of its price handed back,
+                     "420111510|420574660|120|33||" + income + "|7700000001",  // inventories sold,
+                     "420111510|420971660|30|33||" + income + "|7700000001",   // a damage made good
+                 });
+    const auto report = open("0503723_1");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines(report->rows(), {10, 50, 90, 91, 92, 93, 94, 100, 400, 410, 420, 999}),
+                ElementsAre("10|0|0", "50|0|0", "90|600|0", "91|480|0", "92|0|0", "93|0|0", "94|120|0", "100|0|0",
+                            "400|-630|0", "410|20|0", "420|-650|0", "999|-30|0"));
+}
+
 TEST_F(Form723, ABorrowingComesInAndItsRepaymentGoesOutAsFinancialOperations) {
     // A loan is booked with a source code, which carries no KOSGU of its own; the debt's account does.
     post_entries({nd, nk, gsum, prik, ist, ist1, col::inn},
