@@ -54,7 +54,10 @@ TEST_F(ExportFiles, TheConverterReplacesOnlyTheOrganisationsFilesOfThePeriod) {
     for (const QString& file : replaced + kept) write_file(outbox.filePath(file), "<a/>");
     const auto convert = [&] { return convert_for_tax_service(context, shipment, outbox.path(), {"98; rm", "9802"}); };
 
-    EXPECT_TRUE(convert().messages.at(0).text.contains("не заполнен КПП"));
+    // The title is the program's own, with its Latin "x".
+    const Message no_kpp = convert().messages.at(0);
+    EXPECT_EQ(no_kpp.text, "В классификаторе \"Реквизитов организаций\" не заполнен КПП");
+    EXPECT_EQ(no_kpp.title, "Выxод");
     put_requisites();
     EXPECT_TRUE(convert().messages.at(0).text.startsWith("Не найден файл"));
     for (const QString& file : replaced) EXPECT_TRUE(file_exists(outbox.filePath(file))) << file.toStdString();

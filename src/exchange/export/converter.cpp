@@ -64,7 +64,7 @@ Sent convert_for_tax_service(const Context& context, const Shipment& shipment, c
                              const TaxRecipients& recipients) {
     const auto kpp = voc_temp(context.folder(), u"org_rek", TextColumn(u"kpp"), equals(col::inn, shipment.sender()));
     if (is_blank(kpp.value_or(""))) {
-        return Sent::refused({"В классификаторе \"Реквизитов организаций\" не заполнен КПП", "Выход"});
+        return Sent::refused({"В классификаторе \"Реквизитов организаций\" не заполнен КПП", "Выxод"});
     }
     if (!file_exists(converter(context))) return converter_missing(context);
     // Nobody hears what the converter says, so what would make it write nothing is said here, and the files of the

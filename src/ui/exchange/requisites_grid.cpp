@@ -46,8 +46,8 @@ void RequisitesGrid::offer_mail_program() {
     if (std::exchange(entered_row_, row) == row || !row || rows()[*row][RequisitesTable::perem] != u"pr_mail") return;
     const QString program = requisites_.value_of("pr_mail");
     if (!program.isEmpty() && file_exists(program)) return;
-    if (const auto chosen =
-            context_.dialogs().choose_path({.title = "Выбор почтовой программы", .filter = "Программа (*)"})) {
+    if (const auto chosen = context_.dialogs().choose_path(
+            {.title = "Выбор почтовой программы", .filter = "Программа (*)", .button = "Выбрать"})) {
         requisites_.set(*row, RequisitesTable::value, *chosen);
         update_rows(requisites_.rows());
     }

@@ -224,6 +224,39 @@ TEST(ExportWindow, TheNotesOfTheRequisitesReachTheEdgeOfThePage) {
     EXPECT_EQ(columns, requisites.view()->viewport()->width());
 }
 
+// The line of the mail program asks for it whenever the cursor comes to it without a program that is there.
+TEST(ExportWindow, TheMailProgramIsAskedForUntilItNamesAFile) {
+    DemoContext t;
+    save_december_forms(t.context, demo::school.id, {u"0503127_d"});
+    const QTemporaryDir programs;
+    const QString client = programs.filePath("client");
+    write_file(client, "#!/bin/sh\n");
+    exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
+    show_window(window);
+    press(window, "Вемотракс");
+    window.pages().setCurrentIndex(1);
+    Grid& requisites = *window.pages().grid(1);
+    const auto enter_mail_line = [&] {
+        requisites.set_current(0);
+        QCoreApplication::processEvents();
+        requisites.set_current(10);
+        QCoreApplication::processEvents();
+    };
+    ASSERT_THAT(shown_lines(requisites).at(10), HasSubstr("Почтовая программа"));
+
+    t.dialogs.will_choose(std::nullopt);
+    enter_mail_line();
+    t.dialogs.will_choose(client);
+    enter_mail_line();
+    ASSERT_EQ(t.dialogs.path_requests.size(), 2u);
+    EXPECT_EQ(t.dialogs.path_requests[1].title, "Выбор почтовой программы");
+    EXPECT_EQ(t.dialogs.path_requests[1].button, "Выбрать");
+    EXPECT_THAT(shown_lines(requisites).at(10), HasSubstr(client.toStdString()));
+    // Once it names a program, the line no longer asks.
+    enter_mail_line();
+    EXPECT_EQ(t.dialogs.path_requests.size(), 2u);
+}
+
 TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
     DemoContext t;
     t.context.settings.qmembase.month_bas = 9;
