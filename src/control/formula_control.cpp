@@ -119,13 +119,29 @@ FormulaRows formulas_between_years(ControlRun& run) {
     return rows;
 }
 
-// A negative figure of 0503387 takes the formula away from its organisation, in whichever year it stands.
-void drop_negative_execution(std::deque<Operand>& operands) {
-    std::set<std::pair<int, int>> dropped;
-    for (const Operand& one : operands) {
-        if (one.formula->kodf.contains(u"387") && one.value < Decimal(0)) dropped.insert({one.formula->nn, one.org_id});
+// A negative figure of 0503387 takes its formula away from every organisation, in whichever year it stands and
+// whoever saved it, in the run or not: the figures are read for the whole directory of each year.
+void drop_negative_execution(std::deque<Operand>& operands, const FormulaRows& formulas, operands::Scope& scope) {
+    ControlRun& run = scope.run;
+    if (!scope.names(u"387")) return;
+    const auto everyone = [](const Organisations& directory) {
+        operands::Holders all;
+        for (const Organisation& one : directory.all()) all.push_back(&one);
+        return all;
+    };
+    const LastYearSide& last = *run.last_year;
+    operands::Block now = operands::executed_387(scope, everyone(run.directory));
+    operands::Block before = operands::audited_387(everyone(last.directory));
+    now.zeros_to = before.zeros_to = operands::Holders();
+    Operands figures;
+    operands::gather({now}, formulas, run.tables, run.context.names(), figures);
+    operands::gather({before}, formulas, last.tables, run.context.names(), figures);
+
+    std::set<int> dropped;
+    for (const Operand& one : figures.all) {
+        if (one.value < Decimal(0)) dropped.insert(one.formula->nn);
     }
-    std::erase_if(operands, [&](const Operand& one) { return dropped.contains({one.formula->nn, one.org_id}); });
+    std::erase_if(operands, [&](const Operand& one) { return dropped.contains(one.formula->nn); });
 }
 
 }  // namespace
@@ -265,7 +281,7 @@ ControlResult test_formulas_between_years(ControlRun& run) {
     last.map.attribute(gathered.all, YearMap::Year::last);
     last.map.attribute(of_this_year.all, YearMap::Year::this_one);
     gathered.all.insert(gathered.all.end(), of_this_year.all.begin(), of_this_year.all.end());
-    drop_negative_execution(gathered.all);
+    drop_negative_execution(gathered.all, formulas, scope);
 
     ControlResult result{.status = ControlStatus::clean, .evaluated = true, .vsego = run.strid.size() > 1};
     result.rows = evaluate(gathered.all, formulas, between_years_policy(run));

@@ -572,11 +572,36 @@ TEST_F(BetweenYears, LastYearsRelationRowDecidesOverThisYears) {
     EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("2|Школа")) << "7.00 of line 20 against 5.00";
 }
 
-TEST_F(BetweenYears, ANegativeExecutionDropsTheFormulaOfItsOrganisationOnly) {
-    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_387|1|100|6|+", "f_387|0|100|4|="});
-    put(u"k_387m", columns("month_n|org_id|ctr|c5"), {"12|1|100|-3.00", "12|2|100|4.00"});
-    had(u"k_387m", "month_n|org_id|ctr|c4", {"12|22|100|1.00"});
-    EXPECT_THAT(deviations(run({1, 2}), "suma|korg"), ElementsAre("3|  Всего", "3|Музей"));
+// A negative figure of 0503387 takes its formula away from every organisation, whichever year it stands in and
+// whether or not its organisation takes part: the museum alone is controlled, the school is not chosen, and the club
+// of last year has no organisation this year.
+TEST_F(BetweenYears, ANegativeExecutionDropsItsFormulaForEveryOrganisation) {
+    set_year_formulas("nn|kodf|ngod|nstr|ngr|signal",
+                      {"1|f_387|1|100|6|+", "1|f_387|0|100|4|=", "2|f_387|1|200|6|+", "2|f_387|0|200|4|="});
+    struct Case {
+        std::string negative;
+        Lines now, before, deviations;
+    };
+    for (const auto& [negative, now, before, expected] : std::vector<Case>{
+             {"none",
+              {"12|1|100|3.00", "12|2|100|4.00", "12|2|200|5.00"},
+              {"12|22|100|1.00", "12|22|200|2.00"},
+              {"3|Музей", "3|Музей"}},
+             {"the museum's of this year", {"12|2|100|-4.00", "12|2|200|5.00"}, {"12|22|200|2.00"}, {"3|Музей"}},
+             {"the school's, which is not chosen",
+              {"12|1|100|-3.00", "12|2|100|4.00", "12|2|200|5.00"},
+              {"12|22|100|1.00", "12|22|200|2.00"},
+              {"3|Музей"}},
+             {"the gone club's of last year",
+              {"12|2|100|4.00", "12|2|200|5.00"},
+              {"12|22|100|1.00", "12|22|200|2.00", "12|30|100|-1.00"},
+              {"3|Музей"}},
+         }) {
+        SCOPED_TRACE(negative);
+        put(u"k_387m", columns("month_n|org_id|ctr|c5"), now);
+        had(u"k_387m", "month_n|org_id|ctr|c4", before);
+        EXPECT_THAT(deviations(run({2}), "suma|korg"), ElementsAreArray(expected));
+    }
 }
 
 // 0503190's opening is last December's closing, by line, object and its numbers, over the run's organisations: a key

@@ -72,6 +72,9 @@ Blocks budget_institutions(const Scope& scope);
 Blocks this_years_blocks(Scope& scope);
 Blocks quarter_start_blocks(Scope& scope);
 Blocks last_years_blocks(Scope& scope, const LastYearSide& last);
+// Their blocks of 0503387, this year's and last year's December, of these organisations.
+Block executed_387(const Scope& scope, const Holders& of);
+Block audited_387(const Holders& of);
 
 // Of the consolidated report's control between the years, in the current set of columns and forms or the older one.
 enum class YearBlocks { current, older };

@@ -287,6 +287,22 @@ Block with_period(Block block, const OfFormula& period, const OfRow& rows = {}) 
 
 }  // namespace
 
+// 0503387 by its line codes: this year's executed figure, or the approved one where the formula's column names it
+// (its column 4 until 2016, its column 5 since); last year's approved figure, or under column 6 the executed one.
+Block executed_387(const Scope& scope, const Holders& of) {
+    Block block = with_period(lines("f_387", "k_387m", of, ColumnMap{c(5)}), now());
+    block.rules = {{.same = {nstr.number() == number(u"ctr")}}};
+    block.columns.by_number[scope.run.context.year() < 2016 ? 4 : 5] = c(4);
+    return block;
+}
+
+Block audited_387(const Holders& of) {
+    Block block = with_period(lines("f_387", "k_387m", of, ColumnMap{c(4)}), at_opening(), in_month(12));
+    block.rules = {{.same = {nstr.number() == number(u"ctr")}}};
+    block.columns.by_number[6] = c(5);
+    return block;
+}
+
 Blocks this_years_blocks(Scope& scope) {
     const Holders& base = scope.participants;
     const QString balance = scope.has_digit(u'3') ? "120" : "130";
@@ -306,11 +322,7 @@ Blocks this_years_blocks(Scope& scope) {
         blocks.push_back(with_period(lines("f_140", "k_140", base, opening), now()));
         blocks.push_back(with_period(lines("s_140", "g_140", base, {c(4)}), now()));
     }
-    Block executed = with_period(lines("f_387", "k_387m", base, ColumnMap{c(5)}.with({4})), now());
-    executed.rules = {{.same = {nstr.number() == number(u"ctr")}}};
-    executed.columns = ColumnMap{c(5)};
-    executed.columns.by_number[scope.run.context.year() < 2016 ? 4 : 5] = c(4);
-    blocks.push_back(executed);
+    blocks.push_back(executed_387(scope, base));
     blocks.push_back(with_period(settlements_125(base), now()));
     for (const Block& block : debts_172(base, DebtsColumns::opening)) blocks.push_back(with_period(block, now()));
     blocks += attachments_of_both_kinds(scope);
@@ -333,10 +345,6 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     ColumnMap closing = closing_140, off_balance{c(5)};
     closing.by_number[18] = off_balance.by_number[18] = {};
 
-    Block audited = lines("f_387", "k_387m", base, ColumnMap{c(4)});
-    audited.rules = {{.same = {nstr.number() == number(u"ctr")}}};
-    audited.columns.by_number[6] = c(5);
-
     ColumnMap turnovers{c(6)};
     turnovers.by_number[8] = c(7);
 
@@ -350,7 +358,7 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
         // What last December left not executed is missing from a quarter whose 0503296 is not made, or made empty.
         with_period(court_decisions_296(base, {c(8)}), at_opening(), december),
         with_period(accounts("f_125", "m_125", base, turnovers), at_opening(), december),
-        with_period(audited, at_opening(), december),
+        audited_387(base),
     };
     for (const QString& side : {u"д"_s, u"к"_s}) {
         const ColumnMap columns = ColumnMap{c(9)}.with({10, 11});
