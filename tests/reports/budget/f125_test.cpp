@@ -304,6 +304,32 @@ TEST_F(Form125, PackageWithAnIncompleteRowIsTakenOnlyWhenTicked) {
     EXPECT_EQ(report->rows().size(), 2u);
 }
 
+// The consolidating organisation ticks in December what the consolidations of the year leave out; 0503169 is made
+// also at the ends of half-years, or of quarters where it is quarterly. A member never sees the boxes.
+TEST_F(Form125, ExclusionBoxesFollowTheMonthAndTheConsolidatingOrganisation) {
+    const auto boxes = [&](int org_id, int month, bool quarterly_169) {
+        put(u"klassot", {TextColumn(u"form_num"), FlagColumn(u"kv_inc")}, {quarterly_169 ? "0503169|T" : "0503169|F"});
+        context.settings.qmembase.month_bas = month;
+        const auto report = open("140110151", org_id);
+        QStringList shown;
+        for (const ReportColumn& column : entry_columns(report->description(), report->rows())) {
+            if (column.caption.startsWith(u"Искл.при конс.")) shown << column.caption.mid(14);
+        }
+        return shown.join(u',').toStdString();
+    };
+    const std::tuple<int, int, bool, std::string> cases[] = {
+        {chief, 12, false, "110,121,168,169"},
+        {chief, 6, false, "169"},
+        {chief, 3, false, ""},
+        {chief, 3, true, "169"},
+        {chief, 11, true, ""},
+        {school, 12, false, ""},
+    };
+    for (const auto& [org_id, month, quarterly, expected] : cases) {
+        EXPECT_EQ(boxes(org_id, month, quarterly), expected) << org_id << " " << month << " " << quarterly;
+    }
+}
+
 // The body above reads the marks from the consolidated certificate that it receives, so they travel with it.
 TEST_F(Form125, MarksThatKeepASettlementOutOfAConsolidationTravelWithTheCertificate) {
     context.settings.qmembase.month_bas = 12;
