@@ -91,6 +91,27 @@ TEST_F(Form125, RowsAreMarkedWithTheDigitsOfTheirErrors) {
     }
 }
 
+// A budget of the territory settles, besides the region and the state, with the budgets of the levels beside its own
+// (its group in `org_sv`): a district with the settlements, a settlement with the district and the other settlements.
+TEST_F(Form125, ABudgetOfTheTerritoryMarksTheElementsThatItsLevelDoesNotSettleWith) {
+    consolidate_as_budget();
+    put(u"org_sv", {col::id, col::inn}, {"7|3", "8|4", "9|5"});
+    const std::tuple<int, std::string, int> cases[] = {
+        {7, "05", 1}, {7, "10", 0}, {7, "13", 0}, {8, "05", 0}, {8, "10", 1}, {8, "13", 0},
+        {9, "05", 0}, {9, "10", 0}, {9, "13", 1}, {0, "05", 1}, {0, "02", 0},
+    };
+    for (const auto& [sv, element, digits] : cases) {
+        folder().transact([&](Transaction& change) {
+            change.update(u"org", {}, [&](Row row) {
+                if (row[col::id] == school) row[IntColumn(u"sv_id")] = sv;
+            });
+        });
+        put(u"m_125", {col::org_id}, {});
+        settle(school, {"140110151|140110151|800|" + element + "|" + transfer_in + "|120551560|0|1"});
+        EXPECT_EQ(open("140110151")->rows().front()[col::id], digits) << sv << " " << element;
+    }
+}
+
 TEST_F(Form125, SavingInsistsOnTheAccountsColumnsAndTouchesNoOtherAccount) {
     settle(school, {"140110151|140110151|800||" + transfer_in + "|120551560|0|5", "140110151|140110151|||||0|0",
                     "140120251|140120251|800|05|" + gift + "|130251730|9|0"});
