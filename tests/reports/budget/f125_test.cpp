@@ -194,6 +194,17 @@ TEST_F(Form125, ConsolidationSumsTheMembersAndNamesTheCodesThatItDrops) {
     EXPECT_TRUE(stored(u"m_125", chief).empty());
 }
 
+// An account of monetary settlements consolidates only what passed through the accounts of cash, and with a
+// correspondent account: neither the 3.00 without one nor the 2.00 settled in kind.
+TEST_F(Form125, OnlyMonetarySettlementsAreConsolidatedWhereTheAccountAsksForThem) {
+    const std::string row = "140110151|140110151|800|10|" + transfer_in;
+    settle(school, {row + "|121002151|0|5", row + "||0|3", row + "|120551560|0|2"});
+    set_of("140110151", u"pr_den1", true);
+    const auto report = open("140110151", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {korrch, credit}), ElementsAre("121002151|5"));
+}
+
 TEST_F(Form125, MutualSumIsExcludedOnceFromEachCorrespondentAccount) {
     set_of("130404000", u"z_1251", u"-130404000"_s);
     const std::string row = "130404000|130404310|";
