@@ -91,6 +91,27 @@ TEST_F(Form125, RowsAreMarkedWithTheDigitsOfTheirErrors) {
     }
 }
 
+// A budget of the territory settles, besides the region and the state, with the budgets of the levels beside its own
+// (its group in `org_sv`): a district with the settlements, a settlement with the district and the other settlements.
+TEST_F(Form125, ABudgetOfTheTerritoryMarksTheElementsThatItsLevelDoesNotSettleWith) {
+    consolidate_as_budget();
+    put(u"org_sv", {col::id, col::inn}, {"7|3", "8|4", "9|5"});
+    const std::tuple<int, std::string, int> cases[] = {
+        {7, "05", 1}, {7, "10", 0}, {7, "13", 0}, {8, "05", 0}, {8, "10", 1}, {8, "13", 0},
+        {9, "05", 0}, {9, "10", 0}, {9, "13", 1}, {0, "05", 1}, {0, "02", 0},
+    };
+    for (const auto& [sv, element, digits] : cases) {
+        folder().transact([&](Transaction& change) {
+            change.update(u"org", {}, [&](Row row) {
+                if (row[col::id] == school) row[IntColumn(u"sv_id")] = sv;
+            });
+        });
+        put(u"m_125", {col::org_id}, {});
+        settle(school, {"140110151|140110151|800|" + element + "|" + transfer_in + "|120551560|0|1"});
+        EXPECT_EQ(open("140110151")->rows().front()[col::id], digits) << sv << " " << element;
+    }
+}
+
 TEST_F(Form125, SavingInsistsOnTheAccountsColumnsAndTouchesNoOtherAccount) {
     settle(school, {"140110151|140110151|800||" + transfer_in + "|120551560|0|5", "140110151|140110151|||||0|0",
                     "140120251|140120251|800|05|" + gift + "|130251730|9|0"});
@@ -171,6 +192,17 @@ TEST_F(Form125, ConsolidationSumsTheMembersAndNamesTheCodesThatItDrops) {
     dialogs.will_answer("Удалить отчет?", Answer::yes);
     report->calculate();
     EXPECT_TRUE(stored(u"m_125", chief).empty());
+}
+
+// An account of monetary settlements consolidates only what passed through the accounts of cash, and with a
+// correspondent account: neither the 3.00 without one nor the 2.00 settled in kind.
+TEST_F(Form125, OnlyMonetarySettlementsAreConsolidatedWhereTheAccountAsksForThem) {
+    const std::string row = "140110151|140110151|800|10|" + transfer_in;
+    settle(school, {row + "|121002151|0|5", row + "||0|3", row + "|120551560|0|2"});
+    set_of("140110151", u"pr_den1", true);
+    const auto report = open("140110151", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {korrch, credit}), ElementsAre("121002151|5"));
 }
 
 TEST_F(Form125, MutualSumIsExcludedOnceFromEachCorrespondentAccount) {
@@ -302,6 +334,32 @@ TEST_F(Form125, PackageWithAnIncompleteRowIsTakenOnlyWhenTicked) {
     preview.rows[1].set(preview.choices[0].field, true);
     report->take_imported(preview.rows, {});
     EXPECT_EQ(report->rows().size(), 2u);
+}
+
+// The consolidating organisation ticks in December what the consolidations of the year leave out; 0503169 is made
+// also at the ends of half-years, or of quarters where it is quarterly. A member never sees the boxes.
+TEST_F(Form125, ExclusionBoxesFollowTheMonthAndTheConsolidatingOrganisation) {
+    const auto boxes = [&](int org_id, int month, bool quarterly_169) {
+        put(u"klassot", {TextColumn(u"form_num"), FlagColumn(u"kv_inc")}, {quarterly_169 ? "0503169|T" : "0503169|F"});
+        context.settings.qmembase.month_bas = month;
+        const auto report = open("140110151", org_id);
+        QStringList shown;
+        for (const ReportColumn& column : entry_columns(report->description(), report->rows())) {
+            if (column.caption.startsWith(u"Искл.при конс.")) shown << column.caption.mid(14);
+        }
+        return shown.join(u',').toStdString();
+    };
+    const std::tuple<int, int, bool, std::string> cases[] = {
+        {chief, 12, false, "110,121,168,169"},
+        {chief, 6, false, "169"},
+        {chief, 3, false, ""},
+        {chief, 3, true, "169"},
+        {chief, 11, true, ""},
+        {school, 12, false, ""},
+    };
+    for (const auto& [org_id, month, quarterly, expected] : cases) {
+        EXPECT_EQ(boxes(org_id, month, quarterly), expected) << org_id << " " << month << " " << quarterly;
+    }
 }
 
 // The body above reads the marks from the consolidated certificate that it receives, so they travel with it.
