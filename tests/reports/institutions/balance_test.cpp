@@ -3,8 +3,11 @@
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
+#include "support/workbooks.h"
+#include "templates/print_templates.h"
 
 namespace zelmina {
 namespace {
@@ -200,6 +203,29 @@ TEST_F(BalanceForm, ANewBalanceMovesOrReplacesTheSeparatingBalanceOnlyWithItsSav
         }
         EXPECT_EQ(stored(u"k_830").size(), made ? 0u : 1u);
         store(u"k_730", school, {col::str_num}, {});
+    }
+}
+
+// The tree shortens the separating balance's name; its print, like the balance's, bears the name of the form.
+TEST_F(BalanceForm, EachBalanceIsPrintedUnderTheNameOfItsForm) {
+    using testing::HasSubstr;
+    const Columns stored_columns{col::str_num, c[3]};
+    store(u"k_730", school, stored_columns, {"10|1"});
+    store(u"k_830", library, stored_columns, {"10|2"});
+    const std::pair<const char*, const char*> forms[] = {
+        {"b_0503730", "БАЛАНС ГОСУДАРСТВЕННОГО (МУНИЦИПАЛЬНОГО) УЧРЕЖДЕНИЯ"},
+        {"b_0503830", "РАЗДЕЛИТЕЛЬНЫЙ (ЛИКВИДАЦИОННЫЙ) БАЛАНС ГОСУДАРСТВЕННОГО (МУНИЦИПАЛЬНОГО) УЧРЕЖДЕНИЯ"},
+    };
+    for (const auto& [form, title] : forms) {
+        SCOPED_TRACE(form);
+        const auto report = open(form, std::string_view(form) == "b_0503730" ? school : library);
+        install_templates_of(*report);
+        const Lines printed = xls_lines(print_form(*report, report->rows()).value());
+        const auto titled = std::ranges::find_if(
+            printed, [](const std::string& line) { return line.find("БАЛАНС") != std::string::npos; });
+        ASSERT_NE(titled, printed.end());
+        EXPECT_THAT(*titled, HasSubstr(title));
+        EXPECT_THAT(*titled, testing::Not(HasSubstr("государств.")));
     }
 }
 
