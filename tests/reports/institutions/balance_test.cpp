@@ -155,10 +155,12 @@ TEST_F(BalanceForm, TotalsKeepOnlyTheSchemesLinesWithTheirNamesCodesAndMasks) {
 
 TEST_F(BalanceForm, CalculatingDeletesTheSeparatingBalanceOnlyWithItsSave) {
     using namespace post;
-    write_dbf(context.workplace.dfoxusf + "/00000001.dbf",
-              table_of({text_field(col::inn, 12), text_field(mes, 2), text_field(prik, 4), text_field(nd, 12),
-                        text_field(nk, 12), amount_field(gsum)},
-                       {"7700000001|03|33|410134000|430234000|40"}));
+    const auto posted = [&](const char* month) {
+        write_dbf(context.workplace.dfoxusf + "/00000001.dbf",
+                  table_of({text_field(col::inn, 12), text_field(mes, 2), text_field(prik, 4), text_field(nd, 12),
+                            text_field(nk, 12), amount_field(gsum)},
+                           {"7700000001|" + std::string(month) + "|33|410134000|430234000|40"}));
+    };
     store(u"k_830", school, {col::str_num, c[8]}, {"10|5"});
     const auto calculated = [&](Answer answer) {
         dialogs.will_answer("При расчете ф.0503730 отчет 0503830 будет удален. Выполнить расчет?", answer);
@@ -166,6 +168,12 @@ TEST_F(BalanceForm, CalculatingDeletesTheSeparatingBalanceOnlyWithItsSave) {
         report->calculate();
         return report;
     };
+    // Without postings of the month nothing takes the separating balance's place, and it stays.
+    posted("04");
+    EXPECT_TRUE(calculated(Answer::yes)->rows().empty());
+    EXPECT_EQ(stored(u"k_830").size(), 1u);
+
+    posted("03");
     EXPECT_TRUE(calculated(Answer::no)->rows().empty());
     EXPECT_EQ(dialogs.questions.back().preselected, Answer::no) << "a report is not deleted by a mere Enter";
     auto report = calculated(Answer::yes);

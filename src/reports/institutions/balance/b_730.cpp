@@ -197,7 +197,8 @@ Calculation b_730::from_postings() {
     if (!found) return {};
     const Table grouped =
         balance_postings(Postings::read(found->file, month()), organisation().inn.trimmed(), scheme());
-    // With no postings the partner's report goes all the same, as the user agreed, and this one stays as it was.
+    // With no postings this report stays as it was, and so does the partner's: it goes only with the save of a
+    // calculated report, and a calculation that gives none would leave the organisation without a balance.
     if (!grouped.empty()) {
         take_lines(found->calculation, *this, balance_from_postings(context(), grouped, scheme(), form().sxema));
     }
