@@ -52,6 +52,19 @@ TEST(InstitutionBalanceChanges, ACalculationTakesTheLinesAfreshWithoutTheReasons
     EXPECT_THAT(line_10(), ElementsAre("100|100|0|0|1"));
 }
 
+// Without a balance of either year "Расчет" still gives every line, as "Создать отчет" does, for the changes to be
+// typed by hand.
+TEST(InstitutionBalanceChanges, WithoutABalanceACalculationGivesEveryLine) {
+    DemoContext demo(demo::Role::culture_house);
+    demo.put(u"templ773", {col::str_num, col::str_kod, col::rasdel, col::maska, col::bal_name},
+             {"10|010|1|9999999|Основные средства", "20|020|1|9999999|Материальные запасы"});
+    demo.put(u"k_730", {col::org_id, col::month_n, col::str_num, c[4]}, {});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {demo::culture_house.id, 12});
+    report->load();
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[1], c[2], c[3]}), ElementsAre("10|0|0|0", "20|0|0|0"));
+}
+
 // Each amount has its letter of the mask but the reasons typed in column 6; an import from the accounting programs
 // finds the lines by their printed codes.
 TEST(InstitutionBalanceChanges, MaskEachColumnAndImportByPrintedCodes) {

@@ -3,8 +3,11 @@
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
+#include "support/workbooks.h"
+#include "templates/print_templates.h"
 
 namespace zelmina {
 namespace {
@@ -152,10 +155,12 @@ TEST_F(BalanceForm, TotalsKeepOnlyTheSchemesLinesWithTheirNamesCodesAndMasks) {
 
 TEST_F(BalanceForm, CalculatingDeletesTheSeparatingBalanceOnlyWithItsSave) {
     using namespace post;
-    write_dbf(context.workplace.dfoxusf + "/00000001.dbf",
-              table_of({text_field(col::inn, 12), text_field(mes, 2), text_field(prik, 4), text_field(nd, 12),
-                        text_field(nk, 12), amount_field(gsum)},
-                       {"7700000001|03|33|410134000|430234000|40"}));
+    const auto posted = [&](const char* month) {
+        write_dbf(context.workplace.dfoxusf + "/00000001.dbf",
+                  table_of({text_field(col::inn, 12), text_field(mes, 2), text_field(prik, 4), text_field(nd, 12),
+                            text_field(nk, 12), amount_field(gsum)},
+                           {"7700000001|" + std::string(month) + "|33|410134000|430234000|40"}));
+    };
     store(u"k_830", school, {col::str_num, c[8]}, {"10|5"});
     const auto calculated = [&](Answer answer) {
         dialogs.will_answer("При расчете ф.0503730 отчет 0503830 будет удален. Выполнить расчет?", answer);
@@ -163,6 +168,12 @@ TEST_F(BalanceForm, CalculatingDeletesTheSeparatingBalanceOnlyWithItsSave) {
         report->calculate();
         return report;
     };
+    // Without postings of the month nothing takes the separating balance's place, and it stays.
+    posted("04");
+    EXPECT_TRUE(calculated(Answer::yes)->rows().empty());
+    EXPECT_EQ(stored(u"k_830").size(), 1u);
+
+    posted("03");
     EXPECT_TRUE(calculated(Answer::no)->rows().empty());
     EXPECT_EQ(dialogs.questions.back().preselected, Answer::no) << "a report is not deleted by a mere Enter";
     auto report = calculated(Answer::yes);
@@ -200,6 +211,29 @@ TEST_F(BalanceForm, ANewBalanceMovesOrReplacesTheSeparatingBalanceOnlyWithItsSav
         }
         EXPECT_EQ(stored(u"k_830").size(), made ? 0u : 1u);
         store(u"k_730", school, {col::str_num}, {});
+    }
+}
+
+// The tree shortens the separating balance's name; its print, like the balance's, bears the name of the form.
+TEST_F(BalanceForm, EachBalanceIsPrintedUnderTheNameOfItsForm) {
+    using testing::HasSubstr;
+    const Columns stored_columns{col::str_num, c[3]};
+    store(u"k_730", school, stored_columns, {"10|1"});
+    store(u"k_830", library, stored_columns, {"10|2"});
+    const std::pair<const char*, const char*> forms[] = {
+        {"b_0503730", "БАЛАНС ГОСУДАРСТВЕННОГО (МУНИЦИПАЛЬНОГО) УЧРЕЖДЕНИЯ"},
+        {"b_0503830", "РАЗДЕЛИТЕЛЬНЫЙ (ЛИКВИДАЦИОННЫЙ) БАЛАНС ГОСУДАРСТВЕННОГО (МУНИЦИПАЛЬНОГО) УЧРЕЖДЕНИЯ"},
+    };
+    for (const auto& [form, title] : forms) {
+        SCOPED_TRACE(form);
+        const auto report = open(form, std::string_view(form) == "b_0503730" ? school : library);
+        install_templates_of(*report);
+        const Lines printed = xls_lines(print_form(*report, report->rows()).value());
+        const auto titled = std::ranges::find_if(
+            printed, [](const std::string& line) { return line.find("БАЛАНС") != std::string::npos; });
+        ASSERT_NE(titled, printed.end());
+        EXPECT_THAT(*titled, HasSubstr(title));
+        EXPECT_THAT(*titled, testing::Not(HasSubstr("государств.")));
     }
 }
 

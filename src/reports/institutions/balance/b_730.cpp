@@ -59,6 +59,12 @@ constexpr BalanceColumn balance_columns[] = {
     {c[10], u"10.Итого на конец отчетного периода", u"На конец отчетного периода|итого"},
 };
 
+// The printed forms are headed by their official names, which the tree shortens.
+QString printed_title(bool is_separating) {
+    return is_separating ? u"РАЗДЕЛИТЕЛЬНЫЙ (ЛИКВИДАЦИОННЫЙ) БАЛАНС ГОСУДАРСТВЕННОГО (МУНИЦИПАЛЬНОГО) УЧРЕЖДЕНИЯ"_s
+                         : u"БАЛАНС ГОСУДАРСТВЕННОГО (МУНИЦИПАЛЬНОГО) УЧРЕЖДЕНИЯ"_s;
+}
+
 int digit_of(std::size_t column) {
     return int(column) + 2;
 }
@@ -154,7 +160,8 @@ FormDescription b_730::describe() const {
     }),
                                                {col::str_num});
 
-    const std::optional<Consolidator> consolidator = consolidator_of_institutions(*this, form().param_str != u"k_730");
+    const bool is_separating = form().param_str != u"k_730";
+    const std::optional<Consolidator> consolidator = consolidator_of_institutions(*this, is_separating);
 
     FormDescription form{
         .columns = {key_column(col::bal_name, u"1.Наименование показателя", 300).from_scheme(),
@@ -167,7 +174,8 @@ FormDescription b_730::describe() const {
                     .tables = {u"k_730"_s, u"k_830"_s},
                     .sum_by = {col::str_num},
                     .summed = amounts},
-        .prints = {{.header = PrintTemplate::Header::institution,
+        .prints = {{.title = printed_title(is_separating),
+                    .header = PrintTemplate::Header::institution,
                     .sheets = {sheet(u"АКТИВ"), sheet(u"ПАССИВ")},
                     .every_kind = true}},
     };
@@ -189,7 +197,8 @@ Calculation b_730::from_postings() {
     if (!found) return {};
     const Table grouped =
         balance_postings(Postings::read(found->file, month()), organisation().inn.trimmed(), scheme());
-    // With no postings the partner's report goes all the same, as the user agreed, and this one stays as it was.
+    // With no postings this report stays as it was, and so does the partner's: it goes only with the save of a
+    // calculated report, and a calculation that gives none would leave the organisation without a balance.
     if (!grouped.empty()) {
         take_lines(found->calculation, *this, balance_from_postings(context(), grouped, scheme(), form().sxema));
     }

@@ -4,6 +4,7 @@
 #include "app/row_terms.h"
 #include "calc/columns.h"
 #include "reports/budget/f173/f173.h"
+#include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
@@ -19,6 +20,7 @@ public:
 
 private:
     FormDescription describe() const override;
+    Calculation from_postings() override;
     Balances balances() const override;
     // A letter for each of `c1` to `c5` and `c7` to `c9`; the reasons typed in `c6` are never blocked.
     QString mask_of(const QString& mask, int, const Organisations&, const SupportKinds&) const override {
@@ -63,6 +65,13 @@ FormDescription b_773::describe() const {
     form.prints.front().title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА УЧРЕЖДЕНИЯ";
     form.prints.front().header = PrintTemplate::Header::institution;
     return form;
+}
+
+// Without a balance of either year the form still has its lines, for changes typed by hand.
+Calculation b_773::from_postings() {
+    Calculation calculation = f_173::from_postings();
+    if (calculation.end == Calculation::End::emptied) calculation = Calculation::of(blank_lines(*this));
+    return calculation;
 }
 
 // An institution's balance has a column of each kind of activity, and is kept under its row of the state task; its
