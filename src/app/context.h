@@ -85,7 +85,8 @@ public:
     QString lic_ch() const { return settings.qmembud.lich_bud.trimmed(); }
     QString okpo() const { return settings.qmembud.okpo_bud.trimmed(); }
     QString okat() const { return settings.qmembud.okato_bud.trimmed(); }
-    QString OrgName() const { return settings.qmembud.name_bud.trimmed(); }
+    // The name as one line: the box may break it into lines, a header and a directory row may not.
+    QString OrgName() const { return settings.qmembud.one_line_name(); }
 
     // The first day after a month of the report year: the date as of which its reports are made.
     QDate report_date(int month) const { return QDate(year(), month, 1).addMonths(1); }

@@ -5,6 +5,7 @@
 #include "app/lookups.h"
 #include "app/record.h"
 #include "base/error.h"
+#include "base/text.h"
 #include "expr/expression.h"
 #include "storage/paths.h"
 
@@ -92,6 +93,19 @@ QString Membud::rukcb_title() const {
 
 QString Membud::buhcb_title() const {
     return title_or(buhcb_, "Главный бухгалтер централизованной бухгалтерии");
+}
+
+QString Membud::one_line_name() const {
+    QString line;
+    for (const QChar c : name_bud) {
+        if (one_of(c, u'\x01', u'\x02', u'\r')) continue;
+        if (c != u'\n') {
+            line += c;
+        } else if (!line.isEmpty() && !line.back().isSpace()) {
+            line += u' ';
+        }
+    }
+    return line.trimmed();
 }
 
 Settings load_settings(const YearFolder& folder, const std::function<void(const QString&)>& on_damage) {

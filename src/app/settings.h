@@ -54,6 +54,10 @@ struct Membud {
     QString rukcb_title() const;
     QString buhcb_title() const;
 
+    // The name without its line breaks (and the control characters 1 and 2 that older versions left in it), trimmed.
+    // A break between two words leaves one blank, so that they do not run together.
+    QString one_line_name() const;
+
     friend bool operator==(const Membud&, const Membud&) = default;
 };
 

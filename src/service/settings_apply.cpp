@@ -38,7 +38,7 @@ void provide_consolidating_organisation(const YearFolder& folder, Transaction& c
                       {krn, "0"},
                       {col::plat_mark, kind[col::plat_mark]},
                       {ColumnName(u"org_name"), "Консолидированный отчёт"},
-                      {ColumnName(u"full_name"), own.name_bud.simplified()},
+                      {ColumnName(u"full_name"), own.one_line_name()},
                       {ColumnName(u"lic_ch"), own.lich_bud},
                       {ColumnName(u"exp_kr"), true},
                       {ColumnName(u"okato"), own.okato_bud},

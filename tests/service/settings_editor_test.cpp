@@ -40,6 +40,23 @@ TEST_F(SettingsEditorTest, ApplyStoresTheEditsInAnOlderTableAndAddsTheConsolidat
         ElementsAre("БД|0", "ВР|0", "ГМЗ|0", "ПДД|0"));
 }
 
+// The name box may break the name into lines; the headers of the prints and the consolidated report's row take it as
+// one line, with a blank where a line broke between two words.
+TEST_F(SettingsEditorTest, TheOrganisationsNameGoesIntoPrintsAndItsConsolidatedReportAsOneLine) {
+    editor.draft.qmembud.name_bud = "Отдел\r\nобразования\x02";
+    editor.draft.qmembud.ved_bud = "803";
+    EXPECT_EQ(editor.apply(), FormFate::closes);
+    EXPECT_EQ(context.OrgName(), "Отдел образования");
+    EXPECT_THAT(lines_of(context.folder().read(u"org").filter(equals(col::inn, "803")), {ColumnName(u"full_name")}),
+                testing::AllOf(testing::SizeIs(4), testing::Each(std::string("Отдел образования"))));
+
+    for (const auto& [typed, line] : {std::pair{"Отдел \nобразования", "Отдел образования"},
+                                      {"\n Отдел\n\n", "Отдел"},
+                                      {"\x01Отдел\x01 района", "Отдел района"}}) {
+        EXPECT_EQ(Membud{.name_bud = typed}.one_line_name(), line) << typed;
+    }
+}
+
 // The blanks around a text go before it is fitted to its column, so that none of its own characters is lost.
 TEST_F(SettingsEditorTest, ApplyTrimsATextBeforeCuttingItToItsColumn) {
     editor.draft.qmembud.kodra_bud = "   12345678901 ";

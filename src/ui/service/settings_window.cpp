@@ -43,7 +43,8 @@ fset::fset(SettingsEditor& editor, int month, QWidget* parent)
     layout->addWidget(pages_, 1);
     layout->addLayout(make_buttons());
     show_values();
-    resize(1100, 560);
+    // Wide enough for every column of the register in the administrator's view, on the smallest screen too.
+    resize(1200, 560);
 }
 
 QLayout* fset::make_buttons() {

@@ -290,6 +290,27 @@ TEST_F(ServiceWindowsTest, TheCleanUpErasesScratchFilesAndSaysSoInTheStatusBar) 
     EXPECT_EQ(anna.window.statusBar()->currentMessage(), "");
 }
 
+// The administrator's view of the register has a column more than the others' views, for the new passwords; the
+// form opens wide enough to show every column up to "Применить".
+TEST_F(ServiceWindowsTest, TheAdministratorSeesTheRegisterUpToItsLastColumn) {
+    static constexpr FlagColumn vkl_adm{u"vkl_adm"};
+    anna.window.context().folder().transact([](Transaction& change) {
+        Table clients = change.read(u"registr");
+        clients.append(clients.front())[col::klient] = "boris";
+        for (Row client : clients) client[vkl_adm] = client[col::klient].trimmed() == u"anna";
+        change.create(u"registr", clients);
+    });
+    in_settings([](QWidget& window) {
+        const QTableView& view = *page(window, 3).findChild<Grid*>()->view();
+        const QHeaderView& header = *view.horizontalHeader();
+        const int last = header.logicalIndex(header.count() - 1);
+        EXPECT_EQ(header.model()->headerData(last, Qt::Horizontal).toString(), "Применить");
+        EXPECT_EQ(header.model()->headerData(last - 1, Qt::Horizontal).toString(), "Пароль");
+        EXPECT_LE(header.sectionViewportPosition(last) + header.sectionSize(last), header.viewport()->width());
+        press(window, "Отменить");
+    });
+}
+
 TEST_F(ServiceWindowsTest, TheJournalIsReadOnlyAndShowsTheChosenOrganisation) {
     const Context& context = anna.window.context();
     const Table rows = table_of({integer_field(col::org_id)}, {"1", "2", "3"});
