@@ -6,6 +6,7 @@
 #include "calc/postings/posting_fields.h"
 #include "calc/postings/scheme_rules.h"
 #include "dictionaries/editor.h"
+#include "reports/engine/print.h"
 #include "reports/engine/tax_tables.h"
 #include "reports/institutions/closing/closing.h"
 #include "reports/institutions/institutions_test.h"
@@ -370,6 +371,18 @@ TEST_F(Form710, AnIncomeWithoutACodeCannotBeSaved) {
     EXPECT_FALSE(saved.done);
     EXPECT_EQ(saved.soer, u"(Нет кода)");
     EXPECT_EQ(stored(u"k_710").sum(c[5]), Decimal(100));
+}
+
+// The separating balance's certificate shares the template of 0503710, but not its code.
+TEST_F(Form710, EachCertificatePrintsItsOwnOkud) {
+    store_lines({"1|10|440110131|00000000000000000130|100"});
+    for (const auto& [form, okud] : {std::pair{u"0503710"_s, u"0503710"_s}, std::pair{u"0503810"_s, u"0503810"_s}}) {
+        SCOPED_TRACE(form.toStdString());
+        const auto report = open(form);
+        const PreparedPrint print = prepare_print(*report, report->rows());
+        EXPECT_EQ(print.form.templ_name, u"f_710");
+        EXPECT_EQ(print.texts.at(okud_text), okud);
+    }
 }
 
 TEST_F(Form710, ACodePickedForAnUncodedLineKeepsItsAmounts) {
