@@ -406,6 +406,20 @@ TEST_F(Form710, ACodePickedForAnUncodedLineKeepsItsAmounts) {
     EXPECT_THAT(dialogs.messages, Contains("Прерывание: Выберите счет с непустым разделом"));
 }
 
+TEST_F(Form710, AReplacedAccountTakesItsPlaceInTheOrderAndTheCursorGoesWithIt) {
+    store_lines({"2|20|440120211|90108010000000000111|600", "2|20|440120226|90108010000000000244|30"});
+    auto report = open("0503710");
+    dialogs.will_pick(table_of({integer_field(col::rasdel), text_field(col::chet, 9)}, {"2|440120291"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    const Outcome replaced =
+        report->replace_code(row_of(*report, u"440120211"_s, u"90108010000000000111"_s), col::chet);
+    ASSERT_TRUE(replaced.focus);
+    // The row keeps its code and amount, and is the one that the cursor is on.
+    EXPECT_THAT(lines_of(report->rows().take(std::vector{*replaced.focus}), {col::rasdel, col::chet, col::kod, c[5]}),
+                ElementsAre("2|440120291|90108010000000000111|600"));
+    EXPECT_LT(row_of(*report, u"440120226"_s, u"90108010000000000244"_s), *replaced.focus);
+}
+
 TEST_F(Form710, AnExpenseIsOfferedWithItsTargetArticleAndTakenWithoutIt) {
     put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::calc_mark},
         {"901|0801|0810100590|111|", "901|0801|0810100590|244|", "901|0801|0810100590||T"});
