@@ -180,7 +180,16 @@ void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at
         }
     }
     if (picker.order == CodePicker::Order::candkey || (!replaces && picker.order != CodePicker::Order::kept)) {
-        rows = own_form(rows).sorted_by(description_.candkey);
+        // The cursor stays on its row wherever the order puts it.
+        constexpr IntColumn place{u"zel_place"};
+        rows = own_form(rows);
+        rows.add_column(integer_field(place));
+        for (Row row : rows) row[place] = int(row.index());
+        rows = rows.sorted_by(description_.candkey);
+        if (const std::optional<std::size_t> focused = outcome_.focus) {
+            if (const auto moved = rows.find(equals(place, int(*focused)))) focus(moved->index());
+        }
+        rows = rows.without({place});
     }
     set_rows(rows);
 }

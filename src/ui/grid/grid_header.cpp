@@ -3,7 +3,9 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QToolTip>
+#include <cmath>
 
 #include "ui/common/messages.h"
 #include "ui/grid/grid_model.h"
@@ -23,6 +25,27 @@ int wrapping(const QFontMetrics& metrics, const QString& caption, int width) {
 
 int text_height(const QFontMetrics& metrics, const QString& caption, int width) {
     return metrics.boundingRect(0, 0, width, 0, wrapping(metrics, caption, width), caption).height();
+}
+
+// The room that a header gives a caption: as many lines as it takes, at most `most_lines`. A line may be higher than
+// the font's spacing, as one that holds a word joiner is, which the font takes from another.
+int most_height(const QFont& font, const QString& caption, int width) {
+    const QFontMetrics metrics(font);
+    QTextLayout layout(caption, font);
+    QTextOption option;
+    option.setWrapMode(wrapping(metrics, caption, width) == Qt::TextWordWrap ? QTextOption::WordWrap
+                                                                             : QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid() && lines < most_lines; line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(most_lines * metrics.lineSpacing(), int(std::ceil(height)));
 }
 
 // A note goes under the caption, smaller and grey, so that it reads as said of the caption, not as a part of it.
@@ -81,9 +104,11 @@ void GridHeader::fit_height(const std::vector<int>& widths) {
     int needed = fontMetrics().height();
     for (int column = 0; column < int(widths.size()); ++column) {
         const int width = widths[column] - 2 * margin;
-        needed = std::max(needed, text_height(fontMetrics(), caption(column), width) + note_height(column, width));
+        const QString text = caption(column);
+        needed = std::max(needed, std::min(text_height(fontMetrics(), text, width) + note_height(column, width),
+                                           most_height(font(), text, width)));
     }
-    needed = std::min(needed, most_lines * fontMetrics().lineSpacing()) + 3 * margin;
+    needed += 3 * margin;
     if (std::exchange(height_, needed) != needed) Q_EMIT geometriesChanged();
 }
 

@@ -6,6 +6,7 @@
 #include "calc/postings/posting_fields.h"
 #include "calc/postings/scheme_rules.h"
 #include "dictionaries/editor.h"
+#include "reports/engine/print.h"
 #include "reports/engine/tax_tables.h"
 #include "reports/institutions/closing/closing.h"
 #include "reports/institutions/institutions_test.h"
@@ -372,6 +373,18 @@ TEST_F(Form710, AnIncomeWithoutACodeCannotBeSaved) {
     EXPECT_EQ(stored(u"k_710").sum(c[5]), Decimal(100));
 }
 
+// The separating balance's certificate shares the template of 0503710, but not its code.
+TEST_F(Form710, EachCertificatePrintsItsOwnOkud) {
+    store_lines({"1|10|440110131|00000000000000000130|100"});
+    for (const auto& [form, okud] : {std::pair{u"0503710"_s, u"0503710"_s}, std::pair{u"0503810"_s, u"0503810"_s}}) {
+        SCOPED_TRACE(form.toStdString());
+        const auto report = open(form);
+        const PreparedPrint print = prepare_print(*report, report->rows());
+        EXPECT_EQ(print.form.templ_name, u"f_710");
+        EXPECT_EQ(print.texts.at(okud_text), okud);
+    }
+}
+
 TEST_F(Form710, ACodePickedForAnUncodedLineKeepsItsAmounts) {
     store_lines({"1|10|440110131||100"});
     auto report = open("0503710");
@@ -391,6 +404,20 @@ TEST_F(Form710, ACodePickedForAnUncodedLineKeepsItsAmounts) {
     auto uncoded = open("0503710");
     uncoded->replace_code(row_of(*uncoded, u"030300000"_s), col::kod).show(dialogs);
     EXPECT_THAT(dialogs.messages, Contains("Прерывание: Выберите счет с непустым разделом"));
+}
+
+TEST_F(Form710, AReplacedAccountTakesItsPlaceInTheOrderAndTheCursorGoesWithIt) {
+    store_lines({"2|20|440120211|90108010000000000111|600", "2|20|440120226|90108010000000000244|30"});
+    auto report = open("0503710");
+    dialogs.will_pick(table_of({integer_field(col::rasdel), text_field(col::chet, 9)}, {"2|440120291"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    const Outcome replaced =
+        report->replace_code(row_of(*report, u"440120211"_s, u"90108010000000000111"_s), col::chet);
+    ASSERT_TRUE(replaced.focus);
+    // The row keeps its code and amount, and is the one that the cursor is on.
+    EXPECT_THAT(lines_of(report->rows().take(std::vector{*replaced.focus}), {col::rasdel, col::chet, col::kod, c[5]}),
+                ElementsAre("2|440120291|90108010000000000111|600"));
+    EXPECT_LT(row_of(*report, u"440120226"_s, u"90108010000000000244"_s), *replaced.focus);
 }
 
 TEST_F(Form710, AnExpenseIsOfferedWithItsTargetArticleAndTakenWithoutIt) {

@@ -642,6 +642,33 @@ TEST(GridHeaderCaptions, ACaptionIsNotBrokenAfterTheDotBeforeANumber) {
         << "the joiners take no room";
 }
 
+// The word joiner comes from another font, whose line is a little higher: a caption of the most lines that a header
+// shows, one of them with a number after a dot, is shown whole all the same.
+TEST(GridHeaderCaptions, ACaptionOfTheMostLinesIsShownWholeWithANumberAfterADot) {
+    const QString caption = "10.Заключительные записи по сч.040130000: деятельность с целевыми средствами по дебету ";
+    Grid grid;
+    grid.set_content(table_of({text_field(col::k_name, 40)}, {"Итого"}),
+                     {{.column = col::k_name, .caption = caption, .width = 150}});
+    show_window(grid);
+    const GridHeader* header = grid.findChildren<GridHeader*>().value(0);
+    ASSERT_TRUE(header);
+    constexpr int margin = 3;  // above and below the caption
+    QTextLayout layout(header_caption(caption), header->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal needed = 0;
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines) {
+        line.setLineWidth(header->sectionSize(0) - 2 * margin);
+        needed += line.height();
+    }
+    layout.endLayout();
+    ASSERT_EQ(lines, 6) << "the most lines that a header shows";
+    EXPECT_GE(header->sizeHint().height() - 2 * margin, needed);
+}
+
 // A grid wider than its columns shows no strip of the captions' colour beside them: the header goes on in the
 // grid's own background.
 TEST(GridHeaderEnd, BeyondTheLastColumnTheHeaderIsOfTheGridsBackground) {

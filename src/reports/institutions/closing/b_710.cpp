@@ -58,7 +58,8 @@ FormDescription b_710::describe() const {
                    .soer = "(Нет кода)"},
         .prints = {{.templ_name = "f_710",
                     .title = "СПРАВКА по заключению учреждением счетов бухгалтерского учета отчетного финансового года",
-                    .okud = "0503710",
+                    // Both certificates print through the same template, each under its own code.
+                    .okud = is_separating() ? u"0503810"_s : u"0503710"_s,
                     .header = PrintTemplate::Header::institution,
                     .sheets = {{.columns = print_columns()}}}},
     };

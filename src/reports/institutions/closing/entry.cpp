@@ -200,7 +200,7 @@ CodePicker b_710::code_picker(const ColumnName& column) const {
                                     : Columns{col::org_id, col::month_n, col::rasds, col::rasdel, col::chet,
                                               col::str_num, col::calc_mark},
             .fills_current = without,
-            .order = CodePicker::Order::candkey_when_added};
+            .order = CodePicker::Order::candkey};
 }
 
 // The account and the code columns choose from the chart and the classifiers; an empty report has nothing to choose
