@@ -39,9 +39,9 @@ TEST(SumsByKey, SumsAsATableOfAllTheAdditionsWould) {
 
 // A key of few columns is ordered by one number made of its places, one of many columns cell by cell: both give the
 // order of sum_by(), the descending values of these additions included. Every cell, text or number, is shared by
-// many groups, and each group keeps its own.
+// many groups, and each group keeps its own, whether the additions of a key come one by one or in runs.
 TEST(SumsByKey, OrdersKeysOfFewColumnsAndOfManyAsSumByDoes) {
-    for (const int width : {2, 18}) {
+    for (const auto& [width, run] : {std::pair{2, 1}, {18, 1}, {4, 3}}) {
         Fields key;
         Columns named;
         for (int column = 0; column < width; ++column) {
@@ -58,14 +58,15 @@ TEST(SumsByKey, OrdersKeysOfFewColumnsAndOfManyAsSumByDoes) {
         for (int addition = 0; addition < 300; ++addition) {
             const Row row = rows.append();
             for (int column = 0; column < width; ++column) {
-                const int cell = 16 - (addition * (column + 3) + addition / 7) % 16;
+                const int step = addition / run;
+                const int cell = 16 - (step * (column + 3) + step / 7) % 16;
                 cells[column] = column % 2 == 0 ? Value(QString::number(cell)) : Value(cell);
                 row.set(column, cells[column]);
             }
             row[col::plan] = Decimal(addition % 5);
             tally.add(cells, std::array{Decimal(addition % 5)});
         }
-        SCOPED_TRACE(width);
+        SCOPED_TRACE(width * 10 + run);
         EXPECT_EQ(lines_of(tally.sums()), lines_of(rows.sum_by(named, {col::plan})));
         EXPECT_LT(tally.sums().size(), rows.size());
     }
