@@ -1,6 +1,7 @@
 #include "table/sums_by_key.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <limits>
 #include <numeric>
@@ -15,6 +16,25 @@ std::size_t hash_of(std::span<const std::uint32_t> numbers) {
     std::uint64_t hash = 0x9e3779b97f4a7c15;
     for (const std::uint32_t number : numbers) hash = (hash ^ number) * 0xff51afd7ed558ccd;
     return hash ^ hash >> 32;
+}
+
+// Groups and their numbers, each number below `span`, put in the order of the numbers, those alike in the order of the
+// groups. Many are sorted by their digits, the last digit first, each pass keeping the order of the one before.
+void sort_by_number(std::vector<std::pair<std::uint64_t, std::uint32_t>>& numbered, std::uint64_t span) {
+    constexpr int digit = 11;
+    constexpr std::uint64_t mask = (1U << digit) - 1;
+    if (numbered.size() < 4096) {
+        std::ranges::sort(numbered);
+        return;
+    }
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> next(numbered.size());
+    for (int shift = 0; shift < int(std::bit_width(span - 1)); shift += digit) {
+        std::vector<std::uint32_t> starts(mask + 2);
+        for (const auto& [number, group] : numbered) ++starts[(number >> shift & mask) + 1];
+        for (std::size_t at = 1; at < starts.size(); ++at) starts[at] += starts[at - 1];
+        for (const auto& one : numbered) next[starts[one.first >> shift & mask]++] = one;
+        numbered.swap(next);
+    }
 }
 
 }  // namespace
@@ -179,7 +199,7 @@ Table SumsByKey::sums() const {
             }
             by_number[group] = {number, std::uint32_t(group)};
         }
-        std::ranges::sort(by_number);
+        sort_by_number(by_number, span);
         std::ranges::transform(by_number, order.begin(), [](const auto& numbered) { return numbered.second; });
     } else {
         std::vector<std::uint32_t> places(groups * width);
