@@ -1,6 +1,7 @@
 #include "table/sums_by_key.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <limits>
 #include <numeric>
@@ -17,13 +18,32 @@ std::size_t hash_of(std::span<const std::uint32_t> numbers) {
     return hash ^ hash >> 32;
 }
 
+// Groups and their numbers, each number below `span`, put in the order of the numbers, those alike in the order of the
+// groups. Many are sorted by their digits, the last digit first, each pass keeping the order of the one before.
+void sort_by_number(std::vector<std::pair<std::uint64_t, std::uint32_t>>& numbered, std::uint64_t span) {
+    constexpr int digit = 11;
+    constexpr std::uint64_t mask = (1U << digit) - 1;
+    if (numbered.size() < 4096) {
+        std::ranges::sort(numbered);
+        return;
+    }
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> next(numbered.size());
+    for (int shift = 0; shift < int(std::bit_width(span - 1)); shift += digit) {
+        std::vector<std::uint32_t> starts(mask + 2);
+        for (const auto& [number, group] : numbered) ++starts[(number >> shift & mask) + 1];
+        for (std::size_t at = 1; at < starts.size(); ++at) starts[at] += starts[at - 1];
+        for (const auto& one : numbered) next[starts[one.first >> shift & mask]++] = one;
+        numbered.swap(next);
+    }
+}
+
 }  // namespace
 
 SumsByKey::SumsByKey(Fields key, Fields amounts)
     : key_fields_(std::move(key)),
       amount_fields_(std::move(amounts)),
       distinct_(key_fields_.size()),
-      slots_(64, no_group),
+      slots_(64),
       numbered_(key_fields_.size()) {}
 
 std::uint32_t SumsByKey::number_of(std::size_t column, const Value& value) {
@@ -33,26 +53,39 @@ std::uint32_t SumsByKey::number_of(std::size_t column, const Value& value) {
     return found->second;
 }
 
+// Additions mostly come in runs of one key, a counterparty's postings one after another, so the group of the last
+// one is tried first. A slot keeps part of its group's hash beside its number, so that a probe reads a key only where
+// the hashes agree.
 std::size_t SumsByKey::group_of(std::span<const std::uint32_t> key) {
     const std::size_t width = key.size(), groups = groups_;
+    const auto is_key_of = [&](std::size_t group) {
+        const std::uint32_t* cells = keys_.data() + group * width;
+        for (std::size_t column = 0; column < width; ++column) {
+            if (cells[column] != key[column]) return false;
+        }
+        return true;
+    };
+    if (groups > 0 && is_key_of(last_)) return last_;
     if ((groups + 1) * 2 > slots_.size()) {
-        std::vector<std::uint32_t> grown(slots_.size() * 2, no_group);
+        std::vector<Slot> grown(slots_.size() * 2);
         for (std::uint32_t group = 0; group < groups; ++group) {
-            std::size_t at = hash_of(std::span(keys_).subspan(group * width, width)) & (grown.size() - 1);
-            while (grown[at] != no_group) at = (at + 1) & (grown.size() - 1);
-            grown[at] = group;
+            const std::size_t hash = hash_of(std::span(keys_).subspan(group * width, width));
+            std::size_t at = hash & (grown.size() - 1);
+            while (grown[at].group != no_group) at = (at + 1) & (grown.size() - 1);
+            grown[at] = {group, std::uint32_t(hash >> 32)};
         }
         slots_ = std::move(grown);
     }
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = hash_of(key) & mask;
-    while (slots_[at] != no_group) {
-        if (std::ranges::equal(std::span(keys_).subspan(slots_[at] * width, width), key)) return slots_[at];
-        at = (at + 1) & mask;
+    const std::size_t mask = slots_.size() - 1, hash = hash_of(key);
+    const auto tag = std::uint32_t(hash >> 32);
+    std::size_t at = hash & mask;
+    for (; slots_[at].group != no_group; at = (at + 1) & mask) {
+        if (slots_[at].tag == tag && is_key_of(slots_[at].group)) return last_ = slots_[at].group;
     }
-    slots_[at] = std::uint32_t(groups);
+    slots_[at] = {std::uint32_t(groups), tag};
     keys_.insert(keys_.end(), key.begin(), key.end());
     totals_.resize(totals_.size() + amount_fields_.size());
+    last_ = groups;
     return groups_++;
 }
 
@@ -166,7 +199,7 @@ Table SumsByKey::sums() const {
             }
             by_number[group] = {number, std::uint32_t(group)};
         }
-        std::ranges::sort(by_number);
+        sort_by_number(by_number, span);
         std::ranges::transform(by_number, order.begin(), [](const auto& numbered) { return numbered.second; });
     } else {
         std::vector<std::uint32_t> places(groups * width);

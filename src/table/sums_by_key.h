@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <span>
 #include <unordered_map>
 
@@ -55,12 +56,16 @@ private:
     std::size_t group_of(std::span<const std::uint32_t> key);
 
     Fields key_fields_, amount_fields_;
-    std::vector<Distinct> distinct_;       // for each column of the key
-    std::vector<std::uint32_t> keys_;      // each group's numbers, one group after the other
-    std::vector<Decimal> totals_;          // each group's sums, likewise
-    std::vector<std::uint32_t> slots_;     // an open hash table of group numbers; none is the greatest number
-    std::vector<std::uint32_t> numbered_;  // the key of the addition in hand
-    std::size_t groups_ = 0, additions_ = 0;
+    std::vector<Distinct> distinct_;   // for each column of the key
+    std::vector<std::uint32_t> keys_;  // each group's numbers, one group after the other
+    std::vector<Decimal> totals_;      // each group's sums, likewise
+    struct Slot {
+        std::uint32_t group = std::numeric_limits<std::uint32_t>::max();  // none
+        std::uint32_t tag = 0;                                            // the upper half of the key's hash
+    };
+    std::vector<Slot> slots_;                            // an open hash table of group numbers
+    std::vector<std::uint32_t> numbered_;                // the key of the addition in hand
+    std::size_t groups_ = 0, additions_ = 0, last_ = 0;  // the group of the last addition
 };
 
 }  // namespace zelmina

@@ -154,6 +154,42 @@ TEST(PostingStore, KeptFiltersFollowWhatThePostingsHold) {
     }
 }
 
+// While a calculation keeps the sums that it asked for, postings made again with the same cells in the same places
+// get the same sums, and postings that differ by one amount, by the places of two accounts, by an account that all of
+// them share or by their number get their own.
+TEST(PostingStore, KeptSumsFollowWhatThePostingsHold) {
+    const TurnoverReadings once;
+    const auto postings_of = [](const Lines& given) {
+        return Postings(rows_of(Table(posting_fields()), entry, given));
+    };
+    const auto sums_of = [](const Postings& postings, const Columns& key) {
+        return lines_of(postings.summed_by(key), key + Columns{gsum});
+    };
+    const Lines usual{"A|X|1", "B|X|2", "A|Y|4"};
+    const struct {
+        Lines given;
+        Columns key;
+        Lines sums;
+    } cases[] = {
+        {usual, {nd}, {"A|5", "B|2"}},
+        {usual, {nk, nd}, {"X|A|1", "X|B|2", "Y|A|4"}},
+        {{"A|X|1", "B|X|2", "A|Y|4.01"}, {nd}, {"A|5.01", "B|2"}},
+        {{"B|X|1", "A|X|2", "A|Y|4"}, {nd}, {"A|6", "B|1"}},
+        {{"A|X|1", "A|X|1"}, {nd, nk}, {"A|X|2"}},
+        {{"B|X|1", "B|X|1"}, {nd, nk}, {"B|X|2"}},
+        {{"B|X|1", "B|X|1", "B|X|1"}, {nd, nk}, {"B|X|3"}},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [given, key, sums] : cases) {
+            EXPECT_EQ(sums_of(postings_of(given), key), sums) << given.front() << " " << round;
+        }
+    }
+    // What one caller changes in the sums it got, the next does not see.
+    Table got = postings_of(usual).summed_by({nd});
+    got[0][gsum] = 0;
+    EXPECT_EQ(sums_of(postings_of(usual), {nd}), (Lines{"A|5", "B|2"}));
+}
+
 TEST(InstructionTag, SharedKindsFollowTheRestOfTheFile) {
     const std::pair<Lines, Lines> cases[] = {
         {{"1|4|191", "2|2|"}, {"33", "33"}},

@@ -39,9 +39,13 @@ TEST(SumsByKey, SumsAsATableOfAllTheAdditionsWould) {
 
 // A key of few columns is ordered by one number made of its places, one of many columns cell by cell: both give the
 // order of sum_by(), the descending values of these additions included. Every cell, text or number, is shared by
-// many groups, and each group keeps its own.
+// many groups, and each group keeps its own, whether the additions of a key come one by one or in runs, and whether
+// the groups are few or thousands.
 TEST(SumsByKey, OrdersKeysOfFewColumnsAndOfManyAsSumByDoes) {
-    for (const int width : {2, 18}) {
+    const struct {
+        int width, run, additions, values;
+    } cases[] = {{2, 1, 300, 16}, {18, 1, 300, 16}, {4, 3, 300, 16}, {3, 1, 30'000, 101}};
+    for (const auto& [width, run, additions, values] : cases) {
         Fields key;
         Columns named;
         for (int column = 0; column < width; ++column) {
@@ -55,19 +59,23 @@ TEST(SumsByKey, OrdersKeysOfFewColumnsAndOfManyAsSumByDoes) {
         SumsByKey tally(key, amounts);
         Table rows(fields);
         std::vector<Value> cells(width);
-        for (int addition = 0; addition < 300; ++addition) {
+        for (int addition = 0; addition < additions; ++addition) {
             const Row row = rows.append();
             for (int column = 0; column < width; ++column) {
-                const int cell = 16 - (addition * (column + 3) + addition / 7) % 16;
+                const int step = addition / run;
+                const int cell = values - (step * (column + 3) + step / 7 + step * step % 97) % values;
                 cells[column] = column % 2 == 0 ? Value(QString::number(cell)) : Value(cell);
                 row.set(column, cells[column]);
             }
             row[col::plan] = Decimal(addition % 5);
             tally.add(cells, std::array{Decimal(addition % 5)});
         }
-        SCOPED_TRACE(width);
+        SCOPED_TRACE(testing::Message() << width << " " << run << " " << additions);
         EXPECT_EQ(lines_of(tally.sums()), lines_of(rows.sum_by(named, {col::plan})));
         EXPECT_LT(tally.sums().size(), rows.size());
+        if (additions > 300) {
+            EXPECT_GT(tally.sums().size(), 4096U);
+        }
     }
 }
 

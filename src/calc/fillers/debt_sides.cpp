@@ -1,5 +1,6 @@
 #include "calc/fillers/debt_sides.h"
 
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -97,19 +98,38 @@ struct DebtKeyHash {
     std::size_t operator()(const DebtKey& key) const { return qHashMulti(0, key.account, key.code, key.party); }
 };
 
+// The number of each row's text in a column. A column kept by its values has each of them numbered once, when a row
+// first names it.
+std::vector<std::uint32_t> text_numbers(const ColumnCells& cells, TextNumbers& numbers) {
+    std::vector<std::uint32_t> of_row;
+    of_row.reserve(cells.size());
+    if (!cells.is_by_values()) {
+        for (const Value& cell : cells) of_row.push_back(numbers.of(cell.as<QString>()));
+        return of_row;
+    }
+    constexpr std::uint32_t unknown = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> of_place(cells.values().size(), unknown);
+    for (const quint32 place : cells.places()) {
+        std::uint32_t& number = of_place[place];
+        if (number == unknown) number = numbers.of(cells.values()[place].as<QString>());
+        of_row.push_back(number);
+    }
+    return of_row;
+}
+
 }  // namespace
 
 DebtNumbers::DebtNumbers(const Table& rows, const TextColumn& party) {
+    // The account is told apart without its blanks.
+    TextNumbers accounts(true), codes(false), parties(false);
+    const std::vector<std::uint32_t> account_of = text_numbers(rows.cells(rows.position_of(col::kod)), accounts),
+                                     code_of = text_numbers(rows.cells(rows.position_of(kodbk)), codes),
+                                     party_of = text_numbers(rows.cells(rows.position_of(party)), parties);
     std::unordered_map<DebtKey, std::size_t, DebtKeyHash> numbers;
     numbers.reserve(rows.size());
     of_row_.reserve(rows.size());
-    const std::size_t at_account = rows.position_of(col::kod), at_code = rows.position_of(kodbk),
-                      at_party = rows.position_of(party);
-    // The account is told apart without its blanks.
-    TextNumbers accounts(true), codes(false), parties(false);
-    for (ConstRow row : rows) {
-        const DebtKey key{accounts.of(row.value(at_account).as<QString>()), codes.of(row.value(at_code).as<QString>()),
-                          parties.of(row.value(at_party).as<QString>())};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const DebtKey key{account_of[row], code_of[row], party_of[row]};
         of_row_.push_back(numbers.try_emplace(key, numbers.size()).first->second);
     }
     count_ = numbers.size();

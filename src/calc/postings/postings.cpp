@@ -252,6 +252,20 @@ struct Postings::KeptCombinations {
     };
     static constexpr std::size_t most_filtered = 16;
     std::deque<Filtered> filtered;
+
+    // Forms sum the same postings by the same columns again, some of them over columns that they made anew. The sums
+    // depend on the key's columns and the amounts alone, so each is kept with those columns as it read them, whose
+    // lists cannot change or be freed while it is kept, and handed out again for columns that hold the same values
+    // in the same places. Most of those lists are the reading's or the kept groupings' anyway; a press asks for some
+    // fifty sums, and the repeats come from forms far apart.
+    struct Summed {
+        Columns key;
+        std::vector<Stored> read;  // the key's columns, then the amounts
+        std::size_t size = 0;
+        Table sums;
+    };
+    static constexpr std::size_t most_summed = 64;
+    std::deque<Summed> summed;
 };
 
 Postings::KeptCombinations& Postings::kept_combinations() {
@@ -262,6 +276,7 @@ Postings::KeptCombinations& Postings::kept_combinations() {
 void Postings::forget_kept_combinations() {
     kept_combinations().kept.clear();
     kept_combinations().filtered.clear();
+    kept_combinations().summed.clear();
 }
 
 const Postings::Stored& Postings::column(std::size_t position) const {
@@ -419,6 +434,31 @@ Table Postings::take(const Columns& columns, const Numbers& rows) const {
 }
 
 Table Postings::summed_by(const Columns& key) const {
+    if (!TurnoverReadings::current()) return sums_by(key);
+    std::vector<Stored> read;
+    read.reserve(key.size() + 1);
+    for (const ColumnName& name : key) read.push_back(column(name));
+    read.push_back(column(post::gsum));
+    // A column that a form made again holds the same lists in other memory.
+    const auto is_same = [](const Stored& left, const Stored& right) {
+        if (left.values.size() != right.values.size() || left.of_row.size() != right.of_row.size()) return false;
+        const bool same_values = left.values.constData() == right.values.constData() ||
+                                 std::ranges::equal(left.values, right.values,
+                                                    [](const Value& a, const Value& b) { return a.is_identical(b); });
+        return same_values && (left.of_row.constData() == right.of_row.constData() || left.of_row == right.of_row);
+    };
+    std::deque<KeptCombinations::Summed>& summed = kept_combinations().summed;
+    const auto known = std::ranges::find_if(summed, [&](const KeptCombinations::Summed& one) {
+        return one.size == size_ && one.key == key && std::ranges::equal(one.read, read, is_same);
+    });
+    if (known != summed.end()) return known->sums;
+    Table sums = sums_by(key);
+    if (summed.size() == KeptCombinations::most_summed) summed.pop_front();
+    summed.push_back({key, std::move(read), size_, sums});
+    return sums;
+}
+
+Table Postings::sums_by(const Columns& key) const {
     const Combinations groups = combinations(key);
     const Stored& amounts = column(post::gsum);
     std::vector<Decimal> sums(groups.first_rows.size());

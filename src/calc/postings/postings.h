@@ -26,8 +26,9 @@ public:
     static Postings read_file(const QString& path, std::optional<int> month, const Columns& columns = {});
     // How many times this thread has read postings from a file.
     static int files_read();
-    // While a TurnoverReadings is in charge, the combinations of columns that the postings were grouped by are kept
-    // for the forms that ask for them again (combinations()); it forgets them when it ends.
+    // While a TurnoverReadings is in charge, the combinations of columns that the postings were grouped by, and the
+    // sums by them, are kept for the forms that ask for them again (combinations(), summed_by()); it forgets them
+    // when it ends.
     static void forget_kept_combinations();
 
     // Those of the month, or all.
@@ -117,6 +118,7 @@ private:
     Combinations combinations(const Columns& columns) const;
     Combinations combinations_of(const std::vector<const Stored*>& varying) const;
     Table take(const Columns& columns, const Numbers& rows) const;
+    Table sums_by(const Columns& key) const;
 
     mutable std::vector<Stored> columns_;  // in the order of posting_fields(); column() takes the kept rows
     std::size_t size_ = 0;
