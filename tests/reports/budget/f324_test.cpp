@@ -118,6 +118,30 @@ TEST_F(Form324, TheReasonsListTheArticlesWhoseBalanceIsAboveTheSchemesShare) {
     EXPECT_EQ(stored(u"k3_324").size(), 3u);
 }
 
+// What the accountant gave as a balance's reason stays with its article when part 3 is calculated again, in the
+// batch as in the window: 100 + 600 - 500 = 200 left of 600 (33 %); the new article, 100 of 100, has no reason yet.
+TEST_F(Form324, AReasonGivenStaysWithItsArticleWhenTheReasonsAreCalculatedAgain) {
+    const TextColumn reason_text{u"c6"};
+    store(u"k1_324", school, movement_saved,
+          {"812|02202R3040|" + meals + "|100|600|500|0", "812|0310100000|" + roads + "|0|100|0|0"});
+    save("0503324_1", school);
+    store(u"k3_324", school, {col::ved, col::cst, col::c[4], reason, reason_text},
+          {"812|02202R3040|150|01|Экономия по результатам закупок"});
+
+    const auto in_batch = open("0503324_3", school, Caller::batch);
+    in_batch->calculate();
+    const Outcome saved = in_batch->save_click();
+    EXPECT_TRUE(saved.done);
+    EXPECT_EQ(saved.soer, "(ош.Граф)") << "the new article lacks its reason";
+    const Columns shown{col::ved, col::cst, col::c[4], reason, reason_text};
+    EXPECT_THAT(lines_of(stored(u"k3_324"), shown),
+                ElementsAre("812|02202R3040|200|01|Экономия по результатам закупок", "812|0310100000|100||"));
+
+    const auto report = open("0503324_3");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::cst, reason}), ElementsAre("02202R3040|01", "0310100000|"));
+}
+
 // Columns 5 and 6 go on into the next month; what moved in the month does not, unless the scheme carries sums.
 TEST_F(Form324, ANewReportTakesLastMonthsLinesWithTheirOpeningBalances) {
     store(u"k1_324", school, {col::ved, col::cst, col::kod, col::c[5], col::c[6], col::c[7]},
