@@ -1,6 +1,9 @@
+#include "app/turnover_files.h"
 #include "calc/columns.h"
+#include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
 #include "reports/support/reports_test.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
@@ -21,6 +24,16 @@ protected:
     Outcome save(const QString& form_num, int org_id, Caller caller = Caller::window) {
         const auto report = open(form_num, org_id, caller);
         return report->save_click();
+    }
+
+    // The school's turnover file of March.
+    void write_postings(const Columns& columns, const Lines& lines) const {
+        Table rows = rows_of(Table(posting_fields()), columns, lines).select(columns);
+        for (const auto& [column, usual] : {std::pair{col::inn, u"7700000001"_s}, {post::mes, u"03"_s}}) {
+            rows.add_column(text_field(column, 12));
+            rows.fill(column, usual);
+        }
+        write_dbf(turnover_file(files.postings_path(), "7700000001"), rows);
     }
 };
 
@@ -116,6 +129,50 @@ TEST_F(Form324, TheReasonsListTheArticlesWhoseBalanceIsAboveTheSchemesShare) {
     EXPECT_TRUE(saved.done);
     EXPECT_EQ(saved.soer, "(ош.Граф)");
     EXPECT_EQ(stored(u"k3_324").size(), 3u);
+}
+
+// The postings give the movement's receipts and cash expense, the accountant the confirmed need, the balances
+// restored and what is to be returned; a calculation again keeps these: 0 + 900 - 700 + 20 = 220 left.
+TEST_F(Form324, WhatThePostingsDoNotGiveStaysWhenTheMovementIsCalculatedAgain) {
+    using namespace post;
+    set_scheme_options(u"templ324", "voc_adm", "voc_324");
+    const std::string granted = "812 0702 02202R3040", subsidy = "20225304050000150";
+    write_postings(
+        {nd, nk, gsum, dopkod, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr, rasddr, rasdr, cst, cstv, st},
+        {"120211510|140210151|900|53040|901|901|" + subsidy + "|" + subsidy + "|" + granted + "|" + granted,
+         "140220226|120211610|700|53040|901|901|||||" + granted + "|901" + subsidy + "|0702|0110100590|244|226"});
+    store(u"k1_324", school, {col::ved, col::cst, col::kod, col::c[6], col::c[9], col::c[13]},
+          {"812|02202R3040|901" + subsidy + "|50|20|220"});
+    const Columns shown{col::c[6], col::c[7], col::c[8], col::c[9], col::c[12], col::c[13]};
+    for (const Caller caller : {Caller::window, Caller::batch}) {
+        const auto report = open("0503324_1", school, caller);
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), shown), ElementsAre("50|900|700|20|220|220"));
+    }
+}
+
+// What the accountant gave as a balance's reason stays with its article when part 3 is calculated again, in the
+// batch as in the window: 100 + 600 - 500 = 200 left of 600 (33 %); the new article, 100 of 100, has no reason yet.
+TEST_F(Form324, AReasonGivenStaysWithItsArticleWhenTheReasonsAreCalculatedAgain) {
+    const TextColumn reason_text{u"c6"};
+    store(u"k1_324", school, movement_saved,
+          {"812|02202R3040|" + meals + "|100|600|500|0", "812|0310100000|" + roads + "|0|100|0|0"});
+    save("0503324_1", school);
+    store(u"k3_324", school, {col::ved, col::cst, col::c[4], reason, reason_text},
+          {"812|02202R3040|150|01|Экономия по результатам закупок"});
+
+    const auto in_batch = open("0503324_3", school, Caller::batch);
+    in_batch->calculate();
+    const Outcome saved = in_batch->save_click();
+    EXPECT_TRUE(saved.done);
+    EXPECT_EQ(saved.soer, "(ош.Граф)") << "the new article lacks its reason";
+    const Columns shown{col::ved, col::cst, col::c[4], reason, reason_text};
+    EXPECT_THAT(lines_of(stored(u"k3_324"), shown),
+                ElementsAre("812|02202R3040|200|01|Экономия по результатам закупок", "812|0310100000|100||"));
+
+    const auto report = open("0503324_3");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::cst, reason}), ElementsAre("02202R3040|01", "0310100000|"));
 }
 
 // Columns 5 and 6 go on into the next month; what moved in the month does not, unless the scheme carries sums.

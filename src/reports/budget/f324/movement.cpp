@@ -46,6 +46,7 @@ private:
     int rasdel() const override { return movement; }
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals&) override;
+    Calculation from_postings() override;
     Calculation from_members() override;
     void new_templ() override;
     void open_voc(const std::optional<CodeCell>& cell) override;
@@ -157,6 +158,29 @@ Table f_3241::itog_click(Table rows, const Totals&) {
                (!row[received].is_zero() || !row[spent].is_zero() || !row[returned_as_needed].is_zero());
     });
     return lines;
+}
+
+// The postings give neither the confirmed need, nor the balances restored, nor what is to be returned: what the
+// accountant entered of them stays on the line of the same codes when the movement is calculated again, also in the
+// batch, where the postings give the column nothing.
+Calculation f_3241::from_postings() {
+    Calculation calculation = TransferPart::from_postings();
+    if (calculation.end != Calculation::End::replaced) return calculation;
+    const bool voc_adm = option(scheme_col::voc_adm), replaces = option(voc_adm1);
+    const KeyOf code = [&](ConstRow row) {
+        return Key{row[col::ved].trimmed(), row[col::cst].trimmed(),
+                   totalled_administrator(row[col::kod].trimmed(), voc_adm, replaces, kppp())};
+    };
+    const Lookup entered(rows().filter(is_detail), code);
+    calculation.rows = working_form(calculation.rows);
+    for (Row row : calculation.rows) {
+        const auto before = entered.find(code(row));
+        if (!before) continue;
+        for (const AmountColumn& column : {confirmed, restored, to_return}) {
+            if (row[column].is_zero()) row[column] = (*before)[column];
+        }
+    }
+    return calculation;
 }
 
 // The other organisations' lines, under the administrator that the scheme gives; totals are made anew.

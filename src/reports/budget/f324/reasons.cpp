@@ -3,6 +3,7 @@
 
 #include "app/row_terms.h"
 #include "calc/columns.h"
+#include "reports/budget/f175/obligation_lines.h"
 #include "reports/budget/f324/f324.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -99,7 +100,8 @@ Table f_3243::itog_click(Table rows, const Totals&) {
     return lines;
 }
 
-// The articles of part 1 whose balance is more than the scheme's share of what they received.
+// The articles of part 1 whose balance is more than the scheme's share of what they received. The reason that the
+// accountant gave an article's balance stays with the article, also where the batch calculates the report again.
 Calculation f_3243::from_postings() {
     if (!org_id()) return {};
     const int threshold = scheme().first(proc_ot, equals(col::rasdel, reasons)).value_or(0);
@@ -115,6 +117,12 @@ Calculation f_3243::from_postings() {
         row.assign(article.front(), {col::ved, col::cst, col::k_name});
         row[balance] = article.sum(at_end);
     }
+    const bool shortens = section_option(scheme(), movement, voc_null);
+    const KeyOf same_article = [shortens](ConstRow row) {
+        const QString article = shortens ? without_programme(row[col::cst], false) : row[col::cst];
+        return Key{row[col::ved].trimmed(), article.trimmed()};
+    };
+    obligation_lines::keep_completed(listed, rows(), is_detail, {.same = same_article, .texts = {reason, reason_text}});
     return Calculation::of(own_form(listed));
 }
 
