@@ -402,8 +402,22 @@ TEST_F(ForeignFilesTest, RefusesAWorkbookWithoutTheKeyWordAndAMissingWorkbookOrT
     EXPECT_THAT(error_of([&] { read(other, {.options = {.source = ImportSource::parus}}); }),
                 AllOf(HasSubstr("Ключевое слово начала не найдено"), HasSubstr("ПрКнМыши по кнопке <Получить>")));
     EXPECT_THAT(dialogs.withdrawn, ElementsAre("Импорт файла Excel... ")) << "and when the reading fails";
-    EXPECT_THAT(error_of([&] { read(mail.filePath("absent.xls"), {.options = {.source = ImportSource::parus}}); }),
-                HasSubstr("Нет файла"));
+    // A workbook that is gone, or a file that is no workbook, sends the user back to the file and the map.
+    write_file(mail.filePath("text.xls"), "no workbook at all");
+    for (const QString& chosen : {mail.filePath("absent.xls"), mail.filePath("text.xls")}) {
+        SCOPED_TRACE(chosen.toStdString());
+        ReportImport import(context, school());
+        dialogs.will_choose(chosen);
+        try {
+            import.read({.options = {.source = ImportSource::parus }});
+            ADD_FAILURE() << "read";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.title(), "Ошибка импорта");
+            EXPECT_THAT(error.message().toStdString(),
+                        AllOf(HasSubstr(chosen.toStdString()),
+                              EndsWith("\n\nПроверьте правильность выбора файла excel и настройки.")));
+        }
+    }
     // A text that is gone by the time it is read, or a folder chosen in its place.
     for (const QString& chosen : {mail.filePath("absent.txt"), mail.path()}) {
         EXPECT_THAT(error_of([&] { read(chosen, {.options = {.source = ImportSource::keysystems}}); }),
