@@ -499,6 +499,27 @@ TEST_F(ForeignFilesTest, AnArchiveWithoutATextIsSaidToHoldNoneAndNothingMore) {
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("broken.zip")));
 }
 
+// A damaged archive inside an archive is told, and the texts beside it are offered all the same.
+TEST_F(ForeignFilesTest, ADamagedArchiveInsideHidesNoTextBesideIt) {
+    QTemporaryDir packing;
+    write_file(packing.filePath("f127.txt"), keysystems_text);
+    write_file(packing.filePath("old.zip"), "PK, but no archive");
+    const QString archive = mail.filePath("sent.zip");
+    ziparc packed(archive, ziparc::replace);
+    packed.zipfile(packing.filePath("f127.txt"));
+    packed.zipfile(packing.filePath("old.zip"));
+    packed.zipclose();
+    ReportImport import(context, school());
+    dialogs.will_choose(archive);
+    dialogs.will_choose(std::nullopt);
+    EXPECT_FALSE(import.read({.options = {.source = ImportSource::keysystems}}));
+    EXPECT_THAT(dialogs.messages,
+                ElementsAre(AllOf(StartsWith("Файл old.zip\n"), EndsWith("(в архиве " + archive.toStdString() + ")")),
+                            HasSubstr("разархивирован. Выберите txt файл"), HasSubstr("Не выбран файл импорта")));
+    ASSERT_EQ(dialogs.path_requests.size(), 2u);
+    EXPECT_EQ(dialogs.path_requests.back().filter, u"Текстовые файлы (*.txt *.TXT)"_s);
+}
+
 TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     // Written in Windows-1251, as that program writes it. The "***" chapter is the budget's own, "000".
     const QString text = mail.filePath("f127.txt");

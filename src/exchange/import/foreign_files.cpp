@@ -269,15 +269,21 @@ std::optional<Chosen> unpacked_text(const ReadRequest& request, const QString& a
     QStringList files;
     try {
         files = unzip(archive, folder->path(), options);
-        for (const QString& file : QStringList(files)) {
-            if (!file.endsWith(u".zip", Qt::CaseInsensitive)) continue;
-            files.removeOne(file);
-            files << unzip(file, folder->path(), options);
-            QFile::remove(file);
-        }
     } catch (const Error& error) {
         context.dialogs().inform({error.message()});
-        files.clear();
+    }
+    // A damaged archive inside is told and passed over: the texts beside it are good all the same.
+    for (const QString& file : QStringList(files)) {
+        if (!file.endsWith(u".zip", Qt::CaseInsensitive)) continue;
+        files.removeOne(file);
+        try {
+            files << unzip(file, folder->path(), options);
+        } catch (const Error& error) {
+            const QString inner = QFileInfo(file).fileName();
+            context.dialogs().inform(
+                {QString(error.message()).replace(file, inner) + u"\n(в архиве "_s + archive + u')'});
+        }
+        QFile::remove(file);
     }
     const bool has_text = std::ranges::any_of(files, [](const QString& file) {
         return file.endsWith(u".txt", Qt::CaseInsensitive) && QFileInfo::exists(file);
