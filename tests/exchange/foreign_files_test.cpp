@@ -359,6 +359,14 @@ TEST_F(ForeignFilesTest, ReadsParusPlanExecutionBySectionsUnlessItIsOfParus10) {
     };
     EXPECT_THAT(rows("8"), ElementsAre("10|100", "110|50.5", "520|7"));
     EXPECT_THAT(rows("Парус-10"), ElementsAre("10|100"));
+
+    // Read without key words, the first section takes the whole sheet and is shown; the others keep to theirs.
+    ReportImport import(context, house);
+    dialogs.will_choose(path);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::parus}, .version = "8", .diagnostic = true}));
+    EXPECT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(import.pages().front().rows, {col::str_num, col::c[4]}),
+                ElementsAre("10|100", "110|50.5", "520|7", "110|50.5", "520|7"));
 }
 
 TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
