@@ -359,6 +359,14 @@ TEST_F(ForeignFilesTest, ReadsParusPlanExecutionBySectionsUnlessItIsOfParus10) {
     };
     EXPECT_THAT(rows("8"), ElementsAre("10|100", "110|50.5", "520|7"));
     EXPECT_THAT(rows("Парус-10"), ElementsAre("10|100"));
+
+    // Read without key words, the first section takes the whole sheet and is shown; the others keep to theirs.
+    ReportImport import(context, house);
+    dialogs.will_choose(path);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::parus}, .version = "8", .diagnostic = true}));
+    EXPECT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(import.pages().front().rows, {col::str_num, col::c[4]}),
+                ElementsAre("10|100", "110|50.5", "520|7", "110|50.5", "520|7"));
 }
 
 TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
@@ -402,8 +410,22 @@ TEST_F(ForeignFilesTest, RefusesAWorkbookWithoutTheKeyWordAndAMissingWorkbookOrT
     EXPECT_THAT(error_of([&] { read(other, {.options = {.source = ImportSource::parus}}); }),
                 AllOf(HasSubstr("Ключевое слово начала не найдено"), HasSubstr("ПрКнМыши по кнопке <Получить>")));
     EXPECT_THAT(dialogs.withdrawn, ElementsAre("Импорт файла Excel... ")) << "and when the reading fails";
-    EXPECT_THAT(error_of([&] { read(mail.filePath("absent.xls"), {.options = {.source = ImportSource::parus}}); }),
-                HasSubstr("Нет файла"));
+    // A workbook that is gone, or a file that is no workbook, sends the user back to the file and the map.
+    write_file(mail.filePath("text.xls"), "no workbook at all");
+    for (const QString& chosen : {mail.filePath("absent.xls"), mail.filePath("text.xls")}) {
+        SCOPED_TRACE(chosen.toStdString());
+        ReportImport import(context, school());
+        dialogs.will_choose(chosen);
+        try {
+            import.read({.options = {.source = ImportSource::parus }});
+            ADD_FAILURE() << "read";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.title(), "Ошибка импорта");
+            EXPECT_THAT(error.message().toStdString(),
+                        AllOf(HasSubstr(chosen.toStdString()),
+                              EndsWith("\n\nПроверьте правильность выбора файла excel и настройки.")));
+        }
+    }
     // A text that is gone by the time it is read, or a folder chosen in its place.
     for (const QString& chosen : {mail.filePath("absent.txt"), mail.path()}) {
         EXPECT_THAT(error_of([&] { read(chosen, {.options = {.source = ImportSource::keysystems}}); }),
@@ -483,6 +505,27 @@ TEST_F(ForeignFilesTest, AnArchiveWithoutATextIsSaidToHoldNoneAndNothingMore) {
         EXPECT_TRUE(import.pages().empty());
     }
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("broken.zip")));
+}
+
+// A damaged archive inside an archive is told, and the texts beside it are offered all the same.
+TEST_F(ForeignFilesTest, ADamagedArchiveInsideHidesNoTextBesideIt) {
+    QTemporaryDir packing;
+    write_file(packing.filePath("f127.txt"), keysystems_text);
+    write_file(packing.filePath("old.zip"), "PK, but no archive");
+    const QString archive = mail.filePath("sent.zip");
+    ziparc packed(archive, ziparc::replace);
+    packed.zipfile(packing.filePath("f127.txt"));
+    packed.zipfile(packing.filePath("old.zip"));
+    packed.zipclose();
+    ReportImport import(context, school());
+    dialogs.will_choose(archive);
+    dialogs.will_choose(std::nullopt);
+    EXPECT_FALSE(import.read({.options = {.source = ImportSource::keysystems}}));
+    EXPECT_THAT(dialogs.messages,
+                ElementsAre(AllOf(StartsWith("Файл old.zip\n"), EndsWith("(в архиве " + archive.toStdString() + ")")),
+                            HasSubstr("разархивирован. Выберите txt файл"), HasSubstr("Не выбран файл импорта")));
+    ASSERT_EQ(dialogs.path_requests.size(), 2u);
+    EXPECT_EQ(dialogs.path_requests.back().filter, u"Текстовые файлы (*.txt *.TXT)"_s);
 }
 
 TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {

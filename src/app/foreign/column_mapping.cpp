@@ -437,6 +437,16 @@ ImportedRows mapped(const std::function<SheetReading()>& read_cells_of, const Ch
         throw Error(
             missing.message() +
             u"\n\nДля импорта документа в полном объеме\nвыполните %1 ПрКнМыши по кнопке <Получить>"_s.arg(click));
+    } catch (const NoOffice&) {
+        throw;
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const Error& unreadable) {
+        // A file that is gone, is no workbook or lacks the map's sheet: the import window sends the user back to
+        // the choice of the file and to the map, as it does for a text file.
+        if (!call.diagnostic_offered) throw;
+        throw Error(unreadable.message() + u"\n\nПроверьте правильность выбора файла excel и настройки."_s,
+                    u"Ошибка импорта"_s);
     }
     ImportedRows result = map_columns(read.cells, map, call);
     result.warnings = read.warnings + result.warnings;

@@ -75,6 +75,9 @@ bool any_sheet(const ImportMaps& maps, const QString& key, int type, const std::
 struct Pass {
     QString key;
     int sheet;
+    // A reading without key words, asked for by a right click on «Получить», reads the first key, each of its
+    // sheets; the further sections of a form read in sections are read by their key words.
+    bool may_be_diagnostic = true;
 };
 
 std::vector<Pass> passes_of(const ImportMaps& maps, const QString& key, const QString& vbd, MapChoice choice) {
@@ -162,8 +165,9 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
     for (const Pass& pass : passes) {
         call.key = pass.key;
         call.sheet = passes.size() > 1 ? pass.sheet : 0;
+        call.diagnostic = request.choices.diagnostic && pass.may_be_diagnostic;
         const ImportedRows read = is_text ? import_text(maps, call) : import_workbook(maps, call);
-        if (request.choices.diagnostic) {
+        if (call.diagnostic) {
             const QString where = read.condition.isEmpty() ? QString() : u" where "_s + read.condition;
             context.dialogs().list({u"Выбор:"_s + where, read.raw});
         }
@@ -269,15 +273,21 @@ std::optional<Chosen> unpacked_text(const ReadRequest& request, const QString& a
     QStringList files;
     try {
         files = unzip(archive, folder->path(), options);
-        for (const QString& file : QStringList(files)) {
-            if (!file.endsWith(u".zip", Qt::CaseInsensitive)) continue;
-            files.removeOne(file);
-            files << unzip(file, folder->path(), options);
-            QFile::remove(file);
-        }
     } catch (const Error& error) {
         context.dialogs().inform({error.message()});
-        files.clear();
+    }
+    // A damaged archive inside is told and passed over: the texts beside it are good all the same.
+    for (const QString& file : QStringList(files)) {
+        if (!file.endsWith(u".zip", Qt::CaseInsensitive)) continue;
+        files.removeOne(file);
+        try {
+            files << unzip(file, folder->path(), options);
+        } catch (const Error& error) {
+            const QString inner = QFileInfo(file).fileName();
+            context.dialogs().inform(
+                {QString(error.message()).replace(file, inner) + u"\n(в архиве "_s + archive + u')'});
+        }
+        QFile::remove(file);
     }
     const bool has_text = std::ranges::any_of(files, [](const QString& file) {
         return file.endsWith(u".txt", Qt::CaseInsensitive) && QFileInfo::exists(file);
@@ -388,8 +398,10 @@ std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request) {
     std::vector<Pass> passes;
     if (in_sections) {
         for (const QString& section : {u"0503737_1"_s, u"0503737_2"_s, u"0503737_3"_s}) {
-            std::ranges::copy(passes_of(maps, section, to.report->vbd(), {.type = type, .district = district}),
-                              std::back_inserter(passes));
+            for (Pass pass : passes_of(maps, section, to.report->vbd(), {.type = type, .district = district})) {
+                pass.may_be_diagnostic = section.endsWith(u"_1");
+                passes.push_back(pass);
+            }
         }
     } else {
         MapChoice choice{.type = type, .district = district};

@@ -88,7 +88,10 @@ public:
         connect(archive, &QPushButton::clicked, this, [this] {
             const auto folder = reading_.context().dialogs().choose_path(
                 {PathRequest::Kind::folder, "Файлы казначейства", archive_->text()});
-            if (folder && !folder->isEmpty()) archive_->setText(*folder);
+            if (!folder || folder->isEmpty()) return;
+            // The caller keeps the folder of the archive whatever the user does next.
+            archive_->setText(*folder);
+            archive_folder_ = *folder;
         });
         connect(read, &QPushButton::clicked, this, [this] { import(); });
         connect(leave, &QPushButton::clicked, this, &QDialog::reject);

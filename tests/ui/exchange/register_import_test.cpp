@@ -63,5 +63,22 @@ TEST(RegisterImportWindow, AKindWhoseMapIsCancelledIsNotKept) {
     EXPECT_EQ(RegisterImport(t.context, "formimp", 6).chosen, 7);
 }
 
+// The folder of the treasury's files is the caller's as soon as it is chosen, though nothing is imported.
+TEST(RegisterImportWindow, KeepsTheArchiveFolderAsSoonAsItIsChosen) {
+    StarterContext t;
+    RegisterImport reading(t.context, "formimp", 6);
+    QString archive = u"/старый"_s;
+    Modals modals;
+    modals.will_drive("Импорт данных из таблиц Excel", [&](QWidget& dialog) {
+        t.dialogs.will_choose(u"/архив/казначейство"_s);
+        press(dialog, "Архив эксп. файлов");
+        t.dialogs.will_choose(std::nullopt);
+        press(dialog, "Архив эксп. файлов");
+        press(dialog, "Выход");
+    });
+    EXPECT_FALSE(import_register(nullptr, reading, archive));
+    EXPECT_EQ(archive, u"/архив/казначейство"_s) << "and a choice given up changes nothing";
+}
+
 }  // namespace
 }  // namespace zelmina
