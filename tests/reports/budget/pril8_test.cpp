@@ -115,5 +115,23 @@ TEST_F(IncomeAppendix, ACodeTheClassificationLacksStandsFirstWithoutAName) {
     EXPECT_EQ(report->rows()[0][col::k_name], "");
 }
 
+// On paper a line bears the whole name of the classification's entry of its line, though the classification keeps
+// its codes under administrator "000" and the appendix under the administrator's own.
+TEST_F(IncomeAppendix, APrintedLineBearsTheWholeNameOfItsEntry) {
+    set_scheme_options(u"templ27", "voc_adm");
+    put(u"dohod", {col::kod, col::str_num, col::calc_mark, col::k_name, col::k_name1},
+        {"00085000000000000000|1000100|T|Доходы бюджета - всего|",
+         "00011301995050000130|1010200|F|Прочие доходы|"
+         "от оказания платных услуг"});
+    store(u"kdoh_127", school, income_127,
+          {"90111301995050000130|1010200|1000|400|F", "90199999999999999150|0|10|5|F"});
+    const auto report = open("pril8");
+    report->calculate();
+    const Table printed = report->print_proc(report->rows()).tables.at(0);
+    EXPECT_THAT(lines_of(printed, {col::kod, col::k_name}),
+                ElementsAre("90199999999999999150|", "00085000000000000000|Доходы бюджета - всего",
+                            "90111301995050000130|Прочие доходы от оказания платных услуг"));
+}
+
 }  // namespace
 }  // namespace zelmina
