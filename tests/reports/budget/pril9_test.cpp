@@ -56,6 +56,18 @@ TEST_F(Appendix9, ThePickerAddsOnlyTheCodesChosen) {
     report->total();
     EXPECT_THAT(lines_of(details_of(*report), {col::rasd, col::cst, col::vid}),
                 ElementsAre("0702|0110100590|244", "1001|9900010010|312"));
+
+    // The classifier's codes are under their administrator, the appendix's under "000": a code already in the
+    // appendix is known all the same, and neither put in place of another line's nor added again.
+    const Table present =
+        folder().read(u"ras_cl").filter([](ConstRow code) { return code[col::eco_name] == u"Работы"; });
+    dialogs.will_pick(present);
+    const auto social = report->rows().find([](ConstRow row) { return row[col::rasd] == u"1001"; });
+    EXPECT_EQ(report->replace_code(social->index(), col::rasd).messages.at(0).text, "Код существует в отчете.");
+    dialogs.will_pick(present);
+    report->add_codes(1, col::rasd);
+    EXPECT_THAT(lines_of(details_of(*report), {col::rasd, col::cst, col::vid}),
+                ElementsAre("0702|0110100590|244", "1001|9900010010|312"));
 }
 
 TEST_F(Appendix9, TheChiefAdministratorSumsItsRecipientsOfTheReportMonth) {
