@@ -41,6 +41,15 @@ TEST_F(IncomeAppendix, AMonthWithoutAPlanCarriesLastMonthsPlan) {
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), {col::kod, col::c[3], col::c[4], col::c[5]}),
                 ElementsAre("00085000000000000000|1000|400|600", "00011301995050000130|1000|400|600"));
+
+    // Once the month's 0503127 has nothing, nor last month a plan, nothing of the appendix is left to report.
+    put(u"kdoh_127", income_127, {});
+    put(u"pril8", saved, {});
+    store(u"pril8", school, saved, {"00011301995050000130|1010200|1000|400|F"});
+    const auto emptied = open("pril8");
+    ASSERT_FALSE(emptied->rows().empty());
+    emptied->calculate();
+    EXPECT_TRUE(emptied->rows().empty());
 }
 
 TEST_F(IncomeAppendix, TheChiefAdministratorsAppendixIsTheSumOfItsMembers) {

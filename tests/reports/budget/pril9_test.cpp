@@ -42,6 +42,15 @@ TEST_F(Appendix9, ARecalculationRefreshesTheCashAndKeepsWhatWasEntered) {
                 ElementsAre("|0702|111|0|0|0|50|0|0|0|0|0", "|0702|244|70|555|800|300|255|500|90|10|20"));
 }
 
+// Cash expenses are 0503127's alone: once it has none, nothing of the appendix is left to report.
+TEST_F(Appendix9, ARecalculationWithNothingToReportLeavesNoLines) {
+    store(u"pril4", library, {col::rasd, col::cst, col::vid, col::c[9]}, {"0702|0110100590|244|300"});
+    const auto report = open("pril9", library);
+    ASSERT_FALSE(report->rows().empty());
+    report->calculate();
+    EXPECT_TRUE(report->rows().empty());
+}
+
 TEST_F(Appendix9, ThePickerAddsOnlyTheCodesChosen) {
     put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::eco_name},
         {"901|0702|0110100590|244|225|Работы", "901|0702|0110100590|244|226|Услуги", "901|0801|0210100590|244|225|",

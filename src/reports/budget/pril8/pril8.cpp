@@ -138,9 +138,8 @@ Calculation f_pr8::from_postings() {
                          {col::calc_mark, false}});
         }
     }
-    rows = own_form(rows.sum_by({col::kod}, {approved, executed}));
-    if (rows.empty()) return {};
-    return Calculation::of(rows);
+    // A month whose 0503127 has nothing leaves nothing of an earlier calculation.
+    return Calculation::of(own_form(rows.sum_by({col::kod}, {approved, executed})));
 }
 
 Table f_pr8::itog_click(Table rows, const Totals&) {

@@ -242,8 +242,9 @@ Calculation f_pr4::from_postings() {
             lines = grouped(lines);
         }
     }
+    // Nothing left to report leaves nothing of an earlier calculation.
     const Table result = own_form(lines.filter(has_form_amounts));
-    if (result.empty()) return {};
+    if (result.empty()) return Calculation::of(result);
     const auto on_save = calculation.on_save;
     calculation = Calculation::of(result);
     calculation.on_save = on_save;
