@@ -156,6 +156,15 @@ TEST_F(Subventions, TheChiefAdministratorSumsItsRecipientsWithoutTheirAdministra
                 ElementsAre("812|" + reported + "|100|4|96"));
 }
 
+// Without members' appendices of the month a calculation keeps what the chief administrator had.
+TEST_F(Subventions, AConsolidationWithoutMembersKeepsTheAppendixAsItWas) {
+    store(u"pril1", chief, saved, {"812|" + reported + "|100|0|0|0|0|0|0"});
+    const auto report = open("pril1", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::kod, col::c[2], col::c[17]}),
+                ElementsAre("812|" + reported + "|100|100"));
+}
+
 TEST_F(Subventions, ANewReportCarriesOnlyTheOpeningBalancesOfLastMonth) {
     store(u"pril1", school, saved, {"812|" + reported + "|100|30|20|0|5|0|0"}, march - 1);
     dialogs.will_answer("прошлого месяца", Answer::yes);

@@ -41,6 +41,15 @@ TEST_F(IncomeAppendix, AMonthWithoutAPlanCarriesLastMonthsPlan) {
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), {col::kod, col::c[3], col::c[4], col::c[5]}),
                 ElementsAre("00085000000000000000|1000|400|600", "00011301995050000130|1000|400|600"));
+
+    // Once the month's 0503127 has nothing, nor last month a plan, nothing of the appendix is left to report.
+    put(u"kdoh_127", income_127, {});
+    put(u"pril8", saved, {});
+    store(u"pril8", school, saved, {"00011301995050000130|1010200|1000|400|F"});
+    const auto emptied = open("pril8");
+    ASSERT_FALSE(emptied->rows().empty());
+    emptied->calculate();
+    EXPECT_TRUE(emptied->rows().empty());
 }
 
 TEST_F(IncomeAppendix, TheChiefAdministratorsAppendixIsTheSumOfItsMembers) {
@@ -113,6 +122,24 @@ TEST_F(IncomeAppendix, ACodeTheClassificationLacksStandsFirstWithoutAName) {
                 ElementsAre("90199999999999999150|0|10|5|5", "00085000000000000000|1000100|1010|405|605",
                             "90111301995050000130|1010200|1000|400|600"));
     EXPECT_EQ(report->rows()[0][col::k_name], "");
+}
+
+// On paper a line bears the whole name of the classification's entry of its line, though the classification keeps
+// its codes under administrator "000" and the appendix under the administrator's own.
+TEST_F(IncomeAppendix, APrintedLineBearsTheWholeNameOfItsEntry) {
+    set_scheme_options(u"templ27", "voc_adm");
+    put(u"dohod", {col::kod, col::str_num, col::calc_mark, col::k_name, col::k_name1},
+        {"00085000000000000000|1000100|T|Доходы бюджета - всего|",
+         "00011301995050000130|1010200|F|Прочие доходы|"
+         "от оказания платных услуг"});
+    store(u"kdoh_127", school, income_127,
+          {"90111301995050000130|1010200|1000|400|F", "90199999999999999150|0|10|5|F"});
+    const auto report = open("pril8");
+    report->calculate();
+    const Table printed = report->print_proc(report->rows()).tables.at(0);
+    EXPECT_THAT(lines_of(printed, {col::kod, col::k_name}),
+                ElementsAre("90199999999999999150|", "00085000000000000000|Доходы бюджета - всего",
+                            "90111301995050000130|Прочие доходы от оказания платных услуг"));
 }
 
 }  // namespace

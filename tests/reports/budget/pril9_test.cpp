@@ -42,6 +42,15 @@ TEST_F(Appendix9, ARecalculationRefreshesTheCashAndKeepsWhatWasEntered) {
                 ElementsAre("|0702|111|0|0|0|50|0|0|0|0|0", "|0702|244|70|555|800|300|255|500|90|10|20"));
 }
 
+// Cash expenses are 0503127's alone: once it has none, nothing of the appendix is left to report.
+TEST_F(Appendix9, ARecalculationWithNothingToReportLeavesNoLines) {
+    store(u"pril4", library, {col::rasd, col::cst, col::vid, col::c[9]}, {"0702|0110100590|244|300"});
+    const auto report = open("pril9", library);
+    ASSERT_FALSE(report->rows().empty());
+    report->calculate();
+    EXPECT_TRUE(report->rows().empty());
+}
+
 TEST_F(Appendix9, ThePickerAddsOnlyTheCodesChosen) {
     put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::eco_name},
         {"901|0702|0110100590|244|225|Работы", "901|0702|0110100590|244|226|Услуги", "901|0801|0210100590|244|225|",
@@ -54,6 +63,18 @@ TEST_F(Appendix9, ThePickerAddsOnlyTheCodesChosen) {
     report->add_codes(1, col::rasd);
     EXPECT_EQ(dialogs.pick_requests.at(0).rows->size(), 3u);
     report->total();
+    EXPECT_THAT(lines_of(details_of(*report), {col::rasd, col::cst, col::vid}),
+                ElementsAre("0702|0110100590|244", "1001|9900010010|312"));
+
+    // The classifier's codes are under their administrator, the appendix's under "000": a code already in the
+    // appendix is known all the same, and neither put in place of another line's nor added again.
+    const Table present =
+        folder().read(u"ras_cl").filter([](ConstRow code) { return code[col::eco_name] == u"Работы"; });
+    dialogs.will_pick(present);
+    const auto social = report->rows().find([](ConstRow row) { return row[col::rasd] == u"1001"; });
+    EXPECT_EQ(report->replace_code(social->index(), col::rasd).messages.at(0).text, "Код существует в отчете.");
+    dialogs.will_pick(present);
+    report->add_codes(1, col::rasd);
     EXPECT_THAT(lines_of(details_of(*report), {col::rasd, col::cst, col::vid}),
                 ElementsAre("0702|0110100590|244", "1001|9900010010|312"));
 }

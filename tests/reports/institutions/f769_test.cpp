@@ -496,6 +496,11 @@ TEST_F(Form769Overdue, ARecalculatedDebtTakesTheDetailsOfItsFirstSavedRow) {
          {saved + "120|032025|062025|7701000001|Подрядчик|01|Не поставлено",
           saved + "80|042025|072025|7702000002|Другой|02|Иное"},
          "200|032025|062025|7701000001||01|Не поставлено"},
+        // the first row as saved, though another's dates come before its own
+        {"split, the first row later",
+         {saved + "120|102025|112025|7701000001|Подрядчик|01|Не поставлено",
+          saved + "80|092025|122025|7702000002|Другой|02|Иное"},
+         "200|102025|112025|7701000001||01|Не поставлено"},
         // without a reason the explanation is not taken
         {"no reason", {saved + "200|032025|062025|7701000001|Подрядчик||Пояснение"}, "200|032025|062025|7701000001|||"},
     };

@@ -162,7 +162,10 @@ QString f_pril1::rewritten(const QString& code) const {
 Calculation f_pril1::from_members() {
     Table rows = members_rows();
     for (Row row : rows) row[col::kod] = rewritten(row[col::kod]);
-    return Calculation::of(summed(rows));
+    // Without members' appendices the consolidated one stays as it is.
+    Table sums = summed(rows);
+    if (sums.empty()) return {};
+    return Calculation::of(sums);
 }
 
 Calculation f_pril1::from_postings() {

@@ -138,9 +138,8 @@ Calculation f_pr8::from_postings() {
                          {col::calc_mark, false}});
         }
     }
-    rows = own_form(rows.sum_by({col::kod}, {approved, executed}));
-    if (rows.empty()) return {};
-    return Calculation::of(rows);
+    // A month whose 0503127 has nothing leaves nothing of an earlier calculation.
+    return Calculation::of(own_form(rows.sum_by({col::kod}, {approved, executed})));
 }
 
 Table f_pr8::itog_click(Table rows, const Totals&) {
@@ -181,13 +180,16 @@ Table f_pr8::itog_click(Table rows, const Totals&) {
     return all.sorted_by({col::org_id, col::str_num, col::kod});
 }
 
-// Names are printed whole, as the classification continues them.
+// Names are printed whole, as the classification continues them. A line is the classification's entry of its line
+// number, which the totals found for it under whatever administrator.
 Printout f_pr8::print_proc(const Table& shown) const {
     Table printed = shown;
     printed.alter_column(col::k_name, memo_field(col::k_name));
-    const Lookup names(folder().read(u"dohod"), trimmed(col::kod));
+    const auto line = [](ConstRow row) { return int(row[col::str_num]); };
+    const Lookup names(folder().read(u"dohod"), line);
     for (Row row : printed) {
-        if (const auto entry = names.find({row[col::kod].trimmed()})) row[col::k_name] = long_name(*entry);
+        if (line(row) == 0) continue;
+        if (const auto entry = names.find({line(row)})) row[col::k_name] = long_name(*entry);
     }
     return {.templ_name = "fpril8", .tables = {printed}};
 }

@@ -161,7 +161,14 @@ CodePicker f_pr4::expense_codes() const {
                              row[col::calc_mark] = false;
                          }};
     };
-    return {.offer = offer, .passes_present = true, .order = CodePicker::Order::candkey_when_added};
+    // The classifier has the codes under their administrators, the appendix's lines under "000": a code is known by
+    // its parts without the administrator.
+    Columns present_by = key();
+    std::erase(present_by, ColumnName(col::ved));
+    return {.offer = offer,
+            .passes_present = true,
+            .present_by = present_by,
+            .order = CodePicker::Order::candkey_when_added};
 }
 
 Table f_pr4::grouped(const Table& rows) const {
@@ -235,8 +242,9 @@ Calculation f_pr4::from_postings() {
             lines = grouped(lines);
         }
     }
+    // Nothing left to report leaves nothing of an earlier calculation.
     const Table result = own_form(lines.filter(has_form_amounts));
-    if (result.empty()) return {};
+    if (result.empty()) return Calculation::of(result);
     const auto on_save = calculation.on_save;
     calculation = Calculation::of(result);
     calculation.on_save = on_save;

@@ -226,8 +226,13 @@ Calculation b_7692::from_postings() {
     }
     Table rows = creport::rows().structure();
     append_overdue(rows, overdue.sum_by({rasdell, col::kod, kodbk}, {c11}), org_id(), month());
+    // The first of the lines that the user had saved for a debt is the one that the others were split from: the lines
+    // are taken in the order in which they were saved.
     QHash<QString, std::size_t> typed;
-    const Table saved = saved_rows(month()).filter(is_detail);
+    const Table saved =
+        folder().read(form().param_str, {.organisations = {{org_id()}}, .month = month()}).filter([](ConstRow row) {
+            return is_detail(row) && row[rasdeln] == 2;
+        });
     for (ConstRow line : saved) {
         if (!typed.contains(typed_key(line))) typed.insert(typed_key(line), line.index());
     }
