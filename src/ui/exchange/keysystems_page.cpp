@@ -1,11 +1,14 @@
 #include "ui/exchange/keysystems_page.h"
 
 #include <QBoxLayout>
+#include <QFocusEvent>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 #include "base/text.h"
 #include "ui/common/messages.h"
@@ -33,6 +36,36 @@ const TextColumn form_num(u"form_num");
 bool is_period_code(const QString& text) {
     return one_of(text.trimmed(), u"3", u"4", u"5");
 }
+
+// Runs its check when the user leaves the field, by a key, a click or Return, also when nothing was typed into it,
+// which is when a line edit no longer tells that its editing is finished. A key that the check refuses does not
+// leave the field; a click elsewhere has moved the focus already, and the check brings it back. The field's leaving
+// for a message or a list of its own, or because its page is put away, is no leaving.
+class WhenLeft : public QObject {
+public:
+    WhenLeft(QLineEdit* field, std::function<bool()> check) : QObject(field), check_(std::move(check)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (!field || !field->isVisible()) return false;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (one_of(key, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter)) return !check_();
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (!one_of(reason, Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::TabFocusReason,
+                        Qt::BacktabFocusReason) &&
+                !check_()) {
+                // Once the window is active again after the message.
+                QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> check_;
+};
 
 }  // namespace
 
@@ -68,12 +101,16 @@ KeysystemsPage::KeysystemsPage(const Context& context, const QString& chosen_nod
         mark(*name_, is_blank(name_->toPlainText()));
         save();
     });
-    connect(period, &QLineEdit::editingFinished, this, [this, period] {
-        if (is_period_code(period->text())) return set_caption(period->text(), true);
+    // Checked at every leaving, whether typed into or not: a period that is no code cannot be left.
+    period->installEventFilter(new WhenLeft(period, [this, period] {
+        if (is_period_code(period->text())) {
+            set_caption(period->text(), true);
+            return true;
+        }
         show_message(this,
                      {"3 -месячная отчетность,\n4 -квартальная отчетность,\n5 -годовая отчетность.", "Прерывание."});
-        period->setFocus();
-    });
+        return false;
+    }));
 
     grid_->on_edit = [this](const GridEdit& edit) {
         for (const SwitchColumns& each : switch_columns) {

@@ -285,6 +285,52 @@ TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
     EXPECT_EQ(saved.form_fk_prd, "4");  // September closes a quarter
 }
 
+// «Периодичность» takes only 3, 4 and 5: any other code, the empty one too, is refused each time the field is left,
+// also when nothing was typed into it since it was last refused, and the field keeps the focus.
+TEST(ExportWindow, TheKeysystemsPeriodCannotBeLeftWithAnotherCode) {
+    DemoContext t;
+    t.context.settings.qmembase.month_bas = 9;
+    Modals modals;
+    exp_form window(t.context, {.org_id = demo::school.id, .month = 9});
+    show_window(window);
+    press(window, "TXT Кейсистемс");
+    window.pages().setCurrentIndex(1);
+    QWidget* page = window.pages().currentWidget();
+    const auto fields = page->findChildren<QLineEdit*>();
+    QLineEdit* period = fields.at(2);
+    ASSERT_EQ(period->text(), "4");
+    const std::string refusal =
+        "Прерывание.: 3 -месячная отчетность,\n4 -квартальная отчетность,\n5 -годовая отчетность.";
+
+    for (const QString& typed : {u"7"_s, u""_s}) {
+        period->setFocus();
+        period->selectAll();
+        QTest::keyClicks(period, typed);
+        if (typed.isEmpty()) QTest::keyClick(period, Qt::Key_Delete);
+        const auto before = modals.messages.size();
+        for (int leaving = 0; leaving < 2; ++leaving) {
+            type(window, "\t");
+            QTest::qWait(20);
+            EXPECT_EQ(modals.messages.size(), before + leaving + 1) << typed.toStdString();
+            // The window is active again once the message is gone, as the desktop makes it.
+            show_window(window);
+            EXPECT_TRUE(period->hasFocus()) << typed.toStdString();
+        }
+        EXPECT_THAT(modals.messages, Contains(refusal));
+    }
+
+    period->selectAll();
+    QTest::keyClicks(period, "5");
+    const auto before = modals.messages.size();
+    type(window, "\t");
+    QTest::qWait(20);
+    EXPECT_EQ(modals.messages.size(), before);
+    EXPECT_FALSE(period->hasFocus());
+    EXPECT_TRUE(std::ranges::count(page->findChildren<QLabel*>(),
+                                   "Экспорт ГОДОВОЙ ОТЧЕТНОСТИ в формате ФК по ИНН " + demo::school.inn.toString(),
+                                   &QLabel::text));
+}
+
 // The folder chosen for the Keysystems files is shown at the next opening, with the format it was chosen for.
 TEST(ExportWindow, TheKeysystemsFolderIsShownAtTheNextOpening) {
     DemoContext t;
