@@ -1129,6 +1129,32 @@ TEST_F(KristaRun, TheConsolidatedDebtsSendTheDebtsThatAroseDuringTheYear) {
                             R"(<Page Num="1"><Data v0="01234" v1="230211000" v4="700"/></Page>)"));
 }
 
+// The tables of consolidated settlements of the territory's balance and results keep a level of budgets in the
+// column of its number in the form: the district's transfers of 700 000 to the urban settlement (c9) and 470 000 to
+// the rural one (c10), 1 170 000 in all (c12); a line of the rural settlement alone; a line of nothing.
+TEST_F(KristaRun, TheConsolidatedSettlementsSendEveryLevelOfBudgetsAndTheirTotal) {
+    const Columns columns{col::org_id, col::month_n, col::kod, col::calc_mark, c[9], c[10], c[12]};
+    const Lines lines{"1|3|300|T|700000|470000|1170000", "1|3|320|F|0|470000|470000", "1|3|330|F|0|0|0"};
+    put(u"kons_321", columns, lines);
+    put(u"kons_320", columns, lines);
+    const KristaRunResult result = run_krista_export(context, {.forms = {u"0503321_t"_s, u"b_0503320"_s},
+                                                               .consolidated = true,
+                                                               .facial_account = u"01234"_s,
+                                                               .month = 3,
+                                                               .year = 2026,
+                                                               .report_folder = out.path()});
+    for (const char* file : {"0301234_321.xml", "0301234_320.xml"}) {
+        ASSERT_THAT(result.written, testing::Contains(out.filePath(QString::fromLatin1(file))));
+        const QString text = QString::fromLatin1(read_file(out.filePath(QString::fromLatin1(file))));
+        std::vector<std::string> settlements;
+        static const QRegularExpression line(u"<Data v0=\"01234\" v1=\"3\\d0\"[^>]*/>"_s);
+        for (const auto& match : line.globalMatch(text)) settlements.push_back(match.captured(0).toStdString());
+        EXPECT_THAT(settlements, ElementsAre(R"(<Data v0="01234" v1="300" v8="700000" v9="470000" v11="1170000"/>)",
+                                             R"(<Data v0="01234" v1="320" v9="470000" v11="470000"/>)"))
+            << file;
+    }
+}
+
 // The budget's off-balance reference goes under the accounts of the delivered scheme: the lines of one account as
 // its rows 0, 1, 2 ... in the order in which they stand, each with the scheme's name; a line of nothing stays behind.
 TEST_F(KristaRun, TheOffBalanceReferenceGoesUnderItsAccounts) {

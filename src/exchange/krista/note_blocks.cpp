@@ -246,11 +246,18 @@ void consolidated_323(Preparation& p) {
            std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 9));
 }
 
+// The tables of consolidated settlements of 0503320 and 0503321 keep each level of budgets in the column of its
+// number in the form, up to their total in c12: c5 the urban districts, c8 the municipal districts, c9 and c10 the
+// urban and the rural settlements. Every one of them goes, and a line goes when one of them holds an amount.
+void consolidated_settlements(Preparation& p, const QString& table, const QString& name) {
+    direct(p, p.base(table), name, p.request.condition_125, amounts(3, 12), {},
+           std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 12));
+}
+
 void consolidated_321(Preparation& p) {
     const QString condition = p.request.condition_125;
     direct(p, p.base(u"k_321"_s), u"q321"_s, condition, levels_of_budgets(), {}, line_and_code(4, 23));
-    direct(p, p.base(u"kons_321"_s), u"q321t"_s, condition, amounts(3, 9), {},
-           std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 9));
+    consolidated_settlements(p, u"kons_321"_s, u"q321t"_s);
 }
 
 // The territory's balance keeps the start of the year in c5 to c15 and the end of the period in c18 to c28, its
@@ -262,8 +269,7 @@ void consolidated_320(Preparation& p) {
            std::vector<Shaped>{whole_of(col::str_num)} + kept_amounts(3, 42));
     direct(p, p.base(u"g_320"_s), u"q3202"_s, condition, amounts(5, 14) + amounts(16, 25), {},
            std::vector<Shaped>{text_of(kc::bal_name, 254), whole_of(col::str_num)} + kept_amounts(4, 39));
-    direct(p, p.base(u"kons_320"_s), u"q320t"_s, condition, amounts(3, 9), {},
-           std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 9));
+    consolidated_settlements(p, u"kons_320"_s, u"q320t"_s);
 }
 
 void consolidated_372(Preparation& p) {
