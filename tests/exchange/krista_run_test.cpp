@@ -155,6 +155,29 @@ TEST(KristaPreparation, SummedByAccountTheKindOfSupportComesBeforeOrAfterTheLeve
     }
 }
 
+// Two debts of one supplier that arose within the year, 500.00 and 250.50 at the end of the period, are one debt of
+// 750.50 under our account; a line of nothing stays behind. The account takes the digit of its kind of support.
+TEST(KristaPreparation, DebtsThatAroseWithinTheYearGoWithTheirEndOfThePeriod) {
+    const struct {
+        const char* form;
+        QString base;
+        const char* table;
+        const char* account;
+    } cases[] = {{"0503169", u"g_169"_s, "qf169", "130226000"}, {"0503769", u"g_769"_s, "qf76900", "430226000"}};
+    for (const auto& test : cases) {
+        Folder folder;
+        folder.tables[test.base] =
+            table_of({integer_field(col::org_id), integer_field(col::month_n), text_field(dk, 1),
+                      text_field(col::kod, 50), text_field(TextColumn(u"kodbk"), 20), integer_field(col::rasdel),
+                      logical_field(col::calc_mark), amount_field(c[2]), amount_field(c[9])},
+                     {"1|3|к|030226000||0|F|0|500", "1|3|к|030226000||0|F|0|250.5", "1|3|к|030234000||0|F|0|0"});
+        const auto tables = folder.prepare(request_for({test.form}, 3));
+        EXPECT_THAT(lines_of(named(tables, test.table), {col::kod, c[2], c[9]}),
+                    ElementsAre(std::string(test.account) + "|0|750.5"))
+            << test.form;
+    }
+}
+
 TEST(KristaPreparation, UnknownGroupingWritesNoGroupedTable) {
     const Folder folder;
     EXPECT_THAT(names_of(folder.prepare(request_for({"0503110", "0503776", "0503737"}, 4))), IsEmpty());
@@ -1153,6 +1176,29 @@ TEST_F(KristaRun, TheConsolidatedSettlementsSendEveryLevelOfBudgetsAndTheirTotal
                                              R"(<Data v0="01234" v1="320" v9="470000" v11="470000"/>)"))
             << file;
     }
+}
+
+// A debt goes with all the amounts of its line: the supplier's 30 000 at the start of the year, increased by 30 000
+// not through money, is 60 000 at the end of the period (c9); the 107 645.24 of works that arose and were paid
+// within the year has nothing at the start or at the end; a line of nothing stays behind.
+TEST_F(KristaRun, ADebtGoesWithItsEndOfThePeriodAndItsTurnovers) {
+    put(u"g_769",
+        {col::org_id, col::month_n, dk, col::kod, col::calc_mark, c[2], ColumnName(u"c55"), c[5], c[6],
+         ColumnName(u"c77"), c[7], c[9]},
+        {"1|3|к|030226000|F|30000|30000|0|30000|0|0|60000",
+         "1|3|к|030234000|F|0|107645.24|107645.24|0|107645.24|107645.24|0", "1|3|д|020531000|F|0|0|0|0|0|0|0"});
+    const KristaRunResult result = run({u"0503769"_s});
+    ASSERT_THAT(result.written, testing::Contains(out.filePath("0301234_769_4.xml")));
+    const QString text = decode(read_file(out.filePath("0301234_769_4.xml")), CodePage::windows_1251);
+    std::vector<std::string> debts;
+    static const QRegularExpression debt(u"<Data v0=\"111\"[^>]*/>"_s);
+    for (const auto& match : debt.globalMatch(text)) debts.push_back(match.captured(0).toStdString());
+    // The side and the account under the digit of the task's kind; c5 is the value 8, c2 9, c6 11, c55 12, c7 13,
+    // c77 14, c9 16.
+    EXPECT_THAT(debts, ElementsAre(R"(<Data v0="111" v1="4" v2="к" v3="430226000" v9="30000" v11="30000" v12="30000" )"
+                                   R"(v16="60000"/>)",
+                                   R"(<Data v0="111" v1="4" v2="к" v3="430234000" v8="107645,24" v12="107645,24" )"
+                                   R"(v13="107645,24" v14="107645,24"/>)"));
 }
 
 // The budget's off-balance reference goes under the accounts of the delivered scheme: the lines of one account as

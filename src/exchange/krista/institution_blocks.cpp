@@ -170,22 +170,24 @@ void borrowings(Preparation& p) {
             false, {u"qf7721"_s, {kc::adm, col::kod, col::chet}, {c[2], c[3]}, amounts(4, 8)});
 }
 
+// A debt goes with all the amounts of its line, also one that arose or was settled within the year and so has
+// nothing at its start.
 void debts(Preparation& p) {
+    std::vector<Shaped> columns{
+        keep(col::kod, text_field(col::kod, 50)),
+        computed(code_number(kc::adm), [](ConstRow row) { return number_in(slice(row[kc::kodbk], 1, 3)); }),
+        computed(text_field(kc::kodbk, 14), [](ConstRow row) { return slice(row[kc::kodbk], 4, 14); }),
+        keep(kc::dk, text_field(kc::dk, 1)), computed(small_number(col::rasdel, 1), [](ConstRow row) {
+            return row[col::rasdel] == 3 ? 1 : row[col::rasdel] == 4 ? 2 : 0;
+        })};
+    Columns summed;
+    for (const ColumnName& debt : debt_amounts()) {
+        columns.push_back(keep(debt, amount_field(debt)));
+        if (debt != c[4] && debt != c[5]) summed.push_back(debt);
+    }
     auto rows = grouped_rows(
-        p, p.base(u"g_769"_s), {c[2], c[3]}, not_computed,
-        {keep(col::kod, text_field(col::kod, 50)),
-         computed(code_number(kc::adm), [](ConstRow row) { return number_in(slice(row[kc::kodbk], 1, 3)); }),
-         computed(text_field(kc::kodbk, 14), [](ConstRow row) { return slice(row[kc::kodbk], 4, 14); }),
-         keep(kc::dk, text_field(kc::dk, 1)),
-         computed(small_number(col::rasdel, 1),
-                  [](ConstRow row) { return row[col::rasdel] == 3   ? 1
-                                            : row[col::rasdel] == 4 ? 2
-                                                                    : 0; }),
-         keep(c[2]), keep(c[3]), keep(c[4]), keep(c[5]), keep(c[6])},
-        true,
-        {u"qf76900"_s,
-         {kind_number, kc::dk, col::kod, kc::adm, kc::kodbk, col::rasdel, c[4], c[5]},
-         {c[2], c[3], c[6]}});
+        p, p.base(u"g_769"_s), debt_amounts(), not_computed, columns, true,
+        {u"qf76900"_s, {kind_number, kc::dk, col::kod, kc::adm, kc::kodbk, col::rasdel, c[4], c[5]}, summed});
     if (!rows) return;
     // The account's first digit is the kind of support that the debt is reported under; a row of an unknown
     // kind keeps its own.

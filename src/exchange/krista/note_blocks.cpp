@@ -403,14 +403,21 @@ void borrowings_172(Preparation& p) {
             Kind::none, {u"qf1721"_s, {kc::adm, col::kod, col::chet}, {c[2], c[3]}, amounts(4, 8)});
 }
 
+// A debt goes with all the amounts of its line, also one that arose or was settled within the year and so has
+// nothing at its start.
 void debts_169(Preparation& p) {
-    auto rows = grouped_rows(
-        p, p.base(u"g_169"_s), p.request.condition_1250, {c[2], c[3]}, not_computed,
-        {text_of(col::kod, 50), administrator(kc::kodbk),
-         computed(text_field(kc::kodbk, 14), [](ConstRow row) { return slice(row[kc::kodbk], 4, 14); }),
-         text_of(kc::dk, 1), whole_of(col::rasdel), keep(c[2]), keep(c[3]), keep(c[4]), keep(c[5]), keep(c[6])},
-        Kind::of_two,
-        {u"qf169"_s, {kind_number, kc::dk, col::kod, kc::adm, kc::kodbk, c[4], c[5]}, {c[2], c[3], c[6]}});
+    std::vector<Shaped> columns{
+        text_of(col::kod, 50), administrator(kc::kodbk),
+        computed(text_field(kc::kodbk, 14), [](ConstRow row) { return slice(row[kc::kodbk], 4, 14); }),
+        text_of(kc::dk, 1), whole_of(col::rasdel)};
+    Columns summed;
+    for (const ColumnName& debt : debt_amounts()) {
+        columns.push_back(keep(debt, amount_field(debt)));
+        if (debt != c[4] && debt != c[5]) summed.push_back(debt);
+    }
+    auto rows = grouped_rows(p, p.base(u"g_169"_s), p.request.condition_1250, debt_amounts(), not_computed, columns,
+                             Kind::of_two,
+                             {u"qf169"_s, {kind_number, kc::dk, col::kod, kc::adm, kc::kodbk, c[4], c[5]}, summed});
     if (!rows) return;
     for (Row row : *rows) row[col::kod] = QString::number(row[kind_number]) + row[col::kod].mid(1);
     p.put(std::move(*rows));
