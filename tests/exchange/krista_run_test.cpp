@@ -1141,15 +1141,16 @@ TEST_F(KristaRun, TheConsolidatedDebtsSendTheDebtsThatAroseDuringTheYear) {
         for (const auto& match : page.globalMatch(text)) pages.push_back(match.captured(0).toStdString());
         return pages;
     };
-    // The receivables on the first page, the payables on the second, each under the digit of its copy.
+    // The receivables on the first page, the payables on the second, each under the digit of its copy, with the
+    // overdue part of the end of the period.
     EXPECT_THAT(pages_of("0301234_369B.xml"),
                 ElementsAre(R"(<Page Num="0"><Data v0="01234" v1="120521000" v4="1500,5"/>)"
-                            R"(<Data v0="01234" v1="120811000" v2="2000" v4="1200"/></Page>)",
-                            R"(<Page Num="1"><Data v0="01234" v1="130211000" v4="700"/></Page>)"));
+                            R"(<Data v0="01234" v1="120811000" v2="2000" v4="1200" v5="100"/></Page>)",
+                            R"(<Page Num="1"><Data v0="01234" v1="130211000" v4="700" v5="700"/></Page>)"));
     EXPECT_THAT(pages_of("0301234_369V.xml"),
                 ElementsAre(R"(<Page Num="0"><Data v0="01234" v1="220521000" v4="1500,5"/>)"
-                            R"(<Data v0="01234" v1="220811000" v2="2000" v4="1200"/></Page>)",
-                            R"(<Page Num="1"><Data v0="01234" v1="230211000" v4="700"/></Page>)"));
+                            R"(<Data v0="01234" v1="220811000" v2="2000" v4="1200" v5="100"/></Page>)",
+                            R"(<Page Num="1"><Data v0="01234" v1="230211000" v4="700" v5="700"/></Page>)"));
 }
 
 // The tables of consolidated settlements of the territory's balance and results keep a level of budgets in the

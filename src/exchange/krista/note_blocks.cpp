@@ -277,8 +277,8 @@ void consolidated_372(Preparation& p) {
            {administrator(col::kod), code_part(), account_number(), keep(c[2]), keep(c[3]), keep(c[4])});
 }
 
-// The debts at the start of the year (c2, of which overdue c3) and at the end of the period (c4): a line goes when
-// it holds one of them, so that a debt that arose during the year goes with its end.
+// The debts at the start of the year (c2, of which overdue c3) and at the end of the period (c4, of which overdue
+// c5): a line goes when it holds one of them, so that a debt that arose during the year goes with its end.
 void consolidated_369(Preparation& p) {
     const Table debts = p.base(u"g_369"_s);
     const std::vector<Shaped> columns{
@@ -286,7 +286,7 @@ void consolidated_369(Preparation& p) {
         keep(c[2]),
         computed(amount_field(c[3]),
                  [](ConstRow row) { return row[c[2]].is_zero() ? Value(row[c[3]]) : Value(Decimal()); }),
-        keep(c[4])};
+        keep(c[4]), keep(c[5])};
     const auto put = [&](const QString& name, const QString& condition, const QString& side, const QString& digit) {
         direct(
             p, debts, name, condition, {c[2], c[3], c[4]},
