@@ -178,6 +178,37 @@ TEST(KristaPreparation, DebtsThatAroseWithinTheYearGoWithTheirEndOfThePeriod) {
     }
 }
 
+// Every amount of a line goes: assets of 1 000.00 bought in the year (c5), none at its start, are 1 000.00 at its
+// end (c11); of 100.00 at the start 30.00 were written off (c8), 120.00 at the end after 50.00 came; a balance of
+// 1 000.00 at the end of the last year (c1) is 1 200.00 at the start of this one (c2), changed by 200.00 under
+// reason 06 (c9).
+TEST(KristaPreparation, ALineGoesWithEveryAmountOfItsForm) {
+    const struct {
+        const char* form;
+        QString base;
+        const char* table;
+        Columns amounts;
+        const char* line;  // those amounts of line 10, as saved and as sent
+    } cases[] = {
+        {"0503168", u"g_268"_s, "qf168it", {c[4], c[5], c[8], c[11]}, "0|1000|0|1000"},
+        {"0503768", u"g_768"_s, "qf768it10", {c[4], c[5], c[8], c[11]}, "100|50|30|120"},
+        {"0503173", u"g_173"_s, "qf1730", {c[1], c[2], c[3], c[9]}, "1000|1200|200|200"},
+        {"0503773", u"g_773"_s, "qf7731", {c[1], c[2], c[3], c[9]}, "1000|1200|200|200"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.form);
+        Fields fields{integer_field(col::org_id), integer_field(col::month_n), integer_field(col::rasdel),
+                      integer_field(col::str_num), logical_field(col::calc_mark)};
+        for (const ColumnName& amount : test.amounts) fields.push_back(amount_field(amount));
+        Folder folder;
+        folder.tables[test.base] = table_of(fields, {std::string("1|3|1|10|F|") + test.line});
+        const auto tables = folder.prepare(request_for({test.form}));
+        const Table& sent = named(tables, test.table);
+        for (const ColumnName& amount : test.amounts) ASSERT_TRUE(sent.has(amount)) << test.form;
+        EXPECT_THAT(lines_of(sent, test.amounts), ElementsAre(test.line)) << test.form;
+    }
+}
+
 TEST(KristaPreparation, UnknownGroupingWritesNoGroupedTable) {
     const Folder folder;
     EXPECT_THAT(names_of(folder.prepare(request_for({"0503110", "0503776", "0503737"}, 4))), IsEmpty());

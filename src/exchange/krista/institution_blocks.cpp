@@ -140,10 +140,12 @@ void subsidies(Preparation& p) {
 }
 
 // Rows of two kinds of support are kept apart: each kind's file takes its own.
+// The changes go with the balance at the end of the last year and at the start of this one (c1, c2) and with each
+// of their reasons, 01 to 06 (c4 to c9).
 void balance_changes(Preparation& p) {
     prepare(p, u"g_773"_s, amounts(3, 5), {},
-            std::vector<Shaped>{keep(col::str_num, integer_field(col::str_num))} + kept_amounts(3, 8), true,
-            {u"qf7731"_s, {col::str_num, kind_number}, amounts(3, 8)});
+            std::vector<Shaped>{keep(col::str_num, integer_field(col::str_num))} + kept_amounts(1, 9), true,
+            {u"qf7731"_s, {col::str_num, kind_number}, amounts(1, 9)});
     prepare(p, u"g2_773"_s, {c[2]}, {},
             {number_of_text(col::chet, col::chet), keep(c[2]), number_of_text(c[3], c[3]), number_of_text(c[4], c[4]),
              keep(c[5], text_field(c[5], 254))},
@@ -197,13 +199,15 @@ void debts(Preparation& p) {
     p.put(std::move(*rows));
 }
 
+// A line of assets goes with its receipts, its disposals and its balance at the end of the period (c4 to c11), also
+// one that was only bought or only disposed of.
 void asset_movements(Preparation& p) {
-    prepare(p, u"g_768"_s, amounts(4, 7), {},
+    prepare(p, u"g_768"_s, amounts(4, 11), {},
             std::vector<Shaped>{keep(col::rasdel, integer_field(col::rasdel)),
                                 keep(col::str_num, integer_field(col::str_num))} +
-                kept_amounts(4, 7) +
+                kept_amounts(4, 11) +
                 std::vector<Shaped>{computed(text_field(ColumnName(u"prim1"), 1), [](ConstRow) { return u" "_s; })},
-            true, {u"qf768it10"_s, {kind_number, col::rasdel, col::str_num}, amounts(4, 7), {ColumnName(u"prim1")}});
+            true, {u"qf768it10"_s, {kind_number, col::rasdel, col::str_num}, amounts(4, 11), {ColumnName(u"prim1")}});
 }
 
 void investments(Preparation& p) {

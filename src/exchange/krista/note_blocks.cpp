@@ -310,13 +310,17 @@ void consolidated_368(Preparation& p) {
     direct(p, assets, u"q368v2"_s, p.request.condition_1251, tested, section(2), columns);
 }
 
+// A line of the changes goes with the balance at the end of the last year and at the start of this one (c1, c2)
+// and with each of its reasons, 01 to 06 (c4 to c9).
 void balance_changes(Preparation& p) {
     const QString condition = p.request.condition_1250;
     prepare(p, p.base(version(p, u"g_173"_s, u"g_373"_s)), condition, {c[3], c[4], c[5]}, {},
             {whole_of(col::rasdel), whole_of(col::str_num), keep(c[3]), keep(c[4]), keep(c[5]),
-             amount_of_text(c[6], c[6]), amount_of_text(c[7], c[7]), keep(c[8])},
+             amount_of_text(c[6], c[6]), amount_of_text(c[7], c[7]), keep(c[8]), keep(c[1]), keep(c[2]), keep(c[9])},
             Kind::numbered,
-            {u"qf1730"_s, {kind_number, level, col::rasdel, col::str_num, c[6], c[7]}, {c[5], c[3], c[4], c[8]}});
+            {u"qf1730"_s,
+             {kind_number, level, col::rasdel, col::str_num, c[6], c[7]},
+             {c[5], c[3], c[4], c[8], c[1], c[2], c[9]}});
     prepare(p, p.base(version(p, u"g2_173"_s, u"g2_373"_s)), condition, {c[2]}, {},
             {whole_of(col::rasdel), number_of_text(col::chet, col::chet), keep(c[2]), number_of_text(c[3], c[3]),
              number_of_text(c[4], c[4]), keep(c[5], text_field(c[5], 254))},
@@ -423,10 +427,12 @@ void debts_169(Preparation& p) {
     p.put(std::move(*rows));
 }
 
+// A line of assets goes with its receipts, its disposals and its balance at the end of the year (c4 to c11), also
+// one that was only bought or only disposed of.
 void assets_168(Preparation& p) {
-    prepare(p, p.base(u"g_268"_s), p.request.condition_1250, {c[4], c[6], c[7]}, {},
-            std::vector<Shaped>{whole_of(col::rasdel), whole_of(col::str_num)} + kept_amounts(4, 7), Kind::of_two,
-            {u"qf168it"_s, {kind_number, col::rasdel, col::str_num}, amounts(4, 7)});
+    prepare(p, p.base(u"g_268"_s), p.request.condition_1250, amounts(4, 11), {},
+            std::vector<Shaped>{whole_of(col::rasdel), whole_of(col::str_num)} + kept_amounts(4, 11), Kind::of_two,
+            {u"qf168it"_s, {kind_number, col::rasdel, col::str_num}, amounts(4, 11)});
 }
 
 void disposals_177(Preparation& p) {
