@@ -192,13 +192,19 @@ TEST_F(KristaImportTest, ThePagesKindOfSupportGivesWayToTheOrganisations) {
 
     QTemporaryDir work;
     const TextColumn dk{u"dk"}, kodbk{u"kodbk"};
-    write_dbf(work.filePath("qf169.dbf"),
-              table_of({text_field(ColumnName(u"lic_ch"), 30), number_field(col::plat_mark, 1), text_field(dk, 1),
-                        text_field(col::kod, 9), number_field(ColumnName(u"adm"), 3), text_field(kodbk, 14),
-                        amount_field(col::c[2]), amount_field(col::c[3]), amount_field(col::c[4]),
-                        amount_field(col::c[5]), amount_field(col::c[6])},
-                       {"77|1|д|120521000|901|11105035050000|10900.18|0|0|0|0",
-                        "77|2|к|130211000|901|01049900000110|1500.50|0|0|300|0"}));
+    // The page carries the turnovers and the end of the period too, here all zero.
+    Fields page{text_field(ColumnName(u"lic_ch"), 30),
+                number_field(col::plat_mark, 1),
+                text_field(dk, 1),
+                text_field(col::kod, 9),
+                number_field(ColumnName(u"adm"), 3),
+                text_field(kodbk, 14)};
+    for (const int n : {2, 3, 4, 5, 6, 55, 7, 77, 8, 9, 10, 11, 12, 13, 14})
+        page.push_back(amount_field(ColumnName(QString("c%1").arg(n))));
+    write_dbf(work.filePath("qf169.dbf"), table_of(page, {"77|1|д|120521000|901|11105035050000|10900.18|0|0|0|0"
+                                                          "|0|0|0|0|0|0|0|0|0|0",
+                                                          "77|2|к|130211000|901|01049900000110|1500.50|0|0|300|0"
+                                                          "|0|0|0|0|0|0|0|0|0|0"}));
     const Written written = write_krista_xml(resolve_path(folder().path(), u"XmlTmplt.xml"_s),
                                              {.description = resolve_path(folder().path(), u"cnd_169b.xml"_s),
                                               .month = 11,

@@ -155,6 +155,60 @@ TEST(KristaPreparation, SummedByAccountTheKindOfSupportComesBeforeOrAfterTheLeve
     }
 }
 
+// Two debts of one supplier that arose within the year, 500.00 and 250.50 at the end of the period, are one debt of
+// 750.50 under our account; a line of nothing stays behind. The account takes the digit of its kind of support.
+TEST(KristaPreparation, DebtsThatAroseWithinTheYearGoWithTheirEndOfThePeriod) {
+    const struct {
+        const char* form;
+        QString base;
+        const char* table;
+        const char* account;
+    } cases[] = {{"0503169", u"g_169"_s, "qf169", "130226000"}, {"0503769", u"g_769"_s, "qf76900", "430226000"}};
+    for (const auto& test : cases) {
+        Folder folder;
+        folder.tables[test.base] =
+            table_of({integer_field(col::org_id), integer_field(col::month_n), text_field(dk, 1),
+                      text_field(col::kod, 50), text_field(TextColumn(u"kodbk"), 20), integer_field(col::rasdel),
+                      logical_field(col::calc_mark), amount_field(c[2]), amount_field(c[9])},
+                     {"1|3|к|030226000||0|F|0|500", "1|3|к|030226000||0|F|0|250.5", "1|3|к|030234000||0|F|0|0"});
+        const auto tables = folder.prepare(request_for({test.form}, 3));
+        EXPECT_THAT(lines_of(named(tables, test.table), {col::kod, c[2], c[9]}),
+                    ElementsAre(std::string(test.account) + "|0|750.5"))
+            << test.form;
+    }
+}
+
+// Every amount of a line goes: assets of 1 000.00 bought in the year (c5), none at its start, are 1 000.00 at its
+// end (c11); of 100.00 at the start 30.00 were written off (c8), 120.00 at the end after 50.00 came; a balance of
+// 1 000.00 at the end of the last year (c1) is 1 200.00 at the start of this one (c2), changed by 200.00 under
+// reason 06 (c9).
+TEST(KristaPreparation, ALineGoesWithEveryAmountOfItsForm) {
+    const struct {
+        const char* form;
+        QString base;
+        const char* table;
+        Columns amounts;
+        const char* line;  // those amounts of line 10, as saved and as sent
+    } cases[] = {
+        {"0503168", u"g_268"_s, "qf168it", {c[4], c[5], c[8], c[11]}, "0|1000|0|1000"},
+        {"0503768", u"g_768"_s, "qf768it10", {c[4], c[5], c[8], c[11]}, "100|50|30|120"},
+        {"0503173", u"g_173"_s, "qf1730", {c[1], c[2], c[3], c[9]}, "1000|1200|200|200"},
+        {"0503773", u"g_773"_s, "qf7731", {c[1], c[2], c[3], c[9]}, "1000|1200|200|200"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.form);
+        Fields fields{integer_field(col::org_id), integer_field(col::month_n), integer_field(col::rasdel),
+                      integer_field(col::str_num), logical_field(col::calc_mark)};
+        for (const ColumnName& amount : test.amounts) fields.push_back(amount_field(amount));
+        Folder folder;
+        folder.tables[test.base] = table_of(fields, {std::string("1|3|1|10|F|") + test.line});
+        const auto tables = folder.prepare(request_for({test.form}));
+        const Table& sent = named(tables, test.table);
+        for (const ColumnName& amount : test.amounts) ASSERT_TRUE(sent.has(amount)) << test.form;
+        EXPECT_THAT(lines_of(sent, test.amounts), ElementsAre(test.line)) << test.form;
+    }
+}
+
 TEST(KristaPreparation, UnknownGroupingWritesNoGroupedTable) {
     const Folder folder;
     EXPECT_THAT(names_of(folder.prepare(request_for({"0503110", "0503776", "0503737"}, 4))), IsEmpty());
@@ -1118,15 +1172,65 @@ TEST_F(KristaRun, TheConsolidatedDebtsSendTheDebtsThatAroseDuringTheYear) {
         for (const auto& match : page.globalMatch(text)) pages.push_back(match.captured(0).toStdString());
         return pages;
     };
-    // The receivables on the first page, the payables on the second, each under the digit of its copy.
+    // The receivables on the first page, the payables on the second, each under the digit of its copy, with the
+    // overdue part of the end of the period.
     EXPECT_THAT(pages_of("0301234_369B.xml"),
                 ElementsAre(R"(<Page Num="0"><Data v0="01234" v1="120521000" v4="1500,5"/>)"
-                            R"(<Data v0="01234" v1="120811000" v2="2000" v4="1200"/></Page>)",
-                            R"(<Page Num="1"><Data v0="01234" v1="130211000" v4="700"/></Page>)"));
+                            R"(<Data v0="01234" v1="120811000" v2="2000" v4="1200" v5="100"/></Page>)",
+                            R"(<Page Num="1"><Data v0="01234" v1="130211000" v4="700" v5="700"/></Page>)"));
     EXPECT_THAT(pages_of("0301234_369V.xml"),
                 ElementsAre(R"(<Page Num="0"><Data v0="01234" v1="220521000" v4="1500,5"/>)"
-                            R"(<Data v0="01234" v1="220811000" v2="2000" v4="1200"/></Page>)",
-                            R"(<Page Num="1"><Data v0="01234" v1="230211000" v4="700"/></Page>)"));
+                            R"(<Data v0="01234" v1="220811000" v2="2000" v4="1200" v5="100"/></Page>)",
+                            R"(<Page Num="1"><Data v0="01234" v1="230211000" v4="700" v5="700"/></Page>)"));
+}
+
+// The tables of consolidated settlements of the territory's balance and results keep a level of budgets in the
+// column of its number in the form: the district's transfers of 700 000 to the urban settlement (c9) and 470 000 to
+// the rural one (c10), 1 170 000 in all (c12); a line of the rural settlement alone; a line of nothing.
+TEST_F(KristaRun, TheConsolidatedSettlementsSendEveryLevelOfBudgetsAndTheirTotal) {
+    const Columns columns{col::org_id, col::month_n, col::kod, col::calc_mark, c[9], c[10], c[12]};
+    const Lines lines{"1|3|300|T|700000|470000|1170000", "1|3|320|F|0|470000|470000", "1|3|330|F|0|0|0"};
+    put(u"kons_321", columns, lines);
+    put(u"kons_320", columns, lines);
+    const KristaRunResult result = run_krista_export(context, {.forms = {u"0503321_t"_s, u"b_0503320"_s},
+                                                               .consolidated = true,
+                                                               .facial_account = u"01234"_s,
+                                                               .month = 3,
+                                                               .year = 2026,
+                                                               .report_folder = out.path()});
+    for (const char* file : {"0301234_321.xml", "0301234_320.xml"}) {
+        ASSERT_THAT(result.written, testing::Contains(out.filePath(QString::fromLatin1(file))));
+        const QString text = QString::fromLatin1(read_file(out.filePath(QString::fromLatin1(file))));
+        std::vector<std::string> settlements;
+        static const QRegularExpression line(u"<Data v0=\"01234\" v1=\"3\\d0\"[^>]*/>"_s);
+        for (const auto& match : line.globalMatch(text)) settlements.push_back(match.captured(0).toStdString());
+        EXPECT_THAT(settlements, ElementsAre(R"(<Data v0="01234" v1="300" v8="700000" v9="470000" v11="1170000"/>)",
+                                             R"(<Data v0="01234" v1="320" v9="470000" v11="470000"/>)"))
+            << file;
+    }
+}
+
+// A debt goes with all the amounts of its line: the supplier's 30 000 at the start of the year, increased by 30 000
+// not through money, is 60 000 at the end of the period (c9); the 107 645.24 of works that arose and were paid
+// within the year has nothing at the start or at the end; a line of nothing stays behind.
+TEST_F(KristaRun, ADebtGoesWithItsEndOfThePeriodAndItsTurnovers) {
+    put(u"g_769",
+        {col::org_id, col::month_n, dk, col::kod, col::calc_mark, c[2], ColumnName(u"c55"), c[5], c[6],
+         ColumnName(u"c77"), c[7], c[9]},
+        {"1|3|к|030226000|F|30000|30000|0|30000|0|0|60000",
+         "1|3|к|030234000|F|0|107645.24|107645.24|0|107645.24|107645.24|0", "1|3|д|020531000|F|0|0|0|0|0|0|0"});
+    const KristaRunResult result = run({u"0503769"_s});
+    ASSERT_THAT(result.written, testing::Contains(out.filePath("0301234_769_4.xml")));
+    const QString text = decode(read_file(out.filePath("0301234_769_4.xml")), CodePage::windows_1251);
+    std::vector<std::string> debts;
+    static const QRegularExpression debt(u"<Data v0=\"111\"[^>]*/>"_s);
+    for (const auto& match : debt.globalMatch(text)) debts.push_back(match.captured(0).toStdString());
+    // The side and the account under the digit of the task's kind; c5 is the value 8, c2 9, c6 11, c55 12, c7 13,
+    // c77 14, c9 16.
+    EXPECT_THAT(debts, ElementsAre(R"(<Data v0="111" v1="4" v2="к" v3="430226000" v9="30000" v11="30000" v12="30000" )"
+                                   R"(v16="60000"/>)",
+                                   R"(<Data v0="111" v1="4" v2="к" v3="430234000" v8="107645,24" v12="107645,24" )"
+                                   R"(v13="107645,24" v14="107645,24"/>)"));
 }
 
 // The budget's off-balance reference goes under the accounts of the delivered scheme: the lines of one account as

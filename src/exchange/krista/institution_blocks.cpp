@@ -140,10 +140,12 @@ void subsidies(Preparation& p) {
 }
 
 // Rows of two kinds of support are kept apart: each kind's file takes its own.
+// The changes go with the balance at the end of the last year and at the start of this one (c1, c2) and with each
+// of their reasons, 01 to 06 (c4 to c9).
 void balance_changes(Preparation& p) {
     prepare(p, u"g_773"_s, amounts(3, 5), {},
-            std::vector<Shaped>{keep(col::str_num, integer_field(col::str_num))} + kept_amounts(3, 8), true,
-            {u"qf7731"_s, {col::str_num, kind_number}, amounts(3, 8)});
+            std::vector<Shaped>{keep(col::str_num, integer_field(col::str_num))} + kept_amounts(1, 9), true,
+            {u"qf7731"_s, {col::str_num, kind_number}, amounts(1, 9)});
     prepare(p, u"g2_773"_s, {c[2]}, {},
             {number_of_text(col::chet, col::chet), keep(c[2]), number_of_text(c[3], c[3]), number_of_text(c[4], c[4]),
              keep(c[5], text_field(c[5], 254))},
@@ -170,22 +172,24 @@ void borrowings(Preparation& p) {
             false, {u"qf7721"_s, {kc::adm, col::kod, col::chet}, {c[2], c[3]}, amounts(4, 8)});
 }
 
+// A debt goes with all the amounts of its line, also one that arose or was settled within the year and so has
+// nothing at its start.
 void debts(Preparation& p) {
+    std::vector<Shaped> columns{
+        keep(col::kod, text_field(col::kod, 50)),
+        computed(code_number(kc::adm), [](ConstRow row) { return number_in(slice(row[kc::kodbk], 1, 3)); }),
+        computed(text_field(kc::kodbk, 14), [](ConstRow row) { return slice(row[kc::kodbk], 4, 14); }),
+        keep(kc::dk, text_field(kc::dk, 1)), computed(small_number(col::rasdel, 1), [](ConstRow row) {
+            return row[col::rasdel] == 3 ? 1 : row[col::rasdel] == 4 ? 2 : 0;
+        })};
+    Columns summed;
+    for (const ColumnName& debt : debt_amounts()) {
+        columns.push_back(keep(debt, amount_field(debt)));
+        if (debt != c[4] && debt != c[5]) summed.push_back(debt);
+    }
     auto rows = grouped_rows(
-        p, p.base(u"g_769"_s), {c[2], c[3]}, not_computed,
-        {keep(col::kod, text_field(col::kod, 50)),
-         computed(code_number(kc::adm), [](ConstRow row) { return number_in(slice(row[kc::kodbk], 1, 3)); }),
-         computed(text_field(kc::kodbk, 14), [](ConstRow row) { return slice(row[kc::kodbk], 4, 14); }),
-         keep(kc::dk, text_field(kc::dk, 1)),
-         computed(small_number(col::rasdel, 1),
-                  [](ConstRow row) { return row[col::rasdel] == 3   ? 1
-                                            : row[col::rasdel] == 4 ? 2
-                                                                    : 0; }),
-         keep(c[2]), keep(c[3]), keep(c[4]), keep(c[5]), keep(c[6])},
-        true,
-        {u"qf76900"_s,
-         {kind_number, kc::dk, col::kod, kc::adm, kc::kodbk, col::rasdel, c[4], c[5]},
-         {c[2], c[3], c[6]}});
+        p, p.base(u"g_769"_s), debt_amounts(), not_computed, columns, true,
+        {u"qf76900"_s, {kind_number, kc::dk, col::kod, kc::adm, kc::kodbk, col::rasdel, c[4], c[5]}, summed});
     if (!rows) return;
     // The account's first digit is the kind of support that the debt is reported under; a row of an unknown
     // kind keeps its own.
@@ -195,13 +199,15 @@ void debts(Preparation& p) {
     p.put(std::move(*rows));
 }
 
+// A line of assets goes with its receipts, its disposals and its balance at the end of the period (c4 to c11), also
+// one that was only bought or only disposed of.
 void asset_movements(Preparation& p) {
-    prepare(p, u"g_768"_s, amounts(4, 7), {},
+    prepare(p, u"g_768"_s, amounts(4, 11), {},
             std::vector<Shaped>{keep(col::rasdel, integer_field(col::rasdel)),
                                 keep(col::str_num, integer_field(col::str_num))} +
-                kept_amounts(4, 7) +
+                kept_amounts(4, 11) +
                 std::vector<Shaped>{computed(text_field(ColumnName(u"prim1"), 1), [](ConstRow) { return u" "_s; })},
-            true, {u"qf768it10"_s, {kind_number, col::rasdel, col::str_num}, amounts(4, 7), {ColumnName(u"prim1")}});
+            true, {u"qf768it10"_s, {kind_number, col::rasdel, col::str_num}, amounts(4, 11), {ColumnName(u"prim1")}});
 }
 
 void investments(Preparation& p) {

@@ -176,4 +176,9 @@ bool not_computed(ConstRow row) {
     return !row[col::calc_mark];
 }
 
+Columns debt_amounts() {
+    return {amount(2), amount(3), amount(4),  amount(55), amount(5),  amount(6),  amount(77), amount(7),
+            amount(8), amount(9), amount(10), amount(11), amount(12), amount(13), amount(14)};
+}
+
 }  // namespace zelmina::krista

@@ -122,6 +122,11 @@ std::vector<Shaped> operator+(std::vector<Shaped> left, const std::vector<Shaped
 
 bool not_computed(ConstRow row);
 
+// The amounts of the forms of debts (0503169, 0503769) as their tables keep them: at the start of the year (c2, of
+// which long-term c3 and overdue c4), their increase (c55, through money c5 and otherwise c6) and decrease (c77, c7,
+// c8), at the end of the period (c9 to c11) and at the same date a year before (c12 to c14).
+Columns debt_amounts();
+
 }  // namespace zelmina::krista
 
 namespace zelmina::krista::kc {

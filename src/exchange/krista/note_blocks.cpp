@@ -246,11 +246,18 @@ void consolidated_323(Preparation& p) {
            std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 9));
 }
 
+// The tables of consolidated settlements of 0503320 and 0503321 keep each level of budgets in the column of its
+// number in the form, up to their total in c12: c5 the urban districts, c8 the municipal districts, c9 and c10 the
+// urban and the rural settlements. Every one of them goes, and a line goes when one of them holds an amount.
+void consolidated_settlements(Preparation& p, const QString& table, const QString& name) {
+    direct(p, p.base(table), name, p.request.condition_125, amounts(3, 12), {},
+           std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 12));
+}
+
 void consolidated_321(Preparation& p) {
     const QString condition = p.request.condition_125;
     direct(p, p.base(u"k_321"_s), u"q321"_s, condition, levels_of_budgets(), {}, line_and_code(4, 23));
-    direct(p, p.base(u"kons_321"_s), u"q321t"_s, condition, amounts(3, 9), {},
-           std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 9));
+    consolidated_settlements(p, u"kons_321"_s, u"q321t"_s);
 }
 
 // The territory's balance keeps the start of the year in c5 to c15 and the end of the period in c18 to c28, its
@@ -262,8 +269,7 @@ void consolidated_320(Preparation& p) {
            std::vector<Shaped>{whole_of(col::str_num)} + kept_amounts(3, 42));
     direct(p, p.base(u"g_320"_s), u"q3202"_s, condition, amounts(5, 14) + amounts(16, 25), {},
            std::vector<Shaped>{text_of(kc::bal_name, 254), whole_of(col::str_num)} + kept_amounts(4, 39));
-    direct(p, p.base(u"kons_320"_s), u"q320t"_s, condition, amounts(3, 9), {},
-           std::vector<Shaped>{number_of_text(col::kod, col::kod)} + kept_amounts(3, 9));
+    consolidated_settlements(p, u"kons_320"_s, u"q320t"_s);
 }
 
 void consolidated_372(Preparation& p) {
@@ -271,8 +277,8 @@ void consolidated_372(Preparation& p) {
            {administrator(col::kod), code_part(), account_number(), keep(c[2]), keep(c[3]), keep(c[4])});
 }
 
-// The debts at the start of the year (c2, of which overdue c3) and at the end of the period (c4): a line goes when
-// it holds one of them, so that a debt that arose during the year goes with its end.
+// The debts at the start of the year (c2, of which overdue c3) and at the end of the period (c4, of which overdue
+// c5): a line goes when it holds one of them, so that a debt that arose during the year goes with its end.
 void consolidated_369(Preparation& p) {
     const Table debts = p.base(u"g_369"_s);
     const std::vector<Shaped> columns{
@@ -280,7 +286,7 @@ void consolidated_369(Preparation& p) {
         keep(c[2]),
         computed(amount_field(c[3]),
                  [](ConstRow row) { return row[c[2]].is_zero() ? Value(row[c[3]]) : Value(Decimal()); }),
-        keep(c[4])};
+        keep(c[4]), keep(c[5])};
     const auto put = [&](const QString& name, const QString& condition, const QString& side, const QString& digit) {
         direct(
             p, debts, name, condition, {c[2], c[3], c[4]},
@@ -304,13 +310,17 @@ void consolidated_368(Preparation& p) {
     direct(p, assets, u"q368v2"_s, p.request.condition_1251, tested, section(2), columns);
 }
 
+// A line of the changes goes with the balance at the end of the last year and at the start of this one (c1, c2)
+// and with each of its reasons, 01 to 06 (c4 to c9).
 void balance_changes(Preparation& p) {
     const QString condition = p.request.condition_1250;
     prepare(p, p.base(version(p, u"g_173"_s, u"g_373"_s)), condition, {c[3], c[4], c[5]}, {},
             {whole_of(col::rasdel), whole_of(col::str_num), keep(c[3]), keep(c[4]), keep(c[5]),
-             amount_of_text(c[6], c[6]), amount_of_text(c[7], c[7]), keep(c[8])},
+             amount_of_text(c[6], c[6]), amount_of_text(c[7], c[7]), keep(c[8]), keep(c[1]), keep(c[2]), keep(c[9])},
             Kind::numbered,
-            {u"qf1730"_s, {kind_number, level, col::rasdel, col::str_num, c[6], c[7]}, {c[5], c[3], c[4], c[8]}});
+            {u"qf1730"_s,
+             {kind_number, level, col::rasdel, col::str_num, c[6], c[7]},
+             {c[5], c[3], c[4], c[8], c[1], c[2], c[9]}});
     prepare(p, p.base(version(p, u"g2_173"_s, u"g2_373"_s)), condition, {c[2]}, {},
             {whole_of(col::rasdel), number_of_text(col::chet, col::chet), keep(c[2]), number_of_text(c[3], c[3]),
              number_of_text(c[4], c[4]), keep(c[5], text_field(c[5], 254))},
@@ -397,23 +407,32 @@ void borrowings_172(Preparation& p) {
             Kind::none, {u"qf1721"_s, {kc::adm, col::kod, col::chet}, {c[2], c[3]}, amounts(4, 8)});
 }
 
+// A debt goes with all the amounts of its line, also one that arose or was settled within the year and so has
+// nothing at its start.
 void debts_169(Preparation& p) {
-    auto rows = grouped_rows(
-        p, p.base(u"g_169"_s), p.request.condition_1250, {c[2], c[3]}, not_computed,
-        {text_of(col::kod, 50), administrator(kc::kodbk),
-         computed(text_field(kc::kodbk, 14), [](ConstRow row) { return slice(row[kc::kodbk], 4, 14); }),
-         text_of(kc::dk, 1), whole_of(col::rasdel), keep(c[2]), keep(c[3]), keep(c[4]), keep(c[5]), keep(c[6])},
-        Kind::of_two,
-        {u"qf169"_s, {kind_number, kc::dk, col::kod, kc::adm, kc::kodbk, c[4], c[5]}, {c[2], c[3], c[6]}});
+    std::vector<Shaped> columns{
+        text_of(col::kod, 50), administrator(kc::kodbk),
+        computed(text_field(kc::kodbk, 14), [](ConstRow row) { return slice(row[kc::kodbk], 4, 14); }),
+        text_of(kc::dk, 1), whole_of(col::rasdel)};
+    Columns summed;
+    for (const ColumnName& debt : debt_amounts()) {
+        columns.push_back(keep(debt, amount_field(debt)));
+        if (debt != c[4] && debt != c[5]) summed.push_back(debt);
+    }
+    auto rows = grouped_rows(p, p.base(u"g_169"_s), p.request.condition_1250, debt_amounts(), not_computed, columns,
+                             Kind::of_two,
+                             {u"qf169"_s, {kind_number, kc::dk, col::kod, kc::adm, kc::kodbk, c[4], c[5]}, summed});
     if (!rows) return;
     for (Row row : *rows) row[col::kod] = QString::number(row[kind_number]) + row[col::kod].mid(1);
     p.put(std::move(*rows));
 }
 
+// A line of assets goes with its receipts, its disposals and its balance at the end of the year (c4 to c11), also
+// one that was only bought or only disposed of.
 void assets_168(Preparation& p) {
-    prepare(p, p.base(u"g_268"_s), p.request.condition_1250, {c[4], c[6], c[7]}, {},
-            std::vector<Shaped>{whole_of(col::rasdel), whole_of(col::str_num)} + kept_amounts(4, 7), Kind::of_two,
-            {u"qf168it"_s, {kind_number, col::rasdel, col::str_num}, amounts(4, 7)});
+    prepare(p, p.base(u"g_268"_s), p.request.condition_1250, amounts(4, 11), {},
+            std::vector<Shaped>{whole_of(col::rasdel), whole_of(col::str_num)} + kept_amounts(4, 11), Kind::of_two,
+            {u"qf168it"_s, {kind_number, col::rasdel, col::str_num}, amounts(4, 11)});
 }
 
 void disposals_177(Preparation& p) {
