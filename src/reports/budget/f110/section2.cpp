@@ -126,6 +126,7 @@ void f_1102::new_templ() {
         is_laid_out_ = true;
     }
     run_totals();
+    is_laid_out_ = false;
     focus(0);
 }
 
