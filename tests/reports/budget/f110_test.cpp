@@ -417,6 +417,20 @@ TEST_F(Form110, SecondSectionClosesItsBalancesAndSubtotalsThemByAccount) {
                             "340220600|0|40|40|0|0|40", "340220610|0|40|40|0|0|40", "Итого|105|70|70|105|105|70"));
 }
 
+// The certificate of 0503120 lays out the lines of the balances 0503130 and 0503140, and its totals then add those of
+// every line of the scheme's section.
+TEST_F(Form110, SecondSectionLaysOutTheLinesOfItsBalancesAlone) {
+    become_budget(OrganisationType::financial_body);
+    set_option(u"templ10", scheme_col::imot, u"230"_s, equals(col::str_num, 240));
+    const auto report = open("05031102");
+    const RowTest of_other_balance = equals(col::str_num, 240);
+    report->create();
+    EXPECT_TRUE(report->rows().any(equals(col::chet, "340210510")));
+    EXPECT_FALSE(report->rows().any(of_other_balance));
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(of_other_balance), {col::chet}), ElementsAre("340220610"));
+}
+
 TEST_F(Form110, SecondSectionOffersIncomeCodesCutByItsScheme) {
     become_budget(OrganisationType::financial_body);
     put(u"dohod", {col::kod, col::calc_mark},

@@ -94,7 +94,8 @@ Table f_1102::itog_click(Table rows, const Totals& totals) {
     const Scheme section = section_scheme();
     rows.erase_if(is_total);
     for (Row row : rows) row[col::chet] = row[col::chet].trimmed();
-    if (totals.entry()) {
+    // The totals that follow a new form leave it as it was laid out, with the lines of its own balances alone.
+    if (totals.entry() && !std::exchange(is_laid_out_, false)) {
         rows.append(own_form(section.expanded({
             .takes = [](int part,
                         int parts) { return serves_section(parts, part) || one_of(parts, incomes, expenses); },
@@ -122,8 +123,10 @@ void f_1102::new_templ() {
     if (org_id() && !has_saved_balances()) {
         const Scheme section = section_scheme();
         set_rows(section.laid_out(section.shown_accounts(), scheme().filter(equals(by_kosgu, true))));
+        is_laid_out_ = true;
     }
     run_totals();
+    is_laid_out_ = false;
     focus(0);
 }
 

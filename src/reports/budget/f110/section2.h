@@ -31,6 +31,8 @@ private:
     Table from_turnover_files(const QString& own_file) const;
     Table of_budgets(Table saved) const;
     Table from_balance() const;
+
+    bool is_laid_out_ = false;  // by "Создать отчет", and not totalled since
 };
 
 }  // namespace zelmina::f110
