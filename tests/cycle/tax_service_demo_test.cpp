@@ -47,8 +47,11 @@ const char* read_back = R"py(
                 for e in report.iter('НомСчет') if e.get('НомСчет')]
     debts = sum((Decimal(e.get('ЗадКонВсего')) for e in report.iter('ЗадолжСч')), Decimal('0.00'))
     page = report.find('СвЗадолж')
+    # Each page with the accounts of its elements and of its own totals.
+    pages = [[page.tag] + [e.get('КодСчет') for e in [page] + list(page.iter('НомСчет')) if e.get('КодСчет')]
+             for page in report]
     files[path] = {'encoding': encoding, 'form': document.get('КНД'), 'report': report.attrib,
-                   'accounts': accounts, 'debts': str(debts),
+                   'accounts': accounts, 'pages': pages, 'debts': str(debts),
                    'total': page.get('ЗадКонВсегоВс', '') if page is not None else ''}
 print(json.dumps(files, ensure_ascii=False))
 )py";
@@ -166,6 +169,18 @@ TEST(TaxServiceDemo, TheInstitutionsFilesHoldItsSavedFiguresToTheKopeck) {
                 EXPECT_EQ(amount(figures[4]), saved[c6]);
             }
             EXPECT_GT(bank_accounts, 0u);
+            // Each page holds the accounts of its own kind: 0201 1x on personal accounts, 0201 2x in a bank, 0201 3x
+            // in the cash desk.
+            const std::map<QString, QString> kind_of_page{
+                {u"ОстЛицСч"_s, u"1"_s}, {u"ОстБанкСч"_s, u"2"_s}, {u"ОстКасса"_s, u"3"_s}};
+            for (const QJsonValue& page : file["pages"].toArray()) {
+                const QJsonArray codes = page.toArray();
+                const QString tag = codes[0].toString();
+                ASSERT_TRUE(kind_of_page.contains(tag)) << tag.toStdString();
+                for (qsizetype k = 1; k < codes.size(); ++k)
+                    EXPECT_EQ(codes[k].toString().mid(1, 4), u"201"_s + kind_of_page.at(tag))
+                        << tag.toStdString() << " " << codes[k].toString().toStdString();
+            }
         } else {
             ++debt_files;
             EXPECT_EQ(file["form"], "0503769");

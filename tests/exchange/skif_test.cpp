@@ -433,8 +433,8 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     // does the subtotal of an account that the form works out, whose code is empty.
     put(u"g_369",
         {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), col::calc_mark, c[2], c[3], TextColumn(u"kodbk")},
-        {"15|12|120511000|к|F|7|1|1101", "15|12|Всего|к|T|7|1|", "15|12|Итого: 120511000|к|F|2|0|1101",
-         "15|12|Итого по коду счета: 120511000|к|T|7|1|"});
+        {"15|12|120511000|к|F|7|1|00011010000000000244", "15|12|Всего|к|T|7|1|",
+         "15|12|Итого: 120511000|к|F|2|0|00011010000000000244", "15|12|Итого по коду счета: 120511000|к|T|7|1|"});
     // 0503373: a computed "Итого" line stands as nine eights. The change of 10 by the reasons 02 and 03, 4 and 6,
     // goes with them after the layout's columns, whose c5 and c6 are a chapter and an OKTMO that the line has not.
     put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[2], c[3], c[5], c[6]},
@@ -504,7 +504,7 @@ TEST_F(SkifTest, TheMemoLineOf369StaysOutOfItsPerFormTable) {
     put(u"g_369",
         {col::org_id, col::month_n, col::rasdel, col::kod, TextColumn(u"dk"), col::calc_mark, c[2], c[3],
          TextColumn(u"kodbk")},
-        {"15|12|2|120511000|к|F|7.10|0|1101", "15|12|2|140140151|к|F|4.20|0|1101",
+        {"15|12|2|120511000|к|F|7.10|0|00011010000000000244", "15|12|2|140140151|к|F|4.20|0|00011010000000000244",
          "15|12|4|Всего задолженности|к|T|7.10|0|", "15|12|5|Справочно: доходы будущих периодов|к|T|4.20|0|"});
     EXPECT_THAT(lines_of(named(per_form(), "qf1691"), {TextColumn(u"c4"), col::kod, c[2]}),
                 ElementsAre("0000|888888888|7.1", "1101|120511000|7.1", "1101|140140151|4.2"));
@@ -526,7 +526,7 @@ TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
         {"15|12|1|10||T|200|0|100|-100|", "15|12|1|20|00010100000000000000|F|80|20|60|-20|Поздний платеж"});
     // 0503369: the "Всего" line is left out; an "Итого:" line loses the words.
     put(u"g_369", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
-        {"15|12|Всего|к|7|1|", "15|12|Итого: 120511000|к|2|0|1101"});
+        {"15|12|Всего|к|7|1|", "15|12|Итого: 120511000|к|2|0|00011010000000000244"});
     // 0503372: two rows of one code, one after the other, are 001 and 002, and their account's subtotal is 888.
     put(u"g_372", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2]},
         {"15|12|3|00001049100000121000|120711000|10", "15|12|3|00001049100000121000|120711000|20"});
@@ -903,15 +903,17 @@ TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
     demo.put(u"g_730", {col::org_id, col::month_n, col::str_num, c[4], c[10], c[11]},
              {"102|12|10|5|0|0", "102|12|20|1|0|0", "102|12|30|0|4|4"});
     // 0503769: an article's debts are one line, its increases summed as its balances are; sections 3 and 4 keep
-    // only the synthetic account; a debt without a code is "0000"; the computed line stays out. A debt that the
-    // year brought, with nothing at its start, goes with its increase and its end.
-    demo.put(u"g_769",
-             {col::org_id, col::month_n, col::rasdel, col::chet, TextColumn(u"dk"), TextColumn(u"kodbk"),
-              col::calc_mark, c[2], c[3], c[5], c[9]},
-             {"102|12|1|120511000|д|1101|F|5|0|1|6", "102|12|3|120611000|д|1101|F|2|0|0|2",
-              "102|12|4|140110000|д||F|3|0|0|3", "102|12|1|120511000|д|1101|F|4|0|2|6",
-              "102|12|1|130211000|к|1101|F|7|0|0|7", "102|12|1|120511000|д|1101|T|100|0|0|0",
-              "102|12|1|130221000|к|1101|F|0|0|8|8"});
+    // only the synthetic account; a debt goes under the section of its budget code, after the administrator, and
+    // one without a code under "0000"; the computed line stays out. A debt that the year brought, with nothing at
+    // its start, goes with its increase and its end.
+    demo.put(
+        u"g_769",
+        {col::org_id, col::month_n, col::rasdel, col::chet, TextColumn(u"dk"), TextColumn(u"kodbk"), col::calc_mark,
+         c[2], c[3], c[5], c[9]},
+        {"102|12|1|120511000|д|00011010000000000244|F|5|0|1|6", "102|12|3|120611000|д|00011010000000000244|F|2|0|0|2",
+         "102|12|4|140110000|д||F|3|0|0|3", "102|12|1|120511000|д|00011010000000000244|F|4|0|2|6",
+         "102|12|1|130211000|к|00011010000000000244|F|7|0|0|7", "102|12|1|120511000|д|00011010000000000244|T|100|0|0|0",
+         "102|12|1|130221000|к|00011010000000000244|F|0|0|8|8", "102|12|1|130211000|к|00007010000000000111|F|2|0|0|2"});
     // 0503737 under the accounts of its lines; a line the map lacks stays out. The expenses of line 200, 9 in all,
     // stand by their analytic codes beside the total.
     demo.put(u"skif737", {IntColumn(u"ctr"), col::chet}, {"10|0101", "200|200"});
@@ -941,7 +943,7 @@ TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
     EXPECT_THAT(lines_of(table("qf169z"), {vfo, TextColumn(u"c4"), col::kod, c[2], c[5], c[9]}),
                 ElementsAre("4|0000|401zz000|3|0|3", "4|1101|20511000|9|3|12", "4|1101|206ss000|2|0|2"));
     EXPECT_THAT(lines_of(table("qf769z"), {vfo, TextColumn(u"c4"), col::kod, c[2], c[5], c[9]}),
-                ElementsAre("4|1101|30211000|7|0|7", "4|1101|30221000|0|8|8"));
+                ElementsAre("4|0701|30211000|2|0|2", "4|1101|30211000|7|0|7", "4|1101|30221000|0|8|8"));
     EXPECT_THAT(lines_of(table("qf736"), {vfo, col::chet, TextColumn(u"str_kod"), c[4]}),
                 ElementsAre("4|0101||3", "4|200||9", "4|200|111|5", "4|200|244|4"));
     EXPECT_THAT(lines_of(table("qf737"), {vfo, col::chet, c[5]}), ElementsAre("2|0101|2"));
@@ -1078,7 +1080,7 @@ TEST_F(Skif3Tables, TheNotesAttachmentsFillTheirEmptyCodes) {
     // 0503169: a debt without its code counts with no long-term part under "0000"; the line of "Всего" is eight
     // eights, and the subtotals of an account are left out.
     put(u"g_169", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
-        {id + "|12|120511000|к|7|3|", id + "|12|Всего|к|7|3|", id + "|12|Итого: 120511000|к|7|3|1101",
+        {id + "|12|120511000|к|7|3|", id + "|12|Всего|к|7|3|", id + "|12|Итого: 120511000|к|7|3|00011010000000000244",
          id + "|12|Итого по коду счета: 120511000|к|7|3|"});
     // 0503173's reasons: a line without a map row has no code; an empty chief administrator and OKATO become
     // zeros, except in the table of the second kind's liabilities.
@@ -1105,8 +1107,9 @@ TEST_F(Skif3Tables, TheNotesAttachmentsFillTheirEmptyCodes) {
 
 TEST_F(Skif3Tables, OnlyTheGrandTotalOfDebtsStandsAsEights) {
     // 0503169 as this system totals it: the total of the debts leaves out the deferred incomes of 401 40, whose
-    // own total follows it. That total stands under its account, as an account's total of the form does; were it
-    // eights too, the file's total would count the 401 40 debt beside every other debt.
+    // own total follows it. A debt goes under the first four characters of its code after the administrator. That total
+    // stands under its account, as an account's total of the form does; were it eights too, the file's total would
+    // count the 401 40 debt beside every other debt.
     put(u"g_169",
         {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), col::calc_mark, c[2], c[3], TextColumn(u"kodbk")},
         {id + "|12|020511000|к|F|7|3|00011302995030000130", id + "|12|040140151|к|F|4|0|00011302995030000130",
@@ -1115,7 +1118,7 @@ TEST_F(Skif3Tables, OnlyTheGrandTotalOfDebtsStandsAsEights) {
     const std::vector<Table> skif3 = made();
     EXPECT_THAT(
         lines_of(named(skif3, "qf1691"), {TextColumn(u"c4"), TextColumn(u"vfo"), col::kod, c[2], c[3]}),
-        ElementsAre("0000|1|40140000|4|0", "0000|1|88888888|7|0", "0001|1|20511000|7|3", "0001|1|40140151|4|0"));
+        ElementsAre("0000|1|40140000|4|0", "0000|1|88888888|7|0", "1130|1|20511000|7|3", "1130|1|40140151|4|0"));
 
     SkifStart start{.inn = demo::school.inn.toString()};
     start.ids[1] = demo::school.id;
@@ -1123,7 +1126,7 @@ TEST_F(Skif3Tables, OnlyTheGrandTotalOfDebtsStandsAsEights) {
     std::vector<Table> per_form;
     prepare_per_form(source, settings, per_form);
     EXPECT_THAT(lines_of(named(per_form, "qf1691"), {TextColumn(u"c4"), col::kod, c[2], c[3]}),
-                ElementsAre("0000|140140000|4|0", "0000|888888888|7|0", "0001|120511000|7|3", "0001|140140151|4|0"));
+                ElementsAre("0000|140140000|4|0", "0000|888888888|7|0", "1130|120511000|7|3", "1130|140140151|4|0"));
 }
 
 TEST_F(Skif3Tables, TheLinesShortOfTheThresholdComeFromThePlansThatThereAre) {

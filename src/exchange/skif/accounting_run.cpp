@@ -202,8 +202,7 @@ private:
         }
     }
 
-    // 7: 0503769's debtors and creditors. The debt's code is its budget classification code, which this system
-    // keeps in `kodbk` beside the amounts of the form's columns.
+    // 7: 0503769's debtors and creditors, each debt under the section of its budget code (`debt_code`).
     void debts() {
         for (int kind : {2, 4, 5, 6, 7}) {
             for (const auto& [stem, side] : {std::pair{"qf169", u"д"}, std::pair{"qf769", u"к"}}) {
@@ -214,15 +213,9 @@ private:
                 const Table rows = of_kind(u"g_769"_s, kind, summed, [side](ConstRow row) {
                     return not_computed(row) && row[dk].trimmed() == side;
                 });
-                const ColumnName code_column = rows.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
                 const Columns key{vuch, vfo, code, col::kod};
                 Table table = made(named(stem, kind), rows,
-                                   {institution(), kind_digit(kind),
-                                    text_as(code, 4,
-                                            [code_column](ConstRow row) {
-                                                const QString text = text_in(row, code_column);
-                                                return text.isEmpty() ? u"0000"_s : text.left(4);
-                                            }),
+                                   {institution(), kind_digit(kind), text_as(code, 4, debt_code),
                                     text_as(col::kod, 9,
                                             [](ConstRow row) {
                                                 const QString account = row[col::chet];

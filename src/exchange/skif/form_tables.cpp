@@ -194,10 +194,7 @@ void FormTables::debts_169(const QString& form, const DebtLayout& layout) {
             return layout.with_totals ? !row[col::kod].contains(u"Итого") : not_computed(row);
         });
         const QString digit = QString::number(side.kind);
-        std::vector<Shaped> columns{text_as(code, 4, [code_of](ConstRow row) {
-            const QString text = code_of(row);
-            return text.isEmpty() ? u"0000"_s : text.left(4);
-        })};
+        std::vector<Shaped> columns{text_as(code, 4, debt_code)};
         if (layout.kind_column) columns.push_back(text_as(vfo, 1, [digit](ConstRow) { return digit; }));
         columns.push_back(text_as(col::kod, 30, [&layout, digit](ConstRow row) {
             if (layout.with_totals && kod_of(row).contains(u"Всего")) return layout.total_code;

@@ -71,8 +71,7 @@ protected:
     void assets_468();
 
     // `qf1691` to `qf1694`: the debts of a form of 0503169's layout by their sides and the kinds of support 1
-    // and 2. The debt's code is its budget classification code, which this system keeps in `kodbk` beside the
-    // amounts of the form's columns.
+    // and 2. A debt goes under the section of its budget code (`debt_code`).
     void debts_169(const QString& form, const DebtLayout& layout);
 
     // `qf176`: the table of the form kept in `g_376` under the SKIF codes of its lines.

@@ -102,6 +102,11 @@ QString kod_of(ConstRow row) {
     return row[col::kod];
 }
 
+QString debt_code(ConstRow row) {
+    const QString section = row.has(kodbk) ? part(text_in(row, kodbk), 4, 7) : text_in(row, code).left(4);
+    return section.trimmed().isEmpty() ? u"0000"_s : section;
+}
+
 QString account_and_line(ConstRow row) {
     return row[col::chet].trimmed() + str_templ(int(row[col::str_num])).trimmed();
 }

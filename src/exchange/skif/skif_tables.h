@@ -64,6 +64,10 @@ Decimal absolute(const Decimal& amount);
 // A cell as text: empty for a missing column, an empty text or a zero.
 QString text_in(ConstRow row, const ColumnName& column);
 QString kod_of(ConstRow row);
+// The four characters under which the SKIF tables of 0503769 and 0503369 group a debt: the section of its budget
+// code, which this system keeps after the administrator in `kodbk` ("0801" of "00008010000000000244"), or the
+// first four of a table's text `c4` where it has no `kodbk`; "0000" for a debt without a code.
+QString debt_code(ConstRow row);
 // The code of a line of an off-balance certificate: its trimmed account and line number ("005" for line 5).
 QString account_and_line(ConstRow row);
 // A budget code cut to the significant length of its scheme: its characters 4 to 3 + `length` ("0" for an empty

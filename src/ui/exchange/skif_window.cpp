@@ -1,5 +1,7 @@
 #include "ui/exchange/skif_window.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
@@ -59,6 +61,7 @@ SkifWindow::SkifWindow(const Context& context, QWidget* parent)
     report_code_->addItems({u"ДМС"_s, u"МНЦП"_s});
     report_code_->setCurrentIndex(report_code_->findText(settings_.report_code));
     report_code_->installEventFilter(this);
+    report_code_->view()->viewport()->installEventFilter(this);
     connect(report_code_, &QComboBox::activated, this, [this] { settings_.report_code = report_code_->currentText(); });
     report_label_ = new QLabel(mark + u"Код отчета"_s);
     budget_form->addRow(report_label_, report_code_);
@@ -162,11 +165,36 @@ void SkifWindow::transfer(int which) {
     refresh();
 }
 
+void SkifWindow::clear_report_code() {
+    report_code_->setCurrentIndex(-1);
+    settings_.report_code.clear();
+}
+
+// A double click on the report's code clears it: the first press opens the list, whose items then take the second
+// press, which must not choose one.
 bool SkifWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == report_code_ && event->type() == QEvent::MouseButtonDblClick) {
-        report_code_->setCurrentIndex(-1);
-        settings_.report_code.clear();
-        return true;
+    if (watched == report_code_) {
+        if (event->type() == QEvent::MouseButtonPress) report_code_pressed_.start();
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            clear_report_code();
+            return true;
+        }
+    } else if (watched == report_code_->view()->viewport()) {
+        // The window system may make that press a double click of the list's own.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            swallow_release_ =
+                report_code_pressed_.isValid() && report_code_pressed_.elapsed() < QApplication::doubleClickInterval();
+            report_code_pressed_.invalidate();
+            if (swallow_release_) {
+                report_code_->hidePopup();
+                clear_report_code();
+                return true;
+            }
+        }
+        if (event->type() == QEvent::MouseButtonRelease && swallow_release_) {
+            swallow_release_ = false;
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

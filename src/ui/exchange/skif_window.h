@@ -7,6 +7,7 @@
 //     window.exec();
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include "exchange/skif/skif_settings.h"
 
@@ -35,6 +36,7 @@ private:
     void take_fields();
     void refresh();
     void transfer(int which);
+    void clear_report_code();
 
     const Context& context_;
     skif::SkifSettings settings_;
@@ -43,6 +45,9 @@ private:
     std::array<QLineEdit*, 3> posts_{};
     QLineEdit* folder_ = nullptr;
     QComboBox* report_code_ = nullptr;
+    // A press on the list opens its items under the pointer, so the second press of a double click lands on them.
+    QElapsedTimer report_code_pressed_;
+    bool swallow_release_ = false;
     QLabel* report_label_ = nullptr;
     QLabel* report_legend_ = nullptr;
     QPushButton* terminal_ = nullptr;   // Command1

@@ -1,9 +1,9 @@
 #include "ui/exchange/skif_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include "delivery/demo/municipality.h"
@@ -76,13 +76,21 @@ TEST(SkifWindow, ABudgetBodyChoosesItsReportCodeAndSendsToSkif3) {
     ASSERT_TRUE(codes->isVisible());
     EXPECT_EQ(codes->currentIndex(), -1);
 
-    // Choosing a code keeps it; a double click clears the choice.
-    codes->setCurrentIndex(0);
-    Q_EMIT codes->activated(0);
-    EXPECT_EQ(window.settings().report_code, "ДМС");
-    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), codes->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(codes, &twice);
+    // Choosing a code in the list keeps it. A double click clears the choice: its first press opens the list, and
+    // its second lands on the item under the pointer without choosing it.
+    const auto click_item = [&](int row) {
+        QAbstractItemView* items = codes->view();
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {},
+                          items->visualRect(items->model()->index(row, 0)).center());
+    };
+    QTest::mouseClick(codes, Qt::LeftButton);
+    ASSERT_TRUE(codes->view()->isVisible());
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    click_item(1);
+    EXPECT_EQ(window.settings().report_code, "МНЦП");
+    QTest::mouseClick(codes, Qt::LeftButton);
+    click_item(0);
+    EXPECT_FALSE(codes->view()->isVisible());
     EXPECT_EQ(codes->currentIndex(), -1);
     EXPECT_EQ(window.settings().report_code, "");
 }
