@@ -69,6 +69,11 @@ TEST_F(BudgetListChanges, WithNoCharactersKeptEachAdministratorIsOneLineOfTheSec
     report->add_row(2);
     EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::kod}), testing::Contains("2|"));
     EXPECT_EQ(report->rows().count(equals(col::rasdel, 9)), 1u);
+
+    // Totalled, the empty line goes and the form is shown from its first line, as after a calculation.
+    EXPECT_EQ(report->total().focus, 0u);
+    EXPECT_EQ(report->rows().size(), 3u);
+    EXPECT_EQ(report->calculate().focus, 0u);
 }
 
 // The consolidating organisation told by the scheme to read its own execution report: a budget's reads 0503117,

@@ -287,10 +287,12 @@ Table f_163::itog_click(Table rows, const Totals& totals) {
     if (!option_of(scheme(), voc_vse)) {
         rows.erase_if([](ConstRow row) { return !is_total_line(row) && row[col::c[4]] == 0; });
     }
+    // The form is read from its top once totalled: lines may have gone or moved.
+    if (!rows.empty()) focus(0);
     return rows.sorted_by({col::org_id, col::rasdel, col::kod});
 }
 
-// A new report is calculated at once.
+// A new report is calculated at once, and totalled, which leaves it on its first line.
 void f_163::new_templ() {
     take(calculateform());
 }
