@@ -71,14 +71,20 @@ TEST_F(ObligationFillers775, BondsBoughtTakeNoObligation) {
     EXPECT_EQ(calculate("g2_775").end, Calculation::End::emptied);
 }
 
-// Paid as much as was accepted: nothing is left, and the month's report is emptied; a month without postings leaves
-// the report as it was.
+// Paid as much as was accepted: nothing is left, and the month's report is emptied without being said to be
+// calculated; a month without postings leaves the report as it was.
 TEST_F(ObligationFillers775, ACodePaidInFullLeavesNoRow) {
     write_postings(current_entry, {posting("450610226", "450211226", "400", "03-05", "Альфа"),
                                    posting("430226830", "420111610", "400", "03-20", "Альфа")});
     const Calculation paid = calculate("g1_775");
     EXPECT_EQ(paid.end, Calculation::End::emptied);
     EXPECT_TRUE(paid.rows.empty());
+    EXPECT_THAT(dialogs.notices, testing::Each(testing::Not(testing::HasSubstr("выполнен."))));
+
+    write_postings(current_entry, {posting("450610226", "450211226", "1000", "03-05", "Альфа"),
+                                   posting("430226830", "420111610", "400", "03-20", "Альфа")});
+    EXPECT_EQ(calculate("g1_775").rows.size(), 1u);
+    EXPECT_THAT(dialogs.notices, testing::Contains(testing::HasSubstr("выполнен.")));
 
     write_postings(current_entry, {});
     EXPECT_EQ(calculate("g1_775").end, Calculation::End::unchanged);
