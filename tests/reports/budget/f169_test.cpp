@@ -464,11 +464,33 @@ TEST(DebtPrints, ColumnsFiveToEightAreTheIncreaseAndTheDecreaseWithTheirNonMonet
 TEST_F(Form169, TheKeysystemsCopyKeepsLastYearOnlyOnTheSyntheticTotals) {
     enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0", "д|1|2|120626000||0|0|0|0|80"});
     const auto report = open("0503169.1_д");
-    KeysystemsExport run;
+    KeysystemsExport run{.flags = {.vvv_adm = true}};
     const Table exported = keysystems_layout(*report, export_table(*report), run);
     EXPECT_THAT(lines_of(exported, {col::kod, kodbk, c9, c12}),
                 ElementsAre("120626000|" + supplies + "|100|0", "120626000|88888888888888888888|100|0",
                             "120600000|88888888888888888888|100|80", "888888888|88888888888888888888|100|80"));
+}
+
+// The export settings decide the administrator of the codes sent; a form that they say nothing of sends "000".
+TEST_F(Form169, TheKeysystemsCopyTakesTheAdministratorFromTheExportSettings) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0"});
+    const auto report = open("0503169.1_д");
+    const std::string without = "000" + supplies.substr(3);
+    const struct {
+        std::optional<bool> keeps;
+        std::string code;
+    } cases[] = {{std::nullopt, without}, {false, without}, {true, supplies}};
+    for (const auto& c : cases) {
+        KeysystemsExport run{.flags = {.vvv_adm = c.keeps}};
+        const Table exported = keysystems_layout(*report, export_table(*report), run);
+        EXPECT_THAT(lines_of(exported.filter(equals(col::calc_mark, false)), {kodbk}), ElementsAre(c.code))
+            << c.keeps.has_value();
+    }
+    // Without any settings the codes go as they are.
+    folder().transact([&](Transaction& change) { change.drop(u"klassot"); });
+    KeysystemsExport unset;
+    const Table exported = keysystems_layout(*report, export_table(*report), unset);
+    EXPECT_THAT(lines_of(exported.filter(equals(col::calc_mark, false)), {kodbk}), ElementsAre(supplies));
 }
 
 }  // namespace

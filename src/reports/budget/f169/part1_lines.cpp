@@ -115,7 +115,10 @@ KeysystemsSteps f_1691::keysystems_steps() {
         {"administrators",
          {},
          [this](Table rows, KeysystemsExport& run) {
-             const QString administrator = run.flags.administrator(context().kppp());
+             // A form that the export settings say nothing of sends its codes without the administrator; only
+             // without the settings at all do the codes go as the form has them.
+             const bool is_set = run.flags.vvv_adm.has_value() || !folder().has(u"klassot");
+             const QString administrator = is_set ? run.flags.administrator(context().kppp()) : u"000"_s;
              if (administrator.isEmpty()) return rows;
              rows.update(is_detail, [&](Row row) {
                  const QString code = row[kodbk];
