@@ -292,6 +292,14 @@ TEST_F(Form169, CodesArePickedOnlyForTheAccountOrTheCodeOfALine) {
     ASSERT_EQ(dialogs.pick_requests.size(), 2u);
     EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Chet");
     EXPECT_THAT(lines_of(details_of(*creditors), {dk, col::kod, rasdell}), ElementsAre("к|130226000|2"));
+
+    // An account added to a report with lines takes the cursor, for its code and amounts to be typed.
+    dialogs.will_pick(rows_of(folder().structure(u"pbchet"), {col::chet, col::rasdel}, {"020831000|2"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    const Outcome added = report->add_codes(0, col::kod);
+    ASSERT_TRUE(added.focus);
+    const std::size_t current[] = {*added.focus};
+    EXPECT_THAT(lines_of(report->rows().take(current), {col::kod, kodbk, rasdell}), ElementsAre("120831000||2"));
 }
 
 // An expense code is picked among the kinds that the table of analytic codes admits for the account, or among all when

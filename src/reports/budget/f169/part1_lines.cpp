@@ -236,7 +236,11 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
         if (replaces) request.replaced_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = takes_code(section, keeps_administrator, lengths)};
     };
-    return {.offer = offer, .inherited = {col::kod, rasdell, dk, rasdeln}, .order = CodePicker::Order::candkey};
+    // The lines added take the cursor, for their codes and amounts to be typed.
+    return {.offer = offer,
+            .inherited = {col::kod, rasdell, dk, rasdeln},
+            .order = CodePicker::Order::candkey,
+            .to_last_row = true};
 }
 
 // The expenses that a line of the account may take: those of the kinds that the table of analytic codes lists for it,
