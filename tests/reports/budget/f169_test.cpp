@@ -292,6 +292,14 @@ TEST_F(Form169, CodesArePickedOnlyForTheAccountOrTheCodeOfALine) {
     ASSERT_EQ(dialogs.pick_requests.size(), 2u);
     EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Chet");
     EXPECT_THAT(lines_of(details_of(*creditors), {dk, col::kod, rasdell}), ElementsAre("к|130226000|2"));
+
+    // An account added to a report with lines takes the cursor, for its code and amounts to be typed.
+    dialogs.will_pick(rows_of(folder().structure(u"pbchet"), {col::chet, col::rasdel}, {"020831000|2"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    const Outcome added = report->add_codes(0, col::kod);
+    ASSERT_TRUE(added.focus);
+    const std::size_t current[] = {*added.focus};
+    EXPECT_THAT(lines_of(report->rows().take(current), {col::kod, kodbk, rasdell}), ElementsAre("120831000||2"));
 }
 
 // An expense code is picked among the kinds that the table of analytic codes admits for the account, or among all when
@@ -464,11 +472,33 @@ TEST(DebtPrints, ColumnsFiveToEightAreTheIncreaseAndTheDecreaseWithTheirNonMonet
 TEST_F(Form169, TheKeysystemsCopyKeepsLastYearOnlyOnTheSyntheticTotals) {
     enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0", "д|1|2|120626000||0|0|0|0|80"});
     const auto report = open("0503169.1_д");
-    KeysystemsExport run;
+    KeysystemsExport run{.flags = {.vvv_adm = true}};
     const Table exported = keysystems_layout(*report, export_table(*report), run);
     EXPECT_THAT(lines_of(exported, {col::kod, kodbk, c9, c12}),
                 ElementsAre("120626000|" + supplies + "|100|0", "120626000|88888888888888888888|100|0",
                             "120600000|88888888888888888888|100|80", "888888888|88888888888888888888|100|80"));
+}
+
+// The export settings decide the administrator of the codes sent; a form that they say nothing of sends "000".
+TEST_F(Form169, TheKeysystemsCopyTakesTheAdministratorFromTheExportSettings) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0"});
+    const auto report = open("0503169.1_д");
+    const std::string without = "000" + supplies.substr(3);
+    const struct {
+        std::optional<bool> keeps;
+        std::string code;
+    } cases[] = {{std::nullopt, without}, {false, without}, {true, supplies}};
+    for (const auto& c : cases) {
+        KeysystemsExport run{.flags = {.vvv_adm = c.keeps}};
+        const Table exported = keysystems_layout(*report, export_table(*report), run);
+        EXPECT_THAT(lines_of(exported.filter(equals(col::calc_mark, false)), {kodbk}), ElementsAre(c.code))
+            << c.keeps.has_value();
+    }
+    // Without any settings the codes go as they are.
+    folder().transact([&](Transaction& change) { change.drop(u"klassot"); });
+    KeysystemsExport unset;
+    const Table exported = keysystems_layout(*report, export_table(*report), unset);
+    EXPECT_THAT(lines_of(exported.filter(equals(col::calc_mark, false)), {kodbk}), ElementsAre(supplies));
 }
 
 }  // namespace

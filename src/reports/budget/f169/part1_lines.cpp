@@ -115,7 +115,10 @@ KeysystemsSteps f_1691::keysystems_steps() {
         {"administrators",
          {},
          [this](Table rows, KeysystemsExport& run) {
-             const QString administrator = run.flags.administrator(context().kppp());
+             // A form that the export settings say nothing of sends its codes without the administrator; only
+             // without the settings at all do the codes go as the form has them.
+             const bool is_set = run.flags.vvv_adm.has_value() || !folder().has(u"klassot");
+             const QString administrator = is_set ? run.flags.administrator(context().kppp()) : u"000"_s;
              if (administrator.isEmpty()) return rows;
              rows.update(is_detail, [&](Row row) {
                  const QString code = row[kodbk];
@@ -233,7 +236,11 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
         if (replaces) request.replaced_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = takes_code(section, keeps_administrator, lengths)};
     };
-    return {.offer = offer, .inherited = {col::kod, rasdell, dk, rasdeln}, .order = CodePicker::Order::candkey};
+    // The lines added take the cursor, for their codes and amounts to be typed.
+    return {.offer = offer,
+            .inherited = {col::kod, rasdell, dk, rasdeln},
+            .order = CodePicker::Order::candkey,
+            .to_last_row = true};
 }
 
 // The expenses that a line of the account may take: those of the kinds that the table of analytic codes lists for it,
