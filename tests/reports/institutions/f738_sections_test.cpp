@@ -127,6 +127,19 @@ TEST_F(Form738Sections, TheConsolidationTakesPlanAndExecutionFrom0503737) {
                 ElementsAre("00000000000000000530|300|0|90|0|0|200|-110|-200"));
 }
 
+// Without a turnover file the obligations stay as saved and 0503737 gives the plan and what was paid. 0503737 shows
+// the repayment of borrowings (810) negated, as its scheme's line says; here it is an obligation paid, so positive.
+TEST_F(Form738Sections, WithoutPostingsSourcesTakeWhat0503737ShowsPaidAsPaid) {
+    store(u"kist_738", library, {col::kod, c[6], c[8]}, {"00000000000000000810|50|50"});
+    store(u"k_737", library, {col::rasdel, ColumnName(u"str_kod"), c[4], c[9], col::calc_mark},
+          {"3|810|0|-50|F", "3|530|300|200|F"});
+    auto report = open("0503738_2", library);
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(details_of(*report), source_columns),
+        ElementsAre("00000000000000000530|300|0|0|0|0|200|-200|-200", "00000000000000000810|0|0|50|0|50|50|0|0"));
+}
+
 // The budget's consolidation keeps its members' administrators, while its own 0503737 knows none: the same kind of
 // source stands twice.
 TEST_F(Form738Sections, TheBudgetsConsolidationKeepsTheMembersAdministratorApartFrom0503737) {

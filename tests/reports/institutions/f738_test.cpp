@@ -202,6 +202,37 @@ TEST_F(Form738, TheFollowingYearsPrintTheExpensesThatHoldAmounts) {
                 ElementsAre("000 0000 0000000000 111|100|50", "000 0000 0000000000 112|0|0"));
 }
 
+// Printed from the following years, the plan follows 0503127's setting of its column of appropriations.
+TEST_F(Form738, TheFollowingYearsPrintThePlanAsTheSchemeOf0503127Says) {
+    store(u"kist_738", school, {col::kod, col::k_name, col::str_num, c[4], c[6], col::calc_mark},
+          {"|Источники|5000010|30|20|T", "00000000000000000530|Акции|5000010|30|20|F"});
+    const auto plans = [&](const char* opened, int budget_kind, const Lines& expenses) {
+        store(u"kras_738", school, entered, expenses);
+        context.settings.qmembase.vidbud_bas = budget_kind;
+        const auto report = open(opened);
+        std::string printed;
+        for (const Table& table : report->print_proc(report->rows()).tables) {
+            if (!printed.empty()) printed += '/';
+            for (const std::string& plan : lines_of(table, {c[4]})) printed += plan + ',';
+            printed.pop_back();
+        }
+        return printed;
+    };
+    const Lines planned{"000|0000|0000000000|111|000|100|0|80|0|70|50"},
+        offset{"000|0000|0000000000|111|000|100|0|80|0|70|50", "000|0000|0000000000|112|000|-100|0|0|0|0|0"};
+
+    // Sections 1 and 2, then lines 900, 910, 911, 920 and 999 of the following years.
+    EXPECT_EQ(plans("0503738_3", 1, planned), "100/30,30/0,0,0,0,30");
+    set_scheme_options(u"templ27", "s_plan");
+    // The budget's first kind prints no plan, line 999 included; another kind prints it.
+    EXPECT_EQ(plans("0503738_3", 1, planned), "0/0,0/0,0,0,0,0");
+    EXPECT_EQ(plans("0503738_3", 2, planned), "100/30,30/0,0,0,0,30");
+    // Expenses whose plans come to nothing print none on their lines.
+    EXPECT_EQ(plans("0503738_3", 2, offset), "0,0/30,30/0,0,0,0,30");
+    // Printed from the expenses, with their total, the plan stays.
+    EXPECT_EQ(plans("0503738_1", 1, planned), "100,100/30,30/0,0,0,0,130");
+}
+
 TEST_F(Form738, KeysystemsTakesSubtotalsByGroupsOfKindsAndLine999) {
     store(u"kras_738", school, entered,
           {"000|0000|0000000000|111|000|100|0|80|0|70|50", "000|0000|0000000000|119|000|30|0|20|0|20|10",

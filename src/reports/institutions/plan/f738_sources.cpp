@@ -155,6 +155,13 @@ Table b_738i::itog_click(Table rows, const Totals&) {
 
 Table b_738i::plan_and_execution() const {
     const QSet<QString> kinds = source_payment_kinds(folder().read(u"ndnk"));
+    // 0503737 shows what goes out negated where the line of its scheme says so, while an obligation and what was
+    // paid of it are no negative amounts.
+    QSet<QString> shown_negated;
+    for (ConstRow line : folder().read(u"templ737")) {
+        if (line[col::rasdel] == sources && !is_total(line) && line[col::znak].trimmed() == u"-")
+            shown_negated << line[plan_execution::str_kod].trimmed().left(3);
+    }
     Table rows = working_form(Table());
     for (ConstRow line : folder().read(u"k_737", {.organisations = {{org_id()}}, .month = month()})) {
         const QString kind = line[plan_execution::str_kod].trimmed();
@@ -167,8 +174,8 @@ Table b_738i::plan_and_execution() const {
             option(voc_adm) && organisation().inn.trimmed() == context().kppp() ? context().kppp().left(3) : u"000"_s,
             QString(17, u'0') + kind);
         row[col::calc_mark] = false;
-        row[c[4]] = line[c[4]];
-        row[c[9]] = line[c[9]];
+        const bool negated = shown_negated.contains(kind);
+        for (const AmountColumn& column : {c[4], c[9]}) row[column] = negated ? -line[column] : Decimal(line[column]);
     }
     return rows;
 }

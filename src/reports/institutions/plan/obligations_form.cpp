@@ -15,6 +15,7 @@ using scheme_col::str_voc;
 
 constexpr TextColumn eco_name{u"eco_name"};
 constexpr TextColumn line_code{u"str_voc"};  // of the exported following years
+constexpr FlagColumn s_plan{u"s_plan"};  // of 0503127's scheme: "Настройка графы ассигнований для печати и выгрузки"
 
 const QString exported_expenses = "f738_r", exported_sources = "f738_i", exported_following_years = "f738_3";
 
@@ -40,6 +41,11 @@ Table scheme_lines(const Table& scheme, Section section) {
         for (const ColumnName& amount : amounts) row[AmountColumn(amount)] = 0;
     }
     return lines;
+}
+
+bool first_flag(const creport& report, QStringView table, const FlagColumn& flag) {
+    if (!report.context().folder().has(table)) return false;
+    return report.context().folder().read(table).first(flag).value_or(false);
 }
 
 Table saved(const creport& report, QStringView table) {
@@ -170,11 +176,27 @@ Printout whole_form(const creport& report, Section open, const Table& shown) {
     Table parts[] = {printed_expenses(expense_rows, scheme), printed_sources(rows_of(sources, u"kist_738"), scheme),
                      printed_following_years(rows_of(following_years, u"k_738"), scheme)};
 
+    // Printed from the following years, the plan follows the setting of 0503127's column of appropriations: where
+    // the expenses plan nothing in all, their lines of a KOSGU print none; where they do, the budget's first kind
+    // prints no plan at all.
+    const bool plan_by_0503127 = open == following_years && first_flag(report, u"templ27", s_plan);
+    const Decimal planned = expense_rows.has(col::c[4]) ? expense_rows.sum(c[4], is_detail) : Decimal();
+    if (plan_by_0503127 && planned == 0 && expense_rows.has(col::eco_st)) {
+        for (Row line : parts[0]) {
+            if (line.index() < expense_rows.size() && !is_blank(expense_rows[line.index()][col::eco_st]))
+                line[c[4]] = 0;
+        }
+    }
+
     Table all = printed_structure();
     for (const Table& part : parts) all.append(part);
     const Row control = append_control_line(all, scheme, amounts,
                                             [](ConstRow row) { return is_total(row) && is_blank(row[col::kod]); });
     parts[2].append(control);
+    if (plan_by_0503127 && planned != 0 && report.context().settings.qmembase.vidbud_bas == 1) {
+        for (Table& part : parts) part.fill(c[4], 0);
+        all.fill(c[4], 0);
+    }
 
     Decimal filled;
     for (ConstRow row : all) {
