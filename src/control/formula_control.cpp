@@ -146,8 +146,7 @@ void drop_negative_execution(std::deque<Operand>& operands, const FormulaRows& f
 
 }  // namespace
 
-std::map<QString, QString> period_dates(const ControlRun& run) {
-    const int year = run.context.year(), month = run.request.shown_month;
+std::map<QString, QString> period_dates(int year, int month) {
     const auto first_of = [](int month, int year) {
         if (month > 12) return QDate(year + 1, month - 12, 1).toString(u"dd.MM.yyyy");
         return QDate(year, month, 1).toString(u"dd.MM.yyyy");
@@ -156,6 +155,10 @@ std::map<QString, QString> period_dates(const ControlRun& run) {
             {"1", first_of(month + 1, year)},
             {"3", first_of(month + 1, year - 1)},
             {"4", first_of(std::max(month - 2, 1), year)}};
+}
+
+std::map<QString, QString> period_dates(const ControlRun& run) {
+    return period_dates(run.context.year(), run.request.shown_month);
 }
 
 namespace {

@@ -30,7 +30,8 @@ struct EvaluationPolicy;
 // The evaluation of a run between the years.
 EvaluationPolicy between_years_policy(const ControlRun& run);
 // The periods of a run between the years as the dates they stand for, with the month shown in the main window:
-// "0" is "01.01.2026".
+// "0" is "01.01.2026". The formula tables show their periods by the same dates.
+std::map<QString, QString> period_dates(int year, int shown_month);
 std::map<QString, QString> period_dates(const ControlRun& run);
 
 // The digits of `vidbud` that a run between the years takes, by who is chosen.

@@ -10,6 +10,7 @@
 #include "app/turnover_files.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "control/formula_control.h"
 #include "control/line_codes.h"
 #include "control/result.h"
 #include "storage/dbf.h"
@@ -56,15 +57,6 @@ void replace_codes(Table& rows, const TextColumn& column, const std::map<QString
         const auto text = texts.find(row[column].trimmed());
         if (text != texts.end() && (!test || test(row))) row[column] = text->second;
     }
-}
-
-std::map<QString, QString> period_dates(const Context& context, int month, bool with_quarter) {
-    const auto text = [](QDate date) { return date.toString(u"dd.MM.yyyy"); };
-    const QDate reported = context.report_date(month);
-    std::map<QString, QString> dates{
-        {"0", text({context.year(), 1, 1})}, {"1", text(reported)}, {"3", text(reported.addYears(-1))}};
-    if (with_quarter) dates["4"] = text(reported.addMonths(-3));
-    return dates;
 }
 
 // Turnover files.
@@ -132,7 +124,10 @@ Table formula_listing(const Context& context, QStringView table, int month) {
         ControlTables tables(context.folder(), month);
         show_line_codes(rows, tables, context.year());
     } else if (one_of(table, u"mdkgod", u"mdkgod33")) {
-        replace_codes(rows, ngod, period_dates(context, month, table == u"mdkgod"));
+        // As the runs show them; the listing of the institutions' formulas leaves a "4" as it is.
+        std::map<QString, QString> dates = period_dates(context.year(), month);
+        if (table == u"mdkgod33") dates.erase("4");
+        replace_codes(rows, ngod, dates);
     } else if (table == u"mdkufgod") {
         replace_codes(rows, ngod, {{"0", QString::number(context.year() - 1)}, {"1", QString::number(context.year())}});
         replace_codes(rows, ngr, {{"18", "22"}, {"17", "21"}, {"16", "20"}, {"13", "16"}}, equals(kodf, "f_317"));

@@ -22,6 +22,11 @@ TEST_F(ControlListings, FormulasShowLinesAndPeriodsAsPrinted) {
                 ElementsAre("01.01.2018", "01.10.2018", "01.10.2017", "01.07.2018"));
     EXPECT_THAT(lines_of(formula_listing(context, u"mdkgod", 12), {ngod}),
                 ElementsAre("01.01.2018", "01.01.2019", "01.01.2018", "01.10.2018"));
+    // Early in the year a quarter's start is the year's, as the control against last year shows it.
+    EXPECT_THAT(lines_of(formula_listing(context, u"mdkgod", 2), {ngod}),
+                ElementsAre("01.01.2018", "01.03.2018", "01.03.2017", "01.01.2018"));
+    put(u"mdkgod33", {nin, ngod}, {"1|1", "2|4"});
+    EXPECT_THAT(lines_of(formula_listing(context, u"mdkgod33", 9), {ngod}), ElementsAre("01.10.2018", "4"));
 
     put(u"mdkufgod", {nin, kodf, ngr, ngod}, {"1|f_317|13|0", "2|f_317|16|1", "3|f_320|13|1"});
     EXPECT_THAT(lines_of(formula_listing(context, u"mdkufgod", 9), {ngr, ngod}),
