@@ -342,12 +342,16 @@ TEST_F(Form175, ExchangeKeepsEachRowsPartAndCutsTheInnForKeysystems) {
                     {inn, QString("770100000112 ")}});
     package.append(
         {{col::rasdel, 2}, {col::chet, QString("150211226")}, {kodbk, QString::fromStdString(schooling)}, {c[2], 5}});
+    // Section 2 takes the package as it stands; section 1 gives the unknown counterparty ten zeros.
+    const auto second = open("0503175_2");
+    second->take_imported(package, {.source = ImportSource::package});
+    EXPECT_THAT(items(*second, {col::rasdel, arisen, inn}), ElementsAre("3|032026|770100000112", "2||"));
     report->take_imported(package, {.source = ImportSource::package});
-    EXPECT_THAT(items(*report, {col::rasdel, arisen, inn}), ElementsAre("3|032026|770100000112", "2||"));
+    EXPECT_THAT(items(*report, {col::rasdel, arisen, inn}), ElementsAre("3|032026|770100000112", "2||0000000000"));
 
     KeysystemsExport run;
     const Table exported = run_steps(hooks_of(*report).keysystems_steps(), report->rows(), run);
-    EXPECT_THAT(lines_of(exported, {col::rasdel, inn, c[2]}), ElementsAre("3|7701000001|70", "2||5"));
+    EXPECT_THAT(lines_of(exported, {col::rasdel, inn, c[2]}), ElementsAre("3|7701000001|70", "2|0000000000|5"));
 
     // Another program's row finds its part by its KOSGU, and an unknown counterparty gets ten zeros.
     Table foreign = report->rows().structure();

@@ -249,9 +249,10 @@ Printout UnfulfilledObligations::print_proc(const Table& shown) const {
 
 // Other programs give the account of 26 characters with the code in it, dates with dots, and "0" or nothing for an
 // unknown counterparty. A package of our own brings the rows as they were saved, each in its part of the
-// classification.
+// classification; section 1 gives its unknown counterparties ten zeros as well, section 2 takes it as it stands.
 Table UnfulfilledObligations::import_rows(Table rows, const ImportOptions& options) {
     const bool foreign = options.source >= ImportSource::parus && options.source <= ImportSource::keysystems;
+    if (!foreign && section() == 2) return rows;
     for (Row row : rows) {
         if (foreign) {
             obligation_lines::split_long_account(row, kodbk);
@@ -264,7 +265,7 @@ Table UnfulfilledObligations::import_rows(Table rows, const ImportOptions& optio
         }
         row[col::str_num] = item_line;
         row[inn_175] = row[inn_175].trimmed();
-        if (foreign && row[unfulfilled] != 0 && (row[inn_175].isEmpty() || row[inn_175] == u"0")) {
+        if (row[unfulfilled] != 0 && (row[inn_175].isEmpty() || row[inn_175] == u"0")) {
             row[inn_175] = "0000000000";
         }
     }
