@@ -38,8 +38,9 @@ GridColumns listed_columns(const Listing& listing) {
 
 // The window takes the size of its rows and columns, as far as the screen has room for them, so that no empty strip
 // is left beside or under them. Where the window's tools need more room than the columns, the first column of
-// words takes what they leave.
-void fit_to_rows(QDialog& window, Grid& grid) {
+// words takes what they leave. So it does where the heading needs more: a heading broken into lines may break inside
+// the rule that it names, "(гр.7>=гр.8)".
+void fit_to_rows(QDialog& window, Grid& grid, QLabel& heading) {
     QTableView& view = *grid.view();
     const QRect screen = window.screen()->availableGeometry();
     // The window is not shown yet, so its layout is asked directly where the grid goes.
@@ -62,10 +63,15 @@ void fit_to_rows(QDialog& window, Grid& grid) {
     window.resize(640, 480);
     const int most_height = screen.height() * 9 / 10, most_width = screen.width() * 9 / 10;
     const bool scrolls = outside_view().height() + rows > most_height;
+    const int margins = window.layout()->contentsMargins().left() + window.layout()->contentsMargins().right();
+    // The width of the heading on one line, as the label lays it out.
+    heading.setWordWrap(false);
+    const int heading_width = heading.sizeHint().width() + margins;
+    heading.setWordWrap(true);
     const int wanted = outside_view().width() + columns + frames + (scrolls ? bar : 0);
     // Columns too wide for the screen scroll sideways, with a bar of their own under the rows.
     if (wanted > most_width) rows += bar;
-    const int width = std::clamp(wanted, window.minimumSizeHint().width(), most_width);
+    const int width = std::clamp(std::max(wanted, heading_width), window.minimumSizeHint().width(), most_width);
     window.resize(width, 480);
     window.resize(width, std::min(outside_view().height() + rows, most_height));
 }
@@ -101,7 +107,7 @@ void show_listing(QWidget* parent, const Listing& listing) {
     layout->addWidget(heading);
     layout->addWidget(grid, 1);
     layout->addLayout(bottom);
-    fit_to_rows(window, *grid);
+    fit_to_rows(window, *grid, *heading);
     close->setFocus();
     window.exec();
 }

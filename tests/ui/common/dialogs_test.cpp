@@ -338,6 +338,31 @@ TEST(WidgetDialogs, ANarrowListingShowsAllItsTools) {
     EXPECT_EQ(columns, viewport);
 }
 
+// A heading wider than the columns widens the window instead of breaking into lines, which could break inside the
+// rule that it names.
+TEST(WidgetDialogs, AListingKeepsItsHeadingOnOneLine) {
+    const ColumnName section(u"rasd"), kind(u"vid");
+    const Listing listed{
+        .title = "Обнаружено несоответствие в ф.0503127 между колонками, требующее объяснения (гр.5>=гр.9)",
+        .rows = table_of({text_field(section, 4), text_field(kind, 3)}, {"0702|111"}),
+        .columns = {{section, "РПР"}, {kind, "ВР"}}};
+    int heading_height = 0, line = 0, columns = 0, viewport = 0;
+    Modals modals;
+    modals.will_drive("Обнаружено несоответствие в ф.0503127", [&](QWidget& window) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto& heading = *window.findChild<QLabel*>();
+        heading_height = heading.height();
+        line = heading.fontMetrics().lineSpacing();
+        const auto& grid = *window.findChild<Grid*>();
+        for (int column = 0; column < grid.model().columnCount(); ++column) columns += grid.column_width(column);
+        viewport = grid.view()->viewport()->width();
+        static_cast<QDialog&>(window).accept();
+    });
+    WidgetDialogs().list(listed);
+    EXPECT_LT(heading_height, 2 * line);
+    EXPECT_EQ(columns, viewport);
+}
+
 TEST(WidgetDialogs, AFolderIsListedAsAFolderInRussian) {
     const QTemporaryDir folder;
     QFileSystemModel model;
