@@ -740,7 +740,11 @@ TEST_F(MainWindowTest, TheResultsOfActivityShowTheirWholeLineAt1366Pixels) {
 TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReported) {
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.click_organisation(school.inn);
+    // Until a report is opened neither mode is pressed.
+    EXPECT_FALSE(button(anna.window, "Ввод").isChecked());
+    EXPECT_FALSE(button(anna.window, "Свод").isChecked());
     anna.click_node(incomes);
+    EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
     modals.will_press("Сохранить изменения?", "Нет");  // the saved row has no totals
     anna.press("Свод");
     const std::size_t members = anna.window.report()->scope().members.size();
