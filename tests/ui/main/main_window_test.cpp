@@ -967,6 +967,18 @@ TEST_F(MainWindowTest, WithoutAnOrganisationOnlyTheTotalsButtonSavesOthersReport
     EXPECT_THAT(modals.messages, ElementsAre("Пересчет итогов: Пересчитаны итоги для ИНН:\n9801000023.БД"));
 }
 
+// The tab "все" only shows: the batch that totals the organisation's saved reports anew is not offered there.
+TEST_F(MainWindowTest, OnTheTabOfAllKindsNoSavedReportIsTotalledAnew) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.click_organisation(school.inn);
+    EXPECT_TRUE(anna.can_press("Итоги"));
+    OrganisationPanel& panel = anna.window.organisation_panel();
+    anna.window.command([&] { anna.window.choose_tab(panel.tab_count() - 1); });
+    anna.click_organisation(school.inn);
+    ASSERT_NE(anna.window.organisation(), nullptr);
+    EXPECT_FALSE(anna.can_press("Итоги"));
+}
+
 TEST_F(MainWindowTest, FoldingAnotherGroupEndsAConsolidationButKeepsTheReport) {
     put_saved(school.id, {"A|70"});
     put_saved(library.id, {"A|5"});
