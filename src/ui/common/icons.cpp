@@ -18,6 +18,7 @@ constexpr QRgb blue = 0x1f6fc0;
 constexpr QRgb green = 0x1e8449;
 constexpr QRgb red = 0xc0392b;
 constexpr QRgb amber = 0xb9770e;
+constexpr qreal disabled_opacity = 0.45;
 
 // Outlines lie on a square of 24: M x y moves, L x y draws a line, Q cx cy x y a curve, Z closes, R x y w h is a
 // rectangle and O x y r a circle. The body is tinted; the lines are drawn over it.
@@ -136,7 +137,16 @@ public:
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return painted_for(size).pixmap(size, 1.0, mode, state);
+        const QPixmap shown = painted_for(size).pixmap(size, 1.0, mode, state);
+        if (mode != QIcon::Disabled) return shown;
+        // The style greys a glyph by its lightness, which leaves the dark ones (the printer, the calculator) as dark
+        // as when they can be pressed; a faded glyph is told apart whatever its colour.
+        QPixmap faded(shown.size());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(disabled_opacity);
+        painter.drawPixmap(0, 0, shown);
+        return faded;
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {

@@ -85,7 +85,8 @@ MainToolBar::MainToolBar(QWidget* parent) : ToolBar(parent), month(new QComboBox
     addWidget(month_frame);
     addSeparator();
     auto* modes = new QActionGroup(this);
-    entry = modes->addAction(add_toggle({}, "Ввод", "Режим редактирования отчета", true));
+    // Neither mode is pressed until the first report is opened.
+    entry = modes->addAction(add_toggle({}, "Ввод", "Режим редактирования отчета"));
     consolidation = modes->addAction(add_toggle({}, "Свод", "Режим расчета сводов"));
     addSeparator();
     add_report_buttons();
@@ -143,7 +144,8 @@ void MainToolBar::follow(const WindowState& state, int month_shown) {
                                                " palette(mid); border-radius: 3px; padding: 2px 6px }";
     if (month->styleSheet() != sheet) month->setStyleSheet(sheet);
 
-    (state.consolidating ? consolidation : entry)->setChecked(true);
+    if (state.report_open || consolidation->isChecked())
+        (state.consolidating ? consolidation : entry)->setChecked(true);
     for (const auto& [action, enabled] : {
              std::pair(entry, state.report_open),
              {consolidation, state.report_open && state.can_consolidate},

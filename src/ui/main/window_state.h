@@ -41,10 +41,11 @@ struct WindowState {
     bool can_create() const { return editing() && !has_rows; }
     bool can_pick_codes() const { return editing() && has_picker; }
     bool can_calculate() const { return editing() || (report_open && consolidating); }
-    // Without a report or without an organisation it recalculates saved reports in a batch, which writes.
+    // Without a report or without an organisation it recalculates saved reports in a batch, which writes: not on the
+    // tab "все", where nothing is written.
     bool can_total() const {
         if (entering()) return report_month;
-        return report_month && !view_only && !consolidating && (report_open || organisation_chosen);
+        return report_month && !view_only && !all_kinds && !consolidating && (report_open || organisation_chosen);
     }
     bool can_add_row() const { return editing() && adds_rows; }
     bool can_remove_row() const { return editing() && removes_rows; }

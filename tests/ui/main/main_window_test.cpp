@@ -740,7 +740,11 @@ TEST_F(MainWindowTest, TheResultsOfActivityShowTheirWholeLineAt1366Pixels) {
 TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReported) {
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.click_organisation(school.inn);
+    // Until a report is opened neither mode is pressed.
+    EXPECT_FALSE(button(anna.window, "Ввод").isChecked());
+    EXPECT_FALSE(button(anna.window, "Свод").isChecked());
     anna.click_node(incomes);
+    EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
     modals.will_press("Сохранить изменения?", "Нет");  // the saved row has no totals
     anna.press("Свод");
     const std::size_t members = anna.window.report()->scope().members.size();
@@ -961,6 +965,18 @@ TEST_F(MainWindowTest, WithoutAnOrganisationOnlyTheTotalsButtonSavesOthersReport
 
     anna.press("Итоги");
     EXPECT_THAT(modals.messages, ElementsAre("Пересчет итогов: Пересчитаны итоги для ИНН:\n9801000023.БД"));
+}
+
+// The tab "все" only shows: the batch that totals the organisation's saved reports anew is not offered there.
+TEST_F(MainWindowTest, OnTheTabOfAllKindsNoSavedReportIsTotalledAnew) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.click_organisation(school.inn);
+    EXPECT_TRUE(anna.can_press("Итоги"));
+    OrganisationPanel& panel = anna.window.organisation_panel();
+    anna.window.command([&] { anna.window.choose_tab(panel.tab_count() - 1); });
+    anna.click_organisation(school.inn);
+    ASSERT_NE(anna.window.organisation(), nullptr);
+    EXPECT_FALSE(anna.can_press("Итоги"));
 }
 
 TEST_F(MainWindowTest, FoldingAnotherGroupEndsAConsolidationButKeepsTheReport) {
