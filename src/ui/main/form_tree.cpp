@@ -41,15 +41,18 @@ void FormTree::set_nodes(const std::vector<FormNode>& nodes) {
         if (item->isExpanded()) unfolded.insert(form.form_num);
     }
     const std::optional<FormRow> current = currentItem() ? std::optional(forms_.at(currentItem())) : std::nullopt;
+    const bool was_in_sight = currentItem() && viewport()->rect().intersects(visualItemRect(currentItem()));
     const int place = verticalScrollBar()->value();
     forms_.clear();
     clear();
     add_nodes(nodes, invisibleRootItem(), unfolded);
     QTreeWidgetItem* item = current ? item_of(*current) : nullptr;
     if (item) setCurrentItem(item);
-    // The rows stay where they were on the screen, so that the next click finds what the user aimed at.
+    // The rows stay where they were on the screen, so that the next click finds what the user aimed at. A chosen
+    // node that was in sight stays in sight, though the tree of another kind of support puts more rows above it.
     executeDelayedItemsLayout();
     verticalScrollBar()->setValue(place);
+    if (item && was_in_sight) scrollToItem(item);
 }
 
 void FormTree::add_nodes(const std::vector<FormNode>& nodes, QTreeWidgetItem* parent, const QSet<QString>& unfolded) {

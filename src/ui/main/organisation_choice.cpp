@@ -49,8 +49,8 @@ bool OrganisationFilter::passes(const Organisation& organisation) const {
     if (!is_of_kind(organisation, kind)) return false;
     if (text.isEmpty()) return true;
     if (by_consolidated_inn) return organisation.innsv.startsWith(text);
-    return organisation.inn.contains(text) || organisation.innsv.contains(text) ||
-           organisation.org_name.contains(text, Qt::CaseInsensitive);
+    // As typed: "Школа" finds the schools that are named so, not every name with "школа" in it.
+    return organisation.inn.contains(text) || organisation.innsv.contains(text) || organisation.org_name.contains(text);
 }
 
 std::vector<Organisation> select_orgs(const Context& context, const std::vector<Organisation>& listed,

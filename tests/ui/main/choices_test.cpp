@@ -67,6 +67,9 @@ TEST(OrganisationChoice, TheFilterSearchesTheInnTheConsolidatedInnAndTheName) {
     for (const auto& [filter, shown] : std::vector<std::pair<OrganisationFilter, Ids>>{
              {{.text = "77"}, {1, 2, 3, 4}},
              {{.text = "77", .by_consolidated_inn = true}, {2}},
+             // The letters are taken as typed.
+             {{.text = "Школа"}, {3, 5}},
+             {{.text = "школа"}, {}},
              {{.text = ""}, {1, 2, 3, 4, 5}},
          }) {
         Ids passed;
