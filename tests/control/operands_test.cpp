@@ -372,6 +372,28 @@ TEST_F(Gathering, ConsolidatedReport) {
                                                    {"f_324.1|0|Всего||5||", ""}});
 }
 
+// An expense operand of 0503317 by a section or a kind of expenses that finds no line is zero within its part; any
+// other that finds nothing is zero with the constant 0, as those of the other parts are. What is found keeps its part.
+TEST_F(Gathering, ConsolidatedExpensesWithoutALineKeepTheirPartWhereTheyNameASectionOrAKind) {
+    save(u"kras_317", "kod|calc_mark|c6", {"9|00001130000000000244|F|1"});
+    const Lines rows{"f_317|2|0104||6",  "f_317|2|0104|244|6", "f_317|2|853||6",
+                     "f_317|2|853|01|6", "f_317|2|853|0104|6", "f_317|2|00079000000000000000||6",
+                     "f_317|3|810||6",   "f_317|2|0113||6"};
+    set_formulas("kodf|suma|nstr|kod|ngr", rows);
+    ControlRun run(context, request({}), sink, ControlRun::Of::consolidated_report);
+    const FormulaRows formulas = read_formulas(run.tables.whole(immdk1));
+    operands::Scope scope(run, formulas);
+    Operands gathered;
+    gather(consolidated_report_blocks(scope), formulas, run.tables, context.names(), gathered);
+
+    Lines constants(rows.size());
+    for (const Operand& operand : gathered.all) {
+        constants[operand.formula->nin - 1] +=
+            operand.value.to_string().toStdString() + "|" + std::to_string(operand.constant);
+    }
+    EXPECT_THAT(constants, ElementsAre("0|2", "0|2", "0|2", "0|2", "0|0", "0|0", "0|0", "1|2"));
+}
+
 // A code of 0503369 holds the account in characters 2 to 6 and the ending of the budget code in 15 to 17.
 TEST_F(Gathering, ConsolidatedInformationForms) {
     subject = ControlRun::Of::consolidated_report;

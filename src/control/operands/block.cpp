@@ -259,7 +259,10 @@ private:
                       .constant = block_.constant == Constant::zero ? 0 : taken.formula->suma};
         std::vector<Match> found = matches(taken, blank);
         if (found.empty() && taken.gets_zero && share.gets_zeros) {
-            if (block_.constant == Constant::zero_when_missing) blank.constant = 0;
+            const auto& keeps = block_.zeros_keep_constant;
+            if (block_.constant == Constant::zero_when_missing && !(keeps && (*keeps)(*taken.formula))) {
+                blank.constant = 0;
+            }
             found.push_back({blank, {}});
         }
         for (auto& [operand, rows] : found) {

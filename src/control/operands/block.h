@@ -93,6 +93,8 @@ struct Block {
     std::function<void(Names&)> add_names = {};    // for conditions
 
     Constant constant = Constant::of_formula;
+    // Of Constant::zero_when_missing: the formula rows whose zero keeps their constant all the same.
+    std::optional<OfFormula> zeros_keep_constant = {};
 
     // Who gets a zero for which formula rows when nothing matched. By default `of`, for `formulas`.
     std::optional<Holders> zeros_to = {};

@@ -125,7 +125,8 @@ Block execution_317(const Scope& scope, int rasdel) {
     block.rules = rules;
     block.adding = Adding::rows_summed;
     block.heeds_abs = rasdel != 1;
-    if (rasdel == 2) block.constant = Constant::of_formula;
+    // An operand by a section or by a kind of expenses that finds no line is zero in its own part.
+    if (rasdel == 2) block.zeros_keep_constant = nstr.length(4) || (nstr.length(3) && (kod.empty() || kod.length(2)));
     return block;
 }
 
