@@ -118,6 +118,17 @@ TEST_F(Deviations, ASchemeAskingForColumn4TwiceSavesTheRowsUntotalled) {
                 ElementsAre("00010102010010000110|0|0", "00001020110100590244|0|0"));
 }
 
+// The calculation lays out the form anew: where the execution reports of the month hold nothing, the lines saved
+// before do not stay on the screen as if calculated.
+TEST_F(Deviations, ACalculationFromNothingLeavesNoLineOfTheSavedForm) {
+    store(u"g_164", school, saved, {"2||200|2000|900|1800||", "2|00001020110100590244|200|1000|900|850|02|Экономия"});
+    const auto report = open("0503164");
+    ASSERT_FALSE(report->rows().empty());
+    report->calculate().show(dialogs);
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_THAT(dialogs.messages, Contains(HasSubstr("Для расчёта нет данных")));
+}
+
 TEST_F(Deviations, TheCalculationListsTheExpensesBelowTheQuartersThresholdWithTheirReasonsKept) {
     // A recipient's plan is its limits.
     store(u"kras_127", school, expenses_127,
