@@ -89,6 +89,17 @@ TEST_F(Results, TheSummaryLineComesFromTheReportWhoseExpensesAreListed) {
                 ElementsAre("7000|5500"));
 }
 
+// The chief administrator's chapter code is as short as a budget's, and still its expenses are those of its 0503127:
+// the totals bring in its summary line from there, as the calculation does.
+TEST_F(Results, TheChiefAdministratorsTotalsTakeTheSummaryLineFromIts0503127) {
+    store(u"kras_127", chief, expenses_127, {"0702|01102L3040|244|7000|5500|F|2000001", "|||7000|5500|T|2000000"});
+    store(u"g_162", chief, saved, {"0702|01102L3040|Обучающиеся|чел.|120|600|110|540|0"});
+    const auto report = open("0503162", chief);
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 898989)), {col::kod, col::c[5], col::c[7]}),
+                ElementsAre("Итого расходов по Cводной бюджетной росписи|7000|5500"));
+}
+
 // The chief administrator sums its recipients' indicators in any quarter it opens, not only in the report month:
 // September's pupils are 100 + 20, planned for 500 + 100 and paid 450 + 90. Its own 0503127 of the month does not
 // come into it.

@@ -118,6 +118,17 @@ TEST_F(Deviations, ASchemeAskingForColumn4TwiceSavesTheRowsUntotalled) {
                 ElementsAre("00010102010010000110|0|0", "00001020110100590244|0|0"));
 }
 
+// The calculation lays out the form anew: where the execution reports of the month hold nothing, the lines saved
+// before do not stay on the screen as if calculated.
+TEST_F(Deviations, ACalculationFromNothingLeavesNoLineOfTheSavedForm) {
+    store(u"g_164", school, saved, {"2||200|2000|900|1800||", "2|00001020110100590244|200|1000|900|850|02|Экономия"});
+    const auto report = open("0503164");
+    ASSERT_FALSE(report->rows().empty());
+    report->calculate().show(dialogs);
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_THAT(dialogs.messages, Contains(HasSubstr("Для расчёта нет данных")));
+}
+
 TEST_F(Deviations, TheCalculationListsTheExpensesBelowTheQuartersThresholdWithTheirReasonsKept) {
     // A recipient's plan is its limits.
     store(u"kras_127", school, expenses_127,
@@ -323,6 +334,29 @@ TEST_F(Deviations, KristaExpensesReplaceColumn4OfTheSavedForm) {
     // The saved 244 keeps no column 4; 247 takes both imported rows, 500; the two totals of line 200 become one.
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 2)), {col::kod, col::c[4], c8}),
                 ElementsAre("|500|", "00001020110100590244|0|02", "00001020110100590247|500|"));
+}
+
+// A scheme that counts no characters of the code keeps the whole code, as the calculation does: expenses of two
+// sections stay apart, and each income takes its own name.
+TEST_F(Deviations, KristaKeepsWholeCodesWhereTheSchemeCountsNoCharacters) {
+    set_option(u"templ64", scheme_col::kol_zn, 0, [](ConstRow line) { return line[col::rasdel] <= 2; });
+    set_option(u"templ64", FlagColumn(u"voc_kosgu"), true, equals(col::rasdel, 2));
+    const auto report = open("0503164");
+    report->take_imported(rows_of(report->rows().structure(), {col::kod, col::c[4]},
+                                  {"00001020110100590244|300", "00007020110100590244|200"}),
+                          {.source = ImportSource::krista});
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 2)), {col::kod, col::c[4]}),
+                ElementsAre("|500", "00001020110100590244|300", "00007020110100590244|200"));
+
+    report->take_imported(rows_of(report->rows().structure(), {col::kod, col::c[3], col::c[31]},
+                                  {"00010102010010000110|1000|1000", "00011105035050000120|100|100"}),
+                          {.source = ImportSource::krista});
+    EXPECT_THAT(
+        lines_of(report->rows().filter(equals(col::rasdel, 1)).filter(is_detail), {col::kod, col::k_name}),
+        ElementsAre("00010102010010000110|Налог на доходы физических лиц с доходов, источником которых является "
+                    "налоговый агент",
+                    "00011105035050000120|Доходы от сдачи в аренду имущества, находящегося в оперативном "
+                    "управлении органов управления муниципальных районов и созданных ими учреждений"));
 }
 
 // A workbook of Криста, read by its map, brings the plan by quarters and the expense codes in parts, as its XML files

@@ -60,6 +60,9 @@ private:
     // The execution report whose expenses the calculation lists: 0503117 of the budgets and of the financial body's
     // own budget, 0503127 of everyone else.
     bool lists_117() const;
+    // The report of the summary line that the totals bring in: 0503117 where the INN is a budget's code, shorter than
+    // an institution's. A chief administrator's chapter code is as short, and its report is 0503127.
+    bool totals_from_117() const;
     // The expenses of the whole execution report of the month, as the summary line; none without its total line.
     std::optional<Table> summary(bool from_117) const;
     CodePicker picker(QString form_voc, ColumnName taken) const;
@@ -159,6 +162,12 @@ bool f_162::lists_117() const {
            (type == OrganisationType::financial_body && !inn.isEmpty() && inn == context().KodB());
 }
 
+bool f_162::totals_from_117() const {
+    const OrganisationType type = context().OrgType();
+    if (type == OrganisationType::administrator || type == OrganisationType::chief_administrator) return false;
+    return organisation().inn.trimmed().size() < 10;
+}
+
 std::optional<Table> f_162::summary(bool from_117) const {
     const Table lines =
         folder()
@@ -247,7 +256,7 @@ Table f_162::itog_click(Table rows, const Totals&) {
         }
     }
     if (!rows.any(is_summary)) {
-        if (const auto line = summary(organisation().inn.trimmed().size() < 10)) rows.append(working_form(*line));
+        if (const auto line = summary(totals_from_117())) rows.append(working_form(*line));
     }
     claim_unowned(rows);
 

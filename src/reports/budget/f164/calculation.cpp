@@ -94,7 +94,6 @@ Calculation f_164::from_postings() {
     }
     form = with_saved_reasons(form, saved_rows(month()), lines);
     form.erase_if([](ConstRow row) { return !has_amounts(row, {approved, communicated, executed}); });
-    if (form.empty()) return {};
     return Calculation::of(form);
 }
 

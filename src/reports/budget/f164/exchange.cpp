@@ -29,6 +29,13 @@ QString zeros_before(const QString& text, int width) {
     return text.trimmed().right(width).rightJustified(width, u'0');
 }
 
+// The characters of an imported code that a section keeps after the administrator, of the fourteen before the
+// analytic group: a section that counts none keeps them all, as the calculation does.
+int kept_of_code(const Scheme& scheme, int rasdel) {
+    const int counted = scheme.kept_characters(rasdel);
+    return counted == 0 ? 14 : std::min(counted, 14);
+}
+
 // A total line's code by its section: incomes, expenses, the result of execution, sources.
 QString total_code(int rasdel) {
     const std::array prefixes{u"00085"_s, u"00096"_s, u"00079"_s, u"00090"_s};
@@ -142,7 +149,7 @@ Table f_164::merged_with_saved(const Table& rows, const Scheme& scheme, const Im
 
 Table f_164::krista_expenses(Table rows, const Scheme& scheme) {
     const bool with_kosgu = scheme.section_option(expenses, voc_kosgu);
-    const int kept = std::min(scheme.kept_characters(expenses), 14);
+    const int kept = kept_of_code(scheme, expenses);
     const QString kppp = context().kppp();
     const bool takes_kppp = option(scheme_col::voc_adm) && scheme.option(scheme_col::voc_adm1) && !kppp.isEmpty();
     Table lines = rows.filter([](ConstRow row) { return !row[communicated].is_zero() && !is_blank(row[col::kod]); });
@@ -163,7 +170,7 @@ Table f_164::krista_expenses(Table rows, const Scheme& scheme) {
 
 Table f_164::krista_income(Table rows, const Scheme& scheme) {
     const bool with_kosgu = scheme.section_option(income, voc_kosgu);
-    const int kept = scheme.kept_characters(income);
+    const int kept = kept_of_code(scheme, income);
     const QString kppp = context().kppp();
     const bool takes_kppp = option(scheme_col::voc_adm) && scheme.option(scheme_col::voc_adm1) && !kppp.isEmpty();
     const bool keeps_sub_kind = option_of(folder().read(from_117() ? u"templ17" : u"templ27"), scheme_col::voc_kodp);
