@@ -57,7 +57,7 @@ public:
     void add(const FormRow& form, const QString& markers) {
         const bool opens_accounts = form.handling.listed_under_group && !std::exchange(has_accounts_, true);
         entries_ << (opens_accounts ? form.parent_n + ':' : QString()) +
-                        (form.is_account() ? form.form_num.trimmed() : form.caption()) + markers;
+                        (form.is_account() ? form.form_num.trimmed() : form.caption()) + separated(markers);
         markers_ += markers;
     }
 
@@ -68,6 +68,11 @@ public:
     }
 
 private:
+    // A marker in brackets follows the form's name at once, a remark in words stands apart from it.
+    static QString separated(const QString& markers) {
+        return markers.isEmpty() || markers.front() == u'(' || markers.front() == u' ' ? markers : u' ' + markers;
+    }
+
     QStringList entries_;
     QString markers_;
     bool has_accounts_ = false;

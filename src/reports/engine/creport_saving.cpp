@@ -38,6 +38,7 @@ bool creport::passes_save_check() {
     clean_texts(rows_, policy.cleaned_texts);
     if (policy.del_save_kont) rows_.erase_if(policy.del_save_kont);
     if (policy.checks_totals) run_totals();
+    if (!in_window() && policy.marks_in_batch && rows_.find(policy.marks_in_batch)) mark(policy.soer);
 
     const auto blocking = policy.kont_save ? std::as_const(rows_).find(policy.kont_save) : std::nullopt;
     if (!blocking) return true;

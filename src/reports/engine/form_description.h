@@ -22,6 +22,7 @@ struct SavePolicy {
     bool checks_totals = false;      // kont_save looks at fresh totals
     bool saves_in_batch = false;     // without a window the report is only marked, and saved all the same
     bool only_warns = false;         // never refused: the window shows the message, a batch marks the report
+    RowTest marks_in_batch = {};     // rows that only mark the report in a batch: the window saves them unasked
     RowTest del_save = {};           // the rows that are saved; none: all
     ReasonTexts cleaned_texts = {};  // typed texts that are cleaned before anything else
 };

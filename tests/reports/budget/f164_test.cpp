@@ -100,6 +100,13 @@ TEST_F(Deviations, SavesReasonsCleanedAndRefusesNothingForAMissingReasonCode) {
     // check sets.
     ASSERT_TRUE(report->save_click().done);
     EXPECT_THAT(lines_of(stored(u"g_164").filter(is_detail), {c8, c9}), ElementsAre("|Экономияпо торгам \" \"Заря\""));
+
+    // A batch saves it too, and lists it with its remark until the code is chosen.
+    const Outcome in_batch = open("0503164", school, Caller::batch)->save_click();
+    EXPECT_TRUE(in_batch.done);
+    EXPECT_EQ(in_batch.soer, "Не заполнен код причины отклонения по 2 разделу");
+    store(u"g_164", school, saved, {"2|00001020110100590244|200|1000|900|850|02|Экономия"});
+    EXPECT_EQ(open("0503164", school, Caller::batch)->save_click().soer, "");
 }
 
 // A scheme that asks for column 4 both from the plan and from the limits totals nothing: the save says so and keeps

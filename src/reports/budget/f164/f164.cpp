@@ -159,13 +159,16 @@ FormDescription f_164::describe() const {
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either, .report_month_only = true},
         // The save is refused for rows whose error code begins with 4, a digit that the totals never set: as it
-        // stands, nothing is refused, and a missing reason only colours its cell.
-        .saving = {.kont_save = [](ConstRow row) { return QString::number(row[col::id]).startsWith(u'4'); },
-                   .refusal = {"По разделу 2 не заполнен код причины отклонений", "Запись не может быть осуществлена"},
-                   .soer = "Не заполнен код причины отклонения по 2 разделу",
-                   .checks_totals = true,
-                   .saves_in_batch = true,
-                   .cleaned_texts = {{reason}}},
+        // stands, nothing is refused, and a missing reason only colours its cell. A batch lists the form with its
+        // remark where an expense line lacks its reason code.
+        .saving = {
+            .kont_save = [](ConstRow row) { return QString::number(row[col::id]).startsWith(u'4'); },
+            .refusal = {"По разделу 2 не заполнен код причины отклонений", "Запись не может быть осуществлена"},
+            .soer = "Не заполнен код причины отклонения по 2 разделу",
+            .checks_totals = true,
+            .saves_in_batch = true,
+            .marks_in_batch = [](ConstRow row) { return row[col::rasdel] == expenses && wrong_reason_code(row); },
+            .cleaned_texts = {{reason}}},
         .traits = {.groups_by_reasons = true},
         .prints = {print("f_164", figures), print("f_164p", named)},
     };
