@@ -148,15 +148,15 @@ TEST_F(Form127b, SourcesWithoutAPlanAreEmptiedButNotBeforeItCanBeEntered) {
     store(u"bist_127", school, coded, {loan + "|0|70"});
     EXPECT_TRUE(open("0503127b_i")->rows().empty());
 
-    // Expenses in 0503127 do not open the code picker by themselves: the report opens empty, and is created on asking.
+    // Whoever has expenses in 0503127 has the report created as it opens: with no earlier month to take over, in the
+    // code picker; the codes picked wait for their plan. A batch is offered nothing.
     store(u"kras_127", library, expense, {"901|0104|0110100001|121|400|380|170|2000001"});
-    const auto report = open("0503127b_i", library);
-    EXPECT_TRUE(report->rows().empty());
-    EXPECT_FALSE(report->changed());
+    EXPECT_TRUE(open("0503127b_i", library, Caller::batch)->rows().empty());
     EXPECT_TRUE(dialogs.pick_requests.empty());
     dialogs.will_pick(folder().read(u"ist_fin").filter(equals(col::kod, "00001020000050000710")));
     dialogs.will_answer("Изменить схему отчета?", Answer::yes);
-    ASSERT_TRUE(report->create().done);
+    const auto report = open("0503127b_i", library);
+    EXPECT_EQ(dialogs.pick_requests.size(), 1u);
     const auto picked = report->rows().find(equals(col::kod, "00001020000050000710"));
     ASSERT_TRUE(picked);
     report->edit(picked->index(), col::plan, 50);

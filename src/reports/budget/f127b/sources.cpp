@@ -1,5 +1,6 @@
 // 0503127b, sources of financing.
 
+#include "app/row_terms.h"
 #include "reports/budget/f127/sources_127.h"
 #include "reports/budget/f127b/f127b.h"
 #include "reports/engine/exchange_hooks.h"
@@ -36,10 +37,16 @@ private:
 
 const ReportClass<f_127bi> registered("f_127bi");
 
-// Unlike 0503127, whose sources start from the scheme, a new report here starts in the code picker; so opening an
-// empty one only lays out the lines that the execution's totals give, and the picker waits for "Создать отчет".
+// Whoever has reported the execution of the month has its assignments to report too. An empty report is first
+// totalled, which lays out the lines that the execution's totals give; if that leaves it empty, the window then
+// creates it as "Создать отчет" would: from an earlier month, or else in the code picker.
 void f_127bi::after_load() {
-    if (!saved_section(u"kras_127").empty() && (rows().empty() || !in_window())) run_totals();
+    const bool was_empty = rows().empty();
+    if (!saved_section(u"kras_127").empty() && (was_empty || !in_window())) run_totals();
+    const bool has_execution = saved_section(u"kras_127").any(is_detail) || saved_section(u"kdoh_127").any(is_detail);
+    if (was_empty && rows().empty() && has_execution && in_window() && editable()) {
+        propose("Создать отчет", [this] { new_templ(); });
+    }
 }
 
 // Only a row with a code has one to replace: the scheme's lines keep their place. Until the next totals, added codes
