@@ -48,6 +48,7 @@ Filler group_filler(const FillerRun& run) {
 }
 
 bool prepare(FillerRun& run) {
+    if (!has_needed_file(run)) return false;
     const bool of_financial_body = is_budget(run) && run.context.OrgType() > OrganisationType::chief_administrator;
     run.context.dialogs().notice(of_financial_body ? "Расчёт формы " : "Выполняется расчёт формы ");
     if (!read_month(run, columns_read_for(run.fali))) return false;

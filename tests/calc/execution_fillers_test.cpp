@@ -400,6 +400,8 @@ TEST_F(Fillers, AFailedRunNamesItsCauseAndChangesNoReport) {
     put(u"kdoh_127", {col::org_id, col::month_n, col::k_fact}, {"1|3|3"});
     EXPECT_EQ(calculate("kdoh_127").end, Calculation::End::failed);
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("не сформирован файл")));
+    // A run that is refused for want of a file is not said to be running.
+    EXPECT_THAT(dialogs.notices, testing::Each(testing::Not(HasSubstr("асчёт формы"))));
 
     write_postings(income_entry, {"121002131|120531660|100|" + services});
     put(u"ndnk", {bch, dk, IntColumn(u"f1271b"), IntColumn(u"f1273b"), TextColumn(u"u1273b")},

@@ -41,10 +41,7 @@ bool find_files(FillerRun& run) {
     if (file_exists(run.fot)) return true;
 
     const bool is_chapter_code = run.finn.size() == 3;
-    if (needs_own_turnover_file(run.context, run.finn)) {
-        report_missing_file(run.context, run.finn, run.fot);
-        return false;
-    }
+    if (!has_needed_file(run)) return false;
     if (run.fil.isEmpty()) {
         return refuse(run, run.finn.isEmpty() ? "Не сформирован файл с отчётными данными"
                                               : "Расчёт для данной организации не предусмотрен.");
@@ -198,6 +195,13 @@ bool tag(Postings& postings, const QString& instruction, QStringView digits, boo
 bool needs_own_turnover_file(const Context& context, const QString& inn) {
     const QString code = inn.trimmed();
     return !code.isEmpty() && code.size() != 3 && context.KodB() != budget_without_own_files;
+}
+
+bool has_needed_file(const FillerRun& run) {
+    const QString file = own_turnover_file(run.context.workplace.dfoxusf, run.grinn);
+    if (!needs_own_turnover_file(run.context, run.finn) || file_exists(file)) return true;
+    report_missing_file(run.context, run.finn, file);
+    return false;
 }
 
 void report_missing_file(const Context& context, const QString& inn, const QString& file) {

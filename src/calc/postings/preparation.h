@@ -11,6 +11,9 @@ void report_missing_file(const Context& context, const QString& inn, const QStri
 // Whether the calculation of this INN (or code) stops without a turnover file of its own. A chapter's postings are in
 // the budget's file, and so are those of every organisation of a budget whose organisations keep no files.
 bool needs_own_turnover_file(const Context& context, const QString& inn);
+// False, and the user told so, when the run's organisation needs a turnover file of its own and has none. Asked before
+// the calculation is said to run.
+bool has_needed_file(const FillerRun& run);
 
 // Finds the files and reads the month into `q255`. False when it cannot, and the user has been told why.
 // With `columns`, only these are read besides what the preparation itself needs.
