@@ -179,8 +179,13 @@ bool ReportFrame::consolidate(const Scope& scope, Layout layout) {
         columns_ = std::move(result.columns);
         consolidated_ = result.rows;
         is_cross_ = one_of(layout, Layout::by_organisation, Layout::by_month);
+        const FormDescription& form = report_->description();
         GridColumns columns;
-        for (const ReportColumn& column : columns_) columns.push_back(grid_column(report_->description(), column));
+        for (const ReportColumn& column : columns_) {
+            // A line that the scheme leaves out of a column holds nothing there, in a consolidation as in a report.
+            columns.push_back(grid_column(form, column));
+            columns.back().blocked = [&form, column](ConstRow row) { return is_blocked(form, column, row); };
+        }
         grid_->set_base_filter({});
         grid_->set_content(result.rows, std::move(columns));
         let_name_give_way(*grid_);

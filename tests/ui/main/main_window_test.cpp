@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "app/codes.h"
 #include "app/session.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
@@ -759,6 +760,34 @@ TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReporte
     EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
     EXPECT_EQ(anna.window.reported_members(), 0u);
     EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
+}
+
+// The result of execution has no plan and no limits on the form: its scheme masks them, and the consolidation
+// leaves those cells blank as the report does, while it shows the incomes less the expenses.
+TEST_F(MainWindowTest, AConsolidationLeavesBlankTheCellsThatALinesMaskRulesOut) {
+    Table rows = rows_of(folder().structure(u"kras_127"),
+                         {col::ved, col::rasd, col::cst, col::vid, col::plan, ColumnName(u"limit"), col::k_fact},
+                         {"901|0104|9900000110|121|100|100|80"});
+    rows.fill(col::org_id, school.id);
+    rows.fill(col::month_n, 12);
+    rows.fill(col::str_num, vvsras + 1);
+    folder().transact([&](Transaction& change) { change.append(u"kras_127", rows); });
+    // The incomes come into the result by their total line.
+    put_saved(school.id, {"00085000000000000000|70"});
+    folder().transact([&](Transaction& change) {
+        change.update(u"kdoh_127", {}, [](Row row) {
+            row[col::str_num] = 1000100;
+            row[col::k_fact] = 30;
+        });
+    });
+
+    anna.click_organisation(school.inn);
+    anna.click_node(u"0503127_r");
+    modals.will_press("Сохранить изменения?", "Нет");
+    anna.press("Свод");
+    const Columns shown{col::schem_str, col::plan, ColumnName(u"limit"), col::k_fact};
+    EXPECT_THAT(shown_lines(anna.grid(), shown),
+                AllOf(Contains("200|100.00|100.00|80.00"), Contains("450|-|-|-50.00")));
 }
 
 // The library, with `column` of its directory row set to `value`, has saved the incomes; the school asks for «Свод»
