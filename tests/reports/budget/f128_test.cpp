@@ -302,6 +302,19 @@ TEST_F(Form128, EveryPartPrintsTheWholeForm) {
     EXPECT_TRUE(empty->print_proc(empty->rows()).tables.front().empty());
 }
 
+// The grid that hides the total lines hides the total of expenses from the print, but not from line 999.
+TEST_F(Form128, LineNineHundredNinetyNineCountsTheTotalThatTheGridHides) {
+    save_all_parts();
+    store(u"bras_128", school, expense, {article + "111|100|90", article + "119|30|30"});
+    for (const char* form : {"0503128_r", "0503128b"}) {
+        const auto report = open(form);
+        const Table printed = report->print_proc(details_of(*report)).tables.front();
+        EXPECT_TRUE(is_detail(printed.front())) << form;
+        // Columns 4 and 5: the expenses' 130 and 120, the sources' 7 and 0, and 1 000 and 0 of part 3.
+        EXPECT_EQ(lines_of(printed, {col::schem_str, c[4], c[5]}).back(), "999|1137|120") << form;
+    }
+}
+
 // Column 4 that is not published counts for nothing: part 1 of a report of appropriations alone prints as a form
 // without figures, part 3 prints its lines whatever they hold.
 TEST_F(Form128, AppropriationsThatAreNotPublishedAreNoFigures) {
