@@ -14,16 +14,10 @@ namespace zelmina {
 using namespace obligation_col;
 using namespace scheme_col;
 
-// A grid that hides the total lines leaves them out of the print, but line 999 counts the total of expenses all the
-// same: without it the line would add up the other two parts alone.
 Printout ObligationExpenses::print_proc(const Table& shown) const {
     const ObligationsPrint print(*this);
-    const bool hides_totals = org_id() != 0 && !shown.any(is_total);
-    Table counted = shown;
-    if (hides_totals) counted.append(rows().filter(is_total));
-    Table lines = print.whole(print.expenses(counted), print.saved_sources(), print.saved_following_years());
-    lines.erase_if([&](ConstRow line) { return line.index() >= shown.size() && line.index() < counted.size(); });
-    return {.tables = {lines}};
+    return {.tables = {print.whole(print.expenses(shown), print.saved_sources(), print.saved_following_years(),
+                                   print.expenses(print.hidden_totals(shown)))}};
 }
 
 void ObligationExpenses::new_templ() {
