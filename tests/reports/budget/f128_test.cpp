@@ -302,6 +302,20 @@ TEST_F(Form128, EveryPartPrintsTheWholeForm) {
     EXPECT_TRUE(empty->print_proc(empty->rows()).tables.front().empty());
 }
 
+// The grid that hides the total lines hides the open part's totals from the print, but not from line 999.
+TEST_F(Form128, LineNineHundredNinetyNineCountsTheTotalsThatTheGridHides) {
+    save_all_parts();
+    store(u"bras_128", school, expense, {article + "111|100|90", article + "119|30|30"});
+    for (const char* form : {"0503128_r", "0503128b", "0503128_3"}) {
+        const auto report = open(form);
+        const Table whole = report->print_proc(report->rows()).tables.front();
+        const Table printed = report->print_proc(details_of(*report)).tables.front();
+        EXPECT_EQ(printed.size(), whole.size() - report->rows().count(is_total)) << form;
+        // Columns 4 and 5: the expenses' 130 and 120, the sources' 7 and 0, and 1 000 and 0 of part 3.
+        EXPECT_EQ(lines_of(printed, {col::schem_str, c[4], c[5]}).back(), "999|1137|120") << form;
+    }
+}
+
 // Column 4 that is not published counts for nothing: part 1 of a report of appropriations alone prints as a form
 // without figures, part 3 prints its lines whatever they hold.
 TEST_F(Form128, AppropriationsThatAreNotPublishedAreNoFigures) {

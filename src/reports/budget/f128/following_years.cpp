@@ -82,8 +82,10 @@ Table f_1283::itog_click(Table rows, const Totals&) {
 
 Printout f_1283::print_proc(const Table& shown) const {
     const ObligationsPrint print(*this);
+    Table hidden = print.hidden_totals(shown);
+    if (!hidden.empty()) hidden = print.following_years(hidden);
     return {.tables = {print.whole(print.or_scheme_lines(print.saved_expenses(), expenses_part), print.saved_sources(),
-                                   print.following_years(shown))}};
+                                   print.following_years(shown), hidden)}};
 }
 
 // Криста numbers the lines by their printed codes.

@@ -16,7 +16,8 @@ using namespace scheme_col;
 
 Printout ObligationExpenses::print_proc(const Table& shown) const {
     const ObligationsPrint print(*this);
-    return {.tables = {print.whole(print.expenses(shown), print.saved_sources(), print.saved_following_years())}};
+    return {.tables = {print.whole(print.expenses(shown), print.saved_sources(), print.saved_following_years(),
+                                   print.expenses(print.hidden_totals(shown)))}};
 }
 
 void ObligationExpenses::new_templ() {

@@ -131,14 +131,23 @@ Table ObligationsPrint::or_scheme_lines(const Table& rows, int part) const {
     return lines;
 }
 
-Table ObligationsPrint::whole(const Table& expenses, const Table& sources, const Table& following_years) const {
+Table ObligationsPrint::hidden_totals(const Table& shown) const {
+    if (report_.org_id() == 0 || shown.empty() || shown.any(is_total)) return report_.rows().structure();
+    return report_.rows().filter(is_total);
+}
+
+Table ObligationsPrint::whole(const Table& expenses, const Table& sources, const Table& following_years,
+                              const Table& hidden) const {
     Table lines =
         with_obligation_amounts({memo_field(col::k_name), text_field(col::schem_str, 10), integer_field(col::str_num),
                                  text_field(col::kod, 27), logical_field(col::calc_mark)});
     for (const Table& part : {expenses, sources, following_years}) lines.append(part);
 
+    const std::size_t printed = lines.size();
+    lines.append(hidden);
     append_control_line(lines, report_.scheme(), obligation_amounts,
                         [](ConstRow row) { return is_total(row) && is_blank(row[col::kod]); });
+    lines.erase_if([&](ConstRow line) { return line.index() >= printed && line.index() < printed + hidden.size(); });
 
     if (!publishes_appropriations(report_)) lines.fill(appropriations, 0);
     return lines;

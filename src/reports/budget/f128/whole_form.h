@@ -25,8 +25,13 @@ public:
     // The rows, or for want of any the part's lines of the scheme.
     Table or_scheme_lines(const Table& rows, int part) const;
 
-    // The parts one after another, and line 999.
-    Table whole(const Table& expenses, const Table& sources, const Table& following_years) const;
+    // The total lines of the open part that the grid hides from the `shown` rows.
+    Table hidden_totals(const Table& shown) const;
+
+    // The parts one after another, and line 999. A grid that hides the total lines leaves them out of the print, but
+    // line 999 counts the `hidden` ones all the same: without them it would add up the other parts alone.
+    Table whole(const Table& expenses, const Table& sources, const Table& following_years,
+                const Table& hidden = {}) const;
 
 private:
     Table saved(QStringView table) const;
