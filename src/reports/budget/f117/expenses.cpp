@@ -133,7 +133,9 @@ Table f_117r::with_subtotals_in_order(const Table& lines, const Totals& totals) 
 void f_117r::check(Table& lines, const Totals& totals) {
     if (!check_sections_and_kinds(lines, totals.entry())) return;
     mark_rows(lines, negative_execution, is_negative_expense);
-    if (const auto first = lines.find([](ConstRow row) { return has_short_article(row) || negative_execution(row); })) {
+    // A subtotal is negative through its codes, and the cursor goes to them.
+    if (const auto first = lines.find(
+            [](ConstRow row) { return is_detail(row) && (has_short_article(row) || negative_execution(row)); })) {
         focus(first->index());
     }
 }
