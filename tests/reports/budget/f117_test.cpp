@@ -69,6 +69,20 @@ TEST_F(Form117, ExpensesAreCheckedAndGiveTheResultOfExecution) {
                 ElementsAre("000|0104|0000000000|000|410|180"));
 }
 
+// The subtotals above a negative execution are negative too, but the accountant mends it on the row of the code.
+TEST_F(Form117, TheCursorGoesToTheCodeOfANegativeExecutionNotToItsSubtotals) {
+    set_options("voc_itog");
+    store(u"mras_117", budget, expense, {goods + "|100|50", salary + "|0|-20"});
+    const auto report = open("0503117_r", budget);
+    const Outcome totalled = report->total();
+    ASSERT_TRUE(totalled.focus);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::id, 2)), {col::vid, col::calc_mark}),
+                ElementsAre("100|T", "120|T", "121|F"));
+    EXPECT_EQ(lines_of(report->rows().filter([&](ConstRow row) { return row.index() == *totalled.focus; }),
+                       Columns{col::calc_mark, col::vid, col::fact}),
+              Lines{"F|121|-20"});
+}
+
 TEST_F(Form117, AConsolidationOfExpensesMayGoByTargetArticles) {
     put(u"ved_cl", {col::ved}, {"901"});
     put(u"statya", {col::cst}, {"0110100001", "0220100001"});
@@ -312,8 +326,12 @@ TEST_F(Form117, ThePrintFollowsTheScheme) {
         const auto report = open("0503117_r", budget);
         const Printout printout = report->print_proc(report->rows());
         EXPECT_EQ(printout.templ_name, name);
-        EXPECT_THAT(lines_of(printout.tables[0].filter(equals(col::plan, 300)), {col::kod, ColumnName(u"percent")}),
-                    ElementsAre("000 9600 0000000000 000|66,67", "901 0104 0110100001 121|66,67"));
+        // Without incomes the result of execution is the expenses with the other sign; its code is not theirs.
+        const Table printed = printout.tables[0];
+        EXPECT_THAT(lines_of(printed.filter([](ConstRow row) { return abs(row[col::plan]) == 300; }),
+                             {col::kod, ColumnName(u"percent")}),
+                    ElementsAre("000 9600 0000000000 000|66,67", "901 0104 0110100001 121|66,67",
+                                "000 7900 0000000000 000|66,67"));
     }
 }
 

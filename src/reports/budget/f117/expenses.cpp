@@ -34,13 +34,15 @@ bool exceeds_plan(ConstRow row) {
     return is_detail(row) && row[col::plan] < row[col::fact];
 }
 
-// The parts that a total line lacks are printed as zeros.
+// The parts that a total line lacks are printed as zeros. The total of expenses has the section of all expenses,
+// and the result of execution that of the result, as Keysystems gets them too.
 QString printed_code(ConstRow row, bool by_article) {
     const auto part = [&](const TextColumn& column, const QString& absent) {
         return is_blank(row[column]) ? absent : row[column].trimmed();
     };
+    const QString no_section = row[col::str_num] == vvsras45 ? "7900" : by_article ? "0000" : "9600";
     QStringList parts{part(col::ved, "000"), part(col::cst, QString(kolscst, u'0')), part(col::vid, "000")};
-    parts.insert(by_article ? 3 : 1, part(col::rasd, by_article ? "0000" : "9600"));
+    parts.insert(by_article ? 3 : 1, part(col::rasd, no_section));
     return parts.join(u' ') + u' ' + row[col::eco_st].trimmed();
 }
 
@@ -131,7 +133,9 @@ Table f_117r::with_subtotals_in_order(const Table& lines, const Totals& totals) 
 void f_117r::check(Table& lines, const Totals& totals) {
     if (!check_sections_and_kinds(lines, totals.entry())) return;
     mark_rows(lines, negative_execution, is_negative_expense);
-    if (const auto first = lines.find([](ConstRow row) { return has_short_article(row) || negative_execution(row); })) {
+    // A subtotal is negative through its codes, and the cursor goes to them.
+    if (const auto first = lines.find(
+            [](ConstRow row) { return is_detail(row) && (has_short_article(row) || negative_execution(row)); })) {
         focus(first->index());
     }
 }
