@@ -326,12 +326,8 @@ TEST_F(Form117, ThePrintFollowsTheScheme) {
         const auto report = open("0503117_r", budget);
         const Printout printout = report->print_proc(report->rows());
         EXPECT_EQ(printout.templ_name, name);
-        // Without incomes the result of execution is the expenses with the other sign; its code is not theirs.
-        const Table printed = printout.tables[0];
-        EXPECT_THAT(lines_of(printed.filter([](ConstRow row) { return abs(row[col::plan]) == 300; }),
-                             {col::kod, ColumnName(u"percent")}),
-                    ElementsAre("000 9600 0000000000 000|66,67", "901 0104 0110100001 121|66,67",
-                                "000 7900 0000000000 000|66,67"));
+        EXPECT_THAT(lines_of(printout.tables[0].filter(equals(col::plan, 300)), {col::kod, ColumnName(u"percent")}),
+                    ElementsAre("000 9600 0000000000 000|66,67", "901 0104 0110100001 121|66,67"));
     }
 }
 

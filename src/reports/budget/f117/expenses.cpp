@@ -34,15 +34,13 @@ bool exceeds_plan(ConstRow row) {
     return is_detail(row) && row[col::plan] < row[col::fact];
 }
 
-// The parts that a total line lacks are printed as zeros. The total of expenses has the section of all expenses,
-// and the result of execution that of the result, as Keysystems gets them too.
+// The parts that a total line lacks are printed as zeros.
 QString printed_code(ConstRow row, bool by_article) {
     const auto part = [&](const TextColumn& column, const QString& absent) {
         return is_blank(row[column]) ? absent : row[column].trimmed();
     };
-    const QString no_section = row[col::str_num] == vvsras45 ? "7900" : by_article ? "0000" : "9600";
     QStringList parts{part(col::ved, "000"), part(col::cst, QString(kolscst, u'0')), part(col::vid, "000")};
-    parts.insert(by_article ? 3 : 1, part(col::rasd, no_section));
+    parts.insert(by_article ? 3 : 1, part(col::rasd, by_article ? "0000" : "9600"));
     return parts.join(u' ') + u' ' + row[col::eco_st].trimmed();
 }
 
