@@ -119,14 +119,16 @@ int EditedRecord::add(Transaction& change, Row record) const {
             record[col::str_num] = free_line_number(stored.filter(is_live), record[col::str_num]);
         }
         check_key(record, stored);
-        if (const Table settings = stored_settings(*catalog_, stored); !settings.empty())
-            record.assign(settings.front());
+        take_settings(*catalog_, stored, record);
 
         const Key key = trimmed_key(record, catalog_->key);
         const auto twin = stored.find([&](ConstRow row) { return trimmed_key(row, catalog_->key) == key; });
         if (twin) revived = (*twin)[col::id];
         // A revived row keeps the fields that the editor does not know.
         Columns written = catalog_->settings() + Columns{col::calc_mark, record_deleted};
+        for (const CatalogOption& option : catalog_->options) {
+            if (option.section) written.push_back(option.column);
+        }
         for (const CatalogColumn& column : catalog_->columns) {
             written.push_back(column.name());
             if (column.pick_list) written.push_back(column.pick_list->link);

@@ -34,6 +34,7 @@ std::optional<QString> DictionaryEditor::set_deleted(Transaction& change, ConstR
             refusal = u"Запись используется в таблице %1, удалить ее нельзя."_s.arg(*user);
             return;
         }
+        if (!deleted) take_settings(catalog_, stored, row);
         row[record_deleted] = deleted;
     });
     return refusal;

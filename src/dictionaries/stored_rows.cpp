@@ -84,6 +84,17 @@ Table stored_settings(const Catalog& catalog, const Table& stored) {
     return settings;
 }
 
+void take_settings(const Catalog& catalog, const Table& stored, Row row) {
+    if (const Table settings = stored_settings(catalog, stored); !settings.empty()) row.assign(settings.front());
+    if (!row.has(col::rasdel) || !stored.has(col::rasdel)) return;
+    for (const CatalogOption& option : catalog.options) {
+        if (!option.section || *option.section != row[col::rasdel] || !row.has(option.column)) continue;
+        const auto first =
+            stored.find([&](ConstRow other) { return is_live(other) && other[col::rasdel] == *option.section; });
+        if (first && first->has(option.column)) row.set(option.column, first->value(option.column));
+    }
+}
+
 bool is_live(ConstRow row) {
     return row.get(record_deleted) != true;
 }

@@ -27,6 +27,8 @@ std::optional<std::size_t> same_record(const Table& rows, ConstRow shown, const 
 
 // The settings that the table's rows hold, as a table of one row; of none when it has no live row.
 Table stored_settings(const Catalog& catalog, const Table& stored);
+// Gives a row that joins the live ones the settings that they hold, those of its section included.
+void take_settings(const Catalog& catalog, const Table& stored, Row row);
 
 bool is_live(ConstRow row);
 

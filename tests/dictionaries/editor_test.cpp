@@ -318,6 +318,33 @@ TEST_F(Editor, TheIncomeBoxesOfTempl28StayOffWhateverIsStored) {
     }
 }
 
+// The box shows the setting of the first live row, so a row that comes back must not bring back an old setting.
+TEST_F(Editor, ARestoredRowTakesTheSettingsThatWereSwitchedWhileItWasDeleted) {
+    fill(u"templ27", "str_num rasdel voc_itog", {"1|1|F", "2|2|F", "3|2|F", "4|3|F"});
+    fill(u"org", "inn plat_mark org_name voc_sort", {"1|БД|Сад|F", "2|БД|Школа|F"});
+    struct Case {
+        const char* table;
+        const char* option;
+        std::size_t row;
+        const char* column;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"templ27", "Расходы", 1, "voc_itog", {"F", "T", "T", "F"}},
+        {"org", "Сортировать по краткому наименованию", 0, "voc_sort", {"T", "T"}},
+    };
+    for (const Case& c : cases) {
+        DictionaryEditor editor = editor_of(c.table);
+        dialogs.will_answer("Выполнить удаление текущей строки?", Answer::yes);
+        editor.delete_or_restore(c.row);
+        editor.set_option(option_of(editor, c.option), true);
+        editor.delete_or_restore(c.row);
+
+        EXPECT_THAT(stored(QString(c.table), c.column), testing::ElementsAreArray(c.expected)) << c.table;
+        EXPECT_TRUE(editor.is_option_on(option_of(editor, c.option))) << c.table;
+    }
+}
+
 TEST_F(Editor, FundsInTransitRewriteOnlyTheirOwnAccounts) {
     fill(u"ndnk", "bch dk", {"120211510|д", "120211510|к", "120212610|к", "120211610|к", "120111510|д"});
     DictionaryEditor editor = editor_of("ndnk");

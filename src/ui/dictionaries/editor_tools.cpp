@@ -212,6 +212,10 @@ void EditorWindow::toggle_record(bool creating) {
 void EditorWindow::open_record() {
     pin_->setChecked(false);
     grid_->set_frozen(false);
+    // The record starts at its first column, and the list above which it is typed goes back there with it.
+    if (const auto row = grid_->current_row(); row && !editor_.columns().empty()) {
+        grid_->set_current(*row, editor_.columns().front().name());
+    }
     try {
         record_grid_->set_content(editor_.record()->table(), record_columns(editor_));
     } catch (...) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QLabel>
+#include <QTableView>
 
 #include "dictionaries/columns.h"
 #include "storage/paths.h"
@@ -117,6 +118,33 @@ TEST_F(EditorWindows, DeletingARowLeavesTheCursorOnTheLineThatTookItsPlace) {
     press(window, "Удалить(восстановить)");
     EXPECT_EQ(current(), "851");
     EXPECT_THAT(stored(), ElementsAre("111|Оплата труда", "851|Налоги"));
+}
+
+// The record is typed under the headings of the list, so the two grids must show the same columns from the start.
+TEST_F(EditorWindows, ARecordOpensWithBothGridsAtTheFirstColumn) {
+    const TextColumn okato{u"okato"};
+    put(u"org", {col::id, col::inn, col::plat_mark, col::org_name, okato}, {"1|1|БД|Сад|10"});
+    DictionaryEditor editor(context, EditorRequest{"org"});
+    EditorWindow window(editor, nullptr);
+    show_window(window);
+    Grid& grid = grid_of(window);
+    Grid& record = *window.findChild<Grid*>("record");
+    const auto first_shown = [](const Grid& of) {
+        int column = 0;
+        while (column < of.view()->model()->columnCount() && of.view()->isColumnHidden(column)) ++column;
+        return column;
+    };
+    grid.set_current(0, okato);
+    ASSERT_GT(first_shown(grid), 0);
+
+    for (const char* tool : {"Создать запись", "Редактировать запись"}) {
+        press(window, tool);
+        EXPECT_EQ(first_shown(grid), 0) << tool;
+        EXPECT_EQ(first_shown(record), 0) << tool;
+        EXPECT_EQ(grid.rows()[*grid.current_row()][col::inn], "1") << tool;
+        press(window, tool == std::string("Создать запись") ? "Завершить" : "Отменить");
+        grid.set_current(0, okato);
+    }
 }
 
 // A merged update file is shown from the first line of the list, wherever the cursor stood before.
