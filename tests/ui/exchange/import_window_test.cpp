@@ -341,6 +341,7 @@ TEST(ImportWindow, TheSecondVariantsOwnFormatNeverOpensAMap) {
         QCoreApplication::processEvents();
         EXPECT_EQ(opened, first);
         EXPECT_EQ(window.pages().currentIndex(), first ? 0 : 1);
+        save_shot(window, first ? "-first.png" : "-second.png");
     }
 }
 
