@@ -647,6 +647,51 @@ TEST_F(ForeignFilesTest, ReadsA0503164TextByTheMapOfTheSectionThatTheUserIsOn) {
     }
 }
 
+// The second window reads a workbook of 0503164 too by the map of the section that the user is on in the open report:
+// the district's code for the incomes, the code and a point for the expenses.
+TEST_F(ForeignFilesTest, TheSecondWindowReadsA0503164WorkbookByTheMapOfTheSectionThatTheUserIsOn) {
+    context.settings.qmembud.kodra_bud = "12345";
+    put(u"xl_set",
+        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
+         ColumnName(u"endkey"), ColumnName(u"kodb")},
+        {"2|0503164|1|Начало|Конец|12345", "2|0503164|1|Начало|Конец|12345."});
+    Lines fields;
+    for (const char* district : {"12345", "12345."}) {
+        const std::string of = std::string("|") + district;
+        fields.push_back("0503164|2|1|1|C|str_num|!\"Конец\"$n1|1" + of);
+        fields.push_back("0503164|2|2|2|N|rasdel||1" + of);
+        fields.push_back("0503164|2|3|3|C|kod||1" + of);
+        // The incomes' map takes the figure as approved, the expenses' as executed.
+        fields.push_back(std::string("0503164|2|4|4|N|") + (of == "|12345" ? "c3" : "c5") + "||1" + of);
+    }
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"usl"), ColumnName(u"sheet_n"), ColumnName(u"kodb")},
+        fields);
+    const int school_id = school().organisation.id, month = context.ReportMonth();
+    const std::string whose = std::to_string(school_id) + '|' + std::to_string(month);
+    put(u"g_164", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::c[3], col::c[5]},
+        {whose + "|1|10|00010102010010000110|200|50", whose + "|2|200|00001020110100590244|1000|850"});
+    const QString path = mail.filePath("f164.xls");
+    save_book(path, block({{"Начало"}, {"10", 1, "00010102010010000110", 7.01_dec}, {"Конец"}}));
+
+    for (const auto& [line, expected] : {std::pair<std::size_t, const char*>{1, "7.01|0"}, {2, "0|7.01"}}) {
+        SCOPED_TRACE(expected);
+        ImportTarget target = school();
+        target.chosen_form = context.forms().at(u"0503164");
+        const auto open = make_report(context, *target.chosen_form, {school_id, month});
+        open->load();
+        ASSERT_THAT(lines_of(open->rows(), {col::rasdel}), ElementsAre("1", "1", "2", "2"));
+        target.open_report = open.get();
+        target.open_row = line;
+        ReportImport import(context, target);
+        dialogs.will_choose(path);
+        ASSERT_TRUE(import.read({.options = {.source = ImportSource::parus}, .variant = ImportVariant::second}));
+        ASSERT_EQ(import.pages().size(), 1u);
+        EXPECT_THAT(lines_of(import.pages().front().rows, {col::c[3], col::c[5]}), ElementsAre(expected));
+    }
+}
+
 // An institution's text file of its obligations gives each line under its kind of support; the lines without an
 // expense kind ("-") are the section's totals, and a group of kinds is a total too: neither is saved as an expense.
 TEST(KeysystemsObligations, EachKindOfSupportSavesItsOwnExpensesOnce) {

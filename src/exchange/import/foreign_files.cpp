@@ -389,7 +389,8 @@ std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request) {
                               .district = context.settings.qmembud.kodra_bud,
                               .key = key,
                               .alias = to.form.ei_alias.trimmed().toLower(),
-                              .way = way};
+                              .way = way,
+                              .section = facts_of(*to.report, request.target).section};
     const DistrictRule rule =
         variant == ImportVariant::second ? DistrictRule::second_excel_reader : DistrictRule::excel_reader;
     const QString district = district_of(rule, facts, &maps);

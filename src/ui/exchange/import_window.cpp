@@ -322,6 +322,8 @@ void imp_form::choose_folder() {
 // For a format with maps, the page "Настройки" is the way to the chosen form's map.
 void imp_form::open_map() {
     if (pages_->currentIndex() != settings_page) return;
+    // The second window's own format keeps its requisites there, also with the box "Excel" and after a workbook.
+    if (variant_ == ImportVariant::second && memory_.source == ImportSource::package) return;
     const ImportChoices chosen = choices();
     int type = map_type(chosen.options);
     if (memory_.source == ImportSource::package && has_read_own_workbook_) type = map_source::own_workbook;

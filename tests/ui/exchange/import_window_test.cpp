@@ -306,5 +306,44 @@ TEST(ImportWindow, TheOwnFormatKeepsTheMapOfTheWorkbookThatItHasRead) {
     EXPECT_THAT(modals.messages, Contains("Прерывание: Не выбран файл импорта"));
 }
 
+// The second window's own format keeps the requisites on its page "Настройки", even after it has started reading the
+// workbook of 0503175's first section, whose map the first window shows there from then on.
+TEST(ImportWindow, TheSecondVariantsOwnFormatNeverOpensAMap) {
+    for (const ImportVariant variant : {ImportVariant::first, ImportVariant::second}) {
+        const bool first = variant == ImportVariant::first;
+        SCOPED_TRACE(first ? "first" : "second");
+        DemoContext t;
+        t.context.folder().transact([](Transaction& change) {
+            change.create(u"xl_set", table_of({integer_field(ColumnName(u"tip")), text_field(ColumnName(u"repkey"), 20),
+                                               text_field(ColumnName(u"vid"), 254)},
+                                              {"1|0503175_1|Раздел 1 из УРМ"}));
+            change.create(u"xl_comp",
+                          table_of({text_field(ColumnName(u"set_id"), 20), integer_field(ColumnName(u"tip")),
+                                    integer_field(ColumnName(u"f_num")), text_field(ColumnName(u"col_im"), 10)},
+                                   {"0503175_1|1|1|chet"}));
+        });
+        ImportTarget target = school_of(t);
+        target.chosen_form = t.context.forms().at(u"0503175_1");
+        Modals modals;
+        bool opened = false;
+        if (first) {
+            modals.will_drive("Настройки отчета", [&](QWidget& dialog) {
+                opened = true;
+                dialog.close();
+            });
+        }
+        imp_form window(t.context, target, nullptr, variant);
+        show_window(window);
+        static_cast<QCheckBox&>(button(window, "Excel")).click();
+        t.dialogs.will_choose(std::nullopt);
+        press(window, "Получить");
+        window.pages().setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(opened, first);
+        EXPECT_EQ(window.pages().currentIndex(), first ? 0 : 1);
+        save_shot(window, first ? "-first.png" : "-second.png");
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
