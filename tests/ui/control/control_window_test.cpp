@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <set>
 
 #include "app/organisations.h"
 #include "calc/columns.h"
@@ -929,6 +930,27 @@ TEST_F(SettlementsCheckWindow, BothSidesOfTheTransfersFitTheWindow) {
         }
     }
     EXPECT_GT(long_names, 0);
+}
+
+// The scheme shows the lines of the level chosen: between the administrators of one budget the groups 7 and 8, between
+// budgets the others; the table in the year folder holds all of them.
+TEST_F(SettlementsCheckWindow, TheSchemeShowsTheLinesOfTheLevelChosen) {
+    Grid& grid = run("Схема");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    const auto groups = [&] {
+        std::set<std::string> shown;
+        for (ConstRow line : grid.rows()) shown.insert(line[fmbt_col::ns].left(1).toStdString());
+        return std::pair(grid.rows().size(), shown);
+    };
+    using Groups = std::set<std::string>;
+    EXPECT_EQ(groups(), std::pair(std::size_t(25), Groups{"1", "2", "5", "6", "9"}));
+    button(window, "ПБС").click();
+    press(window, "Схема");
+    EXPECT_EQ(groups(), std::pair(std::size_t(12), Groups{"7", "8"}));
+    button(window, "Субъект").click();
+    press(window, "Схема");
+    EXPECT_EQ(groups().first, 25u);
+    EXPECT_EQ(station.run.context.folder().read(u"fmbt").size(), 37u);
 }
 
 // The scheme and both results by the scheme hold two sides of codes and amounts, too many for 1366×768: the number
