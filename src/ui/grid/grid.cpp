@@ -93,6 +93,11 @@ void Grid::set_filling_column(const ColumnName& column, std::optional<int> least
     fill_width();
 }
 
+void Grid::set_wrapping_filling_column(const ColumnName& column, int least) {
+    filling_ = Filling{.column = column, .least = least, .others_make_room = true};
+    fill_width();
+}
+
 void Grid::fill_width() {
     if (!filling_) return;
     std::vector<int> widths = view_->widths();
@@ -115,23 +120,31 @@ void Grid::fill_width() {
         whole[column] = narrowest_width(*model_, column, font(), widths[column]);
     }
     const int view = view_->viewport()->width();
+    const auto give_way = [&](const std::vector<int>& narrowest, int room_wanted) {
+        for (int column = 0; room_wanted > 0 && column < count; ++column) {
+            if (narrowest[column] == 0) continue;
+            const int given = std::clamp(room_wanted, 0, std::max(widths[column] - narrowest[column], 0));
+            widths[column] -= given;
+            room_wanted -= given;
+        }
+        return room_wanted;
+    };
     if (filling >= 0) {
         const int asked = asked_widths_[filling];
         const int before = std::accumulate(widths.begin(), widths.begin() + filling, 0);
+        // A text that gives way to the figures is read on fewer lines when the others first give it what they
+        // hold beyond their values whole, up to the width that it asks for.
+        if (gives_way && filling_->others_make_room) {
+            const int others = std::accumulate(widths.begin(), widths.end(), 0) - widths[filling];
+            give_way(whole, asked - (view - others));
+        }
         const int others = std::accumulate(widths.begin(), widths.end(), 0) - widths[filling];
         const int least = filling_->in_sight ? std::min(asked, std::max(view - before, filling_->least.value_or(0)))
                                              : filling_->least.value_or(asked);
         widths[filling] = std::max(least, view - others);
     }
     int overflow = std::accumulate(widths.begin(), widths.end(), 0) - view;
-    for (const std::vector<int>& narrowest : {whole, first_code}) {
-        for (int column = 0; overflow > 0 && column < count; ++column) {
-            if (narrowest[column] == 0) continue;
-            const int given = std::clamp(overflow, 0, std::max(widths[column] - narrowest[column], 0));
-            widths[column] -= given;
-            overflow -= given;
-        }
-    }
+    for (const std::vector<int>& narrowest : {whole, first_code}) overflow = give_way(narrowest, overflow);
     view_->set_widths(std::move(widths));
 }
 

@@ -74,6 +74,9 @@ public:
     // it, each no narrower than its values and the words of its caption. One whose width the user has dragged keeps
     // it. An empty name fills nothing, and its `least` only lets the others give way.
     void set_filling_column(const ColumnName& column, std::optional<int> least = {}, bool in_sight = false);
+    // The same for a text read on lines, such as a comment beside figures: before it narrows, the other columns give
+    // it the room that they hold beyond their values whole, up to the width that it asks for.
+    void set_wrapping_filling_column(const ColumnName& column, int least);
     // Makes this a headless grid of one line that keeps the widths and the sideways scroll of `other`.
     void follow(Grid& other);
 
@@ -130,6 +133,7 @@ private:
         ColumnName column;
         std::optional<int> least;
         bool in_sight = false;
+        bool others_make_room = false;
     };
     std::optional<Filling> filling_;
     std::vector<int> asked_widths_;  // before the filling column fills

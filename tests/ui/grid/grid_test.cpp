@@ -594,6 +594,42 @@ TEST_F(GridTest, ALongTextOfAWrappingColumnBreaksIntoLinesAndItsRowGrows) {
     EXPECT_EQ(look(view.fontMetrics().horizontalAdvance(long_comment) + 400).second, line);
 }
 
+// A comment that gives way to the figures first takes what the other columns hold beyond their values and the words of
+// their captions: a column asked wide for its caption gives that room up before the comment breaks into more lines.
+TEST_F(GridTest, AWrappingTextTakesTheRoomThatTheOthersHoldBeyondTheirValuesBeforeItNarrows) {
+    const QString caption = u"Допустимо. Требуются пояснения"_s;
+    grid.set_content(table_of({text_field(col::kod, 6), text_field(col::inn, 1), amount_field(col::fact),
+                               text_field(col::k_name, 254)},
+                              {"127.12||0.01|Строка 810 равна сумме строк 811 и 812: изменение остатков средств на "
+                               "счетах бюджета складывается из их увеличения и уменьшения за отчетный период"}),
+                     {{.column = col::kod, .caption = "Формула"},
+                      {.column = col::inn, .caption = caption, .width = 160},
+                      {.column = col::fact, .caption = "Сумма"},
+                      {.column = col::k_name, .caption = "Комментарий", .width = 280, .wraps = true}});
+    grid.set_wrapping_filling_column(col::k_name, 120);
+    const auto look = [&](int width) {
+        grid.resize(width, 300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(grid.column_width(0) + grid.column_width(1) + grid.column_width(2) + grid.column_width(3),
+                  grid.view()->viewport()->width());
+    };
+    look(1200);
+    const int formula = grid.column_width(0), amount = grid.column_width(2);
+    ASSERT_EQ(grid.column_width(1), 160);
+    // Room for 150 pixels of comment beside the others as they ask.
+    look(grid.width() - grid.view()->viewport()->width() + formula + 160 + amount + 150);
+    EXPECT_LT(grid.column_width(1), 160);
+    EXPECT_GE(grid.column_width(1), grid.view()->fontMetrics().horizontalAdvance(u"пояснения"_s));
+    EXPECT_GT(grid.column_width(3), 150);
+    EXPECT_LE(grid.column_width(3), 280);
+    const QFontMetrics metrics = grid.view()->fontMetrics();
+    EXPECT_GT(grid.column_width(0), metrics.horizontalAdvance(u"127.12"_s)) << "the figures and codes stay whole";
+    EXPECT_GT(grid.column_width(2), metrics.horizontalAdvance(u"0.01"_s));
+    // With room for the comment as it asks, the caption keeps its width.
+    look(1200);
+    EXPECT_EQ(grid.column_width(1), 160);
+}
+
 // A column's note stands under its caption, in room of its own, and the caption's tip tells it too.
 TEST(GridHeaderNotes, ANoteUnderACaptionMakesTheHeaderHigher) {
     const Table rows = table_of({text_field(col::k_name, 40)}, {"Питание"});
