@@ -566,6 +566,14 @@ TEST_F(Form317, AppendixThreeLeavesOutTheSheetsOfSettlementsThatTheDistrictHasNo
     EXPECT_THAT(open("0503444", budget)->print_proc(report->rows()).sheets_left_out, ElementsAre(2, 3, 4, 5, 6, 7));
 }
 
+// A line that the saved report lacks, as one that the scheme gained after the save, is totalled on opening as any
+// other: the incomes' total 10 takes its lines 20 and 50, 7 + 3 approved.
+TEST_F(Form317, AppendixThreeTotalsALineThatItsSavedReportLacks) {
+    store(u"k_444", budget, {col::rasdel, col::str_num, col::c[5], col::c[6]}, {"1|20|7|6", "1|50|3|2"});
+    const auto report = open("0503444", budget);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 10)), {col::c[5], col::c[6]}), ElementsAre("10|8"));
+}
+
 // "Создать отчет" calculates only for the consolidating organisation, and a calculation that finds nothing leaves the
 // rows as they were.
 TEST_F(Form317, CreatingTheDistrictAppendicesCalculatesOnlyWhatRasschetWould) {

@@ -257,7 +257,8 @@ Calculation k_444::from_members() {
     return Calculation::of(rows);
 }
 
-// Three passes; only the total lines take the sums of the lines that name them.
+// Three passes; only the total lines take the sums of the lines that name them. The report is one organisation's:
+// a line that its rows lack, as one that the scheme has gained since they were saved, totals as any other.
 Table k_444::itog_click(Table rows, const Totals&) {
     const Lookup working(rows, {col::str_num});
     Table lines = rows.structure();
@@ -269,7 +270,7 @@ Table k_444::itog_click(Table rows, const Totals&) {
         if (!row) clear_amounts(added, amounts_444());
         for (int pass = 0; pass < 3; ++pass) added.set(col::itog[pass], line[col::itog[pass]]);
     }
-    total_by_links(lines, {.passes = 3, .amounts = amounts_444(), .takes = [](ConstRow line) {
+    total_by_links(lines, {.passes = 3, .within = {}, .amounts = amounts_444(), .takes = [](ConstRow line) {
                                return line[col::calc_mark] ? Takes::sum : Takes::nothing;
                            }});
     return lines.without({col::itog[0], col::itog[1], col::itog[2]});
