@@ -192,13 +192,18 @@ void set_code(Row row, QStringView padded) {
 
 Table element_expense_totals_117(const YearFolder& folder, const Table& rows, const ElementOrder& order) {
     const Table working = with_controls(rows);
-    const Table details = working.filter(is_detail);
+    Table details = working.filter(is_detail);
+    // An expense saved without its КОСГУ stands at the level of its kind.
+    for (Row row : details)
+        if (trimmed_of(row, col::eco_st).isEmpty()) row[col::eco_st] = u"000"_s;
     Table base = details.sum_by(Columns{col::org_id, col::month_n} + code_parts, own_amounts);
     base.fill(col::calc_mark, false);
     base.fill(col::str_num, code_rows);
     base.fill(col::schem_str, u"200"_s);
 
     const auto ends_in_zero = [](ConstRow row) { return trimmed_of(row, col::eco_st).endsWith(u'0'); };
+    // A row of the level of its kind has no КОСГУ to total, and is its own kind's row.
+    const auto nonzero_kosgu = [](ConstRow row) { return trimmed_of(row, col::eco_st) != u"000"; };
     const auto kosgu = [](QStringView keep, QStringView zeros) {
         return [=](Row row) { row[col::eco_st] = slice(row[col::eco_st], 1, keep.size()) + zeros.toString(); };
     };
@@ -207,14 +212,17 @@ Table element_expense_totals_117(const YearFolder& folder, const Table& rows, co
         total_kinds.insert(trimmed_of(kind, col::vid));
 
     Table levels = cut_rows(base, {kosgu(u"xx", u"0"), [&](ConstRow row) { return !ends_in_zero(row); }}, code_rows);
-    levels.append(cut_rows(base, {kosgu(u"x", u"00")}, code_rows));
-    const Table kinds = cut_rows(base, {[](Row row) { row[col::eco_st] = u"000"_s; }}, code_rows);
+    levels.append(cut_rows(base, {kosgu(u"x", u"00"), nonzero_kosgu}, code_rows));
+    const Table kinds = cut_rows(base, {[](Row row) { row[col::eco_st] = u"000"_s; }, nonzero_kosgu}, code_rows);
     levels.append(kinds);
-    levels.append(cut_rows(kinds,
+    Table of_kinds = kinds;
+    of_kinds.append(base.filter([&](ConstRow row) { return !nonzero_kosgu(row); }));
+    levels.append(cut_rows(of_kinds,
                            {[](Row row) { row[col::vid] = slice(row[col::vid], 1, 2) + u"0"_s; },
                             [&](ConstRow row) { return total_kinds.contains(slice(row[col::vid], 1, 2) + u"0"_s); }},
                            code_rows));
-    levels.append(cut_rows(kinds, {[](Row row) { row[col::vid] = slice(row[col::vid], 1, 1) + u"00"_s; }}, code_rows));
+    levels.append(
+        cut_rows(of_kinds, {[](Row row) { row[col::vid] = slice(row[col::vid], 1, 1) + u"00"_s; }}, code_rows));
     Table sections = base;
     sections.append(levels);
     const auto to_section = [](Row row) { row[col::rasd] = slice(row[col::rasd], 1, 2) + u"00"_s; };
@@ -241,13 +249,13 @@ Table element_expense_totals_117(const YearFolder& folder, const Table& rows, co
         row[col::rasd] = u"9600"_s;
         row[col::cst] = no_article;
     };
-    const auto nonzero_kosgu = [](ConstRow row) { return trimmed_of(row, col::eco_st) != u"000"; };
     Table by_kind = cut_rows(details, {all_sections}, expenses_by_kind);
     by_kind.append(cut_rows(details,
                             {[&](Row row) { all_sections(row), kosgu(u"xx", u"0")(row); },
                              [&](ConstRow row) { return !ends_in_zero(row); }},
                             expenses_by_kind));
-    by_kind.append(cut_rows(details, {[&](Row row) { all_sections(row), kosgu(u"x", u"00")(row); }}, expenses_by_kind));
+    by_kind.append(cut_rows(details, {[&](Row row) { all_sections(row), kosgu(u"x", u"00")(row); }, nonzero_kosgu},
+                            expenses_by_kind));
     by_kind.append(cut_rows(details, {[&](Row row) { all_sections(row), row[col::eco_st] = u"000"_s; }, nonzero_kosgu},
                             expenses_by_kind));
     levels.append(by_kind);

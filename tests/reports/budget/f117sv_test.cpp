@@ -207,6 +207,29 @@ TEST_F(ByElement, AKosguThatEndsInZeroIsNotItsOwnSubgroupAgain) {
                                      "450|7900|000|000|-100|-80"));
 }
 
+// An expense saved without its КОСГУ stands at the level of its kind: no КОСГУ subgroup or group is made of it, and it
+// is counted once on its kind's line, in its section and across the sections.
+TEST_F(ByElement, AnExpenseWithoutKosguIsCountedOnceAtItsKind) {
+    put(u"vid_ras", {col::vid, col::calc_mark}, {"200|T", "240|T", "244|F"});
+    store(u"mras_117", school, {col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact},
+          {"0104|9100000190|244||100|80", "0104|9100000190|244|226|10|5"});
+    const auto report = element_form(2, u"10"_s);
+    ASSERT_TRUE(report->calculate().done);
+    const auto both = [](const char* code) { return std::string(code) + "|110|85"; };
+    const auto with_kosgu = [](const char* code) { return std::string(code) + "|10|5"; };
+    EXPECT_THAT(lines_of(report->rows(), {col::schem_str, col::rasd, col::vid, col::eco_st, col::plan, col::fact}),
+                UnorderedElementsAre(
+                    // The expense of КОСГУ 226 with its subgroup and group; the kind holds both expenses.
+                    with_kosgu("200|0104|244|226"), with_kosgu("200|0104|244|220"), with_kosgu("200|0104|244|200"),
+                    both("200|0104|244|000"), both("200|0104|240|000"), both("200|0104|200|000"),
+                    with_kosgu("200|0100|244|226"), with_kosgu("200|0100|244|220"), with_kosgu("200|0100|244|200"),
+                    both("200|0100|244|000"), both("200|0100|240|000"), both("200|0100|200|000"),
+                    both("200|0104|000|000"), both("200|0100|000|000"), both("200|9600|000|000"),
+                    with_kosgu("200|9600|244|226"), with_kosgu("200|9600|244|220"), with_kosgu("200|9600|244|200"),
+                    both("200|9600|244|000"), with_kosgu("200|9600|000|226"), with_kosgu("200|9600|000|220"),
+                    with_kosgu("200|9600|000|200"), "450|7900|000|000|-110|-85"));
+}
+
 }  // namespace
 }  // namespace zelmina
 
