@@ -246,6 +246,21 @@ TEST_F(Form7232, EachCodeColumnPicksFromItsDictionaryAndTheKindsFromThoseTheKosg
 
     report->add_codes(0, col::vid).show(dialogs);  // on the total row
     EXPECT_THAT(dialogs.messages, ElementsAre("Прерывание: Выберите неитоговую строку"));
+    report->add_codes(0).show(dialogs);  // and in no column
+    EXPECT_THAT(dialogs.messages,
+                ElementsAre("Прерывание: Выберите неитоговую строку", "Прерывание: Выберите неитоговую строку"));
+    report->add_codes(row_of("0801", 30)).show(dialogs);
+    EXPECT_THAT(dialogs.notices, ElementsAre("Выберите колонку отчета"));
+}
+
+// The dictionary button of an empty form gives it its first row, as the button that adds a row does.
+TEST_F(Form7232, CodesChosenForAnEmptyFormStartItsFirstRow) {
+    const auto report = open("0503723_4");
+    ASSERT_TRUE(report->rows().empty());
+    report->add_codes(std::nullopt, col::vid).show(dialogs);
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::eco_st, col::vid, col::rasd, col::calc_mark}),
+                ElementsAre("900||||F"));
 }
 
 TEST_F(Form7232, BeforeSeptember2018TheOtherExpensesAreOneKosgu) {

@@ -371,23 +371,26 @@ TEST_F(Form723, ANewReportTakesColumnFiveFromLastYearsSameMonthAndKindOfSupport)
     }
 }
 
+// The option holds for rows of any source: an accounting program's file and this program's own exchange package.
 TEST_F(Form723, ImportTakesColumnFiveFromLastYearAndChangesNothingBeforeTheSave) {
     context.settings.qmembase.puthpg_bas = last_year.files.year_path();
     last_year.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|ГМЗ"});
     last_year.put(u"k_723", {col::org_id, col::month_n, col::str_num, col::c[4], col::calc_mark},
                   {"7|3|210|300|F", "7|3|200|300|T", "7|4|210|900|F"});
     set_option(u"templ723", ColumnName(u"voc_imp"), true);
-    keep(school, {"210|1|1"});
-
-    const auto report = open("0503723_1", school, Caller::importing);
-    const Table imported = rows_of(report->rows(), {col::str_num, col::k_name, col::c[4], col::c[5]},
-                                   {"40|по доходам от оказания платных услуг (работ), компенсаций затрат|80|55",
-                                    "210|за счет оплаты труда и начислений на выплаты по оплате труда|20|44"});
-    report->take_imported(imported, {.source = ImportSource::one_c});
-    EXPECT_THAT(lines(report->rows(), {40, 210}), ElementsAre("40|80|0", "210|20|300"));
-    EXPECT_THAT(lines(stored(u"k_723"), {210}), ElementsAre("210|1|1"));
-    ASSERT_TRUE(report->save_click().done);
-    EXPECT_THAT(lines(stored(u"k_723"), {40, 200, 210}), ElementsAre("40|80|0", "200|20|300", "210|20|300"));
+    for (const ImportSource source : {ImportSource::one_c, ImportSource::package}) {
+        keep(school, {"210|1|1"});
+        const auto report = open("0503723_1", school, Caller::importing);
+        const Table imported = rows_of(report->rows(), {col::str_num, col::k_name, col::c[4], col::c[5]},
+                                       {"40|по доходам от оказания платных услуг (работ), компенсаций затрат|80|55",
+                                        "210|за счет оплаты труда и начислений на выплаты по оплате труда|20|44"});
+        report->take_imported(imported, {.source = source});
+        EXPECT_THAT(lines(report->rows(), {40, 210}), ElementsAre("40|80|0", "210|20|300")) << int(source);
+        EXPECT_THAT(lines(stored(u"k_723"), {210}), ElementsAre("210|1|1")) << int(source);
+        ASSERT_TRUE(report->save_click().done);
+        EXPECT_THAT(lines(stored(u"k_723"), {40, 200, 210}), ElementsAre("40|80|0", "200|20|300", "210|20|300"))
+            << int(source);
+    }
 }
 
 }  // namespace

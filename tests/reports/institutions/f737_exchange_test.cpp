@@ -37,6 +37,15 @@ TEST(Form737Exchange, ParusNumbersTheRowsOfAGroupByTheirCodes) {
                             "529|810|3|0", "950||0|0", "951|244|0|2", "930||0|0", "910||0|0", "911|130|0|4"));
 }
 
+// Line 910's group lacks its last line: line 950 ends it, and once 951's rows are over a code of 910's group is no
+// row of it.
+TEST(Form737Exchange, ParusGroupEndsWhereTheNextOneOpens) {
+    const Table rows = from_parus(
+        rows_of(structure(), read, {"0|910||0|0", "0|950||0|0", "0|0|244|2|0", "0|960||0|0", "0|0|130|4|0"}));
+    EXPECT_THAT(lines_of(rows, {col::str_num, str_kod, c[4], c[5]}),
+                ElementsAre("910||0|0", "950||0|0", "951|244|0|2", "960||0|0"));
+}
+
 TEST(Form737Exchange, KeysystemsFindsTheLineByItsCodeOrByTheCodeAlone) {
     const Table rows =
         from_keysystems(rows_of(structure(), read, {"0|40|131|5|0", "0|0|810|7|0", "0|40|1*1|3|0"}), scheme);

@@ -54,6 +54,9 @@ private:
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    // The codes are chosen in the column the user is in: an empty form takes its first row instead, a total row and
+    // no column are refused.
+    void open_voc(const std::optional<CodeCell>& cell) override { pick_in_chosen_column(cell); }
     Table import_rows(Table rows, const ImportOptions& options) override;
 
     // The saved cash flow report's disbursements of section 2 on its cash lines, by KOSGU.

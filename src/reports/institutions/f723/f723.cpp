@@ -374,10 +374,10 @@ Table b_723::itog_click(Table rows, const Totals& totals) {
     return lines.sorted_by({col::org_id, str_num1});
 }
 
-// With the scheme's option, the imported column 5 gives way to last year's report. Only the imported rows change:
-// the report is written by the save that follows.
-Table b_723::import_rows(Table rows, const ImportOptions& options) {
-    if (options.source == ImportSource::package || !option(voc_imp)) return rows;
+// With the scheme's option, the imported column 5 gives way to last year's report, whatever the rows came from, an
+// exchange package too. Only the imported rows change: the report is written by the save that follows.
+Table b_723::import_rows(Table rows, const ImportOptions&) {
+    if (!option(voc_imp)) return rows;
     const Table last_year = last_year_column();
     if (last_year.empty()) return rows;
     for (Row row : rows) row[c[5]] = 0;

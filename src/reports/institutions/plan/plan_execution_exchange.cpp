@@ -58,6 +58,8 @@ Table from_keysystems(Table rows, const Table& scheme) {
     return rows;
 }
 
+// The rows are read in their order under one group at a time: a group that opens ends the one before it, also where
+// that one's last line never came.
 Table from_parus(Table rows) {
     int free_group = 0;  // 200, or 951 for the rows after line 950
     const Group* group = nullptr;
@@ -66,6 +68,7 @@ Table from_parus(Table rows) {
         const QString code = code_of(row);
         if (line == 200 || line == 950) {
             free_group = line == 200 ? 200 : 951;
+            group = nullptr;
             continue;
         }
         if (free_group != 0) {
