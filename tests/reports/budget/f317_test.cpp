@@ -320,6 +320,16 @@ TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
         report->calculate().show(dialogs);
         EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 140)), {col::c[9]}), ElementsAre(c9)) << kod317;
     }
+    // A line takes the elements that occur in its list, however the list is written.
+    set_option(u"temp317k", ColumnName(u"kod317"), QString("20240,20245"), equals(col::str_num, 140));
+    for (const auto& [elements, c9] : {std::pair("0513", "80"), {"05 10 13", "80"}, {"05,10", "0"}}) {
+        set_option(u"temp317k", ColumnName(u"vidb"), QString(elements), equals(col::str_num, 140));
+        const auto report = open("0503317_k", budget);
+        report->calculate().show(dialogs);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 140)), {col::c[9]}), ElementsAre(c9))
+            << elements;
+    }
+    set_option(u"temp317k", ColumnName(u"vidb"), QString("05,10,13"), equals(col::str_num, 140));
     // Without the "-" of the mapping the receipt changes its sign.
     set_option(u"templ25", ColumnName(u"z_317"), QString("120551660"), equals(col::str_num, 130));
     set_option(u"temp317k", ColumnName(u"kod317"), QString("20240,20245"), equals(col::str_num, 140));
