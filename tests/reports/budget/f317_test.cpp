@@ -320,6 +320,16 @@ TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
         report->calculate().show(dialogs);
         EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 140)), {col::c[9]}), ElementsAre(c9)) << kod317;
     }
+    // A line takes the elements that occur in its list, however the list is written.
+    set_option(u"temp317k", ColumnName(u"kod317"), QString("20240,20245"), equals(col::str_num, 140));
+    for (const auto& [elements, c9] : {std::pair("0513", "80"), {"05 10 13", "80"}, {"05,10", "0"}}) {
+        set_option(u"temp317k", ColumnName(u"vidb"), QString(elements), equals(col::str_num, 140));
+        const auto report = open("0503317_k", budget);
+        report->calculate().show(dialogs);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 140)), {col::c[9]}), ElementsAre(c9))
+            << elements;
+    }
+    set_option(u"temp317k", ColumnName(u"vidb"), QString("05,10,13"), equals(col::str_num, 140));
     // Without the "-" of the mapping the receipt changes its sign.
     set_option(u"templ25", ColumnName(u"z_317"), QString("120551660"), equals(col::str_num, 130));
     set_option(u"temp317k", ColumnName(u"kod317"), QString("20240,20245"), equals(col::str_num, 140));
@@ -960,6 +970,31 @@ TEST_F(Form317, AResultOfExecutionMarkedADeficitPlansNoSurplus) {
     EXPECT_THAT(result(), ElementsAre("70|100|-30|40|40"));
     set_option(u"templ17", col::kod, "-", equals(col::str_num, 4500000));
     EXPECT_THAT(result(), ElementsAre("0|0|-30|40|40"));
+}
+
+// From January to August 2018 the incomes and the sources stand on the lines of that time alone, from September on
+// again on those of the year.
+TEST_F(Form317, EarlyIn2018IncomesAndSourcesStandOnTheLinesOfThatTime) {
+    context.settings.qmembase.god_bas = 2018;
+    add_rows(u"templ317st", {col::rasdel, col::kod, col::str_num, col::str317, col::show_flag, col::calc_mark},
+             {"1|00010102010010000110|1777000|10|T|F", "3|00001050201050000510|3777000|710|T|F"});
+    for (const int month : {march, 8, 9}) {
+        context.settings.qmembase.month_bas = month;
+        store(u"kdoh_317", budget, {col::kod, col::str_num, col::c[13]}, {"00010102010010000110|1777000|100"}, month);
+        store(u"kist_317", budget, {col::kod, col::str_num, col::c[13]}, {"00001050201050000510|3777000|-40"}, month);
+        const bool early = month <= 8;
+        for (const auto& [form, line, amount] :
+             {std::tuple("0503317_d", 1777000, "100"), {"0503317_i", 3777000, "-40"}}) {
+            const Table rows = open(form, budget)->rows();
+            EXPECT_EQ(rows.size() == 1, early) << form << ' ' << month;
+            const auto laid = lines_of(rows.filter(equals(col::str_num, line)), {col::c[13]});
+            if (early) {
+                EXPECT_THAT(laid, ElementsAre(amount)) << form;
+            } else {
+                EXPECT_THAT(laid, testing::IsEmpty()) << form;
+            }
+        }
+    }
 }
 
 // A line whose name the scheme continues in two more columns prints it whole, longer than one column holds; a code

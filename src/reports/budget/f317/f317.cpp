@@ -323,9 +323,24 @@ Table linked_totals(const creport& report, const Table& structure) {
 
 }  // namespace
 
+namespace {
+
+// From January to August 2018 the incomes and the sources stood on lines of their own; a folder whose scheme of that
+// time has none of a section's lines keeps the year's.
+Table lines_in_force(const creport& report, int rasdel) {
+    const YearFolder& folder = report.context().folder();
+    if (report.context().year() == 2018 && report.month() <= 8 && folder.has(u"templ317st")) {
+        Table early = folder.read(u"templ317st", {.where = equals(col::rasdel, rasdel)});
+        if (!early.empty()) return early;
+    }
+    return report.section_lines();
+}
+
+}  // namespace
+
 Table section_totals(const creport& report, Table rows, const Totals& totals, int rasdel) {
     if (totals.entry()) carry_plan_exclusions(report, rows);
-    const Table section = report.section_lines();
+    const Table section = lines_in_force(report, rasdel);
     Table lines = section_lines(rows, section);
     if (rasdel == 3) lines.append(linked_totals(report, lines));
     for (Row line : lines) {
