@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "calc/totals/link_totals.h"
 #include "platform/workbook.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/consolidation.h"
@@ -159,6 +160,34 @@ TEST_F(Form320, OnlyATotalLineTakesTheSumOfItsParts) {
         set_option(u"templ320", col::calc_mark, total, equals(col::str_num, 200));
         set_option(u"templ320", col::znak, znak, equals(col::str_num, 200));
         EXPECT_THAT(on_lines(calculated(), {200}, opening), ElementsAre(expected));
+    }
+}
+
+// A line's level mark hides its consolidated and level columns, the scheme's `mask` the exclusions at the start (its
+// first character) and at the end (its second), each column by its own place in the row mask, whichever of the
+// marks the line leaves blank.
+TEST_F(Form320, EachMarkOfALineHidesItsOwnColumns) {
+    const Columns levels{c[5], c[9], c[12], c[13], c[14], c[18], c[22], c[25], c[26], c[27]};
+    const Columns start{c[6], ColumnName(u"c54"), ColumnName(u"c55"), ColumnName(u"c56")};
+    const Columns end{c[19], ColumnName(u"c67"), ColumnName(u"c68"), ColumnName(u"c69")};
+    const Columns all = levels + start + end;
+    const Columns masked = open("b_0503320", budget)->description().vkl_maska;
+    struct Case {
+        QString maska, mask;
+        Columns hidden;
+    };
+    for (const auto& [maska, mask, hidden] :
+         {Case{"", "", {}}, Case{"", "x", start}, Case{"", " x", end}, Case{"x", "", levels}, Case{" x", "xx", all}}) {
+        SCOPED_TRACE(testing::Message() << "«" << maska.toStdString() << "» «" << mask.toStdString() << "»");
+        set_option(u"templ320", col::maska, maska, equals(col::str_num, 201));
+        set_option(u"templ320", ColumnName(u"mask"), mask, equals(col::str_num, 201));
+        const Table rows = calculated();
+        const auto line = rows.find(equals(col::str_num, 201));
+        ASSERT_TRUE(line);
+        for (const ColumnName& column : all) {
+            EXPECT_EQ(is_masked(*line, masked, column), std::ranges::count(hidden, column) > 0)
+                << column.name().toStdString();
+        }
     }
 }
 
