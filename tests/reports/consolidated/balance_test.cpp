@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "calc/totals/link_totals.h"
 #include "platform/workbook.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/consolidation.h"
@@ -162,6 +163,34 @@ TEST_F(Form320, OnlyATotalLineTakesTheSumOfItsParts) {
     }
 }
 
+// A line's level mark hides its consolidated and level columns, the scheme's `mask` the exclusions at the start (its
+// first character) and at the end (its second), each column by its own place in the row mask, whichever of the
+// marks the line leaves blank.
+TEST_F(Form320, EachMarkOfALineHidesItsOwnColumns) {
+    const Columns levels{c[5], c[9], c[12], c[13], c[14], c[18], c[22], c[25], c[26], c[27]};
+    const Columns start{c[6], ColumnName(u"c54"), ColumnName(u"c55"), ColumnName(u"c56")};
+    const Columns end{c[19], ColumnName(u"c67"), ColumnName(u"c68"), ColumnName(u"c69")};
+    const Columns all = levels + start + end;
+    const Columns masked = open("b_0503320", budget)->description().vkl_maska;
+    struct Case {
+        QString maska, mask;
+        Columns hidden;
+    };
+    for (const auto& [maska, mask, hidden] :
+         {Case{"", "", {}}, Case{"", "x", start}, Case{"", " x", end}, Case{"x", "", levels}, Case{" x", "xx", all}}) {
+        SCOPED_TRACE(testing::Message() << "«" << maska.toStdString() << "» «" << mask.toStdString() << "»");
+        set_option(u"templ320", col::maska, maska, equals(col::str_num, 201));
+        set_option(u"templ320", ColumnName(u"mask"), mask, equals(col::str_num, 201));
+        const Table rows = calculated();
+        const auto line = rows.find(equals(col::str_num, 201));
+        ASSERT_TRUE(line);
+        for (const ColumnName& column : all) {
+            EXPECT_EQ(is_masked(*line, masked, column), std::ranges::count(hidden, column) > 0)
+                << column.name().toStdString();
+        }
+    }
+}
+
 // The certificate on off-balance accounts: levels without corrections. A line with ">=" keeps the larger of its
 // own and its parts' amounts in each level, and its consolidated budget adds up what it kept. The budget's own
 // certificate is a consolidation of others', and an organisation without a level has none.
@@ -214,6 +243,34 @@ TEST_F(Form320, TheTablesOfSettlementsShowEachLevelWithTheOthers) {
     results->calculate().show(dialogs);
     EXPECT_THAT(on_lines(results->rows(), {100, 120, 300, 310}, shown),
                 ElementsAre("100|0|150|0|0|150", "120|0|150|0|0|150", "300|0|0|0|400|400", "310|0|0|0|400|400"));
+}
+
+// A line that the scheme leaves out is neither shown nor totalled, and a cell that its mask closes holds nothing
+// whatever the members settled. A body of budgets sums its members' settlements; a financial body its own alone.
+TEST_F(Form320, TheTablesOfSettlementsFollowTheirSchemeAndTheirMembers) {
+    put(u"org_sv", {col::id, col::inn, ColumnName(u"zna")}, {"11|3|05", "12|4|10", "13|5|13", "14|2|04"});
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|9801|БД|0|11", "2|9802|БД||11", "3|9803|БД||12", "4|9804|БД||13"});
+    put(u"m_125", settlement_columns + Columns{ColumnName(u"korrch")},
+        {settlement(rural, "120551000|120551000|05|98601000|60|0|"),
+         settlement(district, "130251000|130251000|10|98601410|0|60|"),
+         settlement(district, "130251000|130251000|13|98601101|0|25|"),
+         settlement(budget, "130251000|130251000|10|98601410|0|40|")});
+    set_option(u"temp320k", FlagColumn(u"iskl"), true, equals(col::str_num, 120));
+    set_option(u"temp320k", col::maska, u" x"_s, equals(col::str_num, 310));
+    const Columns shown{col::str_num, c[5], c[8], c[9], c[10], c[12]};
+    const auto calculated_table = [&] {
+        const auto table = open("t_0503320", budget);
+        table->calculate().show(dialogs);
+        return table->rows();
+    };
+
+    const Table of_members = calculated_table();
+    EXPECT_FALSE(of_members.any(equals(col::str_num, 120)));
+    EXPECT_THAT(on_lines(of_members, {100, 310}, shown), ElementsAre("100|0|0|0|0|0", "310|0|0|0|60|60"));
+
+    become_financial_body();
+    EXPECT_THAT(on_lines(calculated_table(), {310}, shown), ElementsAre("310|0|0|0|40|40"));
 }
 
 // A line of many accounts prints them all, wrapped a few to a line, and its row grows to hold them; they are not
