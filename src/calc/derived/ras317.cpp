@@ -357,8 +357,10 @@ namespace {
 // Whether a line of the table takes a summed settlement; each way of naming the codes counts on its own.
 int times_fed(ConstRow line, ConstRow row) {
     const QString list = line[TextColumn(u"kod317")].trimmed();
-    // The line names its budget elements in any way: each element that occurs in it is taken.
-    if (!line[vidb].contains(row[vidb].trimmed()) ||
+    // The line names its budget elements in any way: each element that occurs in it is taken, and a settlement
+    // without one feeds no line.
+    const QString element = row[vidb].trimmed();
+    if (element.isEmpty() || !line[vidb].contains(element) ||
         slice(row[col::kod], 18, 3) != line[TextColumn(u"kosgu")].trimmed()) {
         return 0;
     }

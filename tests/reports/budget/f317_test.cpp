@@ -303,8 +303,8 @@ TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
 }
 
 // Only a code of six or seven characters, or a list, names the receipts that a line takes; a receipt of another
-// territory is not taken. By hand: the urban settlement's 80 on 2 02 40 014 13, and 30 of a territory whose OKATO
-// begins otherwise.
+// territory is not taken, nor is one without a budget element. By hand: the urban settlement's 80 on 2 02 40 014 13,
+// 30 of a territory whose OKATO begins otherwise and 5 without an element.
 TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
     context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
     context.rebuild_forms();
@@ -312,7 +312,8 @@ TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
           {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
            ColumnName(u"okato"), col::kod, col::c[7]},
           {"1|120551660|120551660|121002000|13|98601000|92220240014130000150|80",
-           "2|120551660|120551660|121002000|13|98701000|92220240014130000150|30"});
+           "2|120551660|120551660|121002000|13|98701000|92220240014130000150|30",
+           "3|120551660|120551660|121002000||98601000|92220240014130000150|5"});
     for (const auto& [kod317, c9] :
          {std::pair("20240,20245", "80"), {"20240", "0"}, {"0002024", "80"}, {"000202", "80"}, {"00020240", "0"}}) {
         set_option(u"temp317k", ColumnName(u"kod317"), QString(kod317), equals(col::str_num, 140));
