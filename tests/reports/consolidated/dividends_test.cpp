@@ -78,6 +78,37 @@ TEST_F(Form374, AReplacedCodeIsTotalledAtOnce) {
     EXPECT_EQ(lines_of(report->rows(), typed), before);
 }
 
+// The consolidating body's calculation replaces what was typed with the members' lines; any other organisation's
+// only totals what it typed, each line's debt at the end being its debt at the start plus accrued less received.
+TEST_F(Form374, OnlyTheConsolidatingBodyReplacesWhatWasTyped) {
+    const Columns typed{col::rasdel, col::str_num, okopf, col::kod, kolich, c[4], c[6], c[7], c[8]};
+    store(u"g_374", school, typed, {"1|11|65|00011107014050000120|1|10|20|25|0"});
+    store(u"g_374", chief, typed, {"1|11|65|00011107014050000120|1|10|20|25|0"});
+    const Columns shown{col::rasdel, col::kod, kolich, c[4], c[6], c[7], c[8]};
+
+    const auto own = open("0503374", school);
+    own->calculate();
+    EXPECT_THAT(lines_of(own->rows(), shown),
+                ElementsAre("1||1|10|20|25|5", "1|00011107014050000120|1|10|20|25|5", "3||0|10|20|25|5"));
+
+    const auto body = open("0503374", chief);
+    body->calculate();
+    EXPECT_THAT(lines_of(body->rows(), shown), ElementsAre("3||0|0|0|0|0"));
+}
+
+// A member of another kind of financial support is not summed, nor one left out by `krn`.
+TEST_F(Form374, OnlyTheMembersOfTheSameKindArePayers) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа", "2|7700000002|ПДД|Библиотека", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0"});
+    store(u"g_174", school, payer, {"1|11|65|90111107014051000120|0|20|20|0|F"});
+    store(u"g_174", library, payer, {"1|11|65|90111107014051000120|0|300|300|0|F"});
+    store(u"g_174", outsider, payer, {"1|11|65|90111107014051000120|0|4000|4000|0|F"});
+    const auto report = open("0503374", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::kod, kolich, c[6], c[7]}),
+                ElementsAre("1||1|20|20", "1|00011107014050000120|1|20|20", "3||0|20|20"));
+}
+
 TEST_F(Form374, ALineWithAmountsButWithoutItsCodeOrNumberIsNotSaved) {
     store(u"g_374", chief, {col::rasdel, col::str_num, okopf, col::kod, kolich, c[4]}, {"1|11|65||0|100"});
     const auto report = open("0503374", chief);
