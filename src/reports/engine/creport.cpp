@@ -86,6 +86,7 @@ Outcome creport::load(Scope scope) {
             // Claimed first, so that no other station can save it between the reading and the claim.
             register_as_open(false);
             if (org_id()) rows_ = saved_rows(month());
+            saved_ = !rows_.empty();
             replaced_.clear();
             on_save_.clear();
             pending_ = {};

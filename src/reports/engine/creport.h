@@ -61,6 +61,9 @@ public:
     const Table& rows() const { return rows_; }
     // Whether the rows differ from the saved report.
     bool changed() const { return changed_; }
+    // Whether the organisation has saved the report of the month: the rows of one that has not were laid out as it
+    // opened, or since.
+    bool saved() const { return saved_; }
     // The station has no right to edit, or another one is editing this report.
     bool view_only() const { return view_only_; }
     // The loaded report stops keeping other stations from editing it.
@@ -293,6 +296,7 @@ private:
     bool printed_by_317_ = false;
     ColumnName current_column_;
     bool changed_ = false;
+    bool saved_ = false;
     bool view_only_ = false;
     std::optional<StationClaim> claim_;  // from the first load
 

@@ -85,6 +85,7 @@ Outcome creport::save_click() {
         replaced_.clear();
         on_save_.clear();
         changed_ = false;
+        saved_ = true;
         if (!rows_.empty()) focus(row_after_save(description_, rows_));
     });
 }
@@ -106,6 +107,7 @@ void creport::delete_click() {
     replaced_.clear();
     on_save_.clear();
     changed_ = false;
+    saved_ = false;
 }
 
 Outcome creport::perenos_zelm(const QString& partner_table, const RowTest& where) {

@@ -60,9 +60,10 @@ QString report_subtitle(const MainWindow& window) {
         return window.state().can_consolidate ? "Выберите организацию в списке или нажмите «Свод»"
                                               : "Выберите организацию в списке";
     }
-    const QString note = report->changed() && window.state().editing() ? " — не сохранен"
-                         : report->rows().empty()                      ? " — отчета нет"
-                                                                       : "";
+    // Rows that the opening laid out of the saved forms are no saved report either.
+    const bool unsaved =
+        (report->changed() && window.state().editing()) || (!report->saved() && !report->rows().empty());
+    const QString note = unsaved ? " — не сохранен" : report->rows().empty() ? " — отчета нет" : "";
     return report->organisation().org_name + ", " + date_of(*report) + note;
 }
 

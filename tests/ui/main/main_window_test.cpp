@@ -170,6 +170,21 @@ TEST_F(MainWindowTest, AReportIsTypedTotalledSavedReopenedAndConsolidated) {
     EXPECT_THAT(modals.messages, IsEmpty());
 }
 
+// An empty report that its opening lays out of the saved forms says that it is not saved, until it is.
+TEST_F(MainWindowTest, AReportLaidOutAsItOpensIsSaidToBeUnsaved) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.click_organisation(school.inn);
+    const auto subtitle = [&] { return anna.window.findChild<QLabel*>("subtitle")->text().toStdString(); };
+    anna.click_node(u"0503127_r");
+    ASSERT_FALSE(anna.window.report()->rows().empty());
+    EXPECT_THAT(subtitle(), testing::EndsWith(" — не сохранен"));
+    anna.press("Сохранить");
+    EXPECT_THAT(subtitle(), testing::EndsWith(" г."));
+    modals.will_press("Удалить отчет?", "Да");
+    anna.press("Удалить отчет");
+    EXPECT_THAT(subtitle(), testing::EndsWith(" — отчета нет"));
+}
+
 TEST_F(MainWindowTest, ASecondStationOnlyViewsAReportThatIsBeingEdited) {
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.click_organisation(school.inn);
