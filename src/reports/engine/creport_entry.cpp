@@ -158,7 +158,12 @@ void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at
 
     Table rows = rows_;
     const auto take = [&](Row row, ConstRow code) { offer->take ? offer->take(row, code) : row.assign(code); };
-    if (replaces) {
+    if (replaces && picker.keeps_clicked_row) {
+        const Row row = rows.append();
+        row.assign(*current, picker.inherited);
+        take(row, chosen.front());
+        focus(row.index());
+    } else if (replaces) {
         take(rows[*at], chosen.front());
         // Marked as a total, the row would give up its amounts at the next totals without a word.
         if (has_amounts(rows[*at], amount_columns(rows))) rows[*at][col::calc_mark] = false;

@@ -49,7 +49,8 @@ struct CodePicker {
     Columns present_by = {};      // what tells those codes; empty: the columns of the line's key that entries have
     Columns distinct = {};        // the entries chosen are taken once for each of these
     Order order = Order::kept;
-    bool to_last_row = false;  // once codes are added the cursor goes to the last row; else it stays on its row
+    bool to_last_row = false;        // once codes are added the cursor goes to the last row; else it stays on its row
+    bool keeps_clicked_row = false;  // a double click's code comes as a row of its own; the clicked row stays as it was
     QString replacing = u"Заменить код?"_s;  // the question before a double click's code takes the cell's place
 };
 

@@ -110,14 +110,30 @@ TEST_F(Form295, AnImportedWritTakesItsLineNumberFromItsCode) {
                 ElementsAre("226|226|70"));
 }
 
-TEST_F(Form295, AReplacedKosguCodeTakesThePlaceOfTheOldOne) {
-    store(u"g2_295", school, part_2, {"226|3|500"});
+// A code picked on a writ's KOSGU cell comes as a row of its own without amounts; the writ clicked keeps its code and
+// sum. A code that the form holds is refused.
+TEST_F(Form295, ACodePickedOnAWritComesAsARowOfItsOwn) {
+    const Columns writs{ColumnName(u"st"), col::str_num, c[2], c[3], col::org_id};
+    store(u"g2_295", school, writs, {"226|226|3|500|1"});
     const auto report = open("0503295_2");
-    dialogs.will_pick(table_of({text_field(ColumnName(u"st"), 4), integer_field(col::str_num)}, {"296|296"}));
+    const auto code = [](const char* st) {
+        return table_of({text_field(ColumnName(u"st"), 4), integer_field(col::str_num)}, {std::string(st) + "|" + st});
+    };
+    dialogs.will_pick(code("226"));
+    const Outcome refused = report->replace_code(0, ColumnName(u"st"));
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Код существует в отчете.");
+
+    dialogs.will_pick(code("296"));
+    dialogs.will_answer("Заменить код?", Answer::no);
+    report->replace_code(0, ColumnName(u"st"));
+    EXPECT_THAT(lines_of(report->rows(), part_2), ElementsAre("226|3|500", "Всего|3|500"));
+
+    dialogs.will_pick(code("296"));
     dialogs.will_answer("Заменить код?", Answer::yes);
     report->replace_code(0, ColumnName(u"st"));
     report->total();
-    EXPECT_THAT(lines_of(report->rows(), part_2), ElementsAre("296|3|500", "Всего|3|500"));
+    EXPECT_THAT(lines_of(report->rows(), writs), ElementsAre("226|226|3|500|1", "296|296|0|0|1", "Всего|888|3|500|1"));
 }
 
 }  // namespace

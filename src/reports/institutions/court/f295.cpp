@@ -74,6 +74,16 @@ private:
         return form;
     }
     QStringView part_1_table() const override { return u"g1_295"; }
+
+    // A code picked on a row's KOSGU cell comes as a row of its own, without amounts; the row that was clicked keeps
+    // its code, its writs and their sum.
+    void open_voc(const std::optional<CodeCell>& cell) override {
+        if (!cell) return f_2962::open_voc(cell);
+        CodePicker picker = own_dictionary();
+        picker.inherited = {col::org_id, col::month_n};
+        picker.keeps_clicked_row = true;
+        pick_codes(picker, cell->row, true);
+    }
 };
 
 const ReportClass<b_2952> part_2("b_2952");
