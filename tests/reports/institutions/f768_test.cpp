@@ -49,6 +49,14 @@ TEST_F(Form768, TotalsMasksAndBalancesAtTheEnd) {
     EXPECT_EQ((*museum->rows().find(equals(col::str_num, 14)))[col::maska], "xxxxxxxx");
 }
 
+TEST_F(Form768, OnlyAnXOfTheMaskClosesAColumn) {
+    // A line added to the scheme without a mask keeps every column typed on it, and so does its total.
+    set_option(u"templ768", col::maska, QString(), equals(col::str_num, 13));
+    store(u"g_768", school, entered, {"13|100|30|5|2|10|1|1"});
+    const Columns typed{col::str_num, c[5], c[6], c[7], c[8], c[9], c[10]};
+    EXPECT_THAT(lines(*open("0503768"), {10, 13}, typed), ElementsAre("10|30|5|2|10|1|1", "13|30|5|2|10|1|1"));
+}
+
 TEST_F(Form768, LinesSpreadOverSectionsTwoAndThreeAreChecked) {
     store(u"g_768", school, entered,
           {"12|50|10|4|5|0|0|0", "210|30|0|0|0|0|0|0", "220|30|0|0|0|0|0|0",

@@ -53,19 +53,25 @@ int position_of_kind(QStringView vbd) {
     return 5;
 }
 
+// Only an "x" closes a column of the mask: a place left blank, as on a line added to the scheme by hand, keeps
+// what was typed there.
+bool is_closed(ConstRow line, int position) {
+    return mask_part(line, position, 1) == u"x";
+}
+
 // What a line's masks leave of its amounts: a closed column of receipts moves to the disposals, which lose what
 // came; a line that does not apply to the kind of support is closed whole.
 void apply_masks(Row line, QStringView vbd) {
     QString own = slice(line[maskvfo], position_of_kind(vbd), 1);
     if (own == u" ") own = u"9"_s;
     line[maskvfo] = own;
-    if (receipts_closed(line)) {
+    if (is_closed(line, 2)) {
         line[went] -= abs(line[came]);
         line[came] = 0;
     }
     const std::pair<int, AmountColumn> closed[] = {{3, came_free}, {4, found}, {6, went_free}, {7, lost}, {5, went}};
     for (const auto& [position, column] : closed) {
-        if (!is_open(line, position)) line[column] = 0;
+        if (is_closed(line, position)) line[column] = 0;
     }
     if (own != u"9") {
         for (const ColumnName& column : movement) line.set(column, Decimal());
