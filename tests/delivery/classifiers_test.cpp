@@ -112,5 +112,29 @@ TEST(StarterClassifiers, EveryReasonHasItsNameForTheTextExport) {
     }
 }
 
+// The tables of consolidated settlements take the members' 0503125 data, and there is a 0503125 only for an account
+// of its scheme: a line that names another account, or a КОСГУ that no account ends in, stays empty in every table.
+TEST(StarterSchemes, EveryLineOfTheSettlementTablesNamesAnAccountOfTheCertificate) {
+    QSet<QString> accounts, kosgu;
+    for (ConstRow account : starter_table(u"templ25")) {
+        if (account[col::chet].trimmed().isEmpty()) continue;
+        accounts.insert(account[col::chet].trimmed());
+        kosgu.insert(account[col::chet].trimmed().right(3));
+    }
+    const struct {
+        const char* table;
+        const char* column;
+        const QSet<QString>& known;
+    } cases[] = {{"temp320k", "kod317", accounts}, {"temp321k", "kosgu", kosgu}};
+    for (const auto& c : cases) {
+        for (ConstRow line : starter_table(QString(c.table))) {
+            const QString named = line[TextColumn(QString(c.column))].trimmed();
+            if (line[col::calc_mark] || named.isEmpty()) continue;
+            EXPECT_TRUE(c.known.contains(named))
+                << c.table << " line " << line[col::str_num] << ": " << named.toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
