@@ -84,6 +84,21 @@ TEST(SchemeCatalogs, NameOnlyFieldsThatTheDeliveredSchemesHave) {
     }
 }
 
+// A dictionary's box above the grid stores its setting in every row and shows it from the first one; a delivered
+// row without it carries the setting off when it comes first, as after next year's transfer of the full articles.
+TEST(StarterSettings, AreDeliveredInEveryRowOfTheirDictionary) {
+    for (const Catalog& catalog : all_catalogs()) {
+        if (catalog.table.startsWith(u"temp")) continue;
+        const Table delivered = starter_table(catalog.table);
+        for (const CatalogOption& option : catalog.options) {
+            if (option.column.empty() || option.section || (option.keep && !option.keep->key.empty())) continue;
+            if (!delivered.has(option.column) || delivered.empty()) continue;
+            EXPECT_EQ(delivered.distinct({option.column}).size(), 1u)
+                << catalog.table.toStdString() << ": " << option.column.name().toStdString();
+        }
+    }
+}
+
 TEST(SchemeCatalogs, KeepTheUsersSettingsOverASchemeUpdate) {
     struct Case {
         const char* what;
