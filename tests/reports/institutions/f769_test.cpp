@@ -251,6 +251,19 @@ TEST_F(Form769, ACalculationThatFindsNoDebtsOfItsSideKeepsTheLinesTyped) {
     EXPECT_THAT(dialogs.messages, testing::Not(testing::Contains(HasSubstr("нет данных"))));
 }
 
+// Interest on a deposit of an institution's earnings is a receivable of its own account, accrued and paid within the
+// month.
+TEST_F(Form769, InterestOnADepositIsAReceivableOfItsEarnings) {
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ПДД"});
+    give_turnover_file(school,
+                       {"03|33|220524000||500", "03|33|220524560|240110124|4000", "03|33|220111510|220524660|3800"});
+    const auto report = open("0503769.1_д");
+    report->calculate();
+    // 500 owed at the start, 4 000 accrued, 3 800 received in money: 700 owed at the end.
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, c2, c55, c77, c7, c9}),
+                ElementsAre("020524000|500|4000|3800|3800|700"));
+}
+
 TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
     give_turnover_file(school);
     store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c55, c6, c77, c8, c9},
