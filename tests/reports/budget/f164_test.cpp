@@ -224,19 +224,19 @@ TEST_F(Deviations, SourcesAreListedByTheirLinesPercentageAlone) {
     }
 }
 
-// As the scheme comes, line 520 lists the credits drawn and line 521 the budget credits given, each executed at 10 %
-// of its plan, below the first quarter's 25 %; the increase of the balances is no source of internal financing and
-// is never listed, however far it stands from its plan.
-TEST_F(Deviations, TheStarterSchemeListsTheCreditsDrawnAndGivenButNotTheBalances) {
-    set_option(u"templ64", FlagColumn(u"voc_kosgu"), true, equals(col::str_num, 520));
+// As the scheme comes, with nothing switched on, line 520 lists the credits drawn and repaid apart and line 521 the
+// budget credits given, each executed at 10 % of its plan, below the first quarter's 25 %; the increase of the
+// balances is no source of internal financing and is never listed, however far it stands from its plan.
+TEST_F(Deviations, TheStarterSchemeListsTheCreditsDrawnRepaidAndGivenButNotTheBalances) {
     store(u"kist_127", school, {col::kod, col::str_num, col::plan, col::fact, col::calc_mark},
-          {"00001020000040000710|5200050|1000|100|F", "00001060501040000540|5200440|2000|200|F",
-           "00001050201040000510|5201150|-3000|-300|F"});
+          {"00001020000040000710|5200050|1000|100|F", "00001020000040000810|5200100|-500|-50|F",
+           "00001060501040000540|5200440|2000|200|F", "00001050201040000510|5201150|-3000|-300|F"});
     const auto report = open("0503164");
     report->calculate();
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 4)).filter(is_detail),
                          {col::kod, col::str_num, col::c[3], col::c[5], col::c[7]}),
-                ElementsAre("00001020000040000710|520|1000|100|-900", "00001060501040000540|520|2000|200|-1800"));
+                ElementsAre("00001020000040000710|520|1000|100|-900", "00001020000040000810|520|-500|-50|450",
+                            "00001060501040000540|520|2000|200|-1800"));
 }
 
 // An income line is explained by a text alone, as its checks ask; a new calculation keeps that text as it keeps an
@@ -485,7 +485,9 @@ TEST(DeviationsOnTheDemo, TheSchoolListsTheExpensesExecutedBelowTheYearsThreshol
 // to receive less 1 000 000 to repay. The delivered scheme compares the result with the sources in column 5 alone,
 // where they agree: the chapter's result is 40 172 257.59 - 105 096 005.59 = -64 923 748.00, its sources 600 000.00
 // of credits and 64 323 748.00 of settlements, the four members' 1 381 890.56 + 39 461 693.43 + 7 489 895.67 +
-// 15 990 268.34. Neither line is marked. A kopeck less in the chapter's sources marks both in column 5.
+// 15 990 268.34. Neither line is marked. A kopeck less in the chapter's sources marks both in column 5. Below line
+// 520 stand the credits themselves, each short of the fourth quarter's 95 % and so waiting for its reason: 1 500 000
+// drawn of 2 000 000 (75 %), 900 000 repaid of 1 000 000 (90 %).
 TEST(DeviationsOnTheDemo, TheResultWithoutAnApprovedFigureAgreesWithTheSourcesOfTheCredits) {
     DemoContext chief;
     chief.context.settings.qmembase.month_bas = 12;
@@ -498,10 +500,12 @@ TEST(DeviationsOnTheDemo, TheResultWithoutAnApprovedFigureAgreesWithTheSourcesOf
         return lines_of(report->rows().filter([](ConstRow row) { return row[col::rasdel] >= 3; }),
                         {col::str_num, col::c[3], col::c[5], col::id});
     };
-    EXPECT_THAT(result_and_sources(demo::administration.id),
-                ElementsAre("450|0|-1981890.56|0", "500|1000000|1981890.56|0", "520|1000000|600000|0"));
-    EXPECT_THAT(result_and_sources(demo::consolidated_id),
-                ElementsAre("450|0|-64923748|0", "500|1000000|64923748|0", "520|1000000|600000|0"));
+    const auto credits = std::array{"520|2000000|1500000|6", "520|-1000000|-900000|6"};
+    EXPECT_THAT(
+        result_and_sources(demo::administration.id),
+        ElementsAre("450|0|-1981890.56|0", "500|1000000|1981890.56|0", "520|1000000|600000|0", credits[0], credits[1]));
+    EXPECT_THAT(result_and_sources(demo::consolidated_id), ElementsAre("450|0|-64923748|0", "500|1000000|64923748|0",
+                                                                       "520|1000000|600000|0", credits[0], credits[1]));
 
     const Selection of_chapter{.organisations = {{demo::consolidated_id}}, .month = 12};
     Table sources = chief.folder().read(u"kist_127", of_chapter);
@@ -509,8 +513,8 @@ TEST(DeviationsOnTheDemo, TheResultWithoutAnApprovedFigureAgreesWithTheSourcesOf
     ASSERT_TRUE(total);
     (*total)[col::fact] -= 0.01_dec;
     chief.folder().transact([&](Transaction& change) { change.replace(u"kist_127", of_chapter, sources); });
-    EXPECT_THAT(result_and_sources(demo::consolidated_id),
-                ElementsAre("450|0|-64923748|3", "500|1000000|64923747.99|3", "520|1000000|600000|0"));
+    EXPECT_THAT(result_and_sources(demo::consolidated_id), ElementsAre("450|0|-64923748|3", "500|1000000|64923747.99|3",
+                                                                       "520|1000000|600000|0", credits[0], credits[1]));
 }
 
 }  // namespace
