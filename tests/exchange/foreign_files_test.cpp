@@ -69,6 +69,35 @@ protected:
         return lines_of(import.pages().front().rows, compared);
     }
 
+    // A district keeps the maps of 0503164's incomes under its code and those of its expenses under the code and a
+    // point: the incomes' map takes the figure as approved, the expenses' as executed. The school has saved a line of
+    // each section.
+    void put_maps_of_0503164(int source, const std::string& begin, const std::string& end, const std::string& line) {
+        context.settings.qmembud.kodra_bud = "12345";
+        const std::string kind = "|" + std::to_string(source) + "|";
+        put(u"xl_set",
+            {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
+             ColumnName(u"endkey"), ColumnName(u"kodb")},
+            {std::to_string(source) + "|0503164|1|" + begin + "|" + end + "|12345",
+             std::to_string(source) + "|0503164|1|" + begin + "|" + end + "|12345."});
+        Lines fields;
+        for (const char* district : {"12345", "12345."}) {
+            const std::string of = std::string("|") + district;
+            fields.push_back("0503164" + kind + "1|1|C|str_num|" + line + "|1" + of);
+            fields.push_back("0503164" + kind + "2|2|N|rasdel||1" + of);
+            fields.push_back("0503164" + kind + "3|3|C|kod||1" + of);
+            fields.push_back("0503164" + kind + "4|4|N|" + (of == "|12345" ? "c3" : "c5") + "||1" + of);
+        }
+        put(u"xl_comp",
+            {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"),
+             ColumnName(u"f_typ"), ColumnName(u"col_im"), ColumnName(u"usl"), ColumnName(u"sheet_n"),
+             ColumnName(u"kodb")},
+            fields);
+        const std::string whose = std::to_string(demo::school.id) + '|' + std::to_string(context.ReportMonth());
+        put(u"g_164", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::c[3], col::c[5]},
+            {whose + "|1|10|00010102010010000110|200|50", whose + "|2|200|00001020110100590244|1000|850"});
+    }
+
     QTemporaryDir mail;
 };
 
@@ -595,31 +624,10 @@ TEST_F(ForeignFilesTest, ReadsEachSectionOfAKeysystemsTextInTheOrderOfItsNumber)
     EXPECT_EQ(read(text, {.options = {.source = ImportSource::keysystems}}), expected);
 }
 
-// A district keeps the maps of 0503164's incomes under its code and those of its expenses under the code and a
-// point; the line that the user is on in the open report says which section the file holds.
+// The line that the user is on in the open report says which section the file holds, and so which map reads it.
 TEST_F(ForeignFilesTest, ReadsA0503164TextByTheMapOfTheSectionThatTheUserIsOn) {
-    context.settings.qmembud.kodra_bud = "12345";
-    put(u"xl_set",
-        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
-         ColumnName(u"endkey"), ColumnName(u"kodb")},
-        {"11|0503164|1|ТБ=01|ТБ=02|12345", "11|0503164|1|ТБ=01|ТБ=02|12345."});
-    Lines fields;
-    for (const char* district : {"12345", "12345."}) {
-        const std::string of = std::string("|") + district;
-        fields.push_back("0503164|11|1|1|C|str_num|!\"ТБ=\"$str_num|1" + of);
-        fields.push_back("0503164|11|2|2|N|rasdel||1" + of);
-        fields.push_back("0503164|11|3|3|C|kod||1" + of);
-        // The incomes' map takes the figure as approved, the expenses' as executed.
-        fields.push_back(std::string("0503164|11|4|4|N|") + (of == "|12345" ? "c3" : "c5") + "||1" + of);
-    }
-    put(u"xl_comp",
-        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
-         ColumnName(u"col_im"), ColumnName(u"usl"), ColumnName(u"sheet_n"), ColumnName(u"kodb")},
-        fields);
+    put_maps_of_0503164(11, "ТБ=01", "ТБ=02", "!\"ТБ=\"$str_num");
     const int school_id = school().organisation.id, month = context.ReportMonth();
-    const std::string whose = std::to_string(school_id) + '|' + std::to_string(month);
-    put(u"g_164", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::c[3], col::c[5]},
-        {whose + "|1|10|00010102010010000110|200|50", whose + "|2|200|00001020110100590244|1000|850"});
     const QString text = mail.filePath("0503164.txt");
     write_file(text, encode(u"ТБ=01|\r\n10|1|00010102010010000110|7.01|\r\nТБ=02|\r\n"_s, CodePage::windows_1251));
 
@@ -650,28 +658,8 @@ TEST_F(ForeignFilesTest, ReadsA0503164TextByTheMapOfTheSectionThatTheUserIsOn) {
 // The second window reads a workbook of 0503164 too by the map of the section that the user is on in the open report:
 // the district's code for the incomes, the code and a point for the expenses.
 TEST_F(ForeignFilesTest, TheSecondWindowReadsA0503164WorkbookByTheMapOfTheSectionThatTheUserIsOn) {
-    context.settings.qmembud.kodra_bud = "12345";
-    put(u"xl_set",
-        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
-         ColumnName(u"endkey"), ColumnName(u"kodb")},
-        {"2|0503164|1|Начало|Конец|12345", "2|0503164|1|Начало|Конец|12345."});
-    Lines fields;
-    for (const char* district : {"12345", "12345."}) {
-        const std::string of = std::string("|") + district;
-        fields.push_back("0503164|2|1|1|C|str_num|!\"Конец\"$n1|1" + of);
-        fields.push_back("0503164|2|2|2|N|rasdel||1" + of);
-        fields.push_back("0503164|2|3|3|C|kod||1" + of);
-        // The incomes' map takes the figure as approved, the expenses' as executed.
-        fields.push_back(std::string("0503164|2|4|4|N|") + (of == "|12345" ? "c3" : "c5") + "||1" + of);
-    }
-    put(u"xl_comp",
-        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
-         ColumnName(u"col_im"), ColumnName(u"usl"), ColumnName(u"sheet_n"), ColumnName(u"kodb")},
-        fields);
+    put_maps_of_0503164(2, "Начало", "Конец", "!\"Конец\"$n1");
     const int school_id = school().organisation.id, month = context.ReportMonth();
-    const std::string whose = std::to_string(school_id) + '|' + std::to_string(month);
-    put(u"g_164", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::c[3], col::c[5]},
-        {whose + "|1|10|00010102010010000110|200|50", whose + "|2|200|00001020110100590244|1000|850"});
     const QString path = mail.filePath("f164.xls");
     save_book(path, block({{"Начало"}, {"10", 1, "00010102010010000110", 7.01_dec}, {"Конец"}}));
 
