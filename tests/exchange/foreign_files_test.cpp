@@ -98,6 +98,22 @@ protected:
             {whose + "|1|10|00010102010010000110|200|50", whose + "|2|200|00001020110100590244|1000|850"});
     }
 
+    // Columns 3 and 5 of what the file gives while the school's 0503164 is open on the line, if any.
+    Lines read_0503164_on(std::optional<std::size_t> line, const QString& file, ImportChoices choices) {
+        ImportTarget target = school();
+        target.chosen_form = context.forms().at(u"0503164");
+        const auto open = make_report(context, *target.chosen_form, {target.organisation.id, target.month});
+        open->load();
+        // Each section's total line before its code.
+        EXPECT_THAT(lines_of(open->rows(), {col::rasdel}), ElementsAre("1", "1", "2", "2"));
+        target.open_report = open.get();
+        target.open_row = line;
+        ReportImport import(context, target);
+        dialogs.will_choose(file);
+        if (!import.read(choices) || import.pages().size() != 1) return {};
+        return lines_of(import.pages().front().rows, {col::c[3], col::c[5]});
+    }
+
     QTemporaryDir mail;
 };
 
@@ -627,7 +643,6 @@ TEST_F(ForeignFilesTest, ReadsEachSectionOfAKeysystemsTextInTheOrderOfItsNumber)
 // The line that the user is on in the open report says which section the file holds, and so which map reads it.
 TEST_F(ForeignFilesTest, ReadsA0503164TextByTheMapOfTheSectionThatTheUserIsOn) {
     put_maps_of_0503164(11, "ТБ=01", "ТБ=02", "!\"ТБ=\"$str_num");
-    const int school_id = school().organisation.id, month = context.ReportMonth();
     const QString text = mail.filePath("0503164.txt");
     write_file(text, encode(u"ТБ=01|\r\n10|1|00010102010010000110|7.01|\r\nТБ=02|\r\n"_s, CodePage::windows_1251));
 
@@ -635,20 +650,9 @@ TEST_F(ForeignFilesTest, ReadsA0503164TextByTheMapOfTheSectionThatTheUserIsOn) {
         {1, "7.01|0"}, {2, "0|7.01"}, {std::nullopt, "Ошибка в настройках"}};
     for (const auto& [line, expected] : cases) {
         SCOPED_TRACE(expected);
-        ImportTarget target = school();
-        target.chosen_form = context.forms().at(u"0503164");
-        const auto open = make_report(context, *target.chosen_form, {school_id, month});
-        open->load();
-        // Each section's total line before its code.
-        ASSERT_THAT(lines_of(open->rows(), {col::rasdel}), ElementsAre("1", "1", "2", "2"));
-        target.open_report = open.get();
-        target.open_row = line;
-        ReportImport import(context, target);
-        dialogs.will_choose(text);
         try {
-            ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
-            ASSERT_EQ(import.pages().size(), 1u);
-            EXPECT_THAT(lines_of(import.pages().front().rows, {col::c[3], col::c[5]}), ElementsAre(expected));
+            EXPECT_THAT(read_0503164_on(line, text, {.options = {.source = ImportSource::keysystems}}),
+                        ElementsAre(expected));
         } catch (const Error& error) {
             EXPECT_EQ(error.message().toStdString(), expected);
         }
@@ -659,24 +663,14 @@ TEST_F(ForeignFilesTest, ReadsA0503164TextByTheMapOfTheSectionThatTheUserIsOn) {
 // the district's code for the incomes, the code and a point for the expenses.
 TEST_F(ForeignFilesTest, TheSecondWindowReadsA0503164WorkbookByTheMapOfTheSectionThatTheUserIsOn) {
     put_maps_of_0503164(2, "Начало", "Конец", "!\"Конец\"$n1");
-    const int school_id = school().organisation.id, month = context.ReportMonth();
     const QString path = mail.filePath("f164.xls");
     save_book(path, block({{"Начало"}, {"10", 1, "00010102010010000110", 7.01_dec}, {"Конец"}}));
 
     for (const auto& [line, expected] : {std::pair<std::size_t, const char*>{1, "7.01|0"}, {2, "0|7.01"}}) {
-        SCOPED_TRACE(expected);
-        ImportTarget target = school();
-        target.chosen_form = context.forms().at(u"0503164");
-        const auto open = make_report(context, *target.chosen_form, {school_id, month});
-        open->load();
-        ASSERT_THAT(lines_of(open->rows(), {col::rasdel}), ElementsAre("1", "1", "2", "2"));
-        target.open_report = open.get();
-        target.open_row = line;
-        ReportImport import(context, target);
-        dialogs.will_choose(path);
-        ASSERT_TRUE(import.read({.options = {.source = ImportSource::parus}, .variant = ImportVariant::second}));
-        ASSERT_EQ(import.pages().size(), 1u);
-        EXPECT_THAT(lines_of(import.pages().front().rows, {col::c[3], col::c[5]}), ElementsAre(expected));
+        EXPECT_THAT(
+            read_0503164_on(line, path, {.options = {.source = ImportSource::parus}, .variant = ImportVariant::second}),
+            ElementsAre(expected))
+            << expected;
     }
 }
 
