@@ -203,6 +203,19 @@ TEST_F(Form169, TheConsolidationSumsTheMembersLessTheirSettlements) {
                 ElementsAre("120626000|" + supplies + "|120|200|20|300|-100"));
 }
 
+// A member's payable on the debtors' form is no receivable: the consolidation tells of it and sums the rest.
+TEST_F(Form169, TheConsolidationLeavesOutAndListsTheMembersAccountsThatTheSideDoesNotAdmit) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0", "д|1|2|130226000|" + supplies + "|5|0|0|5|0"});
+    enter(library, {"д|1|2|120626000|" + supplies + "|20|0|0|20|0"});
+    const auto report = open("0503169.1_д", chief);
+    const Outcome outcome = report->calculate();
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages.front().text,
+              "В расчет отчета не будут включены счета, недопустимые для дебиторской задолженности: 130226000");
+    EXPECT_EQ(outcome.messages.front().title, "Внимание!");
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, c2}), ElementsAre("120626000|120"));
+}
+
 // A new report offers last year's debt at the end of the same month as columns 12 to 14 and, from March on, that of
 // last December as the debt at the start of the year; from April on the last quarter's report offers its debt at
 // the start of the year in place of December's.
@@ -499,6 +512,27 @@ TEST_F(Form169, TheKeysystemsCopyTakesTheAdministratorFromTheExportSettings) {
     KeysystemsExport unset;
     const Table exported = keysystems_layout(*report, export_table(*report), unset);
     EXPECT_THAT(lines_of(exported.filter(equals(col::calc_mark, false)), {kodbk}), ElementsAre(supplies));
+}
+
+// Keysystems writes the code and the account in one text, under a line "РД=2" that names the section of the lines
+// after it; the section's line and the lines that it marks 888 are left out. A package's line whose
+// code is short is shown for the user to complete, unless it carries only last year's figures.
+TEST_F(Form169, AKeysystemsTextTakesTheSectionFromItsLineAndShortCodesAreShown) {
+    const auto report = open("0503169.1_д");
+    ImportPreview keysystems{export_table(*report)};
+    keysystems.rows.append({{col::kod, u"РД=2"_s}});
+    keysystems.rows.append({{col::kod, QString::fromStdString(supplies) + "020626000"}, {c9, 5}});
+    keysystems.rows.append({{col::kod, "888" + QString::fromStdString(supplies) + "020626000"}, {c9, 7}});
+    hooks_of(*report).import_preview(keysystems, {.source = ImportSource::keysystems});
+    EXPECT_THAT(lines_of(keysystems.rows, {col::kod, kodbk, col::rasdel, rasdell, dk, c9}),
+                ElementsAre("120626000|" + supplies + "|2|2|д|5"));
+
+    ImportPreview package{export_table(*report)};
+    for (const AmountColumn& amount : {c9, c12}) {
+        package.rows.append({{rasdell, 2}, {col::kod, u"120626000"_s}, {kodbk, u"90101130000000000"_s}, {amount, 5}});
+    }
+    hooks_of(*report).import_preview(package, {.source = ImportSource::package});
+    EXPECT_THAT(lines_of(package.rows, {c9, c12, col::str_num}), ElementsAre("5|0|999", "0|5|0"));
 }
 
 }  // namespace
