@@ -2,6 +2,7 @@
 
 #include "calc/columns.h"
 #include "reports/engine/registry.h"
+#include "reports/support/reports_test.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -125,6 +126,19 @@ TEST(InstitutionBalanceChanges, OnlyALineOfTotalsTakesTheSumsOfItsLines) {
     auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {demo::culture_house.id, 12});
     report->load();
     EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[4]}), ElementsAre("10|1", "20|2", "30|7", "50|3"));
+}
+
+// A founder that does not sum its institutions' forms shows the change of its own balances, and of its institutions'
+// forms their reasons alone: without a balance of its own its change is nought, which the reasons then do not make up.
+class InstitutionBalanceChangesOfMembers : public ReportsTest {};
+
+TEST_F(InstitutionBalanceChangesOfMembers, TheFounderTakesTheReasonsOfItsMembersAndNotTheirChange) {
+    store(u"g_773", school, {col::rasdel, col::str_num, c[1], c[2], c[3], c[4], c[6]}, {"1|10|100|150|50|30|20"});
+    const auto report = make_report(context, context.forms().at(u"0503773_1"_s), {chief, march, Caller::window});
+    report->load().show(dialogs);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 10)), {c[1], c[2], c[3], c[4], c[6], col::id}),
+                ElementsAre("0|0|0|30|20|1"));
 }
 
 }  // namespace

@@ -82,6 +82,10 @@ FormDescription f_173::describe() const {
     return form;
 }
 
+Columns f_173::members_changes() const {
+    return {change, c[4], c[5], c[6], c[7], c[8], c[9]};
+}
+
 Columns f_173::totalled() const {
     return amounts;
 }
@@ -182,7 +186,11 @@ Calculation f_173::from_postings() {
     // A consolidating organisation without the sum of the forms keeps its own balances, and its members' reasons.
     if (consolidates(context(), organisation())) {
         Table reasons = rows_of_members(context(), form().param_str, organisation(), month(), {.same_kind = true});
-        for (Row row : reasons) clear_amounts(row, {last_year_end, year_start});
+        Columns cleared;
+        for (const ColumnName& column : amounts) {
+            if (!contains(members_changes(), column)) cleared.push_back(column);
+        }
+        for (Row row : reasons) clear_amounts(row, cleared);
         lines.append(working_form(reasons));
         lines = lines.sum_by({col::rasdel, col::str_num}, amounts);
     } else if (keeps_entered_reasons()) {

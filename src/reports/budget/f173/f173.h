@@ -47,6 +47,9 @@ protected:
     virtual bool control_line_by_balances() const { return false; }
     // Whether a calculation keeps the reasons entered on a line, or gives every line afresh what the balances say.
     virtual bool keeps_entered_reasons() const { return true; }
+    // What a consolidating organisation without the sum of the forms takes of its members' lines beside its own
+    // balances: their changes and the reasons of them, or the reasons alone.
+    virtual Columns members_changes() const;
     // Whether the print, which shows the change and not the balances, leaves out the lines without a change while the
     // rows of zeros are hidden.
     virtual bool prints_changes_only() const { return true; }

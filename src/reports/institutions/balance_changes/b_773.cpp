@@ -30,7 +30,9 @@ private:
     Table import_rows(Table rows, const ImportOptions& options) override;
     // "Расчет" and "Создать отчет" give every line what the balances say, and the reasons start empty again.
     bool keeps_entered_reasons() const override { return false; }
-    // The institutions' form prints the balances as well.
+    // The founder's change is that of its own balances: of its institutions' lines it takes the reasons alone.
+    Columns members_changes() const override { return {c[4], c[5], c[6], c[7], c[8], c[9]}; }
+    // The institutions' form prints every line, whether it changed or not.
     bool prints_changes_only() const override { return false; }
 };
 
