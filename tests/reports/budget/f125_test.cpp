@@ -91,6 +91,22 @@ TEST_F(Form125, RowsAreMarkedWithTheDigitsOfTheirErrors) {
     }
 }
 
+// After the totals the cursor stands on the first row that a check has marked; with no mark, on the top.
+TEST_F(Form125, TheTotalsStandOnTheFirstMarkedRow) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    const std::string row = "140110151|140110151|800|";
+    settle(school, {row + "05|" + transfer_in + "|120551560|0|1", row + "10|" + transfer_in + "|120551560|0|2"});
+    const auto report = open("140110151");
+    const Outcome marked = report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {vidb, col::id}),
+                ElementsAre("05|0", "10|1"));
+    EXPECT_EQ(marked.focus, 1u);
+
+    put(u"m_125", {col::org_id}, {});
+    settle(school, {row + "05|" + transfer_in + "|120551560|0|1"});
+    EXPECT_EQ(open("140110151")->total().focus, 0u);
+}
+
 // A budget of the territory settles, besides the region and the state, with the budgets of the levels beside its own
 // (its group in `org_sv`): a district with the settlements, a settlement with the district and the other settlements.
 TEST_F(Form125, ABudgetOfTheTerritoryMarksTheElementsThatItsLevelDoesNotSettleWith) {

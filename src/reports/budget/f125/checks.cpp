@@ -92,8 +92,9 @@ void f_125::check_rows(Table& rows, bool in_entry) {
     check_expense_kinds(rows, account, folder());
     if (account[has_correspondent]) mark_settled(rows, no_correspondent, equals(korrch, QString()));
 
+    // The cursor goes to the first row that a check has marked, and with no mark to the top.
     const auto in_error = std::as_const(rows).find([](ConstRow row) { return row[col::id] != 0; });
-    if (in_error) focus(in_error->index());
+    if (!rows.empty()) focus(in_error ? in_error->index() : 0);
 }
 
 }  // namespace zelmina::f125
