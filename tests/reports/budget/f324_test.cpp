@@ -209,6 +209,42 @@ TEST_F(Form324, ATargetArticleIsPickedWithItsName) {
                 ElementsAre("812|02202R3040|Горячее питание|100"));
 }
 
+// Last December's balances under target articles that this year's classifier lacks are all that the picker offers,
+// found under the school as last year's folder knows it: its balance of 300 under 0990000000 and of 40 under
+// 0880000000, not the article that is still in the classifier, nor one that closed the year at 0, nor the archive's.
+TEST_F(Form324, TheArticlesOfferedAreThoseOfLastDecembersBalancesThatTheClassifierLacks) {
+    const QString last_path = make_folder(year_folder_in(files.path(), ZELMINA_YEAR - 1));
+    context.settings.qmembase.puthpg_bas = last_path;
+    YearFolder last_year(last_path, {.durable = false});
+    const auto had = [&](QStringView table, const Columns& columns, const Lines& lines) {
+        const Table rows = rows_of(folder().structure(table), columns, lines);
+        last_year.transact([&](Transaction& change) {
+            change.create(table, folder().structure(table));
+            change.replace(table, {}, rows);
+        });
+    };
+    had(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|БД", "8|7700000003|БД"});
+    had(u"k1_324", {col::org_id, col::month_n, col::calc_mark, col::cst, col::k_name, col::c[12]},
+        {"7|12|F|0990000000|Ремонт школ|300", "7|12|F|0880000000|Учебники|40", "7|12|F|02202R3040|Питание|500",
+         "7|12|F|0770000000|Спорт|0", "7|12|T|||840", "7|11|F|0660000000|Ноябрь|5", "8|12|F|0550000000|Архив|9"});
+    put(u"statya", {col::cst, col::st_name}, {"02202R3040|Горячее питание"});
+    store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|100|0|0|0"});
+
+    const auto report = open("0503324_1");
+    dialogs.will_pick(Table{text_field(col::cst, 10)});
+    report->replace_code(2, col::cst);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    ASSERT_TRUE(dialogs.pick_requests[0].rows);
+    EXPECT_THAT(lines_of(*dialogs.pick_requests[0].rows, {col::cst, col::st_name}),
+                testing::UnorderedElementsAre("0990000000|Ремонт школ", "0880000000|Учебники"));
+
+    put(u"statya", {col::cst, col::st_name},
+        {"02202R3040|Горячее питание", "0990000000|Ремонт школ", "0880000000|Учебники"});
+    dialogs.will_pick(std::nullopt);
+    open("0503324_1")->replace_code(2, col::cst);
+    EXPECT_FALSE(dialogs.pick_requests.at(1).rows) << "with nothing missing the classifier itself is offered";
+}
+
 // An empty part 2 takes a line for each expense code chosen, under the kind "000" while the scheme keeps no kinds.
 TEST_F(Form324, CodesChosenForAnEmptySpendingAreItsLines) {
     set_scheme_options(u"templ324", "", "voc_vid");
