@@ -192,6 +192,26 @@ TEST_F(Form324, ANewReportTakesLastMonthsLinesWithTheirOpeningBalances) {
     EXPECT_THAT(lines_of(details_of(*carried), {col::c[5], col::c[7], col::c[12]}), ElementsAre("100|1000|1100"));
 }
 
+// In April "Создать отчет" offers the school's January, then its March, then the others' April, and takes the first
+// one accepted: the library's codes, without its amounts.
+TEST_F(Form324, ANewReportIsOfferedTheQuarterThenLastMonthThenTheOthersMonth) {
+    context.settings.qmembase.month_bas = 4;
+    const Columns saved{col::ved, col::cst, col::kod, col::c[5], col::c[7]};
+    store(u"k1_324", school, saved, {"812|02202R3040|" + meals + "|100|1000"}, 1);
+    store(u"k1_324", school, saved, {"812|02202R3040|" + meals + "|100|900"}, 3);
+    store(u"k1_324", library, saved, {"813|0310100000|" + roads + "|5|6"}, 4);
+    dialogs.will_answer("прошлого квартала?", Answer::no);
+    dialogs.will_answer("прошлого месяца?", Answer::no);
+    dialogs.will_answer("текущего месяца?", Answer::yes);
+    const auto report = open("0503324_1");
+    report->create();
+    ASSERT_EQ(dialogs.questions.size(), 3u);
+    EXPECT_EQ(dialogs.questions[0].text, "Сформировать отчет из данных прошлого квартала?");
+    EXPECT_EQ(dialogs.questions[2].text, "Сформировать отчет из данных текущего месяца?");
+    EXPECT_THAT(lines_of(details_of(*report), {col::org_id, col::ved, col::cst, col::c[5], col::c[7], col::c[12]}),
+                ElementsAre(std::to_string(school) + "|813|0310100000|0|0|0"));
+}
+
 // A target article is picked with its name; a total line has no codes to pick.
 TEST_F(Form324, ATargetArticleIsPickedWithItsName) {
     store(u"k1_324", school, movement_saved, {"812|0220100000|" + meals + "|100|0|0|0"});
