@@ -265,6 +265,24 @@ TEST_F(Form324, TheArticlesOfferedAreThoseOfLastDecembersBalancesThatTheClassifi
     EXPECT_FALSE(dialogs.pick_requests.at(1).rows) << "with nothing missing the classifier itself is offered";
 }
 
+// A target article is printed under all three parts of its classifier's name, in part 1 as in part 2; a line
+// without an article keeps its own name.
+TEST_F(Form324, ATargetArticleIsPrintedUnderItsWholeName) {
+    const ColumnName st_name2{u"st_name2"};
+    put(u"statya", {col::cst, col::st_name, col::st_name1, st_name2},
+        {"02202R3040|Субсидии на организацию|бесплатного горячего питания|обучающихся"});
+    const std::string whole = "Субсидии на организацию бесплатного горячего питания обучающихся";
+    store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|100|0|0|0"});
+    const auto movement = open("0503324_1");
+    EXPECT_THAT(lines_of(movement->print_proc(movement->rows()).tables.at(0), {col::cst, col::k_name}),
+                ElementsAre("|Движение целевых средств", "|- по коду главы", "02202R3040|" + whole));
+
+    store(u"k2_324", school, {adm, col::ved, col::rasd, col::cst, col::vid, col::c[4]},
+          {"812|901|0702|02202R3040|244|100"});
+    const auto spending = open("0503324_2");
+    EXPECT_EQ(lines_of(spending->print_proc(spending->rows()).tables.at(0), {col::eco_name}).back(), whole);
+}
+
 // An empty part 2 takes a line for each expense code chosen, under the kind "000" while the scheme keeps no kinds.
 TEST_F(Form324, CodesChosenForAnEmptySpendingAreItsLines) {
     set_scheme_options(u"templ324", "", "voc_vid");
