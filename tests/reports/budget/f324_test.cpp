@@ -192,6 +192,26 @@ TEST_F(Form324, ANewReportTakesLastMonthsLinesWithTheirOpeningBalances) {
     EXPECT_THAT(lines_of(details_of(*carried), {col::c[5], col::c[7], col::c[12]}), ElementsAre("100|1000|1100"));
 }
 
+// In April "Создать отчет" offers the school's January, then its March, then the others' April, and takes the first
+// one accepted: the library's codes, without its amounts.
+TEST_F(Form324, ANewReportIsOfferedTheQuarterThenLastMonthThenTheOthersMonth) {
+    context.settings.qmembase.month_bas = 4;
+    const Columns saved{col::ved, col::cst, col::kod, col::c[5], col::c[7]};
+    store(u"k1_324", school, saved, {"812|02202R3040|" + meals + "|100|1000"}, 1);
+    store(u"k1_324", school, saved, {"812|02202R3040|" + meals + "|100|900"}, 3);
+    store(u"k1_324", library, saved, {"813|0310100000|" + roads + "|5|6"}, 4);
+    dialogs.will_answer("прошлого квартала?", Answer::no);
+    dialogs.will_answer("прошлого месяца?", Answer::no);
+    dialogs.will_answer("текущего месяца?", Answer::yes);
+    const auto report = open("0503324_1");
+    report->create();
+    ASSERT_EQ(dialogs.questions.size(), 3u);
+    EXPECT_EQ(dialogs.questions[0].text, "Сформировать отчет из данных прошлого квартала?");
+    EXPECT_EQ(dialogs.questions[2].text, "Сформировать отчет из данных текущего месяца?");
+    EXPECT_THAT(lines_of(details_of(*report), {col::org_id, col::ved, col::cst, col::c[5], col::c[7], col::c[12]}),
+                ElementsAre(std::to_string(school) + "|813|0310100000|0|0|0"));
+}
+
 // A target article is picked with its name; a total line has no codes to pick.
 TEST_F(Form324, ATargetArticleIsPickedWithItsName) {
     store(u"k1_324", school, movement_saved, {"812|0220100000|" + meals + "|100|0|0|0"});
@@ -207,6 +227,60 @@ TEST_F(Form324, ATargetArticleIsPickedWithItsName) {
     EXPECT_EQ(dialogs.pick_requests.at(0).form_voc, "FVoc_Cst");
     EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::cst, col::k_name, col::c[5]}),
                 ElementsAre("812|02202R3040|Горячее питание|100"));
+}
+
+// Last December's balances under target articles that this year's classifier lacks are all that the picker offers,
+// found under the school as last year's folder knows it: its balance of 300 under 0990000000 and of 40 under
+// 0880000000, not the article that is still in the classifier, nor one that closed the year at 0, nor the archive's.
+TEST_F(Form324, TheArticlesOfferedAreThoseOfLastDecembersBalancesThatTheClassifierLacks) {
+    const QString last_path = make_folder(year_folder_in(files.path(), ZELMINA_YEAR - 1));
+    context.settings.qmembase.puthpg_bas = last_path;
+    YearFolder last_year(last_path, {.durable = false});
+    const auto had = [&](QStringView table, const Columns& columns, const Lines& lines) {
+        const Table rows = rows_of(folder().structure(table), columns, lines);
+        last_year.transact([&](Transaction& change) {
+            change.create(table, folder().structure(table));
+            change.replace(table, {}, rows);
+        });
+    };
+    had(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|БД", "8|7700000003|БД"});
+    had(u"k1_324", {col::org_id, col::month_n, col::calc_mark, col::cst, col::k_name, col::c[12]},
+        {"7|12|F|0990000000|Ремонт школ|300", "7|12|F|0880000000|Учебники|40", "7|12|F|02202R3040|Питание|500",
+         "7|12|F|0770000000|Спорт|0", "7|12|T|||840", "7|11|F|0660000000|Ноябрь|5", "8|12|F|0550000000|Архив|9"});
+    put(u"statya", {col::cst, col::st_name}, {"02202R3040|Горячее питание"});
+    store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|100|0|0|0"});
+
+    const auto report = open("0503324_1");
+    dialogs.will_pick(Table{text_field(col::cst, 10)});
+    report->replace_code(2, col::cst);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    ASSERT_TRUE(dialogs.pick_requests[0].rows);
+    EXPECT_THAT(lines_of(*dialogs.pick_requests[0].rows, {col::cst, col::st_name}),
+                testing::UnorderedElementsAre("0990000000|Ремонт школ", "0880000000|Учебники"));
+
+    put(u"statya", {col::cst, col::st_name},
+        {"02202R3040|Горячее питание", "0990000000|Ремонт школ", "0880000000|Учебники"});
+    dialogs.will_pick(std::nullopt);
+    open("0503324_1")->replace_code(2, col::cst);
+    EXPECT_FALSE(dialogs.pick_requests.at(1).rows) << "with nothing missing the classifier itself is offered";
+}
+
+// A target article is printed under all three parts of its classifier's name, in part 1 as in part 2; a line
+// without an article keeps its own name.
+TEST_F(Form324, ATargetArticleIsPrintedUnderItsWholeName) {
+    const ColumnName st_name2{u"st_name2"};
+    put(u"statya", {col::cst, col::st_name, col::st_name1, st_name2},
+        {"02202R3040|Субсидии на организацию|бесплатного горячего питания|обучающихся"});
+    const std::string whole = "Субсидии на организацию бесплатного горячего питания обучающихся";
+    store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|100|0|0|0"});
+    const auto movement = open("0503324_1");
+    EXPECT_THAT(lines_of(movement->print_proc(movement->rows()).tables.at(0), {col::cst, col::k_name}),
+                ElementsAre("|Движение целевых средств", "|- по коду главы", "02202R3040|" + whole));
+
+    store(u"k2_324", school, {adm, col::ved, col::rasd, col::cst, col::vid, col::c[4]},
+          {"812|901|0702|02202R3040|244|100"});
+    const auto spending = open("0503324_2");
+    EXPECT_EQ(lines_of(spending->print_proc(spending->rows()).tables.at(0), {col::eco_name}).back(), whole);
 }
 
 // An empty part 2 takes a line for each expense code chosen, under the kind "000" while the scheme keeps no kinds.

@@ -193,6 +193,45 @@ TEST_F(Transfers, TheReportMatchesTheBudgetsCodesToTheRegionalCodes) {
     EXPECT_THAT(dialogs.withdrawn, testing::Contains("Выполняется расчет отчета "));
 }
 
+// The territory's appendix and report sum the other organisations' of the month, whatever their krn, and make the
+// totals anew. Meals: 10 + 1 at 1 January, 100 + 20 received, 60 + 5 spent, 11 + 120 - 65 = 66 left; 65 / 120 is
+// 54.17 % used. The budget's own lines of the month are not among them.
+TEST_F(Transfers, TheTerritorysFormsSumThoseOfTheOtherOrganisations) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    put(u"org", {col::id, col::inn, col::plat_mark, col::org_name, ColumnName(u"krn")},
+        {"1|7700000009|БД|Финансы|", "2|9801|БД|Бюджет|", "3|9802|БД|Поселение|0", "4|9803|БД|Город|"});
+    context.rebuild_forms();
+
+    const Columns appendix_saved{dkd,  col::ved, col::rasd, col::cst,       col::vid, col::k_name, rasd1,
+                                 cst1, vid1,     eco_st1,   col::calc_mark, ost1,     sum1,        sum2};
+    const std::string received = meals + "|812|0702|02202R3040|521|Питание|||||F|",
+                      spent = meals + "||||||0702|01102L3040|244|340|F|0|0|";
+    store(u"k_242", 3, appendix_saved,
+          {received + "10|100|0", spent + "60", meals + "||||||||||T|10|100|60", "ИТОГО     ||||||||||T|10|100|60"});
+    store(u"k_242", 4, appendix_saved, {received + "1|20|0", spent + "5"});
+    store(u"k_242", budget, appendix_saved, {received + "1000|1000|0"});
+    const auto appendix_report = open("0503242", budget);
+    appendix_report->calculate();
+    EXPECT_THAT(lines_of(appendix_report->rows(), appendix),
+                ElementsAre(meals + "|812||||11|120|0|0|0", meals + "||0702|244|340|0|0|65|0|0",
+                            meals + "|||||11|120|65|66|0", "ИТОГО|||||11|120|65|66|0"));
+
+    const Columns report_saved{kod_dop, kod_c,   col::k_name,    col::kod, ved1, rasd1, cst1,
+                               vid1,    eco_st1, col::calc_mark, sum1,     sum2, sum3};
+    const std::string funds = "01.02.53.040|53040|Питание|";
+    store(u"m_mbt", 3, report_saved,
+          {funds + "90120225304050000150||||||F|100|0|0", funds + "|901|0702|01102L3040|244|340|F|0|60|0",
+           "01.02.53.040||ИТОГО по 01.02.53.040|||||||T|100|60|40"});
+    store(u"m_mbt", 4, report_saved,
+          {funds + "90120225304050000150||||||F|20|0|0", funds + "|901|0702|01102L3040|244|340|F|0|5|0"});
+    const auto report = open("0503mbt", budget);
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), report_lines),
+        ElementsAre("01.02.53.040|||||||120|65|55|54.17|0", "01.02.53.040|53040||901|0702|244|340|0|65|0|0|0",
+                    "01.02.53.040|53040|90120225304050000150|||||120|0|0|0|0", "ВСЕГО|||||||120|65|55|54.17|0"));
+}
+
 // Two stations that add the same code at once leave it in the dictionary twice; the postings still count once.
 // Meals: 1000 - 100 = 900 received, 600 + 40 + 9 = 649 spent, 900 - 649 = 251 left.
 TEST_F(Transfers, ACodeInTheDictionaryTwiceCountsOnce) {

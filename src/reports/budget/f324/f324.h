@@ -11,6 +11,8 @@ namespace zelmina::f324 {
 constexpr int movement = 1, spending = 2, reasons = 3;  // the sections of the scheme, one for each part
 
 inline constexpr TextColumn adm{u"adm"};  // part 2: the chapter of part 1's `ved`
+// A target article's name in the classifier runs on in `st_name1` and `st_name2`.
+inline const Columns article_name{col::st_name, col::st_name1, ColumnName(u"st_name2")};
 
 // Of the scheme, for the whole of it.
 inline constexpr FlagColumn voc_adm1{u"voc_adm1"};  // the administrator becomes the chief administrator's code

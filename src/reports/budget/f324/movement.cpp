@@ -259,7 +259,7 @@ Printout f_3241::print_proc(const Table& shown) const {
     for (Row row : rows) {
         if (row[col::cst].trimmed().isEmpty()) continue;
         const auto article = articles.find(trimmed(col::cst)(row));
-        row[col::k_name] = article ? long_name(*article, {col::st_name, col::st_name1}) : QString();
+        row[col::k_name] = article ? long_name(*article, article_name) : QString();
     }
     return {.tables = {rows}};
 }

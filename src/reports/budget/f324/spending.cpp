@@ -220,7 +220,7 @@ Printout f_3242::print_proc(const Table& shown) const {
     for (Row row : rows) {
         if (row[col::cst].trimmed().isEmpty()) continue;
         if (const auto article = articles.find(trimmed(col::cst)(row))) {
-            row[col::eco_name] = long_name(*article, {col::st_name, col::st_name1});
+            row[col::eco_name] = long_name(*article, article_name);
         }
     }
     return {.tables = {rows}};
