@@ -152,6 +152,23 @@ TEST(ClosingPostings, SettlementsBetweenTheInstitutionsOwnActivitiesAreLeftOut) 
                 ElementsAre("1|10|440110131|00007020000000000131|0|0|0|1000"));
 }
 
+// A line's condition may name the posting's debit and credit: the subsidy's income only from its settlements, the
+// wages' expense only against the settlements with the staff.
+TEST(ClosingPostings, AConditionReadsTheDebitAndTheCreditOfThePosting) {
+    const Table postings = coded_postings({
+        "7700000001|33|420531561|440110131|1000|||000|131||||0702",
+        "7700000001|33|420521561|440110131|70|||000|131||||0702",
+        "7700000001|33|440120211|430211000|600|000||||0702|0000000000|111|",
+        "7700000001|33|440120211|430302000|200|000||||0702|0000000000|111|",
+    });
+    const Table conditioned = scheme_of({"1|1|10|040110000|9999|5|24|subs(nd,2,5)=='20531'",
+                                         "1|2|20|040120000|9999|5|24|subs(nk,2,5)=='30211'", "1|9|900|Итого||||"});
+    EXPECT_THAT(
+        lines_of(closing::shaped(closing::from_postings(postings, u"7700000001"_s, conditioned), keeping_codes),
+                 {col::rasdel, col::str_num, col::chet, col::kod, c[2], c[3], c[4], c[5]}),
+        ElementsAre("1|10|440110131|00007020000000000131|0|0|0|1000", "2|20|440120211|00007020000000000111|0|0|600|0"));
+}
+
 TEST(ClosingPostings, ABadConditionNamesTheSchemeLine) {
     using namespace post;
     const Table postings = table_of(

@@ -202,8 +202,9 @@ Table from_postings(const Table& postings, const QString& inn, const Table& sche
         }
     }
 
+    // A line's condition reads the posting's debit and credit as well as the line that the posting makes.
     Table found(line_fields());
-    found.add_column(text_field(rasd769, 4));
+    found.add_columns({text_field(rasd769, 4), text_field(nd, 9), text_field(nk, 9)});
     for (ConstRow posting : postings) {
         if (posting[col::inn].trimmed() != inn || !usl33(posting)) continue;
         if (posting[nd].contains(u"40130") || posting[nk].contains(u"40130")) continue;
@@ -224,7 +225,9 @@ Table from_postings(const Table& postings, const QString& inn, const Table& sche
                                         {col::str_num, line[col::str_num]},
                                         {col::chet, slice(account, 1, 9)},
                                         {col::kod, code_of(posting, side, section)},
-                                        {rasd769, posting[rasd769]}});
+                                        {rasd769, posting[rasd769]},
+                                        {nd, slice(posting[nd], 1, 9)},
+                                        {nk, slice(posting[nk], 1, 9)}});
                 const Decimal amount = posting[gsum];
                 if (targeted) row[side.is_debit() ? c[2] : c[3]] = amount;
                 if (task) row[side.is_debit() ? c[4] : c[5]] = amount;
@@ -247,7 +250,7 @@ Table from_postings(const Table& postings, const QString& inn, const Table& sche
             for (const ColumnName& amount : amounts()) row[AmountColumn(amount)] = Decimal();
         }
     }
-    return found.sum_by({col::rasds, col::rasdel, col::str_num, col::chet, col::kod, rasd769}, summed());
+    return found.sum_by({col::rasds, col::rasdel, col::str_num, col::chet, nd, nk, col::kod, rasd769}, summed());
 }
 
 Table shaped(Table found, const CodeShaping& shaping) {
@@ -287,7 +290,7 @@ Table shaped(Table found, const CodeShaping& shaping) {
     found.erase_if([](ConstRow row) {
         return std::ranges::all_of(summed(), [&](const ColumnName& amount) { return row[AmountColumn(amount)] == 0; });
     });
-    Table lines = found.without({rasd769}).sum_by({col::rasds, col::rasdel, col::chet, col::kod}, summed());
+    Table lines = found.without({rasd769, nd, nk}).sum_by({col::rasds, col::rasdel, col::chet, col::kod}, summed());
     lines.add_column(logical_field(col::calc_mark));
     lines.fill(col::calc_mark, false);
     return lines;
