@@ -55,6 +55,39 @@ TEST_F(ObligationFillers775, WhatIsLeftOfEachCodeIsAnObligationOfTheLastCounterp
                 ElementsAre("2|450212226|90100000000000000244|300|03" + year + "|Бета"));
 }
 
+// A line's condition reads the pooled row's codes, the factors of its column and its amounts, and the calculation's
+// own values: the kind's digit, the month, the year, the INN and the text of 304 06. What it refuses is not paid.
+TEST_F(ObligationFillers775, ConditionsReadTheRowsCodesAndTheCalculationsValues) {
+    write_postings(current_entry, {posting("450610226", "450211226", "1000", "02-05", "Альфа"),
+                                   posting("450212226", "430226730", "700", "03-05", "Альфа"),
+                                   posting("430226830", "420111610", "400", "03-20", "Бета")});
+    // A condition holds a hundred characters.
+    const std::string calculation =
+        "left(nd,1)=vvi and grmes='03' and cur_mon=3 and cur_inn='7700000001' and len(grgod1)=4";
+    const std::string codes = "!r30406$nk and ved='901' and rasd='0702' and cst='0110100590' and vid='244'";
+    const std::string column = "eco_st='226' and dd=1 and kk=0 and c9=400 and cur_plat='ГМЗ' and cur_org=1";
+    const struct {
+        std::string condition;
+        const char* unexecuted;  // section 1: 1000 taken
+        const char* unpaid;      // section 2: 700 taken
+    } cases[] = {
+        {calculation, "600", "300"},   {codes, "600", "300"},           {column, "600", "300"},
+        {"grmes='04'", "1000", "700"}, {"eco_st='225'", "1000", "700"},
+    };
+    const Columns shown{col::rasdel, col::chet, col::c[2]};
+    for (const auto& one : cases) {
+        put(u"templ738",
+            {col::rasdel, TextColumn(u"chet6"), IntColumn(u"kk6"), TextColumn(u"chet8"), IntColumn(u"kk8"),
+             TextColumn(u"chet9"), IntColumn(u"dd9"), TextColumn(u"usl9d")},
+            {"2|050211000|1|302|1|30226,30225|1|" + one.condition});
+        EXPECT_THAT(lines_of(calculate("g1_775").rows, shown),
+                    ElementsAre(std::string("2|450211226|") + one.unexecuted))
+            << one.condition;
+        EXPECT_THAT(lines_of(calculate("g2_775").rows, shown), ElementsAre(std::string("2|450212226|") + one.unpaid))
+            << one.condition;
+    }
+}
+
 // Bonds bought out of cash are paid under kind "000", no expense: without an obligation their payment leaves no
 // obligation below zero, in either section, beside a code that was accepted and not paid.
 TEST_F(ObligationFillers775, BondsBoughtTakeNoObligation) {

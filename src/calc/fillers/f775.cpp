@@ -21,8 +21,11 @@ constexpr IntColumn rasdeln{u"rasdeln"};
 constexpr TextColumn kodbk{u"kodbk"}, inn_775{u"inn_775"}, kod_name{u"kod_name"};
 constexpr TextColumn arisen{u"c3"}, due{u"c4"};
 constexpr FlagColumn voc_rasd{u"voc_rasd"};
-constexpr AmountColumn taken{u"taken"}, executed{u"executed"};  // the two columns of 0503738 that are netted
-constexpr TextColumn kosgu{u"kosgu"}, source_code{u"source_code"};
+// The codes, the factors of the column and its amounts of a gathered row, by the names that the scheme's conditions
+// read them by.
+constexpr TextColumn kosgu{u"eco_st"}, source_code{u"kod"};
+constexpr IntColumn debit_factor{u"dd"}, credit_factor{u"kk"};
+constexpr AmountColumn executed{u"c9"};  // what is netted against the obligations
 
 constexpr int expenses = 2, sources = 3;
 
@@ -45,34 +48,34 @@ struct Pass {
     Compare compare;
     bool codes_of_other_side;
     bool other_may_be_empty = false;
-    AmountColumn column = taken;
+    bool executes = false;            // gathers column 9 in place of the obligations
     bool credit_of_kind_too = false;  // the credit account too has the report's kind of support
 };
 
 // Section 1: column 6 against column 9.
 const Pass unexecuted_passes[] = {
     {expenses, true, u"chet6", u"dd6", u"", Compare::same_five, false},
-    {expenses, true, u"chet9", u"dd9", u"usl9d", Compare::in_list, true, false, executed},
+    {expenses, true, u"chet9", u"dd9", u"usl9d", Compare::in_list, true, false, true},
     {expenses, false, u"chet6", u"kk6", u"", Compare::same_five, false},
-    {expenses, false, u"chet9", u"kk9", u"usl9k", Compare::in_list, true, false, executed},
+    {expenses, false, u"chet9", u"kk9", u"usl9k", Compare::in_list, true, false, true},
     {sources, true, u"chet6", u"dd6", u"", Compare::same_five, false},
-    {sources, true, u"chet9", u"dd9", u"usl9d", Compare::same_group, false, false, executed},
+    {sources, true, u"chet9", u"dd9", u"usl9d", Compare::same_group, false, false, true},
     {sources, false, u"chet6", u"kk6", u"", Compare::same_five, false},
-    {sources, false, u"chet9", u"kk9", u"usl9k", Compare::same_group, true, false, executed},
+    {sources, false, u"chet9", u"kk9", u"usl9k", Compare::same_group, true, false, true},
 };
 
 // Section 2: column 8 against column 9.
 const Pass unpaid_passes[] = {
-    {expenses, false, u"chet9", u"kk9", u"usl9k", Compare::in_list, true, false, executed},
+    {expenses, false, u"chet9", u"kk9", u"usl9k", Compare::in_list, true, false, true},
     {expenses, false, u"chet8", u"kk8", u"usl8", Compare::short_group, false},
-    {expenses, true, u"chet9", u"dd9", u"usl9d", Compare::in_list, true, true, executed},
+    {expenses, true, u"chet9", u"dd9", u"usl9d", Compare::in_list, true, true, true},
     {expenses, true, u"chet8", u"dd8", u"usl8", Compare::short_group, false},
-    {sources, false, u"chet9", u"kk9", u"usl9k", Compare::same_group, true, false, executed},
-    {sources, true, u"chet9", u"dd9", u"usl9d", Compare::same_group, false, false, executed},
+    {sources, false, u"chet9", u"kk9", u"usl9k", Compare::same_group, true, false, true},
+    {sources, true, u"chet9", u"dd9", u"usl9d", Compare::same_group, false, false, true},
     {sources, true, u"chet8", u"dd8", u"usl8", Compare::short_group, false},
     {sources, true, u"chet8", u"dd8", u"usl8", Compare::long_same_five, false},
-    {sources, false, u"chet8", u"kk8", u"usl8", Compare::short_group, false, false, taken, true},
-    {sources, false, u"chet8", u"kk8", u"usl8", Compare::long_same_five, false, false, taken, true},
+    {sources, false, u"chet8", u"kk8", u"usl8", Compare::short_group, false, false, false, true},
+    {sources, false, u"chet8", u"kk8", u"usl8", Compare::long_same_five, false, false, false, true},
 };
 
 AccountTest test_of(Compare compare) {
@@ -121,7 +124,22 @@ QString month_year_of(const QDate& date) {
 struct Section {
     int number;
     std::span<const Pass> passes;
+    AmountColumn taken;  // the column of the obligations
 };
+
+// The names that a line's condition reads beside the columns of a gathered row.
+Names condition_names(const FillerRun& run, const QString& vbd) {
+    Names names = run.context.names();
+    names.set(u"r30406"_s, Value(r30406.toString()));
+    names.set(u"grgod1"_s, Value(QString::number(run.context.year())));
+    names.set(u"grmes"_s, Value(QString("%1").arg(run.month, 2, 10, QChar(u'0'))));
+    names.set(u"cur_mon"_s, Value(run.month));
+    names.set(u"cur_org"_s, Value(run.orgid()));
+    names.set(u"cur_inn"_s, Value(run.finn));
+    names.set(u"cur_plat"_s, Value(run.fplat));
+    names.set(u"vvi"_s, Value(vbd));
+    return names;
+}
 
 // What the report's scheme says of a part: the stem of its accounts and what its administrators become.
 struct Part {
@@ -153,6 +171,8 @@ Filling listed_obligations(FillerRun& run, const Section& section) {
     const Table postings = own.summed_by({col::inn, nd, nk,  dv,  adm,  adm1,  rasdr, rasdr1,  cst,     cst1,  cstv,
                                           cstv1,    st, st1, ist, ist1, inn_d, inn_k, n_org_d, n_org_k, col_p1});
 
+    const AmountColumn taken = section.taken;
+    const Names names = condition_names(run, vbd);
     Table pooled;
     for (const Pass& pass : section.passes) {
         const auto admits = [&](const RuleMatch& match) {
@@ -171,10 +191,15 @@ Filling listed_obligations(FillerRun& run, const Section& section) {
                    !is_blank(match.posting[needed]) && !no_expense;
         };
         const IntColumn factor(pass.factor);
+        // Both factors of the column travel with the row.
+        const QString column_digits = QString::fromUtf16(pass.factor).mid(2);
+        const IntColumn debit_of_column(u"dd"_s + column_digits), credit_of_column(u"kk"_s + column_digits);
         const auto describe = [&](Row row, const RuleMatch& match) {
             const PostingSide& codes = pass.codes_of_other_side ? match.side.opposite() : match.side;
             const ConstRow line = rules_scheme[match.rule.origin];
-            row.set(pass.column, match.posting[gsum] * line.get(factor).value_or(0));
+            row.set(pass.executes ? executed : taken, match.posting[gsum] * line.get(factor).value_or(0));
+            row[debit_factor] = line.get(debit_of_column).value_or(0);
+            row[credit_factor] = line.get(credit_of_column).value_or(0);
             row[col::ved] = match.posting[codes.administrator].trimmed();
             if (pass.part == expenses) {
                 row[col::rasd] = match.posting[codes.section].trimmed();
@@ -189,16 +214,17 @@ Filling listed_obligations(FillerRun& run, const Section& section) {
             row[arisen] = month_year_of(match.posting[dv]);
             row[col::rasdel] = pass.part;
         };
-        const Candidates found =
-            match_rules(run.context, postings, rules_of(rules_scheme, pass),
-                        {.accounts = test_of(pass.compare),
-                         .admits = admits,
-                         .fields = {text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10),
-                                    text_field(col::vid, 3), text_field(kosgu, 3), text_field(source_code, 17),
-                                    text_field(inn_775, 12), text_field(col::k_name, 254), text_field(arisen, 6),
-                                    integer_field(col::rasdel)},
-                         .describe = describe,
-                         .amounts = {{taken, executed}, {}}});
+        const Candidates found = match_rules(
+            run.context, postings, rules_of(rules_scheme, pass),
+            {.accounts = test_of(pass.compare),
+             .admits = admits,
+             .fields = {text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10),
+                        text_field(col::vid, 3), text_field(kosgu, 3), text_field(source_code, 17),
+                        text_field(inn_775, 12), text_field(col::k_name, 254), text_field(arisen, 6),
+                        integer_field(col::rasdel), integer_field(debit_factor), integer_field(credit_factor)},
+             .describe = describe,
+             .amounts = {{taken, executed}, {}},
+             .names = names});
         if (pooled.columns().empty()) pooled = found.rows.structure();
         pooled.append(found.rows);
     }
@@ -249,11 +275,11 @@ Filling listed_obligations(FillerRun& run, const Section& section) {
 }  // namespace
 
 Filling zap7751(FillerRun& run) {
-    return listed_obligations(run, {1, unexecuted_passes});
+    return listed_obligations(run, {1, unexecuted_passes, col::c[6]});
 }
 
 Filling zap7752(FillerRun& run) {
-    return listed_obligations(run, {2, unpaid_passes});
+    return listed_obligations(run, {2, unpaid_passes, col::c[8]});
 }
 
 }  // namespace zelmina

@@ -209,7 +209,8 @@ Candidates match_rules(const Context& context, const Table& postings, const Acco
     Table rows = candidate_rows(postings, matches, rules, how);
     if (!how.summed_by.empty()) rows = rows.sum_by(how.summed_by + Columns{condition}, how.amounts.columns);
     if (how.before_conditions) how.before_conditions(rows);
-    if (how.tests_conditions) rows = Conditions(rules, context.names()).passing(std::move(rows));
+    if (how.tests_conditions)
+        rows = Conditions(rules, how.names ? *how.names : context.names()).passing(std::move(rows));
     return {std::move(rows), matches.size()};
 }
 

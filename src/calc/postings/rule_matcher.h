@@ -9,6 +9,9 @@
 //     });
 
 #include "calc/postings/posting_fields.h"
+#include "expr/expression.h"
+
+#include <optional>
 
 namespace zelmina {
 
@@ -101,6 +104,8 @@ struct Matching {
     Columns summed_by = {};
     std::function<void(Table&)> before_conditions = {};
     bool tests_conditions = true;  // false: the texts are marks, which the filler reads itself
+    // The names that the conditions read beside the candidate's columns; the context's when not given.
+    std::optional<Names> names = {};
 };
 
 struct Candidates {
