@@ -115,18 +115,6 @@ Table postings_of(const FillerRun& run) {
         .summed_by(group_key);
 }
 
-// The names that a line's conditions may use beside the columns of a group.
-Names condition_names(const FillerRun& run, const QString& digits) {
-    Names names = run.context.names();
-    names.set(u"r30406"_s, Value(r30406.toString()));
-    names.set(u"grgod1"_s, Value(QString::number(run.context.year())));
-    names.set(u"grmes"_s, Value(month_text(run.month)));
-    names.set(u"cur_mon"_s, Value(run.month));
-    names.set(u"cur_inn"_s, Value(run.finn));
-    names.set(u"vvi"_s, Value(digits));
-    return names;
-}
-
 Expression condition_of(const QString& text, const QString& scheme_line) {
     try {
         return Expression(text);
@@ -144,7 +132,7 @@ Table plan_execution_candidates(const FillerRun& run, const Table& postings, con
                             text_field(str_kod, 20), text_field(col::znak, 2), text_field(col::chet, 254)});
     for (const AmountColumn& column : planned_and_executed) candidates.add_column(amount_field(column));
 
-    Names names = condition_names(run, digits);
+    Names names = run.condition_names(digits);
     const auto of_kind = [&](QStringView account) { return occurs(account.left(1), digits); };
     for (ConstRow line : scheme) {
         std::vector<std::pair<AmountColumn, Expression>> columns;

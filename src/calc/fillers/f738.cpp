@@ -240,18 +240,6 @@ QString admitted_digits(const FillerRun& run) {
     return kind ? kind->vbdi.trimmed() : QString();
 }
 
-Names names_738(const FillerRun& run, const QString& digits) {
-    Names names = run.context.names();
-    names.set(u"cur_org"_s, Value(run.orgid()));
-    names.set(u"cur_mon"_s, Value(run.month));
-    names.set(u"cur_inn"_s, Value(run.finn));
-    names.set(u"cur_plat"_s, Value(run.fplat));
-    names.set(u"vvi"_s, Value(digits));
-    names.set(u"r30406"_s, Value(r30406.toString()));
-    names.set(u"r40103"_s, Value(u"40130000"_s));
-    return names;
-}
-
 Filling zap738r(FillerRun& run) {
     const int org_id = run.orgid();
     if (org_id == 0) return Filling::no_data();
@@ -263,7 +251,7 @@ Filling zap738r(FillerRun& run) {
     const Table lines = scheme.filter(equals(col::rasdel, 2));
     const Table postings = month.summed_by(read);
     const bool keeps_administrators = run.option(u"templ738", voc_adm);
-    const Names names = names_738(run, digits);
+    const Names names = run.condition_names(digits);
 
     Table found = expense_rows();
     const auto of_kind = [&](QStringView account) { return !account.isEmpty() && occurs(account.left(1), digits); };

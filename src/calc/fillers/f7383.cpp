@@ -104,7 +104,7 @@ Filling zap7383(FillerRun& run) {
     const Table lines =
         run.table(u"templ738").filter([](ConstRow line) { return line[col::rasdel] >= 4 && line[col::rasdel] <= 6; });
     const Table postings = month.summed_by(read);
-    const Names names = names_738(run, digits);
+    const Names names = run.condition_names(digits);
 
     Table found = following_years_rows();
     for (const FollowingYearsRule& rule : rules) {

@@ -101,7 +101,7 @@ Filling zap738i(FillerRun& run) {
     const Table lines = run.table(u"templ738").filter(equals(col::rasdel, sources_section));
     const int line_number = lines.first(col::str_num).value_or(0);
     const Table postings = month.summed_by(read);
-    const Names names = names_738(run, digits);
+    const Names names = run.condition_names(digits);
     const auto of_kind = [&](QStringView account) { return !account.isEmpty() && occurs(account.left(1), digits); };
 
     Table found = source_rows();

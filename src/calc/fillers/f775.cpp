@@ -127,20 +127,6 @@ struct Section {
     AmountColumn taken;  // the column of the obligations
 };
 
-// The names that a line's condition reads beside the columns of a gathered row.
-Names condition_names(const FillerRun& run, const QString& vbd) {
-    Names names = run.context.names();
-    names.set(u"r30406"_s, Value(r30406.toString()));
-    names.set(u"grgod1"_s, Value(QString::number(run.context.year())));
-    names.set(u"grmes"_s, Value(QString("%1").arg(run.month, 2, 10, QChar(u'0'))));
-    names.set(u"cur_mon"_s, Value(run.month));
-    names.set(u"cur_org"_s, Value(run.orgid()));
-    names.set(u"cur_inn"_s, Value(run.finn));
-    names.set(u"cur_plat"_s, Value(run.fplat));
-    names.set(u"vvi"_s, Value(vbd));
-    return names;
-}
-
 // What the report's scheme says of a part: the stem of its accounts and what its administrators become.
 struct Part {
     QString stem;
@@ -172,7 +158,7 @@ Filling listed_obligations(FillerRun& run, const Section& section) {
                                           cstv1,    st, st1, ist, ist1, inn_d, inn_k, n_org_d, n_org_k, col_p1});
 
     const AmountColumn taken = section.taken;
-    const Names names = condition_names(run, vbd);
+    const Names names = run.condition_names(vbd);
     Table pooled;
     for (const Pass& pass : section.passes) {
         const auto admits = [&](const RuleMatch& match) {

@@ -1,6 +1,8 @@
 #include "calc/postings/filler_run.h"
 
+#include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
+#include "expr/expression.h"
 #include "storage/year_folder.h"
 
 namespace zelmina {
@@ -38,6 +40,20 @@ const Table& FillerRun::table(QStringView name) const {
 
 bool FillerRun::option(QStringView name, const FlagColumn& option, int section) const {
     return option_of(table(name), option, section);
+}
+
+Names FillerRun::condition_names(const QString& digits) const {
+    Names names = context.names();
+    names.set(u"cur_mon"_s, Value(month));
+    names.set(u"grmes"_s, Value(month_text(month)));
+    names.set(u"grgod1"_s, Value(QString::number(context.year())));
+    names.set(u"cur_org"_s, Value(orgid()));
+    names.set(u"cur_inn"_s, Value(finn));
+    names.set(u"cur_plat"_s, Value(fplat));
+    names.set(u"vvi"_s, Value(digits));
+    names.set(u"r30406"_s, Value(r30406.toString()));
+    names.set(u"r40103"_s, Value(u"40130000"_s));
+    return names;
 }
 
 Table FillerRun::saved(QStringView table, const Selection& selection) const {

@@ -79,6 +79,10 @@ public:
     const Table& table(QStringView name) const;
     // An option of a scheme or of `ndnk`, from its first row or the first of a section. Null and absent are off.
     bool option(QStringView table, const FlagColumn& option, int section = 0) const;
+    // What the conditions of a scheme's lines may name besides the columns of the row they test: the run's month
+    // (`cur_mon`, and as two digits `grmes`), year (`grgod1`), organisation (`cur_org`, `cur_inn`, `cur_plat`), the
+    // digits of the kinds of support it reports (`vvi`), and the accounts `r30406` and `r40103`.
+    Names condition_names(const QString& digits) const;
 
     // Rows of a base table as they will be once saved. The selection must take whole rows.
     Table saved(QStringView table, const Selection& selection) const;
