@@ -70,6 +70,8 @@ TEST_F(TechnologyUse, AnAmountWithoutACodeIsRedAndRefusedUnlessTheLineIsIndivisi
     store(u"g_177", school, form, {"20||||||100|"});
     const auto report = open("0503177");
     EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::id}), testing::Contains("20|1"));
+    // The totals show the line that wants a code: 5, 10 and then 20, the third row.
+    EXPECT_EQ(report->total().focus, 2u);
     const Outcome saved = report->save_click();
     saved.show(dialogs);
     EXPECT_FALSE(saved.done);
@@ -87,6 +89,9 @@ TEST_F(TechnologyUse, AnAmountWithoutACodeIsRedAndRefusedUnlessTheLineIsIndivisi
     set_scheme_options(u"templ77", "voc_null1");
     const auto indivisible = open("0503177");
     EXPECT_THAT(lines_of(indivisible->rows(), {col::id}), testing::Each("0"));
+    // Without an error the form is shown from its top, wherever the cursor was.
+    indivisible->edit(4, c5, u"Связь"_s);
+    EXPECT_EQ(indivisible->total().focus, 0u);
     EXPECT_TRUE(indivisible->save_click().done);
 }
 

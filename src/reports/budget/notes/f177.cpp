@@ -278,7 +278,12 @@ Table f_177::itog_click(Table rows, const Totals& totals) {
                    !(chosen.indivisible_bare && is_indivisible(row));
         });
     }
-    if (const auto first_error = summed.find(without_code)) focus(first_error->index());
+    // The first line that wants a code, or else the top of the form.
+    if (const auto first_error = summed.find(without_code)) {
+        focus(first_error->index());
+    } else if (!summed.empty()) {
+        focus(0);
+    }
     return summed.without({col::znak, col::itog[0], col::itog[1], col::itog[2]});
 }
 
