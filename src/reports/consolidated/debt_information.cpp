@@ -276,22 +276,22 @@ FormDescription DebtDocuments::describe() const {
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 33),
-                key_column(col::chet, u"1.Код счета бюджетного учета", 90).copied(),
-                key_column(col::kod, u"1.Код БК", 130).copied(),
-                key_column(kind_of_debt, u"2.Вид задолженности (долговой инструмент)", 100).copied(),
-                plain_column(document, u"3.Номер документа - основание возникновения задолженности", 80).copied(),
-                plain_column(document_date, u"4.Дата документа - основание возникновения задолженности", 100).copied(),
+                key_column(col::chet, u"1.Код счета бюджетного учета", 90),
+                key_column(col::kod, u"1.Код БК", 130),
+                key_column(kind_of_debt, u"2.Вид задолженности (долговой инструмент)", 100),
+                plain_column(document, u"3.Номер документа - основание возникновения задолженности", 80),
+                plain_column(document_date, u"4.Дата документа - основание возникновения задолженности", 100),
                 amount_column(doc_start, u"5.Остаток на начало года").red_if([](ConstRow row) {
                     return start_differs(row) || start_turned(row);
                 }),
                 amount_column(doc_end, u"6.Остаток на конец периода").red_if([](ConstRow row) {
                     return end_differs(row) || end_turned(row);
                 }),
-                plain_column(maturity, u"7.Срок погашения задолженности", 100).copied().red_if([=](ConstRow row) {
+                plain_column(maturity, u"7.Срок погашения задолженности", 100).red_if([=](ConstRow row) {
                     return has_balance(row) && is_blank_value(row, maturity);
                 }),
-                plain_column(party_code, u"8.Код контрагента по ОКПО", 100).copied(),
-                plain_column(party_name, u"9.Наименование контрагента", 100).copied(),
+                plain_column(party_code, u"8.Код контрагента по ОКПО", 100),
+                plain_column(party_name, u"9.Наименование контрагента", 100),
                 amount_column(start_change, u"5.Изменено по ф.0503125 гр.5")
                     .read_only()
                     .not_exchanged()

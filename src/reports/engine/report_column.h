@@ -93,7 +93,6 @@ struct ReportColumn {
     bool is_check_box = false;
     bool has_picker = false;                // a double click chooses the code
     std::optional<CodePicker> code_picker;  // how, where it is not the form's own dictionary
-    bool can_be_copied = false;             // a new row may take the value of the current one
     int codes_in_view = 3;                  // a list of accounts in a cell has room for so many whole
     bool wraps = false;                     // a longer text breaks into lines, and its row grows to hold them
     std::optional<ColumnName> continued;    // the column whose text this one goes on with: the form's column is both
@@ -118,7 +117,6 @@ struct ReportColumn {
         code_picker = std::move(how);
         return std::move(*this).picker();
     }
-    ReportColumn copied() && { return std::move(*this).with(can_be_copied, true); }
     ReportColumn codes_in_view_of(int count) && { return std::move(*this).with(codes_in_view, count); }
     ReportColumn wrapped() && { return std::move(*this).with(wraps, true); }
     ReportColumn continues(const ColumnName& other) && {

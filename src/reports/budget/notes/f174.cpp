@@ -71,7 +71,7 @@ const ReportClass<f_174> registered("f_174");
 FormDescription f_174::describe() const {
     return {
         .columns = {key_column(col::rasdel, u"Раздел", 30),
-                    key_column(col::k_name, u"1.Наименование", 254).editable().frozen(false).copied(),
+                    key_column(col::k_name, u"1.Наименование", 254).editable().frozen(false),
                     key_column(inn174, u"2.ИНН", 100).editable().frozen(false).red_if(lacks(inn174)),
                     key_column(okopf, u"3.ОКОПФ", 100).editable().frozen(false).red_if(lacks(okopf)),
                     key_column(col::kod, u"5.Код доходов по БК", 150)

@@ -110,8 +110,8 @@ CodePicker picker_of(PickOffer (*offer)(std::optional<ConstRow>, bool), const Co
 
 FormDescription f_pril1::describe() const {
     ReportColumns columns{
-        key_column(col::ved, u"1.ППП", 30).picker(picker_of(administrators, col::kod)).copied(),
-        key_column(col::kod, u"1.Код дохода по БК", 120).picker(picker_of(income_codes, col::ved)).copied(),
+        key_column(col::ved, u"1.ППП", 30).picker(picker_of(administrators, col::kod)),
+        key_column(col::kod, u"1.Код дохода по БК", 120).picker(picker_of(income_codes, col::ved)),
     };
     for (int n = 1; n <= 18; ++n) {
         ReportColumn column = amount_column(col::c[n], captions[n - 1]);
