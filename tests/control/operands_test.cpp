@@ -324,6 +324,35 @@ TEST_F(Gathering, InstitutionsByTheirKindAndCorrespondentAccounts) {
     expect(names, {{"f_725.4|33|430406000||4", "0"}, {"f_725.5|33|430406000||4", ""}});
 }
 
+// 0503173 and 0503178 are read for the base kind and, under the codes with "t", for the deposits (3) of the same INN;
+// the institutions' forms of kind 4 for the lyceum (4). Without figures of 0503387 a line of 0503737 that matches
+// nothing gets no zero.
+TEST_F(Gathering, AttachmentsOfBothKindsAndTheInstitutionsFormsOfTheSameInn) {
+    save(u"g_173", "str_num|chet|c1|c4", {"1|10|040110000|1|2", "1|20|040110000|4|8", "3|10|040110000|16|32"});
+    save(u"g2_173", "str_num|chet|rasdel|c2", {"1|1|040110000 01|1|1", "1|2|040110000|2|2", "1|3|итого по 0401|1|4"});
+    save(u"g_178", "chet|bchet|rasdel|c3|c5", {"1|020111000|40101|1|1|16"});
+    save(u"k_737", "str_num|str_kod|calc_mark|c4|c9", {"4|10|130|F|1|2", "4|10|130|T|4|8"});
+    save(u"g_769", "dk|kod|rasdell|c2|c3",
+         {"4|д|020531000|1|1|2", "4|к|030211000|1|4|8", "4|к|030212000|2|16|32", "4|к|Всего|0|64|0"});
+    save(u"k_730", "str_kod|calc_mark|c10", {"4|0350|F|1", "4|0350|F|2", "4|0350|T|4"});
+    const QString names = "kodf|suma|nstr|kod|ngr";
+    expect(names, {{"f_173.1|0|010||4", "2"},         {"f_173.1|0|10||4", "0"},
+                   {"f_173.1|0|040110000||4", "2,8"}, {"f_173.1|0|040110000||1", "1,4"},
+                   {"f_173t.1|0|040110000||4", "32"}, {"f_173.2|1|040110000||2", "1"},
+                   {"f_173.2|2|040110000||2", "2"},   {"f_173.2|1|итого по 0401||2", "4"},
+                   {"f_173.2|0|2||2", "2"},           {"f_178|0|40101||3", "1"},
+                   {"f_178|0|020111000||5", "16"},    {"f_178|2|020111000||3", "0"},
+                   {"f_178t|0|020111000||3", "0"},    {"f_737.4|33|10|130|4", "1"},
+                   {"f_737.4|33|10|130|9", "2"},      {"f_737.4|33|10|130|6", "0"},
+                   {"f_737.4|33|10|999|4", ""},       {"f_769д.4|33|20531||3", "2"},
+                   {"f_769к.4|33|30211||2", "4"},     {"f_769к.4|33|302||2", "20"},
+                   {"f_769к.4|33|Всего||2", "64"},    {"f_730|33|350||10", "3"},
+                   {"f_730|33|350||11", "0"}});
+    // The museum has no deposits and no institution: the codes with "t" and 0503730 are zeros all the same.
+    chosen = {2};
+    expect(names, {{"f_173t.1|0|040110000||4", "0"}, {"f_178t|0|020111000||3", "0"}, {"f_730|33|350||10", "0"}});
+}
+
 // Without amounts of 0503387 and without expenses to make it from, the reference is not read at all.
 TEST_F(Gathering, AnAbsentReferenceAndAnUnnamedMovementAreZero) {
     save(u"k_387m", "ctr|c4|c5|f4", {"1|100|0|0|6"});
