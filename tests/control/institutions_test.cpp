@@ -375,6 +375,17 @@ TEST_F(InstitutionsTest, EachDebtOf769ByTheRulesOfItsCode) {
     EXPECT_THAT(gathered({4}), ElementsAre("8", "0", "24", "32", "2", "4", "64", "152", "128", "16", "16"));
 }
 
+// A debt at or below the threshold of the overdue debts (the limit of the scheme's section 2) counts as 0 where the
+// formula row asks for one above it.
+TEST_F(InstitutionsTest, ADebtOf769IsComparedWithTheThresholdOfTheOverdueDebts) {
+    set(mdk33, "kodf|nstr|ngr|usl00", {"f_769к.4|030211000|2|suma>vvlim", "f_769к.4|030211000|2|"});
+    put(u"templ769", columns("rasdeln|rasdel|limit"), {"1|2|10", "2|2|100"});
+    save(u"g_769", "dk|rasdeln|rasdell|kod|c2", {"4|к|1|2|030211000|100.00"});
+    EXPECT_THAT(gathered({4}), ElementsAre("0", "100"));
+    save(u"g_769", "dk|rasdeln|rasdell|kod|c2", {"4|к|1|2|030211000|100.01"});
+    EXPECT_THAT(gathered({4}), ElementsAre("100.01", "100.01"));
+}
+
 // The court decisions of 0503295 are the lyceum's own (4): those of its paid services (5) do not count. A computed
 // line is read by its name, any line by its number; 0503790 by its line, 0503762 always from its column 5.
 TEST_F(InstitutionsTest, TheLateFormsOfTheStateAssignmentByTheirLines) {
