@@ -360,6 +360,45 @@ TEST_F(InstitutionsTest, AFormulaThatAsksForAmountsThatAreNotNegativeIsDroppedBy
     EXPECT_THAT(deviations(run({20}, ControlPeriod::monthly)), ElementsAre("2"));
 }
 
+// 0503769 of the lyceum (4) by the length of the formula row's code, its constant (a code kind where it is not 0), its
+// code (the ending of the budget code) and its flag. Amounts are powers of two, so a sum tells which rows were taken.
+// The saved total of the creditors (32) is stale: only a constant of 0 reads it.
+TEST_F(InstitutionsTest, EachDebtOf769ByTheRulesOfItsCode) {
+    set(mdk33, "kodf|nstr|kod|ngr|suma|pr",
+        {"f_769к.4|030211000||2|0|", "f_769д.4|020531000||2|0|", "f_769к.4|Всего||2|2|", "f_769к.4|Всего||2|0|",
+         "f_769д.4|205||5|0|", "f_769д.4|205||5д|0|", "f_769д.4|205||7|0|", "f_769к.4|302||2|0|", "f_769к.4|302||2|1|",
+         "f_769к.4|30221|111|2|0|1", "f_769к.4|Всего|244|2|2|"});
+    save(u"g_769", "dk|rasdeln|rasdell|kod|kodbk|calc_mark|c2|c55|c5|c77",
+         {"4|д|1|1|020531000|00000000000000000130|F|1|2|4|64", "4|к|1|2|030211000|00000000000000000111|F|8|0|0|0",
+          "4|к|1|2|030221000|00000000000000000244|F|16|0|0|0", "4|к|1|1|030231000|00000000000000000130|F|128|0|0|0",
+          "4|к|1|0|Всего задолженности||T|32|0|0|0"});
+    EXPECT_THAT(gathered({4}), ElementsAre("8", "0", "24", "32", "2", "4", "64", "152", "128", "16", "16"));
+}
+
+// A debt at or below the threshold of the overdue debts (the limit of the scheme's section 2) counts as 0 where the
+// formula row asks for one above it.
+TEST_F(InstitutionsTest, ADebtOf769IsComparedWithTheThresholdOfTheOverdueDebts) {
+    set(mdk33, "kodf|nstr|ngr|usl00", {"f_769к.4|030211000|2|suma>vvlim", "f_769к.4|030211000|2|"});
+    put(u"templ769", columns("rasdeln|rasdel|limit"), {"1|2|10", "2|2|100"});
+    save(u"g_769", "dk|rasdeln|rasdell|kod|c2", {"4|к|1|2|030211000|100.00"});
+    EXPECT_THAT(gathered({4}), ElementsAre("0", "100"));
+    save(u"g_769", "dk|rasdeln|rasdell|kod|c2", {"4|к|1|2|030211000|100.01"});
+    EXPECT_THAT(gathered({4}), ElementsAre("100.01", "100.01"));
+}
+
+// The court decisions of 0503295 are the lyceum's own (4): those of its paid services (5) do not count. A computed
+// line is read by its name, any line by its number; 0503790 by its line, 0503762 always from its column 5.
+TEST_F(InstitutionsTest, TheLateFormsOfTheStateAssignmentByTheirLines) {
+    set(mdk33, "kodf|nstr|ngr",
+        {"f_295.1|10|8", "f_295.1|10|3", "f_295.1|Итого|8", "f_295.2|Всего|3", "f_790|400|16", "f_790|400|20",
+         "f_762|100|7"});
+    save(u"g1_295", "str_num|k_name|calc_mark|c3|c8", {"4|10|Иск|F|1|2", "5|10|Иск|F|4|8", "4|90|Итого|T|16|32"});
+    save(u"g2_295", "st|calc_mark|c3", {"4|Всего|T|64", "4|Всего|F|128"});
+    save(u"k_790", "str_num|c16|c20", {"4|400|256|512", "4|401|1024|2048"});
+    save(u"g_762", "kod|c5|c7", {"4|100|4096|8192"});
+    EXPECT_THAT(gathered({4}), ElementsAre("2", "1", "32", "64", "256", "512", "4096"));
+}
+
 TEST_F(InstitutionsTest, TheOverdueDebtsAreReadFromTheirOwnSection) {
     set(mdk33, "kodf|nstr|ngr|signal", {"f_769к.4|30211|11|+", "f_769к.4.2|30211||="});
     save(u"g_769", "dk|rasdeln|rasdel|kod|c11", {"20|к|1|0|030211000|300.00"});
