@@ -19,6 +19,8 @@ struct ControlDescription {
     bool export_outlasts_stop;  // called from the export, it tests the formulas even after a stop
     ControlResult (*test_formulas)(ControlRun&);
     bool outlasts_stop = false;  // whoever called
+    // Formulas tested after a stop that find nothing say so all the same; the run still does not pass.
+    bool clean_formulas_said_after_stop = false;
     // A control between the years maps the organisations of both years so, and takes its kinds of budget from it.
     YearMap::Kinds (*between_years)(const ControlRun&) = nullptr;
     QString (*digits)(const ControlRun&) = nullptr;
@@ -71,11 +73,12 @@ ControlResult run_control(const ControlDescription& control, const Context& cont
         dialogs.inform({.text = result.reason, .title = error.title(), .icon = refused ? Icon::none : Icon::error});
     }
     if (run) result.findings = run->findings();
-    if (result.status == ControlStatus::clean) {
-        result.when_clean = control.when_clean;
-        if (request.caller != ControlCaller::export_window)
-            dialogs.inform({control.when_clean, "Контроль выполнен успешно"});
-    }
+    if (result.status == ControlStatus::clean) result.when_clean = control.when_clean;
+    const bool formulas_passed =
+        result.status == ControlStatus::clean ||
+        (control.clean_formulas_said_after_stop && result.status == ControlStatus::stopped && result.evaluated);
+    if (formulas_passed && request.caller != ControlCaller::export_window)
+        dialogs.inform({control.when_clean, "Контроль выполнен успешно"});
     return result;
 }
 
@@ -93,8 +96,8 @@ YearMap::Kinds consolidating_kind(const ControlRun& run) {
     return {.base = run.kinds.b_plat_mark()};
 }
 
-// A stop of its preliminary check does not keep the consolidated report's formulas from being tested; it only keeps
-// the run from passing.
+// A stop of its preliminary check does not keep the consolidated report's formulas from being tested, nor their
+// verdict from being told; it only keeps the run from passing.
 ControlDescription consolidated_between_years(ControlResult (*test_formulas)(ControlRun&),
                                               bool (*checks)(ControlRun&)) {
     return {
@@ -107,6 +110,7 @@ ControlDescription consolidated_between_years(ControlResult (*test_formulas)(Con
         .export_outlasts_stop = true,
         .test_formulas = test_formulas,
         .outlasts_stop = true,
+        .clean_formulas_said_after_stop = true,
         .between_years = consolidating_kind};
 }
 
