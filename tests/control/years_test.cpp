@@ -776,6 +776,8 @@ TEST_F(ConsolidatedBetweenYears, TheOpeningOf324IsComparedWithLastYearsClosingEx
     ASSERT_EQ(dialogs.listings.size(), 1u);
     const Listing& listing = dialogs.listings[0];
     EXPECT_EQ(listing.title, "Обнаружено расхождение в ф.0503324.1 с прошлым годом, требуется пояснение");
+    EXPECT_THAT(dialogs.notices_before_listing, ElementsAre(1))
+        << "only the monthly run's: this one's follows the check";
     EXPECT_THAT(lines_of(listing.rows, columns("kod|c12|c5|otkl")), ElementsAre("20|0|5|-5", "50|3|0|3"));
     std::vector<QString> captions;
     for (const auto& column : listing.columns) captions.push_back(column.caption);
