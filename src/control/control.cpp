@@ -19,6 +19,10 @@ struct ControlDescription {
     bool export_outlasts_stop;  // called from the export, it tests the formulas even after a stop
     ControlResult (*test_formulas)(ControlRun&);
     bool outlasts_stop = false;  // whoever called
+    // Formulas tested after a stop that find nothing say so all the same; the run still does not pass.
+    bool clean_formulas_said_after_stop = false;
+    // The notice that the run is under way waits for the preliminary checks, which show what they find and ask.
+    bool notice_after_checks = false;
     // A control between the years maps the organisations of both years so, and takes its kinds of budget from it.
     YearMap::Kinds (*between_years)(const ControlRun&) = nullptr;
     QString (*digits)(const ControlRun&) = nullptr;
@@ -30,7 +34,8 @@ struct ControlDescription {
     void (*maps_organisations)(ControlRun&) = nullptr;
 };
 
-ControlResult carry_out(const ControlDescription& control, ControlRun& run) {
+// `wait` holds the notice that the run is under way, or gets it once the preliminary checks are done.
+ControlResult carry_out(const ControlDescription& control, ControlRun& run, std::optional<Waiting>& wait) {
     if (control.maps_organisations) control.maps_organisations(run);
     if (control.between_years) {
         run.last_year = std::make_shared<LastYearSide>(run, control.between_years(run));
@@ -39,6 +44,7 @@ ControlResult carry_out(const ControlDescription& control, ControlRun& run) {
     }
     if (run.participants.empty()) throw Error("В справочнике нет организаций, отчеты которых проверяет этот контроль.");
     const bool is_stopped = !control.preliminary_checks(run);
+    if (!wait) wait.emplace(run.context.dialogs(), control.while_running);
     const bool goes_on =
         control.outlasts_stop || (control.export_outlasts_stop && run.request.caller == ControlCaller::export_window);
 
@@ -59,8 +65,9 @@ ControlResult run_control(const ControlDescription& control, const Context& cont
             dialogs.inform({control.without_table});
             return {.reason = control.without_table};
         }
-        const Waiting wait(dialogs, control.while_running);
-        result = carry_out(control, run.emplace(context, request, sink, control.subject));
+        std::optional<Waiting> wait;
+        if (!control.notice_after_checks) wait.emplace(dialogs, control.while_running);
+        result = carry_out(control, run.emplace(context, request, sink, control.subject), wait);
     } catch (const Cancelled&) {
         throw;
     } catch (const Error& error) {
@@ -71,11 +78,12 @@ ControlResult run_control(const ControlDescription& control, const Context& cont
         dialogs.inform({.text = result.reason, .title = error.title(), .icon = refused ? Icon::none : Icon::error});
     }
     if (run) result.findings = run->findings();
-    if (result.status == ControlStatus::clean) {
-        result.when_clean = control.when_clean;
-        if (request.caller != ControlCaller::export_window)
-            dialogs.inform({control.when_clean, "Контроль выполнен успешно"});
-    }
+    if (result.status == ControlStatus::clean) result.when_clean = control.when_clean;
+    const bool formulas_passed =
+        result.status == ControlStatus::clean ||
+        (control.clean_formulas_said_after_stop && result.status == ControlStatus::stopped && result.evaluated);
+    if (formulas_passed && request.caller != ControlCaller::export_window)
+        dialogs.inform({control.when_clean, "Контроль выполнен успешно"});
     return result;
 }
 
@@ -93,8 +101,8 @@ YearMap::Kinds consolidating_kind(const ControlRun& run) {
     return {.base = run.kinds.b_plat_mark()};
 }
 
-// A stop of its preliminary check does not keep the consolidated report's formulas from being tested; it only keeps
-// the run from passing.
+// A stop of its preliminary check does not keep the consolidated report's formulas from being tested, nor their
+// verdict from being told; it only keeps the run from passing.
 ControlDescription consolidated_between_years(ControlResult (*test_formulas)(ControlRun&),
                                               bool (*checks)(ControlRun&)) {
     return {
@@ -107,6 +115,8 @@ ControlDescription consolidated_between_years(ControlResult (*test_formulas)(Con
         .export_outlasts_stop = true,
         .test_formulas = test_formulas,
         .outlasts_stop = true,
+        .clean_formulas_said_after_stop = true,
+        .notice_after_checks = true,
         .between_years = consolidating_kind};
 }
 

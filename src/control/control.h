@@ -34,7 +34,8 @@ ControlResult mdkprgod(const Context& context, const ControlRequest& request, Fi
 // The consolidated report against last year's ("МДК с прошлым годом"), by the table `mdkufgod`: this year's report
 // month against last year's December, for the budget code's own organisation whoever is chosen. Before the formulas,
 // except in a monthly run, the opening of 0503324's part 1 is compared with last year's closing; declining to go on
-// does not keep the formulas from being tested, but the run does not pass.
+// does not keep the formulas from being tested, nor a run that finds nothing from saying so, but the run does not
+// pass.
 ControlResult mdkgoduf(const Context& context, const ControlRequest& request, FindingSink& sink);
 // The same by the older set of columns and forms, without the check of 0503324. No window offers it.
 ControlResult mdkgoduf0(const Context& context, const ControlRequest& request, FindingSink& sink);

@@ -770,10 +770,14 @@ TEST_F(ConsolidatedBetweenYears, TheOpeningOf324IsComparedWithLastYearsClosingEx
     const ControlResult declined = run(ControlPeriod::quarterly);
     EXPECT_EQ(declined.status, ControlStatus::stopped) << "the formulas pass, but the run does not";
     EXPECT_TRUE(declined.evaluated);
-    EXPECT_THAT(dialogs.messages, ElementsAre(clean)) << "only the monthly run was clean";
+    EXPECT_TRUE(declined.when_clean.isEmpty()) << "so that nobody stamps it as passed";
+    EXPECT_THAT(dialogs.messages, ElementsAre(clean, clean))
+        << "the declined run's formulas say that they found nothing";
     ASSERT_EQ(dialogs.listings.size(), 1u);
     const Listing& listing = dialogs.listings[0];
     EXPECT_EQ(listing.title, "Обнаружено расхождение в ф.0503324.1 с прошлым годом, требуется пояснение");
+    EXPECT_THAT(dialogs.notices_before_listing, ElementsAre(1))
+        << "only the monthly run's: this one's follows the check";
     EXPECT_THAT(lines_of(listing.rows, columns("kod|c12|c5|otkl")), ElementsAre("20|0|5|-5", "50|3|0|3"));
     std::vector<QString> captions;
     for (const auto& column : listing.columns) captions.push_back(column.caption);

@@ -25,6 +25,7 @@ public:
     std::vector<std::string> notices;
     std::vector<std::string> withdrawn;  // the notices of waits that have ended
     std::vector<Listing> listings;
+    std::vector<std::size_t> notices_before_listing;  // how many notices had been shown when each listing was
     std::vector<PickRequest> pick_requests;
     std::vector<PathRequest> path_requests;
     std::vector<Question> questions;
@@ -32,7 +33,10 @@ public:
     void inform(const Message& message) override;
     Answer ask(const Question& question) override;
     void notice(const QString& text) override { notices.push_back(text.toStdString()); }
-    void list(const Listing& listing) override { listings.push_back(listing); }
+    void list(const Listing& listing) override {
+        listings.push_back(listing);
+        notices_before_listing.push_back(notices.size());
+    }
     std::optional<Table> pick_codes(const PickRequest& request) override;
     std::optional<QString> choose_path(const PathRequest& request) override;
 
