@@ -232,7 +232,9 @@ void TreasuryPage::show_cash_act() {
                      .rows = act->rows,
                      .columns = cash_act_columns(),
                      .colour = row_colour,
-                     .prints_to_excel = true});
+                     .prints_to_excel = true,
+                     // The notes take the width that the amounts leave.
+                     .filling = act_col::pri});
     show_shown_deviations();
     if (const auto first = act->rows.find([](ConstRow row) { return row[act_col::otkl] != 0; })) {
         area_.grid().set_current(first->index());

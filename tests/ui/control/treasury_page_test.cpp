@@ -120,6 +120,7 @@ TEST(TreasuryPage, TheFileDialogOfAnActOpensWhereTheLastTreasuryFileWasChosen) {
     WindowStation station{files};
     station.beforehand(save_the_budgets_december_execution);
     station.run.context.settings.qmembase.month_bas = 12;
+    station.window.resize(1366, 768);
     station.press("МДК");
     ControlWindow& window = *station.window.findChild<ControlWindow*>();
     window.findChild<QTabBar*>()->setCurrentIndex(1);
@@ -153,6 +154,10 @@ TEST(TreasuryPage, TheFileDialogOfAnActOpensWhereTheLastTreasuryFileWasChosen) {
     };
     EXPECT_EQ(column_sum(grid, col::fact), section_totals(col::fact));
     EXPECT_EQ(column_sum(grid, act_col::sumofk), section_totals(act_col::sumofk));
+    // The notes take the width that the amounts leave.
+    int width = 0;
+    for (int column = 0; column < grid.model().columnCount(); ++column) width += grid.column_width(column);
+    EXPECT_EQ(width, grid.view()->viewport()->width());
     ASSERT_TRUE(file_exists(memory));
     EXPECT_EQ(QSettings(memory, QSettings::IniFormat).value("mdkfakts").toString(), treasury);
 
