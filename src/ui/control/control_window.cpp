@@ -32,13 +32,14 @@ ControlWindow::ControlWindow(MainWindow& window)
       pages_(new QStackedWidget),
       area_(new ResultArea),
       control_page_(new ControlPage(window, *area_)),
+      treasury_page_(new TreasuryPage(window, *area_)),
       switches_(new Grid),
       hint_(hint_label("Выберите организации и период и нажмите «!»")) {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     tabs_->setExpanding(false);
     add_page("МДК", control_page_);
-    add_page("Контроль с ФК", new TreasuryPage(window, *area_));
+    add_page("Контроль с ФК", treasury_page_);
     add_page("Форма 0503125", new SettlementsPage(window, *area_));
     auto* references = new ReferencePage(window, *area_);
     add_page("Справки", references);
@@ -70,6 +71,12 @@ ControlWindow::ControlWindow(MainWindow& window)
 
 // The main window is left with no organisation chosen, no filter and no marks, as by its clearing button.
 ControlWindow::~ControlWindow() {
+    // The year folder keeps the page's choices as the control closes, whether or not it made an act. What it keeps
+    // is never read back but for the folder, which a choice of a file has kept already: a failure here loses nothing.
+    try {
+        treasury_page_->keep_choices();
+    } catch (const Error&) {
+    }
     OrganisationPanel& panel = window_.organisation_panel();
     panel.set_organisation(0);
     panel.set_marked({});

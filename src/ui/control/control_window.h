@@ -13,6 +13,7 @@ class ControlPage;
 class Grid;
 class MainWindow;
 class ResultArea;
+class TreasuryPage;
 
 // "Междокументный контроль". It lies over the main window's work area, so the organisations stay at hand. Each page
 // is a strip of buttons that puts its tables into the one result area below.
@@ -21,7 +22,7 @@ class ControlWindow : public QFrame {
 
 public:
     explicit ControlWindow(MainWindow& window);
-    // Leaves no organisation chosen.
+    // Leaves no organisation chosen, and keeps the choices of the treasury's page.
     ~ControlWindow() override;
 
     void open();
@@ -48,6 +49,7 @@ private:
     QStackedWidget* pages_;
     ResultArea* area_;
     ControlPage* control_page_;
+    TreasuryPage* treasury_page_;
     Grid* switches_;
     QLabel* hint_;
     QAction* close_ = nullptr;

@@ -158,19 +158,19 @@ TreasuryPage::TreasuryPage(MainWindow& window, ResultArea& area)
 ActRequest TreasuryPage::request() const {
     const std::vector<Organisation> chosen = window_.chosen_organisations();
     const WindowMemory memory(window_.context(), memory_file, WindowMemory::Place::year_folder);
-    const int source = sources_->currentIndex() + 1;
-    const bool keeps_sub_kind = sub_kinds_->isChecked();
     return {.org_id = chosen.size() == 1 ? chosen.front().id : 0,
-            .source = TreasurySource(source),
-            .keeps_sub_kind = keeps_sub_kind,
+            .source = TreasurySource(sources_->currentIndex() + 1),
+            .keeps_sub_kind = sub_kinds_->isChecked(),
             .start_folder = memory.value(last_folder).toString(),
-            .remember_folder = [this, source, keeps_sub_kind](const QString& folder) {
-                WindowMemory kept(window_.context(), memory_file, WindowMemory::Place::year_folder);
-                kept.setValue(last_folder, folder);
-                kept.setValue(u"mdkf1"_s, source);
-                kept.setValue(u"mdkfkpr"_s, keeps_sub_kind);
-                kept.write();
-            }};
+            .remember_folder = [this](const QString& folder) { keep_choices(folder); }};
+}
+
+void TreasuryPage::keep_choices(const std::optional<QString>& folder) const {
+    WindowMemory kept(window_.context(), memory_file, WindowMemory::Place::year_folder);
+    kept.setValue(last_folder, folder ? *folder : kept.value(last_folder).toString());
+    kept.setValue(u"mdkf1"_s, sources_->currentIndex() + 1);
+    kept.setValue(u"mdkfkpr"_s, sub_kinds_->isChecked());
+    kept.write();
 }
 
 void TreasuryPage::show_levels_act() {
@@ -232,7 +232,9 @@ void TreasuryPage::show_cash_act() {
                      .rows = act->rows,
                      .columns = cash_act_columns(),
                      .colour = row_colour,
-                     .prints_to_excel = true});
+                     .prints_to_excel = true,
+                     // The notes take the width that the amounts leave.
+                     .filling = act_col::pri});
     show_shown_deviations();
     if (const auto first = act->rows.find([](ConstRow row) { return row[act_col::otkl] != 0; })) {
         area_.grid().set_current(first->index());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +17,10 @@ struct ActRequest;
 class TreasuryPage : public QWidget {
 public:
     TreasuryPage(MainWindow& window, ResultArea& area);
+
+    // Keeps the page's choices for the year folder, with the folder of the last file chosen for an act when one is
+    // given, else with the folder that the year folder already holds. Throws when the file cannot be written.
+    void keep_choices(const std::optional<QString>& folder = std::nullopt) const;
 
 private:
     ActRequest request() const;

@@ -1,5 +1,6 @@
 // The page «Контроль с ФК»: the acts from the treasury's files and from Криста's workbooks, in the real window.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QSettings>
@@ -119,6 +120,7 @@ TEST(TreasuryPage, TheFileDialogOfAnActOpensWhereTheLastTreasuryFileWasChosen) {
     WindowStation station{files};
     station.beforehand(save_the_budgets_december_execution);
     station.run.context.settings.qmembase.month_bas = 12;
+    station.window.resize(1366, 768);
     station.press("МДК");
     ControlWindow& window = *station.window.findChild<ControlWindow*>();
     window.findChild<QTabBar*>()->setCurrentIndex(1);
@@ -152,6 +154,10 @@ TEST(TreasuryPage, TheFileDialogOfAnActOpensWhereTheLastTreasuryFileWasChosen) {
     };
     EXPECT_EQ(column_sum(grid, col::fact), section_totals(col::fact));
     EXPECT_EQ(column_sum(grid, act_col::sumofk), section_totals(act_col::sumofk));
+    // The notes take the width that the amounts leave.
+    int width = 0;
+    for (int column = 0; column < grid.model().columnCount(); ++column) width += grid.column_width(column);
+    EXPECT_EQ(width, grid.view()->viewport()->width());
     ASSERT_TRUE(file_exists(memory));
     EXPECT_EQ(QSettings(memory, QSettings::IniFormat).value("mdkfakts").toString(), treasury);
 
@@ -162,6 +168,44 @@ TEST(TreasuryPage, TheFileDialogOfAnActOpensWhereTheLastTreasuryFileWasChosen) {
     EXPECT_NE(opened_in[0], treasury);
     EXPECT_EQ(opened_in[1], opened_in[0]) << "a cancelled choice is not remembered";
     EXPECT_EQ(opened_in[2], treasury);
+}
+
+// Closing the control keeps the page's choices in the year folder, whether or not it made an act, and leaves the
+// folder of the last file chosen as the file holds it.
+TEST(TreasuryPage, ClosingTheControlKeepsThePagesChoicesAndTheFolderLastChosen) {
+    const DemoFolder files{demo::Role::financial_body};
+    WindowStation station{files};
+    const QString memory = resolve_path(files.year_path(), u"mdkfmem.mem"_s);
+    const auto close = [&](ControlWindow& window) {
+        press(window, "Закрыть");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(station.window.findChild<ControlWindow*>(), nullptr);
+    };
+
+    station.press("МДК");
+    ASSERT_FALSE(file_exists(memory));
+    ASSERT_NO_FATAL_FAILURE(close(*station.window.findChild<ControlWindow*>()));
+    ASSERT_TRUE(file_exists(memory));
+    {
+        const QSettings kept(memory, QSettings::IniFormat);
+        EXPECT_EQ(kept.value("mdkf1").toInt(), 0);
+        EXPECT_FALSE(kept.value("mdkfkpr").toBool());
+        EXPECT_EQ(kept.value("mdkfakts").toString(), "");
+    }
+
+    QSettings(memory, QSettings::IniFormat).setValue("mdkfakts", "/treasury/2026");
+    station.press("МДК");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    window.findChild<QTabBar*>()->setCurrentIndex(1);
+    sources_of(window).setCurrentIndex(8);  // "KS7"
+    for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        if (box->text() == "С подвидами доходов") box->setChecked(true);
+    }
+    ASSERT_NO_FATAL_FAILURE(close(window));
+    const QSettings kept(memory, QSettings::IniFormat);
+    EXPECT_EQ(kept.value("mdkf1").toInt(), 9);
+    EXPECT_TRUE(kept.value("mdkfkpr").toBool());
+    EXPECT_EQ(kept.value("mdkfakts").toString(), "/treasury/2026");
 }
 
 }  // namespace
