@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <algorithm>
@@ -71,12 +72,6 @@ ControlWindow::ControlWindow(MainWindow& window)
 
 // The main window is left with no organisation chosen, no filter and no marks, as by its clearing button.
 ControlWindow::~ControlWindow() {
-    // The year folder keeps the page's choices as the control closes, whether or not it made an act. What it keeps
-    // is never read back but for the folder, which a choice of a file has kept already: a failure here loses nothing.
-    try {
-        treasury_page_->keep_choices();
-    } catch (const Error&) {
-    }
     OrganisationPanel& panel = window_.organisation_panel();
     panel.set_organisation(0);
     panel.set_marked({});
@@ -100,7 +95,16 @@ QLayout* ControlWindow::create_heading() {
     close_ = bar->add_button(icon(Glyph::close), "Закрыть", "Закрыть междокументный контроль");
     bar->show_caption(close_);
     connect(
-        close_, &QAction::triggered, this, [this] { window_.command([this] { delete this; }); }, Qt::QueuedConnection);
+        close_, &QAction::triggered, this,
+        [this] {
+            window_.command([this] {
+                // The year folder keeps the treasury page's choices, whether or not it made an act; the control
+                // closes all the same when they cannot be written, and says so.
+                const auto closing = qScopeGuard([this] { delete this; });
+                treasury_page_->keep_choices();
+            });
+        },
+        Qt::QueuedConnection);
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(title_, 1);

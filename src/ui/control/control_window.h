@@ -22,7 +22,7 @@ class ControlWindow : public QFrame {
 
 public:
     explicit ControlWindow(MainWindow& window);
-    // Leaves no organisation chosen, and keeps the choices of the treasury's page.
+    // Leaves no organisation chosen.
     ~ControlWindow() override;
 
     void open();
