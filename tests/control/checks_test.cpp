@@ -322,6 +322,25 @@ TEST(PreliminaryChecks, ARecipientOfTheSubjectsBudgetAnswersForAppropriationsAlo
     EXPECT_THAT(office.notebook.lines, ElementsAre(HasSubstr("ф.128"), "1|   244|10|15"));
 }
 
+// A region's body controls the budget of its code as a financial body does: the budget answers for its
+// appropriations, its 0503164 for the budget data communicated, and its 0503175 itemises what 0503128 left unexecuted.
+TEST(PreliminaryChecks, ARegionsBodyAnswersForItsBudgetAsAFinancialBodyDoes) {
+    Office office({{"kras_128",
+                    "org_id str_num calc_mark ved rasd cst vid c4 c5 c10 c11",
+                    {"1|2000001|F|901|0104|0100000010|244|10|20|15|5"}},
+                   {"g_164", "org_id str_num kod c4", {"1|200|90101040100000010244|0"}}});
+    office.context.settings.qmembase.orgtyp_bas = int(OrganisationType::regional_body);
+    office.context.settings.qmembase.vidbud_bas = int(BudgetLevel::region);
+    office.context.settings.qmembud.inn_bud = "7700000001";
+    office.perform(mdkst0);
+    EXPECT_THAT(office.notebook.lines,
+                ElementsAre("q317r128", "901 0104 0100000010 244|0|10|-10|0|15|-15",  //
+                            "q1751128", "2|00001040100000010244|5|0|-5",              //
+                            "В ф.0503164 гр.4 должна быть заполнена, требуется объяснение", "90101040100000010244|0",
+                            "В отчете ф.128 (расходы) обнаружено несоответствие между колонками ",
+                            "1|901 0104 0100000010 244|10|15"));
+}
+
 // Chosen together, each organisation's 0503163 answers to its own 0503127: the 10 that one shows too much and the
 // other too little are no agreement, and neither one's plan is the 40 of both.
 TEST(PreliminaryChecks, EachOrganisationsChangesAnswerToItsOwnPlan) {

@@ -35,12 +35,14 @@ bool perform(ControlRun& run, std::initializer_list<Check> checks) {
     });
 }
 
-// The run is of the installation's own organisation, or of the one that consolidates the others.
+// The run is of the installation's own organisation, of the budget or of the chapter: a region's body consolidates
+// its budget as a financial body does.
 bool is_of_own_or_consolidating(const ControlRun& run) {
     const Context& context = run.context;
-    const bool own = run.cur_inn == context.inn() && context.OrgType() >= OrganisationType::administrator &&
-                     context.OrgType() <= OrganisationType::financial_body;
-    return own || context.is_consolidating(run.cur_inn);
+    const int type = int(context.OrgType());
+    const auto is = [&](const QString& inn) { return !is_blank(inn) && run.cur_inn == inn; };
+    return (run.cur_inn == context.inn() && type >= 2 && type <= 4) || (is(context.KodB()) && type >= 4) ||
+           (is(context.kppp()) && (type == 2 || type == 3));
 }
 
 }  // namespace
@@ -52,7 +54,9 @@ bool mdkst0(ControlRun& run) {
     const bool of_financial_body =
         context.OrgType() == OrganisationType::financial_body && (run.innmy.isEmpty() || run.innmy == context.inn());
     const bool consolidated = run.innmy == context.kppp() || run.innmy == context.KodB();
-    const bool local_budget = context.budget_level() != BudgetLevel::region;
+    // The recipients of a subject's budget report no sections 1 and 2 of 0503175.
+    const bool with_175_sections =
+        int(context.OrgType()) > 3 || context.settings.qmembase.vidbud_bas != int(BudgetLevel::region);
     const bool with_127 = run.prvidbud.contains(u'0') || run.prvidbud.contains(u'1');
     const bool with_124 = run.prvidbud.contains(u'2'), with_117 = run.prvidbud.contains(u'3');
     // A year folder unfit to judge the codes ends the checks after the warning, without stopping the run.
@@ -75,8 +79,8 @@ bool mdkst0(ControlRun& run) {
                        {annual, enterprises_161_match_171, {u"161", u"171"}},
                        {annual && context.kppp() != u"092", no_deposits_in_171, {u"171"}},
                        {annual, sections_172_agree, {u"172"}},
-                       {annual && local_budget, unexecuted_128_equals_175_1, {u"175_1"}},
-                       {annual && local_budget, unpaid_128_equals_175_2, {u"175_2"}},
+                       {annual && with_175_sections, unexecuted_128_equals_175_1, {u"175_1"}},
+                       {annual && with_175_sections, unpaid_128_equals_175_2, {u"175_2"}},
                        {annual, tendered_128_within_175_4, {u"175_4"}},
                        {annual, idle_debts_169_are_overdue, {u"169"}},
                        {run.month == 12, balance_324_is_returned, {u"324"}},

@@ -121,9 +121,11 @@ bool holds(ControlRun& run, const Relation& relation) {
 // Those who distribute the budget answer for appropriations, the others for the limits that they were given.
 bool answers_for_appropriations(const ControlRun& run) {
     const Context& context = run.context;
-    const bool distributes =
-        context.OrgType() == OrganisationType::financial_body || context.budget_level() == BudgetLevel::region;
-    return context.is_consolidating(run.cur_inn) || (run.cur_inn == context.inn() && distributes);
+    const int type = int(context.OrgType());
+    const bool of_subject = type <= 3 && context.settings.qmembase.vidbud_bas == int(BudgetLevel::region);
+    const auto is = [&](const QString& inn) { return !is_blank(inn) && run.cur_inn == inn; };
+    return (is(context.KodB()) && type >= 4) || (run.cur_inn == context.inn() && (of_subject || type == 4)) ||
+           (is(context.kppp()) && (type == 2 || type == 3));
 }
 
 // Public normative payments have appropriations and no limits.

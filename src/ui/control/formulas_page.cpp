@@ -141,7 +141,8 @@ void FormulasPage::show_turnover(bool briefly) {
     ControlView view{.title = "Проводки",
                      .rows = briefly ? postings.without(left_out) : postings,
                      .columns = {},
-                     .prints_to_excel = true};
+                     .prints_to_excel = true,
+                     .prints = !briefly};
     for (const ColumnName& column : view.rows.columns()) {
         view.columns.push_back(
             {column, column.name().toUpper(), 0, column == ColumnName(u"gsum") ? "99 999 999 999 999.99" : ""});

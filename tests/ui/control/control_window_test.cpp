@@ -658,6 +658,29 @@ TEST_F(ControlWindowTest, AViewerEditsItsCopyAndOkatoIsWrittenAtOnce) {
     EXPECT_THAT(lines_of(folder.read(u"okato")), ElementsAre("|9801", "123|9802"));
 }
 
+// A right click on the formulas of the consolidated report lists the postings of the turnover files, a column for each
+// field, even when there are none; the hidden twin of the button leaves four fields out and does not print.
+TEST_F(ControlWindowTest, ARightClickListsTheTurnoverFilesFieldByField) {
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(4);
+    QAction* print = nullptr;
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->toolTip() == u"Печать выписки") print = action;
+    }
+    ASSERT_TRUE(print);
+    Lines shown;
+    for (QAbstractButton* viewer : window.findChildren<QAbstractButton*>()) {
+        if (viewer->text() != u"Формулы МДК для конс. отчета") continue;
+        Q_EMIT viewer->customContextMenuRequested({});
+        const auto columns = window.area().grid().model().columns().size();
+        shown.push_back(u"%1 %2 %3"_s.arg(viewer->isHidden() ? "hidden" : "shown")
+                            .arg(columns)
+                            .arg(print->isEnabled() ? "prints" : "does not print")
+                            .toStdString());
+    }
+    EXPECT_THAT(shown, ElementsAre("shown 46 prints", "hidden 42 does not print"));
+}
+
 // Esc closes a search that is open first, and then leaves the control, as its button does.
 TEST_F(ControlWindowTest, EscClosesASearchOfTheFormulasFirst) {
     station.click_organisation(demo::school.inn);
