@@ -39,10 +39,12 @@ bool perform(ControlRun& run, std::initializer_list<Check> checks) {
 // its budget as a financial body does.
 bool is_of_own_or_consolidating(const ControlRun& run) {
     const Context& context = run.context;
-    const int type = int(context.OrgType());
+    using enum OrganisationType;
+    const OrganisationType type = context.OrgType();
     const auto is = [&](const QString& inn) { return !is_blank(inn) && run.cur_inn == inn; };
-    return (run.cur_inn == context.inn() && type >= 2 && type <= 4) || (is(context.KodB()) && type >= 4) ||
-           (is(context.kppp()) && (type == 2 || type == 3));
+    const bool distributes = type == administrator || type == chief_administrator;
+    return (run.cur_inn == context.inn() && (distributes || type == financial_body)) ||
+           (is(context.KodB()) && type >= financial_body) || (is(context.kppp()) && distributes);
 }
 
 }  // namespace
@@ -55,8 +57,8 @@ bool mdkst0(ControlRun& run) {
         context.OrgType() == OrganisationType::financial_body && (run.innmy.isEmpty() || run.innmy == context.inn());
     const bool consolidated = run.innmy == context.kppp() || run.innmy == context.KodB();
     // The recipients of a subject's budget report no sections 1 and 2 of 0503175.
-    const bool with_175_sections =
-        int(context.OrgType()) > 3 || context.settings.qmembase.vidbud_bas != int(BudgetLevel::region);
+    const bool with_175_sections = context.OrgType() > OrganisationType::chief_administrator ||
+                                   context.settings.qmembase.vidbud_bas != int(BudgetLevel::region);
     const bool with_127 = run.prvidbud.contains(u'0') || run.prvidbud.contains(u'1');
     const bool with_124 = run.prvidbud.contains(u'2'), with_117 = run.prvidbud.contains(u'3');
     // A year folder unfit to judge the codes ends the checks after the warning, without stopping the run.

@@ -121,11 +121,14 @@ bool holds(ControlRun& run, const Relation& relation) {
 // Those who distribute the budget answer for appropriations, the others for the limits that they were given.
 bool answers_for_appropriations(const ControlRun& run) {
     const Context& context = run.context;
-    const int type = int(context.OrgType());
-    const bool of_subject = type <= 3 && context.settings.qmembase.vidbud_bas == int(BudgetLevel::region);
+    using enum OrganisationType;
+    const OrganisationType type = context.OrgType();
+    const bool of_subject =
+        type <= chief_administrator && context.settings.qmembase.vidbud_bas == int(BudgetLevel::region);
     const auto is = [&](const QString& inn) { return !is_blank(inn) && run.cur_inn == inn; };
-    return (is(context.KodB()) && type >= 4) || (run.cur_inn == context.inn() && (of_subject || type == 4)) ||
-           (is(context.kppp()) && (type == 2 || type == 3));
+    return (is(context.KodB()) && type >= financial_body) ||
+           (run.cur_inn == context.inn() && (of_subject || type == financial_body)) ||
+           (is(context.kppp()) && (type == administrator || type == chief_administrator));
 }
 
 // Public normative payments have appropriations and no limits.
