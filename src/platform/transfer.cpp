@@ -73,6 +73,12 @@ QString address_path(const QString& folder) {
     return parts.isEmpty() ? u"/"_s : u'/' + parts.join(u'/') + u'/';
 }
 
+// A name that the server lists is a file of the server folder and lands in the local one: one that leads out of it is
+// no name of a file there.
+bool is_plain_name(const QString& name) {
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
+}
+
 // The mask of names: a beginning, "*" and an ending that is ".*" when empty.
 QString name_mask(const QString& beginning, const QString& ending) {
     return beginning + u'*' + (ending.isEmpty() ? u".*"_s : ending);
@@ -317,7 +323,7 @@ bool TransferClient::getfiles() {
         for (const Listed& file : *listed) names << file.name;
     }
     for (const QString& name : names) {
-        if (!download(name, local + name)) failed_ << name;
+        if (!is_plain_name(name) || !download(name, local + name)) failed_ << name;
     }
     report_failures("Не удалось получить с сервера файлы: ");
     return failed_.isEmpty();
@@ -392,7 +398,7 @@ bool TransferClient::get_one_file(const QString& name, const QString& local_fold
     if (name.isEmpty()) return false;
     const QString local = local_folder(local_folder_given.isEmpty() ? settings.LocalDirIn : local_folder_given, "in");
     if (!begin_transfer(remote_folder.isEmpty() ? settings.RemoteDirOut : remote_folder)) return false;
-    if (download(name, local + name)) return true;
+    if (is_plain_name(name) && download(name, local + name)) return true;
     failed_ << name;
     report_failures("Не удалось получить с сервера файлы: ");
     return false;

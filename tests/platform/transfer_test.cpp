@@ -108,7 +108,8 @@ TEST_F(TransferSettingsTest, ToldWhenTheFileIsMissingOrDamaged) {
 // A server of the test's own on 127.0.0.1, which ends by itself after a minute.
 class FtpServer {
 public:
-    explicit FtpServer(const QString& home) {
+    // `setup` is Python that may change the server's handler before it starts.
+    explicit FtpServer(const QString& home, const QString& setup = {}) {
         const QString script =
             uR"(
 import sys, time
@@ -118,12 +119,13 @@ from pyftpdlib.servers import FTPServer
 authorizer = DummyAuthorizer()
 authorizer.add_user("zelm", "secret", sys.argv[1], perm="elradfmw")
 FTPHandler.authorizer = authorizer
+%1
 server = FTPServer(("127.0.0.1", 0), FTPHandler)
 print(server.address[1], flush=True)
 deadline = time.time() + 60
 while time.time() < deadline:
     server.serve_forever(timeout=0.2, blocking=False)
-)"_s;
+)"_s.arg(setup);
         process_.start("/usr/bin/python3", {"-c", script, home});
         if (process_.waitForReadyRead(15000)) port_ = QString::fromLatin1(process_.readLine()).trimmed();
     }
@@ -236,6 +238,40 @@ TEST_F(TransferTest, UploadsUnderTheTimeStampAndKeepsTheLocalCopyWhenADownloadFa
     EXPECT_FALSE(client.get_one_file("rep_20181220_2.zip"));
     client.settings.LocalMaskBodyOut = "none";
     EXPECT_FALSE(client.putfiles(false));
+}
+
+// A server may list any name at all: one that leads out of the server folder would lead out of the local one too.
+TEST(HostileServer, ANameThatLeadsOutOfTheFolderIsNotDownloaded) {
+    QTemporaryDir home, station;
+    QDir(home.path()).mkpath("out");
+    write_file(home.filePath("out/a.zip"), "a");
+    write_file(home.filePath("escaped.zip"), "escaped");
+    FtpServer server(home.path(),
+                     uR"(
+from pyftpdlib.filesystems import AbstractedFS
+class Listing(AbstractedFS):
+    def format_mlsx(self, *args):
+        yield from super().format_mlsx(*args)
+        yield b"type=file;size=7;modify=20181221100000; ../escaped.zip\r\n"
+FTPHandler.abstracted_fs = Listing
+)"_s);
+    ASSERT_FALSE(server.port().isEmpty());
+    ScriptedDialogs dialogs;
+    TransferClient client(dialogs, station.path(), station.filePath("key"));
+    client.settings = {.AdressIP = "127.0.0.1", .User = "zelm", .Password = "secret", .RemoteDirOut = "out"};
+    client.port = server.port();
+    ASSERT_TRUE(client.openinternet());
+
+    EXPECT_TRUE(client.getfiles());
+    EXPECT_EQ(read_file(station.filePath("in/a.zip")), "a");
+    EXPECT_FALSE(QFileInfo::exists(station.filePath("escaped.zip")));
+
+    // Nor is such a name taken when it is asked for by itself.
+    client.settings.RemoteFileOut = "../escaped.zip";
+    EXPECT_FALSE(client.getfiles());
+    EXPECT_THAT(client.failed(), ElementsAre("../escaped.zip"));
+    EXPECT_FALSE(client.get_one_file("../escaped.zip"));
+    EXPECT_FALSE(QFileInfo::exists(station.filePath("escaped.zip")));
 }
 
 TEST_F(TransferTest, RefusesAWrongPassword) {
