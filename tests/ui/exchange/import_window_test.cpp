@@ -146,6 +146,15 @@ TEST(ImportWindow, PaintsTheObligationsThatLackWhatTheTotalsWouldMark) {
     const Grid& page = *window.pages().grid(2);
     EXPECT_THAT(lines_of(page.model().rows(), {col::chet, col::str_num}),
                 ElementsAre("150211226|1", "150211211|8", "150211226|831"));
+    // The account shows the mark of its line, as the code and the INN do.
+    const auto& columns = page.model().columns();
+    const auto account = std::ranges::find(columns, ColumnName(col::chet), &GridColumn::column);
+    ASSERT_NE(account, columns.end());
+    const auto is_pink = [&](int line) {
+        const QModelIndex cell = page.model().index(line, int(account - columns.begin()));
+        return page.model().data(cell, Qt::BackgroundRole).value<QColor>() == colour::error;
+    };
+    EXPECT_THAT((std::vector{is_pink(0), is_pink(1), is_pink(2)}), ElementsAre(false, true, true));
     EXPECT_TRUE(window.pages().is_alarming(2));
     window.pages().setCurrentIndex(2);
     QCoreApplication::processEvents();
