@@ -2,11 +2,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 
 #include "exchange/package/layout.h"
 #include "exchange/package/writer.h"
+#include "exchange/requisites_table.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "ui/exchange/page_frame.h"
@@ -63,6 +67,34 @@ TEST(ImportWindow, CorrectsTheInnAndTheMonthAndRemembersItsFolder) {
 
     const imp_form again(t.context, school_of(t));
     EXPECT_TRUE(std::ranges::count(again.findChildren<QLineEdit*>(), mail.path(), &QLineEdit::text));
+}
+
+// Before a package is read, the signed-mail client named on the page "Настройки" fetches the mail into the import
+// folder, started in its own folder; a name typed without a folder is one of the working folder's.
+TEST(ImportWindow, StartsTheMailClientInItsOwnFolderBeforeReadingThePackage) {
+    DemoContext t;
+    const QTemporaryDir mail;
+    send_incomes(mail, "f127_d", col::k_fact, {"12|9801000023|БД|" + rent.toStdString() + "|7"});
+    const QDir work(t.context.WorkDir());
+    ASSERT_TRUE(work.mkpath("mail"));
+    const QString client = work.filePath("mail/client.sh"), called = work.filePath("called.txt");
+    write_file(
+        client,
+        ("#!/bin/sh\necho \"$(pwd)|$*\" > " + called + ".part && mv " + called + ".part " + called + "\n").toUtf8());
+    ASSERT_TRUE(QFile::setPermissions(client, QFile::permissions(client) | QFileDevice::ExeOwner));
+    RequisitesTable requisites(t.context, RequisitesTable::Owner::importing);
+    const auto line = requisites.rows().find(equals(RequisitesTable::perem, "pr_mail"));
+    ASSERT_TRUE(line.has_value());
+    requisites.set(line->index(), RequisitesTable::value, "mail\\client.sh");
+
+    imp_form window(t.context, school_of(t));
+    show_window(window);
+    receive(t, window, mail);
+    QDeadlineTimer deadline(10'000);
+    while (!QFile::exists(called) && !deadline.hasExpired()) QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(called)) << testing::PrintToString(t.dialogs.messages);
+    EXPECT_EQ(read_file(called).trimmed(), (work.filePath("mail") + "|received " + mail.path()).toUtf8());
+    EXPECT_EQ(window.pages().tabText(2), "0503127_d");
 }
 
 // The pin keeps the window's settings: unpinning writes them as they are then, and closing afterwards writes nothing;
