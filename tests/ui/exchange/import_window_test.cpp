@@ -13,6 +13,7 @@
 #include "exchange/requisites_table.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
+#include "ui/exchange/import_corrections.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/support/station.h"
 
@@ -67,6 +68,30 @@ TEST(ImportWindow, CorrectsTheInnAndTheMonthAndRemembersItsFolder) {
 
     const imp_form again(t.context, school_of(t));
     EXPECT_TRUE(std::ranges::count(again.findChildren<QLineEdit*>(), mail.path(), &QLineEdit::text));
+}
+
+// A local budget's rows name it by its last four characters: so does the INN that a replacement writes, and the list of
+// INNs then shows that one, on whose rows the pages stand.
+TEST(ImportWindow, ALocalBudgetsReplacedInnIsShownAsItsCode) {
+    DemoContext t(demo::Role::budgets);
+    t.context.settings.qmembase.month_bas = 12;
+    const QTemporaryDir mail;
+    const Fields fields{integer_field(col::month_n), text_field(col::inn, 17), text_field(col::plat_mark, 30),
+                        integer_field(col::str_num), text_field(col::c[4], 10)};
+    write_package(mail.filePath("9801.zip"),
+                  {{{"f121", table_of(fields, {"12|9801|БД|21|7.50", "12|0077|БД|21|3", "12|0042|БД|21|2"})}}});
+    imp_form window(t.context, {.organisation = Organisations(t.folder()).at(demo::budget_id), .month = 12});
+    show_window(window);
+    receive(t, window, mail);
+
+    auto& found = *window.findChild<ImportCorrections*>()->findChild<QComboBox*>();
+    found.setCurrentIndex(found.findData("0042"));
+    press(window, "Замена ИНН");
+    EXPECT_EQ(found.currentData().toString(), "9801");
+    const Grid& page = *window.pages().grid(2);
+    EXPECT_THAT(shown_lines(page, {col::inn}), ElementsAre("9801", "0077", "9801"));
+    ASSERT_TRUE(page.current_row().has_value());
+    EXPECT_EQ(page.rows()[*page.current_row()][col::inn], "9801");
 }
 
 // Before a package is read, the signed-mail client named on the page "Настройки" fetches the mail into the import
