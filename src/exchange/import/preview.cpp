@@ -122,8 +122,11 @@ ReportColumns preview_columns(const creport& report, const ImportPreview& previe
 
     // In the second window every column keeps its own marks.
     const RowTest lines = variant == ImportVariant::first ? marked_lines(report.form()) : RowTest{};
+    // An obligation's line is marked for its account above all, which shows its mark too.
+    const bool marks_accounts = report.form().handling.import_marks == FormHandling::Marks::lines_with_3_or_8;
     for (ReportColumn& column : columns) {
-        if (lines && !column.colours.empty() && !is_report_choice(column.field))
+        const bool is_account = marks_accounts && one_of(column.field, col::chet, f_chet);
+        if (lines && (!column.colours.empty() || is_account) && !is_report_choice(column.field))
             column.colours = {{lines, Tint::error}};
         std::erase_if(column.colours, [&](const auto& colour) { return !works_on(preview.rows, colour.when); });
     }

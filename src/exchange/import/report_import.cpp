@@ -206,8 +206,12 @@ bool ReportImport::is_of_unknown_kind(ConstRow row) const {
     return !row[col::plat_mark].isEmpty() && !own_kinds_.contains(row[col::plat_mark]);
 }
 
+QString ReportImport::written_inn(const QString& wanted) const {
+    return context_.OrgType() == OrganisationType::budgets ? wanted.trimmed().right(4) : wanted.trimmed();
+}
+
 void ReportImport::replace_inn(const QString& found, const QString& wanted) {
-    const QString inn = context_.OrgType() == OrganisationType::budgets ? wanted.trimmed().right(4) : wanted.trimmed();
+    const QString inn = written_inn(wanted);
     const auto replace_in = [&](Table& rows) {
         rows.update(equals(col::inn, found), [&](Row row) { row[col::inn] = inn; });
     };

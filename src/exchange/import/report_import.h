@@ -40,6 +40,8 @@ public:
     // The row's kind of support is not one that the chosen INN is registered with.
     bool is_of_unknown_kind(ConstRow row) const;
 
+    // The INN that a replacement writes for the one typed: a local budget's rows keep its last four characters.
+    QString written_inn(const QString& wanted) const;
     void replace_inn(const QString& found, const QString& wanted);
     void replace_month(int month);
     void choose(std::size_t page, std::size_t row, const ColumnName& choice, bool ticked);

@@ -98,7 +98,7 @@ void ImportCorrections::withdraw_inn() {
 void ImportCorrections::show_replaced(const ReportImport& import, const QString& found) {
     const int position = found_inn_->currentIndex();
     list_senders(import);
-    const int wanted = found_inn_->findData(wanted_inn_->text().trimmed());
+    const int wanted = found_inn_->findData(import.written_inn(wanted_inn_->text()));
     found_inn_->setCurrentIndex(wanted >= 0 ? wanted : std::min(position, found_inn_->count() - 1));
     replaced_inn_->setText("Заменен ИНН " + found);
 }

@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -374,10 +375,11 @@ void imp_form::read(bool diagnostic) {
 
 // It fetches the mail into the import folder; the reading does not wait for it.
 void imp_form::start_mail_client() const {
-    const QString program = requisites_->requisites().value_of("pr_mail");
-    if (is_blank(program)) return;
-    const ShellOptions options{.folder = QFileInfo(resolve_path(program)).path(),
-                               .parameters = {"received", folder_->text()}};
+    const QString stored = requisites_->requisites().value_of("pr_mail");
+    if (is_blank(stored)) return;
+    // A path typed without its folder is one of the working folder's.
+    const QString program = QDir(context_.WorkDir()).absoluteFilePath(resolve_path(stored));
+    const ShellOptions options{.folder = QFileInfo(program).path(), .parameters = {"received", folder_->text()}};
     if (shellexe(program, options) != ShellResult::started) {
         context_.dialogs().notice("Не удалось запустить почтовую программу " + program);
     }

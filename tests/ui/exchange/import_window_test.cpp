@@ -2,13 +2,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 
 #include "exchange/package/layout.h"
 #include "exchange/package/writer.h"
+#include "exchange/requisites_table.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
+#include "ui/exchange/import_corrections.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/support/station.h"
 
@@ -63,6 +68,58 @@ TEST(ImportWindow, CorrectsTheInnAndTheMonthAndRemembersItsFolder) {
 
     const imp_form again(t.context, school_of(t));
     EXPECT_TRUE(std::ranges::count(again.findChildren<QLineEdit*>(), mail.path(), &QLineEdit::text));
+}
+
+// A local budget's rows name it by its last four characters: so does the INN that a replacement writes, and the list of
+// INNs then shows that one, on whose rows the pages stand.
+TEST(ImportWindow, ALocalBudgetsReplacedInnIsShownAsItsCode) {
+    DemoContext t(demo::Role::budgets);
+    t.context.settings.qmembase.month_bas = 12;
+    const QTemporaryDir mail;
+    const Fields fields{integer_field(col::month_n), text_field(col::inn, 17), text_field(col::plat_mark, 30),
+                        integer_field(col::str_num), text_field(col::c[4], 10)};
+    write_package(mail.filePath("9801.zip"),
+                  {{{"f121", table_of(fields, {"12|9801|БД|21|7.50", "12|0077|БД|21|3", "12|0042|БД|21|2"})}}});
+    imp_form window(t.context, {.organisation = Organisations(t.folder()).at(demo::budget_id), .month = 12});
+    show_window(window);
+    receive(t, window, mail);
+
+    auto& found = *window.findChild<ImportCorrections*>()->findChild<QComboBox*>();
+    found.setCurrentIndex(found.findData("0042"));
+    press(window, "Замена ИНН");
+    EXPECT_EQ(found.currentData().toString(), "9801");
+    const Grid& page = *window.pages().grid(2);
+    EXPECT_THAT(shown_lines(page, {col::inn}), ElementsAre("9801", "0077", "9801"));
+    ASSERT_TRUE(page.current_row().has_value());
+    EXPECT_EQ(page.rows()[*page.current_row()][col::inn], "9801");
+}
+
+// Before a package is read, the signed-mail client named on the page "Настройки" fetches the mail into the import
+// folder, started in its own folder; a name typed without a folder is one of the working folder's.
+TEST(ImportWindow, StartsTheMailClientInItsOwnFolderBeforeReadingThePackage) {
+    DemoContext t;
+    const QTemporaryDir mail;
+    send_incomes(mail, "f127_d", col::k_fact, {"12|9801000023|БД|" + rent.toStdString() + "|7"});
+    const QDir work(t.context.WorkDir());
+    ASSERT_TRUE(work.mkpath("mail"));
+    const QString client = work.filePath("mail/client.sh"), called = work.filePath("called.txt");
+    write_file(
+        client,
+        ("#!/bin/sh\necho \"$(pwd)|$*\" > " + called + ".part && mv " + called + ".part " + called + "\n").toUtf8());
+    ASSERT_TRUE(QFile::setPermissions(client, QFile::permissions(client) | QFileDevice::ExeOwner));
+    RequisitesTable requisites(t.context, RequisitesTable::Owner::importing);
+    const auto line = requisites.rows().find(equals(RequisitesTable::perem, "pr_mail"));
+    ASSERT_TRUE(line.has_value());
+    requisites.set(line->index(), RequisitesTable::value, "mail\\client.sh");
+
+    imp_form window(t.context, school_of(t));
+    show_window(window);
+    receive(t, window, mail);
+    QDeadlineTimer deadline(10'000);
+    while (!QFile::exists(called) && !deadline.hasExpired()) QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(called)) << testing::PrintToString(t.dialogs.messages);
+    EXPECT_EQ(read_file(called).trimmed(), (work.filePath("mail") + "|received " + mail.path()).toUtf8());
+    EXPECT_EQ(window.pages().tabText(2), "0503127_d");
 }
 
 // The pin keeps the window's settings: unpinning writes them as they are then, and closing afterwards writes nothing;
@@ -146,6 +203,15 @@ TEST(ImportWindow, PaintsTheObligationsThatLackWhatTheTotalsWouldMark) {
     const Grid& page = *window.pages().grid(2);
     EXPECT_THAT(lines_of(page.model().rows(), {col::chet, col::str_num}),
                 ElementsAre("150211226|1", "150211211|8", "150211226|831"));
+    // The account shows the mark of its line, as the code and the INN do.
+    const auto& columns = page.model().columns();
+    const auto account = std::ranges::find(columns, ColumnName(col::chet), &GridColumn::column);
+    ASSERT_NE(account, columns.end());
+    const auto is_pink = [&](int line) {
+        const QModelIndex cell = page.model().index(line, int(account - columns.begin()));
+        return page.model().data(cell, Qt::BackgroundRole).value<QColor>() == colour::error;
+    };
+    EXPECT_THAT((std::vector{is_pink(0), is_pink(1), is_pink(2)}), ElementsAre(false, true, true));
     EXPECT_TRUE(window.pages().is_alarming(2));
     window.pages().setCurrentIndex(2);
     QCoreApplication::processEvents();
