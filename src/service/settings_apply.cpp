@@ -132,9 +132,14 @@ FormFate SettingsEditor::apply(LastYear last_year) {
     if (is_switched()) {
         move_to_folder();
     } else {
-        context().settings = draft;
-        context().update_formlist();
+        const Membase former = std::exchange(context().settings, draft).qmembase;
+        // Which forms the catalogue holds, and with which statuses, follows these; the tree shows the new ones now.
+        if (former.orgtyp_bas != draft.qmembase.orgtyp_bas || former.vidbud_bas != draft.qmembase.vidbud_bas ||
+            former.month_bas != draft.qmembase.month_bas || former.god_bas != draft.qmembase.god_bas) {
+            context().rebuild_forms();
+        }
     }
+    context().update_formlist();
 
     run_.zemem.zeprog = program_name(context().year());
     if (load_zemem(context().WorkDir()) != run_.zemem) save_zemem(context().WorkDir(), run_.zemem);

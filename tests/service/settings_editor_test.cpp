@@ -1,5 +1,6 @@
 #include "service/settings_editor.h"
 
+#include "app/form_list.h"
 #include "delivery/archives.h"
 #include "platform/password.h"
 #include "service/client_rights.h"
@@ -38,6 +39,17 @@ TEST_F(SettingsEditorTest, ApplyStoresTheEditsInAnOlderTableAndAddsTheConsolidat
     EXPECT_THAT(
         lines_of(context.folder().read(u"org").filter(equals(col::inn, "803")), {col::plat_mark, ColumnName(u"krn")}),
         ElementsAre("БД|0", "ВР|0", "ГМЗ|0", "ПДД|0"));
+}
+
+// Appendix 9 belongs to the regional budget: it comes into the tree with that kind of budget and goes with another.
+TEST_F(SettingsEditorTest, ApplyGivesTheTreeTheFormsOfTheNewKindOfBudgetAtOnce) {
+    for (const auto& [kind, shown] : {std::pair{2, false}, {1, true}, {2, false}}) {
+        editor.draft.qmembase.orgtyp_bas = int(OrganisationType::administrator);
+        editor.draft.qmembase.vidbud_bas = kind;
+        ASSERT_EQ(editor.apply(), FormFate::closes) << kind;
+        const FormRow& appendix = context.forms().at(u"pril9");
+        EXPECT_EQ(std::pair(appendix.form_inc, appendix.exp_inc), std::pair(shown, shown)) << kind;
+    }
 }
 
 // The name box may break the name into lines; the headers of the prints and the consolidated report's row take it as
