@@ -431,10 +431,11 @@ TEST(KristaPreparation, DescriptionsFollowTheReportAndTheKindOfOrganisation) {
 }
 
 // The chosen forms that the run sends nothing of are named with their reason: 0503121 goes only from the quarterly
-// group, the monthly group sends 0503324 alone, and no preparation takes 0503127 or 0503387.
+// group, from the monthly group none of the budget's forms and balances goes but 0503324 while the note's
+// attachments such as 0503164 go from every group, and no preparation takes 0503127 or 0503387.
 TEST(KristaPreparation, TheFormsThatTheRunDoesNotSendAreNamed) {
-    const std::vector<QString> forms{u"0503121"_s, u"0503324"_s,   u"0503127_d"_s,
-                                     u"0503387"_s, u"0503110gr"_s, u"b_0503730"_s};
+    const std::vector<QString> forms{u"0503121"_s,   u"0503324"_s,   u"0503127_d"_s, u"0503387"_s,
+                                     u"0503110gr"_s, u"b_0503730"_s, u"0503164"_s};
     const auto passed_over = [&](KristaChoice chosen) {
         std::vector<std::string> named;
         for (const QString& line : krista_passed_over({.forms = forms, .chosen = chosen}))
@@ -446,10 +447,12 @@ TEST(KristaPreparation, TheFormsThatTheRunDoesNotSendAreNamed) {
     EXPECT_THAT(
         passed_over(KristaChoice::one_form),
         ElementsAre(not_taken, "Только из группы «КВАРТАЛЬНЫЙ ОТЧЁТ» дерева форм выгружается в Кристу: 0503121"));
-    EXPECT_THAT(passed_over(KristaChoice::monthly),
-                ElementsAre(not_taken,
-                            "Из группы «МЕСЯЧНЫЙ ОТЧЁТ» дерева форм в Кристу выгружается только 0503324, не выгружены: "
-                            "0503121, 0503110gr"));
+    EXPECT_THAT(
+        passed_over(KristaChoice::monthly),
+        ElementsAre(
+            not_taken,
+            "Из группы «МЕСЯЧНЫЙ ОТЧЁТ» дерева форм не выгружаются в Кристу, их выгружает группа «КВАРТАЛЬНЫЙ ОТЧЁТ»: "
+            "0503121, 0503110gr"));
     EXPECT_THAT(krista_passed_over({.forms = {u"0503324"_s, u"0503725"_s}, .chosen = KristaChoice::monthly}),
                 IsEmpty());
 
@@ -459,9 +462,11 @@ TEST(KristaPreparation, TheFormsThatTheRunDoesNotSendAreNamed) {
                 ElementsAre("Только с консолидированным отчетом бюджета выгружается в Кристу: 0503310"));
     EXPECT_THAT(krista_passed_over({.forms = closing, .consolidated = true, .chosen = KristaChoice::quarterly}),
                 IsEmpty());
-    EXPECT_THAT(krista_passed_over({.forms = closing, .consolidated = true, .chosen = KristaChoice::monthly}),
-                ElementsAre("Из группы «МЕСЯЧНЫЙ ОТЧЁТ» дерева форм в Кристу выгружается только 0503324, не выгружены: "
-                            "0503310, 0503110"));
+    EXPECT_THAT(
+        krista_passed_over({.forms = closing, .consolidated = true, .chosen = KristaChoice::monthly}),
+        ElementsAre(
+            "Из группы «МЕСЯЧНЫЙ ОТЧЁТ» дерева форм не выгружаются в Кристу, их выгружает группа «КВАРТАЛЬНЫЙ ОТЧЁТ»: "
+            "0503310, 0503110"));
 }
 
 // The directory is blamed for an empty form only where its rows go under their organisations' accounts: the

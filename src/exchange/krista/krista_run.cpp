@@ -113,7 +113,7 @@ std::vector<QString> krista_passed_over(const KristaRequest& request) {
     if (!not_going.isEmpty()) {
         passed_over.push_back(
             (request.chosen == KristaChoice::monthly
-                 ? u"Из группы «МЕСЯЧНЫЙ ОТЧЁТ» дерева форм в Кристу выгружается только 0503324, не выгружены: "_s
+                 ? u"Из группы «МЕСЯЧНЫЙ ОТЧЁТ» дерева форм не выгружаются в Кристу, их выгружает группа «КВАРТАЛЬНЫЙ ОТЧЁТ»: "_s
                  : u"Только из группы «КВАРТАЛЬНЫЙ ОТЧЁТ» дерева форм выгружается в Кристу: "_s) +
             not_going.join(u", "_s));
     }
