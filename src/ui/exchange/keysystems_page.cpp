@@ -147,10 +147,13 @@ QLineEdit* KeysystemsPage::add_field(const QString& label, const QString& key, Q
     line->addStretch();
     form_->addRow((required ? "*** " : "") + label, line);
     fields_.emplace_back(field, value);
-    connect(field, &QLineEdit::editingFinished, this, [this, field, required] {
+    // Kept as typed, also emptied or before a date's mask is filled, since the files carry what the field shows; a
+    // required field left empty shows that it is missing.
+    connect(field, &QLineEdit::textEdited, this, [this] { save(); });
+    field->installEventFilter(new WhenLeft(field, [this, field, required] {
         if (required) mark(*field, is_blank(field->text()));
-        save();
-    });
+        return true;
+    }));
     return field;
 }
 

@@ -275,14 +275,27 @@ TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
     EXPECT_TRUE(std::ranges::count(fields, u"01.10.%1"_s.arg(t.context.year()), &QLineEdit::text));
     EXPECT_TRUE(std::ranges::count(fields, "77", &QLineEdit::text));
 
-    QLineEdit* source = fields.at(1);
-    source->setText("12345");
-    Q_EMIT source->editingFinished();
+    const auto typed_and_left = [&](QLineEdit* field, const QString& typed) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        if (typed.isEmpty()) QTest::keyClick(field, Qt::Key_Delete);
+        type(window, "\t");
+    };
+    typed_and_left(fields.at(1), "12345");
     const KeysystemsSettings saved = KeysystemsSettings::load(t.context);
     EXPECT_EQ(saved.form_fk_ist, "12345");
     EXPECT_EQ(saved.form_fk_vb, "77");
     EXPECT_EQ(saved.form_fk_org, "Школа");
     EXPECT_EQ(saved.form_fk_prd, "4");  // September closes a quarter
+
+    // A date emptied, or left before its mask is filled, is what the files carry, and the empty one is marked.
+    QLineEdit* date = fields.at(3);
+    for (const QString& typed : {u""_s, u"15.10"_s}) {
+        typed_and_left(date, typed);
+        EXPECT_EQ(KeysystemsSettings::load(t.context).form_fk_rdt, typed);
+        EXPECT_EQ(date->palette().color(QPalette::Base), typed.isEmpty() ? QColor(255, 111, 111) : QColor(Qt::white));
+    }
 }
 
 // «Периодичность» takes only 3, 4 and 5: any other code, the empty one too, is refused each time the field is left,
