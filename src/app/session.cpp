@@ -124,7 +124,7 @@ QString action_word(ReportAction action, int month) {
 
 }  // namespace
 
-std::optional<Session::Opened> Session::open() const {
+std::optional<Session::Opened> Session::open(Opening opening) const {
     YearFolder& folder = context_.folder();
     if (!folder.has(registr) || !folder.has(current) || column_count(folder, u"ras_cl") < 10) return std::nullopt;
 
@@ -140,7 +140,9 @@ std::optional<Session::Opened> Session::open() const {
         opened.alone = !change.read(current).any([&](ConstRow row) {
             return !holds(row, col::klient, context_.station().user) && folder.is_station_at_work(announced_name(row));
         });
-        if (opened.alone && folder.has(protocol)) purge_log(change, context_.clock().today());
+        if (opened.alone && opening == Opening::at_start && folder.has(protocol)) {
+            purge_log(change, context_.clock().today());
+        }
     });
     if (const Table own = live.empty() ? own_row() : Table(); !own.empty()) {
         folder.announce_station(announced_name(own.front()));

@@ -67,9 +67,12 @@ public:
         Client client;
         bool alone = false;  // no other client has a session, so the daily work may run
     };
-    // Registers a new client, takes or resets the session's row and, when alone, purges the log of earlier months.
+    // A start purges the log of earlier months when it is alone; a restore registers the session again and leaves the
+    // log as the backup brought it.
+    enum class Opening { at_start, after_restore };
+    // Registers a new client, takes or resets the session's row and, at a start, purges the log.
     // Nothing when the folder has no register, or a structure too old for one.
-    std::optional<Opened> open() const;
+    std::optional<Opened> open(Opening opening = Opening::at_start) const;
     void close() const;
     // Removes every other session, of whatever station, and renews this one's row as a start does; the register and
     // the log stay as they are. For the table check, which has the folder to itself.

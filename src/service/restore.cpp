@@ -80,7 +80,9 @@ Restored restore_backup(Context& context, const QString& archive) {
         return Restored::needs_correction;
     }
     // The backup has brought the rights of its own day.
-    if (const auto session = Session(context).open()) context.rights = session->client.rights();
+    if (const auto session = Session(context).open(Session::Opening::after_restore)) {
+        context.rights = session->client.rights();
+    }
     context.rebuild_forms();
     dialogs.inform(
         {"База данных восстановлена из файла " + archive + "\nВыполните проверку таблиц и базы данных из меню Сервис.",

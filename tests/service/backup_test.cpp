@@ -49,6 +49,20 @@ TEST_F(BackupTest, DamageAndRestoreGiveTheSameTablesWithTheirMemosAndSettings) {
     EXPECT_THAT(lines_of(folder().read(u"current"), {col::klient}), ElementsAre("anna"));
 }
 
+// A restore is no start of the day: the log of earlier months that the backup holds comes back with it.
+TEST_F(BackupTest, ARestoreGivesBackTheLogAsItWasCopied) {
+    constexpr DateColumn dat{u"dat"};
+    const QDate today = context.clock().today();
+    const Lines log{today.addYears(-1).toString(Qt::ISODate).toStdString(), today.toString(Qt::ISODate).toStdString()};
+    put(u"protocol", {dat}, log);
+    const QString archive = backup_path(folder(), {});
+    zipcop11(folder(), context.workplace, archive);
+    put(u"protocol", {dat}, {});
+
+    EXPECT_EQ(restore(archive), Restored::yes);
+    EXPECT_THAT(lines_of(folder().read(u"protocol"), {dat}), testing::ElementsAreArray(log));
+}
+
 TEST_F(BackupTest, ABadArchiveOrABusyFolderChangesNothing) {
     const QString archive = backup_path(folder(), {}), cut = backup_path(folder(), "S_");
     zipcop11(folder(), context.workplace, archive);
