@@ -447,6 +447,24 @@ TEST(SkifOfASchool, TheSkif3FileCarriesTheSchoolsExecutionOfTheBudget) {
     EXPECT_THAT(values, testing::IsSupersetOf(expected));
 }
 
+// The school's settlements with the administration for Skif3, whose OKTMO the transfer has asked about, reach the file:
+// on account 130404000 the 180 000.00 credited against 110134310 and the 60 000.00 debited against 110434411, each a
+// monetary settlement of the expenses under its budget code, and the account's subtotal of each.
+TEST(SkifOfASchool, TheSkif3FileCarriesTheSchoolsSettlementsOf0503125) {
+    const std::vector<std::string> values = schools_skif3_file();
+    ASSERT_FALSE(values.empty());
+    const auto row = [](const char* account, const char* name, int number) {
+        return std::string("0503125_2|Adm=000;Kod=07020110100590244;Korrch=") + account + ";Name=" + name +
+               ";Okato=98601000;Ppp=901;Pr=ДЕН;Pst=" + std::to_string(number) + ";Vfo=1;Vidb=00|";
+    };
+    const std::string administration = "Администрация района";
+    EXPECT_THAT(values,
+                testing::IsSupersetOf(
+                    {row("10134310", administration.c_str(), 1) + "2|180000", row("10134310", "", 888) + "2|180000",
+                     row("10434411", administration.c_str(), 1) + "1|60000", row("10434411", "", 888) + "1|60000"}))
+        << testing::PrintToString(values);
+}
+
 // The school's tables of its expenses for Skif3: 0503127's and 0503128's lines, which this system keeps under their
 // kind of expense, and the expenses that fall short of 0503164's threshold.
 TEST(SkifOfASchool, TheSkif3TablesOfItsExpensesHoldItsSavedFigures) {

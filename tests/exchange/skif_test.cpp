@@ -1308,7 +1308,7 @@ TEST_F(SkifFiles, TheBudgetsAnnualFileCarriesItsSignatoriesAndReplacesAnEarlierO
 
 // The delivered descriptions of the annual files: a budget body's carries its 0503164, 0503128 and 0503184, a
 // budget's its 0503324, each value under the number of its column in the form's order.
-TEST_F(SkifFiles, TheAnnualFilesCarryTheBodysExecutionObligationsAndIncomesAndTheBudgetsTransfers) {
+TEST_F(SkifFiles, TheAnnualFilesCarryTheBodysExecutionObligationsIncomesAndSettlementsAndTheBudgetsTransfers) {
     const auto values_in = [&](const std::string& name) {
         std::vector<std::string> values;
         const XmlNode source = XmlDocument::load(in_out(QString::fromStdString(name + ".xml")))
@@ -1378,13 +1378,24 @@ TEST_F(SkifFiles, TheAnnualFilesCarryTheBodysExecutionObligationsAndIncomesAndTh
                  {"951|951|0702|0110100000|612|241|250000"});
     spent.set_name(u"qf3242"_s);
     data.put(spent);
+    // The grant that a settlement's budget received from the district's, as its 0503125 of the incomes gives it.
+    Table settled =
+        table_of({text_field(col::chet, 9), text_field(TextColumn(u"ppp"), 4), text_field(TextColumn(u"vidb"), 2),
+                  text_field(okato, 11), text_field(adm, 3), text_field(col::kod, 20),
+                  text_field(TextColumn(u"vfo"), 1), text_field(korrch, 9), text_field(pr, 3),
+                  text_field(col::k_name, 254), number_field(pst, 3), amount_field(c0), amount_field(c1)},
+                 {"120551560|000|10|98601410000|000|20215001100000150|1|40110151|НДН|Поселение|1|0|2400000"});
+    settled.set_name(u"qf1251"_s);
+    data.put(settled);
     ASSERT_TRUE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget));
-    // 300 000 received, 250 000 spent, 50 000 left at the end.
+    // 300 000 received, 250 000 spent, 50 000 left at the end; the grant's 2 400 000 on the credit of its account.
     const std::string received = "0503324_1|Adm=000;Cst=0110100000;Kod=20245303050000150;Pst=001;Ved=951|";
     EXPECT_THAT(values_in("042_" + year + "_МНЦП_9800"),
                 testing::IsSupersetOf(std::vector<std::string>{
                     received + "3|300000", received + "4|250000", received + "8|50000",
-                    "0503324_2|Adm=951;Cst=0110100000;Rasd=0702;St=241;Ved=951;Vid=612|1|250000"}));
+                    "0503324_2|Adm=951;Cst=0110100000;Rasd=0702;St=241;Ved=951;Vid=612|1|250000",
+                    "0503125_1|Adm=000;Kod=20215001100000150;Korrch=40110151;Name=Поселение;Okato=98601410000;Ppp=000;"
+                    "Pr=НДН;Pst=1;Vfo=1;Vidb=10|2|2400000"}));
 }
 
 TEST_F(SkifFiles, TheAnnualFileTakesTheDescriptionAndClassOfItsOrganisationType) {
