@@ -482,6 +482,26 @@ TEST_F(Form317, AppendixThreeShowsEachBudgetOfTheDistrict) {
                     "500|-300|-250|0|0|-300|-250|0|0|0|0|-300|-250"));
 }
 
+// The expenses of every section reach the totals, the debt service among them, and so do the borrowings among the
+// sources: with them the sources cover what the expenses exceed the incomes by.
+TEST_F(Form317, AppendixThreeTotalsEverySectionAndEveryGroupOfSources) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"sv_id")}, {"1|90101001|БД|4", "4|901|БД|3"});
+    store(u"mdoh_117", 1, income, {"92110102010010000110|100|90"});
+    store(u"mras_117", 1, {col::rasd, col::cst, col::vid, col::plan, col::fact},
+          {"0104|9900000190|244|110|80", "1301|9900000190|730|20|15"});
+    store(u"mist_117", 1, income,
+          {"92101020000100000710|50|40", "92101020000100000810|-10|0", "92101050201100000510|-150|-130",
+           "92101050201100000610|140|95"});
+    const auto report = open("0503444", budget);
+    report->calculate().show(dialogs);
+    // Expenses 110 + 20 and 80 + 15; borrowed 50 − 10 and 40; the balances -150 + 140 and -130 + 95; the sources
+    // 40 − 10 = 30 = 130 − 100 and 40 − 35 = 5 = 95 − 90.
+    EXPECT_THAT(
+        lines_of(report->rows().filter([](ConstRow row) { return one_of(row[col::str_num], 200, 275, 500, 504); }),
+                 {col::str_num, col::c[3], col::c[4]}),
+        ElementsAre("200|130|95", "275|20|15", "500|30|5", "504|40|40"));
+}
+
 // Each member's budget level and budget number choose its columns. The district's own number is that of its first
 // organisation with an eight-character INN, 1005 here: it gets no settlement pair, though the number lies among them.
 TEST_F(Form317, AppendixThreeCountsEachMemberInTheColumnsOfItsLevelAndNumber) {
