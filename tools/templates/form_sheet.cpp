@@ -53,7 +53,9 @@ FormSheet::FormSheet(Sheet sheet, std::vector<int> widths, int key_columns)
     : sheet_(std::move(sheet)), widths_(std::move(widths)) {
     if (columns() < 3) widths_.resize(3, code_box_width);
     widths_.back() = std::max(widths_.back(), code_box_width);
-    *std::ranges::max_element(widths_) += std::max(narrowest_page - width(1, columns()), 0);
+    // What the page has to spare widens the widest column but the last: that one holds the box of codes beside the
+    // requisites, and widened it would leave the organisation's and the budget's names the room of a narrow column.
+    *std::ranges::max_element(widths_.begin(), widths_.end() - 1) += std::max(narrowest_page - width(1, columns()), 0);
     for (int column = 1; column <= columns(); ++column) sheet_.set_column_width(column, widths_[column - 1]);
     const int whole = width(1, columns());
     page_.landscape = whole > widest_portrait;

@@ -287,6 +287,39 @@ TEST_F(Printing, ASignersTitleHasRoomBesideANarrowFirstColumn) {
     EXPECT_EQ(titles, 3);
 }
 
+// A table of a few narrow columns, as the reference table of unexecuted writs has, is widened to the page by its
+// figures, not by the box of codes: the organisation's and the budget's names keep a line each.
+TEST_F(Printing, TheNamesOfTheRequisitesHaveRoomBesideAFewNarrowColumns) {
+    TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+    report.print.sheets = {{"Документы",
+                            {print_code(col::kod, u"Код по КОСГУ"), print_code(col::schem_str, u"Количество"),
+                             print_amount(col::plan, u"Сумма")}}};
+    report.load();
+    install_templates_of(report);
+    const Table shown =
+        table_of({text_field(col::kod, 3), text_field(col::schem_str, 3), amount_field(col::plan)}, {"226|1|45000"});
+    const Workbook printed = Workbook::open(print_form(report, shown).value());
+    const Sheet sheet = printed.sheet(1);
+    const CellBlock cells = sheet.read(sheet.used_range());
+    int names = 0;
+    for (int row = 1; row <= int(cells.size()); ++row) {
+        const std::vector<Value>& line = cells[row - 1];
+        if (line.empty()) continue;
+        const QString words = line.front().to_string();
+        if (!words.startsWith(u"Наименование") && !words.startsWith(u"Единица измерения")) continue;
+        ++names;
+        double room = sheet.column_width(1);
+        for (int column = 2; column <= int(line.size()) && line[column - 1].is_null(); ++column)
+            room += sheet.column_width(column);
+        EXPECT_GE(room, 45) << words.toStdString();
+    }
+    EXPECT_EQ(names, 3);
+    const auto box = std::ranges::find_if(
+        cells, [](const std::vector<Value>& line) { return std::ranges::find(line, Value(u"КОДЫ"_s)) != line.end(); });
+    ASSERT_NE(box, cells.end());
+    EXPECT_LE(sheet.column_width(int(box->size())), 20);
+}
+
 TEST_F(Printing, EveryTableIsPutInTheUnitsAndMarkedWhenNothingIsLeft) {
     const Table shown = table_of({text_field(col::k_name, 9), integer_field(col::str_num), amount_field(col::plan)},
                                  {"0104|1500|499.99", "Всего|2500|-1500"});
