@@ -53,7 +53,7 @@ TEST(DemoYear, EachCopyIsPrivateAndNamesItsOwnLastYear) {
     EXPECT_THAT(lines_of(folder.read(u"org"), {col::id, col::inn, col::plat_mark, TextColumn(u"krn")}),
                 ElementsAre("1|9801000016|БД|", "2|9801000023|БД|", "3|9801000030|БД|", "4|9801000048|БД|",
                             "5|901|БД|0", "6|9801000016|ВР|", "9|9801000079|ГМЗ|", "10|9801000079|ПДД|",
-                            "11|9801000086|ГМЗ|", "12|9801000086|ПДД|"));
+                            "11|9801000086|ГМЗ|", "12|9801000086|ПДД|", "19|901|ГМЗ|0", "20|901|ПДД|0"));
     const QString last_year = folder.read(u"membase").first(TextColumn(u"puthpg_bas")).value();
     EXPECT_EQ(QDir(resolve_path(last_year)), QDir(second.last_year_path()));
     EXPECT_EQ(YearFolder(last_year).read(u"membase").first(IntColumn(u"god_bas")), ZELMINA_YEAR - 1);

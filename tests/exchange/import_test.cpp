@@ -369,7 +369,7 @@ TEST_F(ImportTest, ANewKindOfSupportIsSavedOnlyWhenTheUserAddsIt) {
     dialogs.will_answer("Добавить ИНН с новым видом деятельности?", Answer::yes);
     import.save(inbox);
     import.save(inbox);
-    EXPECT_THAT(saved_incomes(), testing::UnorderedElementsAre("2|12|1", "13|12|2"));
+    EXPECT_THAT(saved_incomes(), testing::UnorderedElementsAre("2|12|1", "21|12|2"));
     EXPECT_EQ(Organisations(folder()).with_inn(demo::school.inn).size(), 2u);
     EXPECT_TRUE(import.changed_lists());
 }

@@ -1,6 +1,8 @@
 // 0503721 and 0503723 as "Расчет" makes them from the institutions' turnover files: the result of the year is what
 // the ledger's income and expenses left, and the cash that came less what went is what the cash accounts gained.
 
+#include <map>
+
 #include "app/turnover_files.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/postings/postings.h"
@@ -96,6 +98,42 @@ TEST(ResultsFromPostings, EachKindsResultIsTheChangeOfTheBalancesResult) {
         EXPECT_NE(line(results, 300, c[6]), 0);
         EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
     }
+}
+
+// The administration founded both institutions: under the chapter's row of their state task it sums their results, as
+// their packages bring them to its folder, line by line and kind by kind.
+TEST(ResultsFromPostings, TheFounderSumsItsInstitutionsResults) {
+    DemoContext chief(demo::Role::chief_administrator);
+    std::map<std::pair<int, const AmountColumn*>, Decimal> expected;
+    const std::array<const AmountColumn*, 3> kinds{&c[5], &c[6], &c[7]};
+    for (const Institution& institution : {Institution{demo::Role::culture_house, demo::culture_house},
+                                           Institution{demo::Role::sports_school, demo::sports_school}}) {
+        DemoContext t(institution.role);
+        auto report = make_report(t.context, t.context.forms().at(u"0503721"), {institution.organisation.id, 12});
+        report->load();
+        ASSERT_TRUE(report->calculate().done);
+        ASSERT_TRUE(report->save_click().done);
+        const Table saved = t.folder().read(u"k_721", {.organisations = {{institution.organisation.id}}, .month = 12});
+        for (const int line : {10, 160, 300}) {
+            for (const AmountColumn* kind : kinds)
+                expected[{line, kind}] += saved.sum(*kind, equals(col::str_num, line));
+        }
+        chief.folder().transact([&](Transaction& change) {
+            change.replace(u"k_721", {.organisations = {{institution.organisation.id}}, .month = 12}, saved);
+        });
+    }
+
+    auto founder =
+        make_report(chief.context, chief.context.forms().at(u"0503721"), {demo::institutions_assignment_id, 12});
+    founder->load();
+    ASSERT_TRUE(founder->calculate().done);
+    for (const auto& [at, sum] : expected) {
+        SCOPED_TRACE(at.first);
+        EXPECT_EQ(founder->rows().sum(*at.second, equals(col::str_num, at.first)), sum);
+    }
+    EXPECT_NE((expected[{300, &c[5]}]), 0);
+    EXPECT_NE((expected[{300, &c[6]}]), 0);
+    EXPECT_THAT(chief.dialogs.messages, testing::IsEmpty());
 }
 
 }  // namespace

@@ -176,7 +176,8 @@ Organisation chapter_of(const Organisation& chief) {
 
 // Who is in the role's directory. The chief administrator's consolidated report is left out of its own
 // consolidation, and the budget's out of the financial body's. A chief administrator's sums leave under its INN, so
-// the financial body knows the chapter by the administration's INN.
+// the financial body knows the chapter by the administration's INN. As the founder of its institutions, the chief
+// administrator sums their reports under the chapter's rows of the kinds of their support.
 std::vector<Entry> directory_of(const RoleOf& role) {
     const Entry chapter{chapter_of(administration), budget_activity, u"0", u"Г"};
     std::vector<Entry> entries;
@@ -190,6 +191,8 @@ std::vector<Entry> directory_of(const RoleOf& role) {
             entries.push_back(chapter);
             entries.push_back({administration, deposits});
             for (const Organisation& whose : institutions) institution(whose);
+            entries.push_back({chapter_of(administration), assignment, u"0", u"Г"});
+            entries.push_back({chapter_of(administration), own_income, u"0", u"Г"});
             break;
         case Role::financial_body: {
             entries = {
@@ -234,7 +237,11 @@ std::vector<Entry> directory_of(const RoleOf& role) {
 
 // The organisations keep the ids that they have in the chief administrator's or the financial body's directory.
 int id_of(const Entry& entry) {
-    if (entry.organisation.inn == chapter) return consolidated_id;
+    if (entry.organisation.inn == chapter) {
+        return entry.plat_mark == assignment   ? institutions_assignment_id
+               : entry.plat_mark == own_income ? institutions_income_id
+                                               : consolidated_id;
+    }
     if (entry.plat_mark == deposits) return deposits_id;
     return entry.organisation.id + (entry.plat_mark == own_income ? 1 : 0);
 }

@@ -77,6 +77,10 @@ inline constexpr int consolidated_id = 5;
 // The directory's row of the administration's funds in temporary disposal, kind "ВР".
 inline constexpr int deposits_id = 6;
 
+// The directory's rows of the consolidated reports of the institutions that the administration founded, under the
+// kinds of their municipal task and of their earnings; their INN is the chapter too.
+inline constexpr int institutions_assignment_id = 19, institutions_income_id = 20;
+
 // The body that organises the execution of the district's budget, chief administrator of its own chapter.
 inline constexpr QStringView finance_chapter = u"992";
 inline constexpr Organisation financial_body{
