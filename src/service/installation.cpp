@@ -82,9 +82,10 @@ std::optional<QString> find_year_folder(const Workplace& place, const StartArgum
         folder = named;
         if (zemem.zets == 0) remember_year_folder(place.WorkDir, zemem, folder);
     }
-    // The installation may have been moved as a whole.
+    // The installation may have been moved as a whole. Otherwise the message names the folder that was stored.
     if (folder.isEmpty() || !folder_exists(folder)) {
-        folder = resolve_path(place.WorkDir, "Ze" + QString::number(year_of_folder(folder)));
+        const QString beside = resolve_path(place.WorkDir, "Ze" + QString::number(year_of_folder(folder)));
+        if (folder.isEmpty() || folder_exists(beside)) folder = beside;
     }
 
     const bool asks = !file_exists(container_in(folder));

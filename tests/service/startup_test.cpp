@@ -154,6 +154,17 @@ TEST_F(StartupTest, ALostYearFolderIsLookedForBesideTheProgramAndThenAskedFor) {
     EXPECT_EQ(start()->context.BasePath(), files.year_path());
     EXPECT_EQ(load_zemem(files.path())->zept, files.year_path() + u'/');
 
+    // Nothing stands beside the program either: the message names the folder that the program looked for.
+    const QString lost = path(QString("archive/ze%1").arg(year + 5));
+    change_zemem([&](Zemem& zemem) { zemem.zept = folder_text(lost); });
+    dialogs.will_choose(std::nullopt);
+    EXPECT_FALSE(start());
+    EXPECT_THAT(dialogs.messages,
+                ElementsAre("База данных " + resolve_path(lost, "zebase.dbc").toStdString() + " на найдена"));
+    dialogs.messages.clear();
+    dialogs.path_requests.clear();
+    change_zemem([](Zemem& zemem) { zemem.zept = QString("D:\\zelm\\ze%1\\").arg(year); });
+
     QFile::remove(path(in_year("zebase.dbc")));
     dialogs.will_choose(files.last_year_path() + "/other.dbc");
     EXPECT_FALSE(start());
