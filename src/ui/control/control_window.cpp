@@ -22,7 +22,6 @@
 #include "ui/control/settlements_page.h"
 #include "ui/control/treasury_page.h"
 #include "ui/main/main_window.h"
-#include "ui/main/organisation_panel.h"
 
 namespace zelmina {
 ControlWindow::ControlWindow(MainWindow& window)
@@ -70,12 +69,8 @@ ControlWindow::ControlWindow(MainWindow& window)
     setFocusProxy(control_page_);
 }
 
-// The main window is left with no organisation chosen, no filter and no marks, as by its clearing button.
 ControlWindow::~ControlWindow() {
-    OrganisationPanel& panel = window_.organisation_panel();
-    panel.set_organisation(0);
-    panel.set_marked({});
-    panel.clear_filter();
+    window_.forget_control_choice();
 }
 
 void ControlWindow::open() {

@@ -13,7 +13,8 @@ namespace {
 
 QString short_name(const QString& form_name) {
     const QString name = form_name.simplified();
-    if (name.contains(u"0503") && name.contains(u'(')) return name.section(u'(', 0, 0);
+    // The number before its bracket stands apart from the organisation's name by two blanks.
+    if (name.contains(u"0503") && name.contains(u'(')) return name.section(u'(', 0, 0) + u' ';
     return name.section(u' ', 0, 1) + "...";
 }
 

@@ -80,7 +80,11 @@ QTreeWidgetItem* FormTree::item_of(const FormRow& form) const {
 void FormTree::select(const FormRow* form) {
     QTreeWidgetItem* item = form ? item_of(*form) : nullptr;
     const std::optional<FormRow> before = std::exchange(selected_, item ? std::optional(*form) : std::nullopt);
-    if (!item) return clearSelection();
+    // With none chosen no node is current either: a focused tree would otherwise go on showing the last one.
+    if (!item) {
+        setCurrentItem(nullptr);
+        return clearSelection();
+    }
     for (QTreeWidgetItem* above = item->parent(); above; above = above->parent()) above->setExpanded(true);
     // A node that stays selected leaves the rows where the user has scrolled them; a new one comes into view.
     const bool stays = before && item_of(*before) == item;

@@ -311,6 +311,13 @@ void MainWindow::attach_control_window(QWidget* window) {
     refresh();
 }
 
+void MainWindow::forget_control_choice() {
+    panel_->set_organisation(0);
+    panel_->set_marked({});
+    panel_->clear_filter();
+    organisation_chosen_last_ = true;
+}
+
 void MainWindow::show_calculator(bool on) {
     if (!calculator_) {
         calculator_ = new Calculator(this);

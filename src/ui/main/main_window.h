@@ -75,6 +75,9 @@ public:
     // While this modeless window is open several organisations can be selected; it is closed with the main window
     // and by choosing a form. It must delete itself on closing.
     void attach_control_window(QWidget* window);
+    // The control leaves the list as the clearing button does: no organisation chosen, no filter and no marks. That
+    // is then the last choice, so the status line speaks of it rather than of the node chosen before.
+    void forget_control_choice();
     // Closes the window and the session without the closing question.
     void quit();
 

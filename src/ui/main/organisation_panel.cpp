@@ -181,9 +181,12 @@ void OrganisationPanel::show_tab(int tab) {
 void OrganisationPanel::set_organisation(int id) {
     org_id_ = id;
     list_->clearSelection();
-    for (int line = 0; line < list_->topLevelItemCount(); ++line) {
-        if (id_of(list_->topLevelItem(line)) == id) list_->setCurrentItem(list_->topLevelItem(line));
+    // With none chosen the list has no current row either, so that nothing there looks chosen.
+    QTreeWidgetItem* chosen = nullptr;
+    for (int line = 0; line < list_->topLevelItemCount() && !chosen; ++line) {
+        if (id_of(list_->topLevelItem(line)) == id) chosen = list_->topLevelItem(line);
     }
+    list_->setCurrentItem(chosen);
 }
 
 void OrganisationPanel::set_multiple(bool multiple) {

@@ -133,6 +133,28 @@ TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
 
 // Before the forms are calculated, 0503172 does not agree with the postings. Who declines to go on is shown nothing,
 // and the control is not stamped as passed.
+// Opened from a group of forms after an organisation was chosen, the control leaves nothing of either behind: the
+// status line no longer offers the group's import to an organisation, and the list has no row to go on from.
+TEST_F(ControlWindowTest, ClosingLeavesNoOrganisationInTheListOrTheStatusLine) {
+    station.click_organisation(demo::school.inn);
+    station.click_node(u"0503m");
+    ControlWindow& window = open();
+    press(window, "Закрыть");
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(station.window.organisation(), nullptr);
+    const auto* list = station.window.organisation_panel().findChild<QTreeWidget*>();
+    EXPECT_EQ(list->currentItem(), nullptr);
+    EXPECT_THAT(list->selectedItems(), IsEmpty());
+    const QList<QLabel*> status = station.window.statusBar()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::ranges::any_of(status, [](QLabel* label) { return label->text() == "  Организация не выбрана"; }));
+    // A node clicked afterwards speaks for itself again.
+    station.click_node(u"0503m");
+    EXPECT_TRUE(std::ranges::any_of(status, [](QLabel* label) {
+        return label->text() == "  Для организации возможен импорт отчетов для всех форм ";
+    }));
+}
+
 TEST_F(ControlWindowTest, DecliningToGoOnAfterAPreliminaryDiscrepancyShowsAndStampsNothing) {
     modals.will_press("Обнаружено расхождение в ф.0503172", "Закрыть");
     modals.will_press("Продолжить МДК?", "Нет");

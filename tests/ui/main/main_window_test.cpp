@@ -170,6 +170,22 @@ TEST_F(MainWindowTest, AReportIsTypedTotalledSavedReopenedAndConsolidated) {
     EXPECT_THAT(modals.messages, IsEmpty());
 }
 
+// The close button closes the report and leaves no node of the tree looking chosen, with or without an organisation.
+TEST_F(MainWindowTest, ClosingAReportLeavesItsNodeUnselected) {
+    auto* tree = anna.window.findChild<FormTree*>();
+    for (const bool with_organisation : {false, true}) {
+        if (with_organisation) anna.click_organisation(school.inn);
+        anna.click_node(incomes);
+        ASSERT_TRUE(anna.window.report());
+        anna.press("Закрыть");
+        QApplication::processEvents();
+        ASSERT_FALSE(anna.window.report());
+        EXPECT_THAT(tree->selectedItems(), IsEmpty()) << with_organisation;
+        // The click leaves the focus in the tree, which shows its current node as chosen: none may be current.
+        EXPECT_EQ(tree->currentItem(), nullptr) << with_organisation;
+    }
+}
+
 // An empty report that its opening lays out of the saved forms says that it is not saved, until it is.
 TEST_F(MainWindowTest, AReportLaidOutAsItOpensIsSaidToBeUnsaved) {
     put_saved(school.id, {services.toStdString() + "|70"});
@@ -1046,6 +1062,8 @@ TEST_F(MainWindowTest, TheCaptionNamesTheProgramOrTheFormWithTheOrganisation) {
     EXPECT_THAT(caption(), AllOf(StartsWith("ЗЕЛМИНА. Версия от "), testing::EndsWith(" 9801000023 " + school_name)));
     anna.click_node(incomes);
     EXPECT_EQ(caption(), "0503127-ДОХОДЫ... " + school_name + " 9801000023");
+    anna.click_node(u"0503387");
+    EXPECT_EQ(caption(), "ф.0503387  " + school_name + " 9801000023");
 
     anna.click_tab("все");
     anna.click_organisation(school.inn);
