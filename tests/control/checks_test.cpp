@@ -426,6 +426,10 @@ TEST(PreliminaryChecks, FindExclusionsThatExceedTheReports) {
          exclusions_320,
          {{"k_320", "org_id str_num chet c6 c12 c13 c14", {"1|10|A|5|1|1|1", "1|10|B|-4|1|-1|1", "1|20|C|3|1|1|1"}}},
          {"q320u320", "10|B|1|4|0|0"}},
+        {"a line whose rows fail different tests shows the account of its last row",
+         exclusions_368,
+         {{"g_468", "org_id str_num chet c11 c13 c18 c20", {"1|10|X|0|0|5|4", "1|10|Y|3|2|0|0"}}},
+         {"q368u368", "10|Y|3|2|5|4"}},
     });
 }
 

@@ -1,6 +1,8 @@
 // What a form of the consolidated report excludes was counted in the columns of the budget levels, so by absolute
 // value it cannot be more than they hold together.
 
+#include <algorithm>
+
 #include "control/checks/each_check.h"
 
 namespace zelmina::checks {
@@ -31,6 +33,10 @@ Decimal sum_of_levels(ConstRow row, const Exclusion& exclusion, bool by_absolute
     return sum;
 }
 
+bool exceeds(ConstRow row, const Exclusion& exclusion) {
+    return abs(row[c(exclusion.excluded)]) > sum_of_levels(row, exclusion, true);
+}
+
 Tally tally_for(const ConsolidatedForm& form, const Table& structure) {
     Fields key;
     Columns amounts, labels;
@@ -51,13 +57,22 @@ bool is_within_levels(ControlRun& run, const ConsolidatedForm& form) {
             rows.add_column(integer_field(col::rasdel));
             rows.fill(col::rasdel, section++);
         }
+        // Each row that fails a test comes once, in its own place, so that a line takes the account of its last
+        // row; it shows the amounts of the tests that it fails, and zeros for the others.
+        const auto fails_any = [&](ConstRow row) {
+            return std::ranges::any_of(form.exclusions,
+                                       [&](const Exclusion& exclusion) { return exceeds(row, exclusion); });
+        };
+        Terms terms;
         for (const Exclusion& exclusion : form.exclusions) {
-            const auto exceeds = [&](ConstRow row) {
-                return abs(row[c(exclusion.excluded)]) > sum_of_levels(row, exclusion, true);
-            };
-            const auto levels = [&](ConstRow row) { return sum_of_levels(row, exclusion, false); };
-            lines.add(rows.filter(exceeds), {c(exclusion.excluded), {c(exclusion.sum), levels}});
+            terms.push_back({c(exclusion.excluded), [&](ConstRow row) {
+                                 return exceeds(row, exclusion) ? row[c(exclusion.excluded)] : Decimal();
+                             }});
+            terms.push_back({c(exclusion.sum), [&](ConstRow row) {
+                                 return exceeds(row, exclusion) ? sum_of_levels(row, exclusion, false) : Decimal();
+                             }});
         }
+        lines.add(rows.filter(fails_any), terms);
     }
 
     std::vector<ListedColumn> columns = form.key;
