@@ -167,10 +167,11 @@ Table k_310::itog_click(Table rows, const Totals&) {
         check_lines(rows, lines, folder(), takes_any_ending);
     }
     // A budget has no balance under the КОСГУ 261, nor one of the unidentified receipts on the other incomes,
-    // whichever its side.
+    // whichever its side; and a balance of a section of codes has its code, also on an account whose expenses the
+    // chart leaves undetailed.
     mark_rows(rows, unknown_code, [](ConstRow row) {
         if (!is_detail(row) || !has_amounts(row, {debit, credit}) || unknown_code(row)) return false;
-        return kosgu(row[col::chet]) == u"261" ||
+        return kosgu(row[col::chet]) == u"261" || (row[col::rasdel] != no_code && is_blank(row[col::kod])) ||
                (row[col::rasdel] == incomes && row[col::chet].startsWith(u"14011018") &&
                 slice(row[col::kod], 4, 5) == u"11701");
     });

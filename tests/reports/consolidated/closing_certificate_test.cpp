@@ -122,6 +122,19 @@ TEST_F(Form310, ABalanceWithoutItsCodeIsMarkedAndSaved) {
                 ElementsAre("140110131||30|30"));
 }
 
+// An expense account that the chart leaves without detail (its list of КОСГУ holds "000") has its codes unchecked,
+// but a balance there without any code is marked all the same; one with a code is not.
+TEST_F(Form310, ABalanceWithoutItsCodeIsMarkedOnAnUndetailedExpenseAccount) {
+    set_option(u"pbchet", ColumnName(u"kosgu"), u"000"_s,
+               [](ConstRow account) { return account[col::chet].trimmed() == u"140120211"; });
+    store(u"k_110", district, saved, {"1|2|140120211||100|0|0", "1|2|140120211|90209990100000110121|7|0|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const Table filled = report->rows().filter([](ConstRow row) { return is_detail(row) && has_amounts(row, {c[2]}); });
+    EXPECT_THAT(lines_of(filled, {col::chet, col::kod, c[2], col::id}),
+                ElementsAre("140120211||100|1", "140120211|00009990100000110121|7|0"));
+}
+
 // On paper the consolidated certificate is form 0503310, though it shares its sheet with the members' 0503110; it
 // shows the accounts that were closed.
 TEST_F(Form310, ThePrintIsOfTheConsolidatedForm) {
