@@ -59,6 +59,20 @@ TEST_F(Form310, CodesAreCutAsTheSchemeSaysAndMaskedLinesShowNothing) {
                             "Итого||0|30|30|0|0|30|0"));
 }
 
+// An income code is known when the classifier has a code that the scheme cuts to it: with three characters of the
+// code kept, the dividends of a district are the incomes from property; a code that the classifier lacks is marked.
+TEST_F(Form310, AnIncomeCodeIsCheckedAsTheSchemeCutsIt) {
+    set_option(u"templ310", ColumnName(u"kol_zn"), 3, equals(col::rasdel, 1));
+    set_option(u"templ310", ColumnName(u"kosgu"), false, equals(col::rasdel, 1));
+    store(u"k_110", district, saved,
+          {"1|1|140110121|90211101050050000120|0|30|0", "1|1|140110121|90299901050050000120|0|5|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const Table filled = report->rows().filter([](ConstRow row) { return is_detail(row) && has_amounts(row, {c[3]}); });
+    EXPECT_THAT(lines_of(filled, {col::kod, c[3], col::id}),
+                ElementsAre("00011100000000000000|30|8", "00099900000000000000|5|18"));
+}
+
 // A line of the scheme without a mask blocks nothing: only a mask that begins with "xx" empties a line.
 TEST_F(Form310, ALineWithoutAMaskKeepsItsBalances) {
     set_option(u"templ10", col::maska, QString(), equals(col::str_num, 70));
