@@ -163,17 +163,18 @@ Table k_310::itog_click(Table rows, const Totals&) {
         row[c[7]] = row[credit];
     }
     rows = with_totals(rows, by_group);
-    // Without the pairs of sections and kinds of expenses the certificate stands, its codes checked, and says what
-    // is missing.
-    // The codes of incomes and sources are looked up as this form's scheme cut them.
+    // The codes are checked as this form's own scheme cut them.
     const auto rule_of = [&](const RowTest& line) -> std::optional<CodeRule> {
         const auto found = scheme().find(line);
         return found ? std::optional(cutting(*found)) : std::nullopt;
     };
     const KnownCodes known{.incomes = rule_of(equals(col::rasdel, incomes)),
+                           .expenses = rule_of(equals(col::rasdel, expenses)),
                            .sources = rule_of([](ConstRow line) {
                                return line[col::rasdel] == sources && line[col::chet].trimmed() == u"140110000";
                            })};
+    // Without the pairs of sections and kinds of expenses the certificate stands, its codes checked, and says what
+    // is missing.
     const std::optional<Message> lack = lack_of_section_kinds(folder());
     if (lack) {
         check_known_codes(rows, lines, folder(), known);

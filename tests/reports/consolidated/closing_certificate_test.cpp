@@ -73,6 +73,18 @@ TEST_F(Form310, AnIncomeCodeIsCheckedAsTheSchemeCutsIt) {
                 ElementsAre("00011100000000000000|30|8", "00099900000000000000|5|18"));
 }
 
+// An expense cut to its section and subsection has no target article: that is the scheme's choice, not a fault.
+TEST_F(Form310, AnExpenseCutToItsSectionIsNoUnknownCode) {
+    put(u"rasdel", {col::rasd}, {"0104"});
+    put(u"pril6", {col::rasd, col::vid}, {"0104|121"});
+    set_option(u"templ310", ColumnName(u"kol_zn"), 4, equals(col::rasdel, 2));
+    store(u"k_110", district, saved, {"1|2|140120211|90201040100000110121|100|0|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const Table filled = report->rows().filter([](ConstRow row) { return is_detail(row) && has_amounts(row, {c[2]}); });
+    EXPECT_THAT(lines_of(filled, {col::kod, c[2], col::id}), ElementsAre("00001040000000000121|100|0"));
+}
+
 // A line of the scheme without a mask blocks nothing: only a mask that begins with "xx" empties a line.
 TEST_F(Form310, ALineWithoutAMaskKeepsItsBalances) {
     set_option(u"templ10", col::maska, QString(), equals(col::str_num, 70));

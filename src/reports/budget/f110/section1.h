@@ -43,10 +43,10 @@ inline constexpr ErrorDigit debit_overcorrected{7}, credit_overcorrected{9};
 // The lines of incomes whose code need not end in a КОСГУ of their account: those on the accounts of the other
 // incomes, and those of their group code.
 bool takes_any_income_ending(ConstRow row);
-// How the codes of incomes and sources were cut before they are looked up in their classifiers; by default the
-// certificate's own codes, whole but for the sub-kind of an income, as its scheme's line of incomes keeps them.
+// How the codes of incomes, expenses and sources were cut before they are checked; by default the certificate's own
+// codes, whole but for the sub-kind of an income, as its scheme's lines keep them.
 struct KnownCodes {
-    std::optional<CodeRule> incomes, sources;
+    std::optional<CodeRule> incomes, expenses, sources;
 };
 void check_lines(Table& rows, const Scheme& scheme, const YearFolder& folder,
                  const RowTest& takes_any_ending = takes_any_income_ending, const KnownCodes& known = {});

@@ -77,7 +77,8 @@ public:
     }
 
     void target_articles() {
-        if (scheme_.rule(expenses).kol_zn != 14) return;
+        // Only a code kept whole has its target article.
+        if (known_.expenses.value_or(scheme_.rule(expenses)).kol_zn != 14) return;
         mark_rows(rows_, unknown_code, [&](ConstRow row) {
             return is_checked_expense(row, true) && slice(row[col::kod], 8, 10) == u"0000000000";
         });
