@@ -28,6 +28,11 @@ bool takes_any_ending(ConstRow row) {
            one_of(row[col::kod].trimmed(), other_income, u"00011109000000000000");
 }
 
+// How a line of this form's scheme cuts the codes of its section.
+CodeRule cutting(ConstRow line) {
+    return {.kol_zn = std::clamp(line[scheme_col::kol_zn], 0, 14), .kosgu = line[by_kosgu]};
+}
+
 class k_310 : public f_110 {
 public:
     using f_110::f_110;
@@ -81,8 +86,8 @@ QString k_310::cut(const QString& code, int part) const {
     const auto line = scheme().find(equals(col::rasdel, part));
     if (!line) return administered;
     // An expense always keeps its kind: the scheme's flag there is that of the КОСГУ of incomes and sources.
-    const CodeRule rule{.kol_zn = std::clamp((*line)[scheme_col::kol_zn], 0, 14),
-                        .kosgu = part == expenses || (*line)[by_kosgu]};
+    CodeRule rule = cutting(*line);
+    rule.kosgu = rule.kosgu || part == expenses;
     return rule.cut(administered);
 }
 
@@ -158,19 +163,30 @@ Table k_310::itog_click(Table rows, const Totals&) {
         row[c[7]] = row[credit];
     }
     rows = with_totals(rows, by_group);
+    // The codes are checked as this form's own scheme cut them.
+    const auto rule_of = [&](const RowTest& line) -> std::optional<CodeRule> {
+        const auto found = scheme().find(line);
+        return found ? std::optional(cutting(*found)) : std::nullopt;
+    };
+    const KnownCodes known{.incomes = rule_of(equals(col::rasdel, incomes)),
+                           .expenses = rule_of(equals(col::rasdel, expenses)),
+                           .sources = rule_of([](ConstRow line) {
+                               return line[col::rasdel] == sources && line[col::chet].trimmed() == u"140110000";
+                           })};
     // Without the pairs of sections and kinds of expenses the certificate stands, its codes checked, and says what
     // is missing.
     const std::optional<Message> lack = lack_of_section_kinds(folder());
     if (lack) {
-        check_known_codes(rows, lines, folder());
+        check_known_codes(rows, lines, folder(), known);
     } else {
-        check_lines(rows, lines, folder(), takes_any_ending);
+        check_lines(rows, lines, folder(), takes_any_ending, known);
     }
     // A budget has no balance under the КОСГУ 261, nor one of the unidentified receipts on the other incomes,
-    // whichever its side.
+    // whichever its side; and a balance of a section of codes has its code, also on an account whose expenses the
+    // chart leaves undetailed.
     mark_rows(rows, unknown_code, [](ConstRow row) {
         if (!is_detail(row) || !has_amounts(row, {debit, credit}) || unknown_code(row)) return false;
-        return kosgu(row[col::chet]) == u"261" ||
+        return kosgu(row[col::chet]) == u"261" || (row[col::rasdel] != no_code && is_blank(row[col::kod])) ||
                (row[col::rasdel] == incomes && row[col::chet].startsWith(u"14011018") &&
                 slice(row[col::kod], 4, 5) == u"11701");
     });

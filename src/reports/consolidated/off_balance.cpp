@@ -24,13 +24,6 @@ const ConsolidatedColumns opening{
 const ConsolidatedColumns closing{
     .consolidated = c[16], .levels = {c[19], c[22], c[23], c[24]}, .consolidated_copy = c[15]};
 
-// A line without a sign takes the sum of its parts, whether it is a total or not; ">=" keeps the larger; any
-// other sign keeps what the line has.
-Takes by_sign(ConstRow line) {
-    const QString sign = line[col::znak].trimmed();
-    return sign.isEmpty() ? Takes::sum : sign == u">=" ? Takes::larger : Takes::nothing;
-}
-
 class k_320s : public creport {
 public:
     using creport::creport;
@@ -100,7 +93,8 @@ FormDescription k_320s::describe() const {
 Table k_320s::itog_click(Table rows, const Totals&) {
     Table lines = lay_on_scheme(rows, scheme(), org_id()).sorted_by({col::org_id, col::str_num});
     const Columns levels = opening.levels.names() + closing.levels.names();
-    total_by_links(lines, {.passes = 3, .amounts = levels, .takes = by_sign});
+    // A line without a sign takes the sum of its parts, whether it is a total or not.
+    total_by_links(lines, {.passes = 3, .amounts = levels, .takes = by_sign_only});
     // Derived after the totals: a line that keeps the larger of its own and its parts' levels adds up its own.
     for (Row line : lines) {
         opening.derive(line);

@@ -219,6 +219,19 @@ TEST_F(Form320, OffBalanceAccountsAreSummedByLevel) {
                 ElementsAre("01|010|105", "40|400|42"));
 }
 
+// Only a line of the certificate's scheme without a sign takes the sum of its parts; one marked "=" keeps its own.
+TEST_F(Form320, AnOffBalanceLineTakesItsPartsOnlyWithoutASign) {
+    const Columns sides{col::str_num, c[4], c[5]};
+    store(u"g_120", rural, sides, {"171|7|8"}, december);
+    for (const auto& [sign, line] : {std::pair{"", "170|7|8"}, {"=", "170|0|0"}}) {
+        SCOPED_TRACE(sign);
+        set_option(u"temps320", col::znak, QString(sign), equals(col::str_num, 170));
+        const auto report = open("s_0503320", budget);
+        report->calculate().show(dialogs);
+        EXPECT_THAT(on_lines(report->rows(), {170}, {col::str_num, c[5], c[16]}), ElementsAre(line));
+    }
+}
+
 // The tables of consolidated settlements: each line takes the members of one level with the budgets it names, and
 // shows what they settled as a positive amount. The level rows have ids of their own, which the members name.
 TEST_F(Form320, TheTablesOfSettlementsShowEachLevelWithTheOthers) {

@@ -59,6 +59,32 @@ TEST_F(Form310, CodesAreCutAsTheSchemeSaysAndMaskedLinesShowNothing) {
                             "Итого||0|30|30|0|0|30|0"));
 }
 
+// An income code is known when the classifier has a code that the scheme cuts to it: with three characters of the
+// code kept, the dividends of a district are the incomes from property; a code that the classifier lacks is marked.
+TEST_F(Form310, AnIncomeCodeIsCheckedAsTheSchemeCutsIt) {
+    set_option(u"templ310", ColumnName(u"kol_zn"), 3, equals(col::rasdel, 1));
+    set_option(u"templ310", ColumnName(u"kosgu"), false, equals(col::rasdel, 1));
+    store(u"k_110", district, saved,
+          {"1|1|140110121|90211101050050000120|0|30|0", "1|1|140110121|90299901050050000120|0|5|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const Table filled = report->rows().filter([](ConstRow row) { return is_detail(row) && has_amounts(row, {c[3]}); });
+    EXPECT_THAT(lines_of(filled, {col::kod, c[3], col::id}),
+                ElementsAre("00011100000000000000|30|8", "00099900000000000000|5|18"));
+}
+
+// An expense cut to its section and subsection has no target article: that is the scheme's choice, not a fault.
+TEST_F(Form310, AnExpenseCutToItsSectionIsNoUnknownCode) {
+    put(u"rasdel", {col::rasd}, {"0104"});
+    put(u"pril6", {col::rasd, col::vid}, {"0104|121"});
+    set_option(u"templ310", ColumnName(u"kol_zn"), 4, equals(col::rasdel, 2));
+    store(u"k_110", district, saved, {"1|2|140120211|90201040100000110121|100|0|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const Table filled = report->rows().filter([](ConstRow row) { return is_detail(row) && has_amounts(row, {c[2]}); });
+    EXPECT_THAT(lines_of(filled, {col::kod, c[2], col::id}), ElementsAre("00001040000000000121|100|0"));
+}
+
 // A line of the scheme without a mask blocks nothing: only a mask that begins with "xx" empties a line.
 TEST_F(Form310, ALineWithoutAMaskKeepsItsBalances) {
     set_option(u"templ10", col::maska, QString(), equals(col::str_num, 70));
@@ -120,6 +146,19 @@ TEST_F(Form310, ABalanceWithoutItsCodeIsMarkedAndSaved) {
     EXPECT_TRUE(saving.messages.empty());
     EXPECT_THAT(lines_of(stored(u"kkon_110", budget, december).filter(uncoded), {col::chet, col::kod, c[3], c[4]}),
                 ElementsAre("140110131||30|30"));
+}
+
+// An expense account that the chart leaves without detail (its list of КОСГУ holds "000") has its codes unchecked,
+// but a balance there without any code is marked all the same; one with a code is not.
+TEST_F(Form310, ABalanceWithoutItsCodeIsMarkedOnAnUndetailedExpenseAccount) {
+    set_option(u"pbchet", ColumnName(u"kosgu"), u"000"_s,
+               [](ConstRow account) { return account[col::chet].trimmed() == u"140120211"; });
+    store(u"k_110", district, saved, {"1|2|140120211||100|0|0", "1|2|140120211|90209990100000110121|7|0|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const Table filled = report->rows().filter([](ConstRow row) { return is_detail(row) && has_amounts(row, {c[2]}); });
+    EXPECT_THAT(lines_of(filled, {col::chet, col::kod, c[2], col::id}),
+                ElementsAre("140120211||100|1", "140120211|00009990100000110121|7|0"));
 }
 
 // On paper the consolidated certificate is form 0503310, though it shares its sheet with the members' 0503110; it

@@ -43,11 +43,16 @@ inline constexpr ErrorDigit debit_overcorrected{7}, credit_overcorrected{9};
 // The lines of incomes whose code need not end in a КОСГУ of their account: those on the accounts of the other
 // incomes, and those of their group code.
 bool takes_any_income_ending(ConstRow row);
+// How the codes of incomes, expenses and sources were cut before they are checked; by default the certificate's own
+// codes, whole but for the sub-kind of an income, as its scheme's lines keep them.
+struct KnownCodes {
+    std::optional<CodeRule> incomes, expenses, sources;
+};
 void check_lines(Table& rows, const Scheme& scheme, const YearFolder& folder,
-                 const RowTest& takes_any_ending = takes_any_income_ending);
+                 const RowTest& takes_any_ending = takes_any_income_ending, const KnownCodes& known = {});
 // Of those, the codes that their classifiers do not know: what can be checked without the pairs of sections and
 // kinds of expenses.
-void check_known_codes(Table& rows, const Scheme& scheme, const YearFolder& folder);
+void check_known_codes(Table& rows, const Scheme& scheme, const YearFolder& folder, const KnownCodes& known = {});
 
 // The sum of the other organisations' certificates, less the settlements that they made with each other.
 Table consolidated_lines(const creport& report, const Scheme& scheme);

@@ -25,10 +25,11 @@ QString chart_key(ConstRow row) {
 
 class Checks {
 public:
-    Checks(Table& rows, const Scheme& scheme, const YearFolder& folder)
+    Checks(Table& rows, const Scheme& scheme, const YearFolder& folder, const KnownCodes& known)
         : rows_(rows),
           scheme_(scheme),
           folder_(folder),
+          known_(known),
           chart_(folder.read(u"pbchet"), chart_key),
           kinds_(details_of(u"vid_ras"), {col::vid}) {}
 
@@ -76,7 +77,8 @@ public:
     }
 
     void target_articles() {
-        if (scheme_.rule(expenses).kol_zn != 14) return;
+        // Only a code kept whole has its target article.
+        if (known_.expenses.value_or(scheme_.rule(expenses)).kol_zn != 14) return;
         mark_rows(rows_, unknown_code, [&](ConstRow row) {
             return is_checked_expense(row, true) && slice(row[col::kod], 8, 10) == u"0000000000";
         });
@@ -124,12 +126,17 @@ private:
     }
 
     RowTest is_unknown_income() const {
-        // The sub-kind is the administrator's own affair.
-        const CodeRule rule{.kol_zn = 10, .kosgu = rule_of_income_account(incomes).kosgu};
+        // The sub-kind is the administrator's own affair. Codes cut shorter are known by a code that cuts to them;
+        // the group codes, which are chosen whole, are known whole too.
+        const CodeRule own{.kol_zn = 10, .kosgu = rule_of_income_account(incomes).kosgu};
+        const CodeRule rule = known_.incomes ? CodeRule{.kol_zn = std::min(own.kol_zn, known_.incomes->kol_zn),
+                                                        .kosgu = known_.incomes->kosgu}
+                                             : own;
         QSet<QString> known;
         for (ConstRow entry : details_of(u"dohod")) known.insert(rule.cut(entry[col::kod]).mid(3));
         for (const QStringView group : {asset_sales, other_property_income, other_income}) {
             known.insert(rule.cut(group.toString()).mid(3));
+            if (known_.incomes) known.insert(group.mid(3).toString());
         }
         return [known](ConstRow row) {
             const QString code = row[col::kod], account = row[col::chet];
@@ -142,7 +149,7 @@ private:
     }
 
     RowTest is_unknown_source() const {
-        const CodeRule rule = rule_of_income_account(sources);
+        const CodeRule rule = known_.sources.value_or(rule_of_income_account(sources));
         QSet<QString> known;
         for (ConstRow entry : details_of(u"ist_fin")) known.insert(rule.cut(entry[col::kod]).mid(3));
         return [known](ConstRow row) { return is_filled(row, sources) && !known.contains(row[col::kod].mid(3)); };
@@ -158,6 +165,7 @@ private:
     Table& rows_;
     const Scheme& scheme_;
     const YearFolder& folder_;
+    const KnownCodes known_;
     const Lookup chart_, kinds_;
 };
 
@@ -167,8 +175,9 @@ bool takes_any_income_ending(ConstRow row) {
     return row[col::chet].contains(u"14011018") || row[col::kod] == other_income;
 }
 
-void check_lines(Table& rows, const Scheme& scheme, const YearFolder& folder, const RowTest& takes_any_ending) {
-    Checks checks(rows, scheme, folder);
+void check_lines(Table& rows, const Scheme& scheme, const YearFolder& folder, const RowTest& takes_any_ending,
+                 const KnownCodes& known) {
+    Checks checks(rows, scheme, folder, known);
     checks.unknown_codes();
     if (scheme.balance() != u"130") checks.budget_payments();
     checks.expense_kinds();
@@ -178,8 +187,8 @@ void check_lines(Table& rows, const Scheme& scheme, const YearFolder& folder, co
     checks.group_accounts();
 }
 
-void check_known_codes(Table& rows, const Scheme& scheme, const YearFolder& folder) {
-    Checks checks(rows, scheme, folder);
+void check_known_codes(Table& rows, const Scheme& scheme, const YearFolder& folder, const KnownCodes& known) {
+    Checks checks(rows, scheme, folder, known);
     checks.unknown_codes();
     checks.target_articles();
 }
