@@ -6,6 +6,7 @@
 #include "app/codes.h"
 #include "app/lookups.h"
 #include "app/row_terms.h"
+#include "calc/budget_codes.h"
 #include "reports/engine/cell_rules.h"
 #include "table/amounts.h"
 #include "table/cross_tab.h"
@@ -212,10 +213,13 @@ ReportColumns summed_columns(const FormDescription& description) {
 KeyOf creport::cross_key(const Totals&) const {
     const Columns& key = description_.uni_key;
     if (key.size() < 2) return {col::str_num};
-    // The result of execution has no code, like the total of expenses, and comes last.
-    return [key](ConstRow row) {
-        Key line = row.key(key);
-        line.insert(line.begin(), row.has(col::str_num) && row.value(col::str_num) == vvsras45);
+    // The result of execution comes last. Under the expense codes it is one line whatever codes a report gave it, and
+    // the consolidated report names it.
+    const bool is_expense_code = key == expense_code_parts || key == expense_code_parts + Columns{col::eco_st};
+    return [key, is_expense_code](ConstRow row) {
+        const bool is_result = row.has(col::str_num) && row.value(col::str_num) == vvsras45;
+        Key line = is_result && is_expense_code ? Key(key.size(), Value(QString())) : row.key(key);
+        line.insert(line.begin(), is_result);
         return line;
     };
 }

@@ -1,3 +1,4 @@
+#include "app/codes.h"
 #include "calc/budget_codes.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
@@ -128,6 +129,17 @@ TEST_F(Consolidating, KeepsTheResultOfExecutionApartByOrganisationAndByMonth) {
     const Consolidation by_month = consolidated("0503127_r", {Layout::by_month, col::fact});
     EXPECT_THAT(captions(by_month), ElementsAre("01 январь", "03 март"));
     EXPECT_THAT(main_lines(by_month), ElementsAre("200||2|35", "|121|0|35", "|540|2|0", "450||-2|125"));
+}
+
+// A report saved with codes on its result line: the line is still the one result of execution of the cross table, and
+// the consolidated report names it.
+TEST_F(Consolidating, TheResultOfExecutionIsOneLineWhateverCodesAReportGaveIt) {
+    const Columns saved = expense + Columns{col::fact, col::str_num, col::calc_mark};
+    store(u"kras_127", school, saved, {"901|0104|0110100001|121|30|30|0|F", "901||||70|70|4500000|T"});
+    store(u"kras_127", library, saved, {"901|0104|0110100001|121|5|5|0|F", "||||55|55|4500000|T"});
+    Consolidation cross = consolidated("0503127_r", {Layout::by_organisation, col::fact, {.ks_check = false}});
+    cross.rows = cross.rows.filter(equals(col::str_num, vvsras45));
+    EXPECT_THAT(figures(cross, {col::schem_str, col::ved}), ElementsAre("450||125|0|125|70|55"));
 }
 
 // An exceeded plan leaves no remainder in the month's report unless the scheme asks for the plain difference; the
