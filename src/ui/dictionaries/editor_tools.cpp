@@ -100,7 +100,8 @@ QLayout* EditorWindow::create_buttons() {
     auto* buttons = new QVBoxLayout;
     if (const auto modes = update_modes(editor_.catalog()); !modes.empty()) {
         update_mode_ = new QComboBox;
-        for (const UpdateMode& mode : modes) update_mode_->addItem(mode.caption.trimmed(), mode.itt);
+        // The blanks before the federal and the regional modes set them off as narrower choices.
+        for (const UpdateMode& mode : modes) update_mode_->addItem(mode.caption, mode.itt);
         connect(update_mode_, &QComboBox::activated, this,
                 [this] { run([this] { editor_.set_update_mode(update_mode_->currentData().toInt()); }); });
         tool_bar_->addSeparator();
