@@ -379,6 +379,25 @@ TEST_F(Editor, FilterOptionsExcludeEachOtherAndFollowTheCursor) {
     EXPECT_EQ(rules.highlighted_columns().size(), 7);
 }
 
+// The settlement scheme opens on the account of the open report, whose total lines carry the numbers of the
+// scheme's totals; those may come before the account's own number.
+TEST_F(Editor, TheSettlementSchemeOpensOnTheAccountOfTheOpenReport) {
+    fill(u"templ25", "str_num chet calc_mark", {"10|120211000|F", "500||T", "510||T", "600|130404000|F"});
+    const Table structure = folder().structure(u"templ25");
+    const auto opened_on = [&](const Lines& report_lines) -> std::optional<std::string> {
+        const Table report = rows_of(structure, named("str_num calc_mark"), report_lines);
+        const DictionaryEditor scheme(
+            context, EditorRequest{.table = "templ25", .report_open = true, .report_line = report_line_of(report)});
+        const auto row = scheme.starting_row();
+        if (!row) return std::nullopt;
+        return scheme.rows()[*row][col::chet].toStdString();
+    };
+    EXPECT_EQ(opened_on({"600|F", "600|F", "500|T", "510|T"}), "130404000");
+    EXPECT_EQ(opened_on({"0|F", "600|F"}), "130404000");
+    EXPECT_EQ(opened_on({"500|T", "510|T"}), std::nullopt);
+    EXPECT_EQ(opened_on({}), std::nullopt);
+}
+
 class Picker : public DictionaryTest {
 protected:
     Picker() {
