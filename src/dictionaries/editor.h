@@ -128,7 +128,9 @@ private:
     struct OptionFilter {
         std::size_t option;
         Columns filled;
+        Columns highlighted = {};
     };
+    Columns columns_of_group(const ColumnName& column) const;
 
     DictionaryEditor(Context& context, const EditorRequest& request, std::optional<PickRequest> pick);
     void load();

@@ -377,6 +377,16 @@ TEST_F(Editor, FilterOptionsExcludeEachOtherAndFollowTheCursor) {
     rules.set_option(option_of(rules, "Показать только заполненные строки"), true, ColumnName(u"f1272b"));
     EXPECT_THAT(shown(rules, "bch"), ElementsAre("2", "3"));
     EXPECT_EQ(rules.highlighted_columns().size(), 7);
+
+    // A condition is no rule: every row stays, and the conditions of the same form still stand out.
+    rules.set_option(option_of(rules, "Показать только заполненные строки"), false);
+    rules.set_option(option_of(rules, "Показать только заполненные строки"), true, ColumnName(u"u1272b"));
+    EXPECT_THAT(shown(rules, "bch"), ElementsAre("1", "2", "3"));
+    EXPECT_TRUE(rules.is_option_on(option_of(rules, "Показать только заполненные строки")));
+    const Columns conditions = rules.highlighted_columns();
+    EXPECT_EQ(conditions.size(), 7);
+    EXPECT_TRUE(
+        std::ranges::all_of(conditions, [](const ColumnName& column) { return column.view().startsWith(u"u127"); }));
 }
 
 // The settlement scheme opens on the account of the open report, whose total lines carry the numbers of the
