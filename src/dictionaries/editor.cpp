@@ -18,6 +18,12 @@ const Catalog& catalog_for(const QString& table) {
 
 }  // namespace
 
+int report_line_of(const Table& report_rows) {
+    const Table lines =
+        report_rows.filter([](ConstRow row) { return !is_total(row) && row.get(col::str_num).value_or(0) != 0; });
+    return lines.empty() ? 0 : std::ranges::min(lines.values(col::str_num));
+}
+
 DictionaryEditor::DictionaryEditor(Context& context, const EditorRequest& request)
     : DictionaryEditor(context, request, std::nullopt) {}
 

@@ -15,8 +15,12 @@ struct EditorRequest {
     QString table;
     std::optional<int> month = {};  // shown in the main window; by default that of the settings
     bool report_open = false;
-    int report_line = 0;  // the lowest `str_num` of the open report's own lines
+    int report_line = 0;  // see report_line_of()
 };
+
+// The line of the open report that a scheme opens on: the lowest `str_num` of its lines that are not totals, 0 when
+// it has none. Total lines carry the numbers of the scheme's totals.
+int report_line_of(const Table& report_rows);
 
 // The editor of any dictionary or scheme, and the picker of its codes, without their window.
 //
@@ -124,7 +128,9 @@ private:
     struct OptionFilter {
         std::size_t option;
         Columns filled;
+        Columns highlighted = {};
     };
+    Columns columns_of_group(const ColumnName& column) const;
 
     DictionaryEditor(Context& context, const EditorRequest& request, std::optional<PickRequest> pick);
     void load();

@@ -15,6 +15,15 @@ RowTest rows_of(const CatalogOption& option) {
 
 }  // namespace
 
+// The columns whose names hold the first four letters of `column`'s name.
+Columns DictionaryEditor::columns_of_group(const ColumnName& column) const {
+    const QString group = column.view().left(4).toString();
+    Columns group_columns = rows().columns();
+    std::erase_if(group_columns,
+                  [&](const ColumnName& other) { return !other.view().contains(group, Qt::CaseInsensitive); });
+    return group_columns;
+}
+
 RowTest DictionaryEditor::shown_rows() const {
     const RowTest offered = pick_ ? pick_->filter : RowTest();
     const Columns filled = filter_ ? filter_->filled : Columns();
@@ -33,7 +42,7 @@ KeyOf DictionaryEditor::order() const {
 }
 
 Columns DictionaryEditor::highlighted_columns() const {
-    return filter_ && catalog_.options[filter_->option].needs_current_column ? filter_->filled : Columns();
+    return filter_ ? filter_->highlighted : Columns();
 }
 
 bool DictionaryEditor::is_option_enabled(std::size_t index) const {
@@ -61,6 +70,8 @@ void DictionaryEditor::set_option(std::size_t index, bool on, const ColumnName& 
         context_.dialogs().notice("Не выбрана колонка для фильтра");
     } else {
         filter_ = {index, option.filled(rows(), current_column)};
+        // The group of the current column stands out, also where no rule of it can filter the rows.
+        if (option.needs_current_column) filter_->highlighted = columns_of_group(current_column);
     }
 }
 

@@ -377,6 +377,35 @@ TEST_F(Editor, FilterOptionsExcludeEachOtherAndFollowTheCursor) {
     rules.set_option(option_of(rules, "Показать только заполненные строки"), true, ColumnName(u"f1272b"));
     EXPECT_THAT(shown(rules, "bch"), ElementsAre("2", "3"));
     EXPECT_EQ(rules.highlighted_columns().size(), 7);
+
+    // A condition is no rule: every row stays, and the conditions of the same form still stand out.
+    rules.set_option(option_of(rules, "Показать только заполненные строки"), false);
+    rules.set_option(option_of(rules, "Показать только заполненные строки"), true, ColumnName(u"u1272b"));
+    EXPECT_THAT(shown(rules, "bch"), ElementsAre("1", "2", "3"));
+    EXPECT_TRUE(rules.is_option_on(option_of(rules, "Показать только заполненные строки")));
+    const Columns conditions = rules.highlighted_columns();
+    EXPECT_EQ(conditions.size(), 7);
+    EXPECT_TRUE(
+        std::ranges::all_of(conditions, [](const ColumnName& column) { return column.view().startsWith(u"u127"); }));
+}
+
+// The settlement scheme opens on the account of the open report, whose total lines carry the numbers of the
+// scheme's totals; those may come before the account's own number.
+TEST_F(Editor, TheSettlementSchemeOpensOnTheAccountOfTheOpenReport) {
+    fill(u"templ25", "str_num chet calc_mark", {"10|120211000|F", "500||T", "510||T", "600|130404000|F"});
+    const Table structure = folder().structure(u"templ25");
+    const auto opened_on = [&](const Lines& report_lines) -> std::optional<std::string> {
+        const Table report = rows_of(structure, named("str_num calc_mark"), report_lines);
+        const DictionaryEditor scheme(
+            context, EditorRequest{.table = "templ25", .report_open = true, .report_line = report_line_of(report)});
+        const auto row = scheme.starting_row();
+        if (!row) return std::nullopt;
+        return scheme.rows()[*row][col::chet].toStdString();
+    };
+    EXPECT_EQ(opened_on({"600|F", "600|F", "500|T", "510|T"}), "130404000");
+    EXPECT_EQ(opened_on({"0|F", "600|F"}), "130404000");
+    EXPECT_EQ(opened_on({"500|T", "510|T"}), std::nullopt);
+    EXPECT_EQ(opened_on({}), std::nullopt);
 }
 
 class Picker : public DictionaryTest {

@@ -32,11 +32,6 @@ bool is_same(const FormRow& left, const FormRow& right) {
     return qScopeGuard([bar] { bar->clearMessage(); });
 }
 
-int first_own_line(const creport& report) {
-    const Table lines = report.rows().filter([](ConstRow row) { return row.get(col::str_num).value_or(0) != 0; });
-    return lines.empty() ? 0 : std::ranges::min(lines.values(col::str_num));
-}
-
 }  // namespace
 
 Scope MainWindow::entry_scope(int org_id, int month) const {
@@ -126,7 +121,7 @@ void MainWindow::open_report(const FormRow& form) {
 }
 
 void MainWindow::edit_table(const QString& table) {
-    const int line = report() ? first_own_line(*report()) : 0;
+    const int line = report() ? report_line_of(report()->rows()) : 0;
     open_editor(context(), {.table = table, .month = month_, .report_open = report() != nullptr, .report_line = line},
                 this);
     reload();
