@@ -62,6 +62,28 @@ TEST_F(StarterCatalogs, SectionBoxesOf164ReachTheSourcesInSectionFour) {
     EXPECT_THAT(lines_of(switched, columns), testing::AllOf(testing::Contains("4|T"), testing::Each("4|T")));
 }
 
+// 0503175 has no incomes; the other two boxes reach a code section in every section of the report.
+TEST_F(StarterCatalogs, SectionBoxesOf175ReachACodeSectionInEveryPart) {
+    const Columns columns = columns_named("rasdeln rasdel voc_adm1");
+    folder->transact([&](Transaction& change) {
+        change.erase(u"templ75", {});
+        change.append(u"templ75", rows_of(starter_table(u"templ75"), columns, {"1|2|F", "1|3|F", "4|2|F", "1|1|T"}));
+    });
+    DictionaryEditor editor(context, EditorRequest{"templ75"});
+    const auto& options = editor.catalog().options;
+    const auto box = [&](const QString& caption) {
+        return std::size_t(std::ranges::find(options, caption, &CatalogOption::caption) - options.begin());
+    };
+    EXPECT_FALSE(editor.is_option_enabled(box("АДМ Доходов")));
+    EXPECT_FALSE(editor.is_option_on(box("АДМ Доходов")));
+
+    editor.set_option(box("ГРБС Расходов"), true);
+
+    EXPECT_TRUE(editor.is_option_on(box("ГРБС Расходов")));
+    EXPECT_FALSE(editor.is_option_on(box("АДМ ИФДБ")));
+    EXPECT_EQ(lines_of(folder->read(u"templ75"), columns), (Lines{"1|2|T", "1|3|F", "4|2|T", "1|1|T"}));
+}
+
 // The editor tolerates a field that a table lacks, so a misspelt name would only show as an empty column, a dead
 // check box or a setting lost at the next scheme update.
 TEST(SchemeCatalogs, NameOnlyFieldsThatTheDeliveredSchemesHave) {
@@ -186,6 +208,34 @@ TEST(SchemeCatalogs, KeepTheUsersSettingsOverASchemeUpdate) {
          {"1|1|F|0|T|T", "3|1|T|7|T|T"},
          {"1|1|T|0|F|F", "2|1|T|0|F|F", "3|1|T|5|F|F"},
          {"1|1|F|0|F|T", "2|1|T|0|F|T", "3|1|T|7|F|T"}},
+        {"the codes of the indivisible lines only from line 999",
+         "templ77",
+         3,
+         "str_num vid eco_st voc_null1 voc_kbk",
+         {"10|111|211|T|T", "999|119|213|T|T"},
+         {"10|||F|F", "999|||F|F"},
+         {"10|||F|T", "999|119|213|T|T"}},
+        {"the debts' code switches only from a section 20, the thresholds by part, the print never",
+         "templ769",
+         3,
+         "rasdeln rasdel str_num voc_kosgu voc_bk limit voc_name voc_adm",
+         {"1|2|1|T|T|500|T|F", "2|20|2|T|F|700|T|F"},
+         {"1|2|1|F|F|0|F|T", "2|20|2|F|T|0|F|T"},
+         {"1|2|1|F|F|500|F|F", "2|20|2|T|F|700|F|F"}},
+        {"the sections of the closing certificate only from a code section 10",
+         "templ710",
+         3,
+         "rasds rasdel str_num chet voc_rasd voc_obor",
+         {"1|2|1|130405000|T|T", "1|10|2|130405000|T|T"},
+         {"1|2|1|130405000|F|F", "1|10|2|130405000|F|F"},
+         {"1|2|1|130405000|F|T", "1|10|2|130405000|T|T"}},
+        {"the obligations' head code by code section; a section switch of the form never",
+         "templ775",
+         3,
+         "rasdeln rasdel str_num voc_adm1 limit voc_rasd voc_1",
+         {"1|2|1|T|300|T|T", "1|3|2|F|300|T|T"},
+         {"1|2|1|F|0|F|F", "2|3|2|T|0|F|F", "3|2|3|F|0|F|F"},
+         {"1|2|1|T|300|F|T", "2|3|2|F|0|F|T", "3|2|3|T|0|F|T"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
