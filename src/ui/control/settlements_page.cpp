@@ -171,7 +171,7 @@ ControlView paired_accounts_view(CrossCheck check) {
     };
     return {.title = check.title,
             .rows = std::move(check.rows),
-            .columns = {{org_name, "Наименование", 200},
+            .columns = {{.column = org_name, .caption = "Наименование", .width = 200, .wraps = true},
                         {f_chet, "Код счета", 80},
                         {kod_ppp, "ППП", 40},
                         {okato, "ОКАТО", 90},
