@@ -53,6 +53,15 @@ TEST_F(Form173Reasons, TheChangesUnderReason01ComeByGroupOfAccounts) {
     EXPECT_EQ(report->rows().size(), 4u);
 }
 
+// Part 1 saved without its accounts, as the lines of the scheme give them, is explained all the same.
+TEST_F(Form173Reasons, APartOneSavedWithoutAccountsTakesThemFromTheScheme) {
+    store(u"g_173", school, {col::rasdel, col::str_num, c[4]}, {"1|10|100", "1|15|20", "1|16|5", "1|20|30"});
+    const auto report = open("0503173_2");
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::chet, col::str_num, c[2]}),
+                ElementsAre("010100000|10|120", "010400000|20|30"));
+}
+
 // What the accountant entered of a group's chapter, OKTMO, element and reason stays when the first part's change is
 // calculated again; the amount is the first part's, and a group that had no entry has no reason.
 TEST_F(Form173Reasons, ACalculationKeepsWhatWasEnteredOfEachGroup) {

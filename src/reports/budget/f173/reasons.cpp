@@ -133,6 +133,13 @@ Calculation f_1732::from_postings() {
     const Lookup flagged(section_lines().filter([](ConstRow line) { return line.value(voc_173_2) == Value(true); }),
                          {col::str_num});
     Table changes = first_part_rows();
+    // The account of a line of part 1 is its scheme's: a row saved without it, as another program may leave it, is
+    // still explained under its group.
+    const Lookup lines(section_lines(), {col::str_num});
+    changes.update([](ConstRow row) { return row[col::chet].trimmed().isEmpty(); },
+                   [&](Row row) {
+                       if (const auto line = lines.find({row[col::str_num]})) row[col::chet] = (*line)[col::chet];
+                   });
     changes.erase_if([&](ConstRow row) {
         return row[col::c[4]].is_zero() || !flagged.contains({row[col::str_num]}) || is_section_account(row);
     });
