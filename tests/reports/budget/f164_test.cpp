@@ -366,6 +366,22 @@ TEST_F(Deviations, KristaKeepsWholeCodesWhereTheSchemeCountsNoCharacters) {
                     "управлении органов управления муниципальных районов и созданных ими учреждений"));
 }
 
+// A section that keeps the group to the element keeps the analytic group as well: an imported income is named by
+// its own code, not by another of the same element.
+TEST_F(Deviations, KristaNamesAnIncomeByItsAnalyticGroup) {
+    set_option(u"templ64", scheme_col::kol_zn, 10, equals(col::rasdel, 1));
+    put(u"dohod", {col::kod, col::str_num, col::calc_mark, col::k_name},
+        {"00010102010010000110|10|F|Налог на доходы физических лиц",
+         "00010102010010000140|11|F|Пени по налогу на доходы физических лиц"});
+    const auto report = open("0503164");
+    report->take_imported(rows_of(report->rows().structure(), {col::kod, col::c[3], col::c[31]},
+                                  {"00010102010010000110|1000|1000", "00010102010010000140|20|20"}),
+                          {.source = ImportSource::krista});
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)).filter(is_detail), {col::kod, col::k_name}),
+                ElementsAre("00010102010010000110|Налог на доходы физических лиц",
+                            "00010102010010000140|Пени по налогу на доходы физических лиц"));
+}
+
 // A workbook of Криста, read by its map, brings the plan by quarters and the expense codes in parts, as its XML files
 // do; the preview shows them in the form's columns. A workbook of another program is shown as it was read.
 TEST_F(Deviations, AKristaWorkbookIsShownInTheFormsColumns) {

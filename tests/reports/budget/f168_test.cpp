@@ -69,6 +69,17 @@ TEST_F(Form168, AnExclusionFromNegativeMovementIsAFaultOfItsOwn) {
                 ElementsAre("70|0|-10|-2|-8|4889", "80|0|-10|0|-10|48", "140|0|-10|0|-10|4"));
 }
 
+// A line that keeps the larger of its own movement and its parts' keeps its own exclusions: 100 of its own against
+// the 30 of its parts, and the 20 excluded from it, not the 30 excluded from them.
+TEST_F(Form168, ALineThatKeepsTheLargerKeepsItsOwnExclusions) {
+    set_option(u"templ268", col::znak, QString(">="), equals(col::str_num, 10));
+    store(u"g_268", school, movement + Columns{ColumnName(u"ckor5"), ColumnName(u"ckor6")},
+          {"10|100|0|0|0|0|0|0|20|5", "11|30|0|0|0|0|0|0|30|0"});
+    EXPECT_THAT(lines_numbered(open("0503168")->rows(), {10, 11},
+                               {col::str_num, c[4], ColumnName(u"ckor5"), ColumnName(u"ckor6")}),
+                ElementsAre("10|100|20|5", "11|30|30|0"));
+}
+
 TEST_F(Form168, TheSumLeavesOutWhatTheMembersHandedEachOther) {
     put(u"templ25", {col::str_num, col::chet, z_168, z_1681, FlagColumn(u"voc_kons")},
         {"10|130404000|-130404000|-130404000|T", "540|||"});

@@ -142,6 +142,19 @@ TEST_F(Form171, TheExpensePickerOffersCodesCutByWholeParts) {
     }
 }
 
+// A picked account puts its row among the others in their order, and the cursor goes with it.
+TEST_F(Form171, APickedAccountTakesItsRowToItsPlace) {
+    store(u"g_171", school, entered, {"3|120431000|" + source + "|40|01|7703"});
+    const auto report = open("0503171");
+    report->add_row(0);
+    dialogs.will_pick(rows_of(folder().structure(u"pbchet"), {col::chet}, {"120421000"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    const Outcome picked = report->replace_code(1, col::chet);
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::rasdel, col::chet, col::kod}),
+                ElementsAre("3|120421000|", "3|120431000|" + source));
+    EXPECT_EQ(picked.focus, 0u);
+}
+
 TEST_F(Form171, ANewFormHasARowForEachSection) {
     const auto report = open("0503171");
     report->create();

@@ -54,7 +54,7 @@ FormDescription f_161::describe() const {
     return {
         .columns =
             {
-                key_column(col::k_name, u"1.Тип учреждения, участника бюджетного процесса", 420),
+                key_column(col::k_name, u"1.Тип учреждения, участника бюджетного процесса", 420).wrapped(),
                 key_column(col::str_num, u"2.Код строки", 60),
                 amount_column(at_start, u"3. На начало отчетного периода").counted(),
                 amount_column(at_end, u"4.На конец отчетного периода").counted(),

@@ -183,14 +183,15 @@ Table f_164::krista_income(Table rows, const Scheme& scheme) {
         classified << slice(code, 4, 10) + slice(code, 15, 3);
         if (slice(code, 14, 4) != u"0000") sub_kinds << slice(without_kosgu(code), 4, 17);
     }
-    // The names by the classification's part of a code and its analytic group.
+    // The names by the classification's part of a code and its analytic group, of which a key keeps three characters
+    // more than the section keeps of a code: the group to the element of ten characters keeps its analytic group.
+    const auto name_key_of = [&](const QString& key) { return key.left(3 + kept).leftJustified(13, u'0'); };
     std::map<QString, QString> names;
     for (ConstRow row : dohod) {
         const QString code = row[col::kod].leftJustified(20);
         if (slice(code, 4, 17).contains(u"0000000000")) continue;
-        QString name_key = slice(code, 4, 10) + (with_kosgu ? slice(code, 18, 3) : u"000"_s);
-        name_key = name_key.left(kept).leftJustified(13, u'0');
-        names.try_emplace(name_key, row[col::k_name]);
+        names.try_emplace(name_key_of(slice(code, 4, 10) + (with_kosgu ? slice(code, 18, 3) : u"000"_s)),
+                          row[col::k_name]);
     }
     const Lookup by_sub_kind(dohod, [&](ConstRow row) { return Key{slice(without_kosgu(row[col::kod]), 4, 17)}; });
 
@@ -211,8 +212,7 @@ Table f_164::krista_income(Table rows, const Scheme& scheme) {
         if (sub_kinds.contains(slice(code, 4, 17))) {
             name = (*by_sub_kind.find({slice(code, 4, 17)}))[col::k_name];
         } else {
-            const QString name_key = classification_of(code).left(kept).leftJustified(13, u'0');
-            const auto found = names.find(name_key);
+            const auto found = names.find(name_key_of(classification_of(code)));
             if (found == names.end()) {
                 dropped.append(row);
                 continue;

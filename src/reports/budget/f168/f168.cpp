@@ -29,8 +29,6 @@ constexpr IntColumn prasd{u"prasd"};  // подраздел
 constexpr TextColumn str_voc{u"str_voc"};
 constexpr FlagColumn voc_kons{u"voc_kons"};  // "Включить 3 раздел для конс. отчета"
 
-const Columns added_up = movement + Columns{excluded_came, excluded_went};
-
 // From this line on a balance is the start plus what came less what went, whatever the mask.
 constexpr int own_end_rule = 490;
 
@@ -180,10 +178,15 @@ Table f_168::itog_click(Table rows, const Totals&) {
     total_by_links(
         lines,
         {.passes = 3,
-         .amounts = added_up,
+         .amounts = movement,
          .takes = [](ConstRow line) { return by_sign(line); },
          .control_sums = {{at_start, parts_at_start}, {came, parts_came}, {went, parts_went}, {at_end, parts_at_end}},
          .controlled = [](ConstRow line) { return line[spread]; }});
+    // The exclusions add up into the totals; a line that keeps the larger of its movement keeps its own exclusions.
+    total_by_links(lines, {.passes = 3, .amounts = {excluded_came, excluded_went}, .takes = [](ConstRow line) {
+                               const Takes takes = by_sign(line);
+                               return takes == Takes::larger ? Takes::nothing : takes;
+                           }});
     for (Row line : lines) {
         if (const auto balance = end_balance(line, line[at_start], line[came], line[went])) line[at_end] = *balance;
         if (const auto parts = end_balance(line, line[parts_at_start], line[parts_came], line[parts_went])) {

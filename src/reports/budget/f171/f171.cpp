@@ -234,6 +234,7 @@ void f_171::newstr(std::optional<std::size_t> current, const Columns&) {
     focus(row.index());
 }
 
+// Each picker puts the row that takes its choice in its place among the others, and the cursor goes with it.
 CodePicker f_171::account_picker() const {
     return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
                 if (!current || (*current)[col::rasdel] == 0) return std::nullopt;
@@ -251,7 +252,8 @@ CodePicker f_171::account_picker() const {
                                              .shown = {col::chet, TextColumn(u"ch_name")}},
                                  .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
             },
-            .added = CodePicker::Added::none};
+            .added = CodePicker::Added::none,
+            .order = CodePicker::Order::candkey};
 }
 
 CodePicker f_171::kind_picker() const {
@@ -271,7 +273,8 @@ CodePicker f_171::kind_picker() const {
                         row[kind_name] = chosen[col::k_name];
                     }};
             },
-            .added = CodePicker::Added::none};
+            .added = CodePicker::Added::none,
+            .order = CodePicker::Order::candkey};
 }
 
 // Expense codes merged as far as the section keeps them; source codes with an ending that the scheme lists.
@@ -309,7 +312,8 @@ CodePicker f_171::code_picker() const {
                                              .shown = {col::kod, col::k_name}},
                                  .take = take};
             },
-            .added = CodePicker::Added::none};
+            .added = CodePicker::Added::none,
+            .order = CodePicker::Order::candkey};
 }
 
 // Парус and 1C name the kind, Keysystems gives its code and no administrator.
