@@ -263,6 +263,31 @@ TEST_F(Form7232, CodesChosenForAnEmptyFormStartItsFirstRow) {
                 ElementsAre("900||||F"));
 }
 
+// A row of the group KOSGU is offered the codes of its group; a classification that has none of them offers all its
+// codes rather than none.
+TEST_F(Form7232, TheKosguOfTheGroupIsOfferedItsCodesOrElseAll) {
+    put(u"templ723", {col::rasdel, col::str_num, col::str_kod, TextColumn(u"kosgu"), col::znak, col::chet},
+        {"2|210|210|211,213||20111", "2|290|290|291,296|>=|20111"});
+    store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]}, {"900|290|851|0801|5"});
+    struct Case {
+        Lines classification;
+        Lines offered;
+    };
+    for (const Case& test : {
+             Case{{"211|Заработная плата|", "290|Прочие расходы|T", "291|Налоги|", "296|Иные выплаты|"},
+                  {"291", "296"}},
+             Case{{"211|Заработная плата|", "213|Начисления|", "290|Прочие расходы|T"}, {"211", "213"}},
+         }) {
+        put(u"eco_cl", {col::eco_st, col::eco_name, col::calc_mark}, test.classification);
+        const auto report = open("0503723_4");
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(1, col::eco_st);
+        ASSERT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Eco");
+        EXPECT_THAT(lines_of(dialogs.pick_requests.back().rows->sorted_by({col::eco_st}), {col::eco_st}),
+                    testing::ElementsAreArray(test.offered));
+    }
+}
+
 TEST_F(Form7232, BeforeSeptember2018TheOtherExpensesAreOneKosgu) {
     store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]},
           {"900|291|851|0801|5", "900|296|851|0801|7"});

@@ -113,9 +113,11 @@ FormDescription b_730s::describe() const {
     for (std::size_t at = 0; at < amounts.size(); ++at) sheet.columns.push_back(print_amount(amounts[at], printed[at]));
 
     FormDescription form{
-        .columns = {key_column(col::chet, u"1.Номер забалансового счета", 60).from_scheme(),
-                    key_column(col::bal_name, u"2.Наименование забалансового счета, показателя", 300).from_scheme(),
-                    key_column(col::str_num, u"3.Код строки", 50).from_scheme()},
+        .columns =
+            {key_column(col::chet, u"1.Номер забалансового счета", 60).from_scheme(),
+             // Eight columns of amounts leave the names little room: they break into lines, whole.
+             key_column(col::bal_name, u"2.Наименование забалансового счета, показателя", 300).from_scheme().wrapped(),
+             key_column(col::str_num, u"3.Код строки", 50).from_scheme()},
         .working_fields = {logical_field(flag)},
         .vkl_maska = amounts,
         .dynamic999 = false,

@@ -86,12 +86,17 @@ FormDescription b_7232::describe() const {
                 key_column(col::eco_st, u"3.Код по КОСГУ", 50)
                     .picker(picker([this](ConstRow current, bool replaces) {
                         if (current[col::rasd].trimmed().isEmpty()) return kinds_offered(current, replaces);
-                        const bool narrowed = !before_new_kosgu() && in_group(current[col::eco_st].trimmed());
-                        Table codes = read_if_present(folder(), u"eco_cl").filter([&](ConstRow code) {
-                            const QString kosgu = code[col::eco_st].trimmed();
-                            if (before_new_kosgu() && kosgu.startsWith(u"29")) return false;
-                            return is_detail(code) && (!narrowed || kosgu.left(2) == group_kosgu().left(2));
-                        });
+                        const Table classification = read_if_present(folder(), u"eco_cl");
+                        const auto codes_of = [&](bool narrowed) {
+                            return classification.filter([&](ConstRow code) {
+                                const QString kosgu = code[col::eco_st].trimmed();
+                                if (before_new_kosgu() && kosgu.startsWith(u"29")) return false;
+                                return is_detail(code) && (!narrowed || kosgu.left(2) == group_kosgu().left(2));
+                            });
+                        };
+                        // The group's codes, or all of them where the classification has none of the group.
+                        Table codes = codes_of(!before_new_kosgu() && in_group(current[col::eco_st].trimmed()));
+                        if (codes.empty()) codes = codes_of(false);
                         if (before_new_kosgu()) {
                             codes.append({{col::eco_st, u"290"_s}, {TextColumn(u"eco_name"), u"Прочие расходы"_s}});
                         }

@@ -104,7 +104,8 @@ const ReportClass<b_738r> registered("b_738r");
 
 FormDescription b_738r::describe() const {
     ReportColumns columns{
-        key_column(eco_name, u"1.Наименование показателя", 200),
+        // The codes and eight columns of amounts leave an expense kind's name little room: it breaks into lines.
+        key_column(eco_name, u"1.Наименование показателя", 200).wrapped(),
         key_column(schem_str, u"2.Код строки", 30),
         key_column(col::ved, u"3.ГРБС", 30).mask(u"999").picker(kinds_picker()),
         key_column(col::rasd, u"Р,Пр", 30).mask(u"9999").picker(kinds_picker()),
