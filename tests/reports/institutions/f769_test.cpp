@@ -376,6 +376,21 @@ TEST_F(Form769, AnExpenseCodeIsPickedAsTheSchemeKeepsIt) {
     EXPECT_THAT(columns, testing::IsSupersetOf(parts));
 }
 
+// Codes added from the classifier put the cursor on the line they make, where its amounts are typed next.
+TEST_F(Form769, AnAddedCodeTakesTheCursorToItsLine) {
+    store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|100|0|0|100|0"});
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid}, {"901|0702|0110100590|244"});
+    const auto report = open("0503769.1_д");
+    dialogs.will_pick(
+        table_of({text_field(col::ved, 4), text_field(col::rasd, 5), text_field(col::cst, 11), text_field(col::vid, 9)},
+                 {"000|0702|0000000000|244"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    const Outcome added = report->add_codes(report->rows().find(is_detail)->index(), kodbk);
+    ASSERT_TRUE(added.focus);
+    EXPECT_EQ(lines_of(report->rows().take(std::vector{*added.focus}), {col::kod, rasdell, kodbk, c2}),
+              Lines{"020626000|2|00007020000000000244|0"});
+}
+
 TEST_F(Form769, AnImportedTableTakesTheSectionsOfItsCodes) {
     const struct {
         ImportSource source;
