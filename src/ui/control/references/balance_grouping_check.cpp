@@ -45,7 +45,13 @@ ReferenceCheck balance_grouping_check() {
             return {.title = title + u" по "_s + run.situation.kind,
                     .rows = balance_by_accounts(run.context, organisation, run.situation.kind),
                     .columns = {{scheme_line, "Код строки", 50},
-                                {synthetic_account, "Счет", 80},
+                                // A scheme line names its accounts in a list: it breaks into lines rather than
+                                // widen the column and push the closing balances out of sight.
+                                {.column = synthetic_account,
+                                 .caption = u"Счет"_s,
+                                 .width = 80,
+                                 .wraps = true,
+                                 .codes_in_view = 1},
                                 {col::kod, "Код БК", 150},
                                 {TextColumn(u"n_org"), "Контрагент", 80},
                                 {TextColumn(u"nd"), "Дебет", 80},
