@@ -197,7 +197,7 @@ FormDescription k_369::describe() const {
 }
 
 CodePicker k_369::account_picker() const {
-    const auto offer = [this](std::optional<ConstRow>, bool) -> std::optional<PickOffer> {
+    const auto offer = [this](std::optional<ConstRow>, bool replaces) -> std::optional<PickOffer> {
         const DebtSide terms = debt_side();
         Table offered = folder().read(u"pbchet").structure();
         for (ConstRow account : folder().read(u"pbchet")) {
@@ -206,15 +206,21 @@ CodePicker k_369::account_picker() const {
             if (account_class(chet_text) == terms.class_digit || terms.lists(chet_text, true)) offered.append(account);
         }
         PickRequest request{.form_voc = "FVoc_Chet", .rows = offered.sorted_by({col::chet, col::rasdel})};
-        return PickOffer{.request = request, .take = [this](Row row, ConstRow chosen) {
-                             row[col::kod] = chosen[col::chet].trimmed();
-                             row[col::rasdel] = int(picked);
-                             row[dk] = side();
-                             row[rasdeln] = 1;
-                             row[col::str_num] = 1;
-                         }};
+        return PickOffer{.request = request,
+                         .take =
+                             [this, replaces](Row row, ConstRow chosen) {
+                                 row[col::kod] = chosen[col::chet].trimmed();
+                                 // A replaced account keeps its row as it was, amounts and kind.
+                                 if (replaces) return;
+                                 row[col::rasdel] = int(picked);
+                                 row[dk] = side();
+                                 row[rasdeln] = 1;
+                                 row[col::str_num] = 1;
+                             },
+                         // The chart's sections of codes and its account are not the row's kind and sort key.
+                         .apart = {col::rasdel, chet}};
     };
-    return {.offer = offer, .added = CodePicker::Added::at_end};
+    return {.offer = offer, .added = CodePicker::Added::at_end, .totals_after = true};
 }
 
 // The settlements of the month that 0503125 maps for either side; each keeps the sign of its own mapping.

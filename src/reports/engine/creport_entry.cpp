@@ -197,6 +197,7 @@ void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at
         rows = rows.without({place});
     }
     set_rows(rows);
+    if (picker.totals_after) run_totals();
 }
 
 void creport::edit(std::size_t row, const ColumnName& column, const Value& value) {

@@ -51,6 +51,7 @@ struct CodePicker {
     Order order = Order::kept;
     bool to_last_row = false;        // once codes are added the cursor goes to the last row; else it stays on its row
     bool keeps_clicked_row = false;  // a double click's code comes as a row of its own; the clicked row stays as it was
+    bool totals_after = false;       // the totals run once the codes are in, as the rows they total have changed
     QString replacing = u"Заменить код?"_s;  // the question before a double click's code takes the cell's place
 };
 

@@ -155,6 +155,32 @@ TEST_F(Form369, APlusAddsARowOfTheSameAccountAndSide) {
                 ElementsAre("к|130211000|90100000000000000211|20", "к|130211000|90100000000000000226|5"));
 }
 
+// An account of the chart whose codes are of several sections (121005000 is of sections 1, 2 and 3) is picked as any
+// other: its sections are not the row's kind. The totals follow the account to its group.
+TEST_F(Form369, AnAccountOfSeveralCodeSectionsIsPicked) {
+    store(u"g_369", chief, {dk, rasdeln, col::rasdel, col::kod, kodbk, col::c[2]},
+          {"д|1|2|120523000|00000000000000000000|30", "д|1|2|120626000|00000000000000000000|10"});
+    const auto report = open("0503369.1_д", chief);
+    const Table account = rows_of(folder().structure(u"pbchet"), {col::chet, col::rasdel}, {"121005000|123"});
+
+    dialogs.will_pick(account);
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    const auto at = report->rows().find(equals(col::kod, QString("120523000")));
+    ASSERT_TRUE(at);
+    const Outcome replaced = report->replace_code(at->index(), col::kod);
+    EXPECT_TRUE(replaced.messages.empty()) << replaced.messages.front().text.toStdString();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::rasdel, col::c[2]}),
+                ElementsAre("Всего задолженности|4|40", "120626000|2|10", "Итого по коду счета: 1206|3|10",
+                            "121005000|2|30", "Итого по коду счета: 1210|3|30"));
+
+    dialogs.will_pick(account);
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    const Outcome added = report->add_codes(std::nullopt, col::kod);
+    EXPECT_TRUE(added.messages.empty()) << added.messages.front().text.toStdString();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::kod, QString("121005000"))), {col::rasdel, col::c[2]}),
+                ElementsAre("0|0", "2|30"));
+}
+
 TEST_F(Form369, SavingOneSideLeavesTheOtherAlone) {
     store(u"g_369", chief, {dk, rasdeln, col::kod, col::c[2]}, {"д|1|120621000|10", "к|1|130211000|20"});
     const auto report = open("0503369.1_к", chief);
