@@ -193,6 +193,21 @@ TEST_F(ExpenseSubtotalsTest, AddALevelOnlyWhereItSaysSomethingNew) {
                 ElementsAre("|||145", "0100|||145", "0100|||142"));
 }
 
+// The shortest article by КОСГУ follows its own box, and a line by КОСГУ is new beside the article's own total.
+TEST_F(ExpenseSubtotalsTest, ShortArticlesByKosguFollowTheirOwnBoxes) {
+    const Columns coded{col::rasd, col::cst, col::vid, col::eco_st, col::fact};
+    const Table paid = rows_of(folder().structure(u"kras_127"), coded + Columns{col::ved},
+                               {"0104|0110100001|121|211|100|901", "0104|0110100001|129|213|30|901"});
+    const auto by_two = [&](const ExpenseLevels& levels) {
+        return lines_of(itog_click2_16(folder(), paid, {levels, true}).rows.filter(equals(col::cst, u"0100000000"_s)),
+                        coded);
+    };
+    EXPECT_THAT(by_two({.conditions = true, .chc0 = false, .chc02 = true, .chc32 = true}),
+                ElementsAre("0104|0100000000|||130", "0104|0100000000||211|100", "0104|0100000000||213|30"));
+    EXPECT_THAT(by_two({.conditions = true, .chc0 = false, .chc02 = true, .chc33 = true}),
+                ElementsAre("0104|0100000000|||130"));
+}
+
 TEST_F(ExpenseSubtotalsTest, ATotalOfExpensesWithoutDetailsKeepsItsSum) {
     const Columns owned{col::org_id, col::str_num, col::vid, col::fact, col::calc_mark, col::eco_name};
     const Table saved =

@@ -15,7 +15,7 @@ struct ExpenseLevels {
     bool chp0 = true, chp3 = false;
     // Target articles whole and by their first 5, 3 and 2 characters; and those by KOSGU.
     bool chc0 = true, chc05 = false, chc03 = false, chc02 = false;
-    bool chc3 = false, chc35 = false, chc33 = false;
+    bool chc3 = false, chc35 = false, chc33 = false, chc32 = false;
     // Kind groups, subgroups and kinds are built,
     bool ch01 = true, ch02 = true, ch0 = true;
     // and their rows are kept.

@@ -117,8 +117,8 @@ public:
             return parts;
         };
         const auto add_new_codes = [&](const Table& level) {
-            const Lookup present(group, {col::cst});
-            group.append(level.filter([&](ConstRow row) { return !present.contains({row[col::cst]}); }));
+            const Lookup present(group, code_parts);
+            group.append(level.filter([&](ConstRow row) { return !present.contains(row.key(code_parts)); }));
         };
 
         if (!special || on.chc0) {
@@ -126,7 +126,7 @@ public:
             if (special && on.chc3) group.append(level(under({col::cst, col::eco_st}), nullptr, is_given(col::vid)));
         }
         for (const auto& [length, wanted, by_kosgu] :
-             {std::tuple{5, on.chc05, on.chc35}, {3, on.chc03, on.chc33}, {2, on.chc02, on.chc33}}) {
+             {std::tuple{5, on.chc05, on.chc35}, {3, on.chc03, on.chc33}, {2, on.chc02, on.chc32}}) {
             const KeptPart article = prefix(col::cst, length, QString(10 - length, u'0'));
             if (special && wanted) add_new_codes(level(under({article}), &articles));
             if (special && by_kosgu)

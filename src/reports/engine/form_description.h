@@ -38,6 +38,7 @@ struct CarryOver {
 // What the tool bar offers, and the consolidation does, for this form only.
 struct FormTraits {
     std::optional<CodeKind> codes = {};   // what `kod` holds, when "0503317" can total it
+    bool without_0503317 = false;         // an income form whose own totals "0503317" may not replace
     bool expense_levels = false;          // the grouping panel
     bool settlements = false;             // the options of 0503125
     bool groups_by_reasons = false;       // "Группировка с гр.8, 9"

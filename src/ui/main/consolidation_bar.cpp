@@ -138,9 +138,9 @@ void ConsolidationBar::set_report(const creport& report) {
     col_comb_->view()->setMinimumWidth(col_comb_->view()->sizeHintForColumn(0) + 24);
 
     traits_ = report.description().traits;
-    ch317_->setVisible(traits_.codes.has_value());
-    ch317_->setChecked(false);
     const bool incomes = report.form().voc == u"dohod";
+    ch317_->setVisible((incomes || report.form().voc == u"ist_fin") && !traits_.without_0503317);
+    ch317_->setChecked(false);
     show_all(for_incomes_, incomes);
     administrator_->setChecked(incomes && income_option(report, voc_adm));
     sub_kind_->setChecked(incomes && income_option(report, voc_kodp));

@@ -114,6 +114,7 @@ ExpenseLevels ExpenseLevelsPanel::levels() const {
         .chc3 = on(article, 3),
         .chc35 = on(article5, 3),
         .chc33 = on(article3, 3),
+        .chc32 = on(article2, 3),
         .ch01 = kinds_[1]->isChecked(),
         .ch02 = kinds_[2]->isChecked(),
         .ch0 = kinds_[3]->isChecked(),

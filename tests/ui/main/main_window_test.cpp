@@ -901,6 +901,23 @@ TEST_F(MainWindowTest, TheIncomeOptionsOfAConsolidationAreDarkRedWhileTicked) {
     }
 }
 
+// "0503317" is offered in a consolidation of every income and sources form, but for those that keep their own totals.
+TEST_F(MainWindowTest, TotalsBy0503317AreOfferedForIncomesAndSources) {
+    const std::pair<QStringView, bool> cases[] = {
+        {u"0503127_d", true}, {u"0503110gr3", true}, {u"0503174", true},
+        {u"0503164", false},  {u"0503184", false},   {u"pril8", false},
+    };
+    for (const auto& [form_num, offered] : cases) {
+        const FormRow form = anna.run.context.forms().at(form_num);
+        const Table saved = rows_of(folder().structure(form.param_str), {col::org_id, col::month_n, col::calc_mark},
+                                    {std::to_string(school.id) + "|12|T"});
+        folder().transact([&](Transaction& change) { change.append(form.param_str, saved); });
+        anna.window.command([&] { anna.window.choose_node(form); });
+        anna.press("Свод");
+        EXPECT_EQ(button(anna.window, "0503317").isVisible(), offered) << form_num.toString().toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, ADeletionDeclinedLeavesTheReportInRoubles) {
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.click_organisation(school.inn);

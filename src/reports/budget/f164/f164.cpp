@@ -169,7 +169,7 @@ FormDescription f_164::describe() const {
             .saves_in_batch = true,
             .marks_in_batch = [](ConstRow row) { return row[col::rasdel] == expenses && wrong_reason_code(row); },
             .cleaned_texts = {{reason}}},
-        .traits = {.groups_by_reasons = true},
+        .traits = {.without_0503317 = true, .groups_by_reasons = true},
         .prints = {print("f_164", figures), print("f_164p", named)},
     };
 }

@@ -81,6 +81,7 @@ FormDescription f_184::describe() const {
                     .rows = is_detail,
                     .sum_by = {col::kod}},
         .carry_over = {.keeps_amounts = false},
+        .traits = {.without_0503317 = true},
         .prints = {{.title = "СПРАВКА о суммах консолидируемых поступлений, подлежащих зачислению на счет бюджета",
                     .sheets = {{.columns = {{col::k_name}, {col::schem_str}, {col::kod}, {amount}}}}}},
     };

@@ -64,6 +64,7 @@ FormDescription f_pr8::describe() const {
                     .report_month_only = true,
                     .rows = is_detail},
         .carry_over = {.refusal = Message{"Для создания отчета из ф.0503127 нажмите кнопку \"Расчет\""}},
+        .traits = {.without_0503317 = true},
         .prints = {{.templ_name = "fpril8",
                     .title = "ОТЧЕТ ОБ ИСПОЛНЕНИИ ДОХОДНОЙ ЧАСТИ БЮДЖЕТА ГЛАВНОГО АДМИНИСТРАТОРА ДОХОДОВ БЮДЖЕТА",
                     .okud = "Приложение 1",
