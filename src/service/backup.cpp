@@ -21,10 +21,12 @@ void write_backup(YearFolder& folder, const Workplace& place, const QString& arc
     const SoleUse alone = dirall(folder);
     make_folder(QFileInfo(archive).absolutePath());
     // Only the tables of the year folder itself: its sub-folders hold the backups and the packages.
+    std::optional<QString> written;
     folder.at_one_moment([&] {
-        add_zip(*place.dialogs, folder.path(), archive,
-                {.yes_dir = {folder_name(folder)}, .yes_ext = backup_extensions});
+        written = add_zip(*place.dialogs, folder.path(), archive,
+                          {.yes_dir = {folder_name(folder)}, .yes_ext = backup_extensions});
     });
+    if (!written) throw Error("В папке " + folder.path() + " нет таблиц базы данных: архивная копия не создана.");
     // The rotation compares this time with the station's date, and a file server's clock may be another.
     if (QFile file(archive); file.open(QIODevice::Append)) {
         file.setFileTime(place.clock->now(), QFile::FileModificationTime);

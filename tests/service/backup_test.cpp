@@ -1,6 +1,8 @@
 #include "service/backup.h"
 
+#include "base/error.h"
 #include "platform/zip.h"
+#include "platform/zip_folder.h"
 #include "storage/paths.h"
 
 #include "service/fixture.h"
@@ -141,6 +143,18 @@ TEST_F(BackupTest, ABackupOfAnEarlyVersionBringsItsOwnSettingsAndAsksForACorrect
 }
 
 // The copies of the working folder: five in turn, one a day, besides those named by the caller.
+// A folder without tables gives no archive, and the user hears of it rather than of a backup that holds nothing.
+TEST_F(BackupTest, ABackupOfAFolderWithoutTablesIsNoneAndSaysSo) {
+    const QString archive = backup_path(folder(), {});
+    for (const QString& name : files_in(files.year_path())) {
+        if (backup_extensions.contains(QFileInfo(name).suffix(), Qt::CaseInsensitive))
+            QFile::remove(files.year_path() + u'/' + name);
+    }
+    write_file(files.year_path() + "/readme.txt", "a note");
+    EXPECT_THROW(zipcop11(folder(), context.workplace, archive), Error);
+    EXPECT_FALSE(file_exists(archive));
+}
+
 TEST_F(BackupTest, WorkingFolderCopiesAreOneADayInTurnAndNamedOnesWhenAsked) {
     const QString copies = files.path() + "/Copy/", year = folder_name(folder());
     write_file(files.year_path() + "/old.bak", "kept out");
