@@ -271,15 +271,21 @@ TEST_F(Form169, AnImportListsEveryRowThatItLeavesOut) {
               "В отчет 0503169 не будут включены счета, недопустимые для кредиторской задолженности: 120626000");
 }
 
-// 1C writes the total of an account as a line whose code says so: taken, it would double the account's debts.
+// 1C writes the total of an account as a line whose code says so: taken, it would double the account's debts. It
+// is known by its code before the code is cut to what the scheme keeps, which would make it unrecognisable.
 TEST_F(Form169, AnAccountingProgramsTotalOfAnAccountIsNotImported) {
-    const auto report = open("0503169.1_к");
-    ImportPreview preview{export_table(*report)};
-    for (const QString& code : {QString::fromStdString(supplies), u"Всего по счету"_s}) {
-        preview.rows.append({{col::kod, u"130226000"_s}, {kodbk, code}, {c5, 40}});
+    for (const bool keeps_administrator : {true, false}) {
+        set_option(u"templ69", FlagColumn(u"voc_adm"), keeps_administrator);
+        const auto report = open("0503169.1_к");
+        ImportPreview preview{export_table(*report)};
+        for (const QString& code : {QString::fromStdString(supplies), u"Всего по счету"_s}) {
+            preview.rows.append({{col::kod, u"130226000"_s}, {kodbk, code}, {c5, 40}});
+        }
+        hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c});
+        const std::string code = keeps_administrator ? supplies : "000" + supplies.substr(3);
+        EXPECT_THAT(lines_of(preview.rows, {col::kod, kodbk, c55}), ElementsAre("130226000|" + code + "|40"))
+            << keeps_administrator;
     }
-    hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c});
-    EXPECT_THAT(lines_of(preview.rows, {col::kod, kodbk, c55}), ElementsAre("130226000|" + supplies + "|40"));
 }
 
 // The name comes from the chart by the code as the form keeps it; only the printed code shows the kind of support.

@@ -166,9 +166,10 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
         keep_sections_of_codes(rows, folder());
         take_synthetic_totals(rows);
         rows.erase_if([](ConstRow row) { return row[rasdell] == 0; });
-        for (Row row : rows) shape(row);
-        // The accounting program's total of each account would count its lines twice.
+        // The accounting program's total of each account would count its lines twice. It is told by its code, and
+        // so before the code is cut to what the scheme keeps of it.
         rows.erase_if([](ConstRow row) { return row[kodbk].contains(u"Всегопосчету"); });
+        for (Row row : rows) shape(row);
     }
 }
 
