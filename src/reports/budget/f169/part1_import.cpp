@@ -135,7 +135,7 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
             as_imported_line(row, 1, side);
             row[kodbk] = text.left(20);
             row[col::kod] = chart_digit + text.right(8);
-            row[col::rasdel] = section;
+            // The section is that of the code; the line is a debt like any other, not a total.
             row[rasdell] = section;
             shape(row);
         }
