@@ -271,15 +271,21 @@ TEST_F(Form169, AnImportListsEveryRowThatItLeavesOut) {
               "В отчет 0503169 не будут включены счета, недопустимые для кредиторской задолженности: 120626000");
 }
 
-// 1C writes the total of an account as a line whose code says so: taken, it would double the account's debts.
+// 1C writes the total of an account as a line whose code says so: taken, it would double the account's debts. It
+// is known by its code before the code is cut to what the scheme keeps, which would make it unrecognisable.
 TEST_F(Form169, AnAccountingProgramsTotalOfAnAccountIsNotImported) {
-    const auto report = open("0503169.1_к");
-    ImportPreview preview{export_table(*report)};
-    for (const QString& code : {QString::fromStdString(supplies), u"Всего по счету"_s}) {
-        preview.rows.append({{col::kod, u"130226000"_s}, {kodbk, code}, {c5, 40}});
+    for (const bool keeps_administrator : {true, false}) {
+        set_option(u"templ69", FlagColumn(u"voc_adm"), keeps_administrator);
+        const auto report = open("0503169.1_к");
+        ImportPreview preview{export_table(*report)};
+        for (const QString& code : {QString::fromStdString(supplies), u"Всего по счету"_s}) {
+            preview.rows.append({{col::kod, u"130226000"_s}, {kodbk, code}, {c5, 40}});
+        }
+        hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c});
+        const std::string code = keeps_administrator ? supplies : "000" + supplies.substr(3);
+        EXPECT_THAT(lines_of(preview.rows, {col::kod, kodbk, c55}), ElementsAre("130226000|" + code + "|40"))
+            << keeps_administrator;
     }
-    hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c});
-    EXPECT_THAT(lines_of(preview.rows, {col::kod, kodbk, c55}), ElementsAre("130226000|" + supplies + "|40"));
 }
 
 // The name comes from the chart by the code as the form keeps it; only the printed code shows the kind of support.
@@ -443,6 +449,21 @@ TEST_F(Form169, AnAccountingProgramsLinesGoToTheSectionOfTheirCode) {
                             "130303000|00000000000000000000|2|0|70", "120531000|00000000000000000000|1|0|30"));
 }
 
+// The section that a Keysystems text names is that of the line's code; the line itself is one of the debts, and the
+// views of the organisations side by side count it as such.
+TEST_F(Form169, AKeysystemsLineIsSavedAsADebtThatTheViewsCount) {
+    const auto report = open("0503169.1_д");
+    ImportPreview keysystems{export_table(*report)};
+    keysystems.rows.append({{col::kod, u"РД=2"_s}});
+    keysystems.rows.append({{col::kod, QString::fromStdString(supplies) + "020626000"}, {c2, 5}, {c9, 5}});
+    hooks_of(*report).import_preview(keysystems, {.source = ImportSource::keysystems});
+    report->take_imported(keysystems.rows, {});
+    ASSERT_TRUE(report->save_click().done);
+    const Consolidation svod = consolidated("0503169.1_д", {.layout = Layout::by_organisation, .amount = c9});
+    EXPECT_THAT(lines_of(svod.rows, {col::kod, cross_column(0), cross_column(school)}),
+                ElementsAre("120626000|5|5", "Всего задолженности|5|5"));
+}
+
 // By instruction 191n the lines of accounts show no figures of last year, and a line left without figures is not
 // printed; the synthetic totals and the total of the debts keep them.
 TEST_F(Form169, ThePrintByTheInstructionLeavesOutLastYearOnTheLinesOfAccounts) {
@@ -525,7 +546,7 @@ TEST_F(Form169, AKeysystemsTextTakesTheSectionFromItsLineAndShortCodesAreShown) 
     keysystems.rows.append({{col::kod, "888" + QString::fromStdString(supplies) + "020626000"}, {c9, 7}});
     hooks_of(*report).import_preview(keysystems, {.source = ImportSource::keysystems});
     EXPECT_THAT(lines_of(keysystems.rows, {col::kod, kodbk, col::rasdel, rasdell, dk, c9}),
-                ElementsAre("120626000|" + supplies + "|2|2|д|5"));
+                ElementsAre("120626000|" + supplies + "|0|2|д|5"));
 
     ImportPreview package{export_table(*report)};
     for (const AmountColumn& amount : {c9, c12}) {

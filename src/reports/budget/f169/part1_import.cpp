@@ -135,7 +135,7 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
             as_imported_line(row, 1, side);
             row[kodbk] = text.left(20);
             row[col::kod] = chart_digit + text.right(8);
-            row[col::rasdel] = section;
+            // The section is that of the code; the line is a debt like any other, not a total.
             row[rasdell] = section;
             shape(row);
         }
@@ -166,9 +166,10 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
         keep_sections_of_codes(rows, folder());
         take_synthetic_totals(rows);
         rows.erase_if([](ConstRow row) { return row[rasdell] == 0; });
-        for (Row row : rows) shape(row);
-        // The accounting program's total of each account would count its lines twice.
+        // The accounting program's total of each account would count its lines twice. It is told by its code, and
+        // so before the code is cut to what the scheme keeps of it.
         rows.erase_if([](ConstRow row) { return row[kodbk].contains(u"Всегопосчету"); });
+        for (Row row : rows) shape(row);
     }
 }
 
