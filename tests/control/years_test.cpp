@@ -143,6 +143,9 @@ TEST_F(BetweenYears, EachRelationComparesTheSumOfItsOtherSideAsTheFormulaSays) {
         {"but not on 0503125", {"f_125|1|120511000|6|+|1|", "f_125|0|120511000|6|=|2|"}, {"5"}},
         {"a negative result marked \"-\" drops its formula", {"s_130|1|20|4|-|0|-", "s_130|0|10|5|=|0|"}, {}},
         {"unmarked, it is listed", {"s_130|1|20|4|-|0|", "s_130|0|10|5|=|0|"}, {"-130"}},
+        {"a negative result marked \"-\" that holds drops its formula where another constant deviates",
+         {"s_130|1|20|4|-|1|-", "s_130|0|20|5|>=|1|", "s_130|1|10|4|+|2|", "s_130|0|20|5|=|2|"},
+         {}},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.what);
