@@ -567,6 +567,16 @@ TEST_F(BetweenYears, DeviationsOfTheOrganisationsCountAndTheirTotalAloneDoesNot)
     }
 }
 
+// The total of several lists no result of its own, so a negative one marked "-" takes nothing away: the school's
+// opening of -50.00 gives +50.00 against last year's 40.00, the museum's 80.00 gives -80.00 as it closed, and their
+// total of -30.00 deviates from -40.00 by the school's 10.00.
+TEST_F(BetweenYears, ANegativeResultOfTheTotalAloneKeepsItsFormula) {
+    set_year_formulas("kodf|ngod|nstr|ngr|signal|pr", {"s_130|1|10|4|-|-", "s_130|0|10|5|=|"});
+    save(u"g_130", "str_num|c4", {"1|10|-50.00", "2|10|80.00"});
+    had(u"g_130", "month_n|org_id|str_num|c5", {"12|21|10|40.00", "12|22|10|-80.00"});
+    EXPECT_THAT(deviations(run({1, 2}), "suma|korg"), ElementsAre("10|  Всего", "10|Школа"));
+}
+
 // Of two formula rows that carry a relation, the first of the operands decides, and last year's come first.
 TEST_F(BetweenYears, LastYearsRelationRowDecidesOverThisYears) {
     set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_130|1|20|3|+", "f_130|1|10|3|=", "f_130|0|10|6|="});
