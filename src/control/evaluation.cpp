@@ -23,6 +23,7 @@ struct Line {
     const FormulaRow* compared_to = nullptr;  // the relation row of a sum
     std::optional<QString> code = {};         // of a separator, in place of "___"
     bool shows_constant = false;              // a separator, in place of 0
+    bool negative_marked = false;             // a result below zero of a row marked "-" in `pr`
 
     int shown_constant() const { return source->constant == institution_marker ? 0 : source->constant; }
 };
@@ -350,10 +351,8 @@ private:
             sum.compared_to = &computed_label();
             difference = deviation_of(sum.value, computed->relation, computed->value);
         }
-        // Only a formula that is listed, because it deviates, can take its number away.
-        if (policy_.drops_negative_marked_results && sum.compared_to && sum.value < Decimal(0) &&
-            sum.source->formula->pr == u"-" && !difference.is_zero())
-            negative_marked_ = true;
+        sum.negative_marked = policy_.drops_negative_marked_results && sum.compared_to && sum.value < Decimal(0) &&
+                              sum.source->formula->pr == u"-";
         if (!sum.value.is_zero()) outcome_.push_back(sum);
         if (!difference.is_zero()) outcome_.push_back({Line::deviation, sum.source, difference, {}, sum.compared_to});
     }
@@ -400,7 +399,11 @@ private:
         const bool is_total = comparison.operands[0]->holder == &all_organisations();
         for (auto line = outcome_.begin() + comparison.first_line; line != outcome_.begin() + comparison.end_line;
              ++line) {
-            if (line->kind != Line::sum || !is_total || !policy_.totals_show_only_deviations) lines.push_back(*line);
+            if (line->kind != Line::sum || !is_total || !policy_.totals_show_only_deviations) {
+                lines.push_back(*line);
+                // A result that is listed takes its number away, whichever of the formula's constants deviates.
+                negative_marked_ = negative_marked_ || line->negative_marked;
+            }
         }
         std::ranges::stable_sort(
             lines, {}, [](const Line& line) { return std::pair(line.source->formula->nin, line.shown_constant()); });

@@ -48,7 +48,8 @@ struct EvaluationPolicy {
     // A sum that has nothing to be compared with in its constant is summed again over all the constants of its
     // formula and compared with the formula's first relation, whatever its constant; not on these forms ("125").
     std::optional<QStringList> sums_over_constants_except = {};
-    // A formula number that deviates with a negative result on a row marked "-" in `pr` is dropped, for everybody.
+    // A formula number that lists a negative result on a row marked "-" in `pr` is dropped, for everybody. The
+    // result is listed when its organisation deviates in that formula, in whichever constant.
     bool drops_negative_marked_results = false;
     // A formula that deviates in one of its constants is compared once more over all of them, as above, when this
     // says so of the last summed operand of the deviating sum, and of whether that sum had a relation.

@@ -143,6 +143,9 @@ TEST_F(BetweenYears, EachRelationComparesTheSumOfItsOtherSideAsTheFormulaSays) {
         {"but not on 0503125", {"f_125|1|120511000|6|+|1|", "f_125|0|120511000|6|=|2|"}, {"5"}},
         {"a negative result marked \"-\" drops its formula", {"s_130|1|20|4|-|0|-", "s_130|0|10|5|=|0|"}, {}},
         {"unmarked, it is listed", {"s_130|1|20|4|-|0|", "s_130|0|10|5|=|0|"}, {"-130"}},
+        {"a negative result marked \"-\" that holds drops its formula where another constant deviates",
+         {"s_130|1|20|4|-|1|-", "s_130|0|20|5|>=|1|", "s_130|1|10|4|+|2|", "s_130|0|20|5|=|2|"},
+         {}},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.what);
@@ -562,6 +565,16 @@ TEST_F(BetweenYears, DeviationsOfTheOrganisationsCountAndTheirTotalAloneDoesNot)
         }
         EXPECT_FALSE(of_total.any(equals(control_col::kodf, "рез."))) << "the total's sum is not listed";
     }
+}
+
+// The total of several lists no result of its own, so a negative one marked "-" takes nothing away: the school's
+// opening of -50.00 gives +50.00 against last year's 40.00, the museum's 80.00 gives -80.00 as it closed, and their
+// total of -30.00 deviates from -40.00 by the school's 10.00.
+TEST_F(BetweenYears, ANegativeResultOfTheTotalAloneKeepsItsFormula) {
+    set_year_formulas("kodf|ngod|nstr|ngr|signal|pr", {"s_130|1|10|4|-|-", "s_130|0|10|5|=|"});
+    save(u"g_130", "str_num|c4", {"1|10|-50.00", "2|10|80.00"});
+    had(u"g_130", "month_n|org_id|str_num|c5", {"12|21|10|40.00", "12|22|10|-80.00"});
+    EXPECT_THAT(deviations(run({1, 2}), "suma|korg"), ElementsAre("10|  Всего", "10|Школа"));
 }
 
 // Of two formula rows that carry a relation, the first of the operands decides, and last year's come first.
