@@ -17,7 +17,10 @@ constexpr int line_height = 20, button_row = 30, character_width = 8;
 QSize window_size(const QStringList& lines, const QString& options, bool waits) {
     qsizetype longest = 0;
     for (const QString& line : lines) longest = std::max(longest, line.size());
-    const qsizetype counted = options.contains(u"MINI") ? lines.size() - lines.count(QString()) : lines.size();
+    // A line of blanks shows nothing, so it takes no room either.
+    const qsizetype counted = options.contains(u"MINI")
+                                  ? std::ranges::count_if(lines, [](const QString& line) { return !is_blank(line); })
+                                  : lines.size();
     const int characters = options.contains(u"LEN") ? std::max(int(longest) + 4, 31) : 60;
     return {characters * character_width, waits ? int(counted) * line_height + button_row : 6 * line_height};
 }
@@ -49,7 +52,7 @@ void vx_wait(const QStringList& given, const QString& par, const QString& wind_n
     layout->setContentsMargins(5, 2, 5, 2);
     layout->setSpacing(0);
     for (const QString& line : lines) {
-        if (!line.isEmpty()) layout->addWidget(line_label(line));
+        if (!is_blank(line)) layout->addWidget(line_label(line));
     }
 
     QApplication::beep();

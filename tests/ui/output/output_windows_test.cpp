@@ -125,6 +125,7 @@ TEST(MessageWindow, IsSizedByItsOptionsAndReplacesItsNamesake) {
         {{"Готово", "", "Да"}, "len mini", {248, 70}},
         {{QString(40, u'я'), ""}, "LEN", {352, 70}},
         {{"", "", ""}, "MINI", {480, 30}},  // only the button row
+        {{"Готово", "   "}, "mini", {480, 50}},
     };
     Modals modals;
     for (const auto& [lines, options, size] : cases) {
