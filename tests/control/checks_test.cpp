@@ -712,6 +712,15 @@ TEST(PreliminaryChecks, OfTheInstitutionsFormsMatchCodesWithTheDictionaries) {
          {"qch_kosgu", "|113|040120211|0503710", "|112|040120211|0503710", "qvid_rasd", "0801|113||0503710",
           "0801|112||0503810"},
          of_institutions},
+        {"the accounts of 0503710 are listed before those of 0503775",
+         codes_of_institutions,
+         {theatre,
+          {"pbchet1", "chet kosgu show_flag", {"040120211|211|F"}},
+          {"pril5", "eco_st vid vid710", {"211|111|111"}},
+          {"k_710", "org_id rasdel chet kod c2", {"1|2|040120211|00008010000000000112|5"}},
+          {"g1_775", "org_id rasdel chet kodbk c2", {"1|2|040120211|00008010000000000244|10"}}},
+         {"qch_kosgu", "|112|040120211|0503710", "|244|040120211|0503775.1"},
+         of_institutions},
     });
 }
 

@@ -202,20 +202,23 @@ Table obligations_775(ControlRun& run, int section) {
     });
 }
 
-// The sections of the obligations of 0503775, and their accounts against the expense kinds.
-void add_obligations(ControlRun& run, bool with_sections, Collections& found, WrongSections& sections) {
+// The sections of the obligations of 0503775.
+void add_obligation_sections(ControlRun& run, WrongSections& sections) {
+    for (int section = 1; section <= 4; ++section) {
+        // The account is shown under the digit of its kind of support, as those of 0503769 are.
+        Table shown = with_kind_digits(run, obligations_775(run, section));
+        for (Row row : shown) row[col::chet] = row[vbd] + bare(row[col::chet]);
+        sections.add(shown, {.form = u"0503775.%1"_s.arg(section), .code = kodbk, .account = col::chet});
+    }
+}
+
+// The accounts of the obligations of 0503775 against their expense kinds.
+void add_obligation_accounts(ControlRun& run, Collections& found) {
     const ExpenseKosguPairs admitted = kinds_of_kosgu(run);
     Table& accounts = found.of_accounts();
     for (int section = 1; section <= 4; ++section) {
-        const Table rows = obligations_775(run, section);
         const QString form = u"0503775.%1"_s.arg(section);
-        if (with_sections) {
-            // The account is shown under the digit of its kind of support, as those of 0503769 are.
-            Table shown = with_kind_digits(run, rows);
-            for (Row row : shown) row[col::chet] = row[vbd] + bare(row[col::chet]);
-            sections.add(shown, {.form = form, .code = kodbk, .account = col::chet});
-        }
-        for (ConstRow row : rows) {
+        for (ConstRow row : obligations_775(run, section)) {
             if (is_blank(row[kodbk])) continue;
             const QString kind = row[kodbk].trimmed().right(3);
             if (admitted.admits(kind, slice(row[col::chet], 7, 3))) continue;
@@ -260,10 +263,13 @@ bool codes_of_institutions(ControlRun& run) {
             add_closing_sections(run, chart, sections);
             has_sections = true;
         }
-        const bool sections_775 = scheme_option(run, u"templ775", FlagColumn(u"voc_rasd"));
-        add_obligations(run, sections_775, found, sections);
-        has_sections |= sections_775;
+        if (scheme_option(run, u"templ775", FlagColumn(u"voc_rasd"))) {
+            add_obligation_sections(run, sections);
+            has_sections = true;
+        }
+        // The accounts of 0503710 are listed before those of 0503775.
         if (!of_budget_body) add_closing_accounts(run, chart, found);
+        add_obligation_accounts(run, found);
     }
 
     const QString income_kosgu = "КОСГУ доxодов";
