@@ -27,6 +27,12 @@ QWidget* line_of(std::initializer_list<std::pair<QString, QWidget*>> fields) {
     return half;
 }
 
+// The style draws a caption up to the button's edges; these stand among fields and want room around their words.
+QPushButton* roomy(QPushButton* button) {
+    button->setMinimumWidth(button->sizeHint().width() + 4 * button->fontMetrics().averageCharWidth());
+    return button;
+}
+
 }  // namespace
 
 ImportCorrections::ImportCorrections(QWidget* parent) : QWidget(parent) {
@@ -42,7 +48,7 @@ QWidget* ImportCorrections::make_inn_half() {
     found_inn_->setFixedWidth(380);
     wanted_inn_ = new QLineEdit;
     wanted_inn_->setFixedWidth(130);
-    replace_inn_ = push_button("Замена ИНН", {});
+    replace_inn_ = roomy(push_button("Замена ИНН", {}));
     replaced_inn_ = new QLabel;
     replaced_inn_->setTextFormat(Qt::PlainText);
 
@@ -61,7 +67,7 @@ QWidget* ImportCorrections::make_month_half() {
     found_month_->setButtonSymbols(QSpinBox::NoButtons);
     wanted_month_ = new QSpinBox;
     wanted_month_->setRange(1, 12);
-    QPushButton* replace = push_button("Заменить месяц в отчетах на отчетный месяц", {});
+    QPushButton* replace = roomy(push_button("Заменить месяц в отчетах на отчетный месяц", {}));
 
     connect(replace, &QPushButton::clicked, this, [this] {
         found_month_->setValue(wanted_month_->value());
