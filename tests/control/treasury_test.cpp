@@ -344,6 +344,25 @@ TEST(LevelsAct, PutsEachLevelOfTheTreasurysFileBesideTheReportsAndRecountsWhatIs
     EXPECT_EQ(district.folder().read(u"aktsv0326").count(equals(col::calc_mark, true)), 4u);
 }
 
+// Without income the act has no result of execution, and recounting its totals makes none: the expenses alone
+// would show as a result of -70 that neither report holds.
+TEST(LevelsAct, RecountingTotalsAddsNoResultThatTheActLacks) {
+    District district;
+    district.put(u"kdoh_317", {col::org_id, col::month_n, col::str317, col::kod, col::c[26]}, {});
+    district.dialogs.will_answer("Доходы", Answer::yes);
+    const std::optional<Act> act = district.act(TreasurySource::typed);
+    ASSERT_TRUE(act);
+    const Columns shown{col::rasdel, col::kod, col::fact, sumofk, otkl0};
+    ASSERT_EQ(lines_of(act->rows, shown), (Lines{"2| РАСХОДЫ ВСЕГО|70|0|70", "2|00001049900000110121|70|0|70"}));
+
+    Table typed = act->rows;
+    typed[1][sumofk_of[0]] = 70;
+    const Table recounted = recount_levels_act(district.context, typed);
+    const Lines expected{"2| РАСХОДЫ ВСЕГО|70|70|0", "2|00001049900000110121|70|70|0"};
+    EXPECT_EQ(lines_of(recounted, shown), expected);
+    EXPECT_EQ(lines_of(district.folder().read(u"aktsv0326"), shown), expected);
+}
+
 // The treasury's own text of 0503152 (code page 866) has its sections between the lines "РД=": the income and the
 // sources by the code in two fields, the district's amount in field 7 and the settlements' in fields 6 and 8; the
 // expenses by the code in five fields, the district's in field 10 and the settlements' in 9 and 11. Its totals are

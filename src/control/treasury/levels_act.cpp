@@ -543,10 +543,13 @@ Table recount_levels_act(const Context& context, const Table& shown) {
             total[sumofk_of[level]] = totals[section][3 + level] = part.sum(sumofk_of[level]);
         }
     }
-    Row result = sides.append({{col::rasdel, 2}, {col::kod, execution_result}});
-    for (int level = 0; level < levels; ++level) {
-        result[fact_of[level]] = totals[1][level] - totals[2][level];
-        result[sumofk_of[level]] = totals[1][3 + level] - totals[2][3 + level];
+    // The result is recounted where the act has one; an act without income has none to recount.
+    if (shown.any([](ConstRow row) { return row[col::kod] == execution_result; })) {
+        Row result = sides.append({{col::rasdel, 2}, {col::kod, execution_result}});
+        for (int level = 0; level < levels; ++level) {
+            result[fact_of[level]] = totals[1][level] - totals[2][level];
+            result[sumofk_of[level]] = totals[1][3 + level] - totals[2][3 + level];
+        }
     }
     Table rows = act_rows(sides, levels);
     // The notes stay with their rows.
