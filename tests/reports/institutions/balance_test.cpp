@@ -88,6 +88,16 @@ TEST_F(BalanceForm, AFlagLineIsNotComparedInTheColumnsThatItsMaskBlocks) {
     }
 }
 
+// Of two flag lines that differ from their parts, the one with the lower number shows its parts, wherever the
+// scheme's editor has put it.
+TEST_F(BalanceForm, TheFirstDifferingFlagLineInLineOrderShowsItsParts) {
+    put(u"templ730", scheme_columns,
+        {"20|020|1|F|T|=|999999|0|0|010200000||", "21|021|1|F|F||999999|20|0|010210000||",
+         "10|010|1|F|T|=|999999|0|0|010100000||", "11|011|1|F|F||999999|10|0|010110000||"});
+    const auto report = totalled({"10|0|5|0|0|0|0", "11|0|4|0|0|0|0", "20|0|0|0|0|7|0", "21|0|0|0|0|6|0"});
+    EXPECT_THAT(lines_with(*report, {kont}), ElementsAre("10|3", "11|3", "20|7", "21|0"));
+}
+
 // Column 4 and the total of the start of the year, whose parts add up to exactly 1.
 TEST_F(BalanceForm, AControlTotalOfOneMarksItsFlagLine) {
     put(u"templ730", scheme_columns,

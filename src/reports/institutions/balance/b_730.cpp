@@ -237,8 +237,10 @@ Table b_730::itog_click(Table rows, const Totals&) {
         }
     }
     drop_empty_control_lines(lines);
+    // The first differing line is the first in line order, which the scheme's own order need not be.
+    lines = lines.sorted_by({col::org_id, col::str_num});
     check(lines);
-    return lines.sorted_by({col::org_id, col::str_num});
+    return lines;
 }
 
 void b_730::check(Table& lines) const {

@@ -79,7 +79,8 @@ Table scheme_lines(const Table& scheme, const Table& budget_chart, const Table& 
 Table new_lines(const Table& scheme, const Table& chart, const Table& kosgu);
 
 // The rows with the closing entries, a total line per account, the lines that the chart `pbchet1` admits for their
-// kind of support, the scheme's masks, and last the grand total of what is left.
+// kind of support, the scheme's masks, and last the grand total, which counts the lines that the chart leaves out
+// and the amounts that the masks clear as well.
 Table totalled(const Table& rows, const Table& scheme, const Table& chart, const SchemeRules& rules);
 
 // The account of the total line above a detail line.
