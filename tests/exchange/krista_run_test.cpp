@@ -1105,6 +1105,25 @@ TEST_F(KristaRun, AMissingTemplateIsToldOnce) {
     EXPECT_THAT(result.failures, ElementsAre("Отсутствует xml-файл шаблона для формирования отчета " + absent));
 }
 
+// A request whose forms cannot be prepared is told, and the files of the others are still written and named.
+TEST_F(KristaRun, ARequestThatFailsLeavesTheFilesOfTheOthersNamed) {
+    put(u"g_773", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|5"});
+    QFile::remove(in_year(u"m_725.dbf"_s));
+    const auto request = [&](const QString& form) {
+        return KristaRequest{.forms = {form},
+                             .facial_account = u"01234"_s,
+                             .month = 3,
+                             .report_folder = out.path(),
+                             .driver = KristaDriver::institutions};
+    };
+    const KristaRunResult result =
+        run_krista_exports(context, {request(u"0503725"_s), request(u"0503773"_s), request(u"0503725"_s)});
+    EXPECT_THAT(result.written, ElementsAre(out.filePath("0301234_773_4.xml")));
+    // The missing table once, though two requests lacked it, and the description that the year folder lacks.
+    EXPECT_THAT(result.failures, ElementsAre("Форма 0503725 не выгружается в Кристу: в папке года нет таблицы m_725.",
+                                             testing::Property(&QString::toStdString, HasSubstr("cnd_725_2.xml"))));
+}
+
 // The budget's cash goes in a file for each kind of support, "B", "V" and "T", each with the rows of its kind alone.
 TEST_F(KristaRun, TheBudgetsKindsOfSupportGoInFilesOfTheirOwn) {
     put(u"org", {col::id, lic_ch, ColumnName(u"exp_kr"), IntColumn(u"sv_id"), col::plat_mark},

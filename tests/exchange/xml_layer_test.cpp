@@ -367,6 +367,15 @@ TEST(KristaReader, APageWithoutAColumnToFillGetsNoTable) {
     file("<Caption ACTIVITYKIND=\"3\"/>");
     EXPECT_THAT(read_krista_xml(folder.path("in.xml"), folder.conditions()), ElementsAre("q1.dbf", "q2.dbf"));
     EXPECT_THAT(lines_of(read_dbf(folder.path("data/q1.dbf"))), ElementsAre("3"));
+    // An activity that only a later block names is kept for its rows, the earlier ones without it.
+    write_file(folder.path("in.xml"),
+               "<r><Report><ReportData><Data><Caption/><Page Num=\"1\"><Data v0=\"x\"/></Page></Data>"
+               "<Data><Caption ACTIVITYKIND=\"2\"/><Page Num=\"1\"><Data v0=\"y\"/></Page></Data>"
+               "</ReportData></Report></r>");
+    EXPECT_THAT(read_krista_xml(folder.path("in.xml"), folder.conditions()), ElementsAre("q2.dbf"));
+    const Table both = read_dbf(folder.path("data/q2.dbf"));
+    EXPECT_EQ(both.columns(), (Columns{ColumnName(u"plat_mark2"), ColumnName(u"c")}));
+    EXPECT_THAT(lines_of(both), ElementsAre("|x", "2|y"));
 }
 
 TEST(KristaReader, PagesThatNameOneTableFillItTogether) {

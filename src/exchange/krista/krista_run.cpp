@@ -271,4 +271,22 @@ KristaRunResult run_krista_export(const Context& context, const KristaRequest& r
     return result;
 }
 
+KristaRunResult run_krista_exports(const Context& context, const std::vector<KristaRequest>& requests) {
+    KristaRunResult result;
+    const auto tell = [&](const QString& failure) {
+        if (std::ranges::find(result.failures, failure) == result.failures.end()) result.failures.push_back(failure);
+    };
+    for (const KristaRequest& request : requests) {
+        try {
+            KristaRunResult part = run_krista_export(context, request);
+            result.written.insert(result.written.end(), part.written.begin(), part.written.end());
+            for (const QString& failure : part.failures) tell(failure);
+            result.without_rows.insert(result.without_rows.end(), part.without_rows.begin(), part.without_rows.end());
+        } catch (const Error& failure) {
+            tell(failure.message());
+        }
+    }
+    return result;
+}
+
 }  // namespace zelmina

@@ -108,4 +108,9 @@ bool krista_prepares(QStringView form_num);
 
 KristaRunResult run_krista_export(const Context& context, const KristaRequest& request);
 
+// Runs the requests in turn, their files and messages together. A request that fails as a whole (a table that its
+// forms need is missing, a condition cannot be worked out) is told among the failures, and the files that the
+// others wrote are still named.
+KristaRunResult run_krista_exports(const Context& context, const std::vector<KristaRequest>& requests);
+
 }  // namespace zelmina

@@ -92,6 +92,13 @@ std::vector<QString> read_krista_xml(const QString& source, const KristaConditio
             if (found == tables.end())
                 found = tables.emplace(page.table.toLower(), shaped(page, activity.has_value())).first;
             Table& table = found->second;
+            // An activity that comes only with a later block is not lost: its column comes first, empty for the
+            // rows read before it.
+            if (activity && !table.has(plat_mark2)) {
+                const Columns read_before = table.columns();
+                table.add_column(text_field(plat_mark2, 10));
+                table = table.select(Columns{plat_mark2} + read_before);
+            }
             for (const XmlNode& element : node.children()) {
                 std::vector<QString> texts(page.fields.size());
                 for (const auto& [name, value] : element.attributes()) {

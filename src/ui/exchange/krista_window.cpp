@@ -170,21 +170,9 @@ void KristaWindow::run() {
                      folder,
              .title = u"Прерывание"_s});
     }
-    KristaRunResult result;
-    try {
-        for (KristaRequest& request : settings_.requests(context_, chosen_)) {
-            request.report_folder = folder;
-            KristaRunResult part = run_krista_export(context_, request);
-            result.written.insert(result.written.end(), part.written.begin(), part.written.end());
-            for (const QString& failure : part.failures) {
-                if (std::ranges::find(result.failures, failure) == result.failures.end())
-                    result.failures.push_back(failure);
-            }
-            result.without_rows.insert(result.without_rows.end(), part.without_rows.begin(), part.without_rows.end());
-        }
-    } catch (const Error& failure) {
-        return context_.dialogs().inform({.text = failure.message(), .title = u"Ошибка"_s, .icon = Icon::error});
-    }
+    std::vector<KristaRequest> requests = settings_.requests(context_, chosen_);
+    for (KristaRequest& request : requests) request.report_folder = folder;
+    const KristaRunResult result = run_krista_exports(context_, requests);
     if (!result.failures.empty()) {
         const QStringList failures(result.failures.begin(), result.failures.end());
         context_.dialogs().inform({.text = failures.join(u'\n'), .title = u"Ошибка"_s, .icon = Icon::error});
