@@ -37,20 +37,21 @@ constexpr TextColumn kodb{u"kodb"}, nvers{u"nvers"}, sposob{u"sposob"};
 
 // What the user may change in a field row; the rest names the row.
 void set_field(MapField& field, const ColumnName& column, const Value& value) {
-    if (column == f_cap)
+    if (column == f_cap) {
         field.f_cap = value.to_string();
-    else if (column == col_num)
+    } else if (column == col_num) {
         field.col_num = value.as<Decimal>().to_int();
-    else if (column == f_typ)
+    } else if (column == f_typ) {
         field.f_typ = value.to_string();
-    else if (column == col_im)
+    } else if (column == col_im) {
         field.col_im = value.to_string();
-    else if (column == usl)
+    } else if (column == usl) {
         field.usl = value.to_string();
-    else if (column == sheet_n)
+    } else if (column == sheet_n) {
         field.sheet_n = value.as<Decimal>().to_int();
-    else
+    } else {
         throw Error("Функция недоступна");
+    }
 }
 
 // The field rows being edited, every stored field beside the record each came from (0 for an added one).
