@@ -421,6 +421,27 @@ TEST(AgainstInstitutions, EachFormsDebitMeetsTheOthersCreditPerInn) {
               (Lines{"Район|20611|500|500|0|20||1", "Всего||500|500|0|20||1"}));
 }
 
+// The budget's and the institution's records of one INN meet; an INN without a record of the budget's kind chooses
+// nothing, so every organisation takes part.
+TEST(AgainstInstitutions, OneChosenOrganisationNarrowsTheCheckToItsInn) {
+    Budgets budgets;
+    budgets.put(u"org", {col::id, col::inn, org_name, col::plat_mark},
+                {"1|9801000062|Район|БД", "2|9801000062|Район|ПДД", "3|22|Поселение|БД", "4|33|Учреждение|ПДД"});
+    budgets.put(u"m_125", {col::org_id, col::month_n, f_chet, korrch, debit, credit},
+                {"1|3|130406000|120611560|500|0", "3|3|230406000|120611560|0|40", "4|3|130406000|120811000|9|0"});
+    budgets.put(u"m_725", {col::org_id, col::month_n, f_chet, korrch, debit, credit},
+                {"2|3|130406000|120611560|0|500"});
+    const Columns shown{org_name, gr1, debit, c70, credit, c60, mark, mark1};
+    const Lines all{"Поселение|20611|0|0|40|0||1", "Учреждение|20811|9|0|0|0|1|", "Район|20611|500|500|0|0||",
+                    "Всего||509|500|40|0|1|1"};
+    EXPECT_THAT(lines_of(against_institutions(budgets.context, 0).rows, shown),
+                testing::UnorderedElementsAreArray(all));
+    EXPECT_THAT(lines_of(against_institutions(budgets.context, 4).rows, shown),
+                testing::UnorderedElementsAreArray(all));
+    EXPECT_EQ(lines_of(against_institutions(budgets.context, 2).rows, shown),
+              (Lines{"Район|20611|500|500|0|0||", "Всего||500|500|0|0||"}));
+}
+
 TEST(AgainstBalance, ComparesTheSettlementsOfEachCodeWithTheBalance) {
     Budgets budgets(OrganisationType::financial_body);
     budgets.put(u"templ10", {col::rasdel, scheme_col::kol_zn}, {"1|10", "2|4"});

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "app/context.h"
+#include "base/error.h"
 #include "exchange/import/map_settings.h"
 #include "storage/year_folder.h"
 #include "table/requests.h"
@@ -31,6 +32,52 @@ namespace {
 constexpr TextColumn f_name{u"f_name"}, f_cap{u"f_cap"}, f_typ{u"f_typ"}, col_im{u"col_im"}, usl{u"usl"};
 constexpr TextColumn set_id{u"set_id"};
 constexpr IntColumn col_num{u"col_num"}, tip{u"tip"};
+constexpr IntColumn id{u"id"}, f_num{u"f_num"}, sheet_n{u"sheet_n"};
+constexpr TextColumn kodb{u"kodb"}, nvers{u"nvers"}, sposob{u"sposob"};
+
+// What the user may change in a field row; the rest names the row.
+void set_field(MapField& field, const ColumnName& column, const Value& value) {
+    if (column == f_cap) {
+        field.f_cap = value.to_string();
+    } else if (column == col_num) {
+        field.col_num = value.as<Decimal>().to_int();
+    } else if (column == f_typ) {
+        field.f_typ = value.to_string();
+    } else if (column == col_im) {
+        field.col_im = value.to_string();
+    } else if (column == usl) {
+        field.usl = value.to_string();
+    } else if (column == sheet_n) {
+        field.sheet_n = value.as<Decimal>().to_int();
+    } else {
+        throw Error("Функция недоступна");
+    }
+}
+
+// The field rows being edited, every stored field beside the record each came from (0 for an added one).
+Table working_list(const MapSettings& map) {
+    Table rows{integer_field(id),      text_field(set_id, 20),   number_field(tip, 3), number_field(f_num, 3),
+               text_field(f_cap, 254), number_field(col_num, 3), text_field(f_typ, 1), text_field(col_im, 10),
+               text_field(usl, 254),   number_field(sheet_n, 3), text_field(kodb, 10), text_field(nvers, 10),
+               text_field(sposob, 24), text_field(f_name, 10)};
+    for (const MapField& field : map.fields) {
+        rows.append({{id, field.record},
+                     {set_id, field.set_id},
+                     {tip, field.tip},
+                     {f_num, field.f_num},
+                     {f_cap, field.f_cap},
+                     {col_num, field.col_num},
+                     {f_typ, field.f_typ},
+                     {col_im, field.col_im},
+                     {usl, field.usl},
+                     {sheet_n, field.sheet_n},
+                     {kodb, field.kodb},
+                     {nvers, field.nvers},
+                     {sposob, field.sposob},
+                     {f_name, MapSettings::field_label(field)}});
+    }
+    return rows;
+}
 
 QSpinBox* spinner(int value, int most = 9999) {
     auto* box = new QSpinBox;
@@ -148,7 +195,7 @@ public:
         buttons->setStyleSheet("QPushButton { padding: 3px 12px; min-width: 64px }");
         QPushButton* stored = buttons->addButton("Исходные настройки", QDialogButtonBox::ActionRole);
         buttons->addButton("Применить", QDialogButtonBox::AcceptRole);
-        buttons->addButton("Отменить", QDialogButtonBox::RejectRole);
+        QPushButton* cancel = buttons->addButton("Отменить", QDialogButtonBox::RejectRole);
         layout->addWidget(buttons);
 
         show_sheet();
@@ -187,6 +234,17 @@ public:
             if (run_command(this, [this] { map_.apply(); })) accept();
         });
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        // The field rows as they stand in the dialog, with what the grid does not show; nothing is stored before
+        // "Применить".
+        cancel->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(cancel, &QWidget::customContextMenuRequested, this, [this] {
+            run_command(this, [this] {
+                show_raw_rows(this, "Рабочая копия xl_comp", working_list(map_), [this](const GridEdit& edit) {
+                    set_field(map_.fields.at(edit.row), edit.column, edit.value);
+                });
+                show_fields();
+            });
+        });
         // For whoever keeps the maps: after Ctrl+Q a right click shows the stored tables as they are.
         on_service_click(*name_label, [this] { show_stored(u"xl_set"_s); });
         on_service_click(*stored, [this] {
@@ -199,13 +257,7 @@ public:
         });
         qApp->installEventFilter(this);
         grid_->on_edit = [this](const GridEdit& edit) {
-            MapField& field = map_.fields.at(shown_.at(edit.row));
-            const Value& value = edit.value;
-            if (edit.column == f_cap) field.f_cap = value.to_string();
-            if (edit.column == col_num) field.col_num = value.as<Decimal>().to_int();
-            if (edit.column == f_typ) field.f_typ = value.to_string();
-            if (edit.column == col_im) field.col_im = value.to_string();
-            if (edit.column == usl) field.usl = value.to_string();
+            set_field(map_.fields.at(shown_.at(edit.row)), edit.column, edit.value);
         };
         resize(980, 600);
     }

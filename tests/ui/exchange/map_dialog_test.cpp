@@ -91,5 +91,34 @@ TEST(MapDialog, AfterTheServiceChordCopiesAStoredMapIntoAnEmptyOne) {
     EXPECT_EQ(map_rows(u"xl_comp", set_id, "0503127_d", 2).size(), 9u);
 }
 
+// A right click on "Отменить" lists the field rows being edited; what is typed there is saved with the dialog.
+TEST(MapDialog, ARightClickOnCancelShowsTheWorkingListWhichIsSavedWithTheDialog) {
+    DemoContext demo(demo::Role::school);
+    MapSettings map(demo.context, {.key = "0503127_d", .caption = "Парус", .type = 2});
+    ASSERT_EQ(map.fields.size(), 9u);
+
+    Modals modals;
+    modals.will_drive("Настройки отчета. Парус", [&](QWidget& dialog) {
+        modals.will_drive("Рабочая копия xl_comp", [&](QWidget& view) {
+            Grid& grid = *view.findChild<Grid*>();
+            EXPECT_EQ(grid.rows().size(), 9u);
+            EXPECT_EQ(grid.rows()[1][TextColumn(u"f_name")], u"поле2");
+            grid.set_current(1, ColumnName(u"col_num"));
+            grid.setFocus();
+            type(view, "7\n");
+            view.close();
+        });
+        Q_EMIT button(dialog, "Отменить").customContextMenuRequested({});
+        EXPECT_EQ(dialog.findChild<Grid*>()->rows()[1][IntColumn(u"col_num")], 7);
+        press(dialog, "Применить");
+    });
+    EXPECT_TRUE(edit_map(nullptr, map));
+    const Table stored =
+        demo.folder().read(u"xl_comp", {.where = [](ConstRow row) {
+                               return row[set_id] == u"0503127_d" && row[tip] == 2 && row[IntColumn(u"f_num")] == 2;
+                           }});
+    EXPECT_THAT(lines_of(stored, {ColumnName(u"col_num")}), ElementsAre("7"));
+}
+
 }  // namespace
 }  // namespace zelmina
