@@ -190,11 +190,12 @@ Table with_payables_of_0503769(const FillerRun& run, Table rows, const Postings&
 }  // namespace
 
 Filling filled_738(int org_id, const Table& rows, const QString& section) {
+    // Postings that give no row leave nothing calculated: the report says so, and is not said to be done.
     return {.rows = rows,
             .organisations = {org_id},
             .counted = !rows.empty(),
             .netdan = rows.empty(),
-            .notice = "Выполнен расчёт формы 0503738 (" + section + "). "};
+            .notice = rows.empty() ? QString() : "Выполнен расчёт формы 0503738 (" + section + "). "};
 }
 
 void complete_match(Table& found, Row row, ConstRow posting, bool debit, int factor, const AmountColumn& column,

@@ -20,7 +20,8 @@ inline constexpr IntColumn dd7{u"dd7"}, dd8{u"dd8"}, kk8{u"kk8"}, dd9{u"dd9"}, k
 Postings postings_738(const FillerRun& run);
 // The digits of the kinds of support whose accounts the organisation's kind reports.
 QString admitted_digits(const FillerRun& run);
-// What a section's calculation gives: its rows, in place of the organisation's, and the notice of what was calculated.
+// What a section's calculation gives: its rows, in place of the organisation's, and, where there are any, the notice
+// of what was calculated.
 Filling filled_738(int org_id, const Table& rows, const QString& section);
 // Gives a row of `found` that a posting matched the posting's accounts and marks, the line's factor on the side
 // matched and the amount in its column, and drops it again where the line's condition does not hold.

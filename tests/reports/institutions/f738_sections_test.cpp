@@ -57,6 +57,19 @@ TEST_F(Form738Sections, SourcesFromPostingsByTheirCodes) {
     EXPECT_EQ(kept->rows()[1][col::kod], "90100000000000000520");
 }
 
+// Postings of the month that no rule of the section takes calculate nothing, and the calculation is not said to be
+// done.
+TEST_F(Form738Sections, PostingsThatGiveNoSourceAreNotSaidToBeCalculated) {
+    const std::string cash = "01050201000000510";
+    post_entries({nd, nk, gsum, prik, adm, ist, adm1, ist1, col::inn},
+                 {"450410510|450610510|70|33|901|" + cash + "|901|" + cash + "|7700000001"});
+    const auto report = open("0503738_2");
+    report->calculate().show(dialogs);
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Для расчёта нет данных")));
+    EXPECT_THAT(dialogs.notices, testing::Not(testing::Contains(testing::HasSubstr("Выполнен расчёт"))));
+}
+
 TEST_F(Form738Sections, SourcesAreToldApartByCodeNotByName) {
     store(u"kist_738", school, {col::kod, col::k_name, c[4], c[6], c[9]},
           {"00000000000000000530|Вложения|100|80|50", "00000000000000000540|Вложения|10|0|0",

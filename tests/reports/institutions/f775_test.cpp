@@ -709,5 +709,22 @@ TEST_F(Form775, AnotherProgramsRowsOfSection3AreReshaped) {
                 ElementsAre("150211226|90108010220100590244|100|032026|062026"));
 }
 
+// What 1C gives without the administrator gets one of zeros, and a code that is still short is filled with zeros in
+// front to its twenty characters: the kind of expense stays at the end, where the checks read it.
+TEST_F(Form775, AShortImportedCodeIsFilledWithZerosToItsTwentyCharacters) {
+    const auto report = open("0503775_1");
+    Table package = report->rows().structure();
+    const auto read = [&](const char* account, const char* code) {
+        package.append({{col::rasdel, 2}, {col::chet, QString(account)}, {kodbk, QString(code)}, {c[2], 100}});
+    };
+    read("150211226", "244");
+    read("150211225", "0801.0220100590.244");
+    read("150211221", "90108010220100590244");
+    report->take_imported(package, {.source = ImportSource::one_c});
+    EXPECT_THAT(items(*report, {col::chet, kodbk}),
+                ElementsAre("150211226|00000000000000000244", "150211225|00008010220100590244",
+                            "150211221|90108010220100590244"));
+}
+
 }  // namespace
 }  // namespace zelmina

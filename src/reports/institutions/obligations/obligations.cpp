@@ -52,6 +52,9 @@ Table shaped_import(const YearFolder& folder, Table rows, const ImportOptions& o
             if (code.size() > 20) code = code.left(20);
             // A code without its administrator gets one of zeros.
             if (!code.isEmpty() && code.size() < 20) code = "000" + code.left(17);
+            // A code that is still short keeps its kind at the end, where the checks read it. A row without a code
+            // keeps none, so that the check of empty codes finds it.
+            if (!code.isEmpty()) code = code.rightJustified(20, u'0');
             row[kodbk] = code;
             for (const ColumnName& date : dates) {
                 const TextColumn text(date);
