@@ -276,19 +276,21 @@ Correction zestru11(YearFolder& folder, const Workplace& place, const Correction
         return not_made({error.message(), "Прерывание.", Icon::error});
     }
     // Whoever asked for the correction, at start as from the service page, the log tells of it. The folder is
-    // corrected by now, and a log that cannot be written does not make that a failure.
+    // corrected by now, and a log that cannot be written does not make that a failure; the user is told of it.
+    QString unlogged;
     try {
         log_service_work(folder, place,
                          repeats.isEmpty() ? "Корректировка структуры из файла " + source
                                            : "Корр. структуры из файла " + source + " см." + repeats,
                          started);
-    } catch (const Error&) {
+    } catch (const Error& error) {
+        unlogged = "\nЗапись в протокол работы не выполнена: " + error.message();
     }
     const QString base = folder_text(folder.path());
     const QString result = repeats.isEmpty() ? "Изменена база данных " + base
                                              : "База данных " + base + " изменена с ошибками\nдля файлов: " + repeats;
-    dialogs.inform(
-        {result + "\nКопия до корректировки в файле S_" + folder_name(folder), "Выполните запуск программы."});
+    dialogs.inform({result + "\nКопия до корректировки в файле S_" + folder_name(folder) + unlogged,
+                    "Выполните запуск программы."});
     return {Correction::End::made};
 }
 

@@ -158,6 +158,42 @@ TEST_F(CorrectionTest, AFailureAtAnyStepLeavesTheOldFolderOrTheNewOne) {
     }
 }
 
+// The folder is corrected all the same, but the user learns that the log does not tell of it.
+TEST_F(CorrectionTest, ALogThatCannotBeWrittenIsToldOfWithTheCorrection) {
+    const TextColumn stanc{u"stanc"}, tim{u"tim"}, zelm{u"zelm"}, timbeg{u"timbeg"}, timend{u"timend"};
+    const Table log{text_field(stanc, 10), text_field(col::klient, 10), date_field(DateColumn{u"dat"}),
+                    text_field(tim, 8),    text_field(zelm, 100),       text_field(timbeg, 8),
+                    text_field(timend, 8)};
+    new_tables.push_back({"current", Table{text_field(stanc, 10), text_field(col::klient, 10)}});
+    new_tables.push_back({"protocol", log});
+    write_archive_of(archive, new_tables, stem + u'/');
+    const auto prepare = [&] {
+        make_old_folder();
+        YearFolder(path, {.durable = false}).transact([&](Transaction& change) {
+            change.create(u"current", new_tables[4].content);
+            change.create(u"protocol", log);
+        });
+    };
+    // The last step that touches the log is the writing of its entry.
+    int last = -1;
+    for (const bool fails : {false, true}) {
+        prepare();
+        int step = 0;
+        WatchedFiles files;
+        files.before_change = [&](const QString& what) {
+            if (!what.contains("protocol", Qt::CaseInsensitive)) return;
+            if (fails && step == last) throw Error("сбой записи");
+            if (!fails) last = step;
+            ++step;
+        };
+        dialogs.messages.clear();
+        ASSERT_EQ(correct(&files), End::made) << dialogs.messages.back();
+        EXPECT_EQ(lines_of(YearFolder(path, {.durable = false}).read(u"protocol"), {zelm}).size(), fails ? 0u : 1u);
+        EXPECT_THAT(dialogs.messages.back(), HasSubstr("Изменена база данных"));
+        EXPECT_EQ(dialogs.messages.back().find("Запись в протокол работы не выполнена") != std::string::npos, fails);
+    }
+}
+
 TEST(DeliveredStructure, GivesExpenseCodesToTheLinksOfAnEarlyClassifier) {
     StarterContext t;
     install_archives(t.files.path());
