@@ -442,6 +442,23 @@ TEST_F(Form775, AllKindsOfSupportPrintEachAccountWithItsTotal) {
     }
 }
 
+// The savings print the other kinds' rows of a line summed before a line without column 2 is left out: contracts
+// that one kind took without competition still add to the line of another kind that put it to competition.
+TEST_F(Form775, SavingsOfOtherKindsAreSummedBeforeTheyPrint) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name")},
+        {"1|7700000001|БД|Школа", "5|7700000001|АУ|Школа", "6|7700000001|ВР|Школа"});
+    set_option(u"templ775", TextColumn(u"voc_exp"), true);
+    const Columns saved = savings + Columns{col::str_num, col::calc_mark};
+    store(u"g4_775", school, savings, {"2|150217221|" + works + "|10|9|1"});
+    store(u"g4_775", 5, saved, {"2|150217226|" + works + "|0|10|0|1|F"});
+    store(u"g4_775", 6, saved, {"2|150217226|" + works + "|5|3|1|1|F", "2|150217310|" + works + "|0|4|0|1|F"});
+    const auto report = open("0503775_4");
+    const Table printed = report->print_proc(report->rows()).tables.at(0);
+    EXPECT_THAT(
+        lines_of(printed.filter([](ConstRow row) { return !row[col::calc_mark]; }), {col::chet, c[2], c[3], c[4]}),
+        ElementsAre("150217221|10|9|1", "150217226|5|13|1"));
+}
+
 // Keysystems takes the rows without totals and a counterparty's INN of ten characters. With `voc_exp` the kinds of
 // support are one: a row of another kind that differs only in the first digit of its account and in its kind joins
 // the row of the same account after "0", under the kind "ГМЗ", with its amounts summed.

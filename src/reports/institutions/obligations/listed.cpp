@@ -409,19 +409,23 @@ Calculation ListedObligations::from_postings() {
 
 // The rows of every kind of support of the institution as those of one, for the print: the other kinds' saved rows
 // of the month with the shown ones, those that `kept` admits, the rows with equal `key` summed. Where `summed_zero`
-// says so, a line whose column 2 sums to nothing is not printed.
+// says so, a line whose column 2 sums to nothing is not printed. Where `others_taken` says so, the other kinds' rows
+// are summed among themselves before `kept` sees them: a line of one kind without column 2 then still adds its other
+// amounts to the same line of another kind.
 enum class SummedZero { printed, dropped };
+enum class OtherKinds { each, summed_first };
 
 Table all_kinds_of(const creport& report, const Table& shown, const RowTest& kept, const Columns& key,
-                   const Columns& amounts, SummedZero summed_zero) {
+                   const Columns& amounts, SummedZero summed_zero, OtherKinds others_taken = OtherKinds::each) {
     Table rows = shown.filter(kept);
     std::vector<int> others;
     for (const Organisation& one : Organisations(report.context().folder()).with_inn(report.organisation().inn)) {
         if (one.id != report.org_id()) others.push_back(one.id);
     }
     if (!others.empty()) {
-        const Table saved =
+        Table saved =
             report.context().folder().read(report.form().param_str, {.organisations = others, .month = report.month()});
+        if (others_taken == OtherKinds::summed_first) saved = saved.sum_by(key + Columns{col::calc_mark}, amounts);
         for (ConstRow row : saved) {
             if (kept(row)) rows.append(row);
         }
@@ -807,7 +811,7 @@ Calculation b_7754::from_postings() {
 Printout b_7754::print_proc(const Table& shown) const {
     if (!option(voc_exp)) return {.tables = {shown}};
     return {.tables = {all_kinds_of(*this, shown, with_column_2, {col::rasdel, col::str_num, col::chet, kodbk},
-                                    three_amounts, SummedZero::printed)}};
+                                    three_amounts, SummedZero::printed, OtherKinds::summed_first)}};
 }
 
 const ReportClass<b_7751> section_1("b_7751");
