@@ -488,6 +488,27 @@ TEST_F(ImportTest, WarnsOfATableIntoWhichTwoFormsWerePacked) {
     EXPECT_THAT(listed(import), Contains(HasSubstr("Ошибка! В отчете 0503110gr3 есть и строки отчета 0503110gr13")));
 }
 
+// Whatever the stamps say, a table that names the form of each row gives each form its own rows; a form that the
+// receiver does not have brings nothing.
+TEST_F(ImportTest, ATableThatNamesTheFormOfEachRowGivesEachFormItsOwn) {
+    Table status = empty_stamps();
+    status.append({{col::inn, "9801000023"}, {form_num, "0503110gr3"}, {stamp_column(Stamp::packed), clock.now()}});
+    arrives({.tables = {{"f1103", exported({amount_field(col::c[4]), text_field(form_num, 20)},
+                                           {"12|9801000023|БД|5|0503110gr3", "12|9801000023|БД|7|0503110gr13",
+                                            "12|9801000023|БД|9|0503110gr13", "12|9801000023|БД|11|0503110zz"})}},
+             .status = status});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+    std::map<std::string, Lines> pages;
+    for (const PreviewPage& page : import.pages()) {
+        EXPECT_FALSE(page.suspect) << page.caption.toStdString();
+        pages[page.parts.front().form_num.toStdString()] = lines_of(page.rows, {col::c[4]});
+    }
+    EXPECT_THAT(pages, ElementsAre(testing::Pair("0503110gr13", ElementsAre("7", "9")),
+                                   testing::Pair("0503110gr3", ElementsAre("5"))));
+    EXPECT_THAT(listed(import), Not(Contains(HasSubstr("есть и строки"))));
+}
+
 TEST_F(ImportTest, APageIsNamedForItsPartItsSectionOrItsGroup) {
     const std::pair<QStringView, const char*> cases[] = {
         {u"0503169.2_к", "0503169.2"}, {u"0503769.1_д", "0503769.1"},  // the sides of a section together

@@ -2,6 +2,7 @@
 
 #include "app/status_stamps.h"
 #include "calc/totals/list_totals.h"
+#include "exchange/export/export_run.h"
 #include "exchange/import/destinations.h"
 #include "exchange/import/report_import.h"
 #include "exchange/package/export_table.h"
@@ -177,6 +178,60 @@ TEST(RoundTrip, GivesTheSameRowsForEveryForm) {
     }
     EXPECT_THAT(has_travelled, testing::SizeIs(testing::Gt(25)));
     for (const auto& [form, travelled] : has_travelled) EXPECT_TRUE(travelled) << form.toStdString() << " stayed empty";
+}
+
+// The budget's two sections of funds in temporary disposal leave in one table, and each comes back to its own report,
+// at another station of the financial body and at the district's.
+TEST(RoundTrip, FormsOfOneAliasComeBackToTheirOwnTables) {
+    const QString budget = demo::budget_code.toString();
+    const QString forms[] = {"0503110fo2", "05031102"};
+    const struct {
+        OrganisationType type;
+        QString known_as;
+    } receivers[] = {{OrganisationType::financial_body, budget}, {OrganisationType::budgets, "9800" + budget}};
+    for (const auto& [type, known_as] : receivers) {
+        SCOPED_TRACE(int(type));
+        Office sender(OrganisationType::financial_body, budget), receiver(type, known_as);
+        ASSERT_EQ(sender.context.forms().at(forms[0]).ei_alias, sender.context.forms().at(forms[1]).ei_alias);
+
+        std::map<QString, Lines> sent;
+        int org_id = 0;
+        for (int cells = 1; const QString& form_num : forms) {
+            const auto report = sender.open(sender.context.forms().at(form_num));
+            org_id = report->organisation().id;
+            make_and_save(*report);
+            report->load();
+            // The two differ, so that a row of one in the other shows.
+            type_amounts(*report, report->rows().find(is_detail).value().index(), cells++);
+            ASSERT_TRUE(report->save_click().done);
+            report->load();
+            sent[form_num] = figures(*report);
+            ASSERT_THAT(sent[form_num], testing::Not(testing::IsEmpty()));
+        }
+        ASSERT_NE(sent[forms[0]], sent[forms[1]]);
+
+        const QTemporaryDir mail;
+        sender.clock.advance(60);
+        ExportRun run(sender.context, {.org_id = org_id, .month = december});
+        for (std::size_t form = 0; form < run.forms().size(); ++form) {
+            run.tick(form, std::ranges::count(forms, run.forms()[form].form.form_num) > 0);
+        }
+        run.prepare();
+        ASSERT_TRUE(run.send({mail.path()}).done) << testing::PrintToString(sender.user.messages);
+
+        ReportImport import(receiver.context,
+                            {receiver.open(receiver.context.forms().at(forms[0]))->organisation(), december});
+        ASSERT_TRUE(import.read({.folder = mail.path()}));
+        EXPECT_THAT(import.pages(), testing::SizeIs(2));
+        EXPECT_THAT(import.pages(), testing::Each(testing::Field(&PreviewPage::suspect, false)));
+        EXPECT_TRUE(import.save({})) << testing::PrintToString(receiver.user.messages);
+        for (const QString& form_num : forms) {
+            SCOPED_TRACE(form_num.toStdString());
+            const auto report = receiver.open(receiver.context.forms().at(form_num));
+            EXPECT_EQ(figures(*report, exchanged_columns(*sender.open(sender.context.forms().at(form_num)))),
+                      sent[form_num]);
+        }
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 
 class PackageFormat : public ExportFormat {
     std::optional<Stamp> stamp() const override { return Stamp::packed; }
+    bool names_forms() const override { return true; }
 
     Sent send(const Context& context, const Shipment& shipment, const QString& folder) const override {
         return exp_zip(context, shipment, folder);

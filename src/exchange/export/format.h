@@ -61,6 +61,9 @@ public:
     // Why nothing can be prepared.
     virtual std::optional<Message> refusal(const Context&) const { return {}; }
     virtual bool takes(const FormRow&) const { return true; }
+    // Forms of different base tables that share an alias name the form of each of their rows, so that the receiver
+    // can put each row back into its own table.
+    virtual bool names_forms() const { return false; }
     // The export table of all forms of an alias, as the format wants it; one without columns is not exported.
     // The shipment holds the other tables prepared so far, and may be changed.
     virtual Table rework(creport&, Table rows, Shipment&) const { return rows; }

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "calc/totals/link_totals.h"
 #include "exchange/export/organisations.h"
+#include "exchange/package/layout.h"
 #include "reports/engine/registry.h"
 
 namespace zelmina {
@@ -16,6 +17,25 @@ struct Gathered {
     std::shared_ptr<creport> report;  // of the first
     Table table;
     std::vector<std::pair<OfferedForm*, Table>> forms = {};
+
+    bool has_several_base_tables() const {
+        return std::ranges::any_of(
+            forms, [&](const auto& form) { return form.first->form.param_str != forms.front().first->form.param_str; });
+    }
+
+    // The rows of each form, in the order of the forms, with its number.
+    Table with_form_numbers() const {
+        using package_col::form_num;
+        Table named = table.structure();
+        named.add_column(text_field(form_num, 20));
+        for (const auto& [offered, rows] : forms) {
+            Table own = rows;
+            own.add_column(text_field(form_num, 20));
+            own.fill(form_num, offered->form.form_num);
+            named.append(own);
+        }
+        return named;
+    }
 };
 
 class Preparer {
@@ -77,7 +97,8 @@ private:
     void ship(const Gathered& gathered, const ExportFormat& format) {
         const FormRow& first = gathered.report->form();
         Shipment shipment = prepared_.shipment;
-        Table table = gathered.table;
+        Table table =
+            format.names_forms() && gathered.has_several_base_tables() ? gathered.with_form_numbers() : gathered.table;
         if (const auto of_other_parts = shipment.tables.extract(first.ei_alias)) table.append(of_other_parts.mapped());
         table = format.rework(*gathered.report, std::move(table), shipment);
 

@@ -4,6 +4,7 @@
 
 #include "app/context.h"
 #include "app/status_stamps.h"
+#include "exchange/package/layout.h"
 #include "reports/engine/creport.h"
 
 namespace zelmina {
@@ -76,6 +77,25 @@ Destination destination_of(const Context& context, std::vector<FormRow> forms, c
 
     const auto other = std::ranges::find_if(packed, is_other);
     return {forms, other == packed.end() ? QString() : other->form_num};
+}
+
+std::vector<std::pair<Destination, Table>> destinations_by_form(std::vector<FormRow> forms, const QString& alias,
+                                                                const Table& rows) {
+    std::erase_if(forms, [&](const FormRow& form) { return form.ei_alias != alias; });
+    std::vector<std::pair<Destination, Table>> found;
+    for (const FormRow& form : forms) {
+        const QString& base_table = form.param_str;
+        if (std::ranges::any_of(found,
+                                [&](const auto& each) { return each.first.parts.front().param_str == base_table; }))
+            continue;
+        std::vector<FormRow> parts = forms;
+        std::erase_if(parts, [&](const FormRow& part) { return part.param_str != base_table; });
+        Table own = rows.filter([&](ConstRow row) {
+            return std::ranges::find(parts, row[package_col::form_num].trimmed(), &FormRow::form_num) != parts.end();
+        });
+        if (!own.empty()) found.push_back({{std::move(parts)}, std::move(own)});
+    }
+    return found;
 }
 
 RowTest rows_of_part(const FormList& forms, const FormRow& part) {

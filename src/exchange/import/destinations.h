@@ -24,6 +24,11 @@ struct Destination {
 Destination destination_of(const Context& context, std::vector<FormRow> forms, const QString& alias,
                            const Table& stamps);
 
+// The rows of a table whose sender named the form of each row, divided among the base tables of the forms that have
+// the alias, in their order. Rows of a form that is not among them are left out.
+std::vector<std::pair<Destination, Table>> destinations_by_form(std::vector<FormRow> forms, const QString& alias,
+                                                                const Table& rows);
+
 // The test that a row of an imported table is this form's.
 RowTest rows_of_part(const FormList& forms, const FormRow& part);
 

@@ -102,23 +102,33 @@ void ReportImport::preview_tables(const std::vector<FormRow>& forms) {
     const Table stamps = file_.status.value_or(empty_stamps());
     const Table own_stamps = stamps.filter(equals(col::inn, own_code()));
     for (const QString& alias : aliases_of(forms)) {
-        if (!file_.tables.contains(alias)) continue;
-        const Destination to = destination_of(context_, forms, alias, own_stamps.empty() ? stamps : own_stamps);
-        const QString caption = page_caption(to.parts.front());
-        progress.step(caption);
-        if (!has_report_class(to.parts.front())) {
-            warnings_ << "Нет объекта отчета " + caption;
-            continue;
+        const auto read = file_.tables.find(alias);
+        if (read == file_.tables.end()) continue;
+        std::vector<std::pair<Destination, Table>> destinations;
+        if (read->second.rows.has(package_col::form_num)) {
+            destinations = destinations_by_form(forms, alias, read->second.rows);
+        } else {
+            destinations.push_back(
+                {destination_of(context_, forms, alias, own_stamps.empty() ? stamps : own_stamps), read->second.rows});
         }
-        reading_table(file_, alias, [&] { add_page(to.parts); });
-        if (to.mixed_with.isEmpty()) continue;
-        warnings_ << u"В отчете %1 есть и строки отчета %2: запросите их разными файлами"_s.arg(caption, to.mixed_with);
-        pages_.back().has_errors = pages_.back().suspect = true;
+        progress.step(destinations.empty() ? alias : page_caption(destinations.front().first.parts.front()));
+        for (const auto& [to, rows] : destinations) {
+            const QString caption = page_caption(to.parts.front());
+            if (!has_report_class(to.parts.front())) {
+                warnings_ << "Нет объекта отчета " + caption;
+                continue;
+            }
+            reading_table(file_, alias, [&] { add_page(to.parts, {rows, read->second.layout}); });
+            if (to.mixed_with.isEmpty()) continue;
+            warnings_ << u"В отчете %1 есть и строки отчета %2: запросите их разными файлами"_s.arg(caption,
+                                                                                                    to.mixed_with);
+            pages_.back().has_errors = pages_.back().suspect = true;
+        }
     }
     file_.tables.clear();
 }
 
-void ReportImport::add_page(const std::vector<FormRow>& parts) {
+void ReportImport::add_page(const std::vector<FormRow>& parts, const ReadTable& read) {
     std::shared_ptr<creport> own;
     if (!target_.open_report) {
         own = make_report(context_, parts.front(), {target_.organisation.id, target_.month, Caller::importing});
@@ -126,7 +136,6 @@ void ReportImport::add_page(const std::vector<FormRow>& parts) {
         // Looking at a preview keeps no other station from the report.
         own->release_claim();
     }
-    const ReadTable& read = file_.tables.at(parts.front().ei_alias);
     PreviewPage page = preview_of(own ? *own : *target_.open_report, parts, read, target_, options_, variant_);
     page.report = own;
     page.suspect |= page.rows.any([this](ConstRow row) { return is_of_unknown_kind(row); });

@@ -61,7 +61,7 @@ private:
     void forget();
     std::vector<FormRow> admitted_forms(const ImportChoices& choices) const;
     void preview_tables(const std::vector<FormRow>& forms);
-    void add_page(const std::vector<FormRow>& parts);
+    void add_page(const std::vector<FormRow>& parts, const ReadTable& read);
     void summarise();
     void keep_copy();
     void read_own_kinds();

@@ -19,6 +19,9 @@ namespace package_col {
 inline constexpr TextColumn org_name{u"org_name"};
 inline constexpr TextColumn mdk{u"mdk"};                                 // how the sender's control ended
 inline constexpr TextColumn st_name{u"st_name"}, st_name1{u"st_name1"};  // of the row's target article
+// The form of each row, in a table that forms of different base tables fill: a receiver that knows no such column
+// reads the table as before.
+inline constexpr TextColumn form_num{u"form_num"};
 
 }  // namespace package_col
 

@@ -31,6 +31,8 @@ void add_table_page(PageFrame& frame, const ExportPage& page, const Table& rows,
     GridColumns columns{{col::inn, "ИНН (код) организации", 100},
                         {package_col::org_name, "Наименование организации", 150},
                         {col::plat_mark, "ВФО", 50}};
+    // Forms of different base tables that share the table say which row is whose.
+    if (rows.has(package_col::form_num)) columns.push_back({package_col::form_num, "Код формы", 90});
     for (ReportColumn column : exported_columns(*page.report, rows, keysystems)) {
         if (!keeps_colours(page.ei_alias, column.field)) column.colours.clear();
         columns.push_back(grid_column(form, column, flags_control_lines));
