@@ -270,6 +270,10 @@ TEST(TextReading, DropsTheRepeatedPartOf769BeforeTheComments) {
                 ElementsAre("ТБ=01", "а", "г", "ТБ=04"));
     // Without the treasury's way only the comment goes.
     EXPECT_EQ(text_lines(text, map, {.key = "0503769.1"}).size(), 8);
+    // A "ТБ=03" before the first "ТБ=02" marks no repeated part: the lines between are the file's own.
+    const QString reversed = u"ТБ=01|\nа|1\nТБ=03|\nб|2\nТБ=02|\nв|3\nТБ=04|\n"_s;
+    EXPECT_THAT(lines_of(text_lines(reversed, map, {.key = "0503769.1", .way = "ФК"}), {ColumnName(u"kodbk")}),
+                ElementsAre("ТБ=01", "а", "ТБ=03", "б", "ТБ=02", "в", "ТБ=04"));
 }
 
 TEST(TextReading, RefusesAMapThatNamesAFieldTwice) {

@@ -79,10 +79,10 @@ Table text_lines(const QString& text, const ChosenMap& map, const ForeignImport&
                 lines.find([&](ConstRow row) { return row.value(ColumnName(u"kodbk")).to_string().contains(mark); });
             return found ? std::optional(found->index()) : std::nullopt;
         };
+        // A "ТБ=03" that comes first marks no repeat: the lines after it are the third part's own.
         const auto second = at(u"ТБ=02"), third = at(u"ТБ=03");
         if (second && third) {
-            const std::size_t from = std::min(*second, *third), to = std::max(*second, *third);
-            for (std::size_t n = from; n <= to; ++n) dropped[n] = true;
+            for (std::size_t n = *second; n <= *third; ++n) dropped[n] = true;
         }
     }
     lines.erase_if([&](ConstRow row) { return dropped[row.index()]; });
