@@ -164,6 +164,18 @@ TEST_F(Appendix9, AKindOutsideItsSectionsPairsIsMarkedOnlyWhereThereArePairs) {
     }
 }
 
+// With subtotals, a code that the classifier lacks leaves the form, and its amounts leave the total with it.
+TEST_F(Appendix9, ACodeLeftOutOfTheSubtotalsIsLeftOutOfTheTotal) {
+    set_scheme_options(u"templ27", "voc_plan voc_lim voc_itog");
+    store(u"kras_127", school, from_127, {"0702|0110100590|244|1000|800|300", "0909|9999999999|999|5|4|3"});
+    const auto report = open("pril9");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::rasd, col::vid, col::c[7]}),
+                ElementsAre("0702|244|1000"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::eco_name, u"Всего"_s)), shown),
+                ElementsAre("Всего|||0|1000|800|300|700|500|0|0|0"));
+}
+
 TEST_F(Appendix9, IsPrintedInThousandsWithOneDecimalWhenTheUserAsks) {
     store(u"pril4", school, debts, {"0702|0110100590|244|1234567.89|0|0|0|0"});
     const auto report = open("pril9");

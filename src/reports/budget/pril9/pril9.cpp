@@ -395,14 +395,16 @@ Table f_pr4::itog_click(Table rows, const Totals& totals) {
         lines = built.rows;
         lines.erase_if([](ConstRow row) { return is_total(row) && is_blank(row[col::rasd]); });
     }
+    // The total is of the lines that stay: those whose code the classifier lacks have left the form.
+    const Table kept = lines.filter(is_detail);
     Table all = details.structure();
-    for (ConstRow organisation : details.distinct({col::org_id})) {
+    for (ConstRow organisation : kept.distinct({col::org_id})) {
         const Row total = all.append({{col::org_id, organisation[col::org_id]},
                                       {col::month_n, month()},
                                       {col::str_num, total_line},
                                       {col::eco_name, "Всего"},
                                       {col::calc_mark, true}});
-        for (ConstRow detail : details.filter(equals(col::org_id, organisation[col::org_id]))) {
+        for (ConstRow detail : kept.filter(equals(col::org_id, organisation[col::org_id]))) {
             add_amounts(total, detail, amounts);
         }
         remaining(total);
