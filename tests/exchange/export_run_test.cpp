@@ -6,6 +6,7 @@
 #include "base/code_page.h"
 #include "exchange/import/report_import.h"
 #include "exchange/keysystems/keysystems_settings.h"
+#include "exchange/package/export_table.h"
 #include "exchange/package/layout.h"
 #include "output/explanatory_note.h"
 #include "platform/zip.h"
@@ -99,6 +100,28 @@ TEST_F(Export, LabelsAndAddsUpRowsAsTheModeSays) {
         ASSERT_TRUE(run.prepared());
         EXPECT_EQ(income_lines(run), expected) << org_id << " in mode " << int(mode);
     }
+}
+
+// 0503177 keeps a typed text beside its amount: organisations under one INN add up their amounts, and the text of
+// a line is the greatest of theirs.
+TEST_F(Export, OrganisationsUnderOneInnKeepTheGreatestTextOfALine) {
+    context.settings.qmembase.god_bas = 2018;
+    context.rebuild_forms();
+    const TextColumn purposes{u"c5"};
+    const Columns form{col::org_id, col::month_n, col::str_num, col::ved,  col::rasd,
+                       col::cst,    col::vid,     col::eco_st,  col::c[4], purposes};
+    put(u"g_177", form,
+        {"1|3|20|901|0702|0110100590|242|221|100|Интернет", "1|3|30|901|0801|0210100590|242|310|7|",
+         "2|3|20|901|0702|0110100590|242|221|30|Связь"});
+    const auto report = make_report(context, context.forms().at(u"0503177"),
+                                    {.month = march, .caller = Caller::exporting, .members = {school, library}});
+    report->load();
+    const std::vector<ExportLabel> one_inn{{school, "9801777777", "Культура", "БД"},
+                                           {library, "9801777777", "Культура", "БД"}};
+    const Table exported = export_table(*report, report->saved_rows(march), one_inn, ExportRows::summed);
+    // 100 + 30 under "Связь", which comes after "Интернет"; the line without a text keeps none.
+    EXPECT_THAT(lines_of(exported, {col::inn, col::str_num, col::cst, col::c[4], purposes}),
+                UnorderedElementsAre("9801777777|20|0110100590|130|Связь", "9801777777|30|0210100590|7|"));
 }
 
 TEST_F(Export, OthersNeverLeaveUnderTheInnThatItWasOpenedFor) {

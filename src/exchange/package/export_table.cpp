@@ -15,7 +15,7 @@ using namespace package_col;
 struct AliasRule {
     QStringView number;
     bool only_budget_activity = false;
-    Columns largest = {};  // of a group's rows, and not their sum
+    Columns largest = {};  // of a group's rows, and not their sum: the greatest amount, or the last text in order
 };
 
 AliasRule rule_of(const QString& ei_alias) {
@@ -56,11 +56,12 @@ Table summed(const Table& rows, Columns key, const Columns& largest) {
     std::erase_if(amounts, numbers_lines);
 
     Table sums = rows.sum_by(key, amounts);
+    const Lookup groups(rows, key);
     for (const ColumnName& name : largest) {
-        const AmountColumn column(name);
-        const Lookup groups(rows, key);
         for (Row sum : sums) {
-            for (ConstRow row : groups.all(sum.key(key))) sum[column] = std::max<Decimal>(sum[column], row[column]);
+            Value greatest = sum.value(name);
+            for (ConstRow row : groups.all(sum.key(key))) greatest = std::max(greatest, row.value(name));
+            sum.set(name, greatest);
         }
     }
     return sums;
