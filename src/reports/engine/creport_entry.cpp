@@ -181,7 +181,7 @@ void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at
         if (picker.to_last_row) {
             focus(rows.size() - 1);
         } else if (at) {
-            focus(picker.added == CodePicker::Added::after_current ? *at + 1 : *at);
+            focus(picker.added == CodePicker::Added::after_current && !picker.back_to_current ? *at + 1 : *at);
         }
     }
     if (picker.order == CodePicker::Order::candkey || (!replaces && picker.order != CodePicker::Order::kept)) {

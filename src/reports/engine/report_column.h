@@ -49,7 +49,10 @@ struct CodePicker {
     Columns present_by = {};      // what tells those codes; empty: the columns of the line's key that entries have
     Columns distinct = {};        // the entries chosen are taken once for each of these
     Order order = Order::kept;
-    bool to_last_row = false;        // once codes are added the cursor goes to the last row; else it stays on its row
+    // Once codes are added the cursor goes to the last row where this is set, else it stays on its row, or goes to the
+    // first of them where they follow it,
+    bool to_last_row = false;
+    bool back_to_current = false;    // unless this is set
     bool keeps_clicked_row = false;  // a double click's code comes as a row of its own; the clicked row stays as it was
     bool totals_after = false;       // the totals run once the codes are in, as the rows they total have changed
     QString replacing = u"Заменить код?"_s;  // the question before a double click's code takes the cell's place
