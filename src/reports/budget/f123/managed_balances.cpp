@@ -65,7 +65,7 @@ FormDescription f_1233::describe() const {
         },
         {col::str_num, col::eco_st, line_code});
     // The codes explain the line that the user was on, and the user stays there.
-    sources.back_to_current = true;
+    sources.focus = CodePicker::Focus::current;
     return {
         .columns =
             {
