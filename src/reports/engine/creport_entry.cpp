@@ -178,10 +178,12 @@ void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at
             take(row, code);
             if (!fills) clear_amounts(row, picker.cleared);
         }
-        if (picker.to_last_row) {
+        if (picker.focus == CodePicker::Focus::last_row) {
             focus(rows.size() - 1);
         } else if (at) {
-            focus(picker.added == CodePicker::Added::after_current ? *at + 1 : *at);
+            const bool to_first_added =
+                picker.added == CodePicker::Added::after_current && picker.focus == CodePicker::Focus::first_added;
+            focus(to_first_added ? *at + 1 : *at);
         }
     }
     if (picker.order == CodePicker::Order::candkey || (!replaces && picker.order != CodePicker::Order::kept)) {

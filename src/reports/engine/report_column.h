@@ -35,11 +35,14 @@ struct CodePicker {
     // Where the rows of added codes go.
     enum class Added { none, after_current, at_end };
 
-    // The offer for the row that the user is on, if any; `replaces` when its code is to be replaced. Nothing where
-    // the column offers nothing there.
     // What the rows are ordered by afterwards.
     enum class Order { kept, candkey_when_added, candkey };
+    // Where the cursor goes once codes are added: to the first of them where they follow the current row, to the
+    // last row, or back to the row that was current.
+    enum class Focus { first_added, last_row, current };
 
+    // The offer for the row that the user is on, if any; `replaces` when its code is to be replaced. Nothing where
+    // the column offers nothing there.
     std::function<std::optional<PickOffer>(std::optional<ConstRow> current, bool replaces)> offer = {};
     Added added = Added::at_end;
     Columns inherited = {};       // what an added row takes from the current one
@@ -49,7 +52,7 @@ struct CodePicker {
     Columns present_by = {};      // what tells those codes; empty: the columns of the line's key that entries have
     Columns distinct = {};        // the entries chosen are taken once for each of these
     Order order = Order::kept;
-    bool to_last_row = false;        // once codes are added the cursor goes to the last row; else it stays on its row
+    Focus focus = Focus::first_added;
     bool keeps_clicked_row = false;  // a double click's code comes as a row of its own; the clicked row stays as it was
     bool totals_after = false;       // the totals run once the codes are in, as the rows they total have changed
     QString replacing = u"Заменить код?"_s;  // the question before a double click's code takes the cell's place

@@ -112,6 +112,26 @@ TEST_F(Form121, ConsolidationNetsTheDisposalsOfFixedAssets) {
                 ElementsAre("13|-50|-50|1", "14|50|50|0", "15|-170|-170|1"));
 }
 
+// Computers handed over at a cost of 180 000 with a wear of 60 000: the giver's 30404 turnovers are left out by their
+// sides, and its wear by the correspondent account 10434411, whose group 10400411 is listed. The taker's side nets the
+// wear away, so that only both certificates together leave the lines balanced.
+TEST_F(Form121, ConsolidationReadsAHandoverFromTheCertificatesAtHand) {
+    put(u"templ21", {col::str_num, col::chet}, {"322|10100000к,10400411", "541|30404000к", "542|30404000д"});
+    put(u"templ25", {col::chet, z_121, FlagColumn(u"voc_kons")}, {"130404000|-130404000|T"});
+    const Columns settlement{f_chet, col::chet, korrch, debit, credit};
+    store(u"m_125", school, settlement,
+          {"130404000|130404310|110134410|180000|0", "130404000|130404310|110434411|0|60000"});
+    const auto report = open("0503121", chief);
+    report->calculate();
+    EXPECT_THAT(lines_with_amounts(*report, {col::str_num, b_125}),
+                ElementsAre("322|-60000", "541|-60000", "542|-180000"));
+
+    store(u"m_125", library, settlement,
+          {"130404000|130404310|110134310|0|180000", "130404000|130404310|110434411|60000|0"});
+    report->calculate();
+    EXPECT_THAT(lines_with_amounts(*report, {col::str_num, b_125}), ElementsAre("541|-240000", "542|-240000"));
+}
+
 // A budget's own 0503121 leaves out only what its participants settled with each other (element 05 of the district,
 // within its ОКТМО); the territory's leaves out what its budgets settled among them (05, 10 and 13). The region (02)
 // is outside both: its dotation stays an income, the transfers to the settlements stay the district's expenses.

@@ -327,7 +327,8 @@ TEST_F(Form123, ManagedBalancesExplainTheirLinesOfTheReport) {
 
     dialogs.will_pick(rows_of(report->rows(), {col::kod}, {code}));
     dialogs.will_answer("Изменить схему отчета?", Answer::yes);
-    report->add_codes(2, col::kod);
+    // The codes go under the line, which stays current.
+    EXPECT_EQ(report->add_codes(2, col::kod).focus, 2u);
     const Table offered = folder().read(u"ist_fin").filter(dialogs.pick_requests.back().filter);
     EXPECT_THAT(lines_of(offered, {col::kod}),
                 testing::AllOf(testing::Contains(code), testing::Each(testing::EndsWith("510"))));

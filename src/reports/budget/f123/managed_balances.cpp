@@ -56,6 +56,16 @@ private:
 const ReportClass<f_1233> registered("f_1233");
 
 FormDescription f_1233::describe() const {
+    CodePicker sources = codes_picker(
+        [this](ConstRow row) {
+            const auto fits = [wanted = row[col::eco_st].trimmed()](ConstRow code) {
+                return is_detail(code) && kosgu_of_code(code) == wanted;
+            };
+            return Offered{{.form_voc = form().form_voc, .filter = fits}, {col::kod, col::k_name}};
+        },
+        {col::str_num, col::eco_st, line_code});
+    // The codes explain the line that the user was on, and the user stays there.
+    sources.focus = CodePicker::Focus::current;
     return {
         .columns =
             {
@@ -64,14 +74,7 @@ FormDescription f_1233::describe() const {
                 key_column(col::eco_st, u"3.Код КОСГУ", 50),
                 key_column(col::kod, u"4.Код ИФДБ", 150)
                     .mask(ist_mask)
-                    .picker(codes_picker(
-                        [this](ConstRow row) {
-                            const auto fits = [wanted = row[col::eco_st].trimmed()](ConstRow code) {
-                                return is_detail(code) && kosgu_of_code(code) == wanted;
-                            };
-                            return Offered{{.form_voc = form().form_voc, .filter = fits}, {col::kod, col::k_name}};
-                        },
-                        {col::str_num, col::eco_st, line_code}))
+                    .picker(std::move(sources))
                     .red_if(lacks_fitting_code),
                 amount_column(amount, u"5.Сумма").red_if(differs_from_123).red_if(wrong_sign),
                 hidden_column(col::str_num),

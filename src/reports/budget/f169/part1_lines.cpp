@@ -240,7 +240,7 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
     return {.offer = offer,
             .inherited = {col::kod, rasdell, dk, rasdeln},
             .order = CodePicker::Order::candkey,
-            .to_last_row = true};
+            .focus = CodePicker::Focus::last_row};
 }
 
 // The expenses that a line of the account may take: those of the kinds that the table of analytic codes lists for it,

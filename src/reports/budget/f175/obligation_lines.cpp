@@ -174,7 +174,7 @@ CodePicker account_picker(const YearFolder& folder, std::function<QString(int pa
             },
             .added = added,
             .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num},
-            .to_last_row = true};
+            .focus = CodePicker::Focus::last_row};
 }
 
 CodePicker budget_code_picker(const YearFolder& folder) {
@@ -218,7 +218,7 @@ CodePicker budget_code_picker(const YearFolder& folder) {
             });
         },
         .inherited = {col::org_id, col::month_n, col::rasdel, col::chet, col::str_num},
-        .to_last_row = true};
+        .focus = CodePicker::Focus::last_row};
 }
 
 CodePicker reason_picker(const QString& form_voc, int section) {

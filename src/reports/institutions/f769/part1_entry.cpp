@@ -259,7 +259,7 @@ CodePicker b_7691::code_picker(const ColumnName& column) const {
             .inherited = {col::kod, chet, rasdell, dk, rasdeln, col::str_num},
             .order = CodePicker::Order::candkey,
             // the amounts of the lines just added are typed next
-            .to_last_row = true};
+            .focus = CodePicker::Focus::last_row};
 }
 
 void b_7691::open_voc(const std::optional<CodeCell>& cell) {
