@@ -196,8 +196,8 @@ TEST_F(InstitutionsReferencesOnTheDemo, EveryCheckAgreesInEachRoleAndAKopeckIsFo
     plant(u"k_737", col::c[9], [](ConstRow row) { return row[col::str_kod].trimmed() == u"111"; });
     EXPECT_EQ(sections(), (Lines{"111|-0.01", "244|0.01"}));
 
-    // The state task's wages in 0503721: its level of the codes and that of the organisation.
-    plant(u"k_721", col::c[5], [](ConstRow row) { return row[col::str_kod].trimmed() == u"21X"; });
+    // The state task's wages in 0503721: the group of their code, at its level and that of the organisation.
+    plant(u"k_721", col::c[5], [](ConstRow row) { return row[col::str_kod].trimmed() == u"211"; });
     const Table by_organisation = financial_result_by_organisation(context, run.scope, ResultForms::institutions);
     EXPECT_EQ(deviations(financial_result_summary(by_organisation), {section, col::kod, c321_110}, c321_110),
               (Lines{"2|21X|0.01", "2|ИТОГО|0.01"}));
@@ -216,7 +216,7 @@ TEST_F(InstitutionsReferencesOnTheDemo, EveryCheckAgreesInEachRoleAndAKopeckIsFo
 
     // The income's works in the same report of the whole institution: the check run for the row of its own income,
     // which saves no report of the whole institution, finds the kopeck in the report of its state assignment.
-    plant(u"k_721", col::c[6], [](ConstRow row) { return row[col::str_kod].trimmed() == u"22X"; });
+    plant(u"k_721", col::c[6], [](ConstRow row) { return row[col::str_kod].trimmed() == u"221"; });
     std::vector<Organisation> income;
     for (const Organisation& one : Organisations(context.folder()).with_inn(demo::culture_house.inn.toString())) {
         if (one.id != task && one.plat_mark.trimmed() == u"ПДД") income.push_back(one);

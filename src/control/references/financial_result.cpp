@@ -112,7 +112,7 @@ void add_institutions_rows(Rows& rows, const Context& context, const ReferenceSc
         if (row[col::calc_mark] || code.isEmpty()) continue;
         // The line that the income of the operations with assets brings into the services' income.
         const Decimal sign = row[col::str_num] == 302 ? -1 : 1;
-        rows.add(row[col::org_id], row[col::str_num] == 302 ? u"13X"_s : code,
+        rows.add(row[col::org_id], row[col::str_num] == 302 ? u"13X"_s : institutions_code_of(code),
                  {{b321, sign * row[col::c[4]]}, {c321, sign * row[col::c[5]]}, {p321, sign * row[col::c[6]]}});
     }
     for (ConstRow row : closing_rows(context, once({u"klik_710"_s, u"k_710"_s}), u"klik_710", u"k_710", on_401_row)) {

@@ -1,6 +1,8 @@
 // 0503721, the institution's financial results.
 
+#include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
+#include "calc/postings/scheme_rules.h"
 #include "reports/engine/batch.h"
 #include "reports/institutions/institutions_test.h"
 
@@ -53,17 +55,110 @@ TEST_F(Form721, PrintsTheLineCodesOfTheForm) {
                 ElementsAre("010|300|300", "040|300|300", "300|300|300"));
 }
 
-TEST_F(Form721, TheCostOfServicesSoldIsAnExpenseAndTheCostOfGoodsLowersTheirIncome) {
+// The cost of the services sold is charged to their income: the income stays whole, and the cost is an expense by
+// the KOSGU that it was gathered under.
+TEST_F(Form721, TheCostChargedToIncomeIsAnExpenseByItsKosguAndLeavesTheIncomeWhole) {
     post_entries({nd, nk, gsum, prik, col::inn},
                  {
                      "220531560|240110131|1000|33|7700000001",  // the services sold,
                      "210960226|230226000|600|33|7700000001",   // what a contractor did for them,
-                     "240110131|210960226|600|33|7700000001",   // charged to their income;
-                     "240110131|210537440|150|33|7700000001",   // the goods sold lower it
+                     "240110131|210960226|600|33|7700000001",   // charged to their income
                  });
     const auto report = open("0503721");
     report->calculate().show(dialogs);
-    EXPECT_THAT(lines(*report, {40, 170, 300}), ElementsAre("40|0|0|850|850", "170|0|0|600|600", "300|0|0|250|250"));
+    EXPECT_THAT(lines(*report, {10, 40, 150, 170, 176, 300}),
+                ElementsAre("10|0|0|1000|1000", "40|0|0|1000|1000", "150|0|0|600|600", "170|0|0|600|600",
+                            "176|0|0|600|600", "300|0|0|400|400"));
+}
+
+// Each way in which a line reads a posting, on a scheme of that one line: the debit's kind of support chooses the
+// columns on either side (4 into column 4, 2 into column 5, 7 into column 6), a debit match takes `dd` and a credit
+// one `kk`, nothing is read against the closing of the year, and the condition is tested on what each pair of
+// accounts brings.
+TEST_F(Form721, EachLineReadsThePostingsByTheWayItsFieldsAllow) {
+    struct Case {
+        const char* what;
+        const char* line;  // chet|str_kod|usl|dd|kk|gr1|gr2|gr3
+        Lines postings;    // nd|nk|gsum|rasdd1
+        const char* amounts;
+    };
+    const std::vector<Case> cases{
+        {"synthetic accounts listed, the credit's column by the debit's kind",
+         "040110000,040120000|131|.T.|-1|1|4|2|7",
+         {"420531560|240110131|100|", "240120211|230211730|30|"},
+         "100|-30|0"},
+        {"an account listed without its kind",
+         "040120211|1||1|-1|4|2|7",
+         {"240120211|230211730|50|", "440120211|430211730|70|", "240120212|230211730|9|"},
+         "70|50|0"},
+        {"an account listed with its kind",
+         "240120211|1||1|-1|4|2|7",
+         {"240120211|230211730|50|", "440120211|430211730|70|"},
+         "0|50|0"},
+        {"a KOSGU on either side, a reversal on the debit",
+         "040110000|131|.T.|-1|1|4|2|7",
+         {"220531560|240110131|100|", "240110131|220531560|30|", "240110131|240130000|1000|"},
+         "0|70|0"},
+        {"a credit on 310 only from the investments",
+         "010600000|310|.T.|0|1|4|2|7",
+         {"410134310|410631310|500|", "410134310|430234310|200|"},
+         "500|0|0"},
+        {"a group of KOSGU, off the expenses",
+         "040110000|13X|.T.|-1|1|4|2|7",
+         {"220531560|240110131|100|", "220531560|240120135|40|"},
+         "0|100|0"},
+        {"an expense, and the cost charged to income with its sign turned",
+         "040120000|226|.T.|1|-1|4|2|7",
+         {"240120226|230226730|300|", "230226730|240120226|20|", "240110131|210960226|600|",
+          "210960226|230226730|600|"},
+         "0|880|0"},
+        {"an expense on 340 credited only from the stocks or investments",
+         "040120000|340|.T.|1|-1|4|2|7",
+         {"440120340|430234730|25|", "430234730|440120340|10|"},
+         "25|0|0"},
+        {"an expense on 320 credited from anywhere",
+         "040120000|320|.T.|1|-1|4|2|7",
+         {"440120320|430234730|25|", "430234730|440120320|10|"},
+         "15|0|0"},
+        {"an account of four digits, the cost without its sign turned",
+         "010960000||.T.|1|-1|4|2|7",
+         {"210960226|230226730|600|", "240110131|210960226|250|"},
+         "0|350|0"},
+        {"an account of three digits",
+         "010500000||.T.|1|-1|4|2|7",
+         {"410534340|430234730|80|", "440120272|410534440|30|"},
+         "50|0|0"},
+        {"an account of six digits, never against the closing",
+         "040120200|||1|-1|4|2|7",
+         {"440120211|430211730|40|", "440120221|430221730|5|", "440130000|440120211|45|"},
+         "45|0|0"},
+        {"a code that occurs in the account",
+         "040120211||.T.|1|-1|4|2|7",
+         {"440120211|430211730|40|", "440120212|430211730|3|"},
+         "40|0|0"},
+        {"a kind taken by two columns", "040120211||.T.|1|-1||4|4", {"440120211|430211730|40|"}, "0|40|40"},
+        {"a condition false for the reversal",
+         "040110000|131|subs(nk,2,5)=='40110'|-1|1|4|2|7",
+         {"220531560|240110131|100|", "240110131|220531560|30|"},
+         "0|100|0"},
+        {"a condition on the credit's income code",
+         "040110000|131|rasdd1=='1'|-1|1|4|2|7",
+         {"220531560|240110131|100|1", "220531560|240110131|7|2"},
+         "0|100|0"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        put(u"templ721",
+            {col::str_num, col::chet, col::str_kod, scheme_col::usl, scheme_col::dd, scheme_col::kk, scheme_col::gr1,
+             scheme_col::gr2, scheme_col::gr3},
+            {std::string("1|") + one.line});
+        Lines postings;
+        for (const std::string& posting : one.postings) postings.push_back(posting + "|33|7700000001");
+        post_entries({nd, nk, gsum, rasdd1, prik, col::inn}, postings);
+        const auto report = open("0503721");
+        report->calculate().show(dialogs);
+        EXPECT_THAT(lines_of(report->rows(), {col::c[4], col::c[5], col::c[6]}), ElementsAre(one.amounts));
+    }
 }
 
 TEST_F(Form721, PostingsOnATotalKosguAreListedAndLeaveTheirPairOfAccountsOut) {
@@ -132,13 +227,14 @@ TEST_F(Form721, TotalsKeepTheLargerOfOwnAndPartsMaskCellsAndDropAnEmptyControlLi
 }
 
 TEST_F(Form721, TheFounderAddsUpItsMembersWithoutTheLeftOut) {
-    store(u"k_721", school, results, {"160|0|10|0|10"});
-    store(u"k_721", library, results, {"160|0|5|0|5"});
-    store(u"k_721", outsider, results, {"160|0|1000|0|1000"});
-    store(u"k_721", chief, results, {"160|0|7|0|7"});
+    store(u"k_721", school, results, {"161|0|10|0|10"});
+    store(u"k_721", library, results, {"161|0|5|0|5"});
+    store(u"k_721", outsider, results, {"161|0|1000|0|1000"});
+    store(u"k_721", chief, results, {"161|0|7|0|7"});
     const auto report = open("0503721", chief);
     report->calculate().show(dialogs);
-    EXPECT_THAT(lines(*report, {150, 160, 300}), ElementsAre("150|0|15|0|15", "160|0|15|0|15", "300|0|-15|0|-15"));
+    EXPECT_THAT(lines(*report, {150, 160, 161, 300}),
+                ElementsAre("150|0|15|0|15", "160|0|15|0|15", "161|0|15|0|15", "300|0|-15|0|-15"));
 }
 
 }  // namespace

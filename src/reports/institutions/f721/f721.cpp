@@ -35,39 +35,95 @@ const Columns amounts{c[4], c[5], c[6], c[7]};
 
 // Postings whose other side closes the year into the result add nothing.
 constexpr QStringView closing_result = u"40130";
+constexpr QStringView expenses = u"40120";
+// The income from work and services sold (KOSGU 13x), which their cost is charged to.
+constexpr QStringView income_of_sales = u"4011013";
 
 QString middle(QStringView account) {
     return slice(account, 2, 5);
 }
 
-// A line's analytic code against the KOSGU of an account: "172" is that code, "17X" the group.
-bool kosgu_fits(QStringView account, const QString& str_kod) {
-    const QString code = str_kod.trimmed();
-    if (code.isEmpty()) return true;
-    const QString kosgu = slice(account, 7, 3);
-    if (code.size() != kosgu.size()) return false;
-    for (qsizetype at = 0; at < code.size(); ++at) {
-        if (code[at].toUpper() != u'X' && code[at] != kosgu[at]) return false;
+// The ten ways in which a line of the scheme reads an account of a posting, tried on the debit and on the credit.
+enum class Reading {
+    listed_synthetic = 1,  // the synthetic account is one of the line's list of accounts
+    listed_account,        // the account without its kind of support is one of the line's
+    listed_with_kind,      // the whole account is one of the line's
+    kosgu,                 // the KOSGU is the line's analytic code
+    kosgu_group,           // the KOSGU is of the line's group ("13X"), off the expenses
+    expense_kosgu,         // an expense, or the cost charged to income, under the line's KOSGU
+    account_of_four,       // the line's code stands for an account of four digits ("010960000")
+    account_of_three,      // ... of three ("010500000")
+    account_of_six,        // ... of six ("040110100")
+    within_account,        // the line's code occurs in the account
+};
+constexpr std::array all_readings{
+    Reading::listed_synthetic, Reading::listed_account, Reading::listed_with_kind, Reading::kosgu,
+    Reading::kosgu_group,      Reading::expense_kosgu,  Reading::account_of_four,  Reading::account_of_three,
+    Reading::account_of_six,   Reading::within_account};
+
+// What a reading asks of the line: whether it has a condition, an analytic code, factors and its code's form.
+bool line_reads(ConstRow line, Reading reading) {
+    const bool conditioned = !is_blank(line[scheme_col::usl]);
+    const QString kod = line[col::str_kod].trimmed();
+    const QString chet = line[col::chet].trimmed();
+    const bool factors = line[scheme_col::dd] != 0 && line[scheme_col::kk] != 0;
+    switch (reading) {
+        case Reading::listed_synthetic:
+            return conditioned && !kod.isEmpty() && chet.size() > 9 && chet.startsWith(u'0');
+        case Reading::listed_account: return !conditioned && !kod.isEmpty() && factors && chet.startsWith(u'0');
+        case Reading::listed_with_kind: return !conditioned && !kod.isEmpty() && factors && !chet.startsWith(u'0');
+        case Reading::kosgu: return conditioned && !kod.isEmpty() && !kod.contains(u'X') && !chet.contains(u"40120");
+        case Reading::kosgu_group: return conditioned && kod.contains(u'X');
+        case Reading::expense_kosgu: return conditioned && !kod.isEmpty();
+        case Reading::account_of_four:
+            return conditioned && kod.isEmpty() && chet.endsWith(u"0000") && slice(chet, 5, 1) != u"0";
+        case Reading::account_of_three: return conditioned && kod.isEmpty() && chet.endsWith(u"00000");
+        case Reading::account_of_six: return !conditioned && kod.isEmpty() && chet.endsWith(u"00");
+        case Reading::within_account: return conditioned && kod.isEmpty();
     }
-    return true;
+    return false;
+}
+
+// Whether the line reads the matched account of a posting so.
+bool reads(ConstRow line, Reading reading, const RuleMatch& match) {
+    const QString a = match.account(), b = match.other_account();
+    const QString kod = line[col::str_kod].trimmed();
+    const QString chet = line[col::chet].trimmed();
+    switch (reading) {
+        case Reading::listed_synthetic: return occurs(middle(a), chet);
+        case Reading::listed_account: return occurs(slice(a, 2, 8), chet);
+        case Reading::listed_with_kind: return occurs(slice(a, 1, 9), chet);
+        case Reading::kosgu: return slice(a, 7, 3) == kod;
+        case Reading::kosgu_group: return slice(a, 7, 2) == slice(kod, 1, 2) && !a.contains(expenses);
+        case Reading::expense_kosgu:
+            return slice(a, 7, 3) == kod &&
+                   (a.contains(expenses) ||
+                    (!match.side.is_debit() && b.contains(income_of_sales) && slice(a, 2, 3) == u"109"));
+        case Reading::account_of_four: return slice(chet, 2, 4) == slice(a, 2, 4);
+        case Reading::account_of_three: return slice(chet, 2, 3) == slice(a, 2, 3);
+        case Reading::account_of_six: return slice(chet, 2, 6) == slice(a, 2, 6);
+        case Reading::within_account: return occurs(slice(chet, 2, 8), a);
+    }
+    return false;
 }
 
 // The acquisition of fixed assets (310), of rights of use (320) and of inventories (340) is reported only where
-// the credit is on the account that holds them.
-bool credit_admitted(const QString& str_kod, QStringView account) {
+// the credit is on the account that holds them; read by an expense's KOSGU, the rights of use are not held back.
+bool credit_admitted(Reading reading, const QString& str_kod, QStringView account) {
+    if (reading != Reading::kosgu && reading != Reading::kosgu_group && reading != Reading::expense_kosgu) return true;
     const int code = str_kod.trimmed().toInt();
     const QString held = slice(account, 2, 3);
-    if (code == 310 || code == 320) return held == u"106";
+    if (code == 310 || (code == 320 && reading != Reading::expense_kosgu)) return held == u"106";
     if (code == 340) return held == u"105" || held == u"106";
     return true;
 }
 
-// The cost of the work and services sold, set against their income. It was gathered under the KOSGU of its expenses;
-// the goods and their mark-up (10527, 10537, 10538) were not, and lower the income they were sold for.
-const QStringList cost_accounts{"10960", "10961"};
+// The cost of the work, services and goods sold, charged to their income, which a line with an analytic code reads
+// with the sign turned: it is an expense of the period, not a loss of income.
+const QStringList cost_accounts{"10960", "10961", "10527", "10537", "10538"};
 
-bool is_cost_against_income(ConstRow posting) {
-    return posting[nd].contains(u"4011013") && cost_accounts.contains(middle(posting[nk]));
+bool is_cost_against_income(ConstRow result) {
+    return result[nd].contains(income_of_sales) && cost_accounts.contains(middle(result[nk]));
 }
 
 class b_721 : public creport, public ExchangeHooks {
@@ -218,32 +274,56 @@ Postings b_721::taken_postings(const Postings& all) {
     return Postings(postings);
 }
 
-// The scheme's lines with what the postings bring them. A debit match takes `dd`, a credit one `kk`; the kind of
-// support of the debit chooses the column, on either side; a line with an analytic code takes only that KOSGU.
+// The scheme's lines with what the postings bring them. Each line reads each side of a posting in every way that its
+// fields allow, never against the closing of the year; a debit match takes `dd`, a credit one `kk`, and the kind of
+// support of the debit chooses the columns on either side. A line's condition is tested on what a pair of accounts
+// and an income code brings it, and the cost charged to income comes with its sign turned.
 Table b_721::lines_from(const Table& postings) const {
-    const Table lines = scheme().filter(is_detail);
-    SchemeRules rules = scheme_rules(lines, u"templ721"_s);
-    // The income keeps what was earned, and the cost of what was sold is an expense by the KOSGU that it was gathered
-    // under: each line of expenses also reads the credit of the cost accounts.
-    const std::size_t read_from_scheme = rules.rules.rules.size();
-    for (ConstRow line : lines) {
-        if (!line[col::chet].contains(u"40120")) continue;
-        for (const QString& cost : cost_accounts) {
-            rules.rules.rules.push_back({u"к"_s, u'0' + cost + u"000"_s, 1, {}, line.index()});
+    SchemeRules rules{u"templ721"_s, scheme(), {u"chet"_s}, scheme_col::usl};
+    std::vector<Reading> readings;
+    for (ConstRow line : rules.lines) {
+        for (const Reading reading : all_readings) {
+            if (!line_reads(line, reading)) continue;
+            for (const PostingSide* side : {&debit_side, &credit_side}) {
+                const int factor = line[side->is_debit() ? scheme_col::dd : scheme_col::kk];
+                rules.rules.rules.push_back({side->dk.toString(), {}, factor, {}, line.index()});
+                readings.push_back(reading);
+            }
         }
     }
-    const auto reads_cost = [&rules, read_from_scheme](const RuleMatch& match) {
-        return std::size_t(&match.rule - rules.rules.rules.data()) >= read_from_scheme;
+    const auto reading_of = [&](const RuleMatch& match) {
+        return readings[std::size_t(&match.rule - rules.rules.rules.data())];
     };
-    SchemeMatching how{.groups = {{.columns = {c[4], c[5], c[6]}}}, .kind_of_debit = true};
-    how.admits = [&](const RuleMatch& match) {
-        const ConstRow line = rules.line_of(match.rule);
-        if (middle(match.other_account()) == closing_result) return false;
-        if (reads_cost(match) != is_cost_against_income(match.posting)) return false;
-        if (!kosgu_fits(match.account(), line[col::str_kod])) return false;
-        return match.side.is_debit() || credit_admitted(line[col::str_kod], match.account());
+    const SchemeMatching how{
+        .groups = {{.columns = {c[4], c[5], c[6]}}},
+        .kind_of_debit = true,
+        // Which account a line reads is its reading's to say.
+        .accounts = [](QStringView, QStringView) { return true; },
+        .admits =
+            [&](const RuleMatch& match) {
+                if (middle(match.other_account()) == closing_result) return false;
+                const ConstRow line = rules.line_of(match.rule);
+                const Reading reading = reading_of(match);
+                return reads(line, reading, match) &&
+                       (match.side.is_debit() || credit_admitted(reading, line[col::str_kod], match.account()));
+            },
+        // The income code of a credit, and of a debit only where the line lists synthetic accounts.
+        .describe =
+            [&](Row row, const RuleMatch& match) {
+                if (match.side.is_debit()) {
+                    row.set(rasdd1, reading_of(match) == Reading::listed_synthetic ? match.posting[rasdd] : QString());
+                }
+            },
+        .key = {nd, nk, rasdd1},
     };
-    return match_scheme(context(), postings, rules, how);
+    Table found = match_scheme(context(), postings, rules, how);
+    const Lookup codes(rules.lines, {col::str_num});
+    for (Row result : found) {
+        const auto line = codes.find({result[col::str_num]});
+        if (!line || is_blank((*line)[col::str_kod]) || !is_cost_against_income(result)) continue;
+        for (const AmountColumn& column : {c[4], c[5], c[6]}) result[column] = -result[column];
+    }
+    return found;
 }
 
 Calculation b_721::from_postings() {
