@@ -184,6 +184,29 @@ TEST_F(Export, LinesLeaveWithTheirPrintedCodes) {
                 UnorderedElementsAre("2000000|200|7.77", "2000001||7.77", "4500000|450|-6.77"));
 }
 
+// In the budgets' reports on transfers a line's number is only its place, which differs from one organisation to the
+// next: two organisations' receipts under one code and income code leave their consolidated INN as one line,
+// 100 + 50, and so do their totals, wherever each report has them.
+TEST_F(Export, TransferLinesOfOneConsolidatedInnAreSummedByTheirCodesWhateverTheirPlaces) {
+    context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::municipal_district);
+    context.settings.qmembud.kodb_bud = "9800";
+    context.rebuild_forms();
+    const TextColumn kod_dop{u"kod_dop"};
+    const AmountColumn sum1{u"sum1"};
+    const std::string meals = "01.02.53.040|90120225304050000150", roads = "01.04.98.201|90120229999050000150";
+    put(u"m_mbt", {col::org_id, col::month_n, col::str_num, col::calc_mark, kod_dop, col::kod, sum1},
+        {"1|3|1|T|01.02.53.040||100", "1|3|2|F|" + meals + "|100", "1|3|3|T|ВСЕГО||100", "2|3|1|T|01.02.53.040||50",
+         "2|3|2|F|" + meals + "|50", "2|3|3|T|01.04.98.201||7", "2|3|4|F|" + roads + "|7", "2|3|5|T|ВСЕГО||57"});
+    ExportRun run(context, {.org_id = school, .month = march, .mode = ExportMode::by_consolidated_inn});
+    tick(run, u"0503mbt");
+    run.prepare();
+    ASSERT_TRUE(run.prepared());
+    EXPECT_THAT(
+        lines_of(run.prepared()->shipment.tables.at("fmbt"), {col::inn, kod_dop, col::kod, sum1}),
+        UnorderedElementsAre("9801777777|01.02.53.040||150", "9801777777|" + meals + "|150",
+                             "9801777777|01.04.98.201||7", "9801777777|" + roads + "|7", "9801777777|ВСЕГО||157"));
+}
+
 // The receiver sees the stamps of the month of every organisation that was sent, whoever sends now. The club was
 // packed but never controlled in the year folder: its control stamps went into the copy that travelled.
 TEST_F(Export, StatusCarriesEveryOrganisationAlreadySent) {

@@ -45,7 +45,9 @@ Table labelled(const Table& saved, const std::vector<ExportLabel>& labels, const
 }
 
 Columns line_key(const FormDescription& form) {
-    Columns line = form.uni_key.size() > 1 ? Columns{col::str_num} + form.uni_key : form.candkey + form.uni_key;
+    Columns line = !form.merged_by.empty()   ? form.merged_by
+                   : form.uni_key.size() > 1 ? Columns{col::str_num} + form.uni_key
+                                             : form.candkey + form.uni_key;
     std::erase(line, col::org_id);
     return Columns{col::inn, col::plat_mark} + line;
 }

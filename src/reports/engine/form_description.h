@@ -82,7 +82,10 @@ struct FormDescription {
 
     Columns uni_key = {};                           // one line across organisations and months
     Columns candkey = {col::org_id, col::str_num};  // the order of the rows
-    Columns vkl_maska = {};                         // the columns that a row's `maska` can block
+    // The lines that an export sums where organisations leave under one INN; none: those of one line number and
+    // `uni_key`. A form whose line number is only a row's place names its codes here.
+    Columns merged_by = {};
+    Columns vkl_maska = {};  // the columns that a row's `maska` can block
     // Lines whose amounts count people, not money: the thousands of roubles leave them as they are.
     RowTest counted_lines = {};
     bool dynamic999 = true;    // a line numbered with nines is a control line

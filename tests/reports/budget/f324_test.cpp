@@ -299,6 +299,21 @@ TEST_F(Form324, CodesChosenForAnEmptySpendingAreItsLines) {
                             std::to_string(school) + "|901|0702|02202R3040|000"));
 }
 
+// The options of the whole scheme are in every line: without part 1's line, part 2 reads them from the first line
+// there is, and keeps the kind of expense of a code chosen.
+TEST_F(Form324, WithoutPartOnesSchemeLineTheOptionsOfTheWholeSchemeStillHold) {
+    set_scheme_options(u"templ324", "voc_vid");
+    folder().transact([](Transaction& change) { change.erase(u"templ324", {.where = equals(col::rasdel, 1)}); });
+    const auto report = open("0503324_2");
+    dialogs.will_pick(
+        table_of({text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10), text_field(col::vid, 3)},
+                 {"901|0702|02202R3040|244"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes();
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::rasd, col::vid}), ElementsAre("901|0702|244"));
+}
+
 // With lines of the month saved, "Создать отчет" on an emptied part makes nothing and asks nothing.
 TEST_F(Form324, ANewReportIsNotMadeOverASavedOne) {
     store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|100|0|0|0"}, march - 1);

@@ -88,6 +88,7 @@ FormDescription f_mbt::describe() const {
             },
         .uni_key = line_key(),
         .candkey = Columns{col::org_id, col::str_num},
+        .merged_by = line_key(),
         .vkl_maska = amounts,
         .dynamic999 = false,
         .members = {.consolidator = context().OrgType() == OrganisationType::budgets

@@ -15,6 +15,11 @@ bool section_option(const Table& scheme, int section, const FlagColumn& option) 
     return scheme.first(option, equals(col::rasdel, section)).value_or(false);
 }
 
+bool scheme_option(const Table& scheme, const FlagColumn& option) {
+    if (!scheme.has(option)) return false;
+    return scheme.first(option).value_or(false);
+}
+
 QString totalled_administrator(const QString& code, bool voc_adm, bool voc_adm1, const QString& kppp) {
     if (!voc_adm && !code.isEmpty()) return u"000"_s + code.mid(3);
     if (voc_adm1 && !kppp.isEmpty()) return kppp.rightJustified(3, u'0') + code.mid(3);
@@ -46,7 +51,7 @@ bool TransferPart::holds_saved_lines(const RowTest& counts) const {
 }
 
 bool TransferPart::starts_from_earlier(const RowTest& counts, const Columns& key, const Columns& cleared) {
-    const bool carries_sums = section_option(scheme(), movement, voc_sum);
+    const bool carries_sums = scheme_option(scheme(), voc_sum);
     const QString with_sums = carries_sums ? u" с переносом сумм "_s : QString();
     struct Source {
         int month;

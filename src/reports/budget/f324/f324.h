@@ -27,6 +27,9 @@ inline const QString chapter_total = QStringLiteral("- по коду главы 
 QString grand_total_name(const Table& scheme, int section);
 // A scheme option as the first line of a section has it.
 bool section_option(const Table& scheme, int section, const FlagColumn& option);
+// An option of the whole scheme, which the editor writes into every line: as the first line has it, of whichever
+// section that is.
+bool scheme_option(const Table& scheme, const FlagColumn& option);
 
 // How totals give a code its administrator: "000" without `voc_adm`, else the chief administrator's code, padded
 // to three digits, with `voc_adm1`. An empty code stays empty unless `voc_adm1` makes it the chief administrator's.

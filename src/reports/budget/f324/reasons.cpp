@@ -82,7 +82,7 @@ FormDescription f_3243::describe() const {
 }
 
 Table f_3243::itog_click(Table rows, const Totals&) {
-    const bool shortens = section_option(scheme(), movement, voc_null);
+    const bool shortens = scheme_option(scheme(), voc_null);
     if (shortens) {
         for (Row row : rows) row[col::cst] = without_programme(row[col::cst], false);
     }
@@ -117,7 +117,7 @@ Calculation f_3243::from_postings() {
         row.assign(article.front(), {col::ved, col::cst, col::k_name});
         row[balance] = article.sum(at_end);
     }
-    const bool shortens = section_option(scheme(), movement, voc_null);
+    const bool shortens = scheme_option(scheme(), voc_null);
     const KeyOf same_article = [shortens](ConstRow row) {
         const QString article = shortens ? without_programme(row[col::cst], false) : row[col::cst];
         return Key{row[col::ved].trimmed(), article.trimmed()};

@@ -51,7 +51,7 @@ private:
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     CodePicker picker(const ColumnName& column) const;
 
-    bool keeps_kind() const { return section_option(scheme(), movement, voc_vid); }
+    bool keeps_kind() const { return scheme_option(scheme(), voc_vid); }
     void mark_unlike_movement(Table& lines) const;
     void mark_unpaired(Table& lines);
 };
@@ -93,7 +93,7 @@ FormDescription f_3242::describe() const {
 Table f_3242::itog_click(Table rows, const Totals& totals) {
     const bool voc_adm = section_option(scheme(), spending, scheme_col::voc_adm);
     const bool replaces = section_option(scheme(), spending, voc_adm1);
-    const bool shortens = section_option(scheme(), movement, voc_null);
+    const bool shortens = scheme_option(scheme(), voc_null);
     const Lookup articles(folder().read(u"statya"), trimmed(col::cst));
 
     Table details = rows.filter(is_detail);
