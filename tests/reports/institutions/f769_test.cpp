@@ -10,6 +10,7 @@
 #include "dictionaries/editor.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/consolidation.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 #include "support/folders.h"
@@ -631,6 +632,34 @@ TEST_F(Form769Overdue, ThePrintShowsTheMonthsWithTheirPoint) {
     const Table printed = report->print_proc(report->rows()).tables.at(0);
     EXPECT_THAT(lines_of(printed, {col::c[2], arose, due, party_inn}),
                 ElementsAre("150||12.2025|7701000002", "200|03.2025|06.2025|7701000001"));
+}
+
+// For Keysystems the budget's own form carries the debts of its institutions, each kind of support apart: not those of
+// the other side, of a total line, of an organisation left out of the consolidation or of the budget itself.
+TEST_F(Form769Overdue, TheBudgetsOwnFormSendsKeysystemsTheDebtsOfItsInstitutions) {
+    consolidate_as_budget();
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа", "2|7700000002|ПДД|Библиотека", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0"});
+    put(u"klas169", {col::kod, col::k_name, ColumnName(u"k_name1")}, {"01|Нарушение сроков|Срок"});
+    const Columns typed{dk,    rasdeln, rasdell,   col::kod,   kodbk,  col::c[2],
+                        arose, due,     party_inn, party_name, reason, col::calc_mark};
+    const std::string debt = "д|2|2|020626000|" + expenses + "|";
+    store(u"g2_769", school, typed,
+          {debt + "60|032025|062025|770100000112|Подрядчик|01|F", debt + "40|032025|062025|770100000112|Подрядчик|01|F",
+           "к|2|2|030226000|" + expenses + "|70|032025|062025|7701000001|Поставщик|01|F", "д|2|4|Всего||100||||||T"});
+    store(u"g2_769", library, typed, {debt + "30|032025|062025|770100000112|Подрядчик|01|F"});
+    store(u"g2_769", 3, typed, {debt + "500|032025|062025|770100000112|Подрядчик|01|F"});
+    store(u"g2_769", chief, typed, {debt + "999|042025|072025|7702000002|Другой|01|F"});
+    const auto report = open("0503769.2_д", chief);
+    Table exported = export_table(*report);
+    exported.add_columns({text_field(col::plat_mark, 30), text_field(ColumnName(u"org_name"), 60)});
+    exported.fill(col::plat_mark, u"БД"_s);
+    exported.fill(ColumnName(u"org_name"), u"Свод"_s);
+    KeysystemsExport run;
+    EXPECT_THAT(
+        lines_of(keysystems_layout(*report, exported, run),
+                 {col::inn, ColumnName(u"org_name"), col::plat_mark, dk, col::kod, col::c[2], party_inn, explanation}),
+        ElementsAre("901|Свод|БД|д|020626000|100|7701000001|Срок", "901|Свод|ПДД|д|020626000|30|7701000001|Срок"));
 }
 
 TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
 #include "calc/budget_codes.h"
@@ -75,6 +76,7 @@ private:
     bool is_members_account(QStringView kod) const;
     void shape_codes(Table& rows) const;
     CodePicker picker(const ColumnName& column) const;
+    Table institutions_debts(const Table& own) const;
 };
 
 const ReportClass<b_7692> registered("b_7692");
@@ -451,10 +453,17 @@ Printout b_7692::print_proc(const Table& shown) const {
             .tables = {obligation_lines::with_printed_dates(rows, {arose, due})}};
 }
 
-// Keysystems: the administrators as its settings say, only the debts, the INN of ten characters and the reason in
-// its own words.
+// Keysystems: the budget's own form with the debts of its institutions, the administrators as its settings say, only
+// the debts, the INN of ten characters and the reason in its own words.
 KeysystemsSteps b_7692::keysystems_steps() {
     return unless_empty({
+        {"the budget's own form of all its institutions",
+         {},
+         [this](Table rows, KeysystemsExport&) {
+             const bool budgets_own =
+                 context().consolidates_budgets() && organisation().inn.trimmed() == context().KodB();
+             return budgets_own ? institutions_debts(rows) : rows;
+         }},
         {"administrators",
          {},
          [this](Table rows, KeysystemsExport& run) {
@@ -467,6 +476,34 @@ KeysystemsSteps b_7692::keysystems_steps() {
          }},
         debtors_and_reasons(*this, true),
     });
+}
+
+// The debts of the side that the institutions of the budget saved, each kind of their support apart, under the
+// budget's own form: its month, INN and name stay those of the form exported.
+Table b_7692::institutions_debts(const Table& own) const {
+    const Organisations directory(folder());
+    const QString budget = context().KodB();
+    Table saved = folder().read(form().param_str, {.month = month()});
+    if (!saved.has(col::plat_mark)) saved.add_column(text_field(col::plat_mark, 30));
+    saved.erase_if([&](ConstRow row) {
+        const Organisation* member = directory.find(int(row[col::org_id]));
+        return !member || !member->in_consolidation() || member->inn.trimmed() == budget || !is_detail(row) ||
+               row[rasdeln] != 2 || row[dk] != side();
+    });
+    for (Row row : saved) row[col::plat_mark] = directory.find(int(row[col::org_id]))->plat_mark.trimmed();
+    saved = saved.sum_by({col::plat_mark, rasdeln, col::rasdel, dk, rasdell, col::kod, kodbk, arose, due, party_inn,
+                          party_name, reason, explanation},
+                         {amount});
+    Table rows = own.structure();
+    const ConstRow form_row = own.front();
+    for (ConstRow sum : saved) {
+        const Row row = rows.append(sum);
+        for (const ColumnName& column :
+             {ColumnName(col::month_n), ColumnName(col::inn), ColumnName(u"org_name"), ColumnName(u"mdk")}) {
+            if (rows.has(column)) row.set(column, form_row.value(column));
+        }
+    }
+    return rows;
 }
 
 // The tax service's tables: a person's INN apart from an organisation's, and dates with their point.
