@@ -266,7 +266,12 @@ void exp_form::show_settings_page() {
     if (run_.target() == ExportTarget::tax_service) page = tax_settings_;
     if (shows_keysystems_settings()) {
         const bool with_switches = run_.target() == ExportTarget::keysystems;
-        keysystems_->show_for(run_.organisations().owner.inn, run_.period(), run_.forms(), with_switches);
+        // The files of a consolidated INN are sent under it, and so it is what the settings are for.
+        const ExportedOrganisations& exported = run_.organisations();
+        const QString inn = exported.mode == ExportMode::by_consolidated_inn && !exported.key.isEmpty()
+                                ? exported.key
+                                : exported.owner.inn;
+        keysystems_->show_for(inn, run_.period(), run_.forms(), with_switches);
         // What the user sees offered is what the files are to carry.
         if (pages_->currentIndex() == settings_page) keysystems_->keep();
         page = keysystems_;

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "app/organisations.h"
 #include "base/code_page.h"
 #include "calc/totals/link_totals.h"
 #include "exchange/export/tax_file_settings.h"
@@ -296,6 +297,23 @@ TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
         EXPECT_EQ(KeysystemsSettings::load(t.context).form_fk_rdt, typed);
         EXPECT_EQ(date->palette().color(QPalette::Base), typed.isEmpty() ? QColor(255, 111, 111) : QColor(Qt::white));
     }
+}
+
+// Sent by consolidated INN, the files go under that INN, and the settings are for it.
+TEST(ExportWindow, KeysystemsSettingsOfAConsolidatedInnAreForThatInn) {
+    DemoContext t;
+    const Organisations directory(t.folder());
+    const QString level = directory.find(demo::school.id)->innsv;
+    ASSERT_FALSE(level.isEmpty());
+    exp_form window(t.context, {.org_id = demo::school.id, .month = 12, .filter_text = level});
+    show_window(window);
+    press(window, "TXT Кейсистемс");
+    for (QRadioButton* mode : window.findChildren<QRadioButton*>()) {
+        if (mode->text() == u"по сводным ИНН") mode->click();
+    }
+    window.pages().setCurrentIndex(1);
+    const auto labels = window.pages().currentWidget()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::ranges::count(labels, "Экспорт ГОДОВОЙ ОТЧЕТНОСТИ по ИНН " + level, &QLabel::text));
 }
 
 // «Периодичность» takes only 3, 4 and 5: any other code, the empty one too, is refused each time the field is left,
