@@ -93,6 +93,8 @@ f_173::Balances b_773::balances() const {
     const bool separated = keeper && folder().has(u"k_830") &&
                            !folder().read(u"k_830", {.organisations = {{keeper->id}}, .month = month()}).empty();
     found.tables = {separated ? u"k_830"_s : u"k_730"_s};
+    // Reporting for 2018, last December's line 6250 is taken with its sign reversed.
+    if (context().year() == 2018) found.reversed_last_year = 6250;
     return found;
 }
 
