@@ -33,6 +33,23 @@ TEST(InstitutionBalanceChanges, TakeTheColumnOfTheKindAndTheSeparatingBalanceWhe
     EXPECT_THAT(calculated(demo, state_task), ElementsAre("10|0|555|555", "20|0|0|0", "30|0|555|555"));
 }
 
+// The grid shows a line by its printed code, as the balance does, and keeps its number out of sight.
+TEST(InstitutionBalanceChanges, TheGridShowsEachLineByItsPrintedCode) {
+    DemoContext demo(demo::Role::culture_house);
+    demo.put(u"k_730", {col::org_id, col::month_n, col::str_num, c[4]}, {"9|12|10|100"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {demo::culture_house.id, 12});
+    report->load();
+    report->calculate();
+    std::vector<std::string> keys;
+    for (const ReportColumn& column : report->description().columns) {
+        if (column.is_shown && !column.is_amount) keys.push_back(column.field.name().toStdString());
+    }
+    EXPECT_THAT(keys, ElementsAre("bal_name", "chet", "str_kod"));
+    EXPECT_THAT(
+        lines_of(report->rows().filter([](ConstRow row) { return row[col::str_num] <= 30; }), {col::str_kod, c[2]}),
+        ElementsAre("010|100", "020|0", "030|100"));
+}
+
 // "Расчет" gives every line what the balances say: a reason typed before is gone, and the change is again to be
 // explained.
 TEST(InstitutionBalanceChanges, ACalculationTakesTheLinesAfreshWithoutTheReasonsTypedBefore) {
