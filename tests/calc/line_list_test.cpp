@@ -1,4 +1,7 @@
 #include "calc/line_list.h"
+#include "calc/columns.h"
+#include "delivery/starter_tables.h"
+#include "support/tables.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,38 @@ TEST(LineList, GivesTheSignOnEachLineItNames) {
                                                         {330, 1}, {12, std::nullopt}};
     for (const auto& [line, sign] : lines) EXPECT_EQ(debit.sign_on(line), sign) << line;
     EXPECT_TRUE(LineList::parse("").empty());
+}
+
+// Column 1 of the changes of the balance currency sums last year's balance lines that the scheme lists, and a list
+// subtracts only the line after its first minus; the consolidated form of the same scheme must read it alike. Line
+// 430 is "Иные расчеты" without the settlements with the financial body (432, 435), and 570 takes them in, less 281.
+TEST(LineList, LastYearsLinesOfTheChangesOfTheBalanceCurrencyAreReadAsMeant) {
+    const auto sorted = [](std::vector<int> lines) {
+        std::ranges::sort(lines);
+        return lines;
+    };
+    const Table changes = starter_table(u"templ73");
+    for (ConstRow line : changes) {
+        const QString listed = line[TextColumn(u"str_num0")].trimmed();
+        if (listed.size() <= 3) continue;
+        const LineList own = LineList::of_earlier_report(listed), consolidated = LineList::parse(listed);
+        EXPECT_EQ(sorted(own.added), sorted(consolidated.added)) << listed.toStdString();
+        EXPECT_EQ(own.subtracted, consolidated.subtracted) << listed.toStdString();
+    }
+    const Table balance = starter_table(u"templ30");
+    EXPECT_EQ(balance.first(col::calc_mark, equals(col::str_num, 430)), true);
+    std::vector<int> in_430;
+    for (ConstRow row : balance.filter(equals(col::itog[0], 430))) in_430.push_back(row[col::str_num]);
+    ASSERT_EQ(sorted(in_430), (std::vector<int>{431, 432, 433, 434, 435}));
+
+    const auto read = [&](int number) {
+        return LineList::of_earlier_report(
+            changes.first(TextColumn(u"str_num0"), equals(col::str_num, number)).value());
+    };
+    EXPECT_EQ(sorted(read(430).added), (std::vector<int>{431, 433, 434}));  // 430 - 432 - 435
+    EXPECT_TRUE(read(430).subtracted.empty());
+    EXPECT_EQ(sorted(read(570).added), (std::vector<int>{432, 435, 570}));
+    EXPECT_EQ(read(570).subtracted, std::vector<int>{281});
 }
 
 }  // namespace

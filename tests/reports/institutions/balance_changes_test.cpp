@@ -3,6 +3,7 @@
 #include "calc/columns.h"
 #include "reports/engine/registry.h"
 #include "reports/support/reports_test.h"
+#include "storage/paths.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -30,6 +31,23 @@ TEST(InstitutionBalanceChanges, TakeTheColumnOfTheKindAndTheSeparatingBalanceWhe
 
     demo.put(u"k_830", {col::org_id, col::month_n, col::str_num, c[4]}, {"9|12|10|555"});
     EXPECT_THAT(calculated(demo, state_task), ElementsAre("10|0|555|555", "20|0|0|0", "30|0|555|555"));
+}
+
+// The grid shows a line by its printed code, as the balance does, and keeps its number out of sight.
+TEST(InstitutionBalanceChanges, TheGridShowsEachLineByItsPrintedCode) {
+    DemoContext demo(demo::Role::culture_house);
+    demo.put(u"k_730", {col::org_id, col::month_n, col::str_num, c[4]}, {"9|12|10|100"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {demo::culture_house.id, 12});
+    report->load();
+    report->calculate();
+    std::vector<std::string> keys;
+    for (const ReportColumn& column : report->description().columns) {
+        if (column.is_shown && !column.is_amount) keys.push_back(column.field.name().toStdString());
+    }
+    EXPECT_THAT(keys, ElementsAre("bal_name", "chet", "str_kod"));
+    EXPECT_THAT(
+        lines_of(report->rows().filter([](ConstRow row) { return row[col::str_num] <= 30; }), {col::str_kod, c[2]}),
+        ElementsAre("010|100", "020|0", "030|100"));
 }
 
 // "Расчет" gives every line what the balances say: a reason typed before is gone, and the change is again to be
@@ -126,6 +144,40 @@ TEST(InstitutionBalanceChanges, OnlyALineOfTotalsTakesTheSumsOfItsLines) {
     auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {demo::culture_house.id, 12});
     report->load();
     EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[4]}), ElementsAre("10|1", "20|2", "30|7", "50|3"));
+}
+
+// Column 1 is last December's balance in last year's folder, read under the institution's row of the state task there:
+// the lines that the scheme lists by four digits, less the one after the first minus. Reporting for 2018, last
+// year's line 6250 counts with its sign reversed.
+TEST(InstitutionBalanceChanges, LastDecembersLinesMakeColumnOne) {
+    DemoContext demo(demo::Role::culture_house);
+    const int state_task = demo::culture_house.id;
+    demo.put(u"templ773", {col::str_num, col::str_kod, col::rasdel, col::maska, col::bal_name, TextColumn(u"str_num0")},
+             {"10|010|1|9999999|Основные средства|01000200-0150", "20|020|1|9999999|Резервы|6250"});
+    demo.put(u"k_730", {col::org_id, col::month_n, col::str_num, c[4]}, {});
+
+    const QString path = make_folder(year_folder_in(demo.files.path(), ZELMINA_YEAR - 1));
+    demo.context.settings.qmembase.puthpg_bas = path;
+    YearFolder then(path, {.durable = false});
+    const Table december =
+        rows_of(demo.folder().structure(u"k_730"), {col::org_id, col::month_n, col::str_num, c[8]},
+                {std::to_string(state_task) + "|12|100|1000", std::to_string(state_task) + "|12|150|300",
+                 std::to_string(state_task) + "|12|200|20", std::to_string(state_task) + "|12|6250|5",
+                 std::to_string(state_task) + "|11|100|9"});
+    then.transact([&](Transaction& change) {
+        change.create(u"k_730", december);
+        change.create(u"org", demo.folder().read(u"org"));
+    });
+    const auto column_1 = [&] {
+        auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {state_task, 12});
+        report->load();
+        report->calculate();
+        return lines_of(report->rows(), {col::str_num, c[1]});
+    };
+    EXPECT_THAT(column_1(), ElementsAre("10|720", "20|5"));  // 1000 + 20 - 300
+
+    demo.context.settings.qmembase.god_bas = 2018;
+    EXPECT_THAT(column_1(), ElementsAre("10|720", "20|-5"));
 }
 
 // A founder that does not sum its institutions' forms shows the change of its own balances, and of its institutions'

@@ -148,7 +148,9 @@ Table f_173::balance_lines() const {
             const std::optional<Table> rows = rows_in_folder(*then, table, balance_keeper, 12);
             if (!rows) break;
             for (ConstRow row : *rows) {
-                (is_working_line(row) ? last_years_working : last_year)[row[col::str_num]] += row[closing];
+                const int number = row[col::str_num];
+                const Decimal amount = number == balance.reversed_last_year ? -row[closing] : row[closing];
+                (is_working_line(row) ? last_years_working : last_year)[number] += amount;
             }
         }
     }

@@ -34,6 +34,8 @@ protected:
         AmountColumn opening, closing;
         QString plat_mark;
         int code_width = 3;
+        // A line of last December's balance that counts with its sign reversed, where its meaning changed in the year.
+        std::optional<int> reversed_last_year;
     };
     virtual Balances balances() const;
     // The digit of the kind of support of a row's organisation.

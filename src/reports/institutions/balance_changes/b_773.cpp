@@ -59,10 +59,15 @@ Table b_773::import_rows(Table rows, const ImportOptions& options) {
 
 FormDescription b_773::describe() const {
     FormDescription form = f_173::describe();
-    // The institution's form does not number the column of accounts.
+    // The institution's form does not number the column of accounts, and shows each line by its printed code, "010",
+    // as its balance does; the line's number stays in the exchange.
     for (ReportColumn& column : form.columns) {
         if (column.field == col::chet) column.caption = u"Код счета"_s;
+        if (column.field == col::str_num) column = std::move(column).shown(false);
     }
+    const auto accounts = std::ranges::find(form.columns, ColumnName(col::chet), &ReportColumn::field);
+    form.columns.insert(std::next(accounts),
+                        key_column(col::str_kod, u"2.Код строки", 50).from_scheme().not_exchanged());
     form.prints.front().templ_name = "f_773";
     form.prints.front().title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА УЧРЕЖДЕНИЯ";
     form.prints.front().header = PrintTemplate::Header::institution;
@@ -93,6 +98,8 @@ f_173::Balances b_773::balances() const {
     const bool separated = keeper && folder().has(u"k_830") &&
                            !folder().read(u"k_830", {.organisations = {{keeper->id}}, .month = month()}).empty();
     found.tables = {separated ? u"k_830"_s : u"k_730"_s};
+    // Reporting for 2018, last December's line 6250 is taken with its sign reversed.
+    if (context().year() == 2018) found.reversed_last_year = 6250;
     return found;
 }
 

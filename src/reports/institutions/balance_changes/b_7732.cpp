@@ -92,7 +92,7 @@ FormDescription b_7732::describe() const {
         return column.field == element || column.field == reason_code || column.field == reason;
     });
     form.columns.push_back(
-        plain_column(reason, u"5.Причина изменений (код // пояснения)", 160)
+        plain_column(reason, u"5.Причина изменений (код // пояснения)", 400)  // wide enough to read
             .picker({.offer = [](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
                          if (!current || !replaces || (*current)[col::calc_mark]) return std::nullopt;
                          return PickOffer{.request = {.form_voc = "FKlas_173", .replaced_code = (*current)[reason]},
