@@ -144,6 +144,11 @@ AccountRules account_rules(const Table& ndnk, QStringView suffix) {
     return found;
 }
 
+Table whole_account_rules(const Table& ndnk, QStringView suffix) {
+    const IntColumn value(u'f' + suffix.toString());
+    return ndnk.filter([&](ConstRow row) { return row[bch].trimmed().size() == 9 && row.get(value).value_or(0) != 0; });
+}
+
 bool AccountRules::mention(const ColumnName& column) const {
     return std::ranges::any_of(
         rules, [&](const AccountRule& rule) { return rule.condition.contains(column.view(), Qt::CaseInsensitive); });

@@ -44,6 +44,9 @@ struct AccountRules {
 
 // The rows of `ndnk` that feed one section of a form, in the table's order.
 AccountRules account_rules(const Table& ndnk, QStringView suffix);
+// Those of the rows that name a whole account of nine characters, as the rows themselves: the lists of accounts that a
+// form lays out take their names too.
+Table whole_account_rules(const Table& ndnk, QStringView suffix);
 
 // A side of a posting, and a rule that it fits.
 struct RuleMatch {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/codes.h"
+#include "calc/postings/rule_matcher.h"
 #include "control/checks/each_check.h"
 
 namespace zelmina::checks {
@@ -37,10 +38,8 @@ bool report_execution(ControlRun& run, const Tally& sides, const ExecutionPart& 
 
 // The endings of the source codes that carry obligations, by the accounts that feed 0503128.
 CodeSet endings_with_obligations(ControlRun& run) {
-    static constexpr TextColumn bch{u"bch"};
-    const Table rules = run.tables.whole(u"ndnk").filter(
-        [](ConstRow rule) { return rule[bch].trimmed().size() == 9 && !rule.value(ColumnName(u"f1283")).is_empty(); });
-    return codes_of(rules, [](ConstRow rule) { return rule[bch].right(3); });
+    return codes_of(whole_account_rules(run.tables.whole(u"ndnk"), u"1283"),
+                    [](ConstRow rule) { return rule[post::bch].trimmed().right(3); });
 }
 
 QString expense_code_175(ConstRow row) {

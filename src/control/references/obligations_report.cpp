@@ -7,6 +7,7 @@
 #include "app/organisation_types.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "calc/postings/rule_matcher.h"
 #include "table/field.h"
 
 namespace zelmina {
@@ -14,7 +15,6 @@ namespace {
 
 using namespace reference_col;
 
-constexpr IntColumn f1283{u"f1283"};  // of an account rule: the column of 0503128's sources it feeds
 constexpr int execution_result = 4500000, total_expenses = 2000000;
 
 // An expense code as both forms are keyed by: its five parts, without separators.
@@ -40,10 +40,8 @@ QSet<QString> source_endings(const YearFolder& folder) {
     const Table rules = read_if_present(folder, u"ndnk");
     if (rules.empty()) throw Error(u"Справочник ndnk (правила счетов) пуст: источники ф.0503128 не сравнить."_s);
     QSet<QString> endings;
-    for (ConstRow rule : rules) {
-        const QString account = rule[TextColumn(u"bch")].trimmed();
-        if (account.size() != 9 || rule.get(f1283).value_or(0) == 0) continue;
-        const QString ending = account.right(3);
+    for (ConstRow rule : whole_account_rules(rules, u"1283")) {
+        const QString ending = rule[post::bch].trimmed().right(3);
         endings.insert(ending == u"710" ? u"810"_s : ending);
     }
     return endings;

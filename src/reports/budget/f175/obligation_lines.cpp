@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "calc/budget_codes.h"
 #include "calc/month_year.h"
+#include "calc/postings/rule_matcher.h"
 #include "calc/reporting_threshold.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
@@ -29,9 +30,8 @@ Table new_report_rows(const YearFolder& folder, const Table& structure, int org_
                       {col::chet, expense_stem + code.left(3)}});
     }
     QSet<QString> endings;
-    for (ConstRow rule : folder.read(u"ndnk")) {
-        const QString account = rule[TextColumn(u"bch")].trimmed();
-        if (account.size() == 9 && rule.get(IntColumn(u"f1283")).value_or(0) != 0) endings.insert(account.right(3));
+    for (ConstRow rule : whole_account_rules(folder.read(u"ndnk"), u"1283")) {
+        endings.insert(rule[post::bch].trimmed().right(3));
     }
     QStringList sorted(endings.begin(), endings.end());
     sorted.sort();
@@ -76,10 +76,8 @@ Table accounts_of_part(const YearFolder& folder, int part, const QString& accoun
             accounts.append({{col::chet, stem + code.left(3)}, {name, kosgu[col::eco_name]}});
         }
     } else {
-        for (ConstRow rule : folder.read(u"ndnk")) {
-            const QString bch = rule[TextColumn(u"bch")].trimmed();
-            if (bch.size() != 9 || rule.get(IntColumn(u"f1283")).value_or(0) == 0) continue;
-            accounts.append({{col::chet, stem + bch.right(3)}, {name, rule[TextColumn(u"im")]}});
+        for (ConstRow rule : whole_account_rules(folder.read(u"ndnk"), u"1283")) {
+            accounts.append({{col::chet, stem + rule[post::bch].trimmed().right(3)}, {name, rule[TextColumn(u"im")]}});
         }
     }
     if (other_years) {
