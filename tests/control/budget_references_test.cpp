@@ -81,6 +81,9 @@ TEST(ExecutionReports, EveryOrganisationsCodesMeetTheBudgetsWithoutKosguAndAsThe
         (Lines{"1|Всего доходов|1500|1500|0|800|800.01|-0.01", "1|00010102010010000110|1500|1500|0|800|800.01|-0.01",
                "2|000|120|130|-10|70|70|0", "3|00001020000050000710|100|100|0|100|99.99|0.01"}));
     EXPECT_THAT(lines_of(execution_reports_compared(without.context, 5)), testing::IsEmpty());
+    // The codes that a total line reaches are totals, which the sum of a column in the grid leaves out.
+    EXPECT_EQ(lines_of(execution_reports_compared(without.context, 3), {col::kod, col::calc_mark}),
+              (Lines{"Всего доходов|T", "00010102010010000110|F", "000|T", "00001020000050000710|F"}));
 }
 
 TEST(ObligationsReport, TheFinancialBodyComparesItsBudgetsReportAndEveryoneElse0503127) {
@@ -142,6 +145,9 @@ TEST(ObligationsReport, LinesAndTotalsAreComparedAndSourcesByTheirAbsoluteAmount
                          "2|Всего расходов|110|110|0|100|100|0|60|60.01|-0.01",
                          "3|90101030100050000710|0|2000|-2000|0|0|0|0|2000|-2000"};
     EXPECT_EQ(lines_of(obligations_summary(folder.context, two_organisations(), {}), shown), expected);
+    EXPECT_EQ(lines_of(obligations_summary(folder.context, two_organisations(), {}), {col::kod, col::calc_mark}),
+              (Lines{"901 0104 9900000110 121 211|F", "Всего расходов|T", "90101030100050000710|F"}))
+        << "the total of the expenses is no part of a sum of its column";
     Columns by_organisation = shown;
     by_organisation.insert(by_organisation.begin(), col::org_id);
     EXPECT_EQ(lines_of(obligations_by_organisation(folder.context, two_organisations(), {}), by_organisation),
@@ -211,6 +217,7 @@ TEST(RegionalAppendix, PlansOnTheLinesOrOnTheTotalsAreComparedWhereTheReportHasT
     // Plans on the totals only: the appendix's lines lose theirs, its flagged total of the section counts.
     EXPECT_EQ(lines_of(appendix_summary(RegionalAppendix("0").context, one), shown),
               (Lines{"Всего расходов|110|110|0|100|100|0|55|55.01|-0.01"}));
+    EXPECT_EQ(lines_of(appendix_summary(RegionalAppendix("0").context, one), {col::calc_mark}), Lines{"T"});
     RegionalAppendix on_lines("100");
     on_lines.put(u"pril4",
                  {col::org_id, col::month_n, col::calc_mark, col::rasd, col::cst, col::vid, col::eco_st, col::c[7],
@@ -219,6 +226,7 @@ TEST(RegionalAppendix, PlansOnTheLinesOrOnTheTotalsAreComparedWhereTheReportHasT
     EXPECT_EQ(
         lines_of(appendix_by_organisation(on_lines.context, one), with_pairs({col::org_id, col::kod}, appendix_pairs)),
         (Lines{"1|0104 9900000110 121 211|100|100|0|100|100.01|-0.01|55|55|0"}));
+    EXPECT_EQ(lines_of(appendix_by_organisation(on_lines.context, one), {col::calc_mark}), Lines{"F"});
 }
 
 // Without the appendix of the month there is nothing to compare: the check says so rather than listing every code

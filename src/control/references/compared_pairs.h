@@ -12,7 +12,8 @@ struct ComparedPair {
 };
 
 // The rows summed by `key`, each pair's deviation worked out (first less second), and only the keys where a
-// deviation is not zero. The rows must hold the key and both amounts of each pair; the deviations are added.
+// deviation is not zero. The rows must hold the key and both amounts of each pair; the deviations are added. Where
+// the rows mark their total lines (`calc_mark`), a key that any of them reaches is marked so too.
 Table compared_by(const Table& rows, const Columns& key, std::span<const ComparedPair> pairs);
 
 // Whether any pair of the row differs.

@@ -44,9 +44,9 @@ Table execution_reports_compared(const Context& context, int month) {
     const bool keeps_administrator = option_of(read_if_present(folder, u"templ27"), scheme_col::voc_adm) &&
                                      option_of(read_if_present(folder, u"templ17"), scheme_col::voc_adm);
     constexpr FlagColumn income_total{u"of_total"};  // the incomes' total line, named as such whatever its code
-    Table rows{integer_field(col::rasdel), text_field(col::kod, 20), logical_field(income_total),
-               amount_field(col::plan),    amount_field(plan_117),   amount_field(col::fact),
-               amount_field(fact_117)};
+    Table rows{integer_field(col::rasdel), text_field(col::kod, 20),     logical_field(income_total),
+               amount_field(col::plan),    amount_field(plan_117),       amount_field(col::fact),
+               amount_field(fact_117),     logical_field(col::calc_mark)};
     for (const ReportPart& part : parts) {
         for (const bool of_127 : {true, false}) {
             for (ConstRow row : read_if_present(folder, of_127 ? part.of_127 : part.of_117, {.month = month})) {
@@ -59,7 +59,8 @@ Table execution_reports_compared(const Context& context, int month) {
                              {col::kod, code_of(row, part.number, keeps_administrator)},
                              {income_total, total && part.number == 1},
                              {of_127 ? col::plan : plan_117, plan},
-                             {of_127 ? col::fact : fact_117, row[col::fact]}});
+                             {of_127 ? col::fact : fact_117, row[col::fact]},
+                             {col::calc_mark, total}});
             }
         }
     }
@@ -69,7 +70,8 @@ Table execution_reports_compared(const Context& context, int month) {
         const ReportPart& part = parts[std::size_t(row[col::rasdel] - 1)];
         if (row[income_total] || (part.number != 1 && is_blank(row[col::kod]))) row[col::kod] = part.total_name;
     }
-    return result.select({col::rasdel, col::kod, col::plan, plan_117, cplan, col::fact, fact_117, cfact});
+    return result.select(
+        {col::rasdel, col::kod, col::plan, plan_117, cplan, col::fact, fact_117, cfact, col::calc_mark});
 }
 
 }  // namespace zelmina

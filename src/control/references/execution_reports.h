@@ -20,8 +20,8 @@ inline constexpr std::array execution_pairs{ComparedPair{col::plan, reference_co
                                             ComparedPair{col::fact, reference_col::fact_117, reference_col::cfact}};
 
 // The codes of a month whose plan or execution differ, ordered by part (1 incomes, 2 expenses, 3 sources) and code:
-// fields rasdel, kod, plan, plan1, cplan, fact, fact1, cfact. A part's total line is named "Всего доходов",
-// "Всего расходов" or "Всего ИФДБ".
+// fields rasdel, kod, plan, plan1, cplan, fact, fact1, cfact and calc_mark, set on a code that a part's total line
+// reaches. A part's total line is named "Всего доходов", "Всего расходов" or "Всего ИФДБ".
 Table execution_reports_compared(const Context& context, int month);
 
 }  // namespace zelmina

@@ -103,7 +103,11 @@ Table settlements_304_by_institution(const Context& context, const ReferenceScop
     result.add_column(text_field(col::org_name, 254));
     result.add_column(amount_field(otkl1));
     result.add_column(amount_field(otkl2));
-    for (Row row : result) row[col::org_name] = name_of.value(row[col::inn]);
+    result.add_column(logical_field(col::calc_mark));  // each row is an institution's account: none is a total
+    for (Row row : result) {
+        row[col::org_name] = name_of.value(row[col::inn]);
+        row[col::calc_mark] = false;
+    }
     add_deviations(result);
     return result;
 }

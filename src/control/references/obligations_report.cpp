@@ -134,6 +134,7 @@ Table compared(const Context& context, const ReferenceScope& scope, const Obliga
     Columns shown = key;
     for (const ComparedPair& pair : obligation_pairs)
         shown.insert(shown.end(), {pair.first, pair.second, pair.deviation});
+    shown.push_back(col::calc_mark);
     return compared_by(rows, key, obligation_pairs).select(shown);
 }
 

@@ -33,8 +33,8 @@ struct ObligationsComparison {
 ObligationsComparison obligations_comparison(const ReferenceSituation& situation, const ReferenceScope& scope);
 
 // One row per organisation, section (2 expenses, 3 sources) and code; fields org_id, rasdel, kod, and the three
-// pairs with their deviations. Only the codes where a deviation is not zero. A code is shown cut into its parts;
-// the expenses' total is "Всего расходов", the sources' "Всего ИФДБ".
+// pairs with their deviations, and calc_mark on a code that a total line reaches. Only the codes where a deviation
+// is not zero. A code is shown cut into its parts; the expenses' total is "Всего расходов", the sources' "Всего ИФДБ".
 Table obligations_by_organisation(const Context& context, const ReferenceScope& scope,
                                   const ObligationsComparison& comparison);
 // The same over all organisations.

@@ -40,14 +40,13 @@ QString no_appendix(const Context& context) {
     return none + u" Приложение 7 составляет главный распорядитель средств областного бюджета."_s;
 }
 
-constexpr FlagColumn of_appendix{u"of_app"};  // the row is the appendix's
 constexpr FlagColumn sectioned{u"has_rasd"};  // the line has a section
 
 Table compared(const Context& context, const ReferenceScope& scope, const Columns& key) {
     const YearFolder& folder = context.folder();
     const QSet<QString> planned = planned_kosgu(folder);
     Table rows{integer_field(col::org_id), text_field(col::kod, 30), logical_field(col::calc_mark),
-               logical_field(sectioned), logical_field(of_appendix)};
+               logical_field(sectioned)};
     for (const ComparedPair& pair : appendix_pairs) {
         rows.add_column(amount_field(pair.first));
         rows.add_column(amount_field(pair.second));
@@ -76,22 +75,19 @@ Table compared(const Context& context, const ReferenceScope& scope, const Column
                      {col::kod, code_of(row)},
                      {col::calc_mark, row[col::calc_mark]},
                      {sectioned, !is_blank(row[col::rasd])},
-                     {of_appendix, true},
                      {col::c[7], line && plans == 0 ? Decimal() : row[col::c[7]]},
                      {col::c[8], line && limits == 0 ? Decimal() : row[col::c[8]]},
                      {col::c[9], row[col::c[9]]}});
     }
     if (plans != 0 && limits != 0) {
-        // With both on the lines, the lines are compared, and the totals of sections count on neither side.
-        rows.erase_if([](ConstRow row) { return row[of_appendix] && row[col::calc_mark] && row[sectioned]; });
-        for (Row row : rows) {
-            if (row[of_appendix] || !row[col::calc_mark] || !row[sectioned]) continue;
-            for (const AmountColumn& column : {col::plan, col::limit, col::fact}) row[column] = Decimal();
-        }
+        // With both on the lines, the lines are compared, and the totals of sections count on neither side: left
+        // out, they add nothing to the code that they share with a line and make no total of it.
+        rows.erase_if([](ConstRow row) { return row[col::calc_mark] && row[sectioned]; });
     }
     Columns shown = key;
     for (const ComparedPair& pair : appendix_pairs)
         shown.insert(shown.end(), {pair.first, pair.second, pair.deviation});
+    shown.push_back(col::calc_mark);
     return compared_by(rows, key, appendix_pairs).select(shown);
 }
 

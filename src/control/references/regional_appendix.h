@@ -18,8 +18,9 @@ inline constexpr std::array appendix_pairs{
     ComparedPair{col::fact, col::c[9], AmountColumn(u"cfact")},
 };
 
-// One row per organisation and code where a deviation is not zero; fields org_id, kod, and the three pairs with
-// their deviations. The lines without a code are summed into "Всего расходов".
+// One row per organisation and code where a deviation is not zero; fields org_id, kod, the three pairs with their
+// deviations, and calc_mark on a code that a total line reaches. The lines without a code are summed into
+// "Всего расходов".
 Table appendix_by_organisation(const Context& context, const ReferenceScope& scope);
 // The same over all organisations.
 Table appendix_summary(const Context& context, const ReferenceScope& scope);

@@ -67,6 +67,7 @@ Table compared(const Context& context, const ReferenceScope& scope, bool by_orga
     result.erase_if([](ConstRow row) { return row[col::c[5]] == 0 && row[col::c[6]] == 0 && row[col::c[9]] == 0; });
     for (const ComparedPair& pair : transfer_pairs) result.add_column(amount_field(pair.deviation));
     result.add_column(integer_field(exceeds));
+    result.add_column(logical_field(col::calc_mark));  // the check has no total row
     for (Row row : result) {
         bool above = false;
         for (const ComparedPair& pair : transfer_pairs) {
@@ -74,6 +75,7 @@ Table compared(const Context& context, const ReferenceScope& scope, bool by_orga
             above = above || row[pair.first] > row[pair.second];
         }
         row[exceeds] = above ? 1 : 0;
+        row[col::calc_mark] = false;
     }
     return by_organisation ? result : result.without({col::org_id});
 }

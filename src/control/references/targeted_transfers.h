@@ -24,7 +24,8 @@ inline constexpr IntColumn exceeds{u"pr"};  // 1 where an amount of 0503324 is a
 }  // namespace reference_col
 
 // One row per organisation, chapter (`ved`) and income code (the administrator "000"), for the codes that have an
-// amount of 0503324; fields org_id, ved, kod, the three pairs and their deviations, pr. Ordered by chapter and code.
+// amount of 0503324; fields org_id, ved, kod, the three pairs and their deviations, pr, and calc_mark, false on every
+// row. Ordered by chapter and code.
 Table transfers_by_organisation(const Context& context, const ReferenceScope& scope);
 // The same over all organisations.
 Table transfers_summary(const Context& context, const ReferenceScope& scope);

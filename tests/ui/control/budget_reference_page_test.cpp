@@ -2,6 +2,7 @@
 // organisation and back.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QTabBar>
 #include <QTableView>
 
@@ -86,6 +87,52 @@ TEST(BudgetReferencePage, AKopeckOf0503128IsGreenGoesDownToItsOrganisationAndBac
     press(window, "Назад");
     EXPECT_EQ(grid.current_row(), 0u);
     EXPECT_EQ(grid.rows()[0][col::kod].toStdString(), code);
+}
+
+// The sum of a column of a check leaves out its totals: a kopeck in a line of 0503128 and in its total shows twice,
+// and sums once.
+TEST(BudgetReferencePage, TheSumOfAColumnLeavesOutTheTotalOfTheForms) {
+    const DemoFolder files;
+    Modals modals;
+    WindowStation station{files};
+    YearFolder& folder = station.run.context.folder();
+    station.beforehand([](Context& context, ScriptedDialogs&) { save_december_of(context); });
+    station.press("МДК");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    folder.transact([&](Transaction& change) {
+        change.update(u"kras_128",
+                      {.organisations = {{demo::school.id}},
+                       .month = 12,
+                       .where = [](ConstRow row) { return row[col::c[10]] != 0 && is_blank(row[col::rasd]); }},
+                      [](Row row) { row[col::c[10]] += 0.01_dec; });
+        change.update(u"kras_128",
+                      {.organisations = {{demo::school.id}},
+                       .month = 12,
+                       .where = [](ConstRow row) { return !row[col::calc_mark] && row[col::c[10]] != 0; }},
+                      [done = false](Row row) mutable {
+                          if (!std::exchange(done, true)) row[col::c[10]] += 0.01_dec;
+                      });
+    });
+    press(window, "127-128");
+    Grid& grid = window.area().grid();
+    ASSERT_EQ(grid.rows().size(), 2u);
+    EXPECT_EQ(grid.rows()[1][col::kod], u"Всего расходов");
+    QAction* sum = nullptr;
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->toolTip().startsWith(u"Сумма по колонке")) sum = action;
+    }
+    ASSERT_TRUE(sum);
+    EXPECT_TRUE(sum->isEnabled());
+    const GridColumns& columns = grid.model().columns();
+    const auto deviation = std::ranges::find(columns, ColumnName(u"cfact"), &GridColumn::column);
+    ASSERT_NE(deviation, columns.end());
+    EXPECT_EQ(grid.model().sum(int(deviation - columns.begin())), -0.01_dec);
+    // A check whose rows tell no totals from lines offers no sum, which would count its totals twice.
+    press(window, "324-125");
+    EXPECT_TRUE(sum->isEnabled());
+    press(window, "173-773");
+    EXPECT_FALSE(sum->isEnabled());
 }
 
 // Under the node of the consolidated reports, which have no report on obligations of their own, the button reads

@@ -140,7 +140,9 @@ ControlView ReferencePage::view_of(const ReferenceLevel& level) const {
             .columns = std::move(columns),
             .colour = level.colour,
             .prints_to_excel = true,
-            .has_sums = false};  // a check's rows hold their own totals
+            // The sum of a column leaves out the rows that a check marks as its totals; a check that does not mark
+            // them would count them twice.
+            .has_sums = level.rows.has(col::calc_mark)};
 }
 
 void ReferencePage::tell_if_clean(const ReferenceLevel& level) const {
