@@ -81,6 +81,18 @@ TEST(CurrencyChanges, OneInnMeetsItselfAndSeveralTakeEveryOrganisationOfTheKinds
                        {col::org_name, of_773}),
               Lines{"Клуб|7"});
 
+    // A line that either form totals is the check's total too, on both levels, so that a column's sum leaves it out.
+    folder.put(u"g_173", {col::org_id, col::month_n, col::str_num, col::chet, col::c[5], col::calc_mark},
+               {"1|3|10|010100000|100|F", "1|3|190|Итого|100|T"});
+    folder.put(u"g_773", {col::org_id, col::month_n, col::str_kod, col::chet, col::c[5], col::calc_mark},
+               {"2|3|010|010100000|90|F", "2|3|190|Итого|90|F"});
+    EXPECT_EQ(
+        lines_of(currency_changes(folder.context, folder.scope({1, 2}), false), {line_code, otkl, col::calc_mark}),
+        (Lines{"010|10|F", "190|10|T"}));
+    EXPECT_EQ(lines_of(currency_changes_by_organisation(folder.context, folder.scope({1, 2}), u"190"_s),
+                       {col::org_name, col::calc_mark}),
+              (Lines{"Финорган|T", "Школа|T"}));
+
     // The consolidated budget reads 0503373 when it runs for itself alone.
     folder.context.settings.qmembud.kodb_bud = u"7701"_s;
     ReferenceSituation situation{.type = OrganisationType::budgets, .budget_code = u"7701"_s};

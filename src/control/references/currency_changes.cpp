@@ -1,6 +1,7 @@
 #include "control/references/currency_changes.h"
 
 #include <QHash>
+#include <QSet>
 
 #include "app/codes.h"
 #include "app/context.h"
@@ -45,23 +46,34 @@ Sides sides_of(const Context& context, const ReferenceScope& scope) {
 
 // Both forms' rows of the month, with the line codes of the first form printed as the second has them.
 Table both_forms(const Context& context, const ReferenceScope& scope, const Sides& sides, bool consolidated) {
-    Table rows{integer_field(col::org_id), text_field(col::chet, 9), text_field(line_code, 10), amount_field(of_173),
-               amount_field(of_773)};
+    Table rows{integer_field(col::org_id), text_field(col::chet, 9), text_field(line_code, 10),
+               amount_field(of_173),       amount_field(of_773),     logical_field(col::calc_mark)};
     for (ConstRow row : read_if_present(context.folder(), consolidated ? u"g_373" : u"g_173",
                                         {.organisations = sides.budget, .month = scope.month()})) {
         rows.append({{col::org_id, row[col::org_id]},
                      {col::chet, row[col::chet]},
                      {line_code, str_templ(row[col::str_num])},
-                     {of_173, row[col::c[5]]}});
+                     {of_173, row[col::c[5]]},
+                     {col::calc_mark, row[col::calc_mark]}});
     }
     for (ConstRow row :
          read_if_present(context.folder(), u"g_773", {.organisations = sides.institutions, .month = scope.month()})) {
         rows.append({{col::org_id, row[col::org_id]},
                      {col::chet, row[col::chet]},
                      {line_code, row[col::str_kod].trimmed()},
-                     {of_773, row[col::c[5]]}});
+                     {of_773, row[col::c[5]]},
+                     {col::calc_mark, row[col::calc_mark]}});
     }
     return rows;
+}
+
+// A line that either form totals is a total of the check too, which the sum of a column leaves out.
+void mark_totals(Table& lines, const Table& rows) {
+    QSet<QString> totals;
+    for (ConstRow row : rows)
+        if (row[col::calc_mark]) totals.insert(row[line_code]);
+    lines.add_column(logical_field(col::calc_mark));
+    for (Row line : lines) line[col::calc_mark] = totals.contains(line[line_code]);
 }
 
 }  // namespace
@@ -72,11 +84,11 @@ bool reads_0503373(const ReferenceSituation& situation, const ReferenceScope& sc
 }
 
 Table currency_changes(const Context& context, const ReferenceScope& scope, bool consolidated) {
-    Table lines = both_forms(context, scope, sides_of(context, scope), consolidated)
-                      .sum_by({line_code}, {of_173, of_773})
-                      .select({col::chet, line_code, of_173, of_773});
+    const Table rows = both_forms(context, scope, sides_of(context, scope), consolidated);
+    Table lines = rows.sum_by({line_code}, {of_173, of_773}).select({col::chet, line_code, of_173, of_773});
     lines.add_column(amount_field(otkl));
     for (Row line : lines) line[otkl] = abs(line[of_173]) - abs(line[of_773]);
+    mark_totals(lines, rows);
     return lines;
 }
 
@@ -94,6 +106,7 @@ Table currency_changes_by_organisation(const Context& context, const ReferenceSc
                        .select({col::org_name, col::chet, line_code, of_173, of_773});
     result.add_column(amount_field(otkl));
     for (Row row : result) row[otkl] = row[of_173] - row[of_773];
+    mark_totals(result, rows);
     return result;
 }
 

@@ -128,11 +128,11 @@ TEST(BudgetReferencePage, TheSumOfAColumnLeavesOutTheTotalOfTheForms) {
     const auto deviation = std::ranges::find(columns, ColumnName(u"cfact"), &GridColumn::column);
     ASSERT_NE(deviation, columns.end());
     EXPECT_EQ(grid.model().sum(int(deviation - columns.begin())), -0.01_dec);
-    // A check whose rows tell no totals from lines offers no sum, which would count its totals twice.
+    // Every check of the page tells its totals from its lines.
     press(window, "324-125");
     EXPECT_TRUE(sum->isEnabled());
     press(window, "173-773");
-    EXPECT_FALSE(sum->isEnabled());
+    EXPECT_TRUE(sum->isEnabled());
 }
 
 // Under the node of the consolidated reports, which have no report on obligations of their own, the button reads
