@@ -1228,6 +1228,20 @@ protected:
         return table;
     }
 
+    // A line of 0503721 (0503321 in a budget's file) as both annual descriptions read it, so that the file has a
+    // form besides its signatures.
+    static Table results_line() {
+        Fields fields{text_field(TextColumn(u"str_kod"), 3), text_field(col::chet, 9)};
+        std::string line = "010|040110000";
+        for (int n = 0; n <= 23; ++n) {
+            fields.push_back(amount_field(c[n]));
+            line += n == 1 || n == 4 ? "|1500.25" : "|0";
+        }
+        Table table = table_of(fields, {line});
+        table.set_name(u"qf121"_s);
+        return table;
+    }
+
     Lines signatures(const SkifData& data, const char* table) const {
         return lines_of(read_dbf(resolve_path(data.path(), QString::fromLatin1(table) + ".dbf")));
     }
@@ -1280,7 +1294,7 @@ TEST_F(SkifFiles, TheBudgetsAnnualFileCarriesItsSignatoriesAndReplacesAnEarlierO
     settings.period = u"3"_s;
     {
         const SkifData data(context);
-        data.put(Table({text_field(TextColumn(u"str_kod"), 3)}, u"qf121"_s));
+        data.put(results_line());
         EXPECT_TRUE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget));
         // Without the older settings files the names are empty.
         EXPECT_THAT(signatures(data, "podpis"), ElementsAre("1|Глава||Руководитель", "2|Главный бухгалтер||ГлБух",
@@ -1297,7 +1311,19 @@ TEST_F(SkifFiles, TheBudgetsAnnualFileCarriesItsSignatoriesAndReplacesAnEarlierO
     EXPECT_EQ(source.attribute("ClassName"), "Муниципальные образования");
     EXPECT_EQ(source.attribute("Name"), "Консолидированный бюджет района");
 
+    // Forms without rows make no file, though the signatories are written: an earlier file is gone and the
+    // transfer is not announced as made.
+    {
+        const SkifData data(context);
+        data.put(results_line().structure());
+        EXPECT_FALSE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget));
+        EXPECT_EQ(signatures(data, "podpis").size(), 3u);
+    }
+    EXPECT_FALSE(file_exists(path));
+    EXPECT_EQ(dialogs.messages.back(), "Экспорт не состоялся");
+
     // A run whose writer fails leaves no file of an earlier run behind.
+    write_file(path, "<old/>");
     QFile::remove(in_year("fcnd_400.xml"));
     const SkifData data(context);
     EXPECT_FALSE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget));
@@ -1452,6 +1478,7 @@ TEST_F(SkifFiles, TheSignatoriesNamesComeFromTheOlderSettingsFilesOfTheYear) {
                                                     {"M33PODP3", u"Орлова О.О."_s},
                                                     {"M33PODP4", u"Бухгалтер"_s}}));
     const SkifData data(context);
+    data.put(results_line());
     EXPECT_TRUE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget));
     EXPECT_THAT(signatures(data, "podpis"),
                 ElementsAre("1|Глава|Петров П.П.|Руководитель", "2|Главный бухгалтер|Сидорова С.С.|ГлБух",
@@ -1471,7 +1498,7 @@ TEST_F(SkifFiles, TheSignatoriesNamesComeFromTheOlderSettingsFilesOfTheYear) {
 
 TEST_F(SkifFiles, TheInstitutionsFileSignsWithTheAuthorisedPersonAndTheExecutor) {
     const SkifData data(context);
-    data.put(Table({text_field(col::chet, 9), amount_field(c0)}, u"qf121"_s));
+    data.put(results_line());
     EXPECT_TRUE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::institutions));
     EXPECT_THAT(signatures(data, "podpis7"),
                 ElementsAre("1|Глава||Руководитель", "2|Главный бухгалтер||ГлБух", "3|||РукУп", "4|||Исполнитель"));

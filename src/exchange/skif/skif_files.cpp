@@ -76,6 +76,23 @@ bool written(const Context& context, const FintechConditions& conditions, const 
     return file_exists(path);
 }
 
+// Whether some form of the description, beside the signatures, finds rows in its table. The signatures are written
+// on every run, so a file of them alone would be announced as sent while it holds no report at all. A description
+// that cannot be read is shown as the writer shows its failures.
+bool has_report_rows(const Context& context, const FintechConditions& conditions) {
+    try {
+        const FintechDescription described = read_fintech_description(conditions.description);
+        return std::ranges::any_of(described.forms, [&](const FintechForm& form) {
+            if (form.kind != FintechForm::Kind::document) return false;
+            const QString table = resolve_path(conditions.data_folder, form.table);
+            return file_exists(table) && !read_dbf(table).empty();
+        });
+    } catch (const Error& failure) {
+        context.dialogs().inform({.text = failure.message(), .title = u"Ошибка"_s, .icon = Icon::error});
+        return false;
+    }
+}
+
 // `podpis.dbf`, `podpis1.dbf` and `podpis2.dbf` of the budget's file, or `podpis7.dbf` of the institutions'.
 void write_signatures(const SkifData& data, const SkifSettings& settings, const Signatories& names, bool institutions) {
     const auto first_two = [&](const QString& name) {
@@ -144,7 +161,7 @@ bool write_annual_file(const Context& context, const SkifSettings& settings, con
     FintechConditions conditions = conditions_of(context, settings, dates, data, source.description, name);
     conditions.class_code = source.class_code;
     conditions.class_name = source.class_name;
-    if (!written(context, conditions, path)) {
+    if (!has_report_rows(context, conditions) || !written(context, conditions, path)) {
         context.dialogs().inform({.text = u"Экспорт не состоялся"_s});
         return false;
     }

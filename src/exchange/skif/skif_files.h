@@ -45,7 +45,8 @@ enum class AnnualFile {
 };
 
 // Writes the file of the transfer's tables into the export folder in place of an earlier one, and tells the
-// user whether it was made. The writer's failures are shown as errors.
+// user whether it was made. The writer's failures are shown as errors. A run in which no form of the description
+// has rows makes no file, though the signatories are there: an earlier file is gone all the same.
 bool write_annual_file(const Context& context, const SkifSettings& settings, const SkifDates& dates,
                        const SkifData& data, AnnualFile file);
 

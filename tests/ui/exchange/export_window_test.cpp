@@ -587,12 +587,11 @@ TEST(ExportWindow, OpensTheSkifWindowWhichWritesItsAnnualFile) {
         t.dialogs.will_choose(outbox.path());
         press(dialog, "Обзор");
         dialog.findChildren<QLineEdit*>()[1]->setText(demo::territory.inn.toString());  // "Код бюджета"
-        t.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН 9800", Answer::yes);
-        press(dialog, "Передача бухгалтерского отчета в Скиф-терминал");
+        press(dialog, "Передача годового отчета в Скиф-терминал");
         dialog.close();
     });
     press(window, "Экспорт отчетов в ПП «СКИФ»");
-    EXPECT_TRUE(file_exists(outbox.filePath("742_" + QString::number(ZELMINA_YEAR) + "_МНЦП_9800.xml")));
+    EXPECT_TRUE(file_exists(outbox.filePath("042_" + QString::number(ZELMINA_YEAR) + "_МНЦП_9800.xml")));
     // The window remembers its folder for the next year's file, and the export stays open behind it.
     EXPECT_EQ(skif::SkifSettings::load(t.context).folder, outbox.path() + "/");
     EXPECT_TRUE(window.isVisible());

@@ -52,11 +52,11 @@ TEST(SkifWindow, ALocalBudgetSendsToTheSkifTerminalWithoutAReportCode) {
     EXPECT_EQ(skif::SkifSettings::load(demo.context).folder, out.path() + "/");
     EXPECT_EQ(skif::SkifSettings::load(demo.context).report_code, "");
 
-    // The institutions' report of the budget's INN: the file has at least its signatories.
+    // The budget's INN has no institutions' reports: their file of signatories alone is not made.
     demo.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН 9800", Answer::yes);
     press(window, "Передача бухгалтерского отчета в Скиф-терминал");
-    EXPECT_THAT(demo.dialogs.messages.back(), testing::HasSubstr("Передача выполнена: В папке "));
-    EXPECT_TRUE(file_exists(out.filePath("742_" + QString::number(ZELMINA_YEAR) + "_МНЦП_9800.xml")));
+    EXPECT_EQ(demo.dialogs.messages.back(), "Экспорт не состоялся");
+    EXPECT_FALSE(file_exists(out.filePath("742_" + QString::number(ZELMINA_YEAR) + "_МНЦП_9800.xml")));
 
     // Closing keeps what was typed.
     window.findChildren<QLineEdit*>()[2]->setText(u"Консолидированный бюджет района"_s);
