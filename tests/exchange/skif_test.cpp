@@ -799,6 +799,31 @@ TEST_F(SkifTest, TheBalanceOf0503320SendsTheLinesThatTheYearClosed) {
                 ElementsAre("02090|3000000|3000000|3000000"));
 }
 
+TEST_F(SkifTest, AMissingMapOfTheBalanceOrOfTheAssetsStopsTheTransfer) {
+    // A year folder that the scheme update has not reached: a balance without its map would go with no line, and
+    // the assets without their codes, in a file that looks complete. The transfer stops where the map is read.
+    struct Case {
+        const char* map;
+        void (*prepare)(SkifSource&, const SkifSettings&, std::vector<Table>&);
+        const char* last_made;  // the table made just before the map is read
+        const char* not_made;   // the first table that needs the map
+    };
+    for (const Case& test :
+         {Case{"skif368", prepare_per_form, "qf1821", "qf1681"}, Case{"skif368", prepare_terminal, "qf1823", "qf1681"},
+          Case{"skif320", prepare_terminal, "qf3242", "qf130"}}) {
+        SCOPED_TRACE(test.map);
+        ASSERT_TRUE(QFile::remove(resolve_path(folder().path(), QString::fromLatin1(test.map) + u".dbf"_s)) ||
+                    !folder().has(QString::fromLatin1(test.map)));
+        SkifSource source(context, start());
+        std::vector<Table> made;
+        ASSERT_THROW(test.prepare(source, settings, made), Stopped);
+        EXPECT_EQ(dialogs.messages.back(), "возврат: Выполните в Сервисе Обновление схем отчетов");
+        ASSERT_FALSE(made.empty());
+        EXPECT_EQ(made.back().name().toStdString(), test.last_made);
+        EXPECT_FALSE(std::ranges::any_of(made, [&](const Table& table) { return table.name() == test.not_made; }));
+    }
+}
+
 TEST_F(SkifTest, TheSecondKindsExecutionMergesItsTotalsAndMasksThem) {
     // The layout of 0503364 for the budget's row of the second kind, which no form of this system keeps.
     write_dbf(resolve_path(folder().path(), u"templ382.dbf"_s),

@@ -102,7 +102,8 @@ void FormTables::flows_323(StatementColumns layout) {
 
 void FormTables::balance_320(BalanceColumns layout) {
     const bool numbered = layout == BalanceColumns::numbered;
-    if (!numbered) require(u"skif320"_s, u"возврат"_s);
+    // Without its map the balance would go with no line at all, and the file would look complete.
+    require(u"skif320"_s, u"возврат"_s);
     // The numbered layout sends the columns as the form keeps them, the start of the year in c5 to c15 and the end
     // of the period in c18 to c28: a line goes when it holds an amount at either date.
     const Columns tested = numbered ? amounts(5, 15) + amounts(18, 28)
@@ -139,6 +140,8 @@ void FormTables::assets_268(bool with_kind_digit) {
 }
 
 void FormTables::assets_468() {
+    // Without its map every line would go without its SKIF code.
+    require(u"skif368"_s, u"возврат"_s);
     const Table& map = source_.base(u"skif368"_s);
     const Lookup lines(map.has(col::str_num) ? map : Table(), [](ConstRow row) {
         return Value(Decimal::leading(row.value(col::str_num).to_string().trimmed()).to_int());

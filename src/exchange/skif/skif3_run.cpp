@@ -198,11 +198,9 @@ public:
     // 0503164: the lines whose execution falls below the scheme's threshold, from 0503127 where it has plans.
     void execution_164() {
         require(u"skif164"_s, QString());
-        const Table& scheme = source_.base(u"templ64"_s);
         const auto option = [&](int section, const char* field) {
             return source_.code_length(u"templ64"_s, section, IntColumn(QString::fromLatin1(field)));
         };
-        (void)scheme;
         const int threshold[] = {0, option(1, "proc_ot_ex"), option(2, "proc_ot_ex"), 0, option(4, "proc_ot_ex")};
         const int length[] = {0, option(1, "kol_zn_ex"), option(2, "kol_zn_ex"), 0, option(4, "kol_zn_ex")};
         const auto code_of = [](const QString& kod, int length) { return shortened(kod, length, u"000"_s); };

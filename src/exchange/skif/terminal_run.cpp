@@ -257,6 +257,7 @@ private:
     // each kind's change reaches the file apart.
     void balance_changes() {
         constexpr TextColumn kind_of_budget{u"tip"};
+        require(u"skif320"_s, u"возврат"_s);
         for (const KindAndSection& of : changes_tables) {
             const Table rows =
                 with_map(source_.month(u"g_373"_s, {of.kind}, {c[3], c[4]},
