@@ -360,6 +360,19 @@ TEST_F(Fillers, CashReportNeedsBudgetAccountsAndTakesItsPlanFromTheOthers) {
     EXPECT_EQ(calculate("mdoh_124").end, Calculation::End::unchanged);
 }
 
+// The settlements' budgets, whose files the financial body keeps too, take nothing from the district's organisations.
+TEST_F(Fillers, CashReportBorrowsOnlyFromTheOrganisationsOfItsBudget) {
+    be_financial_body();
+    write_postings(expense_entry, {"140220221|120211610|300|" + schooling + "244"});
+    write_postings(expense_entry, {"150311221|150312221|1000|" + schooling + "244"}, library_inn);
+    const Columns shown{col::org_id, col::c[4], col::c[6]};
+    for (const auto& [library_level, plan] : {std::pair{"3", "1000"}, {"0", "1000"}, {"4", "0"}}) {
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"sv_id")},
+            {"1|7700000001|БД|3", "2|7700000002|БД|" + std::string(library_level)});
+        EXPECT_THAT(filled("mras_124", shown), ElementsAre("1|" + std::string(plan) + "|300")) << library_level;
+    }
+}
+
 // The plan from 0503117 is the budget's, whoever saved it, but not that of a settlement's budget whose reports the
 // financial body keeps beside its own.
 TEST_F(Fillers, CashReportTakesThePlanOfItsOwnBudgetFrom0503117) {
