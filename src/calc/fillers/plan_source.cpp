@@ -82,6 +82,7 @@ Table PlanSource::of_accounting_program(CodeKind kind) const {
 std::vector<int> PlanSource::other_budgets() const {
     const QString own = run_.grinn.size() == 4 ? run_.grinn : run_.grkrn;
     std::vector<int> others;
+    if (run_.context.OrgType() != OrganisationType::financial_body) return others;
     for (const Organisation& organisation : run_.organisations.all()) {
         if (organisation.inn.size() == 4 && organisation.inn != own) others.push_back(organisation.id);
     }
