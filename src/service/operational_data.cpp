@@ -81,13 +81,22 @@ bool is_chief_administrators_sum(const Context& context, const QString& inn) {
     return one_of(context.OrgType(), administrator, chief_administrator) && context.is_consolidating(inn);
 }
 
+// The financial body's row of its own budget: the budget's forms sum its administrators' saved reports, each with its
+// own «Расчет», and the budget's file serves the calculations of those administrators. A calculation of all its forms
+// from that file would replace those sums, so the row needs a file of its own, which the accounting program makes it
+// not, as for any organisation. The territory's consolidated budget reads its own file to sum the budgets' forms.
+bool is_financial_bodys_budget(const Context& context, const QString& inn) {
+    return context.OrgType() == OrganisationType::financial_body && inn.trimmed() == context.KodB();
+}
+
 // Points the context at the turnover files of the report month. False when there are none, or the user declines.
 bool choose_turnover_folder(Context& context, const QString& inn) {
     const TurnoverFolder folder = main_fil(context, inn);
     context.workplace.dfoxusf = folder.dfoxusf;
     // The file that the calculation will read, so that the user is asked about the file it really uses; where the
     // calculation does without one, it tells the user itself what it finds.
-    const QString file = own_turnover_file(folder.dfoxusf, inn);
+    const QString file = is_financial_bodys_budget(context, inn) ? turnover_file(folder.dfoxusf, inn)
+                                                                 : own_turnover_file(folder.dfoxusf, inn);
     if (!file_exists(file)) {
         if (!needs_own_turnover_file(context, inn) && !is_chief_administrators_sum(context, inn)) return true;
         report_missing_file(context, inn, file);

@@ -360,6 +360,34 @@ TEST_F(Fillers, CashReportNeedsBudgetAccountsAndTakesItsPlanFromTheOthers) {
     EXPECT_EQ(calculate("mdoh_124").end, Calculation::End::unchanged);
 }
 
+// The settlements' budgets, whose files the financial body keeps too, take nothing from the district's organisations.
+TEST_F(Fillers, CashReportBorrowsOnlyFromTheOrganisationsOfItsBudget) {
+    be_financial_body();
+    write_postings(expense_entry, {"140220221|120211610|300|" + schooling + "244"});
+    write_postings(expense_entry, {"150311221|150312221|1000|" + schooling + "244"}, library_inn);
+    const Columns shown{col::org_id, col::c[4], col::c[6]};
+    for (const auto& [library_level, plan] : {std::pair{"3", "1000"}, {"0", "1000"}, {"4", "0"}}) {
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"sv_id")},
+            {"1|7700000001|БД|3", "2|7700000002|БД|" + std::string(library_level)});
+        EXPECT_THAT(filled("mras_124", shown), ElementsAre("1|" + std::string(plan) + "|300")) << library_level;
+    }
+}
+
+// The plan from 0503117 is the budget's, whoever saved it, but not that of a settlement's budget whose reports the
+// financial body keeps beside its own.
+TEST_F(Fillers, CashReportTakesThePlanOfItsOwnBudgetFrom0503117) {
+    be_financial_body();
+    context.settings.qmembud.kodb_bud = "0101";
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|БД", "2|7700000002|БД", "3|0101|БД", "4|0102|БД"});
+    set_option(u"templ24", u"voc_117", true);
+    write_postings(expense_entry, {"140220221|120211610|300|" + schooling + "244"});
+    const std::string code = "|3|" + schooling + "244|";
+    put(u"mras_117", {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::plan},
+        {"3" + code + "500", "9" + code + "40", "4" + code + "9000"});
+
+    EXPECT_THAT(filled("mras_124", {col::org_id, col::c[4], col::c[6]}), ElementsAre("1|540|300"));
+}
+
 // Whatever the rules say, the budget's account 40230, and for the sources also 40210900, reach none of its lines.
 TEST_F(Fillers, TheCashReportLeavesOutTheAccountsOfClosing) {
     be_financial_body();

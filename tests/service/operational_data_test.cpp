@@ -98,6 +98,7 @@ TEST_F(CalculationOfAllReportsTest, AsksOnceAboutAStationAtWorkOnTheOrganisation
 // A budget's own row stands for the budget, whose postings are in the file under its code: the panel looks for
 // that file, as the calculation does, and does not stop over a file that nothing would read.
 TEST_F(CalculationOfAllReportsTest, LooksForTheFileThatTheCalculationReads) {
+    context.settings.qmembase.set_type(OrganisationType::budgets);
     put(u"org", {col::id, col::inn, col::plat_mark}, {"1|0101|БД"});
     const Organisation budget = Organisations(folder()).at(1);
 
@@ -108,6 +109,26 @@ TEST_F(CalculationOfAllReportsTest, LooksForTheFileThatTheCalculationReads) {
     dialogs.messages.clear();
     write_postings(budget_file(), {"12|140120211|130405221|3.00||0101"});
     EXPECT_NE(calculate_all_reports(context, &budget), std::nullopt);
+    EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("не сформирован файл"))));
+}
+
+// The financial body's budget sums its administrators' reports form by form; the budget's file serves their
+// calculations, and a calculation of all the budget's forms from it would replace those sums.
+TEST_F(CalculationOfAllReportsTest, RefusesTheFinancialBodysBudgetForWantOfAFileOfItsOwn) {
+    context.settings.qmembase.set_type(OrganisationType::financial_body);
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|0101|БД", "2|7700000002|БД"});
+    write_postings(budget_file(), {"12|140120211|130405221|3.00||0101"});
+    write_postings(other_file(), {"12|140120211|130405221|3.00||7700000002"});
+    const Organisations directory(folder());
+    const Organisation budget = directory.at(1), administrator = directory.at(2);
+
+    EXPECT_EQ(calculate_all_reports(context, &budget), std::nullopt);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Прерывание: Для ИНН 0101\nне сформирован файл с отчётными данными \n" +
+                                              turnover_file(files.postings_path(), "0101").toStdString()));
+
+    // Its administrators are calculated from their files, with the budget's beside them.
+    dialogs.messages.clear();
+    EXPECT_NE(calculate_all_reports(context, &administrator), std::nullopt);
     EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("не сформирован файл"))));
 }
 

@@ -80,10 +80,19 @@ struct Borrowing {
     QString section;   // for the message
 };
 
+// A budget's participants, by their level: the financial body's folder also holds the files of the settlements'
+// budgets, whose organisations take no part in the district's budget, nor the district's in theirs.
+bool of_another_budget(const FillerRun& run, const Organisation* own, const Organisation& other) {
+    return run.context.OrgType() == OrganisationType::financial_body && own && own->sv_id != 0 && other.sv_id != 0 &&
+           other.sv_id != own->sv_id;
+}
+
 QStringList other_organisations(const FillerRun& run) {
     QStringList inns, files{run.grinn.mid(2, 8)};
+    const Organisation* own = run.organisations.find(run.own_id());
     for (const Organisation& other : run.organisations.all()) {
-        if (other.plat_mark != run.plat_mark1 || !other.in_consolidation() || files.contains(other.inn.mid(2, 8)))
+        if (other.plat_mark != run.plat_mark1 || !other.in_consolidation() || files.contains(other.inn.mid(2, 8)) ||
+            of_another_budget(run, own, other))
             continue;
         files << other.inn.mid(2, 8);
         inns << other.inn;

@@ -77,8 +77,24 @@ Table PlanSource::of_accounting_program(CodeKind kind) const {
     return as_own(plandI(run_.context, {kind, run_.month, run_.orgid(), run_.grkrn, form_.vadm}));
 }
 
+// Whoever saved it, the month's 0503117 is the plan of the run's budget; but a financial body's folder also holds the
+// 0503117 that the settlements' budgets send it, which are the plans of other budgets.
+std::vector<int> PlanSource::other_budgets() const {
+    const QString own = run_.grinn.size() == 4 ? run_.grinn : run_.grkrn;
+    std::vector<int> others;
+    if (run_.context.OrgType() != OrganisationType::financial_body) return others;
+    for (const Organisation& organisation : run_.organisations.all()) {
+        if (organisation.inn.size() == 4 && organisation.inn != own) others.push_back(organisation.id);
+    }
+    return others;
+}
+
 Table PlanSource::of_0503117(QStringView table) const {
-    Table rows = run_.saved(table, {.month = run_.month, .where = is_detail});
+    const std::vector<int> others = other_budgets();
+    const RowTest is_own_plan = [others](ConstRow row) {
+        return is_detail(row) && std::ranges::find(others, row[col::org_id]) == others.end();
+    };
+    Table rows = run_.saved(table, {.month = run_.month, .where = is_own_plan});
     if (!form_.vadm) set_administrator(rows, form_.code, "000");
     return as_own(rows);
 }

@@ -51,6 +51,7 @@ public:
 private:
     Table saved_rows(const std::vector<int>& organisations, int month) const;
     Table as_own(Table rows) const;
+    std::vector<int> other_budgets() const;  // ids of the rows of budgets other than the run's
     void compare_administrators(Table& plan, const Table& lines, bool refused) const;
 
     const FillerRun& run_;
