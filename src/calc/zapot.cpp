@@ -1,6 +1,9 @@
 #include "calc/zapot.h"
 
+#include <optional>
+
 #include "app/form_list.h"
+#include "base/dialogs.h"
 #include "calc/fillers/dispatch.h"
 #include "calc/postings/preparation.h"
 #include "calc/postings/readings.h"
@@ -47,10 +50,12 @@ Filler group_filler(const FillerRun& run) {
                : nullptr;
 }
 
-bool prepare(FillerRun& run) {
+// The wait's line stands while the form is calculated, and goes with `wait` once the calculation has ended, so that
+// what the caller says next is not read under it.
+bool prepare(FillerRun& run, std::optional<Waiting>& wait) {
     if (!has_needed_file(run)) return false;
     const bool of_financial_body = is_budget(run) && run.context.OrgType() > OrganisationType::chief_administrator;
-    run.context.dialogs().notice(of_financial_body ? "Расчёт формы " : "Выполняется расчёт формы ");
+    wait.emplace(run.context.dialogs(), of_financial_body ? "Расчёт формы " : "Выполняется расчёт формы ");
     if (!read_month(run, columns_read_for(run.fali))) return false;
     select_postings(run);
     register_organisations(run);
@@ -69,7 +74,8 @@ Calculation zapot(Context& context, const CalculationOrder& order) {
                             .month = order.month,
                             .choice = postings_for(order.form.param_str)});
     if (const Filler sum = group_filler(run)) return write_back(run, run.fali, sum(run), WriteTarget::open_report);
-    if (!prepare(run)) return Calculation::failure();
+    std::optional<Waiting> wait;
+    if (!prepare(run, wait)) return Calculation::failure();
 
     Calculation calculation = dispatch(run, WriteTarget::open_report).calculation;
     calculation.replaced = run.replaced;
@@ -82,7 +88,8 @@ Calculation zapot(Context& context, const CalculationOrder& order) {
 std::optional<AllFormsRun> zapot_all_forms(Context& context, const QString& inn, const QString& plat_mark) {
     const TurnoverReadings once;
     FillerRun run(context, {.finn = inn, .fplat = plat_mark, .month = context.ReportMonth()});
-    if (group_filler(run) || !prepare(run)) return std::nullopt;
+    std::optional<Waiting> wait;
+    if (group_filler(run) || !prepare(run, wait)) return std::nullopt;
 
     const Dispatched done = dispatch(run, WriteTarget::base_tables);
     return AllFormsRun{done.rasform, run.q02g, std::move(run.staged)};

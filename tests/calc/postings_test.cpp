@@ -265,6 +265,17 @@ TEST_F(Preparation, KindsOfSupportChooseTheirBankAccounts) {
     }
 }
 
+// What the calculation says when it ends, or what its caller lists, is not read under a line that it still runs.
+TEST_F(Preparation, TheWaitOfACalculationEndsWithIt) {
+    write_postings(entry, {"120531560|140110131|1"});
+    const std::string wait = "Выполняется расчёт формы ";
+    calculate("kdoh_127");
+    EXPECT_EQ(dialogs.notices.front(), wait);
+    EXPECT_THAT(dialogs.withdrawn, ElementsAre(wait)) << "one form";
+    ASSERT_TRUE(zapot_all_forms(context, school_inn, "БД"));
+    EXPECT_THAT(dialogs.withdrawn, ElementsAre(wait, wait)) << "all forms";
+}
+
 TEST_F(Preparation, RegistersChiefAdministratorsOfTransfersOnce) {
     set_option(u"ndnk", u"voc_adm", true);
     write_postings(entry + Columns{grbs}, {"110536000||1|901", "110536000||2|"});
