@@ -24,8 +24,7 @@ struct ZipEntry {
     QString name;         // folders are parted by "/"
     QDateTime time = {};  // local, kept to two seconds; an entry may have none
     quint16 attributes = 0;
-    quint64 size = 0;  // the sizes are only read, never given
-    quint64 packed_size = 0;
+    quint64 size = 0;  // only read, never given
 
     bool is_folder() const { return attributes & folder || name.endsWith(u'/') || name.endsWith(u'\\'); }
 };

@@ -83,7 +83,6 @@ private:
             .time = time_of(information.tmu_date),
             .attributes = quint16(information.external_fa),
             .size = information.uncompressed_size,
-            .packed_size = information.compressed_size,
         });
         check(unzGetFilePos64(handle_.get(), &places_.emplace_back()) == UNZ_OK);
     }
