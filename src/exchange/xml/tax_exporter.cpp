@@ -156,7 +156,6 @@ xml_exporter_fns::Placed xml_exporter_fns::place(const XmlNode& target, const Fn
         } else {
             above_is_new = false;
         }
-        if (level == 0) placed.new_level_1 = above_is_new;
         placed.parent = *made;
         placed.groups.push_back(*made);
     }

@@ -97,7 +97,6 @@ protected:
     struct Placed {
         XmlNode parent;
         std::vector<XmlNode> groups;
-        bool new_level_1 = false;
     };
 
     virtual HeaderLayout header_layout() const;
