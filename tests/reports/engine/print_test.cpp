@@ -377,6 +377,29 @@ TEST_F(Printing, TheFormsOfAssignmentsSaySoInTheirHeading) {
     }
 }
 
+// 0503773 words the kind of support of an institution as its kind of activity, where it has such a wording; other
+// forms, and the kinds without one, print the kind's name.
+TEST_F(Printing, TheChangesOfTheBalanceCurrencyNameTheKindOfSupportAsAnActivity) {
+    put(u"org", named("id inn plat_mark org_name"),
+        {"1|7700000001|СИЦ|Школа", "2|7700000002|ГМЗ|Библиотека", "3|7700000003|ВР|Архив", "5|7700000005|ПДД|Музей"});
+    const std::tuple<int, const char*, const char*> cases[] = {
+        {1, "деятельность с целевыми средствами", "Субсидии на иные цели"},
+        {2, "деятельность по оказанию услуг (работ)",
+         "Субсидии на выполнение государственного (муниципального) задания"},
+        {3, "средства во временном распоряжении", "Средства во временном распоряжении"},
+        {5, "Приносящая доход деятельность (собственные доходы учреждения)",
+         "Приносящая доход деятельность (собственные доходы учреждения)"},
+    };
+    for (const auto& [org_id, activity, kind] : cases) {
+        for (const char* form : {"0503773_1", "0503773_2"}) {
+            const auto report = open(form, org_id);
+            EXPECT_EQ(prepare_print(*report, report->rows()).texts.at(2).toStdString(), activity) << form << org_id;
+        }
+        const auto other = open("0503127_d", org_id);
+        EXPECT_EQ(prepare_print(*other, other->rows()).texts.at(2).toStdString(), kind) << org_id;
+    }
+}
+
 TEST_F(Printing, WhoseNamesAndCodesArePrinted) {
     Membud& own = context.settings.qmembud;
     own.name_bud = "Комитет", own.ruk_bud = "Свой", own.buh_bud = "Своя", own.okpo_bud = "11";

@@ -71,6 +71,7 @@ FormDescription b_773::describe() const {
     form.prints.front().templ_name = "f_773";
     form.prints.front().title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА УЧРЕЖДЕНИЯ";
     form.prints.front().header = PrintTemplate::Header::institution;
+    form.prints.front().names_activity = true;
     return form;
 }
 

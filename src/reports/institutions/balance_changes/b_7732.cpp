@@ -115,6 +115,7 @@ FormDescription b_7732::describe() const {
     form.prints.front().templ_name = "f2_773";
     form.prints.front().title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА УЧРЕЖДЕНИЯ. Причины изменений";
     form.prints.front().header = PrintTemplate::Header::institution;
+    form.prints.front().names_activity = true;
     return form;
 }
 
