@@ -1,8 +1,11 @@
 #include "app/turnover_files.h"
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
+#include "support/workbooks.h"
+#include "templates/print_templates.h"
 
 namespace zelmina {
 namespace {
@@ -410,6 +413,17 @@ TEST_F(Transfers, TheReportIsPrintedWholeWithoutTheDotsOfItsCodes) {
     const auto report = open("0503mbt", budget);
     const Table printed = report->print_proc(details_of(*report)).tables.at(0);
     EXPECT_THAT(lines_of(printed, {kod_dop, sum1}), ElementsAre("010253040|100", "010253040|100", "ВСЕГО|100"));
+}
+
+// The report goes into its workbook cell by cell, so that its texts are printed without the blanks around them.
+TEST_F(Transfers, TheReportIsPrintedCellByCell) {
+    store(u"m_mbt", budget, {kod_dop, col::kod, col::k_name, sum1},
+          {"01.02.53.040|90120225304050000150|  Дотации на выравнивание|100"});
+    const auto report = open("0503mbt", budget);
+    install_templates_of(*report);
+    const Lines lines = xls_lines(print_form(*report, report->rows()).value());
+    EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("|Дотации на выравнивание|")));
+    EXPECT_THAT(lines, testing::Each(testing::Not(testing::HasSubstr("  Дотации"))));
 }
 
 // The other way round: an expense code chosen on a received line makes a spent line and the receipt stays.

@@ -114,7 +114,8 @@ FormDescription f_mbt::describe() const {
                                             {sum2, "Сумма расходов"},
                                             {sum3, "Остаток"},
                                             {proc_, "% использования"},
-                                            print_name(pri, u"Примечание", 14)}}}}},
+                                            print_name(pri, u"Примечание", 14)}}},
+                    .cell_by_cell = true}},
     };
 }
 
