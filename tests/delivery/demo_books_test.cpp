@@ -2,6 +2,7 @@
 #include <ranges>
 #include <set>
 
+#include "delivery/demo/activity.h"
 #include "delivery/demo/balance_changes.h"
 #include "delivery/demo/books.h"
 #include "delivery/demo/turnover_file.h"
@@ -167,10 +168,12 @@ TEST(Ledger, NamesTheBankAccountOnWhichADepositLies) {
     constexpr TextColumn bchet{u"bchet"};
     Ledger ledger(2025, u'2');
     keep_on_deposit(ledger, 50'000'00);
-    // Placed in March, and the quarter's interest, 2 per cent of it, accrued and received (off the balance too).
+    // Placed in March, and the quarter's interest, 2 per cent of it, accrued and received (off the balance too); the
+    // plan of the year's interest, four quarters' 1 000.00 and 4 per cent to spare, is in whole thousands.
     EXPECT_THAT(lines_of(turnover_rows({sports_school, ledger}, 3).sorted_by({nd, nk}), {nd, nk, gsum, bchet}),
                 ElementsAre("217||1000|30983000110", "220111510|220524660|1000|30983000110",
-                            "220122510|220111610|50000|30983000110", "220524560|240110124|1000|30983000110"));
+                            "220122510|220111610|50000|30983000110", "220524560|240110124|1000|30983000110",
+                            "250710124|250410124|5000|30983000110"));
     // The next year opens with the deposit on its own account, and the treasury's cash that paid it and received four
     // quarters' interest, each under its own code, on the personal account.
     EXPECT_THAT(
@@ -222,6 +225,28 @@ TEST(DemoBooks, KeepEachInstitutionsAccountsUnderItsOwnKinds) {
         for (ConstRow row : turnover_rows(books, 1)) {
             for (const TextColumn& side : {nd, nk}) {
                 EXPECT_TRUE(row[side].isEmpty() || row[side].startsWith(kind)) << row[side].toStdString();
+            }
+        }
+    }
+}
+
+// An institution plans each of its incomes, the interest of a deposit and the fees of paid sections among them: what
+// its account receives of an income's КОСГУ in the year is within the forecast of that КОСГУ, or its report on the
+// plan shows the execution above the plan.
+TEST(DemoBooks, ForecastEveryIncomeThatAnInstitutionReceives) {
+    for (const Municipality* year : {&years().last_year, &years().this_year}) {
+        for (const Books& books : *year) {
+            if (books.ledger.kind() == u'1') continue;
+            std::map<QString, Kopecks> forecast, received;
+            for (const Posting& posting : books.ledger.postings()) {
+                const Side& debit = posting.debit;
+                if (debit.account.mid(1, 5) == u"50710") forecast[debit.account.right(3)] += posting.amount;
+                if (debit.account.mid(1) == u"20111510" && debit.analytics.code.kind == BudgetCode::Kind::income)
+                    received[debit.analytics.code.kosgu] += posting.amount;
+            }
+            for (const auto& [kosgu, amount] : received) {
+                EXPECT_LE(amount, forecast[kosgu]) << books.organisation.inn.toString().toStdString() << " "
+                                                   << books.ledger.kind().toLatin1() << " " << kosgu.toStdString();
             }
         }
     }

@@ -71,4 +71,8 @@ Kopecks plan_for(Kopecks amount);
 // Enters the forecast of an income or of a borrowing.
 void forecast(Ledger& books, const Analytics& analytics, Kopecks amount);
 
+// An autonomous institution keeps part of what it earns on a deposit with a bank, on an account of its own there,
+// placed once, and is paid interest each quarter, which its plan of earnings provides for.
+void keep_on_deposit(Ledger& earnings, Kopecks amount);
+
 }  // namespace zelmina::demo

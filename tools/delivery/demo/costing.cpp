@@ -27,6 +27,8 @@ void cost_paid_sections(Ledger& earnings) {
         earnings.post(end, u"230226830"_s, u"220111610"_s, fee, cost, text + u": оплата"_s);
         earnings.post({end, {u"240110131"_s, income}, {u"210960226"_s, cost}, fee, text + u": списание на доходы"_s});
     }
+    // The plan of earnings provides for the fees as for any other income.
+    forecast(earnings, income, plan_for(4 * paid));
 }
 
 }  // namespace zelmina::demo

@@ -181,20 +181,4 @@ bool is_closing_entry(const Posting& posting) {
            (is_result(posting.debit) || is_result(posting.credit));
 }
 
-void keep_on_deposit(Ledger& earnings, Kopecks amount) {
-    Analytics bank{{}, {u"ПАО «Верхнеозерский банк»"_s, u"9801000305"_s}};
-    bank.bank_account = u"41906810300000000086"_s;  // a deposit of a municipal non-commercial body, for 1 to 3 years
-    if (earnings.balance(u"120122"_s, bank) == 0) {
-        earnings.post(QDate(earnings.year(), 3, 16), u"120122510"_s, u"120111610"_s, amount, bank,
-                      u"Размещение средств на депозите"_s);
-    }
-    const Analytics interest{{BudgetCode::Kind::income, {}, u"00000000000000120"_s, u"124"_s}, bank.party};
-    for (const int month : {3, 6, 9, 12}) {
-        const QDate end_of_quarter = QDate(earnings.year(), month, 1).addMonths(1).addDays(-1);
-        const Kopecks due = amount * 2 / 100;  // eight per cent a year
-        earnings.post(end_of_quarter, u"120524560"_s, u"140110124"_s, due, interest, u"Проценты по депозиту"_s);
-        earnings.post(end_of_quarter, u"120111510"_s, u"120524660"_s, due, interest, u"Проценты по депозиту"_s);
-    }
-}
-
 }  // namespace zelmina::demo

@@ -143,8 +143,4 @@ private:
 // A closing entry of the year: an account closed against the result of past years.
 bool is_closing_entry(const Posting& posting);
 
-// An autonomous institution keeps part of what it earns on a deposit with a bank, on an account of its own there,
-// placed once, and is paid interest each quarter.
-void keep_on_deposit(Ledger& earnings, Kopecks amount);
-
 }  // namespace zelmina::demo
