@@ -229,8 +229,16 @@ void OrganisationPanel::change_filter() {
                                     filter_column_->currentIndex() == consolidated_inn_choice};
     const bool hides_chosen = organisation() && !wanted.passes(*organisation());
     if (hides_chosen && held_) {
-        filter_text_->setText(filter_.text);
-        return show_message(this, {"Фильтр противоречит выбранным данным", "Прерывание"});
+        // The box gets its text back once it has finished with the keystroke, so that it does not show the
+        // keystroke's state (its clear button) over the text restored.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                filter_text_->setText(filter_.text);
+                show_message(this, {"Фильтр противоречит выбранным данным", "Прерывание"});
+            },
+            Qt::QueuedConnection);
+        return;
     }
     filter_ = wanted;
     fill_list();

@@ -1240,6 +1240,27 @@ TEST_F(MainWindowTest, TheMarksOfThoseWithTheReportStayUntilARightClick) {
     EXPECT_EQ(marked().size(), 2u);
 }
 
+// A filter that would hide the organisation of the open report is refused: the box gets its text back, and the
+// report keeps its organisation.
+TEST_F(MainWindowTest, AFilterThatWouldHideTheOrganisationOfTheOpenReportIsRefused) {
+    put_saved(school.id, {"A|70"});
+    open_strict_form();
+    auto* filter = anna.window.findChild<QLineEdit*>("org_txt");
+    filter->setFocus();
+    QTest::keyClicks(filter, "77");
+    QApplication::processEvents();
+    EXPECT_EQ(modals.messages, Lines(2, "Прерывание: Фильтр противоречит выбранным данным"));
+    EXPECT_EQ(filter->text(), u""_s);
+    // Nor does the box offer to clear a text that it does not hold.
+    QTest::qWait(500);
+    for (const QToolButton* button : filter->findChildren<QToolButton*>()) {
+        EXPECT_EQ(button->property("opacity").toReal(), 0.0);
+    }
+    EXPECT_EQ(anna.window.organisation_panel().filter_text(), u""_s);
+    EXPECT_EQ(anna.window.report()->org_id(), school.id);
+    EXPECT_THAT(saved(), ElementsAre("2|A|70"));
+}
+
 // A tab change keeps the filter of the entry, but not that of a consolidation or of the control, whose choice of
 // several is made anew.
 TEST_F(MainWindowTest, AChangeOfTabClearsTheFilterOfAChoiceOfSeveralOnly) {
