@@ -15,4 +15,11 @@ Table with_filtered_total(Table cross, const Table& filtered) {
     return cross;
 }
 
+bool totals_filtered_lines(const std::vector<ColumnFilter>& filters) {
+    return std::ranges::any_of(filters, [](const ColumnFilter& filter) {
+        return filter.sign == ColumnFilter::Sign::unequal ||
+               (filter.sign == ColumnFilter::Sign::equal && filter.number.is_zero());
+    });
+}
+
 }  // namespace zelmina

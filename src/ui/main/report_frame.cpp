@@ -307,7 +307,8 @@ bool ReportFrame::double_click(std::size_t row, const GridColumn& column) {
 void ReportFrame::follow_filters() {
     if (!consolidated_ || !is_cross_ || !report_->description().traits.filtered_total) return;
     const GridModel& model = grid_->model();
-    grid_->update_rows(model.filters().empty() ? *consolidated_ : with_filtered_total(*consolidated_, shown_rows()));
+    grid_->update_rows(totals_filtered_lines(model.filters()) ? with_filtered_total(*consolidated_, shown_rows())
+                                                              : *consolidated_);
 }
 
 void ReportFrame::follow_element() {

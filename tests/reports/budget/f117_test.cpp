@@ -94,6 +94,18 @@ TEST_F(Form117, AConsolidationOfExpensesMayGoByTargetArticles) {
                 ElementsAre("0110100001|0702|60|34|36", "0220100001|0104|10|1|9"));
 }
 
+// Filtered in a cross table, the expenses' grand total sums what is left; the incomes' total stays as summed. The
+// window finds the line to replace by its name.
+TEST_F(Form117, TheCrossTotalOfExpensesFollowsTheFilter) {
+    store(u"mras_117", school, expense, {"901|0104|0110100001|244|10|1"});
+    store(u"mras_117", library, expense, {"901|0702|0110100001|244|40|4"});
+    const Table cross = consolidated("0503117_r", {Layout::by_organisation, col::fact}).rows;
+    EXPECT_TRUE(cross.any([](ConstRow row) { return row[col::eco_name].contains(u"Расходы бюджета - всего"); }));
+    EXPECT_TRUE(open("0503117_r", budget)->description().traits.filtered_total);
+    EXPECT_FALSE(open("0503117_d", budget)->description().traits.filtered_total);
+    EXPECT_FALSE(open("0503117_i", budget)->description().traits.filtered_total);
+}
+
 // A consolidation blanks the levels whose boxes are off, and the administrator with the sections unless both the
 // articles and the kinds stay; what is left of the codes merges.
 TEST_F(Form117, AConsolidationMergesExpensesOnTheLevelsThatAreLeft) {

@@ -136,6 +136,31 @@ TEST(FilteredTotal, SumsOnlyTheDetailLinesThatAreLeft) {
                 ElementsAre("Всего по выбранным параметрам:|T|5", "Раздел|T|12", "Связь|F|5", "Аренда|F|7"));
 }
 
+// A filter that hides lines by a figure unlike them, or by a figure of zero, sums what is left; one that looks for
+// some other figure or text leaves the grand total of the whole table.
+TEST(FilteredTotal, FollowsOnlyFiltersThatLeaveLinesOutByAFigure) {
+    using Sign = ColumnFilter::Sign;
+    struct Case {
+        const char* name;
+        std::vector<ColumnFilter> filters;
+        bool follows;
+    };
+    for (const auto& [name, filters, follows] : std::vector<Case>{
+             {"none", {}, false},
+             {"unlike zero", {{.column = 3, .sign = Sign::unequal}}, true},
+             {"unlike a figure", {{.column = 3, .sign = Sign::unequal, .number = Decimal(500)}}, true},
+             {"zero", {{.column = 3, .sign = Sign::equal}}, true},
+             {"a figure", {{.column = 3, .sign = Sign::equal, .number = Decimal(5)}}, false},
+             {"above zero", {{.column = 3, .sign = Sign::greater}}, false},
+             {"a text", {{.column = 0, .sign = Sign::contains, .text = u"Связь"_s}}, false},
+             {"above zero and unlike zero",
+              {{.column = 3, .sign = Sign::greater}, {.column = 4, .sign = Sign::unequal}},
+              true},
+         }) {
+        EXPECT_EQ(totals_filtered_lines(filters), follows) << name;
+    }
+}
+
 TEST(WindowMemory, KeepsTheSplitterOfAYearFolderUnderWhatComesBeforeItsYear) {
     struct Case {
         QString base_path;

@@ -87,6 +87,7 @@ FormDescription f_117r::describe() const {
     form.members = members_117;
     form.carry_over = {.keeps_amounts = false, .plan = {col::plan}};
     form.traits.totals_by_month = true;
+    form.traits.filtered_total = true;
     // A consolidation may leave the articles out: a short one is a fault only where it is entered.
     for (ReportColumn& column : form.columns) {
         if (column.field != col::cst) continue;
