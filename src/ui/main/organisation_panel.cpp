@@ -126,7 +126,9 @@ bool OrganisationPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OrganisationPanel::reload() {
-    const bool is_first = tabs_->count() == 0;
+    // While the directory names no kind there is only the tab "все", which shows and edits nothing: the first
+    // organisations entered bring the tab of their kind, on which their reports are made.
+    const bool had_kinds = !kinds_.empty();
     const QString former = filter_.kind;
     kinds_ = kinds_in_use(context_.folder());
     listed_ = listed_organisations(context_);
@@ -137,7 +139,7 @@ void OrganisationPanel::reload() {
         tabs_->setTabToolTip(tabs_->addTab(each.plat_mark), each.vbd + u'.' + each.k_name.trimmed());
     }
     tabs_->setTabToolTip(tabs_->addTab("все"), "Вкладка предназначена только для просмотра отчетов");
-    show_tab(is_first ? 0 : tab_of(former));
+    show_tab(had_kinds ? tab_of(former) : 0);
 }
 
 int OrganisationPanel::tab_of(const QString& plat_mark) const {

@@ -1196,6 +1196,29 @@ TEST_F(MainWindowTest, StartsOnTheTabThatItWasLeftOnOrOnAllWhenThatTabIsGone) {
     }
 }
 
+// A new folder has only the tab "все", which views and edits nothing. The first organisations entered bring the tab
+// of their kind, and the window turns to it; once there are kinds, a reread of the directory keeps the tab chosen.
+TEST(MainWindowOfANewFolder, TheFirstOrganisationsEnteredAreShownOnTheTabOfTheirKind) {
+    const StarterFolder starter;
+    Modals modals;
+    WindowStation anna{starter};
+    OrganisationPanel& panel = anna.window.organisation_panel();
+    ASSERT_EQ(panel.tab_count(), 1);
+    YearFolder& folder = anna.run.context.folder();
+    const Table school = rows_of(folder.structure(u"org"), {col::id, col::inn, col::plat_mark, col::org_name},
+                                 {"1|9801000023|БД|Школа"});
+    folder.transact([&](Transaction& change) { change.append(u"org", school); });
+
+    anna.window.command([&] { anna.window.reload(); });
+    ASSERT_EQ(panel.tab_count(), 2);
+    ASSERT_NE(panel.kind(), nullptr);
+    EXPECT_EQ(panel.kind()->plat_mark, "БД");
+
+    anna.click_tab("все");
+    anna.window.command([&] { anna.window.reload(); });
+    EXPECT_EQ(panel.kind(), nullptr);
+}
+
 // The "+" brings those who saved the open report to the top of the list. Pressed again it marks them anew and stays
 // on; only a right click switches it off, and on again.
 TEST_F(MainWindowTest, TheMarksOfThoseWithTheReportStayUntilARightClick) {
