@@ -21,6 +21,17 @@
 namespace zelmina {
 namespace {
 
+// A kopeck more in the execution of the school's first line of 0503128 that executes anything.
+void add_kopeck_to_first_executed_line(Transaction& change) {
+    change.update(u"kras_128",
+                  {.organisations = {{demo::school.id}},
+                   .month = 12,
+                   .where = [](ConstRow row) { return !row[col::calc_mark] && row[col::c[10]] != 0; }},
+                  [done = false](Row row) mutable {
+                      if (!std::exchange(done, true)) row[col::c[10]] += 0.01_dec;
+                  });
+}
+
 TEST(BudgetReferencePage, AKopeckOf0503128IsGreenGoesDownToItsOrganisationAndBack) {
     const DemoFolder files;
     Modals modals;
@@ -39,15 +50,7 @@ TEST(BudgetReferencePage, AKopeckOf0503128IsGreenGoesDownToItsOrganisationAndBac
     Grid& grid = window.area().grid();
     EXPECT_EQ(grid.rows().size(), 0u);
 
-    folder.transact([&](Transaction& change) {
-        change.update(u"kras_128",
-                      {.organisations = {{demo::school.id}},
-                       .month = 12,
-                       .where = [](ConstRow row) { return !row[col::calc_mark] && row[col::c[10]] != 0; }},
-                      [done = false](Row row) mutable {
-                          if (!std::exchange(done, true)) row[col::c[10]] += 0.01_dec;
-                      });
-    });
+    folder.transact([&](Transaction& change) { add_kopeck_to_first_executed_line(change); });
     press(window, "127-128");
     ASSERT_EQ(grid.rows().size(), 1u);
     EXPECT_EQ(grid.rows()[0][AmountColumn(u"cfact")], -0.01_dec);
@@ -106,13 +109,7 @@ TEST(BudgetReferencePage, TheSumOfAColumnLeavesOutTheTotalOfTheForms) {
                        .month = 12,
                        .where = [](ConstRow row) { return row[col::c[10]] != 0 && is_blank(row[col::rasd]); }},
                       [](Row row) { row[col::c[10]] += 0.01_dec; });
-        change.update(u"kras_128",
-                      {.organisations = {{demo::school.id}},
-                       .month = 12,
-                       .where = [](ConstRow row) { return !row[col::calc_mark] && row[col::c[10]] != 0; }},
-                      [done = false](Row row) mutable {
-                          if (!std::exchange(done, true)) row[col::c[10]] += 0.01_dec;
-                      });
+        add_kopeck_to_first_executed_line(change);
     });
     press(window, "127-128");
     Grid& grid = window.area().grid();
