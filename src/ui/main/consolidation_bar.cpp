@@ -196,4 +196,8 @@ ConsolidationOptions ConsolidationBar::options() const {
     return options;
 }
 
+void ConsolidationBar::show_options(const ConsolidationOptions& options) {
+    ks_check_->setChecked(options.ks_check);
+}
+
 }  // namespace zelmina

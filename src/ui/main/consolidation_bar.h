@@ -27,6 +27,8 @@ public:
     ColumnName column() const;
     QString column_caption() const;
     ConsolidationOptions options() const;
+    // Shows the choices as the form has made them for its consolidation.
+    void show_options(const ConsolidationOptions& options);
 
 Q_SIGNALS:
     void layout_changed();

@@ -173,8 +173,11 @@ bool ReportFrame::consolidate(const Scope& scope, Layout layout) {
     view_bar_->reset_units();
     // Should the consolidation fail, the former figures must not stay on the screen under the new heading.
     load(scope);
-    Consolidation result =
-        zelmina::consolidate(*report_, {layout, consolidation_bar_->column(), consolidation_bar_->options()});
+    // A form that insists on a choice has the tool bar say so.
+    ConsolidationOptions options = consolidation_bar_->options();
+    report_->adjust(options);
+    consolidation_bar_->show_options(options);
+    Consolidation result = zelmina::consolidate(*report_, {layout, consolidation_bar_->column(), options});
     if (result.outcome.done) {
         columns_ = std::move(result.columns);
         consolidated_ = result.rows;

@@ -66,7 +66,8 @@ TEST_F(Form169Part2, TheConsolidatingOrganisationsNewReportSumsTheMembers) {
                 ElementsAre("130226000|200000|012019|7700000002|02"));
 }
 
-// The view of the organisations side by side shows each debt and the grand total, not the totals of the accounts.
+// The view of the organisations side by side shows each debt and the grand total, not the totals of the accounts,
+// and compares them with the reports as they were saved, whatever "!" says.
 TEST_F(Form169Part2, TheViewSideBySideHoldsTheDebtsAndTheGrandTotal) {
     const std::string debt = "к|2|2|130234000|" + supplies + "|";
     const std::string rest = "|012019|062019|7700000001|Альфа|01|а";
@@ -77,8 +78,9 @@ TEST_F(Form169Part2, TheViewSideBySideHoldsTheDebtsAndTheGrandTotal) {
         SCOPED_TRACE(anew);
         const Consolidation svod = consolidated(
             "0503169.2_к", {.layout = Layout::by_organisation, .amount = c2, .options = {.ks_check = anew}});
-        EXPECT_THAT(lines_of(svod.rows, {col::kod, cross_column(0), cross_column(school), cross_column(library)}),
-                    ElementsAre("130234000|500000|200000|300000", "Всего|500000|200000|300000"));
+        EXPECT_THAT(lines_of(svod.rows, {col::kod, cross_column(0), cross_column(-1), cross_column(-2),
+                                         cross_column(school), cross_column(library)}),
+                    ElementsAre("130234000|500000|500000|0|200000|300000", "Всего|500000|500000|0|200000|300000"));
     }
 }
 

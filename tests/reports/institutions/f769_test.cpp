@@ -511,6 +511,25 @@ TEST_F(Form769Overdue, TheFounderTakesThePayablesOfClassFourWithTheOthers) {
                 ElementsAre("030226000|7701000001|500", "040160000|7701000002|150"));
 }
 
+// Side by side, the institutions' debts are compared with what they saved, whatever "!" says: the library's total
+// of 25 lags behind its debt of 30, so the founder's total strays from the saved ones (60 + 25) by 5.
+TEST_F(Form769Overdue, TheViewSideBySideComparesTheSavedTotals) {
+    const Columns typed{dk,        rasdeln, rasdell, col::rasdel, col::kod,      kodbk,
+                        col::c[2], arose,   due,     party_inn,   col::calc_mark};
+    const std::string debt = "д|2|2|0|020626000|" + expenses + "|";
+    const std::string rest = "|032025|062025|7701000001|F";
+    store(u"g2_769", school, typed, {debt + "60" + rest, "д|2|0|4|Всего||60||||T"});
+    store(u"g2_769", library, typed, {debt + "30" + rest, "д|2|0|4|Всего||25||||T"});
+    for (const bool anew : {true, false}) {
+        SCOPED_TRACE(anew);
+        const Consolidation svod = consolidated(
+            "0503769.2_д", {.layout = Layout::by_organisation, .amount = col::c[2], .options = {.ks_check = anew}});
+        EXPECT_THAT(lines_of(svod.rows, {col::kod, cross_column(0), cross_column(-1), cross_column(-2),
+                                         cross_column(school), cross_column(library)}),
+                    ElementsAre("020626000|90|90|0|60|30", "Всего|90|85|5|60|25"));
+    }
+}
+
 TEST_F(Form769Overdue, ARecalculatedDebtTakesTheDetailsOfItsFirstSavedRow) {
     const Columns typed{dk,    rasdeln, rasdell,   col::kod,   kodbk,  col::c[2],
                         arose, due,     party_inn, party_name, reason, explanation};

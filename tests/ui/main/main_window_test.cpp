@@ -693,6 +693,42 @@ TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIs
     EXPECT_THAT(saved(), IsEmpty());
 }
 
+// The overdue debts side by side are compared with the reports as saved: «!» is cleared as the view is built, and the
+// view has the saved totals and the deviations from them.
+TEST_F(MainWindowTest, TheOverdueDebtsSideBySideClearTheRecalculationSwitch) {
+    const Columns columns{ColumnName(u"dk"),
+                          ColumnName(u"rasdeln"),
+                          ColumnName(u"rasdell"),
+                          col::kod,
+                          ColumnName(u"kodbk"),
+                          ColumnName(u"c2"),
+                          col::org_id,
+                          col::month_n};
+    const std::string debt = "к|2|2|130234000|90101130000000000244|";
+    Table rows = rows_of(
+        folder().structure(u"g2_169"), columns,
+        {debt + "200000|" + std::to_string(school.id) + "|12", debt + "300000|" + std::to_string(library.id) + "|12"});
+    folder().transact([&](Transaction& change) { change.append(u"g2_169", rows); });
+    anna.click_organisation(school.inn);
+    anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(u"0503169.2_к")); });
+    modals.will_press("Сохранить изменения?", "Нет");  // the saved rows have no totals
+    anna.press("Свод");
+    anna.press("перекрестный");
+    anna.choose_item("col_comb", 0);
+    EXPECT_FALSE(button(anna.window, "!").isChecked());  // the consolidation that «Свод» made has cleared it
+    anna.press("!");                                     // the accountant asks for totals made anew
+    ASSERT_TRUE(button(anna.window, "!").isChecked());
+    anna.press("Расчет");
+    EXPECT_FALSE(button(anna.window, "!").isChecked());
+    const auto& model = anna.grid().model();
+    QStringList headers;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        headers << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    EXPECT_TRUE(headers.contains(u"Итого в отчетах"_s)) << headers.join(u'|').toStdString();
+    EXPECT_TRUE(headers.contains(u"Отклонения"_s));
+}
+
 // A form whose new row needs a code says which; the next form's button says only what it does.
 TEST_F(MainWindowTest, TheAddButtonSaysWhatTheOpenFormMakesANewRowOf) {
     anna.click_organisation(school.inn);

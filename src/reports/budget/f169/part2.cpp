@@ -244,6 +244,12 @@ Table f_1692::itog_click(Table rows, const Totals& totals) {
     return lines;
 }
 
+// The debts are compared as the members saved them: a view side by side shows the reports' own totals and how far
+// the consolidated ones stray from them.
+void f_1692::adjust(ConsolidationOptions& options) const {
+    options.ks_check = false;
+}
+
 // A view of several reports side by side takes their debts and grand totals, not the totals of their accounts.
 bool f_1692::is_consolidated(ConstRow row, const ConsolidationOptions&) const {
     return one_of(row[col::rasdel], detail, all_debts);

@@ -18,6 +18,7 @@ public:
     Printout print_proc(const Table& shown) const override;
     KeysystemsSteps keysystems_steps() override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
+    void adjust(ConsolidationOptions& options) const override;
     bool is_consolidated(ConstRow row, const ConsolidationOptions&) const override;
 
 protected:

@@ -61,6 +61,9 @@ public:
 private:
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals& totals) override;
+    // The institutions' debts are compared as they saved them: a view side by side shows their own totals and how
+    // far the founder's stray from them.
+    void adjust(ConsolidationOptions& options) const override { options.ks_check = false; }
     Calculation from_members() override;
     Calculation from_postings() override;
     void new_templ() override { take(calculateform()); }
