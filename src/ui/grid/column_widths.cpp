@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "base/error.h"
 #include "ui/grid/cell_text.h"
 #include "ui/grid/grid_delegate.h"
 #include "ui/grid/grid_header.h"
@@ -96,6 +97,22 @@ bool holds_codes(const GridModel& model, int column) {
     return field.type == FieldType::date || (field.type == FieldType::text && field.width <= longest_code);
 }
 
+// Whether someone typed any of the column's values: a total line's caption («Итого») is the program's own, in a line
+// that takes no entry. A line whose rule cannot tell counts as typed.
+bool has_typed_value(const GridModel& model, int column) {
+    const GridColumn& described = model.columns()[column];
+    for (std::size_t index = 0; index < std::min(model.rows().size(), sampled_rows); ++index) {
+        const ConstRow row = model.rows()[index];
+        if (model.text(row, column).trimmed().isEmpty()) continue;
+        try {
+            if (described.editable(row)) return true;
+        } catch (const Error&) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The room that a column's values need whole: its figures, its codes by their mask, and in a text the codes among its
 // words or, with `whole_texts`, each text as it stands.
 int values_width(const GridModel& model, int column, const QFontMetrics& metrics, bool whole_texts) {
@@ -149,8 +166,8 @@ int narrowest_width(const GridModel& model, int column, const QFont& font, int w
     cells.setBold(described.bold);
     const QFontMetrics metrics(cells);
     const int values = values_width(model, column, metrics, !described.wraps);
-    // A column to type into whose cells are all blank keeps its room for the first value typed.
-    if (values == 0 && described.editable) return width;
+    // A column to type into whose values are all still to come keeps its room for the first value typed.
+    if (described.editable && (values == 0 || !has_typed_value(model, column))) return width;
     const int least =
         std::max({values + around_text, narrowest_caption(font, described.caption, described.note), 2 * padding});
     return std::min(least, width);

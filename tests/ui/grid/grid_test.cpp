@@ -630,6 +630,29 @@ TEST_F(GridTest, AWrappingTextTakesTheRoomThatTheOthersHoldBeyondTheirValuesBefo
     EXPECT_EQ(grid.column_width(1), 160);
 }
 
+// A new report holds an empty line and its total «Итого»: the column of codes to type keeps its room for the codes to
+// come and does not narrow to the caption of the total line, which takes no entry; it gives way once a code is typed.
+TEST_F(GridTest, ACodeColumnHoldingOnlyATotalsCaptionKeepsItsRoomForTheCodesToCome) {
+    const auto rows = [](const char* code) {
+        return table_of({text_field(col::kod, 30), amount_field(col::plan), text_field(col::k_name, 254),
+                         logical_field(col::calc_mark)},
+                        {std::string(code) + "|0||F", "Итого|0||T"});
+    };
+    grid.set_content(rows(""), {{.column = col::kod, .caption = "Код", .width = 100, .editable = is_detail},
+                                {.column = col::plan, .caption = "План"},
+                                {.column = col::k_name, .caption = "Наименование", .width = 400}});
+    grid.set_filling_column(col::k_name, 300);
+    const auto code_width = [&](int width) {
+        grid.resize(width, 300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return grid.column_width(0);
+    };
+    EXPECT_EQ(code_width(400), 100);
+    grid.set_rows(rows("0101"));
+    EXPECT_LT(code_width(400), 100) << "a short code typed lets the column give way to the name";
+    EXPECT_GE(grid.column_width(0), grid.fontMetrics().horizontalAdvance(u"Итого"_s));
+}
+
 // A column's note stands under its caption, in room of its own, and the caption's tip tells it too.
 TEST(GridHeaderNotes, ANoteUnderACaptionMakesTheHeaderHigher) {
     const Table rows = table_of({text_field(col::k_name, 40)}, {"Питание"});
