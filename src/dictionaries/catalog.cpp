@@ -91,6 +91,10 @@ CatalogOption CatalogOption::runs(Effect change) const {
     return with(*this, &CatalogOption::effect, change);
 }
 
+CatalogOption CatalogOption::overwrites(FlagColumn column) const {
+    return with(*this, &CatalogOption::overwritten, std::move(column));
+}
+
 CatalogOption CatalogOption::sorts_by(KeyOf key) const {
     return with(*this, &CatalogOption::order, std::move(key));
 }

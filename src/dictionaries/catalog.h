@@ -93,6 +93,7 @@ struct CatalogOption {
     bool is_disabled = false;
     std::optional<KeepRule> keep = {};
     Effect effect = nullptr;
+    FlagColumn overwritten = {};  // of the editor's table, in every row, by the effect
     std::optional<KeyOf> order = {};
     Filled filled = {};
     bool needs_current_column = false;
@@ -104,6 +105,8 @@ struct CatalogOption {
     CatalogOption disabled() const;  // shown cleared
     // Runs in the transaction that stores the option, and again whenever a stored option is opened.
     CatalogOption runs(Effect change) const;
+    // The effect sets this column in every row, so the cells of it that the user changed unsaved show the new value.
+    CatalogOption overwrites(FlagColumn column) const;
     CatalogOption sorts_by(KeyOf key) const;
     // While on, hides the rows that are not ticked there. One such option is on at a time.
     CatalogOption shows_ticked(FlagColumn mark) const;

@@ -62,6 +62,7 @@ void DictionaryEditor::set_option(std::size_t index, bool on, const ColumnName& 
     const CatalogOption& option = catalog_.options.at(index);
     if (!option.filled) {
         write([&](Transaction& change) { store_option(change, option, on); });
+        if (!option.overwritten.empty()) copy_.take_stored(option.overwritten);
         actions_on_.erase(index);
         if (on) actions_on_.insert(index);
     } else if (!on) {

@@ -91,6 +91,14 @@ void WorkingCopy::save(Transaction& change) const {
     });
 }
 
+void WorkingCopy::take_stored(const ColumnName& column) {
+    std::erase_if(edits_, [&](const Edit& edit) {
+        if (edit.column != column) return false;
+        rows_[edit.row].set(column, loaded_[edit.row].value(column));
+        return true;
+    });
+}
+
 void WorkingCopy::forget_changes(std::optional<int> record) {
     std::erase_if(edits_, [&](const Edit& edit) {
         return is_stored(edit.column) && (!record || rows_[edit.row][record_number] == *record);

@@ -25,6 +25,8 @@ public:
     bool changed() const;
     // Writes the changed cells and no others, so what other stations did meanwhile stays.
     void save(Transaction& change) const;
+    // Forgets the changed cells of the column, which show the stored values again.
+    void take_stored(const ColumnName& column);
     // Forgets the changed cells, of one record or of all. The next reload() shows the stored ones.
     void forget_changes(std::optional<int> record = {});
 

@@ -362,6 +362,22 @@ TEST_F(Editor, FundsInTransitRewriteOnlyTheirOwnAccounts) {
     EXPECT_EQ(conditions(false), "((|AA|((|AA|  |");
 }
 
+// A command of an option writes over the unsaved cells that it changes; the other unsaved cells stay.
+TEST_F(Editor, MarkingEveryArticleFederalOverridesAnUnsavedTick) {
+    fill(u"statya", "cst st_name voc_fed", {"0100000590|Культура|F", "0110100590|Школы|T", "0200000190|Спорт|F"});
+    DictionaryEditor editor = editor_of("statya");
+    const FlagColumn voc_fed{u"voc_fed"};
+    const TextColumn st_name{u"st_name"};
+    editor.set_cell(1, voc_fed, false);
+    editor.set_cell(2, st_name, "Физкультура");
+    editor.set_option(option_of(editor, "Проставить все федеральные статьи"), false);
+
+    EXPECT_THAT(shown(editor, "voc_fed st_name"), ElementsAre("T|Культура", "T|Школы", "T|Физкультура"));
+    dialogs.will_answer("Сохранить изменения?", Answer::yes);
+    editor.close();
+    EXPECT_THAT(stored(u"statya", "voc_fed st_name"), ElementsAre("T|Культура", "T|Школы", "T|Физкультура"));
+}
+
 TEST_F(Editor, FilterOptionsExcludeEachOtherAndFollowTheCursor) {
     fill(u"pbchet", "chet show_flag show_flag2", {"1|T|F", "2|F|T", "2|T|T", "3|F|F"});
     DictionaryEditor chart = editor_of("pbchet");

@@ -54,7 +54,7 @@ Catalog voc_rasd() {
 }
 
 CatalogOption mark_all_federal(CatalogOption::Effect mark) {
-    return action(u"Проставить все федеральные статьи").runs(mark);
+    return action(u"Проставить все федеральные статьи").runs(mark).overwrites(voc_fed);
 }
 
 CatalogOption names_for_166() {
