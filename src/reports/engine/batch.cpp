@@ -1,5 +1,6 @@
 #include "reports/engine/batch.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "app/lookups.h"
@@ -55,7 +56,10 @@ bool is_made_for(const FormRow& form, const SupportKind* kind) {
 class FormEntries {
 public:
     void add(const FormRow& form, const QString& markers) {
-        const bool opens_accounts = form.handling.listed_under_group && !std::exchange(has_accounts_, true);
+        // Each certificate's number comes once, before its own first account: the accounts of 0503125 and 0503725
+        // share their codes.
+        const bool opens_accounts = form.handling.listed_under_group && !groups_listed_.contains(form.parent_n);
+        if (opens_accounts) groups_listed_.insert(form.parent_n);
         entries_ << (opens_accounts ? form.parent_n + ':' : QString()) +
                         (form.is_account() ? form.form_num.trimmed() : form.caption()) + separated(markers);
         markers_ += markers;
@@ -75,7 +79,7 @@ private:
 
     QStringList entries_;
     QString markers_;
-    bool has_accounts_ = false;
+    QSet<QString> groups_listed_;
 };
 
 class BatchRun {

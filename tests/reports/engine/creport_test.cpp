@@ -184,6 +184,19 @@ TEST_F(Engine, ABatchListsTheShownAccountsOf0503125UnderItsNumber) {
 
     EXPECT_EQ(glob_itog(context, {.month = march, .gid = {school}}).text,
               "Пересчитаны итоги для ИНН:\n7700000001.БД: 0503125:130404000, 140120000, 0503127-ДОХОДЫ");
+
+    // A kind that makes both certificates: the institution's accounts are not taken for the budget's. Building the
+    // list anew shows the account that has data.
+    folder().transact([&](Transaction& change) {
+        change.update(u"org_vbd", {.where = equals(col::plat_mark, "БД")},
+                      [](Row row) { row[TextColumn(u"ot_form1")] = "0503725"; });
+    });
+    put(u"templ725", {col::chet, FlagColumn(u"show_flag")}, {"120511000|T"});
+    store(u"m_725", school, settlement, {"2|" + wages + "|120511000|120511510|110134310|901|05|4"});
+    context.rebuild_forms();
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {school}}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.БД: 0503125:130404000, 130406000, 140120000, "
+              "0503127-ДОХОДЫ, 0503725:120511000");
 }
 
 TEST_F(Engine, ABatchDoesNotCalculateOverTheReportsOfAnOrganisationThatForbidsIt) {
