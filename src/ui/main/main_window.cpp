@@ -225,7 +225,8 @@ void MainWindow::save_memory() const {
 
 void MainWindow::start() {
     if (run_.calculation_requested) command([this] { calculate_at_start(*this); });
-    const QString updated = std::exchange(run_.soobnov, {});
+    // The list keeps an empty line after each name; after the last one it would only stretch the box.
+    const QString updated = std::exchange(run_.soobnov, {}).trimmed();
     if (!updated.isEmpty()) context().dialogs().inform({updated, "Обновите в <НСИ> классификаторы:"});
 }
 
