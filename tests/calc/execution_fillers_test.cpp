@@ -64,6 +64,19 @@ TEST_F(Fillers, IncomesAreReceiptsLessRefundsUnderTheirReportingCode) {
     EXPECT_THAT(saved(u"kdoh_127", {}), IsEmpty());
 }
 
+// Postings that none of the form's rules take leave nothing to calculate: the report says so, and the filler's notice
+// does not say that the form was calculated.
+TEST_F(Fillers, IncomesWithNothingToCalculateAreNotSaidToBeCalculated) {
+    write_postings(income_entry, {"150710111|150411111|700|182|10102010010000110"});
+    EXPECT_THAT(calculate("kdoh_127").rows, IsEmpty());
+    EXPECT_THAT(dialogs.notices, testing::Each(testing::Not(HasSubstr("ыполнен"))));
+
+    dialogs.notices.clear();
+    write_postings(income_entry, {"121002131|120531660|100.10|" + services});
+    EXPECT_THAT(filled("kdoh_127", {col::kod, col::k_fact}), ElementsAre("90111301995050000130|100.1"));
+    EXPECT_THAT(dialogs.notices, testing::Contains("Выполнен расчёт формы 0503127. Доходы."));
+}
+
 // Postings under a kind of expense that only totals others are named before the form that leaves them out.
 TEST_F(Fillers, EachExpenseFormNamesThePostingsOfTotalKindsItLeavesOut) {
     const struct {

@@ -168,11 +168,12 @@ Dispatched dispatch(FillerRun& run, WriteTarget target) {
         const Filling filling = entry.filler(run);
         result.calculation = write_back(run, entry.table, filling, target);
         if (filling.counted) counted << entry.code;
-        if (!filling.notice.isEmpty()) run.context.dialogs().notice(filling.notice);
         // Rows of none leave nothing calculated, as a filler that says so does: the report says there is nothing to
-        // calculate, and it is not said to be done.
+        // calculate, and neither the filler's notice nor ours says that it is done.
         const bool gave_none = filling.rows && filling.rows->empty();
-        if (!run.all_forms() && !filling.netdan && !gave_none) {
+        if (filling.netdan || gave_none) continue;
+        if (!filling.notice.isEmpty()) run.context.dialogs().notice(filling.notice);
+        if (!run.all_forms()) {
             const FormRow* form = run.context.forms().find_report(run.fali, run.side, run.f_name125);
             run.context.dialogs().notice("Расчёт формы " + (form ? form->caption() : run.fali.toUpper()) +
                                          " выполнен.");

@@ -211,7 +211,6 @@ Filling zap125(FillerRun& run) {
     // Turnovers that cancel out leave nothing to report: the form is not said to be calculated.
     filling.counted = !filling.rows->empty();
     filling.netdan = filling.rows->empty();
-    if (filling.netdan) filling.notice.clear();
     if (!chosen.isEmpty()) filling.replaced = equals(f_chet, chosen);
     if (run.all_forms()) run.at_commit(show_accounts_in_use);
     return filling;
