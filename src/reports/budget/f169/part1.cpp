@@ -115,8 +115,9 @@ FormDescription f_1691::describe() const {
                 hidden_column(rasdeln),
                 hidden_column(dk),
                 key_column(rasdell, u"Раздел кода БК", 33),
-                // wide enough for the labels of the totals by synthetic account
-                key_column(col::kod, u"1.Код счета", 320).picker().red_if(wrong_account),
+                // The labels of the totals by synthetic account break into two lines, so that the figures keep
+                // their room.
+                key_column(col::kod, u"1.Код счета", 200).picker().red_if(wrong_account).wrapped(),
                 key_column(kodbk, u"Код БК", 130).picker().red_if(wrong_code),
                 money(c2, u"2.Сумма задолженности на начало года", 7, u'A'),
                 money(c3, u"3.Сумма долгосрочной задолженности на начало года", 0, u'B')
