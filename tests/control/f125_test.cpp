@@ -102,6 +102,16 @@ TEST(Pairing, EachSideFitsItsLinesAndWhatFitsNoneIsListedOnce) {
               (Lines{"1.|||||||0|0", "1.1|120651000||120551000||10|05|100|0",
                      "1.2|140120251|130251830|120551251|140110830|10|05|50|50", "9.|||||||0|0",
                      "9.|||120551000|999999999|10|05|0|3", "9.|120651000|130405000|||10|05|7|0"}));
+    // A balance is a debit or a credit posting without a correspondent: a credit one does not answer a line that
+    // wants a debit without a credit, and is listed apart, however the two accounts would read run together.
+    Lines balances = postings;
+    balances.push_back("|120651000|4|05|10|120651000|");
+    EXPECT_EQ(small.paired(ConsolidationLevel::district, balances),
+              (Lines{"1.|||||||0|0", "1.1|120651000||120551000||10|05|100|0",
+                     "1.2|140120251|130251830|120551251|140110830|10|05|50|50", "9.|||||||0|0",
+                     "9.|||120551000|999999999|10|05|0|3", "9.||120651000|||10|05|4|0",
+                     "9.|120651000|130405000|||10|05|7|0"}));
+
     // By КОСГУ the accounts keep their last three characters, so rows that differ before them merge.
     const Lines others{"130301251|110105410|50|05|10|130300000|", "130302251|110106410|20|05|10|130300000|"};
     EXPECT_EQ(small.paired(ConsolidationLevel::district, others),
