@@ -298,10 +298,21 @@ TEST(SchemeCheck, BetweenTheAdministratorsOfABudgetTheOwnPostingsAreTheFirstSide
     office.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name}, {"1|9801000062|1|Финансы", "2|22|2|Школа"});
     office.report({"1|130404000|130404000|140110180||901|00011111111111111111|100|0",
                    "2|130404000|130404000|140110180||901|00011111111111111111|0|100",
-                   "2|130404000|130404000|140110180|05|901|00011111111111111111|0|9"});
+                   "2|130404000|130404000|140110180|05|901|00011111111111111111|0|9",
+                   "1|230404000|230404000|240110180||901|00011111111111111111|40|0",
+                   "2|230404000|230404000|240110180||901|00011111111111111111|0|40"});
     const SchemeCheck check = office.check({.level = ConsolidationLevel::administrators});
-    EXPECT_EQ(lines_of(check.result, shown), (Lines{"8.|||0|0", "8.1|901|901|100|100"}));
+    EXPECT_EQ(lines_of(check.result, shown), (Lines{"8.|||0|0", "8.1|901|901|100|100", "8.2|901|901|40|40"}));
     EXPECT_TRUE(check.compares);
+    // Behind each side of a line of any accounts are the postings of its own party alone, whatever the account.
+    for (std::size_t row = 1; row < check.result.size(); ++row) {
+        for (const bool second_side : {false, true}) {
+            const Table behind = postings_behind(office.context, check.postings, check.result[row], second_side);
+            EXPECT_EQ(behind.first(sum125, equals(col::calc_mark, true)),
+                      check.result[row][second_side ? sumad : sumpo])
+                << check.result[row][ns].toStdString() << (second_side ? " Адм" : " ПО");
+        }
+    }
     // The two sides are to agree while no district or settlement is chosen: a school chosen counts as none.
     EXPECT_TRUE(office.check({.level = ConsolidationLevel::administrators, .org_id = 2}).compares);
     office.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id")},
