@@ -202,6 +202,15 @@ TEST(SchemeCheck, BehindASideAreThePostingsOfItsOwnPairOfBudgets) {
     EXPECT_EQ(behind(2, false), (Lines{"Город|500|F", "|500|T"}));
     EXPECT_EQ(behind(1, true), (Lines{"Поселение|999.99|F", "|999.99|T"}));
     EXPECT_EQ(behind(2, true), Lines{});
+
+    // Between budgets the internal settlements of the district's own administration fit no line, and are listed
+    // with every posting behind them, its own organisation's too.
+    budgets.report({"1|130404000|130404000|140110180|10||00011111111111111111|7|0"});
+    const SchemeCheck internal = budgets.check({.level = ConsolidationLevel::district});
+    ASSERT_EQ(lines_of(internal.result, shown), (Lines{"9.|||0|0", "9.|05|10|0|7"}));
+    EXPECT_EQ(lines_of(postings_behind(budgets.context, internal.postings, internal.result[1], true),
+                       {org_name, sum125, col::calc_mark}),
+              (Lines{"Район|7|F", "|7|T"}));
 }
 
 // The financial body of a district sums its settlements' budgets as well as its own administrators'.
