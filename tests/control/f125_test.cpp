@@ -102,6 +102,16 @@ TEST(Pairing, EachSideFitsItsLinesAndWhatFitsNoneIsListedOnce) {
               (Lines{"1.|||||||0|0", "1.1|120651000||120551000||10|05|100|0",
                      "1.2|140120251|130251830|120551251|140110830|10|05|50|50", "9.|||||||0|0",
                      "9.|||120551000|999999999|10|05|0|3", "9.|120651000|130405000|||10|05|7|0"}));
+    // A balance is a debit or a credit posting without a correspondent: a credit one does not answer a line that
+    // wants a debit without a credit, and is listed apart, however the two accounts would read run together.
+    Lines balances = postings;
+    balances.push_back("|120651000|4|05|10|120651000|");
+    EXPECT_EQ(small.paired(ConsolidationLevel::district, balances),
+              (Lines{"1.|||||||0|0", "1.1|120651000||120551000||10|05|100|0",
+                     "1.2|140120251|130251830|120551251|140110830|10|05|50|50", "9.|||||||0|0",
+                     "9.|||120551000|999999999|10|05|0|3", "9.||120651000|||10|05|4|0",
+                     "9.|120651000|130405000|||10|05|7|0"}));
+
     // By КОСГУ the accounts keep their last three characters, so rows that differ before them merge.
     const Lines others{"130301251|110105410|50|05|10|130300000|", "130302251|110106410|20|05|10|130300000|"};
     EXPECT_EQ(small.paired(ConsolidationLevel::district, others),
@@ -192,6 +202,15 @@ TEST(SchemeCheck, BehindASideAreThePostingsOfItsOwnPairOfBudgets) {
     EXPECT_EQ(behind(2, false), (Lines{"Город|500|F", "|500|T"}));
     EXPECT_EQ(behind(1, true), (Lines{"Поселение|999.99|F", "|999.99|T"}));
     EXPECT_EQ(behind(2, true), Lines{});
+
+    // Between budgets the internal settlements of the district's own administration fit no line, and are listed
+    // with every posting behind them, its own organisation's too.
+    budgets.report({"1|130404000|130404000|140110180|10||00011111111111111111|7|0"});
+    const SchemeCheck internal = budgets.check({.level = ConsolidationLevel::district});
+    ASSERT_EQ(lines_of(internal.result, shown), (Lines{"9.|||0|0", "9.|05|10|0|7"}));
+    EXPECT_EQ(lines_of(postings_behind(budgets.context, internal.postings, internal.result[1], true),
+                       {org_name, sum125, col::calc_mark}),
+              (Lines{"Район|7|F", "|7|T"}));
 }
 
 // The financial body of a district sums its settlements' budgets as well as its own administrators'.
@@ -288,10 +307,21 @@ TEST(SchemeCheck, BetweenTheAdministratorsOfABudgetTheOwnPostingsAreTheFirstSide
     office.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name}, {"1|9801000062|1|Финансы", "2|22|2|Школа"});
     office.report({"1|130404000|130404000|140110180||901|00011111111111111111|100|0",
                    "2|130404000|130404000|140110180||901|00011111111111111111|0|100",
-                   "2|130404000|130404000|140110180|05|901|00011111111111111111|0|9"});
+                   "2|130404000|130404000|140110180|05|901|00011111111111111111|0|9",
+                   "1|230404000|230404000|240110180||901|00011111111111111111|40|0",
+                   "2|230404000|230404000|240110180||901|00011111111111111111|0|40"});
     const SchemeCheck check = office.check({.level = ConsolidationLevel::administrators});
-    EXPECT_EQ(lines_of(check.result, shown), (Lines{"8.|||0|0", "8.1|901|901|100|100"}));
+    EXPECT_EQ(lines_of(check.result, shown), (Lines{"8.|||0|0", "8.1|901|901|100|100", "8.2|901|901|40|40"}));
     EXPECT_TRUE(check.compares);
+    // Behind each side of a line of any accounts are the postings of its own party alone, whatever the account.
+    for (std::size_t row = 1; row < check.result.size(); ++row) {
+        for (const bool second_side : {false, true}) {
+            const Table behind = postings_behind(office.context, check.postings, check.result[row], second_side);
+            EXPECT_EQ(behind.first(sum125, equals(col::calc_mark, true)),
+                      check.result[row][second_side ? sumad : sumpo])
+                << check.result[row][ns].toStdString() << (second_side ? " Адм" : " ПО");
+        }
+    }
     // The two sides are to agree while no district or settlement is chosen: a school chosen counts as none.
     EXPECT_TRUE(office.check({.level = ConsolidationLevel::administrators, .org_id = 2}).compares);
     office.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id")},

@@ -133,7 +133,8 @@ private:
             return;
         }
         if (debit.isEmpty() && credit.isEmpty()) return;
-        if (debit + credit != line_debit + line_credit) return;
+        // Each account in its own place: a balance without a credit account is not one without a debit account.
+        if (debit != line_debit || credit != line_credit) return;
         add(line, posting, side);
     }
 
@@ -169,7 +170,8 @@ private:
         const auto text_of = [&](ConstRow posting) {
             const QString kod = posting[col::kod];
             const QString tail = !between_budgets ? kod : slice(kod, 4, 1) == u"2" ? slice(kod, 4, 3) : u"   "_s;
-            return posting[f_chet].trimmed() + posting[nd].trimmed() + posting[nk].trimmed() + tail;
+            return QStringList{posting[f_chet].trimmed(), posting[nd].trimmed(), posting[nk].trimmed(), tail}.join(
+                u'|');
         };
         QSet<QString> on_first, on_second;
         for (std::size_t at : paired_first_) on_first.insert(text_of(postings_[at]));

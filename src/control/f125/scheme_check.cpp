@@ -271,6 +271,15 @@ Table imported_postings(const Source& source) {
     return postings;
 }
 
+// A side of a line of any accounts: the own organisation's postings make its first side, every other's its second.
+bool takes_any_accounts(QStringView line_number, bool second_side) {
+    const TextColumn debit = second_side ? ndad : ndpo, credit = second_side ? nkad : nkpo;
+    return control_scheme().any([&](ConstRow line) {
+        return line[ns].trimmed() == line_number.trimmed() && line[debit].trimmed() == u"*" &&
+               line[credit].trimmed() == u"*";
+    });
+}
+
 }  // namespace
 
 SchemeCheck check_by_scheme(const Context& context, const SchemeCheckRequest& request) {
@@ -351,12 +360,13 @@ Table postings_behind(const Context& context, const Table& postings, ConstRow re
         return posted.trimmed() == trimmed || (!trimmed.isEmpty() && slice(posted, 7, 3) == trimmed);
     };
     const QString own_inn = context.inn();
+    const bool any_accounts = takes_any_accounts(result[ns], second_side);
     Table found = postings.filter([&](ConstRow posting) {
         if (posting[f_chet].trimmed() != chet) return false;
         if (!fits(posting[nd], result[debit]) || !fits(posting[nk], result[credit])) return false;
         if (level.size() != 3 && posting[vidb].trimmed() != level) return false;
         if (posting[org].trimmed() != reported_by) return false;
-        if (chet == u"130404000" && (posting[col::inn].trimmed() == own_inn) == second_side) return false;
+        if (any_accounts && (posting[col::inn].trimmed() == own_inn) == second_side) return false;
         return codes.isEmpty() || codes.contains(slice(posting[col::kod], 4, 3));
     });
     // A side whose sign is "-" shows its postings turned: so are they here, and they add up to what it shows.
