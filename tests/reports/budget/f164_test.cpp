@@ -428,6 +428,27 @@ TEST_F(Deviations, AReasonIsChosenByADoubleClickNotByTheButtonThatAddsCodes) {
     EXPECT_THAT(dialogs.pick_requests, IsEmpty());
 }
 
+// A new report is calculated, never carried: asked to carry last month's lines, the form says so and carries
+// nothing; without an earlier report nothing is asked and nothing said.
+TEST_F(Deviations, ANewReportIsNotCarriedFromAnEarlierMonth) {
+    store(u"g_164", school, saved, {"2|00001020110100590244|200|1000|900|850|02|Экономия"}, march - 1);
+    for (const Answer answer : {Answer::yes, Answer::no}) {
+        const auto report = open("0503164");
+        dialogs.will_answer("Выполнить перенос схемы", answer);
+        const Outcome outcome = report->create();
+        EXPECT_TRUE(report->rows().empty());
+        ASSERT_EQ(outcome.messages.size(), answer == Answer::yes ? 1u : 0u);
+        if (answer == Answer::yes) {
+            EXPECT_EQ(outcome.messages[0].text, "Для создания отчета  нажмите кнопку \"Расчет\"");
+        }
+    }
+    put(u"g_164", saved, {});
+    const auto report = open("0503164");
+    const Outcome outcome = report->create();  // the dialogs refuse any question
+    EXPECT_THAT(outcome.messages, IsEmpty());
+    EXPECT_TRUE(report->rows().empty());
+}
+
 TEST_F(Deviations, ItsExportLayoutCodesTheTotalsAndPartsTheExpenses) {
     const auto report = open("0503164");
     const Table rows =

@@ -169,6 +169,8 @@ FormDescription f_164::describe() const {
             .saves_in_batch = true,
             .marks_in_batch = [](ConstRow row) { return row[col::rasdel] == expenses && wrong_reason_code(row); },
             .cleaned_texts = {{reason}}},
+        // A report is made by "Расчет": asked to carry an earlier month's lines over, the form says so instead.
+        .carry_over = {.refusal = Message{"Для создания отчета  нажмите кнопку \"Расчет\""}},
         .traits = {.without_0503317 = true, .groups_by_reasons = true},
         .prints = {print("f_164", figures), print("f_164p", named)},
     };
@@ -182,11 +184,6 @@ Printout f_164::print_proc(const Table& shown) const {
 bool f_164::mdblclick(ConstRow row, const ColumnName& column) const {
     const int rasdel = row[col::rasdel];
     return is_total(row) && (rasdel == income || rasdel == expenses) && contains(summed_amounts, column);
-}
-
-// A report is made by "Расчет", never carried over from an earlier month.
-void f_164::new_templ() {
-    tell({"Для создания отчета  нажмите кнопку \"Расчет\""});
 }
 
 // The reason of an expense line, from the classifier of reasons; the other lines take none.

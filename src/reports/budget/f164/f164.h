@@ -69,7 +69,6 @@ private:
     KeyOf cross_key(const Totals& totals) const override;
     Calculation from_postings() override;
     Calculation from_members() override { return from_postings(); }
-    void new_templ() override;
     void open_voc(const std::optional<CodeCell>& cell) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
