@@ -141,7 +141,9 @@ void gyrnal::show_sessions() {
 }
 
 void gyrnal::show_log() {
-    const QString period = u"%1 %2 г."_s.arg(report_date_text(request_.month)).arg(context_.year());
+    // December's reports are dated the first of January of the next year.
+    const QString period =
+        u"%1 %2 г."_s.arg(report_date_text(request_.month)).arg(context_.report_date(request_.month).year());
     log_ = add_page("Протокол работы за месяц", "Протокол работы с базой данных. Отчет " + period);
     log_->set_content(read_if_present(context_.folder(), u"protocol").without({prosmotr}),
                       session_columns("Дата корректировки"));

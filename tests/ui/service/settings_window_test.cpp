@@ -323,6 +323,10 @@ TEST_F(ServiceWindowsTest, TheJournalIsReadOnlyAndShowsTheChosenOrganisation) {
                 EXPECT_FALSE(column.editable);
             }
         }
+        // December's reports are those on 1 January of the next year, and so is the quick report of its log headed.
+        const auto& log = static_cast<Grid&>(page(window, 2));
+        ASSERT_TRUE(log.excel_title);
+        EXPECT_EQ(log.excel_title(), "Протокол работы с базой данных. Отчет на 1 января 2027 г.");
         const auto& status = static_cast<Grid&>(page(window, 3));
         EXPECT_THAT(shown_lines(status, {col::inn}), ElementsAre(demo::school.inn.toString().toStdString()));
         EXPECT_EQ(status.model().columnCount(), 6);
