@@ -1445,6 +1445,35 @@ TEST(MainWindowOfTheFinancialBody, TheOptionsOfTheSettlementsAllStayInViewInTheC
     EXPECT_FALSE(overflow && overflow->isVisible());
 }
 
+// The budget elements and exclusions are those of a 0503125 consolidation, which alone reads them: the institutions'
+// 0503725, made per account as well, goes without them.
+TEST(MainWindowOfTheChiefAdministrator, OnlyTheSettlementsOf0503125OfferTheirOptions) {
+    const DemoFolder demo(demo::Role::chief_administrator);
+    Modals modals;
+    WindowStation anna{demo};
+    YearFolder& folder = anna.run.context.folder();
+    const struct {
+        QString group, table, tab;
+        demo::Organisation member;
+        bool offered;
+    } cases[] = {{"0503125", "m_125", "БД", school, true}, {"0503725", "m_725", "ГМЗ", demo::culture_house, false}};
+    for (const auto& [group, table, tab, member, offered] : cases) {
+        const FormRow& account = *anna.run.context.forms().children(group).front();
+        Table saved = rows_of(folder.structure(table), {ColumnName(u"f_chet"), col::chet, col::str_num, col::c[7]},
+                              {account.form_num.toStdString() + "|" + account.form_num.toStdString() + "|60|1000"});
+        saved.fill(col::org_id, member.id);
+        saved.fill(col::month_n, 12);
+        folder.transact([&](Transaction& change) { change.append(table, saved); });
+        anna.click_tab(tab);
+        anna.window.command([&] { anna.window.choose_node(account); });
+        anna.press("Свод");
+        ASSERT_TRUE(anna.window.state().consolidating) << group.toStdString();
+        EXPECT_EQ(button(anna.window, "-169").isVisible(), offered) << group.toStdString();
+        EXPECT_EQ(button(anna.window, "13").isVisible(), offered) << group.toStdString();
+        anna.press("Ввод");
+    }
+}
+
 // The column choice of the filter starts with none, and the clear button takes the choice away again.
 TEST_F(MainWindowTest, TheFilterColumnStartsAndIsClearedWithoutAChoice) {
     auto* column = anna.window.findChild<QComboBox*>("Combo1");
