@@ -22,6 +22,15 @@ void sort_rows(std::vector<std::size_t>& rows, const KeyOfRow& key_of, Qt::SortO
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].second;
 }
 
+// A long text is ordered by its beginning, as an index keeps it: names that share it stay in their listed order.
+Value sort_key(Value value) {
+    constexpr qsizetype compared_characters = 100;
+    if (const QString* text = value.get_if<QString>(); text && text->size() > compared_characters) {
+        return text->left(compared_characters);
+    }
+    return value;
+}
+
 QVariant if_valid(const QColor& colour) {
     return colour.isValid() ? QVariant(colour) : QVariant();
 }
@@ -125,7 +134,7 @@ std::vector<std::size_t> GridModel::arranged() const {
         sort_rows(shown, key, Qt::AscendingOrder);
     }
     if (sort_) {
-        const auto key = [this](std::size_t row) { return value(rows_[row], sort_->column); };
+        const auto key = [this](std::size_t row) { return sort_key(value(rows_[row], sort_->column)); };
         sort_rows(shown, key, sort_->order);
     }
     return shown;

@@ -331,6 +331,20 @@ TEST_F(GridTest, AnOrderButtonUndoesAnyOrderInForceAndEveryButtonWantsAColumn) {
     EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Выберите колонку, содержащую суммы")));
 }
 
+// A long name is ordered by its first hundred characters: names that differ only further on keep their order.
+TEST(GridSort, ALongTextIsOrderedByItsFirstHundredCharacters) {
+    const QString common(100, u'а');
+    Grid grid;
+    grid.set_content(table_of({text_field(col::k_name, 254), text_field(col::kod, 4)},
+                              {(common + "я|1").toStdString(), (common + "б|2").toStdString(), "б|3"}),
+                     {{.column = col::k_name, .caption = "Наименование"}, {.column = col::kod, .caption = "Код"}});
+    grid.set_current(0, col::k_name);
+    grid.tools().sort->trigger();
+    EXPECT_THAT(shown_lines(grid, {col::kod}), ElementsAre("1", "2", "3"));
+    grid.tools().sort->trigger();
+    EXPECT_THAT(shown_lines(grid, {col::kod}), ElementsAre("3", "1", "2"));
+}
+
 TEST_F(GridTest, TheOlderFilterFormComparesForEqualityAndADoubleClickRemovesAllFilters) {
     const auto filter = [&](int column, const QString& text, bool double_clicks) {
         modals.will_drive("Поиск по фильтру", [&](QWidget& window) {
