@@ -64,6 +64,21 @@ private:
 };
 const ReportClass<StrictForm> strict_form("strict_form");
 
+// Beside its plan keeps a figure of its own that is no amount of the form.
+class CountingForm : public creport {
+public:
+    using creport::creport;
+
+private:
+    FormDescription describe() const override {
+        return {.columns = {key_column(col::kod, u"Код", 150), amount_column(col::plan, u"План"),
+                            plain_column(col::fact, u"Количество", 60).editable()},
+                .uni_key = {col::kod},
+                .candkey = {col::kod}};
+    }
+};
+const ReportClass<CountingForm> counting_form("counting_form");
+
 // Asks about the report as soon as it is read, as a form that offers to carry something over does.
 class AskingForm : public StrictForm {
 public:
@@ -691,6 +706,24 @@ TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIs
     anna.press("Удалить отчет");
     anna.press("Закрыть");
     EXPECT_THAT(saved(), IsEmpty());
+}
+
+// A new row takes the codes and names of the current one, never a figure: neither its amounts nor any other number
+// that is no key of the row.
+TEST_F(MainWindowTest, ANewRowCopiesNoFigureOfTheCurrentOne) {
+    Table rows = rows_of(folder().structure(u"kdoh_127"), {col::kod, col::plan, col::fact}, {"A|30|7"});
+    rows.fill(col::org_id, school.id);
+    rows.fill(col::month_n, 12);
+    folder().transact([&](Transaction& change) { change.append(u"kdoh_127", rows); });
+    FormRow form = anna.run.context.forms().at(incomes);
+    form.repcust = "counting_form";
+    form.plusminus = "+-";
+    anna.click_organisation(school.inn);
+    anna.window.command([&] { anna.window.choose_node(form); });
+    anna.grid().set_current(0);
+    anna.press("Копировать в новую строку");
+    anna.press("Добавить запись");
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|30.00|7.00", "A|0.00|0.00"));
 }
 
 // The overdue debts side by side are compared with the reports as saved: «!» is cleared as the view is built, and the
