@@ -345,6 +345,20 @@ TEST(GridSort, ALongTextIsOrderedByItsFirstHundredCharacters) {
     EXPECT_THAT(shown_lines(grid, {col::kod}), ElementsAre("3", "1", "2"));
 }
 
+// In thousands the amounts are ordered as they are held, not as they are rounded on the screen.
+TEST(GridSort, AmountsInThousandsAreOrderedByTheirRoubles) {
+    Grid grid;
+    grid.set_content(
+        table_of({text_field(col::kod, 4), amount_field(col::plan)}, {"A|1100", "B|1234.56", "C|1166"}),
+        {{.column = col::kod, .caption = "Код"}, {.column = col::plan, .caption = "План", .in_units = true}});
+    grid.set_units({.thousands = true, .decimals = 0});
+    grid.set_current(0, col::plan);
+    grid.tools().sort->trigger();
+    EXPECT_THAT(shown_lines(grid), ElementsAre("A|1", "C|1", "B|1"));
+    grid.tools().sort->trigger();
+    EXPECT_THAT(shown_lines(grid), ElementsAre("B|1", "C|1", "A|1"));
+}
+
 TEST_F(GridTest, TheOlderFilterFormComparesForEqualityAndADoubleClickRemovesAllFilters) {
     const auto filter = [&](int column, const QString& text, bool double_clicks) {
         modals.will_drive("Поиск по фильтру", [&](QWidget& window) {
