@@ -40,7 +40,8 @@ struct FormTraits {
     std::optional<CodeKind> codes = {};   // what `kod` holds, when "0503317" can total it
     bool without_0503317 = false;         // an income form whose own totals "0503317" may not replace
     bool expense_levels = false;          // the grouping panel
-    bool settlements = false;             // the options of 0503125
+    bool settlements = false;             // a certificate of settlements made and exchanged per account
+    bool settlement_options = false;      // the options of a 0503125 consolidation: budget elements and exclusions
     bool groups_by_reasons = false;       // "Группировка с гр.8, 9"
     bool totals_by_month = false;         // the layout by month totals each month anew, not as it was saved
     bool cross_takes_saved_only = false;  // del_save limits a cross table even when reports are totalled anew

@@ -22,6 +22,15 @@ void sort_rows(std::vector<std::size_t>& rows, const KeyOfRow& key_of, Qt::SortO
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].second;
 }
 
+// A long text is ordered by its beginning, as an index keeps it: names that share it stay in their listed order.
+Value sort_key(Value value) {
+    constexpr qsizetype compared_characters = 100;
+    if (const QString* text = value.get_if<QString>(); text && text->size() > compared_characters) {
+        return text->left(compared_characters);
+    }
+    return value;
+}
+
 QVariant if_valid(const QColor& colour) {
     return colour.isValid() ? QVariant(colour) : QVariant();
 }
@@ -125,7 +134,8 @@ std::vector<std::size_t> GridModel::arranged() const {
         sort_rows(shown, key, Qt::AscendingOrder);
     }
     if (sort_) {
-        const auto key = [this](std::size_t row) { return value(rows_[row], sort_->column); };
+        // Amounts shown in thousands are ordered by their roubles, not by the rounded figure.
+        const auto key = [this](std::size_t row) { return sort_key(held_value(rows_[row], sort_->column)); };
         sort_rows(shown, key, sort_->order);
     }
     return shown;
@@ -162,10 +172,14 @@ bool GridModel::is_blocked(ConstRow row, int column) const {
     return columns_[column].blocked && columns_[column].blocked(row);
 }
 
-Value GridModel::value(ConstRow row, int column) const {
+Value GridModel::held_value(ConstRow row, int column) const {
     if (is_blocked(row, column)) return {};
     const GridColumn& described = columns_[column];
-    const Value held = described.computed ? described.computed(row) : row.value(described.column);
+    return described.computed ? described.computed(row) : row.value(described.column);
+}
+
+Value GridModel::value(ConstRow row, int column) const {
+    const Value held = held_value(row, column);
     const Decimal* amount = held.get_if<Decimal>();
     return amount && is_scaled(row, column) ? Value((*amount / 1000).rounded(units_.decimals)) : held;
 }

@@ -53,6 +53,8 @@ public:
     Value::Kind kind(int column) const;
     // In the units shown; null in a blocked cell.
     Value value(ConstRow row, int column) const;
+    // As it is held, in roubles whatever the units; null in a blocked cell.
+    Value held_value(ConstRow row, int column) const;
     QString mask(ConstRow row, int column) const;
     QString text(ConstRow row, int column) const;
     bool is_editable(const QModelIndex& cell) const;

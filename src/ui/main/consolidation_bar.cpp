@@ -148,7 +148,7 @@ void ConsolidationBar::set_report(const creport& report) {
     conditions_->setChecked(report.option(voc_itog));
     levels_->reset(report.option(voc_itog), report.context().year());
     show_all(for_reasons_, traits_.groups_by_reasons);
-    show_all(for_settlements_, traits_.settlements);
+    show_all(for_settlements_, traits_.settlement_options);
 }
 
 void ConsolidationBar::set_linear() {
@@ -181,7 +181,7 @@ ConsolidationOptions ConsolidationBar::options() const {
                                  .with_sub_kind = sub_kind_->isChecked(),
                                  .by_reasons = traits_.groups_by_reasons && by_reasons_->isChecked()};
     if (traits_.expense_levels) options.levels = levels_->levels();
-    if (!traits_.settlements) return options;
+    if (!traits_.settlement_options) return options;
     const auto excluded = [this](int form) { return excluded_from_.at(form)->isChecked(); };
     options.settlements = {{},
                            only_line_500_->isChecked(),

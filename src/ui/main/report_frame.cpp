@@ -6,6 +6,7 @@
 
 #include "dictionaries/catalog.h"
 #include "reports/engine/cell_rules.h"
+#include "table/amounts.h"
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
 #include "ui/dictionaries/editor_columns.h"
@@ -268,10 +269,20 @@ void ReportFrame::remove_row() {
     if (const auto row = current_row()) run([&](creport& report) { return report.remove_row(*row); });
 }
 
+namespace {
+
+// A new row takes the current row's codes, names and line numbers, never a figure of it.
+bool is_copied(const Table& rows, const ReportColumn& column) {
+    if (column.is_amount) return false;
+    return !rows.has(column.field) || !rows.field(column.field).is_numeric() || int_field(column.field);
+}
+
+}  // namespace
+
 void ReportFrame::mark_copied_columns(bool on) {
     copied_.clear();
     for (const ReportColumn& column : columns_) {
-        const bool marked = on && !column.is_amount;
+        const bool marked = on && is_copied(report_->rows(), column);
         if (marked) copied_[column.field.name()] = true;
         grid_->set_header_icon(column.field, marked ? icon(Glyph::plus) : QIcon());
     }

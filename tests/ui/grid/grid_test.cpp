@@ -331,6 +331,34 @@ TEST_F(GridTest, AnOrderButtonUndoesAnyOrderInForceAndEveryButtonWantsAColumn) {
     EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Выберите колонку, содержащую суммы")));
 }
 
+// A long name is ordered by its first hundred characters: names that differ only further on keep their order.
+TEST(GridSort, ALongTextIsOrderedByItsFirstHundredCharacters) {
+    const QString common(100, u'а');
+    Grid grid;
+    grid.set_content(table_of({text_field(col::k_name, 254), text_field(col::kod, 4)},
+                              {(common + "я|1").toStdString(), (common + "б|2").toStdString(), "б|3"}),
+                     {{.column = col::k_name, .caption = "Наименование"}, {.column = col::kod, .caption = "Код"}});
+    grid.set_current(0, col::k_name);
+    grid.tools().sort->trigger();
+    EXPECT_THAT(shown_lines(grid, {col::kod}), ElementsAre("1", "2", "3"));
+    grid.tools().sort->trigger();
+    EXPECT_THAT(shown_lines(grid, {col::kod}), ElementsAre("3", "1", "2"));
+}
+
+// In thousands the amounts are ordered as they are held, not as they are rounded on the screen.
+TEST(GridSort, AmountsInThousandsAreOrderedByTheirRoubles) {
+    Grid grid;
+    grid.set_content(
+        table_of({text_field(col::kod, 4), amount_field(col::plan)}, {"A|1100", "B|1234.56", "C|1166"}),
+        {{.column = col::kod, .caption = "Код"}, {.column = col::plan, .caption = "План", .in_units = true}});
+    grid.set_units({.thousands = true, .decimals = 0});
+    grid.set_current(0, col::plan);
+    grid.tools().sort->trigger();
+    EXPECT_THAT(shown_lines(grid), ElementsAre("A|1", "C|1", "B|1"));
+    grid.tools().sort->trigger();
+    EXPECT_THAT(shown_lines(grid), ElementsAre("B|1", "C|1", "A|1"));
+}
+
 TEST_F(GridTest, TheOlderFilterFormComparesForEqualityAndADoubleClickRemovesAllFilters) {
     const auto filter = [&](int column, const QString& text, bool double_clicks) {
         modals.will_drive("Поиск по фильтру", [&](QWidget& window) {

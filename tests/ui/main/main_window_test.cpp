@@ -64,6 +64,21 @@ private:
 };
 const ReportClass<StrictForm> strict_form("strict_form");
 
+// Beside its plan keeps a figure of its own that is no amount of the form.
+class CountingForm : public creport {
+public:
+    using creport::creport;
+
+private:
+    FormDescription describe() const override {
+        return {.columns = {key_column(col::kod, u"Код", 150), amount_column(col::plan, u"План"),
+                            plain_column(col::fact, u"Количество", 60).editable()},
+                .uni_key = {col::kod},
+                .candkey = {col::kod}};
+    }
+};
+const ReportClass<CountingForm> counting_form("counting_form");
+
 // Asks about the report as soon as it is read, as a form that offers to carry something over does.
 class AskingForm : public StrictForm {
 public:
@@ -691,6 +706,24 @@ TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIs
     anna.press("Удалить отчет");
     anna.press("Закрыть");
     EXPECT_THAT(saved(), IsEmpty());
+}
+
+// A new row takes the codes and names of the current one, never a figure: neither its amounts nor any other number
+// that is no key of the row.
+TEST_F(MainWindowTest, ANewRowCopiesNoFigureOfTheCurrentOne) {
+    Table rows = rows_of(folder().structure(u"kdoh_127"), {col::kod, col::plan, col::fact}, {"A|30|7"});
+    rows.fill(col::org_id, school.id);
+    rows.fill(col::month_n, 12);
+    folder().transact([&](Transaction& change) { change.append(u"kdoh_127", rows); });
+    FormRow form = anna.run.context.forms().at(incomes);
+    form.repcust = "counting_form";
+    form.plusminus = "+-";
+    anna.click_organisation(school.inn);
+    anna.window.command([&] { anna.window.choose_node(form); });
+    anna.grid().set_current(0);
+    anna.press("Копировать в новую строку");
+    anna.press("Добавить запись");
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|30.00|7.00", "A|0.00|0.00"));
 }
 
 // The overdue debts side by side are compared with the reports as saved: «!» is cleared as the view is built, and the
@@ -1443,6 +1476,35 @@ TEST(MainWindowOfTheFinancialBody, TheOptionsOfTheSettlementsAllStayInViewInTheC
     EXPECT_TRUE(button(anna.window, "-169").isVisible());
     const auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
     EXPECT_FALSE(overflow && overflow->isVisible());
+}
+
+// The budget elements and exclusions are those of a 0503125 consolidation, which alone reads them: the institutions'
+// 0503725, made per account as well, goes without them.
+TEST(MainWindowOfTheChiefAdministrator, OnlyTheSettlementsOf0503125OfferTheirOptions) {
+    const DemoFolder demo(demo::Role::chief_administrator);
+    Modals modals;
+    WindowStation anna{demo};
+    YearFolder& folder = anna.run.context.folder();
+    const struct {
+        QString group, table, tab;
+        demo::Organisation member;
+        bool offered;
+    } cases[] = {{"0503125", "m_125", "БД", school, true}, {"0503725", "m_725", "ГМЗ", demo::culture_house, false}};
+    for (const auto& [group, table, tab, member, offered] : cases) {
+        const FormRow& account = *anna.run.context.forms().children(group).front();
+        Table saved = rows_of(folder.structure(table), {ColumnName(u"f_chet"), col::chet, col::str_num, col::c[7]},
+                              {account.form_num.toStdString() + "|" + account.form_num.toStdString() + "|60|1000"});
+        saved.fill(col::org_id, member.id);
+        saved.fill(col::month_n, 12);
+        folder.transact([&](Transaction& change) { change.append(table, saved); });
+        anna.click_tab(tab);
+        anna.window.command([&] { anna.window.choose_node(account); });
+        anna.press("Свод");
+        ASSERT_TRUE(anna.window.state().consolidating) << group.toStdString();
+        EXPECT_EQ(button(anna.window, "-169").isVisible(), offered) << group.toStdString();
+        EXPECT_EQ(button(anna.window, "13").isVisible(), offered) << group.toStdString();
+        anna.press("Ввод");
+    }
 }
 
 // The column choice of the filter starts with none, and the clear button takes the choice away again.

@@ -137,7 +137,7 @@ FormDescription f_125::describe() const {
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either, .report_month_only = true},
         .carry_over = {.keeps_amounts = account[voc_sum]},
-        .traits = {.settlements = true},
+        .traits = {.settlements = true, .settlement_options = true},
         .prints = {certificate_print()},
     };
     Columns required{col::chet};

@@ -1,5 +1,9 @@
+#include <QTableView>
+
 #include "ui/control/control_window.h"
+#include "ui/grid/grid.h"
 #include "ui/main/commands/commands.h"
+#include "ui/main/report_frame.h"
 #include "ui/output/help_panel.h"
 
 namespace zelmina {
@@ -11,11 +15,18 @@ QString help_key(const MainWindow& window) {
     return window.state().panel_shown ? "FDATA" : "OTOTALCONT";
 }
 
+// Over a report the help leaves its heading, the tool bars and the captions of its columns in view, so that what it
+// says about them can be followed on the screen.
+QWidget& help_area(const MainWindow& window) {
+    if (!window.report() || window.findChild<ControlWindow*>()) return window.work_area();
+    return *window.frame().grid().view()->viewport();
+}
+
 }  // namespace
 
 // While the panel is open it follows what the user turns to.
 void show_help(MainWindow& window) {
-    const toolcont* panel = ihelp(window.context(), help_key(window), window.work_area());
+    const toolcont* panel = ihelp(window.context(), help_key(window), help_area(window));
     if (!panel) return;
     QObject::connect(&window, &MainWindow::refreshed, panel, [&window, panel] {
         if (panel->isVisible() && panel->key() != help_key(window)) window.command([&] { show_help(window); });
