@@ -14,6 +14,7 @@
 #include "control/formula_control.h"
 #include "control/references/expense_sections.h"
 #include "delivery/demo/municipality.h"
+#include "reports/budget/f121/exclusions.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
@@ -624,6 +625,22 @@ TEST_F(DemoControl, TheChaptersConsolidatedReportPassesAndAKopeckIsFound) {
          {u"k2_324", spent_in_all, col::c[4], {"324.7", "324.9"}},
          {u"k2_324", details, col::c[4], {"324.7"}}},
         [&] { return deviations({demo::consolidated_id}); });
+}
+
+// The administration hands its school computers of 180 000.00 worn by 60 000.00, both through their internal
+// settlements. With both members' 0503125 the chapter's 0503121 leaves out the cost and the wear on either side of
+// 1 304 04, 180 000.00 + 60 000.00 on each, and the wear that both declare against 1 104 34 411 nets away, so that the
+// result agrees with the operations and the control line 999 has nothing to show.
+TEST_F(DemoControl, TheChaptersResultsLeaveOutTheHandoverBetweenItsMembers) {
+    calculate_all_forms(std::array{demo::administration, demo::school});
+    const auto report =
+        make_report(context, context.forms().at(u"0503121"_s), {demo::consolidated_id, 12, Caller::window});
+    report->load();
+    if (report->rows().empty()) report->create();
+    report->calculate().show(dialogs);
+    const RowTest shown = [](ConstRow row) { return row[b_125] != 0 || row[col::str_num] == 999; };
+    EXPECT_THAT(lines_of(report->rows().filter(shown), {col::str_num, b_125}),
+                testing::ElementsAre("541|-240000", "542|-240000"));
 }
 
 class FinancialBodyControl : public DemoControl {
