@@ -85,6 +85,23 @@ struct Office : StarterContext {
     QString remembered;
 };
 
+// An act opens on its first row that deviates: of levels that cancel out in the sums, too.
+TEST(ActKeys, TheFirstDeviationIsOfTheSumsOrOfAnyLevel) {
+    Table levels{amount_field(otkl0), amount_field(otkl_of[0]), amount_field(otkl_of[1])};
+    levels.append({{otkl0, 0}, {otkl_of[0], 0}, {otkl_of[1], 0}});
+    levels.append(
+        {{otkl0, 0}, {otkl_of[0], Decimal::parse(u"0.01").value()}, {otkl_of[1], Decimal::parse(u"-0.01").value()}});
+    levels.append({{otkl0, 7}, {otkl_of[0], 7}, {otkl_of[1], 0}});
+    EXPECT_EQ(first_deviation(levels), 1u);
+
+    Table cash{amount_field(otkl), amount_field(col::fact)};
+    cash.append({{otkl, 0}, {col::fact, 5}});
+    cash.append({{otkl, -3}, {col::fact, 0}});
+    EXPECT_EQ(first_deviation(cash), 1u);
+    cash[1][otkl] = 0;
+    EXPECT_EQ(first_deviation(cash), std::nullopt);
+}
+
 TEST(CashAct, PutsBothSidesOfEachKeyTogetherAndStoresTheOrganisationsBlock) {
     Office office;
     // The income codes differ in their sub-kind only, and meet under one key; the 210 line with stars is no total.

@@ -43,6 +43,19 @@ Table working_copy(Table rows, const std::function<bool(ConstRow)>& is_total) {
     return rows;
 }
 
+std::optional<std::size_t> first_deviation(const Table& rows) {
+    std::vector<AmountColumn> deviations;
+    for (const AmountColumn& deviation :
+         {act_col::otkl, act_col::otkl0, act_col::otkl_of[0], act_col::otkl_of[1], act_col::otkl_of[2]}) {
+        if (rows.has(deviation)) deviations.push_back(deviation);
+    }
+    const auto deviates = [&](ConstRow row) {
+        return std::ranges::any_of(deviations, [&](const AmountColumn& deviation) { return row[deviation] != 0; });
+    };
+    if (const auto first = rows.find(deviates)) return first->index();
+    return std::nullopt;
+}
+
 QString act_table(ActKind kind, int month, int year) {
     const QString stem = kind == ActKind::cash ? u"akt"_s : kind == ActKind::levels ? u"aktsv"_s : u"aktkr"_s;
     return stem + u"%1%2"_s.arg(month, 2, 10, QChar(u'0')).arg(year % 100, 2, 10, QChar(u'0'));

@@ -51,6 +51,10 @@ bool has_total_mark(ConstRow row);
 // column counts each code once, and false on the others.
 Table working_copy(Table rows, const std::function<bool(ConstRow)>& is_total);
 
+// The first row with a deviation, of the sums or of any budget level: where an act opens. Levels that cancel out
+// in the sums still deviate. Nothing when no row deviates.
+std::optional<std::size_t> first_deviation(const Table& rows);
+
 class YearFolder;
 
 enum class ActKind {

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "control/listings.h"
 #include "ui/common/icons.h"
 #include "ui/common/look.h"
+#include "ui/common/messages.h"
 #include "ui/common/tool_bar.h"
 #include "ui/control/control_page.h"
 #include "ui/control/formulas_page.h"
@@ -69,7 +69,11 @@ ControlWindow::ControlWindow(MainWindow& window)
     setFocusProxy(control_page_);
 }
 
+// However the control closes (its own button, a click on a form, the end of work), the year folder keeps the treasury
+// page's choices, whether or not it made an act; the control closes all the same when they cannot be written, and
+// says so.
 ControlWindow::~ControlWindow() {
+    run_command(parentWidget(), [this] { treasury_page_->keep_choices(); });
     window_.forget_control_choice();
 }
 
@@ -90,16 +94,7 @@ QLayout* ControlWindow::create_heading() {
     close_ = bar->add_button(icon(Glyph::close), "Закрыть", "Закрыть междокументный контроль");
     bar->show_caption(close_);
     connect(
-        close_, &QAction::triggered, this,
-        [this] {
-            window_.command([this] {
-                // The year folder keeps the treasury page's choices, whether or not it made an act; the control
-                // closes all the same when they cannot be written, and says so.
-                const auto closing = qScopeGuard([this] { delete this; });
-                treasury_page_->keep_choices();
-            });
-        },
-        Qt::QueuedConnection);
+        close_, &QAction::triggered, this, [this] { window_.command([this] { delete this; }); }, Qt::QueuedConnection);
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(title_, 1);

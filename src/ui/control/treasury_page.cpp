@@ -189,10 +189,7 @@ void TreasuryPage::show_krista_act() {
                      .colour = [](ConstRow row) { return is_blank(row[col::ved]) ? total_row : QColor(); },
                      .prints = false});
     show_shown_deviations();
-    if (const auto first = act->rows.find(
-            [](ConstRow row) { return row[otkl_of[0]] != 0 || row[otkl_of[1]] != 0 || row[otkl_of[2]] != 0; })) {
-        area_.grid().set_current(first->index());
-    }
+    if (const auto first = first_deviation(act->rows)) area_.grid().set_current(*first);
 }
 
 void TreasuryPage::show_levels(const Act& act) {
@@ -206,9 +203,7 @@ void TreasuryPage::show_levels(const Act& act) {
                          }};
     area_.show_view(std::move(view));
     show_shown_deviations();
-    if (const auto first = act.rows.find([](ConstRow row) { return row[otkl0] != 0; })) {
-        area_.grid().set_current(first->index());
-    }
+    if (const auto first = first_deviation(act.rows)) area_.grid().set_current(*first);
 }
 
 // Unticked, only the rows that deviate.
@@ -236,9 +231,7 @@ void TreasuryPage::show_cash_act() {
                      // The notes take the width that the amounts leave.
                      .filling = act_col::pri});
     show_shown_deviations();
-    if (const auto first = act->rows.find([](ConstRow row) { return row[act_col::otkl] != 0; })) {
-        area_.grid().set_current(first->index());
-    }
+    if (const auto first = first_deviation(act->rows)) area_.grid().set_current(*first);
 }
 
 }  // namespace zelmina

@@ -202,9 +202,24 @@ TEST(TreasuryPage, ClosingTheControlKeepsThePagesChoicesAndTheFolderLastChosen) 
         if (box->text() == "С подвидами доходов") box->setChecked(true);
     }
     ASSERT_NO_FATAL_FAILURE(close(window));
+    {
+        const QSettings kept(memory, QSettings::IniFormat);
+        EXPECT_EQ(kept.value("mdkf1").toInt(), 9);
+        EXPECT_TRUE(kept.value("mdkfkpr").toBool());
+        EXPECT_EQ(kept.value("mdkfakts").toString(), "/treasury/2026");
+    }
+
+    // A click on a form closes the control too, and keeps its choices as well.
+    station.press("МДК");
+    ControlWindow& again = *station.window.findChild<ControlWindow*>();
+    again.findChild<QTabBar*>()->setCurrentIndex(1);
+    sources_of(again).setCurrentIndex(7);  // "xls новый"
+    station.click_node(u"0503127_d");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(station.window.findChild<ControlWindow*>(), nullptr);
     const QSettings kept(memory, QSettings::IniFormat);
-    EXPECT_EQ(kept.value("mdkf1").toInt(), 9);
-    EXPECT_TRUE(kept.value("mdkfkpr").toBool());
+    EXPECT_EQ(kept.value("mdkf1").toInt(), 8);
+    EXPECT_FALSE(kept.value("mdkfkpr").toBool());
     EXPECT_EQ(kept.value("mdkfakts").toString(), "/treasury/2026");
 }
 
