@@ -640,6 +640,37 @@ TEST_F(ForeignFilesTest, ReadsEachSectionOfAKeysystemsTextInTheOrderOfItsNumber)
     EXPECT_EQ(read(text, {.options = {.source = ImportSource::keysystems}}), expected);
 }
 
+// Each version of the program writes its incomes in a block of its own: the chosen version's map reads the file.
+TEST_F(ForeignFilesTest, ReadsAKeysystemsTextByTheMapOfTheChosenVersion) {
+    put(u"xl_set",
+        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"begkey"), ColumnName(u"endkey"), ColumnName(u"nvers")},
+        {"11|0503127_d|ТБ=01|ТБ=02|2026", "11|0503127_d|ТБ=03|ТБ=04|2027"});
+    Lines fields;
+    for (const std::string version : {"2026", "2027"}) {
+        int place = 0;
+        for (const char* column : {"schem_str", "ved", "kod", "plan", "k_fact", "b_fact", "n_fact", "fact", "saldo"}) {
+            const std::string type = place < 3 ? "C" : "N";
+            const std::string condition = place == 0 ? "!\"ТБ=\"$schem_str" : "";
+            ++place;
+            fields.push_back("0503127_d|11|" + std::to_string(place) + '|' + std::to_string(place) + '|' + type + '|' +
+                             column + '|' + condition + '|' + version);
+        }
+    }
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"usl"), ColumnName(u"nvers")},
+        fields);
+    const QString text = mail.filePath("f127.txt");
+    write_file(text,
+               encode(u"ТБ=01|\r\n010|182|10102010010000110|1000000|250000.5|0|0|250000.5|749999.5|\r\nТБ=02|\r\n"
+                      u"ТБ=03|\r\n010|000|11105035050000120|120000|0|30000.01|0|30000.01|89999.99|\r\nТБ=04|\r\n"_s,
+                      CodePage::windows_1251));
+    EXPECT_THAT(read(text, {.options = {.source = ImportSource::keysystems}, .version = "2026"}),
+                ElementsAre(expected[0]));
+    EXPECT_THAT(read(text, {.options = {.source = ImportSource::keysystems}, .version = "2027"}),
+                ElementsAre(expected[1]));
+}
+
 // The line that the user is on in the open report says which section the file holds, and so which map reads it.
 TEST_F(ForeignFilesTest, ReadsA0503164TextByTheMapOfTheSectionThatTheUserIsOn) {
     put_maps_of_0503164(11, "ТБ=01", "ТБ=02", "!\"ТБ=\"$str_num");

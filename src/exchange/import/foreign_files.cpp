@@ -146,7 +146,8 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
     ForeignImport call{.path = path,
                        .output = u"q"_s + to.form.ei_alias.trimmed(),
                        .type = is_text ? map_source::keysystems : map_type(request.choices.options),
-                       .version = is_text ? QString() : request.choices.version.trimmed(),
+                       // A text's map is listed whatever its version, but the engine reads by the chosen one's.
+                       .version = request.choices.version.trimmed(),
                        .way = request.choices.options.way.trimmed(),
                        .budget_code = context.KodB(),
                        .district = context.settings.qmembud.kodra_bud.trimmed(),
