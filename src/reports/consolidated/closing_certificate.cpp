@@ -47,6 +47,9 @@ public:
 private:
     FormDescription describe() const override;
     Calculation from_members() override;
+    // Only the body of the budget makes the certificate, from its members': a member's own postings are no part of
+    // it, and "Расчет" elsewhere leaves the certificate as it stands.
+    Calculation from_postings() override { return {}; }
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override { take(calculateform()); }
 
@@ -92,8 +95,8 @@ QString k_310::cut(const QString& code, int part) const {
 }
 
 Calculation k_310::from_members() {
-    if (vbd() != u"1" || context().OrgType() < OrganisationType::financial_body)
-        return Calculation::of(rows().structure());
+    // Another kind of support has no budget to consolidate: its certificate stays as it stands.
+    if (vbd() != u"1" || context().OrgType() < OrganisationType::financial_body) return {};
 
     const Table& scheme_rows = scheme();
     const auto taken = [&](ConstRow row) {

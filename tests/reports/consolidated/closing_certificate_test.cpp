@@ -129,6 +129,28 @@ TEST_F(Form310, TheSavedCertificateKeepsItsSection) {
     EXPECT_FALSE(rows.any([](ConstRow row) { return row[col::rasds] != 1; }));
 }
 
+// Only the body of the budget, for its budget's own kind of support, calculates the certificate. Elsewhere
+// "Расчет" leaves what was saved as it stands: a member's postings make no consolidated certificate.
+TEST_F(Form310, ElsewhereTheCalculationLeavesTheCertificateAsItStands) {
+    store(u"k_110", rural, saved, {"1|1|140110131|90311301995050000130|0|20|0"}, december);
+    const Lines kept{"1|1|140110131|00011301995050000130|0|70|0"};
+    for (const int org_id : {district, budget}) {
+        SCOPED_TRACE(org_id);
+        if (org_id == budget) {
+            put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+                {"1|9801|ПДД|0|3", "2|9802|БД||3", "3|9803|БД||4"});
+        }
+        store(u"kkon_110", org_id, saved, kept, december);
+        const auto report = open("0503310", org_id);
+        const Table before = report->rows();
+        ASSERT_FALSE(before.empty());
+        dialogs.messages.clear();
+        report->calculate().show(dialogs);
+        EXPECT_EQ(report->rows(), before);
+        EXPECT_THAT(dialogs.messages, testing::IsEmpty());
+    }
+}
+
 // The consolidated certificate refuses no save: a balance that came without its code is marked as a wrong code and
 // saved as it is, so that the body of the budget keeps what its members declared.
 TEST_F(Form310, ABalanceWithoutItsCodeIsMarkedAndSaved) {
