@@ -56,6 +56,8 @@ private:
     // The certificate's lines, of the scheme of 0503110; the pickers and the checks go by them too.
     Scheme section_scheme() const override { return {*this, 1, folder().read(u"templ10"), "120"}; }
     QString cut(const QString& code, int part) const;
+    // The picker offers the codes cut as this form's own scheme cuts the members'.
+    QString offered_code(const Scheme&, const QString& code, int part) const override { return cut(code, part); }
 };
 
 const ReportClass<k_310> registered("k_310");

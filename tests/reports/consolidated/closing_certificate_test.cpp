@@ -215,6 +215,28 @@ TEST_F(Form310, AnAccountIsNotChosenOnlyItsCode) {
     EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Dohod");
 }
 
+// The picker offers the codes as this form's own scheme cuts them, not as the members' certificates keep theirs:
+// with three characters of an income kept and no КОСГУ, each income is offered as its group, once.
+TEST_F(Form310, ThePickerOffersTheCodesAsTheCertificateCutsThem) {
+    set_option(u"templ310", ColumnName(u"kol_zn"), 3, equals(col::rasdel, 1));
+    set_option(u"templ310", ColumnName(u"kosgu"), false, equals(col::rasdel, 1));
+    store(u"k_110", district, saved, {"1|1|140110120|90211109000000000120|0|30|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const std::size_t row = report->rows().find([](ConstRow line) { return !line[col::kod].isEmpty(); })->index();
+    ASSERT_EQ(report->rows()[row][col::kod], u"00011100000000000000");
+
+    dialogs.will_pick(std::nullopt);
+    report->replace_code(row, col::kod).show(dialogs);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    ASSERT_TRUE(dialogs.pick_requests[0].rows);
+    const Table& offered = *dialogs.pick_requests[0].rows;
+    ASSERT_FALSE(offered.empty());
+    EXPECT_TRUE(offered.any(equals(col::kod, QString("00011100000000000000"))));
+    EXPECT_FALSE(offered.any([](ConstRow code) { return slice(code[col::kod], 7, 14) != QString(14, u'0'); }));
+    EXPECT_EQ(offered.distinct({col::kod}).size(), offered.size());
+}
+
 // A balance under the КОСГУ 261 has no place in the budget's certificate, whatever its code, nor the code of the
 // unidentified receipts on their own account, on either side; another account or another code passes.
 TEST_F(Form310, WrongCodesOfAnAccountAreMarked) {
