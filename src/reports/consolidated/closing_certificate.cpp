@@ -47,12 +47,17 @@ public:
 private:
     FormDescription describe() const override;
     Calculation from_members() override;
+    // Only the body of the budget makes the certificate, from its members': a member's own postings are no part of
+    // it, and "Расчет" elsewhere leaves the certificate as it stands.
+    Calculation from_postings() override { return {}; }
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override { take(calculateform()); }
 
     // The certificate's lines, of the scheme of 0503110; the pickers and the checks go by them too.
     Scheme section_scheme() const override { return {*this, 1, folder().read(u"templ10"), "120"}; }
     QString cut(const QString& code, int part) const;
+    // The picker offers the codes cut as this form's own scheme cuts the members'.
+    QString offered_code(const Scheme&, const QString& code, int part) const override { return cut(code, part); }
 };
 
 const ReportClass<k_310> registered("k_310");
@@ -92,8 +97,8 @@ QString k_310::cut(const QString& code, int part) const {
 }
 
 Calculation k_310::from_members() {
-    if (vbd() != u"1" || context().OrgType() < OrganisationType::financial_body)
-        return Calculation::of(rows().structure());
+    // Another kind of support has no budget to consolidate: its certificate stays as it stands.
+    if (vbd() != u"1" || context().OrgType() < OrganisationType::financial_body) return {};
 
     const Table& scheme_rows = scheme();
     const auto taken = [&](ConstRow row) {

@@ -129,6 +129,28 @@ TEST_F(Form310, TheSavedCertificateKeepsItsSection) {
     EXPECT_FALSE(rows.any([](ConstRow row) { return row[col::rasds] != 1; }));
 }
 
+// Only the body of the budget, for its budget's own kind of support, calculates the certificate. Elsewhere
+// "Расчет" leaves what was saved as it stands: a member's postings make no consolidated certificate.
+TEST_F(Form310, ElsewhereTheCalculationLeavesTheCertificateAsItStands) {
+    store(u"k_110", rural, saved, {"1|1|140110131|90311301995050000130|0|20|0"}, december);
+    const Lines kept{"1|1|140110131|00011301995050000130|0|70|0"};
+    for (const int org_id : {district, budget}) {
+        SCOPED_TRACE(org_id);
+        if (org_id == budget) {
+            put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+                {"1|9801|ПДД|0|3", "2|9802|БД||3", "3|9803|БД||4"});
+        }
+        store(u"kkon_110", org_id, saved, kept, december);
+        const auto report = open("0503310", org_id);
+        const Table before = report->rows();
+        ASSERT_FALSE(before.empty());
+        dialogs.messages.clear();
+        report->calculate().show(dialogs);
+        EXPECT_EQ(report->rows(), before);
+        EXPECT_THAT(dialogs.messages, testing::IsEmpty());
+    }
+}
+
 // The consolidated certificate refuses no save: a balance that came without its code is marked as a wrong code and
 // saved as it is, so that the body of the budget keeps what its members declared.
 TEST_F(Form310, ABalanceWithoutItsCodeIsMarkedAndSaved) {
@@ -191,6 +213,28 @@ TEST_F(Form310, AnAccountIsNotChosenOnlyItsCode) {
     report->replace_code(row, col::kod).show(dialogs);
     ASSERT_EQ(dialogs.pick_requests.size(), 1u);
     EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Dohod");
+}
+
+// The picker offers the codes as this form's own scheme cuts them, not as the members' certificates keep theirs:
+// with three characters of an income kept and no КОСГУ, each income is offered as its group, once.
+TEST_F(Form310, ThePickerOffersTheCodesAsTheCertificateCutsThem) {
+    set_option(u"templ310", ColumnName(u"kol_zn"), 3, equals(col::rasdel, 1));
+    set_option(u"templ310", ColumnName(u"kosgu"), false, equals(col::rasdel, 1));
+    store(u"k_110", district, saved, {"1|1|140110120|90211109000000000120|0|30|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const std::size_t row = report->rows().find([](ConstRow line) { return !line[col::kod].isEmpty(); })->index();
+    ASSERT_EQ(report->rows()[row][col::kod], u"00011100000000000000");
+
+    dialogs.will_pick(std::nullopt);
+    report->replace_code(row, col::kod).show(dialogs);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    ASSERT_TRUE(dialogs.pick_requests[0].rows);
+    const Table& offered = *dialogs.pick_requests[0].rows;
+    ASSERT_FALSE(offered.empty());
+    EXPECT_TRUE(offered.any(equals(col::kod, QString("00011100000000000000"))));
+    EXPECT_FALSE(offered.any([](ConstRow code) { return slice(code[col::kod], 7, 14) != QString(14, u'0'); }));
+    EXPECT_EQ(offered.distinct({col::kod}).size(), offered.size());
 }
 
 // A balance under the КОСГУ 261 has no place in the budget's certificate, whatever its code, nor the code of the

@@ -152,7 +152,7 @@ PickRequest ClosingSection::cut_codes(int part, const RowTest& offered, const Ro
     // as the report will show it.
     const bool has_additions = added && codes.any(added);
     codes = codes.select({col::id, col::kod, col::k_name}).sorted_by({col::kod});
-    for (Row code : codes) code[col::kod] = section.cut(code[col::kod], part);
+    for (Row code : codes) code[col::kod] = offered_code(section, code[col::kod], part);
     if (!has_additions) codes = codes.sorted_by({col::kod});
     return {.form_voc = is_income ? "FVoc_Dohod" : "FVoc_Ist",
             .rows = codes.distinct({col::kod}),

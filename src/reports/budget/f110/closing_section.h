@@ -38,6 +38,10 @@ protected:
 
     // Income or source codes for the picker: each cut code once. Of the totals, only those that are `added`.
     PickRequest cut_codes(int part, const RowTest& offered, const RowTest& added) const;
+    // A code of the classifier as the report keeps it: by default as the section's scheme cuts it.
+    virtual QString offered_code(const Scheme& section, const QString& code, int part) const {
+        return section.cut(code, part);
+    }
     // What the account and the code columns choose from.
     virtual CodePicker picker(const TextColumn& column) const = 0;
 };
