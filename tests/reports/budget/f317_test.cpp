@@ -361,12 +361,14 @@ TEST_F(Form317, TheTableOfSettlementsShowsTheTransfersPaidByKind) {
                 ElementsAre("200|250|250", "210|60|60", "220|40|40", "230|50|50", "240|100|100"));
 }
 
-// The consolidated report, its table of settlements and the reference tables are made once, by the budget, from its
-// members' forms: none of them is summed over organisations or months, so «Свод» is not offered for them.
+// The consolidated report, its table of settlements, the reference tables and the district appendices are made once,
+// by the budget, from its members' forms: none of them is summed over organisations or months, so «Свод» is not
+// offered for them.
 TEST_F(Form317, TheBudgetsConsolidatedFormsOfferNoConsolidation) {
     context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
     context.rebuild_forms();
-    for (const char* form : {"0503317_d", "0503317_r", "0503317_i", "0503317_k", "0503487", "0503487m"})
+    for (const char* form :
+         {"0503317_d", "0503317_r", "0503317_i", "0503317_k", "0503487", "0503487m", "0503444", "0503012"})
         EXPECT_FALSE(can_consolidate(open(form, budget)->description())) << form;
 }
 

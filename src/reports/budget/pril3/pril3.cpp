@@ -150,7 +150,7 @@ FormDescription k_444::describe() const {
         for (int number = first; number < first + settlements_a_sheet && number <= last_settlement; ++number)
             std::ranges::copy(pair_of(plan_column_of(number), number - 999), std::back_inserter(sheet.columns));
     }
-    return {.columns = std::move(columns),
+    return {.columns = without_consolidation(std::move(columns)),
             .dynamic999 = false,
             .members = {.consolidator = Consolidator::budget_code, .report_month_only = true},
             .prints = {{.templ_name = "f_pril3",

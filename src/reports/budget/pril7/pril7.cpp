@@ -51,11 +51,11 @@ private:
 const ReportClass<k_012> registered("k_012");
 
 FormDescription k_012::describe() const {
-    return {.columns =
+    return {.columns = without_consolidation(
                 {key_column(col::k_name, u"1. Наименование показателя", 254).frozen(),
                  key_column(col::kod, u"2. Код расходов бюджетной классификации", 145).frozen().red_if(unadmitted_pair),
                  amount_column(col::plan, u"3. Утвержденные бюджетные назначения").not_exchanged(),
-                 amount_column(col::fact, u"4. Исполнено").not_exchanged()},
+                 amount_column(col::fact, u"4. Исполнено").not_exchanged()}),
             .uni_key = {col::inn, col::str_num},
             .candkey = {col::inn, col::str_num},
             .members = {.consolidator = Consolidator::budget_code},
