@@ -100,6 +100,27 @@ TEST_F(Ledger, TheLedgerHasARowForEachCodedSideAndTheUnknownGoToOthersOnce) {
                             "Прочие||" + other_id.toStdString() + "|226|40|0"));
 }
 
+// Without its organisations the accounting folder tells no document's owner: the ledger made before stays as it was,
+// rather than being made anew with every row under "Прочие".
+TEST_F(Ledger, TheLedgerStaysAsItWasWhenTheAccountingFolderHasNoOrganisations) {
+    const QString accounting = make_folder(files.path() + "/accounting");
+    write_file(resolve_path(context.WorkDir(), "ZeMem.mem"), memory_file({{"MEMMONTH", u"3"_s}}));
+    write_file(resolve_path(folder().path(), "basemem.mem"), memory_file({{"MEMBASEVEMOOT", accounting}}));
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|БД"});
+    put(u"org_vbd", {col::plat_mark, TextColumn{u"vbd"}, TextColumn{u"vbdi"}}, {"БД|1|1"});
+    write_dbf(accounting + "/td01.dbf",
+              table_of({text(u"nrs", 3), text(u"nomb", 1), date_field(DateColumn{u"dv"}), text(u"nd", 10),
+                        text(u"nk", 10), text(u"rk", 3), text(u"rasdr", 4), text(u"cst", 10), text(u"cstv", 3),
+                        text(u"pvid", 2), text(u"st", 6), amount(u"sumst"), text(u"chet", 20)},
+                       {"001|1|2026-03-02|140201|130223|902|0702|4219900|244||226|100|"}));
+    const QString ledger = resolve_path(folder().path(), "vedom1.dbf");
+    write_dbf(ledger, table_of({text(u"inn", 12), integer_field(col::org_id), amount(u"sumst")}, {"7700000001|1|55"}));
+
+    EXPECT_FALSE(vedom(context));
+    EXPECT_THAT(lines_of(read_dbf(ledger), {col::inn, col::org_id, sumst}), ElementsAre("7700000001|1|55"));
+    EXPECT_TRUE(folder().read(u"org").filter([](ConstRow row) { return row[col::inn].contains(u"Прочие"); }).empty());
+}
+
 // An INN with two kinds of support that both admit the debit account gives its rows to each; a kind that names another
 // bank account takes none.
 TEST_F(Ledger, ARowGoesToEachKindOfSupportOfItsInnThatAdmitsItsAccount) {

@@ -53,7 +53,10 @@ bool vedom(Context& context) {
     // The accounting program's organisations by their record; for a budget and a region's body by `krn`.
     const bool by_krn =
         context.OrgType() == OrganisationType::budgets || context.OrgType() == OrganisationType::regional_body;
-    const Table records = read_if_there(accounting, u"bsporg1").value_or(Table());
+    // Without them no line has an owner: the ledger made before is worth more than one of "Прочие" alone.
+    const std::optional<Table> found = read_if_there(accounting, u"bsporg1");
+    if (!found) return false;
+    const Table& records = *found;
     const bool second_inn =
         records.has(inn1) && records.any([](ConstRow row) { return !trimmed_text_of(row, inn1).isEmpty(); });
     std::map<QString, std::pair<QString, QString>> owners;  // record: INN, name

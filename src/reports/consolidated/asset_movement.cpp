@@ -129,7 +129,7 @@ FormDescription k_368::describe() const {
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 30),
-                key_column(col::k_name, u"1.Наименование", 340),
+                key_column(col::k_name, u"1.Наименование", 340).wrapped(),
                 key_column(col::str_num, u"2. Код строки", 30),
                 hidden(start_all, u"3. Конс. бюджет "),
                 amount_column(start_consolidated, u"4.На начало года конс.бюджет")
