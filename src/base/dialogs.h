@@ -58,14 +58,14 @@ public:
 
     virtual std::optional<QString> choose_path(const PathRequest& request) = 0;
 
+    // Takes away the notice of that text, if it is still shown: its wait has ended, or what it said no longer holds.
+    virtual void withdraw_notice(const QString& text) = 0;
+
 protected:
     friend class Progress;
     friend class Waiting;
     friend class DivertingDialogs;  // which passes progress and waits on
     friend class Assent;
-
-    // Takes away the notice of that text, if it is still shown, as its wait has ended.
-    virtual void withdraw_notice(const QString& text) = 0;
 
     // Calls nest. `total` is 0 when the number of steps is not known.
     virtual void begin_progress(const QString& title, int total, bool cancellable) = 0;

@@ -39,6 +39,8 @@ struct Calculation {
     std::vector<ReplacedReport> replaced = {};  // the user has agreed that saving these rows deletes them
     // What the save of these rows makes lasting with them: marks in schemes, the copy of the postings.
     std::function<void(Transaction&)> on_save = {};
+    // The notices that said the form was calculated: a report that is left with no row takes them back.
+    QStringList notices = {};
 
     static Calculation of(Table rows) { return {rows.empty() ? End::emptied : End::replaced, std::move(rows)}; }
     static Calculation failure() { return {End::failed}; }

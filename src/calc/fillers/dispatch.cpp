@@ -172,12 +172,14 @@ Dispatched dispatch(FillerRun& run, WriteTarget target) {
         // calculate, and neither the filler's notice nor ours says that it is done.
         const bool gave_none = filling.rows && filling.rows->empty();
         if (filling.netdan || gave_none) continue;
-        if (!filling.notice.isEmpty()) run.context.dialogs().notice(filling.notice);
+        QStringList notices;
+        if (!filling.notice.isEmpty()) notices << filling.notice;
         if (!run.all_forms()) {
             const FormRow* form = run.context.forms().find_report(run.fali, run.side, run.f_name125);
-            run.context.dialogs().notice("Расчёт формы " + (form ? form->caption() : run.fali.toUpper()) +
-                                         " выполнен.");
+            notices << "Расчёт формы " + (form ? form->caption() : run.fali.toUpper()) + " выполнен.";
         }
+        for (const QString& notice : notices) run.context.dialogs().notice(notice);
+        result.calculation.notices = notices;
     }
     for (const QStringView code : listing_order) {
         if (counted.contains(code)) result.rasform += code.toString() + u',';

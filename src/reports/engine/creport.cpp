@@ -288,7 +288,11 @@ void creport::take(Calculation calculation, Totalling totalling) {
         run_totals();
         if (rows_ != before) changed_ = true;
     }
-    if (rows_.empty() && in_window()) tell({"Для расчёта нет данных", "Возврат"});
+    if (rows_.empty() && in_window()) {
+        // What the totals left of the calculated rows is nothing: the form is not calculated after all.
+        for (const QString& notice : calculation.notices) dialogs().withdraw_notice(notice);
+        tell({"Для расчёта нет данных", "Возврат"});
+    }
 }
 
 void creport::tell_dropped(const Table& rows) {

@@ -67,5 +67,37 @@ TEST_F(ReportsTest, TotalsRunOnceForRowsThatNothingHasChangedSince) {
     }
 }
 
+// A form whose every calculated line falls below its reporting threshold: its totals leave nothing.
+class AllBelowThreshold : public creport {
+public:
+    using creport::creport;
+
+private:
+    FormDescription describe() const override {
+        return {.columns = {key_column(col::kod, u"Код", 150), amount_column(col::c[4], u"Сумма")},
+                .uni_key = {col::kod}};
+    }
+    Calculation from_postings() override {
+        Calculation calculation = Calculation::of(rows_of(rows().structure(), {col::kod, col::c[4]}, {"a|1"}));
+        calculation.notices = {"Расчёт формы 0503184 выполнен."};
+        return calculation;
+    }
+    Table itog_click(Table rows, const Totals&) override {
+        rows.erase_if([](ConstRow) { return true; });
+        return rows;
+    }
+};
+
+// The notice that the form was calculated is taken back when its totals leave no line: the user reads only that there
+// is nothing to calculate.
+TEST_F(ReportsTest, ACalculationThatItsTotalsLeaveEmptyTakesBackItsNotice) {
+    AllBelowThreshold report(context, context.forms().at(u"0503184"), {school, march, Caller::window});
+    report.load();
+    report.calculate().show(dialogs);
+    EXPECT_TRUE(report.rows().empty());
+    EXPECT_THAT(dialogs.withdrawn, testing::Contains("Расчёт формы 0503184 выполнен."));
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Для расчёта нет данных")));
+}
+
 }  // namespace
 }  // namespace zelmina
