@@ -61,6 +61,12 @@ public:
 private:
     FormDescription describe() const override;
     Calculation from_postings() override;
+    // The accountant is taken to the first line that does not add up, else to the top of the form.
+    Table itog_click(Table rows, const Totals& totals) override {
+        Table lines = f_173::itog_click(std::move(rows), totals);
+        if (totals.entry() && !lines.any([](ConstRow line) { return line[col::id] != 0; })) focus(0);
+        return lines;
+    }
     // The digit of the kind of support picks the letter of the mask.
     QString mask_of(const QString& mask, int, const Organisations&, const SupportKinds&) const override {
         const int digit = vbd().trimmed().toInt();

@@ -418,8 +418,11 @@ Calculation k_369::from_members() {
 }
 
 Table k_369::itog_click(Table rows, const Totals&) {
+    // The rows are ordered by account whatever the digit of the kind of support, so that the side's total "033333"
+    // follows the debts and each memo line the accounts that it sums.
+    const auto sort_key = [](QStringView kod, int length) { return "0" + slice(kod, 2, length - 1); };
     Table details = rows.filter(is_detail_row);
-    for (Row row : details) row[chet] = slice(row[col::kod], 1, 6);
+    for (Row row : details) row[chet] = sort_key(row[col::kod], 6);
     const auto is_balance = [](ConstRow row) { return account_class(row[col::kod]) != u"4"; };
     const int owner = details.empty() ? org_id() : details.front()[col::org_id];
 
@@ -432,7 +435,7 @@ Table k_369::itog_click(Table rows, const Totals&) {
     const Table balances = details.filter(is_balance);
     for (const Table& group : balances.group_by([](ConstRow row) { return slice(row[col::kod], 1, 4); })) {
         const QString group_code = slice(group.front()[col::kod], 1, 4);
-        total(group, group_total, "Итого по коду счета: " + group_code, group_code + "99");
+        total(group, group_total, "Итого по коду счета: " + group_code, sort_key(group_code, 4) + "99");
     }
     if (!balances.empty()) total(balances, side_total, QString("Всего задолженности").leftJustified(20), "033333");
     const auto memo_line = [&](QStringView account, int line, const QString& key) {

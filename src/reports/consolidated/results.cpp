@@ -103,9 +103,10 @@ Table k_321::itog_click(Table rows, const Totals& totals) {
     mark_rows(lines, excluded_too_much, [](ConstRow line) { return derived.excludes_too_much(line); });
     mark_rows(lines, excluded_from_result,
               [](ConstRow line) { return line[excluded] != 0 && result_lines.contains(line[col::str_num]); });
+    // The accountant is taken to the first wrong line or to the control line, else to the top of the form.
     const auto wrong =
         lines.find([](ConstRow line) { return line[col::id] != 0 || line[col::str_num] == control_line_999; });
-    if (wrong && totals.entry()) focus(wrong->index());
+    if (totals.entry()) focus(wrong ? wrong->index() : 0);
     return lines;
 }
 

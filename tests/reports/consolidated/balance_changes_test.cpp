@@ -109,6 +109,22 @@ TEST_F(Form373, TheControlLineGoesWhenTheBalancesAgree) {
                             "400|100|0|100|8", "550|100|0|100|8", "700|100|0|100|8", "999|30|120|-100|18"));
 }
 
+// «Итоги» take the accountant to the first line whose change does not add up, else to the top of the form.
+TEST_F(Form373, TheTotalsGoToTheFirstLineWithAnErrorElseToTheTop) {
+    const Columns saved{tip, col::rasdel, col::str_num, c[1], c[2], c[3], c[4]};
+    store(u"g_373", chief, saved, {"05|1|70|100|150|50|50", "05|2|400|100|150|50|50"});
+    const auto report = open("0503373_105", chief);
+    ASSERT_FALSE(report->rows().any([](ConstRow row) { return row[col::id] != 0; }));
+    EXPECT_EQ(report->total().focus, std::optional<std::size_t>(0));
+
+    store(u"g_373", chief, saved, {"05|1|70|100|150|50|50", "05|2|400|100|150|50|40"});
+    const auto wrong = open("0503373_105", chief);
+    const auto first = wrong->rows().find([](ConstRow row) { return row[col::id] != 0; });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(wrong->rows()[first->index()][col::str_num], 400);
+    EXPECT_EQ(wrong->total().focus, std::optional<std::size_t>(first->index()));
+}
+
 // What the accountant typed as excluded by 0503125 adds up into the totals as the changes do (line 30 is 10 less
 // 20, 190 takes 30 and 70, the balance 350 takes 190), and a line that holds nothing else is saved all the same.
 TEST_F(Form373, TheExclusionsTypedByHandAreTotalledAndSaved) {

@@ -63,10 +63,10 @@ TEST_F(Form369, TheMembersDebtsOfTheSideLessWhatTheyOweEachOther) {
     const auto report = open("0503369.1_д", chief);
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), shown),
-                ElementsAre("020651000|0|0|-25|0|0|-25", "Итого по коду счета: 0206|0|0|-25|0|0|-25",
-                            "Всего задолженности|397|10|482|20|-60|-105", "120551000|240|0|320|0|-60|-80",
-                            "Итого по коду счета: 1205|240|0|320|0|-60|-80", "120621000|157|10|187|20|0|0",
-                            "Итого по коду счета: 1206|157|10|187|20|0|0"));
+                ElementsAre("120551000|240|0|320|0|-60|-80", "Итого по коду счета: 1205|240|0|320|0|-60|-80",
+                            "120621000|157|10|187|20|0|0", "020651000|0|0|-25|0|0|-25",
+                            "Итого по коду счета: 0206|0|0|-25|0|0|-25", "Итого по коду счета: 1206|157|10|187|20|0|0",
+                            "Всего задолженности|397|10|482|20|-60|-105"));
     const Table turned = report->rows().filter(equals(col::kod, QString("020651000")));
     EXPECT_EQ(cell_marks(turned.front()), "49");
     // Without codes in the scheme every line has twenty zeros, the totals none.
@@ -130,9 +130,9 @@ TEST_F(Form369, DeferredIncomesAndReservesAreMemoLinesOfThePayables) {
     EXPECT_TRUE(outcome.messages.empty()) << outcome.messages.front().text.toStdString();
     EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::c[2], col::c[4]}),
                 ElementsAre("130211000|20|30", "140140151|500|400", "140160251|70|60"));
-    // The side's total, the memo lines, then the accounts with the total of their group.
+    // The accounts with the total of their group, the side's total, then each memo line after its accounts.
     EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::c[2], col::c[4]}),
-                ElementsAre("4|20|30", "5|500|400", "5|70|60", "2|20|30", "3|20|30", "2|500|400", "2|70|60"));
+                ElementsAre("2|20|30", "3|20|30", "4|20|30", "2|500|400", "5|500|400", "2|70|60", "5|70|60"));
 }
 
 // "+" on an account adds a row of the same account and side under it, for another code, with nothing in it; the
@@ -170,8 +170,8 @@ TEST_F(Form369, AnAccountOfSeveralCodeSectionsIsPicked) {
     const Outcome replaced = report->replace_code(at->index(), col::kod);
     EXPECT_TRUE(replaced.messages.empty()) << replaced.messages.front().text.toStdString();
     EXPECT_THAT(lines_of(report->rows(), {col::kod, col::rasdel, col::c[2]}),
-                ElementsAre("Всего задолженности|4|40", "120626000|2|10", "Итого по коду счета: 1206|3|10",
-                            "121005000|2|30", "Итого по коду счета: 1210|3|30"));
+                ElementsAre("120626000|2|10", "Итого по коду счета: 1206|3|10", "121005000|2|30",
+                            "Итого по коду счета: 1210|3|30", "Всего задолженности|4|40"));
 
     dialogs.will_pick(account);
     dialogs.will_answer("Изменить схему отчета?", Answer::yes);

@@ -128,6 +128,26 @@ TEST_F(Form321, TheEntriesSignTheirExclusionsAsTheySay) {
     }
 }
 
+// «Итоги» take the accountant to the first line whose exclusions are wrong or to the control line, else to the top
+// of the form. Here the control line is left out of the scheme; the district's transfer of 400 is excluded on lines
+// of the result itself, the first of them line 300.
+TEST_F(Form321, TheTotalsGoToTheFirstLineWithAnErrorElseToTheTop) {
+    Table scheme = folder().read(u"templ321");
+    scheme.erase_if([](ConstRow line) { return line[col::str_num] == 999; });
+    folder().transact([&](Transaction& change) { change.replace(u"templ321", {}, scheme); });
+    const auto report = open("0503321_1", budget);
+    report->calculate();
+    ASSERT_FALSE(report->rows().any([](ConstRow row) { return row[col::id] != 0; }));
+    EXPECT_EQ(report->total().focus, std::optional<std::size_t>(0));
+
+    store_settlement(district, "140120251|140120251|130251730|10|98601410|400|0");
+    report->calculate();
+    const auto wrong = report->rows().find([](ConstRow row) { return row[col::id] != 0; });
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(report->rows()[wrong->index()][col::str_num], 300);
+    EXPECT_EQ(report->total().focus, std::optional<std::size_t>(wrong->index()));
+}
+
 // A settlement's receivable from the district settled in cash counts once more as its disposal, on line 411, and
 // line 412 takes that too: here the rural settlement's debit 500 and credit 200 exclude -700 on the lines of КОСГУ 560
 // and 610 (a cash settlement with a debit), and the disposal, credit -500 under the entry's minus, gives +500 to line
