@@ -475,8 +475,10 @@ CodePicker ListedObligations::code_picker() const {
             const auto offer = [&](const QString& form_voc, const Table& rows, const Columns& shown,
                                    std::function<QString(ConstRow)> code) {
                 const QString own = form_voc == u"FVoc_Vid" ? slice((*current)[kodbk], 18, 3) : QString();
+                // The dictionaries' own `kod` and name are no reason and no counterparty of the report.
                 return PickOffer{.request = {.form_voc = form_voc, .replaced_code = own, .rows = rows, .shown = shown},
-                                 .take = [code](Row row, ConstRow chosen) { row[kodbk] = code(chosen); }};
+                                 .take = [code](Row row, ConstRow chosen) { row[kodbk] = code(chosen); },
+                                 .apart = {col::kod, col::k_name}};
             };
             if (part == sources) {
                 const Table offered =
