@@ -308,6 +308,9 @@ TEST_F(Form775, PickersOfferWhatGoesWithTheRow) {
                               {"00001060100050000630|Продажа акций районов"}));
     dialogs.will_answer("Заменить код?", Answer::yes);
     sources->replace_code(source->index(), kodbk);
+    // One code for each level of budget, offered once under the name of the last.
+    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::kod, col::k_name}),
+                ElementsAre("00000000000000000630|Продажа акций районов"));
     EXPECT_THAT(lines_of(sources->rows().filter(equals(col::rasdel, 3)), {kodbk, col::k_name, col::kod}),
                 testing::Contains("00000000000000000630|Альфа|11"));
 }

@@ -480,12 +480,14 @@ CodePicker ListedObligations::code_picker() const {
                                  .take = [code](Row row, ConstRow chosen) { row[kodbk] = code(chosen); },
                                  .apart = {col::kod, col::k_name}};
             };
+            // The classifier has a code of the KOSGU for each level of budget; the choice makes the code of the
+            // KOSGU alone, which is offered once, under the name of the last of them.
             if (part == sources) {
-                const Table offered =
-                    folder().read(u"ist_fin", {.where = [&](ConstRow source) {
-                                      return is_detail(source) && slice(source[col::kod], 18, 3) == kosgu;
-                                  }});
-                return offer("FVoc_Ist", offered, {col::kod, col::k_name},
+                Table offered = folder().read(u"ist_fin", {.where = [&](ConstRow source) {
+                                                  return is_detail(source) && slice(source[col::kod], 18, 3) == kosgu;
+                                              }});
+                for (Row source : offered) source[col::kod] = QString(17, u'0') + slice(source[col::kod], 18, 3);
+                return offer("FVoc_Ist", offered.sum_by({col::kod}, {}), {col::kod, col::k_name},
                              [](ConstRow chosen) { return QString(17, u'0') + slice(chosen[col::kod], 18, 3); });
             }
             if (part != expenses) return std::nullopt;
