@@ -295,6 +295,24 @@ TEST_F(Form775, PickersOfferWhatGoesWithTheRow) {
     report->replace_code(2, kod_name);
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::kod, kod_name}),
                 testing::Contains("12|По условиям договора"));
+
+    // A source's code is its KOSGU alone; the classifier's code and name are not the reason and the counterparty.
+    put(u"ist_fin", {col::kod, col::k_name},
+        {"00001060100040000630|Продажа акций городских округов", "00001060100050000630|Продажа акций районов",
+         "00001060501050000640|Возврат кредитов"});
+    store(u"g1_775", school, entered, {"3|150211630||20" + complete});
+    const auto sources = open("0503775_1");
+    const auto source = sources->rows().find(equals(col::rasdel, 3));
+    ASSERT_TRUE(source.has_value());
+    dialogs.will_pick(rows_of(folder().structure(u"ist_fin"), {col::kod, col::k_name},
+                              {"00001060100050000630|Продажа акций районов"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    sources->replace_code(source->index(), kodbk);
+    // One code for each level of budget, offered once under the name of the last.
+    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::kod, col::k_name}),
+                ElementsAre("00000000000000000630|Продажа акций районов"));
+    EXPECT_THAT(lines_of(sources->rows().filter(equals(col::rasdel, 3)), {kodbk, col::k_name, col::kod}),
+                testing::Contains("00000000000000000630|Альфа|11"));
 }
 
 // Incomplete rows do not stop the save: the window warns, a batch marks the form.

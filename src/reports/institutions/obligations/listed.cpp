@@ -475,15 +475,19 @@ CodePicker ListedObligations::code_picker() const {
             const auto offer = [&](const QString& form_voc, const Table& rows, const Columns& shown,
                                    std::function<QString(ConstRow)> code) {
                 const QString own = form_voc == u"FVoc_Vid" ? slice((*current)[kodbk], 18, 3) : QString();
+                // The dictionaries' own `kod` and name are no reason and no counterparty of the report.
                 return PickOffer{.request = {.form_voc = form_voc, .replaced_code = own, .rows = rows, .shown = shown},
-                                 .take = [code](Row row, ConstRow chosen) { row[kodbk] = code(chosen); }};
+                                 .take = [code](Row row, ConstRow chosen) { row[kodbk] = code(chosen); },
+                                 .apart = {col::kod, col::k_name}};
             };
+            // The classifier has a code of the KOSGU for each level of budget; the choice makes the code of the
+            // KOSGU alone, which is offered once, under the name of the last of them.
             if (part == sources) {
-                const Table offered =
-                    folder().read(u"ist_fin", {.where = [&](ConstRow source) {
-                                      return is_detail(source) && slice(source[col::kod], 18, 3) == kosgu;
-                                  }});
-                return offer("FVoc_Ist", offered, {col::kod, col::k_name},
+                Table offered = folder().read(u"ist_fin", {.where = [&](ConstRow source) {
+                                                  return is_detail(source) && slice(source[col::kod], 18, 3) == kosgu;
+                                              }});
+                for (Row source : offered) source[col::kod] = QString(17, u'0') + slice(source[col::kod], 18, 3);
+                return offer("FVoc_Ist", offered.sum_by({col::kod}, {}), {col::kod, col::k_name},
                              [](ConstRow chosen) { return QString(17, u'0') + slice(chosen[col::kod], 18, 3); });
             }
             if (part != expenses) return std::nullopt;
