@@ -1292,6 +1292,35 @@ TEST_F(KristaRun, TheFormsWithoutRowsOfTheMonthAreNamed) {
     EXPECT_THAT(result.without_rows, ElementsAre("0503776", "0503766"));
 }
 
+// 0503121 goes in the own report's file of its number; the consolidated report's list has no description of its
+// table, and the form is named rather than lost beside the files that were written.
+TEST_F(KristaRun, AFormWhoseRowsGoIntoNoFileIsNamed) {
+    put(u"k_121", {col::org_id, col::month_n, col::str_num, str_kod, c[4]}, {"1|3|10|100|5"});
+    put(u"g_773", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|5"});
+    const auto request = [&](bool consolidated, std::vector<QString> forms) {
+        return KristaRequest{.forms = std::move(forms),
+                             .consolidated = consolidated,
+                             .facial_account = u"01234"_s,
+                             .month = 3,
+                             .report_folder = out.path()};
+    };
+    const KristaRunResult own = run_krista_export(context, request(false, {u"0503121"_s}));
+    EXPECT_THAT(own.written, ElementsAre(out.filePath("0301234_121.xml")));
+    EXPECT_THAT(own.unsent, IsEmpty());
+
+    KristaRequest institutions = request(false, {u"0503773"_s});
+    institutions.driver = KristaDriver::institutions;
+    const KristaRunResult both =
+        run_krista_exports(context, {request(true, {u"0503121"_s, u"0503324"_s}), institutions});
+    EXPECT_THAT(both.written, ElementsAre(out.filePath("0301234_773_4.xml")));
+    // 0503324 has no rows and is named as such, not twice.
+    EXPECT_THAT(both.without_rows, ElementsAre("0503324"));
+    EXPECT_THAT(both.unsent, ElementsAre("0503121"));
+    EXPECT_EQ(krista_unsent(both.unsent),
+              "Строки форм не вошли ни в один файл: 0503121 (их таблиц нет в описаниях сформированных файлов этого "
+              "отчета)");
+}
+
 TEST_F(KristaRun, ARunSendsNothingThatAnEarlierRunPrepared) {
     put(u"g_773", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|5"});
     put(u"g_776", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|9"});

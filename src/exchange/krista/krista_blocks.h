@@ -62,6 +62,7 @@ public:
     std::vector<Table> take() && { return std::move(tables_); }
     // The forms all of whose tables are empty, in the order in which they were prepared.
     std::vector<QString> forms_without_rows() const;
+    const std::vector<std::pair<QString, QString>>& made() const { return made_; }
 
     QString form;  // the form being prepared, for messages
 

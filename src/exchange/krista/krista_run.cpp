@@ -1,6 +1,8 @@
 #include "exchange/krista/krista_run.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "app/context.h"
@@ -66,7 +68,8 @@ KristaPrepared prepare_krista(const KristaSources& sources, const KristaRequest&
     krista::prepare_by(krista::note_blocks(), preparation);
     krista::prepare_by(krista::institution_blocks(), preparation);
     const std::vector<QString> empty = preparation.forms_without_rows();
-    KristaPrepared prepared{.tables = std::move(preparation).take()};
+    std::vector<std::pair<QString, QString>> made = preparation.made();
+    KristaPrepared prepared{.tables = std::move(preparation).take(), .made = std::move(made)};
     for (const QString& form : request.forms)
         if (std::ranges::find(empty, form) != empty.end()) prepared.without_rows.push_back(form);
     return prepared;
@@ -152,6 +155,11 @@ QString krista_without_rows(const std::vector<QString>& forms, bool accounts_fro
     if (of_one) why << u"0503114, 0503120 и 0503123 выгружаются только за организацию экспорта"_s;
     return u"Нет строк для выгрузки за отчетный месяц: "_s + QStringList(forms.begin(), forms.end()).join(u", "_s) +
            (why.isEmpty() ? QString() : u" ("_s + why.join(u"; "_s) + u")"_s);
+}
+
+QString krista_unsent(const std::vector<QString>& forms) {
+    return u"Строки форм не вошли ни в один файл: "_s + QStringList(forms.begin(), forms.end()).join(u", "_s) +
+           u" (их таблиц нет в описаниях сформированных файлов этого отчета)"_s;
 }
 
 std::vector<KristaDescription> krista_descriptions(const KristaRequest& request, int organisation_type) {
@@ -244,6 +252,7 @@ KristaRunResult run_krista_export(const Context& context, const KristaRequest& r
     const QString template_path =
         request.template_path.isEmpty() ? resolve_path(context.BasePath(), u"XmlTmplt.xml"_s) : request.template_path;
     KristaRunResult result{.without_rows = prepared.without_rows};
+    QSet<QString> sent;  // the tables that the written files' descriptions name, by their stems in lower case
     for (const KristaDescription& described : krista_descriptions(request, sources.organisation_type)) {
         KristaConditions conditions{
             .description = resolve_path(context.BasePath(), described.file),
@@ -261,12 +270,30 @@ KristaRunResult run_krista_export(const Context& context, const KristaRequest& r
         if (described.file == u"cnd_324.xml") conditions.budget_code = budget_code_of_324(context.folder());
         try {
             const Written written = write_krista_xml(template_path, conditions);
-            if (written.path) result.written.push_back(*written.path);
+            if (!written.path) continue;
+            result.written.push_back(*written.path);
+            const Description read =
+                read_description(conditions.description, DescriptionFormat::krista, conditions.budget_code);
+            for (const DescribedPage& page : read.pages)
+                sent.insert(QFileInfo(page.table).completeBaseName().toLower());
         } catch (const Error& error) {
             // A missing template fails every description alike: it is told once, not once for each of them.
             if (std::ranges::find(result.failures, error.message()) == result.failures.end())
                 result.failures.push_back(error.message());
         }
+    }
+    // A form with rows that no written file took would otherwise go unnoticed beside the files that were written.
+    for (const QString& form : request.forms) {
+        if (std::ranges::find(result.without_rows, form) != result.without_rows.end() ||
+            std::ranges::find(result.unsent, form) != result.unsent.end())
+            continue;
+        bool made = false, went = false;
+        for (const auto& [of, table] : prepared.made) {
+            if (of != form) continue;
+            made = true;
+            went = went || sent.contains(table.toLower());
+        }
+        if (made && !went) result.unsent.push_back(form);
     }
     return result;
 }
@@ -282,6 +309,7 @@ KristaRunResult run_krista_exports(const Context& context, const std::vector<Kri
             result.written.insert(result.written.end(), part.written.begin(), part.written.end());
             for (const QString& failure : part.failures) tell(failure);
             result.without_rows.insert(result.without_rows.end(), part.without_rows.begin(), part.without_rows.end());
+            result.unsent.insert(result.unsent.end(), part.unsent.begin(), part.unsent.end());
         } catch (const Error& failure) {
             tell(failure.message());
         }

@@ -67,6 +67,9 @@ struct KristaRunResult {
     std::vector<QString> written;       // the files, in the order of the descriptions
     std::vector<QString> failures;      // what went wrong with the descriptions, each message once
     std::vector<QString> without_rows;  // the chosen forms that had nothing to send, in the order of the request
+    // The chosen forms with rows none of whose tables went into a file: no description that was written names
+    // them (the other report's forms, or a description that failed), in the order of the request.
+    std::vector<QString> unsent;
 };
 
 // The chosen forms that the run sends nothing of, a line for each reason followed by its forms: those that no
@@ -79,6 +82,9 @@ std::vector<QString> krista_passed_over(const KristaRequest& request);
 // those of one organisation are sent under ours whatever it holds.
 QString krista_without_rows(const std::vector<QString>& forms, bool accounts_from_directory);
 
+// The line that names the chosen forms whose rows went into no file.
+QString krista_unsent(const std::vector<QString>& forms);
+
 // The tables of the pages, each named by its file's stem, from the tables of the year folder that `table`
 // gives (none when absent). Throws and gives nothing when a chosen form's table is missing.
 struct KristaSources {
@@ -86,9 +92,11 @@ struct KristaSources {
     int organisation_type = 1;  // 1 to 5
     QString second_kind;        // the kind of support whose digit is 2
 };
-// What is prepared: those tables, and the chosen forms whose tables all came out empty.
+// What is prepared: those tables, the name of each with the form that made it, and the chosen forms whose tables
+// all came out empty.
 struct KristaPrepared {
     std::vector<Table> tables;
+    std::vector<std::pair<QString, QString>> made;  // a form and the name of a table that it made
     std::vector<QString> without_rows;
 };
 KristaPrepared prepare_krista(const KristaSources& sources, const KristaRequest& request);

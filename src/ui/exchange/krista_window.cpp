@@ -183,6 +183,7 @@ void KristaWindow::run() {
                                                      .chosen = krista_choice(chosen_.node)});
     if (!result.without_rows.empty())
         lines.push_back(krista_without_rows(result.without_rows, settings_.accounts_from_directory));
+    if (!result.unsent.empty()) lines.push_back(krista_unsent(result.unsent));
     const QString passed_over =
         lines.empty() ? QString() : u"\n\n"_s + QStringList(lines.begin(), lines.end()).join(u'\n');
     if (result.written.empty()) return context_.dialogs().inform({.text = u"Экспорт не состоялся"_s + passed_over});
