@@ -143,19 +143,23 @@ TEST_F(WorkingFolder, ArchivesNeitherDoubleNorWipeTheUsersRows) {
 }
 
 // The exports to the upper-level systems read their descriptions from the year folder: the next year made from its
-// archive must find them there as this year does.
-TEST_F(WorkingFolder, NextYearsArchiveBringsTheDescriptionsOfTheExports) {
+// archive must find them there as this year does, and so must this year after a scheme update, which erases some of
+// them (those of 0503710 and 0503738 among them) before it unpacks its archive.
+TEST_F(WorkingFolder, NextYearsAndTheSchemeArchiveBringTheDescriptionsOfTheExports) {
     make_working_folder(folder, Edition::starter, {program});
     QStringList described = QDir(year_folder_in(folder)).entryList({u"*.xml"_s}, QDir::Files);
-    ASSERT_THAT(described, testing::IsSupersetOf({u"skf_121.xml"_s, u"cnd_117.xml"_s, u"XmlTmplt.xml"_s}));
-
-    QStringList brought;
-    for (const ZipEntry& entry : zip_list(in_folder(u"ZE_%1.zip"_s.arg(ZELMINA_YEAR + 1)))) {
-        if (entry.name.endsWith(u".xml"_s, Qt::CaseInsensitive)) brought << entry.name;
-    }
+    ASSERT_THAT(described, testing::IsSupersetOf({u"skf_121.xml"_s, u"cnd_117.xml"_s, u"XmlTmplt.xml"_s,
+                                                  u"cnd_fns_710.xml"_s, u"cnd_fns_738.xml"_s}));
     described.sort();
-    brought.sort();
-    EXPECT_EQ(brought, described);
+
+    for (const QString& archive : {u"ZE_%1.zip"_s.arg(ZELMINA_YEAR + 1), u"sxem%1.zip"_s.arg(yy)}) {
+        QStringList brought;
+        for (const ZipEntry& entry : zip_list(in_folder(archive))) {
+            if (entry.name.endsWith(u".xml"_s, Qt::CaseInsensitive)) brought << entry.name;
+        }
+        brought.sort();
+        EXPECT_EQ(brought, described) << archive.toStdString();
+    }
 }
 
 TEST_F(WorkingFolder, IsTheSameEveryTime) {

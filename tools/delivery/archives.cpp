@@ -22,6 +22,7 @@ namespace {
 const QString yy = two_digits(ZELMINA_YEAR);
 
 const QStringList tables_only{u"*.dbf"_s, u"*.fpt"_s, u"zebase.*"_s};
+const QStringList descriptions{u"*.xml"_s};
 
 ArchiveFiles files_of(const YearContent& content, const QString& prefix = {}, const QStringList& kept = tables_only) {
     const QTemporaryDir scratch;
@@ -43,7 +44,8 @@ ArchiveFiles structures(const QString& folder) {
 }
 
 // The scheme update replaces these tables whole. One that has no starter rows is left out: all it could do is
-// wipe what the user entered. prim2 is the exception, since it marks the archive as applied.
+// wipe what the user entered. prim2 is the exception, since it marks the archive as applied. The descriptions of the
+// exports come too: the update erases some of them before it unpacks, and the archive is what brings them back.
 bool comes_with_schemes(const StarterTable& table) {
     const QString& name = table.content.name();
     if (name == u"prim2") return true;
@@ -55,8 +57,11 @@ ArchiveFiles schemes() {
     for (const StarterTable& table : starter_tables()) {
         if (comes_with_schemes(table)) wanted << table.content.name();
     }
-    ArchiveFiles files = files_of(YearContent(ZELMINA_YEAR));
-    std::erase_if(files, [&](const auto& file) { return !wanted.contains(QFileInfo(file.first).baseName()); });
+    ArchiveFiles files = files_of(YearContent(ZELMINA_YEAR), {}, tables_only + descriptions);
+    std::erase_if(files, [&](const auto& file) {
+        const QFileInfo name(file.first);
+        return !wanted.contains(name.baseName()) && !QDir::match(descriptions, name.fileName());
+    });
     return files;
 }
 
@@ -120,7 +125,7 @@ void install_archives(const QString& working_folder, const ArchiveFiles& print_t
 
     // A new year exports to the upper-level systems as this one does, so it brings their descriptions too.
     write_archive(working_folder, u"ZE_%1"_s.arg(ZELMINA_YEAR + 1),
-                  files_of(next_year(year_folder), {}, tables_only + QStringList{u"*.xml"_s}));
+                  files_of(next_year(year_folder), {}, tables_only + descriptions));
 }
 
 }  // namespace zelmina
