@@ -165,7 +165,11 @@ int narrowest_width(const GridModel& model, int column, const QFont& font, int w
     QFont cells = font;
     cells.setBold(described.bold);
     const QFontMetrics metrics(cells);
-    const int values = values_width(model, column, metrics, !described.wraps);
+    int values = values_width(model, column, metrics, !described.wraps);
+    // A text that breaks into lines gives way down to two of them, not to its longest word: a label of a total
+    // read a word a line makes each row tall, and the view then shows few of its lines. Half the text and half its
+    // longest word hold any text on two lines.
+    if (described.wraps) values = std::max(values, (sampled_width(model, column, metrics) + values + 1) / 2);
     // A column to type into whose values are all still to come keeps its room for the first value typed.
     if (described.editable && (values == 0 || !has_typed_value(model, column))) return width;
     const int least =

@@ -658,6 +658,26 @@ TEST_F(GridTest, AWrappingTextTakesTheRoomThatTheOthersHoldBeyondTheirValuesBefo
     EXPECT_EQ(grid.column_width(1), 160);
 }
 
+// Where the figures overflow the view, a column of accounts whose totals' labels break into lines gives way down to
+// two lines of its longest label, not to its longest word: a label a word a line would make every total's row tall.
+TEST_F(GridTest, AWrappingColumnThatGivesWayToTheFiguresKeepsItsLabelsOnTwoLines) {
+    const QString label = u"Итого по синтетическому коду счета: 120500000"_s;
+    grid.set_content(
+        table_of({text_field(col::kod, 45), amount_field(col::plan), amount_field(col::fact), amount_field(col::saldo)},
+                 {"120531000|1.00|2.00|3.00", label.toStdString() + "|1.00|2.00|3.00"}),
+        {{.column = col::kod, .caption = "1.Код счета", .width = 400, .wraps = true},
+         {.column = col::plan, .caption = "План", .width = 300},
+         {.column = col::fact, .caption = "Факт", .width = 300},
+         {.column = col::saldo, .caption = "Остаток", .width = 300}});
+    grid.set_filling_column(ColumnName(), 150);
+    grid.resize(500, 300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QFontMetrics metrics = grid.view()->fontMetrics();
+    EXPECT_LT(grid.column_width(0), 400) << "it still gives way";
+    EXPECT_GE(grid.column_width(0),
+              (metrics.horizontalAdvance(label) + metrics.horizontalAdvance(u"синтетическому"_s)) / 2);
+}
+
 // A new report holds an empty line and its total «Итого»: the column of codes to type keeps its room for the codes to
 // come and does not narrow to the caption of the total line, which takes no entry; it gives way once a code is typed.
 TEST_F(GridTest, ACodeColumnHoldingOnlyATotalsCaptionKeepsItsRoomForTheCodesToCome) {
