@@ -31,9 +31,14 @@ void one_source_code(Table& postings, const QSet<QString>& shown) {
     } else if (const auto credit_opening = first_where([](ConstRow posting) { return posting[nd].isEmpty(); })) {
         account = postings[*credit_opening][nk];
         code = postings[*credit_opening][ist1];
+    } else if (const Row first = postings[listed.front()]; !first[ist].isEmpty()) {
+        account = first[nd];
+        code = first[ist];
     } else {
-        account = postings[listed.front()][nd];
-        code = postings[listed.front()][ist];
+        // The first posting is listed by its credit side alone: its debit side has no code to give, and would take
+        // the codes of the debit account's postings away.
+        account = first[nk];
+        code = first[ist1];
     }
     const QString reference = synthetic(account);
     for (Row posting : postings) {
