@@ -69,6 +69,27 @@ protected:
         return lines_of(import.pages().front().rows, compared);
     }
 
+    // The nine columns of 0503127's incomes in a Keysystems text, the first skipping the lines of key words, for each
+    // of the maps that `told_by` (the sheet, or the version) tells apart.
+    void put_income_text_columns(const char16_t* told_by, std::initializer_list<std::string> maps) {
+        Lines fields;
+        for (const std::string& map : maps) {
+            int place = 0;
+            for (const char* column :
+                 {"schem_str", "ved", "kod", "plan", "k_fact", "b_fact", "n_fact", "fact", "saldo"}) {
+                const std::string type = place < 3 ? "C" : "N";
+                const std::string condition = place == 0 ? "!\"ТБ=\"$schem_str" : "";
+                ++place;
+                fields.push_back("0503127_d|11|" + std::to_string(place) + '|' + std::to_string(place) + '|' + type +
+                                 '|' + column + '|' + condition + '|' + map);
+            }
+        }
+        put(u"xl_comp",
+            {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"),
+             ColumnName(u"f_typ"), ColumnName(u"col_im"), ColumnName(u"usl"), ColumnName(told_by)},
+            fields);
+    }
+
     // A district keeps the maps of 0503164's incomes under its code and those of its expenses under the code and a
     // point: the incomes' map takes the figure as approved, the expenses' as executed. The school has saved a line of
     // each section.
@@ -615,21 +636,7 @@ TEST_F(ForeignFilesTest, ReadsEachSectionOfAKeysystemsTextInTheOrderOfItsNumber)
         {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
          ColumnName(u"endkey")},
         {"11|0503127_d|2|ТБ=03|ТБ=04", "11|0503127_d|1|ТБ=01|ТБ=02"});
-    Lines fields;
-    for (const std::string sheet : {"1", "2"}) {
-        int place = 0;
-        for (const char* column : {"schem_str", "ved", "kod", "plan", "k_fact", "b_fact", "n_fact", "fact", "saldo"}) {
-            const std::string type = place < 3 ? "C" : "N";
-            const std::string condition = place == 0 ? "!\"ТБ=\"$schem_str" : "";
-            ++place;
-            fields.push_back("0503127_d|11|" + std::to_string(place) + '|' + std::to_string(place) + '|' + type + '|' +
-                             column + '|' + condition + '|' + sheet);
-        }
-    }
-    put(u"xl_comp",
-        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
-         ColumnName(u"col_im"), ColumnName(u"usl"), ColumnName(u"sheet_n")},
-        fields);
+    put_income_text_columns(u"sheet_n", {"1", "2"});
     const QString text = mail.filePath("f127.txt");
     write_file(text,
                encode(u"РДТ=01.04.2026\r\nВИД=0503127\r\n"
@@ -645,21 +652,7 @@ TEST_F(ForeignFilesTest, ReadsAKeysystemsTextByTheMapOfTheChosenVersion) {
     put(u"xl_set",
         {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"begkey"), ColumnName(u"endkey"), ColumnName(u"nvers")},
         {"11|0503127_d|ТБ=01|ТБ=02|2026", "11|0503127_d|ТБ=03|ТБ=04|2027"});
-    Lines fields;
-    for (const std::string version : {"2026", "2027"}) {
-        int place = 0;
-        for (const char* column : {"schem_str", "ved", "kod", "plan", "k_fact", "b_fact", "n_fact", "fact", "saldo"}) {
-            const std::string type = place < 3 ? "C" : "N";
-            const std::string condition = place == 0 ? "!\"ТБ=\"$schem_str" : "";
-            ++place;
-            fields.push_back("0503127_d|11|" + std::to_string(place) + '|' + std::to_string(place) + '|' + type + '|' +
-                             column + '|' + condition + '|' + version);
-        }
-    }
-    put(u"xl_comp",
-        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
-         ColumnName(u"col_im"), ColumnName(u"usl"), ColumnName(u"nvers")},
-        fields);
+    put_income_text_columns(u"nvers", {"2026", "2027"});
     const QString text = mail.filePath("f127.txt");
     write_file(text,
                encode(u"ТБ=01|\r\n010|182|10102010010000110|1000000|250000.5|0|0|250000.5|749999.5|\r\nТБ=02|\r\n"
