@@ -622,6 +622,44 @@ TEST_F(GridTest, ALongTextOfAWrappingColumnBreaksIntoLinesAndItsRowGrows) {
     EXPECT_EQ(look(view.fontMetrics().horizontalAdvance(long_comment) + 400).second, line);
 }
 
+// A cell paints its text within the grid line on its right and its margins, so a name exactly as wide as the column
+// less the margins breaks into two lines there, and its row holds both. The rows keep their heights while the grid
+// scrolls sideways, lose them while the name is scrolled away, and grow when a name grows.
+TEST_F(GridTest, AWrappedRowHoldsEveryLineThatItsCellPaints) {
+    const QString name = u"Доходы от оказания платных услуг"_s;
+    const auto rows = [](const QString& first) {
+        return table_of({text_field(col::k_name, 254), amount_field(col::plan), amount_field(col::fact)},
+                        {first.toStdString() + "|1.00|2.00", "Налоги|3.00|4.00"});
+    };
+    const int width = grid.fontMetrics().horizontalAdvance(name) + 8;
+    grid.set_content(rows(name), {{.column = col::k_name, .caption = "Наименование", .width = width, .frozen = true},
+                                  {.column = col::plan, .caption = "План", .width = 300},
+                                  {.column = col::fact, .caption = "Факт", .width = 300}});
+    grid.set_wraps(col::k_name, true);
+    grid.resize(width + 400, 300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTableView& view = *grid.view();
+    ASSERT_EQ(grid.column_width(0), width);
+    const int line = view.verticalHeader()->defaultSectionSize();
+    const int two_lines = line + view.fontMetrics().lineSpacing();
+    EXPECT_EQ(view.rowHeight(0), two_lines);
+    EXPECT_EQ(view.rowHeight(1), line);
+
+    grid.set_frozen(true);
+    press_key(grid, Qt::Key_End);
+    ASSERT_EQ(view.columnAt(width + 10), 2) << "the amount of plans is scrolled away beside the frozen name";
+    EXPECT_EQ(view.rowHeight(0), two_lines);
+    grid.set_frozen(false);
+    press_key(grid, Qt::Key_End);
+    ASSERT_TRUE(view.isColumnHidden(0));
+    EXPECT_EQ(view.rowHeight(0), line) << "no name in sight, no line of it to hold";
+    press_key(grid, Qt::Key_Home);
+    EXPECT_EQ(view.rowHeight(0), two_lines);
+
+    grid.update_rows(rows(name + " " + name));
+    EXPECT_EQ(view.rowHeight(0), line + 2 * view.fontMetrics().lineSpacing());
+}
+
 // A comment that gives way to the figures first takes what the other columns hold beyond their values and the words of
 // their captions: a column asked wide for its caption gives that room up before the comment breaks into more lines.
 TEST_F(GridTest, AWrappingTextTakesTheRoomThatTheOthersHoldBeyondTheirValuesBeforeItNarrows) {
