@@ -144,7 +144,6 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     if (!current.isValid()) return model_.index(0, 0);
     const int last_line = model_.rowCount() - 1;
     const int last_column = model_.columnCount() - 1;
-    const int page = std::max(1, viewport()->height() / verticalHeader()->defaultSectionSize() - 1);
     const bool to_edge = modifiers & Qt::ControlModifier;
     const auto at = [&](int line, int column) {
         return model_.index(std::clamp(line, 0, last_line), std::clamp(column, 0, last_column));
@@ -156,8 +155,8 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
         case MoveDown: return at(line + 1, column);
         case MoveLeft: return at(line, column - 1);
         case MoveRight: return at(line, column + 1);
-        case MovePageUp: return at(line - page, column);
-        case MovePageDown: return at(line + page, column);
+        case MovePageUp: return at(line - page_from(line, -1), column);
+        case MovePageDown: return at(line + page_from(line, 1), column);
         case MoveHome:
             // As in a spreadsheet, the start of the line brings back the columns scrolled away beside the frozen ones.
             if (!to_edge) column_bar_->setValue(0);
@@ -167,6 +166,17 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
         case MovePrevious: return column > 0 || line == 0 ? at(line, column - 1) : at(line - 1, last_column);
     }
     return current;
+}
+
+// The lines that the view holds beyond this one in the direction, however tall their names make them: a page down
+// lands on the last line that was in sight, so that no line goes by unseen.
+int GridView::page_from(int line, int direction) const {
+    int room = viewport()->height() - rowHeight(line);
+    int count = 0;
+    for (int next = line + direction; next >= 0 && next < model_.rowCount(); next += direction, ++count) {
+        if ((room -= rowHeight(next)) < 0) break;
+    }
+    return std::max(1, count);
 }
 
 void GridView::advance() {

@@ -54,6 +54,7 @@ private:
     // The columns that wrap their texts and are in sight, with the width of the cells that paint them.
     std::vector<std::pair<int, int>> wrapping_widths() const;
     void fit_row_heights(int first, int last);
+    int page_from(int line, int direction) const;
     bool toggle(const QModelIndex& cell);
 
     GridModel& model_;

@@ -660,6 +660,30 @@ TEST_F(GridTest, AWrappedRowHoldsEveryLineThatItsCellPaints) {
     EXPECT_EQ(view.rowHeight(0), line + 2 * view.fontMetrics().lineSpacing());
 }
 
+// Rows grown to hold their names make a page of fewer lines: a page down goes to the last line wholly in sight and
+// leaves none out unseen.
+TEST_F(GridTest, APageOfTallRowsIsTheLinesInSight) {
+    std::vector<std::string> lines;
+    for (int line = 0; line < 40; ++line)
+        lines.push_back("Доходы от оказания платных услуг (работ), компенсации затрат|1.00");
+    grid.set_content(table_of({text_field(col::k_name, 254), amount_field(col::plan)}, lines),
+                     {{.column = col::k_name, .caption = "Наименование", .width = 120, .wraps = true},
+                      {.column = col::plan, .caption = "План", .editable = always}});
+    grid.resize(400, 400);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTableView& view = *grid.view();
+    const int row = view.rowHeight(0);
+    ASSERT_GE(row, 3 * view.fontMetrics().lineSpacing()) << "each name takes three lines or more";
+    const int in_sight = view.viewport()->height() / row;
+    ASSERT_GE(in_sight, 2);
+    press_key(grid, Qt::Key_PageDown);
+    EXPECT_EQ(*grid.current_row(), std::size_t(in_sight - 1));
+    press_key(grid, Qt::Key_PageDown);
+    EXPECT_EQ(*grid.current_row(), std::size_t(2 * (in_sight - 1)));
+    press_key(grid, Qt::Key_PageUp);
+    EXPECT_EQ(*grid.current_row(), std::size_t(in_sight - 1));
+}
+
 // A comment that gives way to the figures first takes what the other columns hold beyond their values and the words of
 // their captions: a column asked wide for its caption gives that room up before the comment breaks into more lines.
 TEST_F(GridTest, AWrappingTextTakesTheRoomThatTheOthersHoldBeyondTheirValuesBeforeItNarrows) {
