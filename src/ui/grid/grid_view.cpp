@@ -168,7 +168,7 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return current;
 }
 
-// The lines that the view holds beyond this one in the direction, however tall their names make them: a page down
+// The lines that the view holds beyond this one in the direction, however tall their texts make them: a page down
 // lands on the last line that was in sight, so that no line goes by unseen.
 int GridView::page_from(int line, int direction) const {
     int room = viewport()->height() - rowHeight(line);
