@@ -227,6 +227,10 @@ void Grid::set_bold(const ColumnName& column, bool bold) {
     model_->set_bold(column_number(column), bold);
 }
 
+void Grid::set_wraps(const ColumnName& column, bool wraps) {
+    model_->set_wraps(column_number(column), wraps);
+}
+
 void Grid::follow(Grid& other) {
     view_->horizontalHeader()->hide();
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

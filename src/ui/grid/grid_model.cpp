@@ -123,6 +123,11 @@ void GridModel::set_bold(int column, bool bold) {
     Q_EMIT dataChanged(index(0, column), index(int(shown_.size()) - 1, column), {Qt::FontRole});
 }
 
+void GridModel::set_wraps(int column, bool wraps) {
+    if (column < 0 || std::exchange(columns_[column].wraps, wraps) == wraps || shown_.empty()) return;
+    Q_EMIT dataChanged(index(0, column), index(int(shown_.size()) - 1, column), {Qt::DisplayRole});
+}
+
 std::vector<std::size_t> GridModel::arranged() const {
     std::vector<std::size_t> shown;
     for (ConstRow row : rows_) {

@@ -32,8 +32,15 @@ GridView::GridView(GridModel& model, QWidget* parent)
 
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { horizontalScrollBar()->setRange(0, 0); });
     connect(column_bar_, &QScrollBar::valueChanged, this, &GridView::place_columns);
-    connect(&model, &GridModel::modelReset, this, &GridView::place_columns);
-    connect(&model, &GridModel::dataChanged, this, &GridView::fit_row_heights);
+    // The header forgets the heights of the rows that it had, so they are fitted afresh.
+    connect(&model, &GridModel::modelReset, this, [this] {
+        fitted_.clear();
+        place_columns();
+    });
+    connect(&model, &GridModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        wrapping_widths() == fitted_ ? fit_row_heights(from.row(), to.row())
+                                     : fit_row_heights(0, model_.rowCount() - 1);
+    });
     connect(header_, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (placing_ || width == 0 || column >= int(widths_.size())) return;
         std::vector<int> widths = widths_;
@@ -87,28 +94,41 @@ void GridView::place_columns() {
         setColumnHidden(column, column >= frozen && column < frozen + column_bar_->value());
         if (!isColumnHidden(column)) setColumnWidth(column, widths_[column]);
     }
-    fit_row_heights();
+    // Scrolling sideways past the columns that wrap, or with them frozen, leaves the rows as they are: a form of
+    // thousands of lines is not measured again at each step.
+    if (wrapping_widths() != fitted_) fit_row_heights(0, model_.rowCount() - 1);
 }
 
-// A row is as tall as the longest of its texts in the columns that wrap them needs at their widths.
-void GridView::fit_row_heights() {
-    std::vector<int> wrapping;
+std::vector<std::pair<int, int>> GridView::wrapping_widths() const {
+    std::vector<std::pair<int, int>> wrapping;
+    // A cell is painted within the grid line on its right.
+    const int grid_line = showGrid() ? 1 : 0;
     for (int column = 0; column < int(widths_.size()) && column < model_.columnCount(); ++column) {
-        if (model_.columns()[column].wraps && !isColumnHidden(column)) wrapping.push_back(column);
+        if (model_.columns()[column].wraps && !isColumnHidden(column)) {
+            wrapping.emplace_back(column, widths_[column] - grid_line);
+        }
     }
-    if (wrapping.empty()) return;
+    return wrapping;
+}
+
+// A row is as tall as the longest of its texts in the columns that wrap them needs in the room that its cells paint
+// them in.
+void GridView::fit_row_heights(int first, int last) {
+    std::vector<std::pair<int, int>> wrapping = wrapping_widths();
+    if (wrapping.empty() && fitted_.empty()) return;
     const int line_height = verticalHeader()->defaultSectionSize();
-    for (int line = 0; line < model_.rowCount(); ++line) {
+    for (int line = std::max(first, 0); line <= last && line < model_.rowCount(); ++line) {
         int height = line_height;
-        for (const int column : wrapping) {
+        for (const auto& [column, width] : wrapping) {
             const QModelIndex cell = model_.index(line, column);
             const QString text = cell.data().toString();
-            if (fontMetrics().horizontalAdvance(text) < widths_[column] / 2) continue;  // one line, whatever the font
+            if (fontMetrics().horizontalAdvance(text) < width / 2) continue;  // one line, whatever the font
             const QFontMetrics metrics(qvariant_cast<QFont>(cell.data(Qt::FontRole)).resolve(font()));
-            height = std::max(height, wrapped_height(metrics, text, widths_[column], line_height));
+            height = std::max(height, wrapped_height(metrics, text, width, line_height));
         }
         if (rowHeight(line) != height) setRowHeight(line, height);
     }
+    fitted_ = std::move(wrapping);
 }
 
 void GridView::scrollTo(const QModelIndex& cell, ScrollHint hint) {
@@ -124,7 +144,6 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     if (!current.isValid()) return model_.index(0, 0);
     const int last_line = model_.rowCount() - 1;
     const int last_column = model_.columnCount() - 1;
-    const int page = std::max(1, viewport()->height() / verticalHeader()->defaultSectionSize() - 1);
     const bool to_edge = modifiers & Qt::ControlModifier;
     const auto at = [&](int line, int column) {
         return model_.index(std::clamp(line, 0, last_line), std::clamp(column, 0, last_column));
@@ -136,8 +155,8 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
         case MoveDown: return at(line + 1, column);
         case MoveLeft: return at(line, column - 1);
         case MoveRight: return at(line, column + 1);
-        case MovePageUp: return at(line - page, column);
-        case MovePageDown: return at(line + page, column);
+        case MovePageUp: return at(line - page_from(line, -1), column);
+        case MovePageDown: return at(line + page_from(line, 1), column);
         case MoveHome:
             // As in a spreadsheet, the start of the line brings back the columns scrolled away beside the frozen ones.
             if (!to_edge) column_bar_->setValue(0);
@@ -147,6 +166,17 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
         case MovePrevious: return column > 0 || line == 0 ? at(line, column - 1) : at(line - 1, last_column);
     }
     return current;
+}
+
+// The lines that the view holds beyond this one in the direction, however tall their texts make them: a page down
+// lands on the last line that was in sight, so that no line goes by unseen.
+int GridView::page_from(int line, int direction) const {
+    int room = viewport()->height() - rowHeight(line);
+    int count = 0;
+    for (int next = line + direction; next >= 0 && next < model_.rowCount(); next += direction, ++count) {
+        if ((room -= rowHeight(next)) < 0) break;
+    }
+    return std::max(1, count);
 }
 
 void GridView::advance() {

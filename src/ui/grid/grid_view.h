@@ -51,13 +51,17 @@ private:
     // How many columns must be scrolled away for this one to be seen whole.
     int scroll_needed(int column) const;
     void place_columns();
-    void fit_row_heights();
+    // The columns that wrap their texts and are in sight, with the width of the cells that paint them.
+    std::vector<std::pair<int, int>> wrapping_widths() const;
+    void fit_row_heights(int first, int last);
+    int page_from(int line, int direction) const;
     bool toggle(const QModelIndex& cell);
 
     GridModel& model_;
     GridHeader* header_;
     QScrollBar* column_bar_;
     std::vector<int> widths_;
+    std::vector<std::pair<int, int>> fitted_;  // the wrapping columns that the rows' heights were fitted to
     bool frozen_ = false;
     bool placing_ = false;
 };

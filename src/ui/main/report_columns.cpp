@@ -58,6 +58,7 @@ void let_name_give_way(Grid& grid) {
     const GridColumns& columns = grid.model().columns();
     const ColumnName name = widest_name_column(columns);
     const auto named = std::ranges::find(columns, name, &GridColumn::column);
+    grid.set_wraps(name, true);
     grid.set_filling_column(name, named == columns.end() ? narrowest_name : std::min(named->width, narrowest_name));
 }
 

@@ -12,8 +12,8 @@ GridColumn grid_column(const FormDescription& form, const ReportColumn& column, 
 
 // The form's name takes the room that its figures leave, and gives way to them where there is too little, and so do
 // the other columns after it, as far as their values and the words of their captions allow: on a laptop's screen a
-// form of a few amounts shows them all without a sideways scroll, a wider one as many of them as it can, and the name,
-// cut with "…", is read whole in its tooltip.
+// form of a few amounts shows them all without a sideways scroll, a wider one as many of them as it can. The name
+// breaks into lines where it is longer than its column, and its row grows to hold it whole.
 void let_name_give_way(Grid& grid);
 
 }  // namespace zelmina

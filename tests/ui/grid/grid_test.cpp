@@ -622,6 +622,68 @@ TEST_F(GridTest, ALongTextOfAWrappingColumnBreaksIntoLinesAndItsRowGrows) {
     EXPECT_EQ(look(view.fontMetrics().horizontalAdvance(long_comment) + 400).second, line);
 }
 
+// A cell paints its text within the grid line on its right and its margins, so a name exactly as wide as the column
+// less the margins breaks into two lines there, and its row holds both. The rows keep their heights while the grid
+// scrolls sideways, lose them while the name is scrolled away, and grow when a name grows.
+TEST_F(GridTest, AWrappedRowHoldsEveryLineThatItsCellPaints) {
+    const QString name = u"Доходы от оказания платных услуг"_s;
+    const auto rows = [](const QString& first) {
+        return table_of({text_field(col::k_name, 254), amount_field(col::plan), amount_field(col::fact)},
+                        {first.toStdString() + "|1.00|2.00", "Налоги|3.00|4.00"});
+    };
+    const int width = grid.fontMetrics().horizontalAdvance(name) + 8;
+    grid.set_content(rows(name), {{.column = col::k_name, .caption = "Наименование", .width = width, .frozen = true},
+                                  {.column = col::plan, .caption = "План", .width = 300},
+                                  {.column = col::fact, .caption = "Факт", .width = 300}});
+    grid.set_wraps(col::k_name, true);
+    grid.resize(width + 400, 300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTableView& view = *grid.view();
+    ASSERT_EQ(grid.column_width(0), width);
+    const int line = view.verticalHeader()->defaultSectionSize();
+    const int two_lines = line + view.fontMetrics().lineSpacing();
+    EXPECT_EQ(view.rowHeight(0), two_lines);
+    EXPECT_EQ(view.rowHeight(1), line);
+
+    grid.set_frozen(true);
+    press_key(grid, Qt::Key_End);
+    ASSERT_EQ(view.columnAt(width + 10), 2) << "the amount of plans is scrolled away beside the frozen name";
+    EXPECT_EQ(view.rowHeight(0), two_lines);
+    grid.set_frozen(false);
+    press_key(grid, Qt::Key_End);
+    ASSERT_TRUE(view.isColumnHidden(0));
+    EXPECT_EQ(view.rowHeight(0), line) << "no name in sight, no line of it to hold";
+    press_key(grid, Qt::Key_Home);
+    EXPECT_EQ(view.rowHeight(0), two_lines);
+
+    grid.update_rows(rows(name + " " + name));
+    EXPECT_EQ(view.rowHeight(0), line + 2 * view.fontMetrics().lineSpacing());
+}
+
+// Rows grown to hold their names make a page of fewer lines: a page down goes to the last line wholly in sight and
+// leaves none out unseen.
+TEST_F(GridTest, APageOfTallRowsIsTheLinesInSight) {
+    std::vector<std::string> lines;
+    for (int line = 0; line < 40; ++line)
+        lines.push_back("Доходы от оказания платных услуг (работ), компенсации затрат|1.00");
+    grid.set_content(table_of({text_field(col::k_name, 254), amount_field(col::plan)}, lines),
+                     {{.column = col::k_name, .caption = "Наименование", .width = 120, .wraps = true},
+                      {.column = col::plan, .caption = "План", .editable = always}});
+    grid.resize(400, 400);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTableView& view = *grid.view();
+    const int row = view.rowHeight(0);
+    ASSERT_GE(row, 3 * view.fontMetrics().lineSpacing()) << "each name takes three lines or more";
+    const int in_sight = view.viewport()->height() / row;
+    ASSERT_GE(in_sight, 2);
+    press_key(grid, Qt::Key_PageDown);
+    EXPECT_EQ(*grid.current_row(), std::size_t(in_sight - 1));
+    press_key(grid, Qt::Key_PageDown);
+    EXPECT_EQ(*grid.current_row(), std::size_t(2 * (in_sight - 1)));
+    press_key(grid, Qt::Key_PageUp);
+    EXPECT_EQ(*grid.current_row(), std::size_t(in_sight - 1));
+}
+
 // A comment that gives way to the figures first takes what the other columns hold beyond their values and the words of
 // their captions: a column asked wide for its caption gives that room up before the comment breaks into more lines.
 TEST_F(GridTest, AWrappingTextTakesTheRoomThatTheOthersHoldBeyondTheirValuesBeforeItNarrows) {
