@@ -227,8 +227,8 @@ void Grid::set_bold(const ColumnName& column, bool bold) {
     model_->set_bold(column_number(column), bold);
 }
 
-void Grid::set_wraps(const ColumnName& column, bool wraps) {
-    model_->set_wraps(column_number(column), wraps);
+void Grid::set_wraps(const ColumnName& column, bool wraps, int most_lines) {
+    model_->set_wraps(column_number(column), wraps, most_lines);
 }
 
 void Grid::follow(Grid& other) {

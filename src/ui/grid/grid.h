@@ -68,8 +68,8 @@ public:
     void set_header_icon(const ColumnName& column, const QIcon& icon);
     void set_header_colour(const ColumnName& column, const QColor& colour);
     void set_bold(const ColumnName& column, bool bold);
-    // Until the next set_content(), as GridColumn::wraps.
-    void set_wraps(const ColumnName& column, bool wraps);
+    // Until the next set_content(), as GridColumn::wraps and GridColumn::most_lines.
+    void set_wraps(const ColumnName& column, bool wraps, int most_lines = 0);
     // The column takes the width that the others leave in the view. Where they leave less, it keeps `least`, or
     // without it the width that it asks for; `in_sight` cuts it instead at the right edge of the view, to no less
     // than `least` and no more than it asks for. With `least` and without `in_sight` the other columns give way after

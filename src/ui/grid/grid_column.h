@@ -36,8 +36,10 @@ struct GridColumn {
     // A result that nobody types into: its amount columns are as wide as the widest figure among them, not as the
     // widest amount that their fields can hold.
     bool fits_figures = false;
-    // A text longer than the column breaks into lines at its width, and its row grows to hold them all.
+    // A text longer than the column breaks into lines at its width, and its row grows to hold them all, or as many as
+    // `most_lines` where it is given: the last of them then ends with "…", and the tooltip holds the whole text.
     bool wraps = false;
+    int most_lines = 0;
     // A list of codes in a cell has room for so many accounts; a longer one is cut after a whole code.
     int codes_in_view = 3;
     QColor header_colour = {};

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include "base/error.h"
@@ -147,11 +148,65 @@ QString one_line(QString text) {
     return text.replace(QChar::LineSeparator, u' ');
 }
 
+struct TextLine {
+    int start = 0;
+    int length = 0;
+};
+
+// The lines of a text broken at its spaces to a width, and inside a word longer than the width.
+std::vector<TextLine> wrapped_lines(const QFont& font, const QString& text, int width) {
+    QTextLayout layout(text, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    std::vector<TextLine> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        lines.push_back({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int shown_lines(const std::vector<TextLine>& lines, int most_lines) {
+    const int count = std::max(1, int(lines.size()));
+    return most_lines > 0 ? std::min(count, most_lines) : count;
+}
+
+// Line by line, so that where more lines are left than are shown, the last one shown ends with "…" rather than
+// with a line cut through its letters.
+void paint_wrapped(QPainter* painter, const QRect& room, Qt::Alignment alignment, const QString& text,
+                   const QFont& font, int most_lines) {
+    const std::vector<TextLine> lines = wrapped_lines(font, text, room.width());
+    const QFontMetrics metrics(font);
+    const int shown = shown_lines(lines, most_lines);
+    const int height = (shown - 1) * metrics.lineSpacing() + metrics.height();
+    int top = room.top() + std::max(0, (room.height() - height) / 2);
+    for (int line = 0; line < shown && line < int(lines.size()); ++line, top += metrics.lineSpacing()) {
+        const bool is_cut = line == shown - 1 && shown < int(lines.size());
+        const QString words =
+            is_cut ? metrics.elidedText(text.mid(lines[line].start).simplified(), Qt::ElideRight, room.width())
+                   : text.mid(lines[line].start, lines[line].length).trimmed();
+        painter->drawText(QRect(room.left(), top, room.width(), metrics.height()),
+                          int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine, words);
+    }
+}
+
+// The room that a cell paints its text in: a column that the right edge of the view cuts shows its values cut
+// with "…" there, not the beginning of a figure that reads as a whole one.
+QRect text_room(const QStyleOptionViewItem& option, bool wraps) {
+    QRect room = option.rect.adjusted(text_margin, 0, -text_margin, 0);
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (!wraps && view) room.setRight(std::min(room.right(), view->viewport()->width() - 1 - text_margin));
+    return room;
+}
+
 }  // namespace
 
-int wrapped_height(const QFontMetrics& metrics, const QString& text, int width, int line_height) {
-    const QRect room(0, 0, std::max(1, width - 2 * text_margin), 0);
-    return metrics.boundingRect(room, Qt::TextWordWrap, one_line(text)).height() + line_height - metrics.height();
+int wrapped_height(const QFont& font, const QString& text, int width, int line_height, int most_lines) {
+    const int shown = shown_lines(wrapped_lines(font, one_line(text), width - 2 * text_margin), most_lines);
+    return (shown - 1) * QFontMetrics(font).lineSpacing() + line_height;
 }
 
 // The cursor is a frame and its line a tint, so that the colours of the cells still show.
@@ -168,12 +223,13 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given, c
     if (option.features & QStyleOptionViewItem::HasCheckIndicator) {
         paint_check_box(painter, option, option.checkState == Qt::Checked);
     } else {
-        const QRect room = option.rect.adjusted(text_margin, 0, -text_margin, 0);
+        const GridColumn& column = model_.columns()[cell.column()];
+        const QRect room = text_room(option, column.wraps);
         const QString line = one_line(option.text);
         painter->setFont(option.font);
         painter->setPen(option.palette.text().color());
-        if (model_.columns()[cell.column()].wraps && option.fontMetrics.horizontalAdvance(line) > room.width()) {
-            painter->drawText(room, int(option.displayAlignment) | Qt::TextWordWrap, line);
+        if (column.wraps && option.fontMetrics.horizontalAdvance(line) > room.width()) {
+            paint_wrapped(painter, room, option.displayAlignment, line, option.font, column.most_lines);
         } else {
             painter->drawText(room, int(option.displayAlignment) | Qt::TextSingleLine,
                               fitted_text(line, option.fontMetrics, room.width()));
@@ -223,9 +279,12 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
 bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                              const QModelIndex& cell) {
     const QString text = cell.data().toString();
-    const bool is_cut = model_.columns()[cell.column()].wraps
-                            ? wrapped_height(option.fontMetrics, text, option.rect.width(), 0) > option.rect.height()
-                            : option.fontMetrics.horizontalAdvance(text) > option.rect.width() - 2 * text_margin;
+    const bool wraps = model_.columns()[cell.column()].wraps;
+    const QRect room = text_room(option, wraps);
+    // Whatever room a row leaves around its lines, they are more than it holds where their least height exceeds it.
+    const bool is_cut = wraps ? wrapped_height(option.font, text, option.rect.width(), option.fontMetrics.height()) >
+                                    option.rect.height()
+                              : option.fontMetrics.horizontalAdvance(text) > room.width();
     // A list of accounts is one long word: it may break after each comma.
     QString tip = text;
     tip.replace(u',', u",\u200B"_s);

@@ -9,9 +9,9 @@ namespace zelmina {
 // The room between a cell's text and each of its sides.
 inline constexpr int cell_text_margin = 4;
 
-// The height of a cell that holds `text` broken into lines at the cell's width, with the room that a cell of one line
-// leaves above and below its text.
-int wrapped_height(const QFontMetrics& metrics, const QString& text, int width, int line_height);
+// The height of a cell that holds `text` broken into lines at the cell's width, or into no more than `most_lines`
+// where it is given, with the room that a cell of one line leaves above and below its text.
+int wrapped_height(const QFont& font, const QString& text, int width, int line_height, int most_lines = 0);
 
 // Paints the cells of a grid and makes their editors.
 class GridDelegate : public QStyledItemDelegate {

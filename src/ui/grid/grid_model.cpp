@@ -123,8 +123,13 @@ void GridModel::set_bold(int column, bool bold) {
     Q_EMIT dataChanged(index(0, column), index(int(shown_.size()) - 1, column), {Qt::FontRole});
 }
 
-void GridModel::set_wraps(int column, bool wraps) {
-    if (column < 0 || std::exchange(columns_[column].wraps, wraps) == wraps || shown_.empty()) return;
+void GridModel::set_wraps(int column, bool wraps, int most_lines) {
+    if (column < 0) return;
+    GridColumn& described = columns_[column];
+    const bool is_same = described.wraps == wraps && described.most_lines == most_lines;
+    described.wraps = wraps;
+    described.most_lines = most_lines;
+    if (is_same || shown_.empty()) return;
     Q_EMIT dataChanged(index(0, column), index(int(shown_.size()) - 1, column), {Qt::DisplayRole});
 }
 

@@ -39,7 +39,7 @@ public:
     void set_header_icon(int column, const QIcon& icon);
     void set_header_colour(int column, const QColor& colour);
     void set_bold(int column, bool bold);
-    void set_wraps(int column, bool wraps);
+    void set_wraps(int column, bool wraps, int most_lines);
     void set_read_only(bool read_only) { read_only_ = read_only; }
 
     const Table& rows() const { return rows_; }

@@ -123,8 +123,9 @@ void GridView::fit_row_heights(int first, int last) {
             const QModelIndex cell = model_.index(line, column);
             const QString text = cell.data().toString();
             if (fontMetrics().horizontalAdvance(text) < width / 2) continue;  // one line, whatever the font
-            const QFontMetrics metrics(qvariant_cast<QFont>(cell.data(Qt::FontRole)).resolve(font()));
-            height = std::max(height, wrapped_height(metrics, text, width, line_height));
+            const QFont letters = qvariant_cast<QFont>(cell.data(Qt::FontRole)).resolve(font());
+            height = std::max(height,
+                              wrapped_height(letters, text, width, line_height, model_.columns()[column].most_lines));
         }
         if (rowHeight(line) != height) setRowHeight(line, height);
     }

@@ -9,6 +9,9 @@ namespace {
 
 // About twenty letters: the beginning of a name tells the line among its neighbours.
 constexpr int narrowest_name = 150;
+// Most names of the forms' lines are read whole in so many lines; a longer one is read whole in its tooltip, so that a
+// screen still shows enough lines to compare their figures.
+constexpr int most_name_lines = 4;
 
 QColor colour_of(Tint tint) {
     switch (tint) {
@@ -58,7 +61,7 @@ void let_name_give_way(Grid& grid) {
     const GridColumns& columns = grid.model().columns();
     const ColumnName name = widest_name_column(columns);
     const auto named = std::ranges::find(columns, name, &GridColumn::column);
-    grid.set_wraps(name, true);
+    grid.set_wraps(name, true, most_name_lines);
     grid.set_filling_column(name, named == columns.end() ? narrowest_name : std::min(named->width, narrowest_name));
 }
 

@@ -660,6 +660,29 @@ TEST_F(GridTest, AWrappedRowHoldsEveryLineThatItsCellPaints) {
     EXPECT_EQ(view.rowHeight(0), line + 2 * view.fontMetrics().lineSpacing());
 }
 
+// A row holds no more lines of a name than its column allows: the rest is left to the tooltip, so that a screen
+// still shows lines enough to compare.
+TEST_F(GridTest, AWrappedRowHoldsNoMoreThanItsMostLines) {
+    grid.set_content(
+        table_of({text_field(col::k_name, 254), amount_field(col::plan)},
+                 {"Взносы по обязательному социальному страхованию на выплаты по оплате труда|1.00", "Налоги|3.00"}),
+        {{.column = col::k_name, .caption = "Наименование", .width = 90},
+         {.column = col::plan, .caption = "План", .width = 100}});
+    grid.resize(400, 300);
+    grid.set_wraps(col::k_name, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTableView& view = *grid.view();
+    const int line = view.verticalHeader()->defaultSectionSize();
+    const int spacing = view.fontMetrics().lineSpacing();
+    ASSERT_GE(view.rowHeight(0), line + 3 * spacing) << "the whole name takes four lines or more";
+
+    grid.set_wraps(col::k_name, true, 2);
+    EXPECT_EQ(view.rowHeight(0), line + spacing);
+    EXPECT_EQ(view.rowHeight(1), line);
+    grid.set_wraps(col::k_name, true);
+    EXPECT_GE(view.rowHeight(0), line + 3 * spacing) << "without the limit the row holds the whole name again";
+}
+
 // Rows grown to hold their names make a page of fewer lines: a page down goes to the last line wholly in sight and
 // leaves none out unseen.
 TEST_F(GridTest, APageOfTallRowsIsTheLinesInSight) {
