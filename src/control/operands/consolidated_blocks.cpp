@@ -141,6 +141,7 @@ Blocks execution_by_level(const Scope& scope) {
                      .rows = OfRow([=](ConstRow row) { return std::ranges::count(line_numbers, row[col::str_num]); }),
                      .rules = {{.same = std::move(same)}},
                      .columns = {col::plan, {{5, col::fact}}},
+                     .conditions = Conditions::in_evaluation,
                      .zeros_to = Holders()};
     };
     return {part(1, "svdoh_117", {vvsdoh45}, {nstr == code}),
