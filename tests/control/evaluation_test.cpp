@@ -164,6 +164,41 @@ TEST_F(Evaluation, TheConsolidatedReportsGuardDropsEveryLabelOfItsNumber) {
     }
 }
 
+// The guard is tested on every operand of the number, whichever form it was read from: the institutions' forms and
+// the budget's 0503310 too.
+TEST_F(Evaluation, TheConsolidatedReportsGuardHoldsOnEveryForm) {
+    const std::string guard = "|>=|(suma>=0 or prizmy=1)";
+    struct Case {
+        const char* what;
+        std::string guarded;  // nfo|kodf|nstr|kod|ngr and the guard
+        QStringView table;
+        QString names;
+        std::string saved;
+        Lines expected;  // line 10's 100 of 0503321 above the guarded figure
+    };
+    const std::vector<Case> cases{
+        {"a negative figure of an institution's 0503737",
+         "a|f_737.4|10|130|4" + guard,
+         u"k_737",
+         "str_num|str_kod|c4",
+         "10|10|130|-8",
+         {}},
+        {"a positive one", "a|f_737.4|10|130|4" + guard, u"k_737", "str_num|str_kod|c4", "10|10|130|8", {"1|a|92"}},
+        {"a negative figure of 0503310",
+         "a|f_110|140120000||2" + guard,
+         u"kkon_110",
+         "chet|rasds|rasdel|calc_mark|c2",
+         "9|140120000|1|1|F|-6",
+         {}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        save(one.table, one.names, {one.saved});
+        set_formulas("nn|nfo|kodf|nstr|kod|ngr|signal|usl00", {"1|a|f_321|10|||+|", "1|" + one.guarded});
+        EXPECT_EQ(deviations(test_consolidated(), "nn|nfo|suma"), one.expected);
+    }
+}
+
 // Where a formula of the consolidated report has relations on two forms, the form read first decides: 0503317's
 // income with the institutions' forms, then its sources, the balance and the information forms, 0503387, 0503125,
 // 0503321, and 0503317's expenses after them.

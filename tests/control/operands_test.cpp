@@ -476,6 +476,28 @@ TEST_F(Gathering, ConsolidatedClosingAndTheInstitutionsDebts) {
                                       {"f_769д.5|33|20521||2", ""}});
 }
 
+// The consolidated 0503117 by budget level, reported until 2015, by its constant: 1 its income of line 1000100, 2 its
+// expenses of lines 20000100 and 27900450 (not the total of line 2000000), 3 its sources of the lines of sources by
+// the code and the line that `kod` names. A code without a row is no operand at all.
+TEST_F(Gathering, ConsolidatedReportByBudgetLevelUntil2016) {
+    subject = ControlRun::Of::consolidated_report;
+    const std::string expense = "901|0104|0100000000|244|000";
+    save(u"svdoh_117", "str_num|kod|plan|fact", {"9|1000100|10102010010000110|1|2", "9|1000200|10102010010000110|4|8"});
+    save(u"svras_117", "str_num|ved|rasd|cst|vid|eco_st|plan",
+         {"9|2000000|" + expense + "|16", "9|20000100|" + expense + "|32", "9|27900450|" + expense + "|64",
+          "9|30000000|" + expense + "|128"});
+    save(u"svist_117", "str_num|kod|schem_str|plan", {"9|5200010|01050201050000510|500|256"});
+    const Cases cases{{"f_117СВ|1|10102010010000110||", "1"},        {"f_117СВ|1|10102010010000110||5", "2"},
+                      {"f_117СВ|2|90101040100000000244000||", "96"}, {"f_117СВ|3|01050201050000510|500|", "256"},
+                      {"f_117СВ|3|01050201050000510|600|", ""},      {"f_117СВ|1|Всего||", ""}};
+    context.settings.qmembase.god_bas = 2015;
+    expect("kodf|suma|nstr|kod|ngr", cases);
+    context.settings.qmembase.god_bas = 2016;
+    Cases none = cases;
+    for (auto& [row, values] : none) values.clear();
+    expect("kodf|suma|nstr|kod|ngr", none);
+}
+
 // 0503323 is reported for a quarter only where the composition of forms says so.
 TEST_F(Gathering, ConsolidatedCashFlowsByPeriod) {
     subject = ControlRun::Of::consolidated_report;

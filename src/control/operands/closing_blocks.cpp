@@ -121,6 +121,7 @@ Block consolidated_closing_310(const Scope& scope) {
             .rows = holds(u"rasds", 1),
             .rules = rules,
             .columns = ColumnMap{c(2)}.with_range(3, 9),
+            .conditions = Conditions::in_evaluation,
             .zeros_for = formulas && !nstr.has("Всего")};
 }
 

@@ -141,10 +141,12 @@ Blocks execution_by_level(const Scope& scope) {
                      .rows = OfRow([=](ConstRow row) { return std::ranges::count(line_numbers, row[col::str_num]); }),
                      .rules = {{.same = std::move(same)}},
                      .columns = {col::plan, {{5, col::fact}}},
+                     .conditions = Conditions::in_evaluation,
                      .zeros_to = Holders()};
     };
+    // The expenses are those of lines 20000100 and 27900450: the total of all expenses would count them again.
     return {part(1, "svdoh_117", {vvsdoh45}, {nstr == code}),
-            part(2, "svras_117", {vvsras, 20000100, 27900450}, {nstr == expense_code}),
+            part(2, "svras_117", {20000100, 27900450}, {nstr == expense_code}),
             part(3, "svist_117", {5200010, vvsis520, vvsis700(year), vvsis710(year), vvsis720(year)},
                  {nstr == code, kod.number() == number(u"schem_str")})};
 }

@@ -81,7 +81,11 @@ Blocks budget_institutions(const Scope& scope) {
             {forms.settlements_725(kind), forms.plan_737(kind), forms.debts_769(kind, "д"), forms.debts_769(kind, "к")};
     }
     blocks = of_existing_kinds(std::move(blocks));
-    for (Block& block : blocks) block.pooled_under = block.of.back();
+    for (Block& block : blocks) {
+        block.pooled_under = block.of.back();
+        // A guard on an institution's figure drops its formula like a guard on any other form's.
+        block.conditions = Conditions::in_evaluation;
+    }
     return blocks;
 }
 
