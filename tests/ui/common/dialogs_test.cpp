@@ -121,8 +121,9 @@ std::pair<QString, QString> shown_message(const QString& text) {
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return ADD_FAILURE() << "No message box";
-        // What the reader sees: the joiners that keep «ф.» with its number are invisible.
-        shown = {QString(box->text()).remove(u'\u2060'), box->detailedText()};
+        // What the reader sees: the joiners that keep «ф.» with its number, and the spaces that let a list of codes
+        // wrap, are invisible.
+        shown = {QString(box->text()).remove(u'\u2060').remove(u'\u200B'), box->detailedText()};
         box->done(0);
     });
     show_message(nullptr, {text, "Пересчет итогов"});
@@ -193,6 +194,35 @@ TEST(WidgetDialogs, AFormsNumberStaysOnTheLineOfItsMark) {
         ASSERT_GT(lines.size(), 4);
         for (const QString& line : lines) EXPECT_FALSE(line.endsWith(u"ф.")) << line.toStdString();
     }
+}
+
+// Accounts joined by commas alone make one long word, which the box wraps between the accounts rather than cutting it
+// at its edge: every line fits the label, and together they hold the whole message.
+TEST(WidgetDialogs, CodesJoinedByCommasAloneWrapBetweenTheCodes) {
+    QStringList accounts;
+    for (int n = 0; n < 14; ++n) accounts << u"1209300%1"_s.arg(n, 2, 10, QChar(u'0'));
+    const QString text = "В ф.0503169 обнаружены устаревшие коды счетов: " + accounts.join(u',');
+    QStringList lines;
+    int widest = 0, room = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return ADD_FAILURE() << "No message box";
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        room = label->contentsRect().width();
+        QTextLayout layout(label->text(), label->font());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room);
+            widest = std::max(widest, int(line.naturalTextWidth()));
+            lines << label->text().mid(line.textStart(), line.textLength()).remove(u'\u2060').remove(u'\u200B');
+        }
+        layout.endLayout();
+        box->done(0);
+    });
+    ask_question(nullptr, {.text = text, .title = "Продолжить МДК?", .preselected = Answer::no});
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_LE(widest, room);
+    EXPECT_EQ(lines.join(QString()), text);
 }
 
 // A path broken at its slashes reads as two paths.

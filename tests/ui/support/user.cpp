@@ -12,9 +12,10 @@
 namespace zelmina {
 namespace {
 
-// What the reader sees of a label: the joiners that keep a form's number with its «ф.» are invisible.
+// What the reader sees of a label: the joiners that keep a form's number with its «ф.», and the spaces that let a list
+// of codes joined by commas wrap, are invisible.
 QString seen(QString text) {
-    return text.remove(u'\u2060');
+    return text.remove(u'\u2060').remove(u'\u200B');
 }
 
 QString words_of(const QWidget& window) {
