@@ -68,21 +68,6 @@ QString with_forms_kept_whole(QString text) {
     return text.replace(form_mark, u"\\1\u2060"_s);
 }
 
-// Codes joined by commas alone («120930011,120582021,...») are one word to the layout, which cannot end a line inside
-// it and cuts it at the box's edge: an invisible space after each comma of so long a word lets a line end there.
-// Shorter words, as an amount with a decimal comma, are left as they are.
-QString with_lists_breakable(const QString& text) {
-    static const QRegularExpression long_word(u"[^\\s,]*(?:,[^\\s,]+){3,}"_s);
-    QString breakable;
-    qsizetype from = 0;
-    for (const QRegularExpressionMatch& word : long_word.globalMatch(text)) {
-        if (word.capturedLength() < 40) continue;
-        breakable += text.mid(from, word.capturedStart() - from) + word.captured().replace(u',', u",\u200B"_s);
-        from = word.capturedEnd();
-    }
-    return breakable + text.mid(from);
-}
-
 QMessageBox::Icon box_icon(Icon icon) {
     switch (icon) {
         case Icon::information: return QMessageBox::Information;
@@ -202,6 +187,18 @@ bool run_command(QWidget* parent, const std::function<void()>& command) {
         show_message(parent, {QString("Внутренняя ошибка программы: %1").arg(fault.what()), "Прерывание", Icon::error});
     }
     return false;
+}
+
+QString with_lists_breakable(const QString& text) {
+    static const QRegularExpression long_word(u"[^\\s,]*(?:,[^\\s,]+){3,}"_s);
+    QString breakable;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& word : long_word.globalMatch(text)) {
+        if (word.capturedLength() < 40) continue;
+        breakable += text.mid(from, word.capturedStart() - from) + word.captured().replace(u',', u",\u200B"_s);
+        from = word.capturedEnd();
+    }
+    return breakable + text.mid(from);
 }
 
 QString wrapped_tip(const QString& text) {

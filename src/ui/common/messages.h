@@ -23,5 +23,9 @@ bool run_command(QWidget* parent, const std::function<void()>& command);
 
 // A tool tip that wraps long text and takes none of it for markup.
 QString wrapped_tip(const QString& text);
+// Codes joined by commas alone («120930011,120582021,...») are one word to a layout, which cannot end a line inside
+// it and cuts it at the edge: an invisible space after each comma of so long a word lets a line end there. Shorter
+// words, as an amount with a decimal comma, are left as they are.
+QString with_lists_breakable(const QString& text);
 
 }  // namespace zelmina

@@ -285,10 +285,7 @@ bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
     const bool is_cut = wraps ? wrapped_height(option.font, text, option.rect.width(), option.fontMetrics.height()) >
                                     option.rect.height()
                               : option.fontMetrics.horizontalAdvance(text) > room.width();
-    // A list of accounts is one long word: it may break after each comma.
-    QString tip = text;
-    tip.replace(u',', u",\u200B"_s);
-    QToolTip::showText(event->globalPos(), is_cut ? wrapped_tip(tip) : QString(), view);
+    QToolTip::showText(event->globalPos(), is_cut ? wrapped_tip(with_lists_breakable(text)) : QString(), view);
     return true;
 }
 
