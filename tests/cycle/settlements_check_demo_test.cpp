@@ -98,9 +98,12 @@ TEST_F(SettlementsCheckOnTheDemo, AKopeckInASettlementsReportShowsOnItsTransfer)
 
 TEST_F(SettlementsCheckOnTheDemo, TheFinancialBodyLeavesTheSettlementsOut) {
     const auto finance = december_of(demo::Role::financial_body);
-    // Its settlements are kept out of its consolidation: the district's non-cash 120 000.00 to the rural settlement
-    // finds nothing on the settlement's side.
-    EXPECT_THAT(deviations(district_check(finance->context)), testing::ElementsAre("5.1|10|-120000"));
+    // Its settlements are kept out of its consolidation: what the district reports of its transfers, the financial
+    // body's for the powers and its credit to the urban settlement and the administration's non-cash 120 000.00 to
+    // the rural one, finds nothing on the settlements' side.
+    EXPECT_THAT(deviations(district_check(finance->context)),
+                testing::UnorderedElementsAre("1.2|10|-350000", "1.2|13|-700000", "1.3|10|-350000", "1.3|13|-700000",
+                                              "5.1|10|-120000", "6.4|13|-400000"));
 }
 
 }  // namespace

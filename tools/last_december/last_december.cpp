@@ -356,12 +356,14 @@ void receive_chapters_package(Context& context, Package sent, int month = decemb
 // The district budget's balance with its off-balance accounts, its financial results and the certificates that close
 // its accounts, as the financial body's accountant makes them once the administrators' reports of the month are in:
 // each summed from what the administrators saved, the administration's package and the financial body's own month
-// among them. They are made in a copy of the financial body's folder, whose own months stay unmade; the certificates
-// close the year only, in the two sections that the body that consolidates the territory's budgets takes of them.
+// among them. They are made in a copy of the financial body's folder, from which the financial body's folder takes
+// them and the financial body's own month that they sum, but no other report of the budget; the certificates close
+// the year only, in the two sections that the body that consolidates the territory's budgets takes of them.
 constexpr std::array budgets_balance_forms{u"b_0503120", u"s_0503120", u"0503121", u"0503110", u"05031102"};
 constexpr std::array budgets_balance_tables{u"k_120", u"g_120", u"k_121", u"k_110"};
 
-// What a budget's month holds in each table of the reports of the folder, one that it saved nothing in among them.
+// What an organisation's month holds in each table of the reports of the folder, one that it saved nothing in among
+// them.
 Package budgets_reports(const Context& context, int budget_id, int month = december) {
     const Selection of_budget{.organisations = {{budget_id}}, .month = month};
     Package saved;
@@ -374,10 +376,10 @@ Package budgets_reports(const Context& context, int budget_id, int month = decem
 }
 
 // What the copy of the financial body's folder makes of the district budget's month: the balance forms that the
-// financial body's folder receives, and the reports of the month, which the budget delivers to the body that
-// consolidates the territory.
+// financial body's folder receives, with the financial body's own month that they sum, and the reports of the month,
+// which the budget delivers to the body that consolidates the territory.
 struct BudgetsMonth {
-    Package balance, reports;
+    Package balance, own, reports;
 };
 
 // The budget's December reports that its accountant makes once the balance forms are: the financial body's own
@@ -437,20 +439,22 @@ BudgetsMonth budgets_month(const QString& finance_folder, int month) {
             save_budgets_quarter(context, month);
         }
         made.reports = budgets_reports(context, demo::budget_id, month);
+        made.own = budgets_reports(context, demo::financial_body.id, month);
     });
     return made;
 }
 
-// The budget's reports of the month, in place of whatever the folder held of them in those tables, in the columns
-// that the folder's tables have: a folder of another kind of organisation keeps fewer of some.
-void receive_budgets_month(Context& context, const Package& made, int month = december) {
-    const Selection of_budget{.organisations = {{demo::budget_id}}, .month = month};
+// An organisation's reports of the month, the budget's unless said, in place of whatever the folder held of them in
+// those tables, in the columns that the folder's tables have: a folder of another kind of organisation keeps fewer of
+// some.
+void receive_budgets_month(Context& context, const Package& made, int month = december, int whose = demo::budget_id) {
+    const Selection of_whose{.organisations = {{whose}}, .month = month};
     context.folder().transact([&](Transaction& change) {
         for (const auto& [table, rows] : made) {
             if (!context.folder().has(table)) continue;
             Table fitted = context.folder().structure(table);
             fitted.append(rows);
-            change.replace(table, of_budget, fitted);
+            change.replace(table, of_whose, fitted);
         }
     });
 }
@@ -637,8 +641,12 @@ void save_last_december(const QString& demo_folder) {
         at_month_end(finance, ZELMINA_YEAR, month,
                      [&](Context& context) { receive_chapters_package(context, sent, month); });
         const BudgetsMonth made = budgets_month(finance, month);
-        at_month_end(finance, ZELMINA_YEAR, month,
-                     [&](Context& context) { receive_budgets_month(context, made.balance, month); });
+        // The budget's balance forms sum what the financial body saved of the month as well: an accountant who
+        // calculates them again finds them as they are.
+        at_month_end(finance, ZELMINA_YEAR, month, [&](Context& context) {
+            receive_budgets_month(context, made.own, month, demo::financial_body.id);
+            receive_budgets_month(context, made.balance, month);
+        });
         at_month_end(budgets, ZELMINA_YEAR, month, [&](Context& context) {
             receive_budgets_month(context, made.reports, month);
             total_delivered_reports(context, ZELMINA_YEAR, month);

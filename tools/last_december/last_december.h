@@ -17,7 +17,8 @@ struct Organisation;
 // administration's package of that December before its own December is saved, so that the budget's reports of that
 // December sum it. Last, the financial body's folder receives this December's package of the administration, the
 // chapter's consolidated reports that the budget's sum, and the budget's balance, results and closing certificates of
-// December, summed from the administrators' reports as its accountant makes them. The body that consolidates the
+// December, summed from the administrators' reports as its accountant makes them, with the financial body's own
+// December that they sum. The body that consolidates the
 // territory receives the district budget's reports of December and of the first quarter as the financial body made
 // them. Of this year's January each role saves the execution reports (0503127) of the organisations whose books it
 // keeps and of those that consolidate them, and of the district budget its 0503117, which the changes of the budget
