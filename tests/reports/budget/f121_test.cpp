@@ -1,6 +1,7 @@
 // 0503121, the report on financial results.
 
 #include "calc/columns.h"
+#include "calc/filler_fixture.h"
 #include "calc/settlements.h"
 #include "delivery/demo/municipality.h"
 #include "reports/budget/f121/exclusions.h"
@@ -166,6 +167,24 @@ TEST(Form121OnTheDemo, ABudgetLeavesOutWhatIsSettledInsideWhatItSums) {
         EXPECT_THAT(line(231), ElementsAre(std::to_string(105000 - left_out) + "|" + std::to_string(-left_out)));
         EXPECT_THAT(line(61), ElementsAre("70000|0"));
     }
+}
+
+// The chapter's members each save what their books give, 0503125 among them. The administration hands the school
+// computers at a cost of 180 000 with a wear of 60 000, and both declare it on 130404000, whose mapping subtracts:
+// the debits are the giver's 180 000 and the taker's 60 000, the credits the reverse, 240 000 on each side. What is
+// left out balances, so the consolidation's control line stays nil as each member's does.
+TEST(Form121OnTheDemo, TheChaptersConsolidationLeavesOutTheHandoverAndStaysBalanced) {
+    DemoContext demo;
+    for (const demo::Organisation& member : demo::organisations) {
+        save_untotalled(demo.context, member.inn.toString(), "БД");
+    }
+    const auto report =
+        make_report(demo.context, demo.context.forms().at(u"0503121"_s), {demo::consolidated_id, 12, Caller::batch});
+    report->load();
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow line) { return line[b_125] != 0; }), {col::str_num, b_125}),
+                ElementsAre("541|-240000", "542|-240000"));
+    EXPECT_FALSE(report->rows().any(equals(col::str_num, 999)));
 }
 
 TEST_F(Form121, ReadsOlderAndKristaLayouts) {
