@@ -234,5 +234,44 @@ TEST(RoundTrip, FormsOfOneAliasComeBackToTheirOwnTables) {
     }
 }
 
+// Sent alone, and with no status table that would say which it is, each of the two comes back to its own report.
+TEST(RoundTrip, OneFormOfASharedAliasComesBackToItsOwnTable) {
+    const QString budget = demo::budget_code.toString();
+    for (const QString& form_num : {u"05031102"_s, u"0503110fo2"_s}) {
+        SCOPED_TRACE(form_num.toStdString());
+        Office sender(OrganisationType::financial_body, budget), receiver(OrganisationType::financial_body, budget);
+        const FormRow& form = sender.context.forms().at(form_num);
+        const auto report = sender.open(form);
+        make_and_save(*report);
+        report->load();
+        const Lines sent = figures(*report);
+        ASSERT_THAT(sent, testing::Not(testing::IsEmpty()));
+
+        sender.folder().transact([](Transaction& change) { change.drop(u"data_mdk"); });
+        const QTemporaryDir mail;
+        ExportRun run(sender.context, {.org_id = report->organisation().id, .month = december});
+        for (std::size_t each = 0; each < run.forms().size(); ++each) {
+            run.tick(each, run.forms()[each].form.form_num == form_num);
+        }
+        run.prepare();
+        ASSERT_TRUE(run.send({mail.path()}).done) << testing::PrintToString(sender.user.messages);
+
+        ReportImport import(receiver.context, {receiver.open(form)->organisation(), december});
+        ASSERT_TRUE(import.read({.folder = mail.path()}));
+        ASSERT_THAT(import.pages(), testing::SizeIs(1));
+        EXPECT_EQ(import.pages().front().parts.front().form_num, form_num);
+        EXPECT_TRUE(import.save({})) << testing::PrintToString(receiver.user.messages);
+        for (const FormRow& each :
+             {receiver.context.forms().at(u"05031102"_s), receiver.context.forms().at(u"0503110fo2"_s)}) {
+            const Lines received = figures(*receiver.open(each), exchanged_columns(*report));
+            if (each.form_num == form_num) {
+                EXPECT_EQ(received, sent);
+            } else {
+                EXPECT_THAT(received, testing::IsEmpty()) << each.form_num.toStdString();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

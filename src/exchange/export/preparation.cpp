@@ -12,16 +12,19 @@ namespace {
 
 using Mark = OfferedForm::Mark;
 
+// Whether forms of other base tables share the alias of this one. A receiver could not tell their rows apart, nor know
+// which of them came when only one did, unless each row names its form.
+bool shares_alias_with_other_tables(const FormList& forms, const FormRow& form) {
+    return std::ranges::any_of(forms.rows(), [&](const FormRow& other) {
+        return other.ei_alias == form.ei_alias && other.param_str != form.param_str;
+    });
+}
+
 // The forms of one alias, with their rows in one table.
 struct Gathered {
     std::shared_ptr<creport> report;  // of the first
     Table table;
     std::vector<std::pair<OfferedForm*, Table>> forms = {};
-
-    bool has_several_base_tables() const {
-        return std::ranges::any_of(
-            forms, [&](const auto& form) { return form.first->form.param_str != forms.front().first->form.param_str; });
-    }
 
     // The rows of each form, in the order of the forms, with its number.
     Table with_form_numbers() const {
@@ -97,8 +100,9 @@ private:
     void ship(const Gathered& gathered, const ExportFormat& format) {
         const FormRow& first = gathered.report->form();
         Shipment shipment = prepared_.shipment;
-        Table table =
-            format.names_forms() && gathered.has_several_base_tables() ? gathered.with_form_numbers() : gathered.table;
+        Table table = format.names_forms() && shares_alias_with_other_tables(context_.forms(), first)
+                          ? gathered.with_form_numbers()
+                          : gathered.table;
         if (const auto of_other_parts = shipment.tables.extract(first.ei_alias)) table.append(of_other_parts.mapped());
         table = format.rework(*gathered.report, std::move(table), shipment);
 
