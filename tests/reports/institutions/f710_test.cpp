@@ -348,6 +348,24 @@ TEST_F(Form710, TheFounderSumsBothCertificatesOfItsInstitutionsUnderItsOwnChapte
     EXPECT_TRUE(open("0503810", chief)->rows().empty());
 }
 
+// Only the report month's certificate is the members' sum; a founder's of another month comes from its own entries.
+TEST_F(Form710, OutsideTheReportMonthTheFoundersCertificateComesFromItsOwnEntries) {
+    using namespace post;
+    Table entries = rows_of(Table(posting_fields()), {nd, nk, gsum, adm1, rasdd1, prik, col::inn},
+                            {"420531561|440110131|1000|000|131|33|901"});
+    entries.fill(mes, "03");
+    write_dbf(turnover_file(files.postings_path(), "901"), entries);
+    store(u"k_710", school, {col::rasds, col::rasdel, col::str_num, col::chet, col::kod, c[5]},
+          {"1|1|10|440110131|00000000000000000131|7"});
+    context.settings.qmembase.month_bas = 12;
+    auto report = make_report(context, context.forms().at(u"0503710"), {chief, march, Caller::window});
+    report->load().show(dialogs);
+    report->calculate();
+    EXPECT_EQ(
+        report->rows().sum(c[5], [](ConstRow row) { return !row[col::calc_mark] && row[col::chet] == u"440110131"; }),
+        Decimal(1000));
+}
+
 TEST_F(Form710, CodesThatDoNotFitTheirAccountCarryErrorDigits) {
     const Table chart = table_of({text_field(col::chet, 12), integer_field(col::rasdel), logical_field(col::show_flag),
                                   text_field(kosgu_list, 60), logical_field(col::calc_mark)},

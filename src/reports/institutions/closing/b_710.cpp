@@ -48,7 +48,9 @@ FormDescription b_710::describe() const {
         .candkey = {col::rasdel, col::str_num, col::chet, col::kod},
         .vkl_maska = closing::masked(),
         .dynamic999 = false,
+        // Another month's certificate of the founder is its own, from its entries.
         .members = {.consolidator = consolidator,
+                    .report_month_only = true,
                     .rule = {.once_per_institution = true},
                     .tables = {u"k_710"_s, u"klik_710"_s},
                     .sum_by = {col::rasdel, col::chet, col::kod},
