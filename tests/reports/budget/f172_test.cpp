@@ -310,6 +310,30 @@ TEST_F(Form172, TheAnalyticDetailSumsTheMembersOfTheBudgetsKindWhateverTheirKrn)
                 ElementsAre("2|120751000|" + credit + "|610|620"));
 }
 
+// So do the credits, the debt and the guarantees, which leave out only the members of another kind: 100 + 10 of the
+// budget's activity, without the 1000 of the budget's own row of another kind.
+TEST_F(Form172, TheSectionsOfTheBudgetUnderAnotherOfItsRowsSumTheMembersOfTheBudgetsKind) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|БД|", "2|7700000002|БД|0", "5|7700000005|ВР|", "6|901|ВР|"});
+    for (const int section : {1, 2}) {
+        const std::string line = std::to_string(section) + "|3|130111000|" + debt + "|";
+        store(u"g_172", school, entered, {line + "100|100"});
+        store(u"g_172", library, entered, {line + "10|20"});
+        store(u"g_172", 5, entered, {line + "1000|1000"});
+        const auto report = open(section == 1 ? u"0503172_1"_s : u"0503172_2"_s, 6);
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), shown), ElementsAre("130111000|" + debt + "|110|120"))
+            << "section " << section;
+    }
+    const std::string guaranteed = "4|2|ООО Вектор|7701000001|";
+    store(u"g4_172", school, guarantee, {guaranteed + "100|40|2026-12-31"});
+    store(u"g4_172", library, guarantee, {guaranteed + "10|0|2026-12-31"});
+    store(u"g4_172", 5, guarantee, {guaranteed + "1000|1000|2026-12-31"});
+    const auto guarantees = open("0503172_4", 6);
+    guarantees->calculate();
+    EXPECT_THAT(lines_of(details_of(*guarantees), {c[2], c[3], c[4]}), ElementsAre("7701000001|110|40"));
+}
+
 TEST_F(Form172, TheAnalyticDetailComesFromThePostingsOrElseFromTheSections) {
     using namespace post;
     write_postings({mes, nd, nk, adm, adm1, ist, ist1, gsum, nd0, dd0, n_org},

@@ -177,5 +177,20 @@ TEST_F(TechnologyUse, TheSumTakesTheMembersOfItsKindWithTheirPurposesAndWithoutT
     EXPECT_THAT(lines_of(alone->rows(), {col::str_num, col::c[4]}), ElementsAre("5|0", "10|0", "20|0", "25|0", "30|0"));
 }
 
+// The budget, under whichever of its rows it is calculated, sums the members of its own activity: 100 + 10, without
+// the 1000 of the budget's row of another kind.
+TEST_F(TechnologyUse, TheBudgetUnderAnotherOfItsRowsSumsTheMembersOfTheBudgetsKind) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|БД|", "2|7700000002|БД|", "5|7700000005|ВР|", "6|901|ВР|"});
+    const std::string line = "20|901|0702|0110100590|242|221|";
+    store(u"g_177", school, form, {line + "100|Связь"});
+    store(u"g_177", library, form, {line + "10|Связь"});
+    store(u"g_177", 5, form, {line + "1000|Связь"});
+    const auto report = open("0503177", 6);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::c[4]}),
+                ElementsAre("5|110", "10|110", "20|110", "25|110", "30|0"));
+}
+
 }  // namespace
 }  // namespace zelmina

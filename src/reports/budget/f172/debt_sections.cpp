@@ -60,7 +60,7 @@ FormDescription DebtSection<section>::describe() const {
         .candkey = debt::section_key(),
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either,
-                    .rule = {.left_out = MemberRule::LeftOut::nobody, .same_kind = true},
+                    .rule = {.left_out = MemberRule::LeftOut::nobody, .budget_kind = true},
                     .rows =
                         [](ConstRow row) {
                             const QString code = row[col::kod].trimmed();

@@ -49,7 +49,7 @@ FormDescription f_1724::describe() const {
         .candkey = {rasdeln, col::rasdel, principal_code, end_date},
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either,
-                    .rule = {.left_out = MemberRule::LeftOut::nobody, .same_kind = true},
+                    .rule = {.left_out = MemberRule::LeftOut::nobody, .budget_kind = true},
                     .rows = [](ConstRow row) { return is_detail(row) && has_amounts(row, amounts); }},
         .prints = {{.templ_name = "f_1724",
                     .title = "СВЕДЕНИЯ О ГОСУДАРСТВЕННОМ (МУНИЦИПАЛЬНОМ) ДОЛГЕ, ПРЕДОСТАВЛЕННЫХ БЮДЖЕТНЫХ КРЕДИТАХ",

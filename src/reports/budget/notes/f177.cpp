@@ -99,7 +99,7 @@ FormDescription f_177::describe() const {
         .candkey = Columns{col::org_id} + line_and_codes,
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either,
-                    .rule = {.same_kind = true},
+                    .rule = {.budget_kind = true},
                     .rows = [](ConstRow row) { return row[col::c[4]] != 0; }},
         .saving = {.kont_save = chosen.without_codes ? RowTest() : RowTest(without_code),
                    .refusal = {"Заполните коды БК", "Прерывание"},
