@@ -66,26 +66,27 @@ FormFate SettingsEditor::switch_to(const QString& path) {
     return FormFate::stays;
 }
 
-void SettingsEditor::choose_year(int year) {
+FormFate SettingsEditor::choose_year(int year) {
     const QString present = folder().path(), digits = QString::number(year);
     if (year == folder_year_ || present.endsWith(digits)) {
         draft.qmembase.god_bas = year;
-        return;
+        return FormFate::stays;
     }
     // Without its year in its name the folder has no other year beside it, and it stays of its own.
     draft.qmembase.god_bas = folder_year_;
-    if (!present.endsWith(QString::number(folder_year_))) return;
+    if (!present.endsWith(QString::number(folder_year_))) return FormFate::stays;
     const QString path = resolve_path(present.chopped(4) + digits);
     if (!file_exists(container_in(path))) {
         if (year != folder_year_ + 1) {
-            return context().dialogs().inform(
+            context().dialogs().inform(
                 {"Нет базы данных  " + container_in(path) + "\nВыполните поиск с помощью кнопки, затем измените год.",
                  "Прерывание!", Icon::information});
+            return FormFate::stays;
         }
         const QString administrator = stored_folder(context().WorkDir(), run_.zemem.zead);
-        if (!create_next_year(folder(), context().workplace, administrator, year, path)) return;
+        if (!create_next_year(folder(), context().workplace, administrator, year, path)) return FormFate::stays;
     }
-    switch_to(path);
+    return switch_to(path);
 }
 
 void SettingsEditor::choose_last_year() {

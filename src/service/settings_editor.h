@@ -32,7 +32,7 @@ public:
     // These two may switch the folder, and then take its settings for the draft.
     FormFate choose_container();
     // The year after the report year gets its folder made; another year without one is refused.
-    void choose_year(int year);
+    FormFate choose_year(int year);
 
     void choose_last_year();
     void choose_finance_base();

@@ -153,6 +153,17 @@ TEST_F(SettingsEditorTest, AContainerThatDoesNotOpenIsCorrectedFromTheArchiveOfI
     EXPECT_EQ(editor.folder().path(), context.BasePath());
 }
 
+// Turning the year to a folder that does not open ends the settings as choosing its container does: they do not stay
+// open on the former folder as if the year had been chosen.
+TEST_F(SettingsEditorTest, AYearWhoseFolderDoesNotOpenClosesTheSettings) {
+    install_archives(files.path());
+    write_file(files.last_year_path() + "/zebase.dbc", "damaged");
+    dialogs.will_answer("Выполнить корректировку структуры?", Answer::no);
+    EXPECT_EQ(editor.choose_year(year - 1), FormFate::closes);
+    EXPECT_EQ(editor.folder().path(), context.BasePath());
+    EXPECT_EQ(editor.choose_year(year), FormFate::stays);
+}
+
 TEST_F(SettingsEditorTest, AnotherYearIsFoundOrMadeAndTakesTheSessionOnlyOnApply) {
     install_archives(files.path());
     editor.choose_year(year - 3);

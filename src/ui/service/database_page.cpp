@@ -92,7 +92,7 @@ QWidget* DatabasePage::year_box() {
     connect(box, &QSpinBox::editingFinished, this, [this, box, &year] {
         // A message takes the focus from the box, which would finish its editing once more.
         const QSignalBlocker once(box);
-        if (box->value() != year) run_(staying([&] { editor_.choose_year(box->value()); }));
+        if (box->value() != year) run_([&] { return editor_.choose_year(box->value()); });
     });
     return box;
 }
