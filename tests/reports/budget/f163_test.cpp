@@ -155,6 +155,18 @@ TEST_F(BudgetListChanges, TheChiefAdministratorSumsItsRecipientsIncludedSections
                             "9|Итого|5000|5300|300||"));
 }
 
+// Without an execution report of its own the consolidating organisation still has its total line: the lines' sums.
+TEST_F(BudgetListChanges, TheSumOfTheMembersHasItsTotalLineWhereTheOwnExecutionReportHasNone) {
+    set_option(u"templ63", ColumnName(u"voc_vkl"), false, equals(col::rasdel, 3));
+    store(u"g_163", school, form, {"2|90107020110100590244|1500|1700|200||", "9|Итого|1500|1700|200||"});
+    store(u"g_163", library, form, {"2|90108010210100590111|0|40|40||", "9|Итого|0|40|40||"});
+    const auto report = open("0503163", chief);
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), shown),
+        ElementsAre("2|90107020110100590244|1500|1700|200", "2|90108010210100590111|0|40|40", "9|Итого|1500|1740|240"));
+}
+
 // «Расчет» of the consolidating organisation sums its members' lines afresh, with no reasons; the calculation of all
 // reports only totals what it saved, so the reasons typed there stay. Its saved total of 0 becomes the lines' sum.
 TEST_F(BudgetListChanges, CalculatingAllReportsKeepsTheReasonsTypedInTheConsolidatedReport) {

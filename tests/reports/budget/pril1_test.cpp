@@ -174,6 +174,42 @@ TEST_F(Subventions, ANewReportCarriesOnlyTheOpeningBalancesOfLastMonth) {
                 ElementsAre("812|" + reported + "|130|0|0|130"));
 }
 
+// In the first month of a quarter the last quarter is asked about first; with the option the amounts go on too.
+// Without any earlier report of its own the organisation may take the codes that the others report this month.
+TEST_F(Subventions, ANewReportLooksBackAQuarterThenAMonthThenAtTheOthers) {
+    context.settings.qmembase.month_bas = 4;
+    store(u"pril1", school, saved, {"812|" + reported + "|100|30|20|0|5|0|0"}, 1);
+    store(u"pril1", school, saved, {"819|" + reported + "|7|0|0|0|0|0|0"}, 3);
+    const Columns carried{col::ved, col::c[1], col::c[4], col::c[7], col::c[16]};
+    // January's 812: c1 = 100 + 30; with the amounts c4 = 20, c7 = 5 and c16 = 130 + 20 - 5.
+    const struct {
+        bool sums;
+        std::string asked;
+        std::string line;
+    } cases[] = {
+        {false, "Сформировать отчет из данных прошлого квартала?", "812|130|0|0|130"},
+        {true, "Сформировать отчет из данных прошлого квартала с переносом сумм ?", "812|130|20|5|145"},
+    };
+    for (const auto& c : cases) {
+        set_option(u"ndnk", ColumnName(u"voc_sum"), c.sums);
+        dialogs.questions.clear();
+        dialogs.will_answer("прошлого квартала", Answer::yes);
+        const auto report = open("pril1");
+        report->create();
+        ASSERT_FALSE(dialogs.questions.empty());
+        EXPECT_EQ(dialogs.questions.front().text.toStdString(), c.asked);
+        EXPECT_THAT(lines_of(details_of(*report), carried), ElementsAre(c.line)) << c.asked;
+    }
+
+    set_option(u"ndnk", ColumnName(u"voc_sum"), false);
+    store(u"pril1", library, saved, {"802|" + reported + "|5|5|5|5|5|5|5"}, 4);
+    dialogs.will_answer("текущего месяца", Answer::yes);
+    const auto newcomer = open("pril1", outsider);
+    newcomer->create();
+    EXPECT_THAT(lines_of(details_of(*newcomer), {col::ved, col::kod, col::c[1], col::c[16]}),
+                ElementsAre("802|" + reported + "|0|0"));
+}
+
 TEST_F(Subventions, TheIncomeCodePickerOffersTransfersOnly) {
     store(u"pril1", school, saved, {"812|" + reported + "|100|0|0|0|0|0|0"});
     const auto report = open("pril1");

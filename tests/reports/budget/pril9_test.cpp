@@ -1,8 +1,11 @@
 #include "app/row_terms.h"
+#include "app/turnover_files.h"
 #include "calc/columns.h"
+#include "calc/postings/posting_fields.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
+#include "storage/dbf.h"
 #include "support/workbooks.h"
 #include "templates/print_templates.h"
 
@@ -217,6 +220,52 @@ TEST(Appendix9OnTheDemo, ARegionsChiefAdministratorHasItsDebtsFromItsPostings) {
     const ConstRow total = report->rows().front();
     EXPECT_EQ(total[col::eco_name], "Всего");
     EXPECT_EQ(total[col::c[10]], total[col::c[7]] - total[col::c[9]]);
+}
+
+// The organisation's own postings of the report month give the debts: one-sided entries the balances at the start of
+// the year, every posting on the accounts of 0503169 those at the reporting date.
+TEST_F(Appendix9, TheDebtsComeFromTheOrganisationsOwnPostings) {
+    using namespace post;
+    set_scheme_options(u"templ27", "", "voc_plan");
+    context.settings.qmembud.inn_bud = "7700000001";
+    const Columns columns{nd, nk, gsum, rasdr, cst, cstv, rasdr1, cst1, cstv1};
+    Table postings = rows_of(Table(posting_fields()), columns,
+                             {
+                                 // payables brought forward, then partly paid
+                                 "|130226730|500||||0702|0110100590|244",
+                                 "130226830|120111610|200|0702|0110100590|244|||",
+                                 // receivables brought forward, then partly settled
+                                 "120826560||70|0702|0110100590|244|||",
+                                 "120111510|120826660|30||||0702|0110100590|244",
+                                 // of another kind of support, or without a code on its side: not the form's
+                                 "|230226730|1000||||0702|0110100590|244",
+                                 "|130226730|1000|0702|0110100590|244|||",
+                             });
+    postings.fill(col::inn, "7700000001");
+    postings.fill(mes, "03");
+    write_dbf(turnover_file(files.postings_path(), "7700000001"), postings);
+
+    const auto report = open("pril9");
+    report->calculate();
+    // c6 = 500; c14 = 500 - 200; c16 = 70; c17 = 70 - 30.
+    EXPECT_THAT(
+        lines_of(details_of(*report), {col::vid, col::c[6], col::c[7], col::c[9], col::c[14], col::c[16], col::c[17]}),
+        ElementsAre("111|0|0|50|0|0|0", "244|500|1000|300|300|70|40"));
+
+    // Calculated by the scheme, the appropriations come from the postings too, in place of 0503127's; a posting
+    // against 1 401 30 is none.
+    set_scheme_options(u"templ27", "voc_plan");
+    Table with_limits = postings;
+    with_limits.append(
+        rows_of(Table(posting_fields()), columns,
+                {"150111000|150113000|800|0702|0110100590|244|||", "150111000|140130000|99|0702|0110100590|244|||"}));
+    with_limits.fill(col::inn, "7700000001");
+    with_limits.fill(mes, "03");
+    write_dbf(turnover_file(files.postings_path(), "7700000001"), with_limits);
+    const auto planned = open("pril9");
+    planned->calculate();
+    EXPECT_THAT(lines_of(details_of(*planned), {col::vid, col::c[7], col::c[8], col::c[9], col::c[14]}),
+                ElementsAre("111|0|0|50|0", "244|0|800|300|300"));
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ private:
     Table lines_from(const ExecutionReport& report, int month, const AmountColumn& into) const;
     Table total_from(const ExecutionReport& report, int month, const AmountColumn& into, bool with_expenses,
                      bool with_sources) const;
+    Row append_total(Table& rows) const;
+    void keep_a_total(Table& lines) const;
     std::optional<PickOffer> offer(std::optional<ConstRow> current, bool replaces) const;
 };
 
@@ -188,20 +190,29 @@ Table f_163::total_from(const ExecutionReport& report, int month, const AmountCo
         const auto is_total = [number](ConstRow row) { return row[col::calc_mark] && row[col::str_num] == number; };
         const Table read = folder().read(table, whose);
         if (!read.any(is_total)) return;
-        if (!line) {
-            line = total.append();
-            (*line)[col::org_id] = org_id();
-            (*line)[col::month_n] = this->month();
-            (*line)[col::rasdel] = total_section;
-            (*line)[col::kod] = total_code.toString();
-            (*line)[col::str_num] = 1;
-            (*line)[col::calc_mark] = false;
-        }
+        if (!line) line = append_total(total);
         (*line)[into] = (*line)[into] + read.sum(col::plan, is_total);
     };
     if (with_expenses) add(report.expenses, expense_total);
     if (with_sources) add(report.sources, source_total);
     return total;
+}
+
+Row f_163::append_total(Table& rows) const {
+    const Row line = rows.append();
+    line[col::org_id] = org_id();
+    line[col::month_n] = month();
+    line[col::rasdel] = total_section;
+    line[col::kod] = total_code.toString();
+    line[col::str_num] = 1;
+    line[col::calc_mark] = false;
+    return line;
+}
+
+// A form with lines has its total line, though the execution report has no total to give it: the totals then make
+// it the lines' sum.
+void f_163::keep_a_total(Table& lines) const {
+    if (!lines.empty() && !lines.any(is_total_line)) append_total(lines);
 }
 
 // The members' lines under the codes of this form, summed; the total from the consolidating organisation's own
@@ -222,6 +233,7 @@ Calculation f_163::from_members() {
     const bool with_expenses = codes_of(expenses).included, with_sources = codes_of(sources).included;
     lines.append(total_from(report, 1, col::c[2], with_expenses, with_sources));
     lines.append(total_from(report, month(), col::c[3], with_expenses, with_sources));
+    keep_a_total(lines);
     return Calculation::of(lines.sum_by({col::org_id, col::rasdel, col::kod}, {col::c[2], col::c[3], col::c[4]}));
 }
 
@@ -237,6 +249,7 @@ Calculation f_163::from_postings() {
               "Возврат"});
         return Calculation::failure();
     }
+    keep_a_total(lines);
     lines = lines.sum_by({col::org_id, col::rasdel, col::kod}, {col::c[2], col::c[3]});
 
     // The reasons typed before stay with their codes.
