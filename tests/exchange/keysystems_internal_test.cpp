@@ -548,14 +548,15 @@ TEST_F(MultiPart, TheBudgetAssignmentsReportNameTheirAdministratorsType) {
     ASSERT_FALSE(write_multi_part_forms(run));
     EXPECT_EQ(lines_in("0503128bM01.txt").front(),
               "REPORTS_ATR_TYPE_ORG_2017=ГРБС, ГАД, ГАИФ (отчет о бюджетных назначениях)");
-    EXPECT_TRUE(dialogs.notices.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
 
-    // Without the type the file is written all the same, and the user is told.
+    // Without the type the file is written all the same, and the user is told by a message that he must close.
     put(u"org", {col::id, col::inn, col::plat_mark, tipuk}, {"8|901|БД|"});
     KeysystemsRun untyped = run_of(shipment);
     ASSERT_FALSE(write_multi_part_forms(untyped));
     EXPECT_EQ(lines_in("0503128bM01.txt").front(), "REPORTS_ATR_TYPE_ORG_2017=");
-    EXPECT_THAT(dialogs.notices, ElementsAre("В классификаторе организаций не установлен тип учреждения Кейсистемс"));
+    EXPECT_THAT(dialogs.messages, ElementsAre("В классификаторе организаций не установлен тип учреждения Кейсистемс"));
+    EXPECT_TRUE(dialogs.notices.empty());
 }
 
 TEST_F(MultiPart, Of0503775TheJoinedSchemeTakesTheCodesEndingInOne) {

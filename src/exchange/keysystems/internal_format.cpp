@@ -600,9 +600,13 @@ std::optional<Message> write_multi_part_forms(KeysystemsRun& run) {
                         const Organisation* budget =
                             directory.find(inn.trimmed(), SupportKinds(context.folder()).b_plat_mark());
                         const QString letter_of_type = budget ? budget->tipuk.trimmed() : QString();
+                        // The file goes without the type that the recipient asks for. The user is told by a message
+                        // to be closed, since a passing line would be gone behind the list of the files.
                         if (letter_of_type.isEmpty() || !one_of(letter_of_type, u"Г", u"Р")) {
-                            context.dialogs().notice(
-                                "В классификаторе организаций не установлен тип учреждения Кейсистемс");
+                            context.dialogs().inform(
+                                {"В классификаторе организаций не установлен тип учреждения Кейсистемс",
+                                 {},
+                                 Icon::warning});
                         }
                         row[const_line] =
                             text.trimmed() + (letter_of_type == u"Г" ? "ГРБС, ГАД, ГАИФ (отчет о бюджетных назначениях)"
