@@ -548,14 +548,28 @@ TEST_F(MultiPart, TheBudgetAssignmentsReportNameTheirAdministratorsType) {
     ASSERT_FALSE(write_multi_part_forms(run));
     EXPECT_EQ(lines_in("0503128bM01.txt").front(),
               "REPORTS_ATR_TYPE_ORG_2017=ГРБС, ГАД, ГАИФ (отчет о бюджетных назначениях)");
-    EXPECT_TRUE(dialogs.notices.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
 
-    // Without the type the file is written all the same, and the user is told.
+    // Without the type the files are written all the same, and the user is told once, by a message to be closed.
+    put(u"textfk02", template_columns,
+        {"0503128b|0503128b|1|x|1|REPORTS_ATR_TYPE_ORG_2017= ||||||", "0503128b|0503128b|1|x|2||f128b_r|kod||kod||",
+         "0503127bd|0503127b_d|1|x|1|REPORTS_ATR_TYPE_ORG_2017=||||||",
+         "0503127bd|0503127b_d|1|x|2||f127b_d|kod||kod||",
+         "0503127br|0503127b_r|1|x|1|REPORTS_ATR_TYPE_ORG_2017=||||||",
+         "0503127br|0503127b_r|1|x|2||f127b_r|kod||kod||"});
     put(u"org", {col::id, col::inn, col::plat_mark, tipuk}, {"8|901|БД|"});
-    KeysystemsRun untyped = run_of(shipment);
+    const Shipment parts = shipment_of({{"0503128b", "0503128b", "f128b_r", "f128b_r"},
+                                        {"0503127b_d", "0503127b_d", "f127b_d", "f127b_d"},
+                                        {"0503127b_r", "0503127b_r", "f127b_r", "f127b_r"}},
+                                       {{"f128b_r", named_lines({"001||0"})},
+                                        {"f127b_d", named_lines({"002||0"})},
+                                        {"f127b_r", named_lines({"003||0"})}});
+    KeysystemsRun untyped = run_of(parts);
     ASSERT_FALSE(write_multi_part_forms(untyped));
-    EXPECT_EQ(lines_in("0503128bM01.txt").front(), "REPORTS_ATR_TYPE_ORG_2017=");
-    EXPECT_THAT(dialogs.notices, ElementsAre("В классификаторе организаций не установлен тип учреждения Кейсистемс"));
+    EXPECT_EQ(untyped.files, QStringList({"0503128bM01.txt", "0503127bdM01.txt", "0503127brM01.txt"}));
+    for (const QString& file : untyped.files) EXPECT_EQ(lines_in(file).front(), "REPORTS_ATR_TYPE_ORG_2017=");
+    EXPECT_THAT(dialogs.messages, ElementsAre("В классификаторе организаций не установлен тип учреждения Кейсистемс"));
+    EXPECT_TRUE(dialogs.notices.empty());
 }
 
 TEST_F(MultiPart, Of0503775TheJoinedSchemeTakesTheCodesEndingInOne) {

@@ -530,6 +530,7 @@ std::optional<Message> write_multi_part_forms(KeysystemsRun& run) {
         return !scheme.empty() && scheme.has(FlagColumn(u"voc_exp")) && scheme.front()[FlagColumn(u"voc_exp")];
     }();
 
+    bool told_untyped = false;
     for (const Family& family : families()) {
         std::vector<ShippedForm> scanned;
         for (const ShippedForm& form : run.shipment.forms) {
@@ -600,9 +601,15 @@ std::optional<Message> write_multi_part_forms(KeysystemsRun& run) {
                         const Organisation* budget =
                             directory.find(inn.trimmed(), SupportKinds(context.folder()).b_plat_mark());
                         const QString letter_of_type = budget ? budget->tipuk.trimmed() : QString();
-                        if (letter_of_type.isEmpty() || !one_of(letter_of_type, u"Г", u"Р")) {
-                            context.dialogs().notice(
-                                "В классификаторе организаций не установлен тип учреждения Кейсистемс");
+                        // The file goes without the type that the recipient asks for. The user is told by a message
+                        // to be closed, since a passing line would be gone behind the list of the files; once, since
+                        // every part of these forms would tell the same of the same INN.
+                        if (!one_of(letter_of_type, u"Г", u"Р") && !told_untyped) {
+                            told_untyped = true;
+                            context.dialogs().inform(
+                                {"В классификаторе организаций не установлен тип учреждения Кейсистемс",
+                                 {},
+                                 Icon::warning});
                         }
                         row[const_line] =
                             text.trimmed() + (letter_of_type == u"Г" ? "ГРБС, ГАД, ГАИФ (отчет о бюджетных назначениях)"
