@@ -627,6 +627,61 @@ TEST_F(Form769Overdue, AnAccountOfThreeSectionsIsOfferedOnlyWhereTheAdmittedAcco
                 ElementsAre("020626000|2", "020931000|2", "020933000|2"));
 }
 
+// An institution's income is offered by its administrator, at most its section and subsection, and its КОСГУ, not by
+// the budget's codes of its taxes.
+TEST_F(Form769Overdue, AnIncomeCodeIsOfferedAsThePartKeepsIt) {
+    constexpr FlagColumn voc_kosgu{u"voc_kosgu"};
+    const auto incomes = [](ConstRow line) { return line[rasdeln] == 2 && line[col::rasdel] == 1; };
+    set_option(u"templ769", scheme_col::voc_bk, true);
+    set_option(u"templ769", scheme_col::voc_adm, false);
+    set_option(u"templ769", voc_kosgu, true, incomes);
+    put(u"dohod", {col::kod, col::k_name, col::calc_mark},
+        {"00085000000000000000|Доходы - всего|T", "18210102010011000110|Налог на доходы физических лиц|F",
+         "90111302995050000130|Прочие доходы от компенсации затрат|F",
+         "90111302995050000130|Прочие доходы от компенсации затрат|F"});
+    put(u"rasdel", {col::rasd, col::r_name, col::calc_mark},
+        {"0000|Раздел не указан|F", "0700|Образование|T", "0703|Дополнительное образование детей|F"});
+    const std::string income = "д|2|1|020531000|";
+    const struct {
+        const char* what;
+        int kept;
+        std::string code;  // of the line
+        Lines offered;     // kod, k_name
+    } cases[] = {
+        {"by КОСГУ alone",
+         17,
+         "00000000000000000130",
+         {"00000000000000000110|Налог на доходы физических лиц",
+          "00000000000000000130|Прочие доходы от компенсации затрат"}},
+        {"by section, the line's КОСГУ",
+         4,
+         "00007030000000000130",
+         {"00000000000000000130|Раздел не указан", "00007030000000000130|Дополнительное образование детей"}},
+        {"by section, a line without a code",
+         4,
+         "",
+         {"00000000000000000110|", "00000000000000000130|", "00007030000000000110|", "00007030000000000130|"}},
+    };
+    for (const auto& [what, kept, code, offered] : cases) {
+        SCOPED_TRACE(what);
+        set_option(u"templ769", scheme_col::kol_zn, kept, incomes);
+        store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2]}, {income + code + "|200"});
+        const auto report = open("0503769.2_д");
+        dialogs.pick_requests.clear();
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(report->rows().find(is_detail)->index(), kodbk);
+        ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+        EXPECT_THAT(lines_of(dialogs.pick_requests[0].rows.value(), {col::kod, col::k_name}),
+                    testing::ElementsAreArray(offered));
+    }
+    // The code chosen is the line's.
+    dialogs.will_pick(table_of({text_field(col::kod, 20)}, {"00000000000000000110"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    const auto report = open("0503769.2_д");
+    report->replace_code(report->rows().find(is_detail)->index(), kodbk);
+    EXPECT_EQ(details_of(*report).front()[kodbk], "00000000000000000110");
+}
+
 // A reason picked for a line is checked with the line at once: what the user typed before is no longer marked.
 TEST_F(Form769Overdue, APickedReasonTotalsTheFormAgain) {
     store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], due, party_inn},

@@ -79,6 +79,7 @@ private:
     bool is_members_account(QStringView kod) const;
     void shape_codes(Table& rows) const;
     CodePicker picker(const ColumnName& column) const;
+    Table income_codes(ConstRow current) const;
     Table institutions_debts(const Table& own) const;
 };
 
@@ -351,6 +352,10 @@ CodePicker b_7692::picker(const ColumnName& column) const {
         const int section = (*current)[rasdell];
         if (!keeps_codes() || !one_of(section, 1, 2, 3)) return PickOffer{.refusal = without_codes};
         PickRequest request{.form_voc = section_classifier(section).form_voc, .filter = is_detail};
+        if (section == 1) {
+            request.rows = income_codes(*current);
+            request.shown = {col::kod, col::k_name};
+        }
         if (replaces) request.replaced_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = [this, section](Row row, ConstRow chosen) {
                              row[kodbk] = section == 2 ? expense_code(chosen) : chosen[col::kod];
@@ -361,6 +366,56 @@ CodePicker b_7692::picker(const ColumnName& column) const {
                          }};
     };
     return {.offer = offer, .added = CodePicker::Added::none};
+}
+
+// An institution's incomes are known by their administrator, at most their section and subsection, and their КОСГУ:
+// the picker offers them so, and not the budget's codes of its own incomes.
+Table b_7692::income_codes(ConstRow current) const {
+    const Table lines = part();
+    const bool kosgu = lines.first(FlagColumn(u"voc_kosgu"), equals(col::rasdel, 1)).value_or(false);
+    const bool keeps_administrator = scheme().first(scheme_col::voc_adm).value_or(false);
+    const Table incomes = folder().read(u"dohod").filter(is_detail);
+    const auto ending = [&](QStringView code) { return kosgu ? slice(code, 18, 3) : u"000"_s; };
+    Table offered = incomes.structure();
+    QSet<QString> taken;
+    const auto offer = [&](const QString& code, const QString& name) {
+        if (taken.contains(code)) return;
+        taken.insert(code);
+        const Row row = offered.append();
+        row[col::id] = int(offered.size());
+        row[col::kod] = code;
+        row[col::k_name] = name;
+    };
+    if (CodeLengths(lines, col::rasdel).of(1) != 4) {
+        for (ConstRow income : incomes) {
+            const QString code = income[col::kod].trimmed();
+            offer((keeps_administrator ? code.left(3) : u"000"_s) + QString(14, u'0') + ending(code),
+                  income[col::k_name]);
+        }
+        return offered;
+    }
+    // By section and subsection: the line's own КОСГУ with the name of each section, or, while the line has no code
+    // yet, every КОСГУ of the incomes with every section.
+    const QString kppp = context().kppp().trimmed();
+    const bool chief = keeps_administrator && scheme().first(scheme_col::voc_adm1).value_or(false) && !kppp.isEmpty();
+    const QString administrator = chief ? kppp.left(3).rightJustified(3, u'0') : u"000"_s;
+    const QString own = current[kodbk].trimmed();
+    QStringList endings;
+    if (!own.isEmpty()) {
+        endings << (kosgu ? own.right(3) : u"000"_s);
+    } else {
+        for (ConstRow income : incomes) {
+            const QString last = ending(income[col::kod].trimmed());
+            if (!endings.contains(last)) endings << last;
+        }
+    }
+    for (ConstRow section : folder().read(u"rasdel").filter(is_detail)) {
+        for (const QString& last : endings) {
+            offer(administrator + section[col::rasd].trimmed() + QString(10, u'0') + last,
+                  own.isEmpty() ? QString() : QString(section[col::r_name]));
+        }
+    }
+    return offered;
 }
 
 void b_7692::open_voc(const std::optional<CodeCell>& cell) {
