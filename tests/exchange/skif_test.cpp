@@ -11,6 +11,7 @@
 #include "exchange/skif/per_form_run.h"
 #include "exchange/skif/skif3_run.h"
 #include "exchange/skif/skif_files.h"
+#include "exchange/skif/skif_transfers.h"
 #include "exchange/skif/terminal_run.h"
 #include "platform/xml.h"
 #include "reports/engine/registry.h"
@@ -160,6 +161,24 @@ TEST_F(SkifTest, TheStartStepsStopWithTheirMessages) {
     context.settings.qmembase.set_type(OrganisationType::recipient);
     EXPECT_FALSE(skif_start(context, settings, Transfer::per_form));
     EXPECT_EQ(dialogs.messages.back(), "Возврат: Установите код отчета");
+}
+
+// A total of no rows is no report: a budget that saved none of the forms gets no table with a row, and its
+// transfer says that the export did not take place instead of announcing a file of empty totals.
+TEST_F(SkifTest, ABudgetThatSavedNoFormsIsNotAnnouncedAsSent) {
+    for (const Table& table : terminal()) EXPECT_TRUE(table.empty()) << table.name().toStdString();
+    for (const Table& table : per_form()) EXPECT_TRUE(table.empty()) << table.name().toStdString();
+    SkifSource source(context, start());
+    std::vector<Table> skif3;
+    prepare_skif3(source, settings, skif3);
+    for (const Table& table : skif3) EXPECT_TRUE(table.empty()) << table.name().toStdString();
+
+    const QTemporaryDir out;
+    settings.folder = out.path() + u"/"_s;
+    settings.budget_code = u"9800"_s;
+    EXPECT_FALSE(run_transfer(context, settings, Transfer::terminal));
+    EXPECT_EQ(dialogs.messages.back(), "Экспорт не состоялся");
+    EXPECT_THAT(QDir(out.path()).entryList(QDir::Files), IsEmpty());
 }
 
 TEST_F(SkifTest, ADictionaryThatNamesTheBudgetsActivityOtherwiseStopsAllButTheInstitutionsTransfer) {

@@ -58,11 +58,13 @@ void FormTables::accounts_total(const QString& name, const Table& rows, const Co
     Table total(Fields{text_field(vfo, 1), text_field(col::chet, 8), text_field(pst_text, 3)}, name);
     for (const ColumnName& column : summed) total.add_column(amount_field(column));
     for (const ColumnName& column : blank) total.add_column(text_field(column, 1));
-    Row sums = total.append();
-    if (!rows.empty()) {
-        sums[vfo] = account_of(rows.back()).left(1);
-        sums[col::chet] = account_of(rows.back()).mid(1, 8);
+    if (rows.empty()) {
+        put(std::move(total));
+        return;
     }
+    Row sums = total.append();
+    sums[vfo] = account_of(rows.back()).left(1);
+    sums[col::chet] = account_of(rows.back()).mid(1, 8);
     sums[pst_text] = u"888"_s;
     for (const ColumnName& column : summed) sums.set(column, Value(rows.sum(column)));
     for (const ColumnName& column : blank) sums.set(column, Value(u" "_s));
@@ -367,6 +369,10 @@ void FormTables::obligations_128(const ObligationNames& names) {
     put(sources);
     Table total(Fields{text_field(adm, 3), text_field(col::kod, 17)}, names.total);
     for (int n = 4; n <= 12; ++n) total.add_column(amount_field(c[n]));
+    if (expenses.empty() && sources.empty()) {
+        put(std::move(total));
+        return;
+    }
     Row sums = total.append();
     sums[adm] = settings_.administrator;
     sums[col::kod] = u"960"_s.rightJustified(17, u'0');
@@ -409,6 +415,10 @@ void FormTables::closing_total(const Table& rows) {
     Table total(Fields{}, u"qf1104"_s);
     for (int n = 0; n <= 15; ++n) total.add_column(amount_field(c[n]));
     total.add_column(text_field(col::kod, 20));
+    if (rows.empty()) {
+        put(std::move(total));
+        return;
+    }
     Row sums = total.append();
     for (int n = 0; n <= 15; ++n) {
         const ColumnName source = amount(n + 2);

@@ -97,7 +97,7 @@ protected:
     // c7 and the mark of the computed lines. `no_article` stands for an empty article.
     Table expenses_127(const QString& no_article);
 
-    // 0503128: the obligations of expenses and sources, and their total.
+    // 0503128: the obligations of expenses and sources, and their total, which is not made of no rows.
     void obligations_128(const ObligationNames& names);
 
     // The closing certificate's rows as its tables take them, each with its kind of activity in `vfo`, `adm`, the
@@ -108,11 +108,12 @@ protected:
     // Whether such a row belongs to a table of the certificate's section: a row of that section, or a row of
     // none whose article is "000" or one that KOSGU gives to the section of incomes or expenses.
     bool in_closing_section(ConstRow row, int section);
-    // `qf1104`: the sums of the columns c2 to c17 of the closing certificate's rows in c0 to c15.
+    // `qf1104`: the sums of the columns c2 to c17 of the closing certificate's rows in c0 to c15. A total of no rows
+    // is no report: without rows the table has none.
     void closing_total(const Table& rows);
 
     // A table of one total row of debts or investments by accounts: the kind of support and the account of the last
-    // of `rows`, "888" in `pst`, the sums of `summed` and a blank in each of `blank`.
+    // of `rows`, "888" in `pst`, the sums of `summed` and a blank in each of `blank`; no row without `rows`.
     void accounts_total(const QString& name, const Table& rows, const Columns& summed, const Columns& blank);
 
     // The administrator's code of the settings in `adm`.

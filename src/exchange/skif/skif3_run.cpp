@@ -591,8 +591,10 @@ public:
         put(incomes);
         put(sources);
         Table total({text_field(adm, 3), text_field(col::kod, 17), amount_field(c[4])}, u"qf1843"_s);
-        total.append(
-            {{adm, adm_of()}, {col::kod, code_of_total("960")}, {c[4], incomes.sum(c[4]) + sources.sum(c[4])}});
+        if (!incomes.empty() || !sources.empty()) {
+            total.append(
+                {{adm, adm_of()}, {col::kod, code_of_total("960")}, {c[4], incomes.sum(c[4]) + sources.sum(c[4])}});
+        }
         put(std::move(total));
     }
 

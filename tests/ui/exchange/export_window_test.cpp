@@ -578,6 +578,7 @@ TEST(ExportWindow, ThePeriodsTipOffersTheHalfYearToTheAccountingReports) {
 
 TEST(ExportWindow, OpensTheSkifWindowWhichWritesItsAnnualFile) {
     DemoContext t(demo::Role::budgets);
+    save_december_forms(t.context, demo::territory.id, {u"0503321_1"});  // a file of empty totals is not made
     const QTemporaryDir outbox;
     exp_form window(t.context, {.org_id = demo::territory.id, .month = 12});
     show_window(window);
