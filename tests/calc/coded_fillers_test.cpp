@@ -419,6 +419,22 @@ TEST_F(CodedFillers, ARunOfAllFormsReportsBalancesAndTurnoversAndShowsTheirAccou
                 ElementsAre("140110151", "120551000", "120551560", "120551660"));
 }
 
+// The accounts of other incomes share one form: each of them takes the settlements of all, once.
+TEST_F(CodedFillers, AnAccountThatSharesItsFormTakesEachSettlementOnce) {
+    folder().transact([](Transaction& change) {
+        Table neighbour = change.read(u"templ25", {.where = equals(col::chet, "140110189")});
+        neighbour.fill(col::chet, "140110181");
+        change.append(u"templ25", neighbour.without({col::id}));
+    });
+    write_postings(entry + Columns{n_org, rasdd1},
+                   {"110134310|140110181|50|А|" + services, "110134310|140110189|8|А|" + services});
+    for (const char* account : {"140110189", "140110181"}) {
+        EXPECT_THAT(lines_of(settlements(account), {f_chet, col::chet, credit}),
+                    ElementsAre(std::string(account) + "|140110181|50", std::string(account) + "|140110189|8"))
+            << account;
+    }
+}
+
 TEST_F(CodedFillers, OtherIncomesOnATotalKosguAreListedAndLeftOut) {
     write_postings(entry + Columns{n_org, rasdd1},
                    {"110134310|140110180|50|А|" + services, "110134310|140110189|8|А|" + services});

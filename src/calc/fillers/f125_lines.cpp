@@ -203,7 +203,9 @@ Filling zap125(FillerRun& run) {
     const Requisites requisites(run);
     Filling filling{.rows = run.context.folder().structure(u"m_125"), .notice = "Выполнен расчёт формы 0503125. "};
     for (ConstRow account : run.table(scheme)) {
-        if (account[col::calc_mark] || !account[col::chet].trimmed().startsWith(chosen.left(8))) continue;
+        // The form of one account takes the settlements of the accounts that share it through its own pattern: the
+        // lines of those accounts would be the same settlements once more, and the form holds them as its own.
+        if (account[col::calc_mark] || (!chosen.isEmpty() && account[col::chet].trimmed() != chosen)) continue;
         const Table lines = lines_of_account(run, *settlements, account);
         std::ranges::copy(organisations_of(lines), std::back_inserter(filling.organisations));
         filling.rows->append(completed(run, lines, account, requisites));

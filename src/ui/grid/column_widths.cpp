@@ -97,20 +97,26 @@ bool holds_codes(const GridModel& model, int column) {
     return field.type == FieldType::date || (field.type == FieldType::text && field.width <= longest_code);
 }
 
-// Whether someone typed any of the column's values: a total line's caption («Итого») is the program's own, in a line
-// that takes no entry. A line whose rule cannot tell counts as typed.
-bool has_typed_value(const GridModel& model, int column) {
+// Whether the column keeps room for values still to be typed: no one has typed any of its values yet, and some line
+// waits for one. A total line's caption («Итого») is the program's own, in a line that takes no entry; so are the
+// values that a scheme gives lines that take none. A line whose rule cannot tell takes an entry.
+bool awaits_entries(const GridModel& model, int column) {
     const GridColumn& described = model.columns()[column];
-    for (std::size_t index = 0; index < std::min(model.rows().size(), sampled_rows); ++index) {
-        const ConstRow row = model.rows()[index];
-        if (model.text(row, column).trimmed().isEmpty()) continue;
+    const auto takes_entry = [&](ConstRow row) {
         try {
-            if (described.editable(row)) return true;
+            return described.editable(row);
         } catch (const Error&) {
             return true;
         }
+    };
+    bool waits = false;
+    for (std::size_t index = 0; index < std::min(model.rows().size(), sampled_rows); ++index) {
+        const ConstRow row = model.rows()[index];
+        if (!takes_entry(row)) continue;
+        if (!model.text(row, column).trimmed().isEmpty()) return false;
+        waits = true;
     }
-    return false;
+    return waits;
 }
 
 // The room that a column's values need whole: its figures, its codes by their mask, and in a text the codes among its
@@ -171,7 +177,7 @@ int narrowest_width(const GridModel& model, int column, const QFont& font, int w
     // longest word hold any text on two lines.
     if (described.wraps) values = std::max(values, (sampled_width(model, column, metrics) + values + 1) / 2);
     // A column to type into whose values are all still to come keeps its room for the first value typed.
-    if (described.editable && (values == 0 || !has_typed_value(model, column))) return width;
+    if (described.editable && (values == 0 || awaits_entries(model, column))) return width;
     const int least =
         std::max({values + around_text, narrowest_caption(font, described.caption, described.note), 2 * padding});
     return std::min(least, width);

@@ -784,6 +784,13 @@ TEST_F(GridTest, ACodeColumnHoldingOnlyATotalsCaptionKeepsItsRoomForTheCodesToCo
     grid.set_rows(rows("0101"));
     EXPECT_LT(code_width(400), 100) << "a short code typed lets the column give way to the name";
     EXPECT_GE(grid.column_width(0), grid.fontMetrics().horizontalAdvance(u"Итого"_s));
+
+    // The codes that a scheme gives lines which take no entry are all there is to show: the column gives way to them.
+    grid.set_rows(table_of({text_field(col::kod, 30), amount_field(col::plan), text_field(col::k_name, 254),
+                            logical_field(col::calc_mark)},
+                           {"0101|0||T", "Итого|0||T"}));
+    EXPECT_LT(code_width(400), 100);
+    EXPECT_GE(grid.column_width(0), grid.fontMetrics().horizontalAdvance(u"0101"_s));
 }
 
 // A column's note stands under its caption, in room of its own, and the caption's tip tells it too.
