@@ -41,17 +41,38 @@ bool in_territory(const QString& party_okato, const QString& own_okato) {
     return !party.isEmpty() && !own.isEmpty() && slice(party, 1, 5) == slice(own, 1, 5);
 }
 
-bool is_party(ConstRow row, Parties parties, const QString& own_okato, BudgetLevel own_level) {
+// The counterparty is a participant of the budget of this level and ОКТМО.
+bool is_within_budget(ConstRow row, BudgetLevel level, const QString& budget_okato) {
+    return level != BudgetLevel::none && level_of_element(row[vidb].toInt()) == level &&
+           in_territory(row[okato], budget_okato);
+}
+
+// The budget that each member's report consolidates: the level of its `org_sv` row and its own ОКТМО.
+class MemberBudgets {
+public:
+    explicit MemberBudgets(const YearFolder& folder) : levels_(folder), directory_(folder) {}
+
+    bool is_within_own_budget(ConstRow row) const {
+        const Organisation* member = directory_.find(row[col::org_id]);
+        return member && is_within_budget(row, levels_.of(member->id), member->okato);
+    }
+
+private:
+    MemberLevels levels_;
+    Organisations directory_;
+};
+
+bool is_party(ConstRow row, Parties parties, const QString& own_okato, BudgetLevel own_level,
+              const MemberBudgets* members) {
     const int element = row[vidb].toInt();
     if (parties == Parties::any) return true;
     if (parties == Parties::not_of_higher_budgets) return !one_of(element, 1, 2, 4);
-    if (parties == Parties::of_the_budget_itself)
-        return own_level != BudgetLevel::none && level_of_element(element) == own_level &&
-               in_territory(row[okato], own_okato);
+    if (parties == Parties::of_the_budget_itself) return is_within_budget(row, own_level, own_okato);
+    if (parties == Parties::of_other_budgets && members->is_within_own_budget(row)) return false;
     return one_of(element, 5, 10, 13) && (parties == Parties::of_local_budgets || in_territory(row[okato], own_okato));
 }
 
-bool is_admitted(const Context& context, ConstRow row, const SettlementRule& rule) {
+bool is_admitted(const Context& context, ConstRow row, const SettlementRule& rule, const MemberBudgets* members) {
     if (row[col::calc_mark] && !rule.with_totals) return false;
     if (rule.left_out_by && row[*rule.left_out_by]) return false;
     if (rule.needs_correspondent && is_blank(row[korrch])) return false;
@@ -60,7 +81,7 @@ bool is_admitted(const Context& context, ConstRow row, const SettlementRule& rul
         return false;
     }
     return is_party(row, rule.parties, rule.territory.isEmpty() ? context.okat() : rule.territory,
-                    context.budget_level());
+                    context.budget_level(), members);
 }
 
 }  // namespace
@@ -104,7 +125,10 @@ Table map_settlements(const Context& context, const Table& rows, const Settlemen
                           [&](ConstRow account) { return account_key(account[col::chet], rule.account); });
     const TextColumn own_account = rule.account == Account::chet_of_any_kind ? col::chet : f_chet;
 
-    Table admitted = rows.filter([&](ConstRow row) { return is_admitted(context, row, rule); });
+    std::optional<MemberBudgets> members;
+    if (rule.parties == Parties::of_other_budgets) members.emplace(context.folder());
+    Table admitted =
+        rows.filter([&](ConstRow row) { return is_admitted(context, row, rule, members ? &*members : nullptr); });
     if (rule.condition_of_line != 0) {
         admitted = admitted.filter(settlement_condition(context, scheme, rule.condition_of_line));
     }

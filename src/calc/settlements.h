@@ -96,6 +96,9 @@ struct SettlementRule {
         // The element is that of the folder's own budget, and the ОКТМО lies within the budget's: the counterparty
         // is a participant of that one budget, whose own forms sum its participants and no other budget.
         of_the_budget_itself,
+        // As of_own_budget, but not a participant of the member's own budget, as of_the_budget_itself reads it for the
+        // member's level and ОКТМО: a member's report is its budget's consolidation, which has left those out already.
+        of_other_budgets,
     };
 
     TextColumn mapping;               // accounts where it is empty take no part, nor do those with only a tail,

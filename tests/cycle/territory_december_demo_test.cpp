@@ -14,6 +14,7 @@
 #include "control/result.h"
 #include "control/run.h"
 #include "delivery/demo/municipality.h"
+#include "reports/budget/f121/exclusions.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "support/context.h"
@@ -320,6 +321,28 @@ TEST_F(TerritorysDecemberOnTheDemo, TheTerritorysResultsAreTheSumOfItsBudgetsTot
         EXPECT_EQ((*line)[col::c[7]], excluded);
         EXPECT_EQ((*line)[col::c[6]], in_district + in_urban + in_rural - excluded);
     }
+}
+
+// The district's 0503125 repeats the chapter's handover of computers, 180 000 at cost with 60 000 of wear, between
+// the administration and the school: a settlement with no budget element, which the chapter's 0503121 has left out
+// already, 240 000 on each side of 30404, and the district's 0503121 sums the chapter's. So the territory's lines of
+// 30404 are the district's as it saved them, the settlements having none, and it leaves out only what the budgets
+// settled among them: the district's transfers of 350 000 and 700 000 and its building of 120 000 handed to the rural
+// settlement, 1 170 000 of the district's expenses (231) and as much of the settlements' receipts (61).
+TEST_F(TerritorysDecemberOnTheDemo, TheTerritorysResultsLeaveTheChaptersHandoverOutOnce) {
+    const auto report = make_report(budgets.context, budgets.context.forms().at(u"0503121"_s),
+                                    {demo::territory.id, december, Caller::window});
+    report->load();
+    ASSERT_TRUE(report->calculate().done);
+    const auto of_30404 = [](ConstRow line) { return one_of(line[col::str_num], 540, 541, 542); };
+    Table saved = budgets.folder().read(u"k_121", {.month = december}).filter(of_30404);
+    EXPECT_THAT(lines_of(saved, {col::org_id}), testing::Each(std::to_string(demo::budget_id)));
+    ASSERT_EQ(saved.size(), 3u);
+    saved.add_column(amount_field(b_125));
+    EXPECT_EQ(lines_of(report->rows().filter(of_30404), {col::str_num, col::c[4], b_125}),
+              lines_of(saved, {col::str_num, col::c[4], b_125}));
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow line) { return line[b_125] != 0; }), {col::str_num, b_125}),
+                ElementsAre("61|-1170000", "231|-1170000"));
 }
 
 // The district holds 750 000 of the shares of its power company, and the urban settlement 200 000 of its own: the

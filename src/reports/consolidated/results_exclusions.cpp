@@ -175,7 +175,7 @@ Table results_exclusions(const Context& context, const Organisation& head, int m
     Table settlements = map_settlements(context, saved,
                                         {.mapping = z_321,
                                          .account = SettlementRule::Account::f_chet_of_any_kind,
-                                         .parties = SettlementRule::Parties::of_own_budget,
+                                         .parties = SettlementRule::Parties::of_other_budgets,
                                          .follows_voc_0 = false});
     settlements.erase_if([](ConstRow row) { return is_blank(row[col::chet]); });
 

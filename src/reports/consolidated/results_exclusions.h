@@ -2,7 +2,8 @@
 
 // What the members' budgets owe each other in the consolidated report on financial results (0503321): their
 // certificates of settlements (0503125), by the `z_321` column of the scheme `templ25`, on the lines of `templ321`
-// by КОСГУ, in the columns of the members' levels.
+// by КОСГУ, in the columns of the members' levels. The members' reports are their 0503121, which have left out what
+// each budget's participants settled with each other: only what the budgets settled among them is left out here.
 
 #include "table/table.h"
 

@@ -134,18 +134,24 @@ TEST_F(Form121, ConsolidationReadsAHandoverFromTheCertificatesAtHand) {
 }
 
 // A budget's own 0503121 leaves out only what its participants settled with each other (element 05 of the district,
-// within its ОКТМО); the territory's leaves out what its budgets settled among them (05, 10 and 13). The region (02)
-// is outside both: its dotation stays an income, the transfers to the settlements stay the district's expenses.
+// within its ОКТМО); the territory's leaves out what its budgets settled among them (05, 10 and 13), but not what a
+// budget's participants settled with each other, which that budget's own report has left out already. The region (02)
+// is outside both: its dotation stays an income, the transfers to the settlements stay the district's expenses. A
+// settlement without a budget element is no budget's.
 TEST(Form121OnTheDemo, ABudgetLeavesOutWhatIsSettledInsideWhatItSums) {
     struct Case {
         demo::Role role;
         int head;
         std::vector<int> members;
-        int left_out;  // of the transfers, 1 to the region, 20 and 4000 to the settlements, 300 inside the district
+        // Of the payer's transfers, 1 to the region, 20 to the rural and 4000 to the urban settlement, 300 to the
+        // district and 50000 to a counterparty without an element: the district, whose participant the financial body
+        // is, leaves out the 300; the territory leaves out the rural settlement's 300 and 4000, its 20 having been
+        // paid inside its own budget.
+        int left_out;
     };
     for (const auto& [role, head, members, left_out] :
          {Case{demo::Role::financial_body, demo::budget_id, {demo::administration.id, demo::financial_body.id}, 300},
-          Case{demo::Role::budgets, demo::territory.id, {demo::budget_id, demo::settlements[0].id}, 4320}}) {
+          Case{demo::Role::budgets, demo::territory.id, {demo::budget_id, demo::settlements[0].id}, 4300}}) {
         SCOPED_TRACE(head);
         DemoContext demo(role);
         demo.put(u"k_121", {col::org_id, col::month_n, col::str_num, c[4]},
@@ -155,7 +161,7 @@ TEST(Form121OnTheDemo, ABudgetLeavesOutWhatIsSettledInsideWhatItSums) {
         const std::string payer = std::to_string(members[1]) + "|12|140120251|140120251|130251730|";
         demo.put(u"m_125", settlement,
                  {payer + "02|98000000|1|0", payer + "10|98601410|20|0", payer + "05|98601000|300|0",
-                  payer + "13|98601101|4000|0",
+                  payer + "13|98601101|4000|0", payer + "|98601000|50000|0",
                   std::to_string(members[1]) + "|12|140110151|140110151|120551560|02|98000000|0|70000"});
 
         const auto report = make_report(demo.context, demo.context.forms().at(u"0503121"_s), {head, 12, Caller::batch});

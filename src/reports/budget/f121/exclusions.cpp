@@ -89,12 +89,13 @@ bool lists(ConstRow line, const QString& name) {
 
 // A financial body's budget leaves out only what its participants settled with each other: its incomes from the
 // region and its transfers to the settlements are its own results. The territory's consolidation leaves out what its
-// budgets settled among them, and the region stays outside it too.
+// budgets settled among them, and the region stays outside it too. What a budget's participants settled with each
+// other its own report has left out already, and a settlement without a budget element is none of the budgets'.
 SettlementRule::Parties parties_inside(const Context& context) {
     using enum SettlementRule::Parties;
     switch (context.OrgType()) {
         case OrganisationType::financial_body: return of_the_budget_itself;
-        case OrganisationType::budgets: return not_of_higher_budgets;
+        case OrganisationType::budgets: return of_other_budgets;
         default: return any;
     }
 }
