@@ -104,7 +104,8 @@ public:
         if (label) label->setContentsMargins(0, 0, right_margin, 0);
         if (label && label->sizeHint().width() < title_width) label->setMinimumWidth(title_width);
         // A path broken at its slashes reads as two; its line is kept whole when the box can be that wide.
-        const int path_line = widest_line_with_path(beginning, fontMetrics());
+        const int path_widest = widest_line_with_path(beginning, fontMetrics());
+        const int path_line = path_widest > 0 ? path_widest + right_margin : 0;
         if (label && label->sizeHint().width() < std::min(path_line, width)) {
             label->setMinimumWidth(std::min(path_line, width));
         }
