@@ -22,6 +22,9 @@ constexpr int long_text = 400;
 constexpr int wide_message = 820;
 // More than half of any screen holds.
 constexpr int most_shown = 10000;
+// The box is only as wide as its text and the frame's own margins, which leave a short line touching the right edge:
+// the text keeps on its right about the room that the box leaves on its left.
+constexpr int right_margin = 24;
 
 // The beginning of `text` that takes at most `room` pixels when wrapped at `width`: the whole text when it fits, else
 // ended at a line or at the comma between two items, so that no name is cut in the middle, or failing that at a word.
@@ -98,9 +101,11 @@ public:
         // A title may be the message's second half, and must not be cut by the frame's buttons.
         const int title_width = std::min(fontMetrics().horizontalAdvance(message.title) * 5 / 4 + 120, 440);
         auto* label = findChild<QLabel*>("qt_msgbox_label");
+        if (label) label->setContentsMargins(0, 0, right_margin, 0);
         if (label && label->sizeHint().width() < title_width) label->setMinimumWidth(title_width);
         // A path broken at its slashes reads as two; its line is kept whole when the box can be that wide.
-        const int path_line = widest_line_with_path(beginning, fontMetrics());
+        const int path_widest = widest_line_with_path(beginning, fontMetrics());
+        const int path_line = path_widest > 0 ? path_widest + right_margin : 0;
         if (label && label->sizeHint().width() < std::min(path_line, width)) {
             label->setMinimumWidth(std::min(path_line, width));
         }

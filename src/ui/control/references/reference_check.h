@@ -23,6 +23,7 @@ struct ReferenceLevel {
     RowTest differs = {};                         // the rows that show a difference; none: the level does not tell
     QString clean = {};                           // told when no row differs
     bool nothing_when_empty = false;              // without rows nothing is shown
+    ColumnName filling = {};                      // the column that takes the room that the others leave
 };
 
 struct ReferenceCheck {

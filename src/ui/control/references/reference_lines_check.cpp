@@ -23,7 +23,8 @@ Face face_of(const ReferenceSource& source) {
 
 GridColumns columns(const ReferenceSource& source) {
     const QString suffix = source.suffix();
-    GridColumns shown{{.column = col::k_name, .caption = u"Наименование"_s, .width = 300},
+    // A name takes the room that the figures leave, and breaks into lines where that is still too little.
+    GridColumns shown{{.column = col::k_name, .caption = u"Наименование"_s, .width = 300, .wraps = true},
                       {.column = ctr, .caption = u"Код строки"_s, .width = 60},
                       {.column = col::kod, .caption = u"Код БК"_s, .width = 170}};
     for (const auto& [column, caption] :
@@ -61,7 +62,8 @@ ReferenceCheck reference_lines_check() {
                     .rows = reference_lines_summary(run.context, scope, source),
                     .columns = columns(source),
                     .colour = colour_of,
-                    .differs = deviates};
+                    .differs = deviates,
+                    .filling = col::k_name};
         },
         .second = [](const ReferenceRun& run, const QString& key) -> ReferenceLevel {
             const ReferenceScope scope = run.scope.in_month(run.situation.shown_month);

@@ -142,7 +142,8 @@ ControlView ReferencePage::view_of(const ReferenceLevel& level) const {
             .prints_to_excel = true,
             // The sum of a column leaves out the rows that a check marks as its totals; a check that does not mark
             // them would count them twice.
-            .has_sums = level.rows.has(col::calc_mark)};
+            .has_sums = level.rows.has(col::calc_mark),
+            .filling = level.filling};
 }
 
 void ReferencePage::tell_if_clean(const ReferenceLevel& level) const {
