@@ -98,6 +98,11 @@ void Grid::set_wrapping_filling_column(const ColumnName& column, int least) {
     fill_width();
 }
 
+namespace {
+// What a wrapping name gives up below its least rather than scroll a column out of sight.
+constexpr int few_pixels = 40;
+}  // namespace
+
 void Grid::fill_width() {
     if (!filling_) return;
     std::vector<int> widths = view_->widths();
@@ -145,6 +150,11 @@ void Grid::fill_width() {
     }
     int overflow = std::accumulate(widths.begin(), widths.end(), 0) - view;
     for (const std::vector<int>& narrowest : {whole, first_code}) overflow = give_way(narrowest, overflow);
+    // The columns scroll whole: a few pixels short would take a whole column out of sight, the name itself among
+    // them. A name that breaks into lines gives those few up below its least.
+    if (gives_way && filling >= 0 && model_->columns()[filling].wraps && overflow > 0 && overflow <= few_pixels) {
+        widths[filling] -= overflow;
+    }
     view_->set_widths(std::move(widths));
 }
 

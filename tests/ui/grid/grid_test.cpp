@@ -481,6 +481,32 @@ TEST_F(GridTest, AResultsAmountColumnFitsTheFiguresItHolds) {
     EXPECT_EQ(room(1), fitted);
 }
 
+// A view a few pixels narrower than the columns at their least would scroll the name out of sight for them: a name
+// that wraps gives them up instead, and every column stays in sight.
+TEST_F(GridTest, AWrappingNameGivesUpAFewPixelsRatherThanScrollOutOfSight) {
+    grid.set_content(table_of({text_field(col::k_name, 254), text_field(col::kod, 254), text_field(col::chet, 254)},
+                              {"Мероприятия по развитию общего образования||"}),
+                     {{.column = col::k_name, .caption = "Наименование", .width = 300, .wraps = true},
+                      {.column = col::kod, .caption = "Мероприятие", .width = 200, .editable = always},
+                      {.column = col::chet, .caption = "Продолжение", .width = 200, .editable = always}});
+    grid.set_filling_column(col::k_name, 150);
+    show_window(grid);
+    const auto view_of = [&](int width) {
+        grid.resize(700, 300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        grid.resize(700 + width - grid.view()->viewport()->width(), 300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return grid.view()->viewport()->width();
+    };
+    ASSERT_EQ(view_of(538), 538);
+    EXPECT_EQ(grid.column_width(0), 138);
+    EXPECT_FALSE(grid.view()->isColumnHidden(0));
+    EXPECT_EQ(grid.column_width(1) + grid.column_width(2), 400) << "the columns to type into keep their room";
+
+    ASSERT_EQ(view_of(450), 450);
+    EXPECT_EQ(grid.column_width(0), 150) << "short by more than a few pixels, the name keeps its least and scrolls";
+}
+
 TEST_F(GridTest, CodesInAWideTextFieldAreShownWholeAloneOrInAListWhileANameMayBeCut) {
     const char* name = "Основные средства (балансовая стоимость)";
     const auto room = [&](int column) { return grid.column_width(column) - 2 * 4; };
