@@ -114,8 +114,9 @@ void ResultArea::show_view(ControlView view) {
     grid_->set_base_filter(view_->filter);
     grid_->set_content(view_->rows, view_->columns);
     // The comment gives way to the figures at the width of a common screen, and takes what they leave on a wider one.
-    if (view_->filling.empty()) {
-        grid_->set_wrapping_filling_column(control_col::coment, 120);
+    if (view_->filling.empty() || view_->filling_wraps) {
+        grid_->set_wrapping_filling_column(view_->filling.empty() ? ColumnName(control_col::coment) : view_->filling,
+                                           120);
     } else {
         grid_->set_filling_column(view_->filling, {}, view_->filling_is_cut);
     }

@@ -39,6 +39,8 @@ struct ControlView {
     ColumnName filling = {};
     // It is cut at the right edge where the others leave it less than it asks for, and read whole in its tool tip.
     bool filling_is_cut = false;
+    // The other columns give way to their values before it does, as they do to the comment.
+    bool filling_wraps = false;
 };
 
 // The grid and the tool bar that all pages of the control window share. It is hidden while it has no view.

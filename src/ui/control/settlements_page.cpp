@@ -132,7 +132,10 @@ void show_result(ResultArea& area, const Context& context, const std::shared_ptr
                      .colour = caption_colour,
                      .prints_to_excel = true,
                      .go_down_caption = "Данные из отчетов",
-                     .go_down_tip = "Просмотр данных из отчетов"};
+                     .go_down_tip = "Просмотр данных из отчетов",
+                     // Both sides' amounts are compared on one screen: the contents give way to the codes.
+                     .filling = pri,
+                     .filling_wraps = true};
     view.go_down = [&area, &context, check, administrators](std::size_t row) {
         const GridColumn* column = area.grid().current_column();
         if (!column) return;
