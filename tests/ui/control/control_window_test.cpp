@@ -999,7 +999,8 @@ TEST_F(SettlementsCheckWindow, TheSchemeShowsTheLinesOfTheLevelChosen) {
 }
 
 // The scheme and both results by the scheme hold two sides of codes and amounts, too many for 1366×768: the number
-// of the scheme's line stays in sight beside the second side and the content of the operation.
+// of the scheme's line stays in sight beside the second side and the content of the operation. In the results the
+// codes narrow to their values before the content does, so that the two sides' amounts are compared on one screen.
 TEST_F(SettlementsCheckWindow, TheLinesNumberStaysWhileTheSidesScroll) {
     Grid& grid = run("Схема");
     ControlWindow& window = *station.window.findChild<ControlWindow*>();
@@ -1007,7 +1008,22 @@ TEST_F(SettlementsCheckWindow, TheLinesNumberStaysWhileTheSidesScroll) {
         SCOPED_TRACE(check);
         press(window, check);
         ASSERT_EQ(grid.model().columns().front().column, fmbt_col::ns);
-        expect_the_names_to_stay_in_sight(grid, 1);
+        if (std::string(check) == "Схема") {
+            expect_the_names_to_stay_in_sight(grid, 1);
+            continue;
+        }
+        width_of_the_columns(grid);
+        QTableView& view = *grid.view();
+        grid.set_current(0);
+        int amounts = 0;
+        for (int column = 0; column < grid.model().columnCount(); ++column) {
+            if (grid.model().columns()[column].caption != u"Сумма") continue;
+            ++amounts;
+            EXPECT_FALSE(view.isColumnHidden(column)) << column;
+            EXPECT_LE(view.columnViewportPosition(column) + grid.column_width(column), view.viewport()->width())
+                << column;
+        }
+        EXPECT_EQ(amounts, 2);
     }
 }
 
