@@ -253,16 +253,18 @@ TEST_F(Form769, ACalculationThatFindsNoDebtsOfItsSideKeepsTheLinesTyped) {
 }
 
 // Interest on a deposit of an institution's earnings is a receivable of its own account, accrued and paid within the
-// month.
+// month. The monetary parts hold only what went through the accounts of money, which the cash-flow report pays out:
+// an accrual stands in the total alone, since a receivable of incomes keeps no part settled otherwise.
 TEST_F(Form769, InterestOnADepositIsAReceivableOfItsEarnings) {
     put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ПДД"});
-    give_turnover_file(school,
-                       {"03|33|220524000||500", "03|33|220524560|240110124|4000", "03|33|220111510|220524660|3800"});
+    give_turnover_file(school, {"03|33|220524000||500", "03|33|220524560|240110124|4000",
+                                "03|33|220524560|220111610|200", "03|33|220111510|220524660|3800"});
     const auto report = open("0503769.1_д");
     report->calculate();
-    // 500 owed at the start, 4 000 accrued, 3 800 received in money: 700 owed at the end.
-    EXPECT_THAT(lines_of(details_of(*report), {col::kod, c2, c55, c77, c7, c9}),
-                ElementsAre("020524000|500|4000|3800|3800|700"));
+    // 500 owed at the start, 4 000 accrued and 200 paid back to the bank, 3 800 received in money: 900 owed at the
+    // end; of the increase only the 200 paid back went through the accounts of money.
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, c2, c55, c5, c6, c77, c7, c8, c9}),
+                ElementsAre("020524000|500|4200|200|0|3800|3800|0|900"));
 }
 
 TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
