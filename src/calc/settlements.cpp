@@ -35,16 +35,22 @@ QString account_key(const QString& account, Account how) {
     return how == Account::f_chet ? account.trimmed() : account.trimmed().mid(1, 8);
 }
 
-// A counterparty without a territory lies in none, and without the budget's own no counterparty lies in it.
-bool in_territory(const QString& party_okato, const QString& own_okato) {
+// A counterparty without a territory lies in none, and without the budget's own no counterparty lies in it. The
+// first five digits of the ОКТМО name a district or a city district, all eight a settlement within it.
+bool in_territory(const QString& party_okato, const QString& own_okato, int digits = 5) {
     const QString party = party_okato.trimmed(), own = own_okato.trimmed();
-    return !party.isEmpty() && !own.isEmpty() && slice(party, 1, 5) == slice(own, 1, 5);
+    return !party.isEmpty() && !own.isEmpty() && slice(party, 1, digits) == slice(own, 1, digits);
 }
 
-// The counterparty is a participant of the budget of this level and ОКТМО.
+bool is_settlement(BudgetLevel level) {
+    return one_of(level, BudgetLevel::rural_settlement, BudgetLevel::urban_settlement);
+}
+
+// The counterparty is a participant of the budget of this level and ОКТМО. A district's participants may stand in any
+// of its settlements; a settlement's budget is that settlement's alone, and its neighbour's is another budget.
 bool is_within_budget(ConstRow row, BudgetLevel level, const QString& budget_okato) {
     return level != BudgetLevel::none && level_of_element(row[vidb].toInt()) == level &&
-           in_territory(row[okato], budget_okato);
+           in_territory(row[okato], budget_okato, is_settlement(level) ? 8 : 5);
 }
 
 // The budget that each member's report consolidates: the level of its `org_sv` row and its own ОКТМО.

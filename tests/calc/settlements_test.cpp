@@ -74,6 +74,34 @@ TEST(Settlements, EachRuleAdmitsItsOwnRows) {
     EXPECT_TRUE(mapped_settlements(t.context, head, 3, {.mapping = z_121, .parties = Parties::of_own_budget}).empty());
 }
 
+// A budget's own participants are those of its element within its ОКТМО: anywhere in the district for the district's
+// budget, only within the settlement itself for a settlement's. A neighbouring settlement is another budget.
+TEST(Settlements, ABudgetsOwnParticipantsLieWithinItsOwnTerritory) {
+    StarterContext t;
+    t.put(u"org", {col::id, col::inn}, {"1|9801", "2|9802"});
+    t.put(u"templ25", {col::chet, z_110}, {"140120251|140120251"});
+    t.put(
+        u"m_125", {col::k_name, col::org_id, col::month_n, f_chet, korrch, vidb, okato},
+        {"district|2|3|140120251|130251730|05|98601000", "district in a settlement|2|3|140120251|130251730|05|98601410",
+         "settlement|2|3|140120251|130251730|10|98601410", "neighbour|2|3|140120251|130251730|10|98601405",
+         "other district|2|3|140120251|130251730|05|98602000"});
+    const std::tuple<BudgetLevel, QString, Lines> cases[] = {
+        {BudgetLevel::municipal_district, "98601000", {"district", "district in a settlement"}},
+        {BudgetLevel::rural_settlement, "98601410", {"settlement"}},
+        {BudgetLevel::rural_settlement, "98601405", {"neighbour"}},
+    };
+    const Organisation head = Organisations(t.folder()).at(1);
+    for (const auto& [level, territory, expected] : cases) {
+        t.context.settings.qmembase.set_type(OrganisationType::financial_body, level);
+        t.context.settings.qmembud.okato_bud = territory;
+        EXPECT_EQ(lines_of(mapped_settlements(t.context, head, 3,
+                                              {.mapping = z_110, .parties = Parties::of_the_budget_itself}),
+                           {col::k_name}),
+                  expected)
+            << territory.toStdString();
+    }
+}
+
 // The cash flows name a line by its three digits anywhere in the text; the execution report's tail reverses the
 // codes of one КОСГУ.
 TEST(ExclusionMapping, EachFormReadsItsOwnColumn) {

@@ -204,12 +204,14 @@ KeysystemsSteps k_368::keysystems_steps() {
 
 Table k_368::exclusions() const {
     Table excluded{integer_field(col::str_num), amount_field(excluded_in), amount_field(excluded_out)};
-    // The mapping only says which accounts of 0503125 take part; its sign and its condition play no part here.
+    // The mapping only says which accounts of 0503125 take part; its sign and its condition play no part here. Each
+    // budget's 0503168 has left out already what its own participants handed each other: only what the budgets
+    // handed among them is left out here.
     const Table settlements = mapped_settlements(context(), organisation(), month(),
                                                  {.mapping = z_368,
                                                   .tail_alone_selects = true,
                                                   .left_out_by = i168,
-                                                  .parties = SettlementRule::Parties::of_own_budget,
+                                                  .parties = SettlementRule::Parties::of_other_budgets,
                                                   .condition_of_line = non_monetary_line,
                                                   .follows_voc_0 = false});
     if (settlements.empty()) return excluded;

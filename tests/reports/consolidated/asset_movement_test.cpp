@@ -57,6 +57,31 @@ TEST_F(Form368, TheLocalColumnsAreTheMembersListedLinesLessWhatTheyHandedEachOth
     EXPECT_THAT(lines_of(details_of(*report), {c[3], c[5], c[7], c[8], c[15], c[22]}).front(), "150|0|0|30|10|170");
 }
 
+// Each budget's 0503168 has left out what its own participants received from each other: the district's school the 20
+// from the district (05 within 12345) and the rural settlement's library the 3 from its own budget (10 within
+// 12345410). The territory leaves out only what the budgets received from each other: the school's 7 from the rural
+// settlement, the library's 1 from the district and its 2 from a neighbouring settlement (10 within 12345405).
+TEST_F(Form368, WhatABudgetsParticipantsHandedEachOtherItsOwnReportHasLeftOut) {
+    put(u"org_sv", {col::id, col::inn}, {"1|3", "2|4"});
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id"), ColumnName(u"okato")},
+        {"1|7700000001|БД||1|12345000", "2|7700000002|БД||2|12345410", "4|901|БД|0|0|12345000"});
+    store(u"g_268", school, movement, {"1|1|11|100|30|10|120|F"});
+    store(u"g_268", library, movement, {"1|1|11|50|20|5|65|F"});
+    put(u"templ25", {col::str_num, col::chet, z_368}, {"30|140110189|140110189"});
+    const Columns settlement{f_chet, col::chet, korrch, vidb, okato, debit, credit};
+    store(u"m_125", school, settlement,
+          {"140110189|140110189|110131310|05|12345000|0|20", "140110189|140110189|110131310|10|12345410|0|7"});
+    store(u"m_125", library, settlement,
+          {"140110189|140110189|110131310|10|12345410|0|3", "140110189|140110189|110131310|05|12345000|0|1",
+           "140110189|140110189|110131310|10|12345405|0|2"});
+
+    const auto report = open("0503368", chief);
+    report->calculate();
+    // Local receipts 30 + 20, of which 7 + 1 + 2 are excluded.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 11)), {c[13], ckor4, c[10], c[11]}),
+                ElementsAre("50|-10|40|10"));
+}
+
 // A calculation builds every line anew: what was typed for the subject's budget goes, and only the members of the
 // budget's kind of support count. Line 999 lists the members' line 11 as well, but 0503168 has no line 999, so
 // nothing is excluded on it: the school's credit of 20 on the dwellings is excluded on line 11 alone.

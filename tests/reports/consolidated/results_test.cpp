@@ -62,7 +62,8 @@ TEST_F(Form321, MembersFillTheirLevelsLessTheirSettlements) {
 // administration with its financial body (05 within the district) and the rural settlement's with its own budget (10
 // within 98601410): the territory sums those reports as they are and leaves out only what the budgets settled among
 // them, the transfer of 400 to the rural settlement and its receipt of 150. The urban settlement's 30 paid to another
-// rural settlement's budget is one of those too.
+// rural settlement's budget is one of those too, and so is the rural settlement's 20 paid to its neighbour (10 within
+// 98601405, the same district but another settlement).
 TEST_F(Form321, WhatABudgetSettledInsideItselfItsOwnReportHasLeftOut) {
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id"), ColumnName(u"okato")},
         {"1|9801|БД|0|3|98601000", "2|9802|БД||3|98601000", "3|9803|БД||4|98601410", "4|9804|БД||5|98601101"});
@@ -71,11 +72,12 @@ TEST_F(Form321, WhatABudgetSettledInsideItselfItsOwnReportHasLeftOut) {
     store_settlement(rural, "140110151|140110151|120551560|05|98601000|0|150");
     store_settlement(rural, "140120251|140120251|130251730|10|98601410|9|0");
     store_settlement(urban, "140120251|140120251|130251730|10|98601420|30|0");
+    store_settlement(rural, "140120251|140120251|130251730|10|98601405|20|0");
 
-    // Line 231: the district's 400 and the urban settlement's 30 in the columns of their levels.
+    // Line 231: the district's 400 and the urban settlement's 30 and the rural one's 20 in the columns of their levels.
     EXPECT_THAT(on_lines(calculated(), {61, 231},
                          {col::str_num, c[7], ColumnName(u"c56"), ColumnName(u"c57"), ColumnName(u"c58")}),
-                ElementsAre("61|150|0|0|-150", "231|430|-400|-30|0"));
+                ElementsAre("61|150|0|0|-150", "231|450|-400|-30|-20"));
 }
 
 // A receipt that a settlement reports both as income and as the receivable it settled is excluded once.

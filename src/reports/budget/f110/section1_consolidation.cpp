@@ -39,7 +39,8 @@ void unify(Table& rows, const Scheme& scheme, const Context& context) {
 
 // What the members settled with each other, by the part, account and code of the certificate. A financial body's
 // members are its own budget's participants: what they settled with the settlements' budgets, like what they settled
-// with the region, is the budget's own turnover and stays in its certificate.
+// with the region, is the budget's own turnover and stays in its certificate. The territory's budgets send their
+// certificates corrected already: it takes no settlements (see consolidated_lines()).
 Table mutual_settlements(const creport& report, const Scheme& scheme) {
     const Context& context = report.context();
     using enum SettlementRule::Parties;
