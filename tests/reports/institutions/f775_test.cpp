@@ -545,6 +545,32 @@ TEST_F(Form775, TheMembersRowsOfSections3And4AreMerged) {
     EXPECT_THAT(items(*saved, {col::rasdel, c[2], c[3], c[4]}), ElementsAre("2|300|274.5|25.5"));
 }
 
+// "Свод" shows the columns that tell one line from another and the amounts, never a text that one member gave for a
+// line that several make: section 3's date of execution, basis and explanation are left out; section 2's
+// counterparty name, which stands beside the INN that keys it, too.
+TEST_F(Form775, TheConsolidationShowsOnlyTheKeysAndTheAmounts) {
+    store(u"g3_775", school, above_plan, {"2|150211226|" + works + "|100|0|100|032026|062026|32|Решение суда"});
+    store(u"g3_775", library, above_plan, {"2|150211226|" + works + "|50|0|0|032026|092026|31|Договор"});
+    store(u"g2_775", school, entered, {"2|150212226|" + works + "|100" + complete});
+    const struct {
+        const char* form;
+        Columns columns;
+    } cases[] = {
+        {"0503775_3", {col::rasdel, col::chet, kodbk, c[2], c[3], c[4], origin}},
+        {"0503775_2", {col::rasdel, col::chet, kodbk, c[2], arisen, due, inn, col::kod, kod_name}},
+    };
+    for (const auto& [form, columns] : cases) {
+        Lines shown, expected;
+        for (const ReportColumn& column : consolidated(form).columns)
+            shown.push_back(column.field.view().toString().toStdString());
+        for (const ColumnName& column : columns) expected.push_back(column.view().toString().toStdString());
+        EXPECT_EQ(shown, expected) << form;
+    }
+    EXPECT_THAT(lines_of(consolidated("0503775_3").rows.filter(equals(col::calc_mark, false)),
+                         {col::rasdel, col::chet, c[2], c[4], origin}),
+                ElementsAre("2|150211226|150|100|032026", "3|150211000|0|0|"));
+}
+
 // A consolidation gives no code to a row that has none, though the scheme leaves the section out of the codes:
 // members that saved no row of section 3 leave the empty row of each part and a total of nothing, and a member's
 // saving without a code stays without one and is marked for it (8, then 3 and 8 for the empty code).

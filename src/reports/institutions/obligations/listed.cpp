@@ -643,12 +643,16 @@ FormDescription b_7753::describe() const {
                     .mask(dat_mask)
                     .red_if(bad_origin)
                     .red_if(lacks(origin)),
-                key_column(execution, u"6.Дата исполнения по правовому основанию", 80)
-                    .editable()
+                // The date of execution and the basis are not what tells one line from another: "Свод" leaves
+                // them out rather than show one member's for a line that several make.
+                plain_column(execution, u"6.Дата исполнения по правовому основанию", 80)
+                    .frozen()
                     .mask(dat_mask)
                     .red_if(bad_execution)
                     .red_if(lacks(execution)),
-                key_column(col::kod, u"7.Код основания принятия обязательства", 100)
+                plain_column(col::kod, u"7.Код основания принятия обязательства", 100)
+                    .frozen()
+                    .read_only()
                     .picker(bases)
                     .red_if(lacks(col::kod)),
                 plain_column(kod_name, u"8.Пояснение", 200).editable().picker(bases).red_if(lacks(kod_name)),
