@@ -152,9 +152,22 @@ TEST_F(ObligationFillers775, AnOldTurnoverFileLeavesSections1And2AsTheyWere) {
     write_postings(entry, {taken.substr(0, taken.size() - 1)});
     for (const char* table : {"g1_775", "g2_775"}) {
         dialogs.messages.clear();
+        dialogs.notices.clear();
         EXPECT_EQ(calculate(table).end, Calculation::End::unchanged) << table;
         EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Версия по бухгалтерскому учету устарела")))
             << table;
+        EXPECT_THAT(dialogs.notices, testing::Not(testing::Contains(testing::HasSubstr("выполнен")))) << table;
+    }
+}
+
+// A turnover file without a posting of the organisation in the month calculates nothing and says so: the sections
+// keep their rows, and the calculation is not said to be done.
+TEST_F(ObligationFillers775, AMonthWithoutPostingsLeavesTheSectionsAsTheyWere) {
+    write_postings(current_entry + Columns{mes}, {posting("450610226", "450211226", "1000", "04-05", "Альфа") + "|04"});
+    for (const char* table : {"g1_775", "g2_775", "g3_775", "g4_775"}) {
+        dialogs.notices.clear();
+        EXPECT_EQ(calculate(table).end, Calculation::End::unchanged) << table;
+        EXPECT_THAT(dialogs.notices, testing::Not(testing::Contains(testing::HasSubstr("выполнен")))) << table;
     }
 }
 

@@ -245,7 +245,7 @@ Filling zap738r(FillerRun& run) {
     const int org_id = run.orgid();
     if (org_id == 0) return Filling::no_data();
     const Postings month = postings_738(run);
-    if (month.empty()) return {};
+    if (month.empty()) return Filling::no_data();
 
     const QString digits = admitted_digits(run);
     const Table& scheme = run.table(u"templ738");

@@ -134,7 +134,7 @@ struct Part {
 };
 
 Filling listed_obligations(FillerRun& run, const Section& section) {
-    if (!has_current_layout(run)) return {};
+    if (!has_current_layout(run)) return Filling::no_data();
     const Table& own_scheme = run.table(u"templ775");
     const Table& rules_scheme = run.table(u"templ738");
     const SupportKind* kind = run.kinds.find(run.fplat);
@@ -153,7 +153,7 @@ Filling listed_obligations(FillerRun& run, const Section& section) {
     const Postings own = run.q255.filter({col::inn, nd, nk, prik}, [&](ConstRow posting) {
         return posting[col::inn].trimmed() == run.finn && (is_blank(posting[prik]) || posting[prik].contains(u"33"));
     });
-    if (own.empty()) return {};
+    if (own.empty()) return Filling::no_data();
     const Table postings = own.summed_by({col::inn, nd, nk,  dv,  adm,  adm1,  rasdr, rasdr1,  cst,     cst1,  cstv,
                                           cstv1,    st, st1, ist, ist1, inn_d, inn_k, n_org_d, n_org_k, col_p1});
 
@@ -431,9 +431,9 @@ const Reading above_plan_readings[] = {
 };
 
 Filling above_plan(FillerRun& run) {
-    if (!has_current_layout(run)) return {};
+    if (!has_current_layout(run)) return Filling::no_data();
     const Table postings = postings_of_775(run);
-    if (postings.empty()) return {};
+    if (postings.empty()) return Filling::no_data();
     const SectionScheme775 scheme = section_scheme(run, 3);
 
     Table rows{integer_field(col::org_id),  integer_field(col::month_n), integer_field(col::rasdel),
@@ -479,9 +479,9 @@ const Reading saving_readings[] = {
 };
 
 Filling competitive_procurement(FillerRun& run) {
-    if (!has_current_layout(run)) return {};
+    if (!has_current_layout(run)) return Filling::no_data();
     const Table postings = postings_of_775(run);
-    if (postings.empty()) return {};
+    if (postings.empty()) return Filling::no_data();
     const SectionScheme775 scheme = section_scheme(run, 4);
 
     Table rows{integer_field(col::org_id),   integer_field(col::month_n), integer_field(col::rasdel),

@@ -70,6 +70,30 @@ TEST_F(Form738Sections, PostingsThatGiveNoSourceAreNotSaidToBeCalculated) {
     EXPECT_THAT(dialogs.notices, testing::Not(testing::Contains(testing::HasSubstr("Выполнен расчёт"))));
 }
 
+// A turnover file without a posting of the organisation in the month calculates nothing: each section keeps what
+// it holds, and the calculation is not said to be done.
+TEST_F(Form738Sections, AMonthWithoutTheOrganisationsPostingsKeepsEachSection) {
+    post_entries({nd, nk, gsum, prik, adm, ist, adm1, ist1, col::inn},
+                 {"450410530|450610530|600|33|901|01060100000000530|901|01060100000000530|7700000009"});
+    const auto empty = open("0503738_2");
+    empty->calculate().show(dialogs);
+    EXPECT_TRUE(empty->rows().empty());
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Для расчёта нет данных")));
+
+    store(u"kras_738", school, {col::eco_st, c[4]}, {"226|100"});
+    store(u"kist_738", school, {col::kod, c[4]}, {"00000000000000000530|100"});
+    store(u"k_738", school, {col::str_num, c[4]}, {"9100000|100"});
+    for (const QString form : {"0503738_1", "0503738_2", "0503738_3"}) {
+        SCOPED_TRACE(form.toStdString());
+        const auto report = open(form);
+        const Table before = report->rows();
+        dialogs.notices.clear();
+        report->calculate().show(dialogs);
+        EXPECT_EQ(lines_of(report->rows(), {c[4]}), lines_of(before, {c[4]}));
+        EXPECT_THAT(dialogs.notices, testing::Not(testing::Contains(testing::HasSubstr("выполнен"))));
+    }
+}
+
 TEST_F(Form738Sections, SourcesAreToldApartByCodeNotByName) {
     store(u"kist_738", school, {col::kod, col::k_name, c[4], c[6], c[9]},
           {"00000000000000000530|Вложения|100|80|50", "00000000000000000540|Вложения|10|0|0",
