@@ -163,6 +163,20 @@ TEST_F(Form117, ACrossConsolidationOfIncomesKeepsEachCodeOnItsLine) {
                             "1000500|92110102010010000110|0|50"));
 }
 
+// The transfers that 0503125 pays under a code are its control, less what came back; a code that the report lacks
+// stands on a row of its own, named by its kind.
+TEST_F(Form117, ExpensesAreComparedWithTheTransfersOf0503125) {
+    set_options("", "voc_itog");
+    put(u"templ25", {col::chet, col::rasdel, col::str_num, col::calc_mark, ColumnName(u"v_chet")},
+        {"140120251|2|10", "|0|530|T|subs(korrch,2,5)='30405'"});
+    store(u"m_125", budget, {ColumnName(u"f_chet"), col::kod, ColumnName(u"korrch"), col::c[6], col::c[7]},
+          {"140120251|90114030110100001540|130405251|70|10", "140120251|90114030110100001540|130251730|1000|0",
+           "140120251|90101040110100001540|130405251|60|0"});
+    store(u"mras_117", budget, expense, {"901|1403|0110100001|540|100|60"});
+    EXPECT_THAT(lines_of(details_of(*open("0503117_r", budget)), {col::rasd, col::eco_name, col::fact, col::gsum1}),
+                ElementsAre("0104|Иные межбюджетные трансферты|0|60", "1403|Иные межбюджетные трансферты|60|60"));
+}
+
 TEST_F(Form117, AShortTargetArticleIsRedOnlyWhereItIsEntered) {
     store(u"mras_117", school, expense, {"901|0104|011010000|244|10|1"});
     const auto article_tint = [](const ReportColumns& columns, const FormDescription& form, ConstRow row) {
