@@ -116,7 +116,8 @@ Calculation k_371::from_members() {
 Table k_371::itog_click(Table rows, const Totals&) {
     Table lines = rows.filter(is_detail);
     for (Row line : lines) line[col::str_num] = line[col::chet].trimmed().toInt();
-    for (const Table& group : lines.filter(is_detail).group_by([](ConstRow row) {
+    // A group's total follows the last of its accounts, whichever section and place its rows have.
+    for (const Table& group : lines.sorted_by({col::org_id, col::str_num}).group_by([](ConstRow row) {
              return Key{row[col::org_id], slice(row[col::chet], 1, 5)};
          })) {
         lines.append({{col::org_id, group.front()[col::org_id]},

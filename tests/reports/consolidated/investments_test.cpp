@@ -34,6 +34,18 @@ TEST_F(Form371, TheMembersInvestmentsBySyntheticAccountCodeAndKind) {
                             "8|121530000|Итого по коду счета:|10||121531000|0", "9|Всего||160||888888888|0"));
 }
 
+// An account group whose investments stand in two sections is totalled after all of them, wherever its last row
+// stood before.
+TEST_F(Form371, AGroupOfTwoSectionsIsTotalledAfterItsAccounts) {
+    store(u"g_171", school, member,
+          {"2|120432530|90107020000000000530|40|Доли|02|F", "3|120431530|90101060000000000530|60|Акции|01|F"});
+    const auto report = open("0503371", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::chet, c[2], col::str_num}),
+                ElementsAre("3|120431000|60|120431000", "2|120432000|40|120432000", "8|120430000|100|120432000",
+                            "9|Всего|100|888888888"));
+}
+
 // The budget's code makes the consolidating organisation only of a financial body or of a body of budgets.
 TEST_F(Form371, OnlyTheBudgetOfAFinancialBodyOrOfBudgetsConsolidates) {
     store(u"g_171", school, member, {"2|120431530|90107020000000000530|100|Акции|01|F"});
