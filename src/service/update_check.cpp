@@ -49,7 +49,9 @@ std::optional<QString> update_notice(const QByteArray& description, const QStrin
     const QString date = entry->text_of("Date").trimmed();
     const QString time = entry->text_of("Time").trimmed();
     const QDateTime released = release_time(date, time);
-    const QDateTime held = program.exists() ? program.lastModified() : released.date().startOfDay();
+    // The program's time is read to the second, as the release's is written.
+    QDateTime held = program.exists() ? program.lastModified() : released.date().startOfDay();
+    held.setTime(QTime(held.time().hour(), held.time().minute(), held.time().second()));
     if (held.secsTo(released) <= seconds_of_tolerance) return std::nullopt;
     return "Доступно обновление от " + date + "  " + time + ".\nДля установки новой версии выйти из программы.";
 }

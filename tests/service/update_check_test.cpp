@@ -38,6 +38,22 @@ TEST(UpdateCheck, TellsOnlyOfAReleaseMoreThanAMinuteNewer) {
     EXPECT_THAT(error_of([&] { notice("zelm181.exe", "zelm181.exe", "март", "10:00:00"); }), HasSubstr("«март"));
 }
 
+// The program's time counts in whole seconds, as its time of day reads: a fraction of a second does not take a
+// second off the minute's grace.
+TEST(UpdateCheck, CountsTheProgramsTimeInWholeSeconds) {
+    const QTemporaryDir folder;
+    QFile program(folder.filePath("zelm181.exe"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.setFileTime(QDateTime(QDate(2018, 3, 1), QTime(10, 0, 0, 900)), QFile::FileModificationTime);
+    program.close();
+    const auto notice = [&](const QString& time) {
+        return update_notice(description("zelm181.exe", "01.03.2018", time), program.fileName());
+    };
+
+    EXPECT_TRUE(notice("10:01:01").has_value());
+    EXPECT_FALSE(notice("10:01:00").has_value());
+}
+
 TEST(UpdateCheck, IsOffWithoutAnAddressAndReadsNoLocalFile) {
     StarterContext t;
     check_for_update(t.context, {});

@@ -60,6 +60,8 @@ void MainWindow::choose_node(const FormRow& form, bool is_group) {
         context().dialogs().inform(
             {"Выберите меню <СЕРВИС>, <Установки и функции>.\nВыполните <Корректировку структуры БД>.", "Внимание!"});
     }
+    // A search runs over the report on the screen: a click beside it only ends it, and the next click is the choice.
+    if (frame_ && frame_->grid().close_find_window()) return;
     if (report() && is_same(form, report()->form())) return;
     // While the control is open a form is only a way back from it: the click closes it and opens nothing, so that
     // the control's choice of organisations does not become the report's. Its groups of reports keep it open.

@@ -1141,6 +1141,26 @@ TEST_F(MainWindowTest, FoldingAnotherGroupEndsAConsolidationButKeepsTheReport) {
     EXPECT_EQ(anna.window.report()->form().repcust, u"strict_form"_s);
 }
 
+// The search is of the report on the screen: a click in the tree while it is open only ends it, and the next one
+// opens what was clicked.
+TEST_F(MainWindowTest, AClickInTheTreeFirstEndsASearchOfTheReport) {
+    open_strict_form();
+    anna.grid().tools().find->trigger();
+    auto* find = anna.grid().findChild<QDialog*>();
+    ASSERT_TRUE(find && find->isVisible());
+
+    anna.click_node(u"0503387");
+    EXPECT_FALSE(find->isVisible());
+    ASSERT_TRUE(anna.window.report());
+    EXPECT_EQ(anna.window.report()->form().repcust, u"strict_form"_s);
+    auto* tree = anna.window.findChild<FormTree*>();
+    EXPECT_EQ(tree->currentItem(), tree->item_of(anna.window.report()->form()));
+
+    anna.click_node(u"0503387");
+    ASSERT_TRUE(anna.window.report());
+    EXPECT_EQ(anna.window.report()->form().form_num, u"0503387"_s);
+}
+
 TEST_F(MainWindowTest, TheCaptionNamesTheProgramOrTheFormWithTheOrganisation) {
     const std::string school_name = "МКОУ «Верхнеозерская школа»";
     const auto caption = [&] { return anna.window.windowTitle().toStdString(); };
