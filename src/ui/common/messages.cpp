@@ -207,7 +207,25 @@ QString with_lists_breakable(const QString& text) {
 }
 
 QString wrapped_tip(const QString& text) {
-    return text.isEmpty() ? text : "<p>" + text.toHtmlEscaped() + "</p>";
+    // A tip of its own narrows a text to a few words a line: it is broken here into lines of a readable width.
+    constexpr qsizetype width = 80;
+    if (text.isEmpty()) return text;
+    QStringList lines{QString()};
+    for (QString word : text.split(u' ', Qt::SkipEmptyParts)) {
+        while (!word.isEmpty()) {
+            QString& line = lines.back();
+            if (!line.isEmpty() && line.size() + 1 + word.size() > width) lines.append(QString());
+            if (!lines.back().isEmpty()) lines.back() += u' ';
+            qsizetype taken = std::min(word.size(), width - lines.back().size());
+            // A list of codes is cut after one of its commas.
+            if (const qsizetype comma = word.lastIndexOf(u',', taken - 1); taken < word.size() && comma > 0) {
+                taken = comma + 1;
+            }
+            lines.back() += word.left(taken);
+            word.remove(0, taken);
+        }
+    }
+    return "<p style=\"white-space:pre\">" + lines.join(u'\n').toHtmlEscaped() + "</p>";
 }
 
 }  // namespace zelmina

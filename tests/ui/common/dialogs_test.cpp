@@ -4,10 +4,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
@@ -223,6 +225,31 @@ TEST(WidgetDialogs, CodesJoinedByCommasAloneWrapBetweenTheCodes) {
     EXPECT_GT(lines.size(), 1);
     EXPECT_LE(widest, room);
     EXPECT_EQ(lines.join(QString()), text);
+}
+
+// A tip left to itself shows a form's name four words a line.
+TEST(WidgetDialogs, ATipIsBrokenIntoLinesOfAReadableWidth) {
+    const auto lines_of = [](const QString& tip) {
+        QTextDocument document;
+        document.setHtml(tip);
+        return document.toPlainText().split(QRegularExpression(u"[\n\u2028]"_s));
+    };
+    QStringList accounts;
+    for (int n = 0; n < 14; ++n) accounts << u"1209300%1"_s.arg(n, 2, 10, QChar(u'0'));
+    const QString name =
+        "Приложение 1(Отчет об исполнении доходной части бюджета главного администратора доходов "
+        "бюджета) <для сверки>";
+    const struct {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {"ф.0503125 (Справка по консолидированным расчетам)", {"ф.0503125 (Справка по консолидированным расчетам)"}},
+        {name,
+         {"Приложение 1(Отчет об исполнении доходной части бюджета главного администратора",
+          "доходов бюджета) <для сверки>"}},
+        {"Коды: " + accounts.join(u','), {"Коды:", accounts.mid(0, 8).join(u',') + u',', accounts.mid(8).join(u',')}},
+    };
+    for (const auto& [text, lines] : cases) EXPECT_EQ(lines_of(wrapped_tip(text)), lines) << text.toStdString();
 }
 
 // A path broken at its slashes reads as two paths.
