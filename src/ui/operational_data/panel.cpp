@@ -33,7 +33,11 @@ void offer_accounts(QComboBox& box, const Table& postings, const TextColumn& sid
 }  // namespace
 
 OperationalDataPanel::OperationalDataPanel(MainWindow& window)
-    : window_(window), grid_(new Grid), result_(new QPlainTextEdit), hint_(hint_label("Выберите одну из команд выше")) {
+    : window_(window),
+      body_(new QWidget),
+      grid_(new Grid),
+      result_(new QPlainTextEdit),
+      hint_(hint_label("Выберите одну из команд выше")) {
     setObjectName("operational_data");
     grid_->set_read_only(true);
     grid_->set_frozen(true);
@@ -54,10 +58,14 @@ OperationalDataPanel::OperationalDataPanel(MainWindow& window)
     layout->setContentsMargins({});
     layout->setSpacing(0);
     layout->addWidget(make_command_bar());
-    layout->addWidget(grid_bar_);
-    layout->addWidget(grid_, 1);
-    layout->addWidget(result_, 1);
-    layout->addWidget(hint_, 1);
+    layout->addWidget(body_, 1);
+    auto* shown = new QVBoxLayout(body_);
+    shown->setContentsMargins({});
+    shown->setSpacing(0);
+    shown->addWidget(grid_bar_);
+    shown->addWidget(grid_, 1);
+    shown->addWidget(result_, 1);
+    shown->addWidget(hint_, 1);
     set_shown(Shown::nothing);
 }
 

@@ -18,8 +18,13 @@ class ToolBar;
 // "Оперативные данные": the postings behind the chosen organisation's reports, and the commands that act on a whole
 // month. It lies in the main window in place of a report.
 class OperationalDataPanel : public QWidget {
+    Q_OBJECT
+
 public:
     explicit OperationalDataPanel(MainWindow& window);
+
+    // What the commands show, under them. The help is laid over it and leaves the commands, which it tells of, in view.
+    QWidget& body() const { return *body_; }
 
 private:
     enum class Shown { nothing, statement, overview, result };
@@ -44,6 +49,7 @@ private:
     Postings calculated_;  // those of the last calculation from this panel
     Table statement_;
 
+    QWidget* body_;
     Grid* grid_;
     QPlainTextEdit* result_;
     QLabel* hint_;  // while the panel shows nothing

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -9,6 +10,7 @@
 #include "storage/year_folder.h"
 #include "ui/grid/grid_model.h"
 #include "ui/operational_data/panel.h"
+#include "ui/output/help_panel.h"
 #include "ui/support/station.h"
 
 namespace zelmina {
@@ -121,6 +123,22 @@ TEST_F(OperationalData, TheOverviewsFormsTakeTheRoomThatTheOrganisationsLeave) {
     for (int column = 0; column < int(grid().model().columns().size()); ++column) sum += grid().column_width(column);
     EXPECT_EQ(sum, grid().view()->viewport()->width());
     EXPECT_GT(grid().column_width(0), 600);
+}
+
+// The help tells of the panel's commands: it is laid under them and leaves them to be pressed.
+TEST_F(OperationalData, HelpLeavesTheCommandsInView) {
+    anna.window.resize(1366, 740);
+    show_window(anna.window);
+    anna.press("Справочная информация");
+    const auto* help = anna.window.findChild<toolcont*>();
+    ASSERT_TRUE(help && help->isVisible());
+    EXPECT_EQ(help->key(), "FDATA");
+    for (const char* command : {"Оперативные данные", "Расчет всех отчетов", "Свод отчетных форм"}) {
+        const QWidget& shown = button(*panel(), command);
+        const QRect on_window(shown.mapTo(&anna.window, QPoint()), shown.size());
+        EXPECT_FALSE(help->geometry().intersects(on_window)) << command;
+    }
+    EXPECT_GT(help->height(), anna.window.height() / 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ui/grid/grid.h"
 #include "ui/main/commands/commands.h"
 #include "ui/main/report_frame.h"
+#include "ui/operational_data/panel.h"
 #include "ui/output/help_panel.h"
 
 namespace zelmina {
@@ -16,10 +17,12 @@ QString help_key(const MainWindow& window) {
 }
 
 // Over a report the help leaves its heading, the tool bars and the captions of its columns in view, so that what it
-// says about them can be followed on the screen.
+// says about them can be followed on the screen; over the operational data, its commands.
 QWidget& help_area(const MainWindow& window) {
-    if (!window.report() || window.findChild<ControlWindow*>()) return window.work_area();
-    return *window.frame().grid().view()->viewport();
+    if (window.findChild<ControlWindow*>()) return window.work_area();
+    if (window.report()) return *window.frame().grid().view()->viewport();
+    const auto* panel = window.findChild<OperationalDataPanel*>();
+    return panel && window.state().panel_shown ? panel->body() : window.work_area();
 }
 
 }  // namespace
