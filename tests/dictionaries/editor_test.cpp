@@ -378,6 +378,27 @@ TEST_F(Editor, MarkingEveryArticleFederalOverridesAnUnsavedTick) {
     EXPECT_THAT(stored(u"statya", "voc_fed st_name"), ElementsAre("T|Культура", "T|Школы", "T|Физкультура"));
 }
 
+// Where the classifier holds no tools of its own, the tools that support staff unlock start a record from the
+// current row in the tables whose copying is switched on and locked, and from nothing in the others.
+TEST_F(Editor, UnlockedToolsCopyTheCurrentRowWhereCopyingIsLockedOn) {
+    const std::pair<const char*, bool> tables[] = {
+        {"rasdel", true}, {"eco_cl", true}, {"tspgs", true},   {"edizm", true}, {"klassot", true},  {"pril5", true},
+        {"pril6", true},  {"pril69", true}, {"pbchet", false}, {"ndnk", false}, {"klas324", false}, {"templ17", false},
+    };
+    for (const auto& [table, copies] : tables) {
+        SCOPED_TRACE(table);
+        DictionaryEditor editor = editor_of(table);
+        const auto row = editor.rows().find([](ConstRow row) { return is_live(row) && !is_total(row); });
+        ASSERT_TRUE(row);
+        editor.unlock_tools();
+        editor.create_record(row->index());
+        const auto filled = std::ranges::find_if(
+            editor.columns(), [&](const CatalogColumn& column) { return !row->value(column.name()).is_empty(); });
+        ASSERT_NE(filled, editor.columns().end());
+        EXPECT_EQ(editor.record()->table().front().value(filled->name()).is_empty(), !copies);
+    }
+}
+
 TEST_F(Editor, FilterOptionsExcludeEachOtherAndFollowTheCursor) {
     fill(u"pbchet", "chet show_flag show_flag2", {"1|T|F", "2|F|T", "2|T|T", "3|F|F"});
     DictionaryEditor chart = editor_of("pbchet");

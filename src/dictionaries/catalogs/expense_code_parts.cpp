@@ -48,6 +48,7 @@ Catalog voc_rasd() {
         .order = {col::rasd},
         .columns = {text(u"rasd", u"Р,Пр", 80).read_only(), text(u"r_name", u"Наименование", 640), pick_mark(),
                     update_mark(190)},
+        .tools = copying_locked_on,
         .update = all_or_new,
         .references = users_of(rasd_list),
     };
@@ -159,6 +160,7 @@ Catalog voc_eco() {
         .order = {col::eco_st},
         .columns = {text(u"eco_st", u"КОСГУ", 80).read_only(), text(u"eco_name", u"Наименование", 320), pick_mark(),
                     update_mark(190), update_mode().kept()},
+        .tools = copying_locked_on,
         .update = all_or_new,
         .references = {{"ras_cl", {col::eco_st}, {col::eco_st}}},
     };

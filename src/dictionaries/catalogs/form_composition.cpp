@@ -32,6 +32,7 @@ Catalogs form_composition() {
         .order = {col::id},
         .columns = columns,
         .totals_switch = false,
+        .tools = copying_locked_on,
         .shapes_form_list = true,
     }};
 }

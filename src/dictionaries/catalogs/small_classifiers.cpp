@@ -47,7 +47,7 @@ Catalogs reasons() {
 
 // The codes are read-only, and the first `key_size` of them are the key.
 Catalog correspondence(const QString& table, std::size_t key_size, const CatalogColumns& codes, CatalogColumn last) {
-    Catalog catalog{.table = table, .key = {}, .totals_switch = false};
+    Catalog catalog{.table = table, .key = {}, .totals_switch = false, .tools = copying_locked_on};
     for (const CatalogColumn& code : codes) {
         if (catalog.key.size() < key_size) catalog.key.push_back(code.name());
         catalog.columns.push_back(code.fixed().read_only());
@@ -89,7 +89,12 @@ Catalog voc_gs() {
         pick_mark(),
     };
     return {
-        .table = "tspgs", .key = {TextColumn(u"st")}, .columns = operation + totals_targets(5), .totals_switch = false};
+        .table = "tspgs",
+        .key = {TextColumn(u"st")},
+        .columns = operation + totals_targets(5),
+        .totals_switch = false,
+        .tools = copying_locked_on,
+    };
 }
 
 Catalog voc_ed() {
@@ -107,6 +112,7 @@ Catalog voc_ed() {
                 text(u"ed22", u"Кодовое символьное обозначение международное", 87).read_only(),
             },
         .totals_switch = false,
+        .tools = copying_locked_on,
     };
 }
 

@@ -59,5 +59,7 @@ CatalogOptions chapter_boxes(IncomeBox income = IncomeBox::offered);
 
 inline constexpr EditorTools all_record_tools{
     .create = true, .edit = true, .remove = true, .copying = Copying::optional};
+// No record tools; the record that support staff create when they unlock them starts as a copy of the current row.
+inline constexpr EditorTools copying_locked_on{.copying = Copying::always};
 
 }  // namespace zelmina::catalogs
