@@ -182,6 +182,13 @@ TEST_F(KeysystemsFixUps, NumberingsAndTotalsOfTheirForms) {
                            {"x|F|100", "Итого по|F|7", "Итого|T|888888", "Итого|T|898989", "Итого|T|500"})),
             {col::str_num, ColumnName(u"adm"), ColumnName(u"str_num4")}),
         ElementsAre("10|901|1", "7|901|2", "20|901|3", "30|901|4", "500|901|5"));
+    // A head's code typed without its leading zero is written as the print shows it.
+    context.settings.qmembud.ved_bud = "75";
+    EXPECT_THAT(lines_of(fixed("ff162", table_of({text_field(col::kod, 20), logical_field(col::calc_mark),
+                                                  number_field(col::str_num, 6)},
+                                                 {"x|F|100"})),
+                         {ColumnName(u"adm")}),
+                ElementsAre("075"));
 }
 
 TEST_F(KeysystemsFixUps, Of0503163EachMonthOfSectionsTwoAndThreeGetsItsTotalToTheKopeck) {

@@ -185,9 +185,12 @@ const std::map<QString, KeysystemsFixUp>& fix_ups() {
              ensure_text(rows, adm, 3);
              const IntColumn str_num4(u"str_num4");
              if (!rows.has(str_num4)) rows.add_column(number_field(str_num4, 6));
+             // The code is printed with leading zeros to three characters, and the recipient reads it so too.
+             const QString administrator =
+                 named && !context.kppp().isEmpty() ? context.kppp().rightJustified(3, u'0') : u"000"_s;
              int position = 0;
              for (Row row : rows) {
-                 row[adm] = named && !context.kppp().isEmpty() ? context.kppp() : "000";
+                 row[adm] = administrator;
                  row[str_num4] = ++position;
              }
          }},
