@@ -485,6 +485,18 @@ TEST(AgainstBalance, ComparesTheSettlementsOfEachCodeWithTheBalance) {
                      "2|00001040000000000251|80.01|80|0.01|1", "2|Итого по КОСГУ 251|80.01|80|0.01|0"}));
 }
 
+// A scheme that keeps the whole code after the administrator keeps no more than its 14 characters before the
+// КОСГУ: the settlements' code then meets the balance's own, which keeps them all.
+TEST(AgainstBalance, AWholeCodeKeptByTheSchemeMeetsTheBalancesCode) {
+    Budgets budgets(OrganisationType::financial_body);
+    budgets.put(u"templ10", {col::rasdel, scheme_col::kol_zn}, {"1|17"});
+    budgets.report({"2|140110151|140110151|120551560|05|901|92120215002000015150|0|350"});
+    budgets.put(u"kgr_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, col::c[2], col::c[3]},
+                {"2|3|1|140110151|92120215002000015150|0|350"});
+    EXPECT_EQ(lines_of(against_balance(budgets.context, 2).rows, {col::kod, c110, c125, pr}),
+              (Lines{"00020215002000015150|350|350|0", "Итого по КОСГУ 151|350|350|0"}));
+}
+
 // With no organisation chosen neither side has rows: those of the organisation 0, which there is not.
 TEST(AgainstBalance, ReadsNoBalanceWhenNoOrganisationIsChosen) {
     Budgets budgets(OrganisationType::financial_body);

@@ -357,8 +357,9 @@ CrossCheck against_balance(const Context& context, int org_id) {
     for (ConstRow row : settlements.sum_by({col::rasdel, col::kod}, {debit, credit})) {
         const int group = row[col::rasdel];
         const QString kod = row[col::kod];
-        const QString kept = (u"000"_s + slice(kod, 4, lengths.of(group)).trimmed());
-        const QString code = kept.leftJustified(17, u'0') + slice(kod, 18, 3);
+        // What the scheme keeps after the administrator fills the 14 places before the КОСГУ, and no more.
+        const QString kept = slice(kod, 4, lengths.of(group)).trimmed().leftJustified(14, u'0', true);
+        const QString code = u"000"_s + kept + slice(kod, 18, 3);
         rows.append({{col::rasdel, group}, {col::kod, code}, {c125, abs(row[credit] - row[debit])}});
     }
     for (ConstRow row : own_month_rows(context, table, org_id)) {

@@ -79,6 +79,7 @@ bool differs(ConstRow row) {
            !(is_blank(row[ndad]) && is_blank(row[nkad]));
 }
 
+// A group's caption row sums nothing: its amount cells hold no nought that could be read as the group's total.
 GridColumns result_columns(bool compares, bool between_administrators) {
     const QString element = between_administrators ? u"РБС"_s : u"Эл. бюд."_s;
     const auto marked = [compares](QColor colour) -> std::function<QColor(ConstRow)> {
@@ -88,24 +89,25 @@ GridColumns result_columns(bool compares, bool between_administrators) {
         };
     };
     const QColor first = between_administrators ? other_side : deviation_to_correct;
-    return {{.column = ns, .caption = "№", .width = 40, .frozen = true},
-            label("ПО", u"ПО"_s),
-            {chetpo, "Ф.0503125", 80},
-            {vidbpo, element, 46},
-            {ndpo, "Дебет", 80},
-            {kodndpo, "Код", 40},
-            {nkpo, "Кредит", 80},
-            {kodnkpo, "Код", 40},
-            {.column = sumpo, .caption = "Сумма", .mask = amount_mask, .colour = marked(first)},
-            label("Адм.", u"Адм"_s),
-            {chetad, "Ф.0503125", 80},
-            {vidbad, element, 46},
-            {ndad, "Дебет", 80},
-            {kodndad, "Код", 40},
-            {nkad, "Кредит", 80},
-            {kodnkad, "Код", 40},
-            {.column = sumad, .caption = "Сумма", .mask = amount_mask, .colour = marked(other_side)},
-            {pri, "Содержание", 260}};
+    return {
+        {.column = ns, .caption = "№", .width = 40, .frozen = true},
+        label("ПО", u"ПО"_s),
+        {chetpo, "Ф.0503125", 80},
+        {vidbpo, element, 46},
+        {ndpo, "Дебет", 80},
+        {kodndpo, "Код", 40},
+        {nkpo, "Кредит", 80},
+        {kodnkpo, "Код", 40},
+        {.column = sumpo, .caption = "Сумма", .mask = amount_mask, .blocked = is_caption, .colour = marked(first)},
+        label("Адм.", u"Адм"_s),
+        {chetad, "Ф.0503125", 80},
+        {vidbad, element, 46},
+        {ndad, "Дебет", 80},
+        {kodndad, "Код", 40},
+        {nkad, "Кредит", 80},
+        {kodnkad, "Код", 40},
+        {.column = sumad, .caption = "Сумма", .mask = amount_mask, .blocked = is_caption, .colour = marked(other_side)},
+        {pri, "Содержание", 260}};
 }
 
 // Whose postings they are shows beside the codes and amounts at 1366×768: the two names break into lines.

@@ -998,6 +998,29 @@ TEST_F(SettlementsCheckWindow, TheSchemeShowsTheLinesOfTheLevelChosen) {
     EXPECT_EQ(station.run.context.folder().read(u"fmbt").size(), 37u);
 }
 
+// A group's caption row of the result sums nothing: it shows no nought beside its title that would read as the
+// group's total, while the lines under it show their amounts.
+TEST_F(SettlementsCheckWindow, AGroupsCaptionShowsNoAmountBesideItsLines) {
+    using namespace pairing_col;
+    Grid& grid = run("Свод 125");
+    const GridColumns& columns = grid.model().columns();
+    const auto text_of = [&](ConstRow row, const AmountColumn& amount) {
+        const auto column = std::ranges::find(columns, amount, &GridColumn::column);
+        return grid.model().text(row, int(column - columns.begin())).toStdString();
+    };
+    std::size_t captions = 0;
+    for (ConstRow row : grid.rows()) {
+        if (!row[col::calc_mark]) continue;
+        ++captions;
+        EXPECT_EQ(text_of(row, sumpo), "-") << row[fmbt_col::ns].toStdString();
+        EXPECT_EQ(text_of(row, sumad), "-") << row[fmbt_col::ns].toStdString();
+    }
+    EXPECT_GE(captions, 1u);
+    const auto line = grid.rows().find([](ConstRow row) { return row[fmbt_col::ns].trimmed() == u"5.1"; });
+    ASSERT_TRUE(line);
+    EXPECT_EQ(text_of(*line, sumpo), "120 000.00");
+}
+
 // The scheme and both results by the scheme hold two sides of codes and amounts, too many for 1366×768: the number
 // of the scheme's line stays in sight beside the second side and the content of the operation. In the results the
 // codes narrow to their values before the content does, so that the two sides' amounts are compared on one screen.
