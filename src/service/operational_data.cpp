@@ -143,10 +143,10 @@ std::optional<Postings> calculate_all_reports(Context& context, const Organisati
     return filled->q02g;
 }
 
-QString total_all_reports(Context& context, int month, const Organisation* organisation) {
+std::optional<QString> total_all_reports(Context& context, int month, const Organisation* organisation) {
     const BatchResult saved =
         glob_itog(context, {.month = month, .gid = organisation ? std::vector{organisation->id} : std::vector<int>()});
-    if (saved.declined) return {};
+    if (saved.declined) return std::nullopt;
     saved.told.show(context.dialogs());
     return saved.text.isEmpty() ? QString() : "Выполнен пересчет итогов: \n" + saved.text;
 }

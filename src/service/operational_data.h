@@ -26,9 +26,9 @@ PostingStatement posting_statement(const Context& context, const QString& inn, c
 // and then no report has changed.
 std::optional<Postings> calculate_all_reports(Context& context, const Organisation* organisation);
 
-// "Пересчет итогов за месяц", for one organisation or all. What was saved; empty when the user declined or nothing
-// was saved.
-QString total_all_reports(Context& context, int month, const Organisation* organisation);
+// "Пересчет итогов за месяц", for one organisation or all. What was saved, empty when nothing was; nothing when the
+// user declined to work beside the open reports of other stations.
+std::optional<QString> total_all_reports(Context& context, int month, const Organisation* organisation);
 
 struct FormsOverview {
     // A row for each form that somebody has saved: its name in `k_name`, then a column for each organisation with "+",

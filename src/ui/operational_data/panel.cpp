@@ -71,14 +71,15 @@ OperationalDataPanel::OperationalDataPanel(MainWindow& window)
 
 ToolBar* OperationalDataPanel::make_command_bar() {
     auto* bar = new ToolBar;
-    const auto add = [&](Glyph glyph, const QString& text, const QString& tip,
-                         void (OperationalDataPanel::*command)()) {
+    // What the panel showed goes first, but for the recalculation, which hides it only once the user has agreed.
+    const auto add = [&](Glyph glyph, const QString& text, const QString& tip, void (OperationalDataPanel::*command)(),
+                         bool hides_first = true) {
         QAction* action = bar->add_button(icon(glyph), text, tip);
         bar->show_caption(action);
         // A tool bar's buttons take no focus; these are the panel's commands, which Tab must reach.
         bar->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
-        connect(action, &QAction::triggered, this, [this, command] {
-            set_shown(Shown::nothing);
+        connect(action, &QAction::triggered, this, [this, command, hides_first] {
+            if (hides_first) set_shown(Shown::nothing);
             window_.command([&] { (this->*command)(); });
         });
         return action;
@@ -89,8 +90,8 @@ ToolBar* OperationalDataPanel::make_command_bar() {
         if (!statement_.fields().empty()) show_listing(this, {"Оперативные данные", statement_});
     });
     QAction* calculate = add(Glyph::calculator, "Расчет всех отчетов", {}, &OperationalDataPanel::calculate_all);
-    QAction* total =
-        add(Glyph::total, "Пересчет итогов за месяц", "По всем отчетным формам", &OperationalDataPanel::total_all);
+    QAction* total = add(Glyph::total, "Пересчет итогов за месяц", "По всем отчетным формам",
+                         &OperationalDataPanel::total_all, false);
     add(Glyph::form, "Свод отчетных форм", {}, &OperationalDataPanel::show_overview);
     for (QAction* saves : {calculate, total}) saves->setEnabled(!window_.context().rights.vkl_read);
 
@@ -190,9 +191,10 @@ void OperationalDataPanel::calculate_all() {
 }
 
 void OperationalDataPanel::total_all() {
-    const QString result = total_all_reports(window_.context(), window_.month(), window_.organisation());
-    result_->setPlainText(result);
-    if (!result.isEmpty()) set_shown(Shown::result);
+    const std::optional<QString> result = total_all_reports(window_.context(), window_.month(), window_.organisation());
+    if (!result) return;
+    result_->setPlainText(*result);
+    set_shown(result->isEmpty() ? Shown::nothing : Shown::result);
 }
 
 std::optional<std::vector<int>> OperationalDataPanel::organisations_in_view() const {

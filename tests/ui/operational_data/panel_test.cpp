@@ -97,6 +97,27 @@ TEST_F(OperationalData, CalculatesAndSavesAllReportsAndThenListsThem) {
     EXPECT_THAT(panel()->findChild<QPlainTextEdit*>()->toPlainText().toStdString(), HasSubstr("9801000030.БД: 0503"));
 }
 
+// The recalculation hides the list only once the user has agreed to work beside another station's open report.
+TEST_F(OperationalData, ARecalculationThatIsDeclinedLeavesTheListShown) {
+    WindowStation boris(folder, {"PC2", "boris"});
+    boris.click_organisation(demo::library.inn);
+    boris.click_node(u"0503127_d");
+    choose("Оперативные данные");
+    const auto shown = shown_lines(grid());
+    ASSERT_FALSE(shown.empty());
+
+    modals.will_press("ЗЕЛМИНА открыта на локальных станциях", "Нет");
+    choose("Пересчет итогов за месяц");
+    EXPECT_TRUE(grid().isVisibleTo(panel()));
+    EXPECT_EQ(shown_lines(grid()), shown);
+
+    modals.will_press("ЗЕЛМИНА открыта на локальных станциях", "Да");
+    choose("Пересчет итогов за месяц");
+    EXPECT_FALSE(grid().isVisibleTo(panel()));
+    EXPECT_THAT(panel()->findChild<QPlainTextEdit*>()->toPlainText().toStdString(),
+                testing::StartsWith("Выполнен пересчет итогов: \n"));
+}
+
 // The panel lies in the main window, yet it is left as a window is: Esc leaves the list shown, then the panel.
 TEST_F(OperationalData, EscLeavesTheListShownAndThenThePanel) {
     choose("Свод отчетных форм");
