@@ -57,13 +57,16 @@ void clear_form(Row row) {
 
 Client registered_client(const Context& context, Transaction& change) {
     const QString& user = context.station().user;
-    Table rows = change.read(registr, {.where = [&](ConstRow row) { return holds(row, col::klient, user); }});
+    const Selection of_user{.where = [&](ConstRow row) { return holds(row, col::klient, user); }};
+    Table rows = change.read(registr, of_user);
     if (rows.empty()) {
         Client client;
         client.klient = user;
         client.dat = context.clock().today();
         client.vkl_reor = client.vkl_copy = true;
         client.parol = stored_password(installation_setting(context.WorkDir(), "initial_password"));
+        make_room_for_password(change, client.parol);
+        rows = change.read(registr, of_user);
         write_record(rows.append(), client, client_members);
         change.append(registr, rows);
     }
@@ -188,6 +191,14 @@ void Session::log_service(const QString& text, const QDateTime& started) const {
         entry[timbeg] = time_text(started.time());
         entry[timend] = time_text(context_.clock().now().time());
     });
+}
+
+void make_room_for_password(Transaction& change, const QString& digest) {
+    constexpr TextColumn parol{u"parol"};
+    Table clients = change.read(registr);
+    if (!clients.has(parol) || clients.field(parol).width >= digest.size()) return;
+    clients.alter_column(parol, text_field(parol, 128));
+    change.create(registr, clients);
 }
 
 void log_service_work(YearFolder& folder, const Workplace& place, const QString& text, const QDateTime& started) {

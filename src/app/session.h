@@ -11,6 +11,7 @@
 namespace zelmina {
 
 class Row;
+class Transaction;
 
 // A row of `Registr`. The defaults are what a register without the column gives.
 struct Client {
@@ -110,6 +111,10 @@ private:
     friend class StationClaim;
     const Context& context_;
 };
+
+// Widens the password column of an earlier register, which has room only for a password as it was typed, so that
+// `digest` is stored whole.
+void make_room_for_password(Transaction& change, const QString& digest);
 
 // Logs service work on a folder in which this station may have no session yet, as when a correction of the structure
 // mends the container at start: the entry is made of the session's row when there is one, else of the station.

@@ -1,6 +1,7 @@
 #include "service/client_rights.h"
 
 #include "app/lookups.h"
+#include "app/session.h"
 #include "base/text.h"
 #include "platform/password.h"
 #include "table/columns.h"
@@ -17,14 +18,6 @@ constexpr int password_length = 10;
 
 bool is_client(ConstRow row, const QString& name) {
     return row[col::klient].trimmed() == name.trimmed();
-}
-
-// An earlier register has room only for a password as it was typed.
-void make_room_for(Transaction& change, const QString& digest) {
-    Table clients = change.read(registr);
-    if (clients.field(parol).width >= digest.size()) return;
-    clients.alter_column(parol, text_field(parol, 128));
-    change.create(registr, clients);
 }
 
 }  // namespace
@@ -72,7 +65,7 @@ void ClientRights::write(Transaction& change, ConstRow entered) {
     if (entered.get(removed) == true) return void(change.erase(registr, same_client));
 
     const QString digest = stored_password(entered.get(new_parol).value_or(""));
-    make_room_for(change, digest);
+    make_room_for_password(change, digest);
     change.update(registr, same_client, [&](Row client) {
         client.assign(entered, {fio, col::inn, vkl_ras, vkl_corr, vkl_read, vkl_adm, vkl_reor, vkl_copy});
         for (const FlagColumn& right : {vkl_adm, vkl_corr, vkl_ras})

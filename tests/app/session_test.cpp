@@ -51,6 +51,22 @@ TEST_F(SessionTest, ANewClientGetsEveryRightAndTheInitialPasswordAsADigest) {
     EXPECT_FALSE(password_matches("", "typed"));
 }
 
+// An earlier register has room only for a password as it was typed.
+TEST_F(SessionTest, TheInitialPasswordOfANewClientFitsAnEarlierRegister) {
+    static constexpr TextColumn parol{u"parol"};
+    folder().transact([](Transaction& change) {
+        Table clients = change.read(u"registr");
+        clients.alter_column(parol, text_field(parol, 10));
+        change.create(u"registr", clients);
+    });
+    write_file(files.path() + "/zelmina.ini", "initial_password=12,3\n");
+
+    const Context second = station("PC2", "boris");
+    const auto boris = folder().read(u"registr").first(parol, equals(col::klient, "boris"));
+    ASSERT_TRUE(boris);
+    EXPECT_TRUE(password_matches("12,3", *boris));
+}
+
 TEST_F(SessionTest, RightsComeFromTheLiveRowOfTheRegister) {
     put(u"registr", {col::klient, fio, vkl_read, vkl_ras, col::inn}, {"anna|Удалена|F|T|", "anna|Анна|T|F|7700000001"});
     folder().transact([](Transaction& change) { change.erase(u"registr", {.where = equals(fio, "Удалена")}); });

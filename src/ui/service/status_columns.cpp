@@ -28,7 +28,7 @@ GridColumns status_columns(const Table& marked, const StatusLook& look) {
         };
         columns.push_back({.column = stamp_column(kind), .caption = caption, .width = 150, .colour = colour});
     }
-    columns.push_back(naming(ColumnName(u"org_name"), "Организация", 260));
+    columns.push_back(naming(ColumnName(u"org_name"), "Организация", 330));
     columns.push_back(naming(ColumnName(u"form_name"), "Отчетная форма", 320));
     return columns;
 }
