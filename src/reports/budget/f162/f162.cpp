@@ -84,7 +84,8 @@ FormDescription f_162::describe() const {
             {
                 key_column(col::kod, u"1.Код раздела, подраздела расходов", 100)
                     .picker(picker("FVoc_Rasd", col::rasd))
-                    .red_if(code_missing),
+                    .red_if(code_missing)
+                    .wrapped(),
                 key_column(col::cst, u"1.ЦСР", 70).picker(picker("FVoc_Cst", col::cst)).red_if(without_article),
                 plain_column(col::k_name, u"2.Наименование показателя", 160)
                     .role(ReportColumn::Role::key)

@@ -141,7 +141,8 @@ FormDescription f_164::describe() const {
                 plain_column(reason, u"9.Причины отклонений", 250)
                     .role(ReportColumn::Role::key)
                     .picker(reasons())
-                    .red_if(without_reason),
+                    .red_if(without_reason)
+                    .wrapped(),
                 hidden_column(col::c[31]),
                 hidden_column(col::c[32]),
                 hidden_column(col::c[33]),

@@ -102,12 +102,12 @@ FormDescription f_171::describe() const {
                     return row[col::kod].trimmed().endsWith(u"120451000") && row[invested] != 0;
                 }),
                 // The names of the kind and of the issuer take the room that the codes leave.
-                key_column(kind_name, u"3.Вид финансового вложения", 200).picker(kind_picker()),
+                key_column(kind_name, u"3.Вид финансового вложения", 200).picker(kind_picker()).wrapped(),
                 key_column(kind_code, u"4.Код финансового вложения", 100)
                     .picker(kind_picker())
                     .red_if([](ConstRow row) { return counts(row) && row[kind_code].trimmed().isEmpty(); }),
                 key_column(issuer_code, u"5.Код по ИНН/ОКСМ", 100).frozen(false).editable().red_if(lacks_issuer),
-                key_column(issuer_name, u"6.Наименование эмитента", 140).frozen(false).editable(),
+                key_column(issuer_name, u"6.Наименование эмитента", 140).frozen(false).editable().wrapped(),
             },
         .uni_key = {col::str_num, col::rasdel, col::chet, col::kod, kind_code, issuer_code},
         .candkey = {col::org_id, col::str_num, col::rasdel, col::chet, col::kod, kind_code, issuer_code},

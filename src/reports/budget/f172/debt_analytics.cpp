@@ -56,7 +56,8 @@ FormDescription Analytics::analytic_description(QStringView party_code_caption) 
                 }),
                 key_column(instrument, u"2.Вид задолженности (долговой инструмент)", 100)
                     .picker(instrument_picker())
-                    .red_if(missing(instrument)),
+                    .red_if(missing(instrument))
+                    .wrapped(),
                 editable(document, u"3.Номер документа - основание возникновения задолженности", 80)
                     .red_if(missing(document)),
                 editable(document_date, u"4.Дата документа - основание возникновения задолженности", 100)
@@ -65,7 +66,7 @@ FormDescription Analytics::analytic_description(QStringView party_code_caption) 
                 amount_column(period_end, u"6.Остаток на конец периода").red_if(end_differs),
                 editable(repayment, u"7.Срок погашения задолженности", 100).red_if(missing(repayment)),
                 editable(party_code, party_code_caption, 100),
-                editable(party_name, u"9.Наименование контрагента", 100),
+                editable(party_name, u"9.Наименование контрагента", 100).wrapped(),
                 key_column(rasdeln, u"Раздел отчета", 33).shown(false),
             },
         .uni_key = analytic_key(),
