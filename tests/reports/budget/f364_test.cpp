@@ -66,6 +66,16 @@ TEST_F(Form364, TheLinesShortOfTheQuartersThresholdAreListedWithTheTotalsOf05033
                             "Увеличение задолженности||"));
 }
 
+// The thousands of roubles divide the amounts, not the percentage of their execution.
+TEST_F(Form364, TheThousandsOfRoublesLeaveThePercentageAsItIs) {
+    const auto report = open("0503364");
+    std::vector<std::string> in_roubles;
+    for (const ReportColumn& column : report->description().columns) {
+        if (column.is_amount && column.in_roubles) in_roubles.push_back(column.field.name().toStdString());
+    }
+    EXPECT_THAT(in_roubles, ElementsAre("c3", "c4", "c5", "c7"));
+}
+
 // Which incomes are listed, by the scheme's options. Of 10,000 planned, lines 102 to 106 executed 94.99 %, 95.00 %,
 // 105.00 %, 105.01 % and 50 %; line 101 had no plan. With all lines asked for, the band of 5 % lists what lies
 // outside 95.00 to 105.00, and without a band the lines without a plan and those above 100 % when that is asked for;
