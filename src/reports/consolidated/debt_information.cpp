@@ -163,7 +163,9 @@ CodePicker DebtBalances<section>::account_picker() const {
                          .take = [](Row row, ConstRow chosen) {
                              row[col::chet] = chosen[col::chet];
                              row[rasdeln] = section;
-                             row[col::rasdel] = data_line;
+                             // A line whose account is replaced stays in the members' data section that it stands
+                             // in; a new one is of entered data.
+                             if (row[col::rasdel] == 0) row[col::rasdel] = data_line;
                              row[col::str_num] = 1;
                          }};
     };
