@@ -163,7 +163,9 @@ CodePicker DebtBalances<section>::account_picker() const {
                          .take = [](Row row, ConstRow chosen) {
                              row[col::chet] = chosen[col::chet];
                              row[rasdeln] = section;
-                             row[col::rasdel] = data_line;
+                             // A line whose account is replaced stays in the members' data section that it stands
+                             // in; a new one is of entered data.
+                             if (row[col::rasdel] == 0) row[col::rasdel] = data_line;
                              row[col::str_num] = 1;
                          }};
     };
@@ -278,7 +280,9 @@ FormDescription DebtDocuments::describe() const {
                 key_column(col::rasdel, u"Раздел", 33),
                 key_column(col::chet, u"1.Код счета бюджетного учета", 90),
                 key_column(col::kod, u"1.Код БК", 130),
-                key_column(kind_of_debt, u"2.Вид задолженности (долговой инструмент)", 100).wrapped(),
+                // The kinds of debt and the counterparties' names are long: narrow, they would make each document a
+                // tall row.
+                key_column(kind_of_debt, u"2.Вид задолженности (долговой инструмент)", 220).wrapped(),
                 plain_column(document, u"3.Номер документа - основание возникновения задолженности", 80),
                 plain_column(document_date, u"4.Дата документа - основание возникновения задолженности", 100),
                 amount_column(doc_start, u"5.Остаток на начало года").red_if([](ConstRow row) {
@@ -291,7 +295,7 @@ FormDescription DebtDocuments::describe() const {
                     return has_balance(row) && is_blank_value(row, maturity);
                 }),
                 plain_column(party_code, u"8.Код контрагента по ОКПО", 100),
-                plain_column(party_name, u"9.Наименование контрагента", 100).wrapped(),
+                plain_column(party_name, u"9.Наименование контрагента", 200).wrapped(),
                 amount_column(start_change, u"5.Изменено по ф.0503125 гр.5")
                     .read_only()
                     .not_exchanged()

@@ -54,14 +54,20 @@ QString printed_okud(const QString& code) {
     return code;
 }
 
-// Lines that count people keep their figures in thousands, rounded as the others are.
-void put_in_units(Table& table, const PrintUnits& units, const RowTest& counted_lines) {
+// Lines that count people, and columns that are no money (counts, percentages), keep their figures in thousands,
+// rounded as the others are.
+void put_in_units(Table& table, const PrintUnits& units, const FormDescription& form) {
     if (!units.thousands && units.decimals == 2) return;
+    Columns not_money;
+    for (const ReportColumn& column : form.columns) {
+        if (column.is_amount && !column.in_roubles) not_money.push_back(column.field);
+    }
     for (const ColumnName& amount : amount_columns(table, {formatline})) {
         table.alter_column(amount, number_field(amount, 28, std::max(units.decimals, table.field(amount).decimals)));
+        const bool is_money = std::ranges::find(not_money, amount) == not_money.end();
         for (Row row : table) {
             if (row.value(amount).is_null()) continue;
-            const bool in_roubles = units.thousands && !(counted_lines && counted_lines(row));
+            const bool in_roubles = units.thousands && is_money && !(form.counted_lines && form.counted_lines(row));
             row.set(amount, (row.value(amount).as<Decimal>() / (in_roubles ? 1000 : 1)).rounded(units.decimals));
         }
     }
@@ -136,7 +142,7 @@ PreparedPrint prepare_print(const creport& report, const Table& shown, const Pri
                             {okei_text, units.thousands ? "384" : "383"}});
     }
     for (int number = 0; Table & table : print.tables) {
-        put_in_units(table, units, report.description().counted_lines);
+        put_in_units(table, units, report.description());
         if (number < marked_tables && !table.any(getAbsStr(table, {formatline}))) {
             print.texts[first_no_figures_text + number] = "Показатели отсутствуют";
         }

@@ -2,6 +2,7 @@
 
 #include "calc/columns.h"
 #include "delivery/demo/demo_folder.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "support/context.h"
 #include "support/made_demo.h"
@@ -64,6 +65,21 @@ TEST_F(Form364, TheLinesShortOfTheQuartersThresholdAreListedWithTheTotalsOf05033
     EXPECT_THAT(lines_of(details_of(*report), {col::k_name, reason_code, reason}),
                 ElementsAre("Налоги на товары||", "Функционирование высшего должностного лица|02|Экономия по торгам",
                             "Увеличение задолженности||"));
+}
+
+// The thousands of roubles divide the amounts, on the screen and in print, but not the percentage of their execution:
+// incomes planned 1200 and executed 599, 49.92 %.
+TEST_F(Form364, TheThousandsOfRoublesLeaveThePercentageAsItIs) {
+    const auto report = open("0503364");
+    std::vector<std::string> in_roubles;
+    for (const ReportColumn& column : report->description().columns) {
+        if (column.is_amount && column.in_roubles) in_roubles.push_back(column.field.name().toStdString());
+    }
+    EXPECT_THAT(in_roubles, ElementsAre("c3", "c4", "c5", "c7"));
+
+    report->calculate();
+    const PreparedPrint print = prepare_print(*report, report->rows(), {.thousands = true});
+    EXPECT_EQ(lines_of(print.tables.at(0), {col::str_num, c[3], c[5], c[6], c[7]}).front(), "10|1.2|0.6|49.92|-0.6");
 }
 
 // Which incomes are listed, by the scheme's options. Of 10,000 planned, lines 102 to 106 executed 94.99 %, 95.00 %,

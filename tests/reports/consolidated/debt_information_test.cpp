@@ -65,6 +65,22 @@ TEST_F(Form372, ADebtsExclusionIsTakenOnceWhateverSectionsTheMembersKeepItIn) {
                 ElementsAre("2|130111000|0|0|-100|-100|0", "3|130111000|1000|900|0|0|0", "9|Всего|1000|900|0|0|0"));
 }
 
+// Another account picked for a line of the debt changes its account, not the section of the members' data that it
+// stands in: the posted debt stays apart from the entered one.
+TEST_F(Form372, APickedAccountKeepsTheDebtsLineInItsDataSection) {
+    store(u"g_172", school, {rasdeln, col::rasdel, col::chet, c[2], c[3], col::calc_mark},
+          {"2|2|130111000|100|100|F", "2|3|130113000|1000|900|F"});
+    const auto debt = open("0503372_2", chief);
+    debt->calculate();
+    ASSERT_EQ(debt->rows()[0][col::chet], u"130111000");
+    dialogs.will_pick(table_of({text_field(col::chet, 9)}, {"130113000"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    debt->replace_code(0, col::chet);
+    debt->total();
+    EXPECT_THAT(lines_of(debt->rows(), {col::rasdel, col::chet, c[2], c[3]}),
+                ElementsAre("2|130113000|100|100", "3|130113000|1000|900", "9|Всего|1100|1000"));
+}
+
 TEST_F(Form372, ADocumentsExclusionIsTakenOncePerMemberAndAccountAndSection3AgreesWithTheOthers) {
     const Columns member{rasdeln, col::rasdel, col::chet, col::kod, kind_of_debt, document, c[5], c[6], col::calc_mark};
     store(u"g3_172", school, member,

@@ -158,7 +158,8 @@ FormDescription k_364::describe() const {
                            (row[col::rasdel] == expenses && abs(Decimal(row[communicated])) > abs(Decimal(row[plan])));
                 }),
                 amount_column(executed, u"5.Исполнено,руб.").red_if(result_differs_executed),
-                amount_column(percent, u"6.Процент исполнения, %", 80),
+                // A percentage, which the thousands of roubles leave as it is.
+                amount_column(percent, u"6.Процент исполнения, %", 80).counted(),
                 amount_column(deviation, u"7.Сумма отклонения, руб (гр.5-гр.3)"),
                 plain_column(reason_code, u"8.Код причины отклонения", 30)
                     .picker(picker)
