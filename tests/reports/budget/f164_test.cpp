@@ -47,6 +47,16 @@ TEST_F(Deviations, TotalsWorkOutPercentagesAndDeviationsAndDropWhatNeedsNoExplan
 // Only the totals of income and expenses open for typing, and the totals keep what was typed there: 500 approved on
 // line 10 beside the 300 of its line, 700 communicated on line 200 beside the 900 of its line, of which line 450
 // takes minus 700.
+// The thousands of roubles divide the amounts, not the percentage of their execution.
+TEST_F(Deviations, TheThousandsOfRoublesLeaveThePercentageAsItIs) {
+    const auto report = open("0503164");
+    std::vector<std::string> in_roubles;
+    for (const ReportColumn& column : report->description().columns) {
+        if (column.is_amount && column.in_roubles) in_roubles.push_back(column.field.name().toStdString());
+    }
+    EXPECT_THAT(in_roubles, ElementsAre("c3", "c4", "c5", "c7"));
+}
+
 TEST_F(Deviations, TheTotalsOfIncomeAndExpensesAreTypedOverAndKeepWhatWasTyped) {
     store(u"g_164", school, saved,
           {"1||10|500|0|0||", "1|00010102010010000110|10|300|0|50|01|", "2||200|0|700|0||",

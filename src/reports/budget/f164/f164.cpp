@@ -132,7 +132,8 @@ FormDescription f_164::describe() const {
                     .red_if(second_column)
                     .yellow_if(nothing_communicated),
                 amount_column(executed, u"5.Исполнено,руб.").red_if(executed_apart),
-                amount_column(percent, u"6.Процент исполнения, %", 80).role(ReportColumn::Role::linear),
+                // A percentage, which the thousands of roubles leave as it is.
+                amount_column(percent, u"6.Процент исполнения, %", 80).role(ReportColumn::Role::linear).counted(),
                 amount_column(deviation, u"7.Сумма отклонения, руб (гр.5-гр.3)"),
                 plain_column(reason_code, u"8.Код причины отклонения", 30)
                     .role(ReportColumn::Role::key)
