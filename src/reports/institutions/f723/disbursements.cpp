@@ -345,7 +345,7 @@ Table b_7232::itog_click(Table rows, const Totals& totals) {
             const QString listed = scheme_line && (*scheme_line).has(TextColumn(u"kosgu"))
                                        ? (*scheme_line)[TextColumn(u"kosgu")].trimmed()
                                        : QString();
-            return listed.isEmpty() ? line[col::str_kod].trimmed() == code : listed.split(u',').contains(code);
+            return listed.isEmpty() ? line[col::str_kod].trimmed() == code : f723::lists_kosgu(listed, code);
         });
     };
     // The rows are held against their controlling line together; a KOSGU that the cash flow report lacks is held

@@ -50,7 +50,7 @@ QString middle(QStringView account) {
 // Whether the KOSGU of a side is the line's: its code, or one of its list.
 bool kosgu_of_line(ConstRow line, const QString& code, const QString& source) {
     const QString listed = line[kosgu].trimmed();
-    if (!listed.isEmpty()) return !code.trimmed().isEmpty() && listed.contains(code.trimmed());
+    if (!listed.isEmpty()) return f723::lists_kosgu(listed, code);
     const QString own = line[col::str_kod].trimmed();
     return own == code.trimmed() || own == source.trimmed().right(3);
 }
