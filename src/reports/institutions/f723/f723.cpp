@@ -113,6 +113,8 @@ public:
     using creport::creport;
 
     KeysystemsSteps keysystems_steps() override;
+    // The printed lines carry the form's codes of three digits: 010, 020 ... 999.
+    Printout print_proc(const Table& shown) const override { return {.tables = {with_printed_line_codes(shown)}}; }
 
 private:
     FormDescription describe() const override;
