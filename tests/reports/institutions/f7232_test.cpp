@@ -206,10 +206,14 @@ TEST_F(Form7232, AnUncodedRowIsRefusedWithAnAmountAndDroppedWithout) {
     EXPECT_EQ(refused.messages[0].text, "Не заполнены графы 3 или 4 или 5");
 }
 
+// The rows of a new report carry the KOSGU of the cash flow report's lines, whose lists name the codes below them:
+// each agrees with its own line, and none is marked as disagreeing with the report it was taken from.
 TEST_F(Form7232, ANewReportTakesTheCashFlowReportsDisbursements) {
     const auto report = open("0503723_4");
     report->create();
-    EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::c[7]}), ElementsAre("|530", "210|500", "220|30"));
+    EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::c[7], kont7}),
+                ElementsAre("|530|530", "210|500|500", "220|30|30"));
+    EXPECT_FALSE(report->rows().any([](ConstRow row) { return QString::number(int(row[col::id])).contains(u'7'); }));
 }
 
 TEST_F(Form7232, EachCodeColumnPicksFromItsDictionaryAndTheKindsFromThoseTheKosguAdmits) {
