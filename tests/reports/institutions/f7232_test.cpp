@@ -126,6 +126,19 @@ TEST_F(Form7232, EveryRowOfAKosguThatDisagreesWithTheCashFlowReportIsMarkedOnce)
     EXPECT_THAT(sevens, ElementsAre(1, 0, 0, 1, 1, 1, 1, 1));
 }
 
+// A line of the cash flow report that lists its KOSGU, written with blanks after the commas, controls each of them as
+// the report's own calculation reads the list: the wages (60) and the other payments (30) make its 90.
+TEST_F(Form7232, ALineControlsEveryKosguOfItsListHoweverTheListIsWritten) {
+    put(u"templ723", {col::rasdel, col::str_num, col::str_kod, TextColumn(u"kosgu"), col::chet},
+        {"2|210|210|211, 212, 213|20111"});
+    store(u"k_723", school, {col::rasdel, col::str_num, col::str_kod, col::c[4]}, {"2|210|210|90"});
+    store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]},
+          {"900|211|111|0801|60", "900|212|112|0801|30"});
+    const Table rows = open("0503723_4")->rows();
+    EXPECT_THAT(lines_of(rows, {col::eco_st, col::c[7], kont7, col::id}),
+                ElementsAre("|90|90|0", "211|60|90|0", "212|30|90|0"));
+}
+
 // After the totals the cursor stands on the first row that a check has marked: here the services of an expense kind
 // that KOSGU 226 does not admit, the total and the wages agreeing with the cash flow report; with no mark, on the top.
 TEST_F(Form7232, TheTotalsStandOnTheFirstMarkedRow) {
@@ -193,10 +206,14 @@ TEST_F(Form7232, AnUncodedRowIsRefusedWithAnAmountAndDroppedWithout) {
     EXPECT_EQ(refused.messages[0].text, "Не заполнены графы 3 или 4 или 5");
 }
 
+// The rows of a new report carry the KOSGU of the cash flow report's lines, whose lists name the codes below them:
+// each agrees with its own line, and none is marked as disagreeing with the report it was taken from.
 TEST_F(Form7232, ANewReportTakesTheCashFlowReportsDisbursements) {
     const auto report = open("0503723_4");
     report->create();
-    EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::c[7]}), ElementsAre("|530", "210|500", "220|30"));
+    EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::c[7], kont7}),
+                ElementsAre("|530|530", "210|500|500", "220|30|30"));
+    EXPECT_FALSE(report->rows().any([](ConstRow row) { return QString::number(int(row[col::id])).contains(u'7'); }));
 }
 
 TEST_F(Form7232, EachCodeColumnPicksFromItsDictionaryAndTheKindsFromThoseTheKosguAdmits) {

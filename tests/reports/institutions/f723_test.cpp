@@ -152,7 +152,8 @@ TEST_F(Form723, TheControlLineStaysWhileEitherColumnHoldsAnything) {
 }
 
 // The print has the form's five columns: the section that orders the lines in the window is no column of it, so the
-// fees of 5 000.00 of this period stand under 4 and the 4 000.00 of last year's under 5.
+// fees of 5 000.00 of this period stand under 4 and the 4 000.00 of last year's under 5. The line codes are the
+// form's, of three digits.
 TEST_F(Form723, PrintsTheFiveColumnsOfTheForm) {
     keep(school, {"40|5000|4000"});
     const auto report = open("0503723_1");
@@ -160,7 +161,7 @@ TEST_F(Form723, PrintsTheFiveColumnsOfTheForm) {
     const Lines printed = xls_lines(print_form(*report, report->rows()).value());
     EXPECT_EQ(numbered_columns(printed).numbers, "#1|#2|#3|#4|#5");
     EXPECT_THAT(printed, testing::Contains(testing::StartsWith(
-                             "по доходам от оказания платных услуг (работ), компенсаций затрат|#40|13X|#5000|#4000")));
+                             "по доходам от оказания платных услуг (работ), компенсаций затрат|040|13X|#5000|#4000")));
 }
 
 // The founder and the body that exercises its powers are named as long as the institution itself may be: their

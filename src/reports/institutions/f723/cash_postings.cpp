@@ -17,6 +17,11 @@ Postings cash_postings(const QString& file, int month, const QString& inn) {
     });
 }
 
+bool lists_kosgu(QStringView list, QStringView code) {
+    const QStringView own = code.trimmed();
+    return !own.isEmpty() && list.contains(own);
+}
+
 bool marks_returns(const QString& file) {
     return Table(read_dbf_fields(file)).has(post::col_p1);
 }

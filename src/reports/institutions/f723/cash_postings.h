@@ -11,6 +11,11 @@ namespace zelmina::f723 {
 // have no 5 in their second place.
 Postings cash_postings(const QString& file, int month, const QString& inn);
 
+// Whether `code`, a KOSGU, is one of `list`, the codes that a line of the cash flow report's scheme takes in place of
+// its own, however they are separated. Both parts of the report read the list alike, so that the analytic part holds
+// a disbursement against the line that took it.
+bool lists_kosgu(QStringView list, QStringView code);
+
 // Whether the accounting program that wrote `file` marks the entries that return last years' receivables; an older
 // one does not, and its file cannot be read.
 bool marks_returns(const QString& file);

@@ -334,7 +334,8 @@ Table b_7232::itog_click(Table rows, const Totals& totals) {
         line[kont7] = 0;
         line[col::id] = 0;
     }
-    // A line of the cash flow report controls the KOSGU of its code, or those of its list.
+    // A line of the cash flow report controls the KOSGU of its code and those of its list: a new report's rows carry
+    // the line's own code, the calculated rows the codes of the list.
     const Table saved = totals.entry() ? cash_flow_lines() : Table();
     const Lookup scheme_lines(read_if_present(folder(), u"templ723"), {col::str_num});
     const auto line_of = [&](ConstRow row) -> std::optional<ConstRow> {
@@ -345,7 +346,7 @@ Table b_7232::itog_click(Table rows, const Totals& totals) {
             const QString listed = scheme_line && (*scheme_line).has(TextColumn(u"kosgu"))
                                        ? (*scheme_line)[TextColumn(u"kosgu")].trimmed()
                                        : QString();
-            return listed.isEmpty() ? line[col::str_kod].trimmed() == code : listed.split(u',').contains(code);
+            return line[col::str_kod].trimmed() == code || (!listed.isEmpty() && f723::lists_kosgu(listed, code));
         });
     };
     // The rows are held against their controlling line together; a KOSGU that the cash flow report lacks is held

@@ -50,7 +50,7 @@ QString middle(QStringView account) {
 // Whether the KOSGU of a side is the line's: its code, or one of its list.
 bool kosgu_of_line(ConstRow line, const QString& code, const QString& source) {
     const QString listed = line[kosgu].trimmed();
-    if (!listed.isEmpty()) return !code.trimmed().isEmpty() && listed.contains(code.trimmed());
+    if (!listed.isEmpty()) return f723::lists_kosgu(listed, code);
     const QString own = line[col::str_kod].trimmed();
     return own == code.trimmed() || own == source.trimmed().right(3);
 }
@@ -113,6 +113,8 @@ public:
     using creport::creport;
 
     KeysystemsSteps keysystems_steps() override;
+    // The printed lines carry the form's codes of three digits: 010, 020 ... 999.
+    Printout print_proc(const Table& shown) const override { return {.tables = {with_printed_line_codes(shown)}}; }
 
 private:
     FormDescription describe() const override;
