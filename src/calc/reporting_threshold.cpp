@@ -1,5 +1,7 @@
 #include "calc/reporting_threshold.h"
 
+#include <unordered_map>
+
 #include "app/context.h"
 
 namespace zelmina {
@@ -40,6 +42,13 @@ ReportingThreshold ReportingThreshold::of(const Context& context, const Table& s
     const int limit = first.get(scheme_col::limit).value_or(0);
     const QString niveau = first.get(scheme_col::niveau).value_or(QString());
     return {limit, niveau_usl(niveau, context.OrgType(), context.budget_level())};
+}
+
+void ReportingThreshold::leave_out_small(Table& rows, const Columns& key, const AmountColumn& amount) const {
+    if (!applies) return;
+    std::unordered_map<Key, Decimal, KeyHash> items;
+    for (ConstRow row : std::as_const(rows)) items[row.key(key)] += row[amount];
+    rows.erase_if([&](ConstRow row) { return leaves_out(items.at(row.key(key))); });
 }
 
 }  // namespace zelmina

@@ -7,6 +7,7 @@
 //
 //     const ReportingThreshold threshold = ReportingThreshold::of(context, scheme.filter(equals(rasdeln, 2)));
 //     rows.erase_if([&](ConstRow row) { return threshold.leaves_out(row[col::c[2]]); });
+//     threshold.leave_out_small(members, item_key, col::c[2]);  // each item summed over its rows
 
 #include "app/organisation_types.h"
 #include "table/table.h"
@@ -35,6 +36,11 @@ struct ReportingThreshold {
 
     // An amount at or below the limit, a zero or negative one included, is not reported.
     bool leaves_out(const Decimal& amount) const { return applies && amount <= limit; }
+
+    // Leaves out the rows of the items that are not reported. An item is the rows of equal `key`, which the totals
+    // merge into one: parts that members report of the same obligation are reported when together they exceed the
+    // limit, though each of them alone does not.
+    void leave_out_small(Table& rows, const Columns& key, const AmountColumn& amount) const;
 };
 
 }  // namespace zelmina

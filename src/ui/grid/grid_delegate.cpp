@@ -204,8 +204,13 @@ QRect text_room(const QStyleOptionViewItem& option, bool wraps) {
 
 }  // namespace
 
+// A text that paint() draws on one line takes one: the layout, which does not round the widths of the letters as
+// the font's metrics do, may break a text that is exactly as wide as its room.
 int wrapped_height(const QFont& font, const QString& text, int width, int line_height, int most_lines) {
-    const int shown = shown_lines(wrapped_lines(font, one_line(text), width - 2 * text_margin), most_lines);
+    const QString line = one_line(text);
+    const int room = width - 2 * text_margin;
+    if (QFontMetrics(font).horizontalAdvance(line) <= room) return line_height;
+    const int shown = shown_lines(wrapped_lines(font, line, room), most_lines);
     return (shown - 1) * QFontMetrics(font).lineSpacing() + line_height;
 }
 

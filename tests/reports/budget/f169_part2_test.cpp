@@ -36,6 +36,19 @@ TEST_F(Form169Part2, TheOverdueDebtsOfPartOneAboveTheThresholdWithTheirReasons) 
                             "Итого по коду счета: 140160000|110000|||0", "Всего|210000.01|||0"));
 }
 
+// Without codes, the overdue debts of both sections of one account are one debt: the threshold tests their sum.
+TEST_F(Form169Part2, TheThresholdTestsTheDebtThatTheTotalsMake) {
+    set_option(u"templ69", FlagColumn(u"voc_bk"), false, equals(rasdeln, 2));
+    store(u"g_169", school, {dk, rasdeln, rasdell, col::kod, kodbk, c11},
+          {"к|1|1|130226000|90111302995050000130|60000", "к|1|2|130226000|" + supplies + "|50000",
+           "к|1|1|130234000|90111302995050000130|40000", "к|1|2|130234000|" + supplies + "|60000"});
+    const auto report = open("0503169.2_к");
+    report->calculate();
+    // 60 000 + 50 000 is above the limit of 100 000; 40 000 + 60 000 is the limit itself.
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2}),
+                ElementsAre("130226000|00000000000000000000|110000"));
+}
+
 // The members' debts of the threshold or less are left out of the consolidated part 2 as out of their own, and the
 // consolidated lines take the reasons that the chief administrator had saved.
 TEST_F(Form169Part2, TheConsolidationLeavesOutTheMembersDebtsNotAboveTheThreshold) {

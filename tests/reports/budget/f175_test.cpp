@@ -174,6 +174,22 @@ TEST_F(Form175, TheThresholdLeavesOutSmallItems) {
                 ElementsAre("300|022026|7701000002", "100.01|032026|", "0||"));
 }
 
+// Members that each report a part of one obligation: the parts together are the item that the threshold tests.
+TEST_F(Form175, TheThresholdTestsWhatTheMembersOweTogether) {
+    set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 1));
+    set_option(u"templ75", limit, 100, equals(rasdeln, 1));
+    const std::string alpha = "|032026|062026|7701000001|Альфа|11|Срок",
+                      beta = "|022026|062026|7701000002|Бета|11|Срок";
+    store(u"g1_175", school, entered,
+          {"2|150211226|" + schooling + "|60" + alpha, "2|150211226|" + schooling + "|40" + beta});
+    store(u"g1_175", library, entered,
+          {"2|150211226|" + schooling + "|50" + alpha, "2|150211226|" + schooling + "|60" + beta});
+    const auto report = open("0503175_1", chief);
+    report->calculate();
+    // 60 + 50 is above the limit; 40 + 60 is the limit itself and is left out.
+    EXPECT_THAT(items(*report, {c[2], inn}), ElementsAre("110|7701000001", "0|"));
+}
+
 // What the user completed stays with the same obligation and counterparty, and only with it.
 TEST_F(Form175, TheSumKeepsWhatTheUserCompletedOfTheSameObligation) {
     store(u"g1_175", school, entered,

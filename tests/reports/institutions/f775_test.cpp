@@ -106,13 +106,19 @@ TEST_F(Form775, TheThresholdLeavesOutSmallObligations) {
     EXPECT_EQ(cell_marks(own->rows()[1]), "BCDEF");
     EXPECT_THAT(lines_of(own->rows().filter(equals(col::rasdel, 9)), {c[2], col::id}), ElementsAre("200.01|0"));
 
-    // The members' rows come as they are, each on its own, but those at or below the threshold.
-    store(u"g1_775", school, entered, {"2|150211226|" + works + "|300" + complete, "2|150211226|" + works + "|-5"});
-    store(u"g1_775", library, entered, {"2|150211226|" + works + "|300" + complete});
+    // The members' rows come as they are, each on its own, but those of obligations that together do not exceed
+    // the threshold: 60 and 50 owed to one counterparty are reported, though neither alone would be.
+    const std::string other = "|032026|062026|7701000002|Бета|11|Срок договора";
+    store(u"g1_775", school, entered,
+          {"2|150211226|" + works + "|300" + complete, "2|150211226|" + works + "|-5",
+           "2|150211226|" + works + "|60" + other});
+    store(u"g1_775", library, entered,
+          {"2|150211226|" + works + "|300" + complete, "2|150211226|" + works + "|50" + other});
     store(u"g1_775", outsider, entered, {"2|150211226|" + works + "|900" + complete});
     const auto chief_report = open("0503775_1", chief);
     chief_report->calculate();
-    EXPECT_THAT(items(*chief_report, {col::rasdel, c[2], inn}), ElementsAre("2|600|7701000001", "3|0|"));
+    EXPECT_THAT(items(*chief_report, {col::rasdel, c[2], inn}),
+                ElementsAre("2|600|7701000001", "2|110|7701000002", "3|0|"));
 }
 
 // An empty form shows a row of each part and no totals; a total that does not exceed the threshold is marked as the

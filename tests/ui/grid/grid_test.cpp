@@ -686,6 +686,25 @@ TEST_F(GridTest, AWrappedRowHoldsEveryLineThatItsCellPaints) {
     EXPECT_EQ(view.rowHeight(0), line + 2 * view.fontMetrics().lineSpacing());
 }
 
+// A name that the cell paints on one line, as wide as the room within the margins, keeps its row one line tall,
+// however the layout rounds the widths of its letters.
+TEST_F(GridTest, ANameThatFillsItsRoomExactlyKeepsItsRowOneLineTall) {
+    QTableView& view = *grid.view();
+    const int line = view.verticalHeader()->defaultSectionSize();
+    for (const QString& name : {u"Итого по коду счета: 130211000"_s, u"Итого по коду счета: 120626000"_s,
+                                u"Доходы от оказания платных услуг"_s, u"Всего по счету 040160000"_s}) {
+        const int width = grid.fontMetrics().horizontalAdvance(name) + 9;  // the grid line and both margins
+        grid.set_content(
+            table_of({text_field(col::k_name, 254), amount_field(col::plan)}, {name.toStdString() + "|1.00"}),
+            {{.column = col::k_name, .caption = "Наименование", .width = width, .wraps = true},
+             {.column = col::plan, .caption = "План", .width = 100}});
+        grid.resize(width + 300, 300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_EQ(grid.column_width(0), width);
+        EXPECT_EQ(view.rowHeight(0), line) << name.toStdString();
+    }
+}
+
 // A row holds no more lines of a name than its column allows: the rest is left to the tooltip, so that a screen
 // still shows lines enough to compare.
 TEST_F(GridTest, AWrappedRowHoldsNoMoreThanItsMostLines) {

@@ -28,6 +28,9 @@ constexpr FlagColumn voc_prin{u"voc_prin"}, voc_name{u"voc_name"}, show_flag2{u"
 
 enum Role { detail = 0, of_account = 2, all_debts = 4 };
 
+// The lines of one debt, which the totals merge into one: one account and code, dates, debtor and reason.
+const Columns merged_key{col::org_id, dk, col::kod, kodbk, arose, due, party_inn, party_name, reason};
+
 QString account_head(ConstRow row) {
     return row[col::kod].left(6);
 }
@@ -184,8 +187,7 @@ void f_1692::completed(Table& rows) const {
         });
         if (before && !is_blank((*before)[reason])) row.assign(*before, {reason, explanation});
     }
-    const ReportingThreshold limit = threshold();
-    rows.erase_if([&](ConstRow row) { return limit.leaves_out(row[amount]); });
+    threshold().leave_out_small(rows, merged_key, amount);
 }
 
 Table f_1692::itog_click(Table rows, const Totals& totals) {
@@ -202,15 +204,14 @@ Table f_1692::itog_click(Table rows, const Totals& totals) {
         details.update([&](ConstRow row) { return one_of(row[rasdell], 1, 2, 3) && !keeps_codes(row[rasdell]); },
                        [](Row row) { row[kodbk] = no_code.toString(); });
     }
-    const Columns merged{col::org_id, dk, col::kod, kodbk, arose, due, party_inn, party_name, reason};
     std::vector<Key> starred;
     for (Row row : details) {
         const bool was_starred = QString(row[arose]).startsWith(u'*');
         row[arose] = QString(row[arose]).remove(u'*');
-        if (was_starred && variant().tells_starred_dates) starred.push_back(row.key(merged));
+        if (was_starred && variant().tells_starred_dates) starred.push_back(row.key(merged_key));
     }
 
-    Table lines = details.sum_by(merged, {amount});
+    Table lines = details.sum_by(merged_key, {amount});
     const auto total = [&](const Table& covered, Role role, const QString& caption) {
         append_total(lines, covered.front(), covered, caption, role);
     };
@@ -233,7 +234,7 @@ Table f_1692::itog_click(Table rows, const Totals& totals) {
                          row[kodbk].trimmed().size() != 20;
               }));
     mark_rows(lines, ErrorDigit{4}, [&](ConstRow row) {
-        return is_detail(row) && std::ranges::find(starred, row.key(merged)) != starred.end();
+        return is_detail(row) && std::ranges::find(starred, row.key(merged_key)) != starred.end();
     });
     mark_rows(lines, ErrorDigit{5}, in_details([](ConstRow row) { return !is_valid_month_year(row[arose]); }));
     mark_rows(lines, ErrorDigit{6}, in_details([](ConstRow row) { return !is_valid_month_year(row[due]); }));

@@ -37,7 +37,9 @@ const QString account_caption = "Итого по коду счета: ";
 using obligation_lines::wrong_kosgu_kind, obligation_lines::wrong_section_kind;
 constexpr ErrorDigit lacks_code{3}, starred_date{4}, unknown_reason{5};
 
-const Columns item_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due, inn_175, col::kod, col::k_name};
+// The rows that agree in these are one obligation to one counterparty: the totals merge them.
+const Columns obligation_key{col::rasdel, col::chet, kodbk, arisen, due, inn_175, col::kod, col::k_name};
+const Columns item_key = Columns{col::org_id} + obligation_key;
 
 bool counts(ConstRow row) {
     return is_item(row) && row[unfulfilled] != 0;
@@ -180,8 +182,9 @@ Table UnfulfilledObligations::finished(Table rows, const Table& saved) const {
     obligation_lines::keep_completed(
         rows, saved, counts,
         {.same = {col::rasdel, col::chet, kodbk, arisen, inn_175}, .texts = {due, col::k_name, col::kod, kod_name}});
-    const ReportingThreshold limit = threshold();
-    return rows.filter([&](ConstRow row) { return row[unfulfilled] != 0 && !limit.leaves_out(row[unfulfilled]); });
+    rows.erase_if([](ConstRow row) { return row[unfulfilled] == 0; });
+    threshold().leave_out_small(rows, obligation_key, unfulfilled);
+    return rows;
 }
 
 Calculation UnfulfilledObligations::from_members() {
@@ -193,8 +196,8 @@ Calculation UnfulfilledObligations::from_members() {
             if (row[col::rasdel] == part && !blank(row, kodbk)) row[kodbk] = with_administrator(row[kodbk], taken);
         }
     }
-    const ReportingThreshold limit = threshold();
-    rows = own_form(rows.filter([&](ConstRow row) { return !limit.leaves_out(row[unfulfilled]); }));
+    rows = own_form(rows);
+    threshold().leave_out_small(rows, obligation_key, unfulfilled);
     return Calculation::of(finished(rows, saved_rows(month())));
 }
 

@@ -43,7 +43,8 @@ using obligation_lines::wrong_kosgu_kind, obligation_lines::wrong_section_kind;
 constexpr ErrorDigit wrong_account{3}, starred_date{4};
 
 // What makes two rows one obligation: they are merged by the totals.
-const Columns item_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due, inn_775, col::kod, col::k_name};
+const Columns obligation_key{col::rasdel, col::chet, kodbk, arisen, due, inn_775, col::kod, col::k_name};
+const Columns item_key = Columns{col::org_id} + obligation_key;
 
 bool counts(ConstRow row) {
     return is_item(row) && row[unfulfilled] != 0;
@@ -245,8 +246,8 @@ Table ListedObligations::placeholders(const Table& rows) const {
 }
 
 Table ListedObligations::thresholded(Table rows) const {
-    const ReportingThreshold limit = threshold();
-    return rows.filter([&](ConstRow row) { return !limit.leaves_out(row[unfulfilled]); });
+    threshold().leave_out_small(rows, obligation_key, unfulfilled);
+    return rows;
 }
 
 // The members' rows as they saved them, each on its own: the totals merge the equal ones.
