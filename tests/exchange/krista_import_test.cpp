@@ -153,16 +153,28 @@ TEST_F(KristaImportTest, TheDeliveredDescriptionsRead) {
     }
 }
 
-TEST_F(KristaImportTest, AFileWithoutTheFormsPagesImportsNothing) {
+// Nothing comes in, and the user learns why: the file holds none of the form's pages, or the form takes no page of
+// Криста's XML files at all.
+TEST_F(KristaImportTest, AFileWithoutTheFormsPagesImportsNothingAndSaysWhy) {
     QTemporaryDir work;
     const QString path = work.filePath("other.xml");
     write_file(path, "<RootXml><Report><ReportData><Data><Caption/></Data></ReportData></Report></RootXml>");
     ReportImport import(context, school());
     dialogs.will_choose(path);
-    EXPECT_THAT(error_of([&] {
-                    import.read({.options = {.source = ImportSource::krista }});
-                }),
-                HasSubstr("Импорт не состоялся"));
+    EXPECT_EQ(error_of([&] {
+                  import.read({.options = {.source = ImportSource::krista }});
+              }),
+              "Импорт не состоялся: в файле " + path.toStdString() +
+                  " нет строк формы 0503117_d (ее страниц описания cnd_117.xml)");
+
+    ImportTarget results = school();
+    results.chosen_form = context.forms().at(u"0503121");
+    ReportImport unbound(context, results);
+    dialogs.will_choose(path);
+    EXPECT_EQ(error_of([&] { unbound.read({.options = {.source = ImportSource::krista}}); }),
+              "Импорт не состоялся: форма 0503121 не читается из XML-файлов Кристы, для нее не указаны страницы "
+              "описания cnd_121.xml");
+    EXPECT_TRUE(unbound.pages().empty());
 }
 
 // Without the form's description nothing can be read: the user learns which file is missing, and that nothing came in.

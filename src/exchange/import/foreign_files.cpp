@@ -552,7 +552,18 @@ std::optional<ImportedFile> read_krista_file(const ReadRequest& given) {
         any = true;
     }
     if (!any && by_accounts) throw Error(u"Не обнаружено данных в импортируемом отчёте "_s + *path, u"Возврат"_s);
-    if (!any) throw Error(u"Импорт не состоялся"_s);
+    // The user learns why nothing came: the form takes no page of Криста's files, or this file has none of its pages.
+    const QString form = to.form.form_num.trimmed();
+    const QString description = u"cnd_"_s + code + u".xml"_s;
+    if (!any && pages.isEmpty()) {
+        throw Error(
+            u"Импорт не состоялся: форма %1 не читается из XML-файлов Кристы, для нее не указаны страницы "
+            u"описания %2"_s.arg(form, description));
+    }
+    if (!any) {
+        throw Error(u"Импорт не состоялся: в файле %1 нет строк формы %2 (ее страниц описания %3)"_s.arg(*path, form,
+                                                                                                         description));
+    }
     // The rows are the chosen organisation's of the chosen month, whatever the file's pages say of them: a page's
     // own kind of support is Криста's number of it, not the kind that the organisation is kept under.
     const Table converted =
