@@ -820,6 +820,20 @@ TEST_F(Form317, ExclusionsTakeBothSidesAndTheControlTheirDifference) {
     }
 }
 
+// From January to August 2018 the budget's settlements are compared under the codes of the dictionary of that time.
+TEST_F(Form317, EarlyIn2018TheControlTakesTheCodesOfThatTime) {
+    context.settings.qmembase.god_bas = 2018;
+    const std::string early = "20299999050000150";
+    add_rows(u"dohodst", {col::kod, col::kod_ot, col::str_num}, {"000" + early + "|000" + early + "|1"});
+    store(u"m_125", budget,
+          {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
+           ColumnName(u"okato"), col::kod, col::c[6], col::c[7]},
+          {"1|120551660|120551660|121002000|02|98601000|901" + early + "|100|30"});
+    const Organisation head = Organisations(folder(), {budget}).all().front();
+    EXPECT_THAT(lines_of(control_317(context, head, march, 1), {col::kod, kontrol}),
+                ElementsAre("000" + early + "|70"));
+}
+
 // A member's 0503117 laid on lines of the scheme of 0503317. Two sub-kinds that report under their kind fill its line,
 // which adds into a total in the first pass and into another in the second, which the fifth pass then gives a line of
 // its own. A total that the member reported keeps its amounts unless a line with amounts adds into it; one whose parts
