@@ -913,6 +913,22 @@ TEST_F(Form317, SourcesTakeTheSavedTotalsOfIncomesAndExpensesThatTheirLinesName)
     EXPECT_THAT(lines_of(open_calculated("0503317_i").filter(ours), shown), ElementsAre("5990300|-30|-30|-30|-30"));
 }
 
+// Early in 2018 the lines of incomes and expenses that the sources add are those of the scheme of that time.
+TEST_F(Form317, EarlyIn2018TheSourcesAddTheSavedTotalsOfTheLinesOfThatTime) {
+    context.settings.qmembase.god_bas = 2018;
+    add_rows(u"templ317st",
+             {col::rasdel, col::kod, col::str_num, col::str317, col::calc_mark, col::show_flag, col::itog[0],
+              ColumnName(u"itog10")},
+             {"3|00001020000000000000|5200000|520|T|T|0|0", "3|00090000000000000000|5990300|500|T|T|0|0",
+              "1|00089999000000000000|1999900|10|T|T|0|-5990300", "2|00099999000000000000|2999900|200|T|T|0|5990300"});
+    store(u"mist_117", rural, income, {"92101020000100000710|100|100"});
+    store(u"kdoh_317", budget, {col::kod, col::calc_mark, col::c[10], col::c[23]}, {"00089999000000000000|T|100|90"});
+    store(u"kras_317", budget, {col::kod, col::calc_mark, col::c[10], col::c[23]}, {"00099999000000000000|T|70|60"});
+    const Columns shown{col::str_num, col::c[10], col::c[23]};
+    EXPECT_THAT(lines_of(open_calculated("0503317_i").filter(equals(col::str_num, 5990300)), shown),
+                ElementsAre("5990300|-30|-30"));
+}
+
 // Each section's checks write their digits into the row's error code, and the cells that a digit concerns take its
 // colour: red for an error, yellow for what is only worth a look.
 TEST_F(Form317, ChecksMarkTheirDigitsAndColourTheirCells) {
