@@ -49,9 +49,11 @@ QString write_working_copy(YearFolder& folder, const Workplace& place, const QSt
     discard(resolve_path(folder.path(), stale + ".zip"));
     const QString archive = resolve_path(place.WorkDir, base + ".zip");
     discard(archive);
+    // The stations' lock file and the journal are the folder's at work, not its data.
     const auto taken = [top = QDir(folder.path())](const QString& name) {
         const QFileInfo item(top.filePath(name));
-        return item.isFile() && !QStringList{"bak", "zip", "exe", "arj", "tmp"}.contains(item.suffix().toLower());
+        return item.isFile() && !is_working_file(name) &&
+               !QStringList{"bak", "zip", "exe", "arj", "tmp"}.contains(item.suffix().toLower());
     };
     std::optional<QString> written;
     folder.at_one_moment([&] { written = add_zip(*place.dialogs, folder.path(), archive, {.file_yes = taken}); });

@@ -173,6 +173,9 @@ TEST_F(BackupTest, WorkingFolderCopiesAreOneADayInTurnAndNamedOnesWhenAsked) {
     EXPECT_THAT(names, testing::IsSupersetOf({"org.dbf", "zebase.dbc", "readme.txt"}));
     EXPECT_THAT(names, Not(testing::Contains(testing::AnyOf(HasSubstr("/"), HasSubstr(".bak"), HasSubstr(".tmp"),
                                                             HasSubstr(".zip"), HasSubstr("copy")))));
+    // The stations' lock file and the journal belong to the folder at work, not to its data.
+    EXPECT_TRUE(file_exists(files.year_path() + "/zelmina.lck"));
+    EXPECT_THAT(names, Not(testing::Contains(HasSubstr("zelmina."))));
 
     EXPECT_EQ(copy5(folder(), context.workplace), std::nullopt);
     EXPECT_FALSE(file_exists(copies + year + "2.zip"));

@@ -1,6 +1,7 @@
 #include "calc/derived/ras317.h"
 
 #include <set>
+#include "app/code_rules.h"
 #include "app/context.h"
 #include "app/form_list.h"
 #include "app/lookups.h"
@@ -313,7 +314,8 @@ Table control_317(const Context& context, const Organisation& head, int month, i
         return account[col::rasdel] == rasdel && !is_blank(account[z_317]) && !is_blank(account[col::chet]);
     });
     const RowTest is_monetary = monetary(context, templ25);
-    const Lookup dictionary(context.folder().read(section_classifier(rasdel).table),
+    // Early in 2018 the incomes stood under the codes of the dictionary of that time, as the totals lay them.
+    const Lookup dictionary(context.folder().read(classifier_name(CodeKind(rasdel), context.year(), month)),
                             [](ConstRow entry) { return Key{slice(entry[col::kod], 4, 17)}; });
 
     std::map<QString, Decimal> by_code;

@@ -820,6 +820,20 @@ TEST_F(Form317, ExclusionsTakeBothSidesAndTheControlTheirDifference) {
     }
 }
 
+// From January to August 2018 the budget's settlements are compared under the codes of the dictionary of that time.
+TEST_F(Form317, EarlyIn2018TheControlTakesTheCodesOfThatTime) {
+    context.settings.qmembase.god_bas = 2018;
+    const std::string early = "20299999050000150";
+    add_rows(u"dohodst", {col::kod, col::kod_ot, col::str_num}, {"000" + early + "|000" + early + "|1"});
+    store(u"m_125", budget,
+          {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
+           ColumnName(u"okato"), col::kod, col::c[6], col::c[7]},
+          {"1|120551660|120551660|121002000|02|98601000|901" + early + "|100|30"});
+    const Organisation head = Organisations(folder(), {budget}).all().front();
+    EXPECT_THAT(lines_of(control_317(context, head, march, 1), {col::kod, kontrol}),
+                ElementsAre("000" + early + "|70"));
+}
+
 // A member's 0503117 laid on lines of the scheme of 0503317. Two sub-kinds that report under their kind fill its line,
 // which adds into a total in the first pass and into another in the second, which the fifth pass then gives a line of
 // its own. A total that the member reported keeps its amounts unless a line with amounts adds into it; one whose parts
@@ -897,6 +911,22 @@ TEST_F(Form317, SourcesTakeTheSavedTotalsOfIncomesAndExpensesThatTheirLinesName)
 
     store(u"kras_317", budget, {col::kod, col::calc_mark, col::c[10], col::c[23]}, {"00099999000000000000|T|70|60"});
     EXPECT_THAT(lines_of(open_calculated("0503317_i").filter(ours), shown), ElementsAre("5990300|-30|-30|-30|-30"));
+}
+
+// Early in 2018 the lines of incomes and expenses that the sources add are those of the scheme of that time.
+TEST_F(Form317, EarlyIn2018TheSourcesAddTheSavedTotalsOfTheLinesOfThatTime) {
+    context.settings.qmembase.god_bas = 2018;
+    add_rows(u"templ317st",
+             {col::rasdel, col::kod, col::str_num, col::str317, col::calc_mark, col::show_flag, col::itog[0],
+              ColumnName(u"itog10")},
+             {"3|00001020000000000000|5200000|520|T|T|0|0", "3|00090000000000000000|5990300|500|T|T|0|0",
+              "1|00089999000000000000|1999900|10|T|T|0|-5990300", "2|00099999000000000000|2999900|200|T|T|0|5990300"});
+    store(u"mist_117", rural, income, {"92101020000100000710|100|100"});
+    store(u"kdoh_317", budget, {col::kod, col::calc_mark, col::c[10], col::c[23]}, {"00089999000000000000|T|100|90"});
+    store(u"kras_317", budget, {col::kod, col::calc_mark, col::c[10], col::c[23]}, {"00099999000000000000|T|70|60"});
+    const Columns shown{col::str_num, col::c[10], col::c[23]};
+    EXPECT_THAT(lines_of(open_calculated("0503317_i").filter(equals(col::str_num, 5990300)), shown),
+                ElementsAre("5990300|-30|-30"));
 }
 
 // Each section's checks write their digits into the row's error code, and the cells that a digit concerns take its

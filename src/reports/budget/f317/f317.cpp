@@ -215,9 +215,9 @@ std::optional<ListLevel> list_level(ConstRow line) {
 
 // The exclusions that the budget saved this month on lines that collect nothing, in the incomes and in the expenses
 // of a whole section, subsection and kind: the sources' lines that collect by a list take them too.
-Table saved_exclusions_of_month(const creport& report) {
+Table saved_exclusions_of_month(const creport& report, const Table& scheme) {
     std::set<QString> collecting;
-    for (ConstRow line : report.scheme())
+    for (ConstRow line : scheme)
         if (is_consolidation_line(line)) collecting.insert(line[col::kod].trimmed());
     const auto taken = [&](bool whole_kind) {
         return [&, whole_kind](ConstRow row) {
@@ -285,8 +285,7 @@ void collect_by_lists(Table& lines, const Table& saved, bool keeps_entered) {
 
 // The totals of the incomes and of the expenses that lines of the sources add in their later passes, as the budget
 // saved them this month. They take part only when its expenses are saved, and they are no lines of the sources.
-Table linked_totals(const creport& report, const Table& structure) {
-    const Table& scheme = report.scheme();
+Table linked_totals(const creport& report, const Table& scheme, const Table& structure) {
     const Table sources = scheme.filter(equals(col::rasdel, 3));
     if (sources.empty()) return {};
     int smallest = sources[0][col::str_num];
@@ -325,31 +324,37 @@ Table linked_totals(const creport& report, const Table& structure) {
 
 namespace {
 
-// From January to August 2018 the incomes and the sources stood on lines of their own; a folder whose scheme of that
-// time has none of a section's lines keeps the year's.
-Table lines_in_force(const creport& report, int rasdel) {
+// From January to August 2018 the incomes and the sources stood on lines of their own, which the lines of the
+// incomes and the expenses that the sources add belong to; a folder whose scheme of that time has none of a
+// section's lines keeps the year's.
+struct LinesInForce {
+    Table scheme;
+    Table section;
+};
+LinesInForce lines_in_force(const creport& report, int rasdel) {
     const YearFolder& folder = report.context().folder();
     if (report.context().year() == 2018 && report.month() <= 8 && folder.has(u"templ317st")) {
-        Table early = folder.read(u"templ317st", {.where = equals(col::rasdel, rasdel)});
-        if (!early.empty()) return early;
+        Table early = folder.read(u"templ317st");
+        Table section = early.filter(equals(col::rasdel, rasdel));
+        if (!section.empty()) return {std::move(early), std::move(section)};
     }
-    return report.section_lines();
+    return {report.scheme(), report.section_lines()};
 }
 
 }  // namespace
 
 Table section_totals(const creport& report, Table rows, const Totals& totals, int rasdel) {
     if (totals.entry()) carry_plan_exclusions(report, rows);
-    const Table section = lines_in_force(report, rasdel);
-    Table lines = section_lines(rows, section);
-    if (rasdel == 3) lines.append(linked_totals(report, lines));
+    const LinesInForce in_force = lines_in_force(report, rasdel);
+    Table lines = section_lines(rows, in_force.section);
+    if (rasdel == 3) lines.append(linked_totals(report, in_force.scheme, lines));
     for (Row line : lines) {
         // A line of the layout's own, such as a heading, holds no amounts but its copy of the plan.
         if (line[col::str317] != 999) continue;
         for (const ColumnName& amount : amounts_317())
             if (amount != ColumnName(col::c[4])) line.set(amount, Decimal(0));
     }
-    const Table saved = rasdel == 3 ? saved_exclusions_of_month(report) : Table();
+    const Table saved = rasdel == 3 ? saved_exclusions_of_month(report, in_force.scheme) : Table();
     if (lines.any(holds_amounts(plan_exclusions + fact_exclusions)) || !saved.empty()) {
         collect_exclusions(lines);
         collect_by_lists(lines, saved, report.option(scheme_col::voc_510));
