@@ -53,7 +53,13 @@ ReferenceCheck balance_grouping_check() {
                                  .wraps = true,
                                  .codes_in_view = 1},
                                 {col::kod, "Код БК", 150},
-                                {TextColumn(u"n_org"), "Контрагент", 80},
+                                // What tells an account's rows apart: a long name breaks into two lines, and the
+                                // tooltip holds the rest.
+                                {.column = TextColumn(u"n_org"),
+                                 .caption = u"Контрагент"_s,
+                                 .width = 80,
+                                 .wraps = true,
+                                 .most_lines = 2},
                                 {TextColumn(u"nd"), "Дебет", 80},
                                 {TextColumn(u"nk"), "Кредит", 80},
                                 amount(col::c[3], u"На начало года"_s),
