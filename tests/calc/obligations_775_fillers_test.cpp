@@ -55,6 +55,22 @@ TEST_F(ObligationFillers775, WhatIsLeftOfEachCodeIsAnObligationOfTheLastCounterp
                 ElementsAre("2|450212226|90100000000000000244|300|03" + year + "|Бета"));
 }
 
+// The last posting in the file names and dates a code's obligation, though another of its counterparties comes later
+// in the alphabet and its date is the later one.
+TEST_F(ObligationFillers775, TheLastPostingInTheFileNamesTheObligation) {
+    const Columns shown{col::rasdel, col::chet, col::c[2], arisen, col::k_name};
+    const struct {
+        const char* table;
+        std::string credit, expected;
+    } sections[] = {{"g1_775", "450211226", "2|450211226|1500|02" + year + "|Альфа"},
+                    {"g2_775", "430226730", "2|450212226|1500|02" + year + "|Альфа"}};
+    for (const auto& [table, credit, expected] : sections) {
+        write_postings(current_entry, {posting("450610226", credit, "1000", "03-25", "Бета"),
+                                       posting("450610226", credit, "500", "02-10", "Альфа")});
+        EXPECT_THAT(lines_of(calculate(table).rows, shown), ElementsAre(expected)) << table;
+    }
+}
+
 // A line's condition reads the pooled row's codes, the factors of its column and its amounts, and the calculation's
 // own values: the kind's digit, the month, the year, the INN and the text of 304 06. What it refuses is not paid.
 TEST_F(ObligationFillers775, ConditionsReadTheRowsCodesAndTheCalculationsValues) {

@@ -154,8 +154,9 @@ Filling listed_obligations(FillerRun& run, const Section& section) {
         return posting[col::inn].trimmed() == run.finn && (is_blank(posting[prik]) || posting[prik].contains(u"33"));
     });
     if (own.empty()) return Filling::no_data();
-    const Table postings = own.summed_by({col::inn, nd, nk,  dv,  adm,  adm1,  rasdr, rasdr1,  cst,     cst1,  cstv,
-                                          cstv1,    st, st1, ist, ist1, inn_d, inn_k, n_org_d, n_org_k, col_p1});
+    // One row for each posting, in the file's order: the last posting of a code dates and names its obligation.
+    const Table postings = own.rows({col::inn, nd, nk,  dv,  adm,  adm1,  rasdr, rasdr1,  cst,     cst1,   cstv,
+                                     cstv1,    st, st1, ist, ist1, inn_d, inn_k, n_org_d, n_org_k, col_p1, gsum});
 
     const AmountColumn taken = section.taken;
     const Names names = run.condition_names(vbd);

@@ -121,6 +121,22 @@ TEST_F(Form775, TheThresholdLeavesOutSmallObligations) {
                 ElementsAre("2|600|7701000001", "2|110|7701000002", "3|0|"));
 }
 
+// "Расчет" of the consolidating organisation sums only the members of the report's own kind of support: a member's
+// other kind keeps its obligations to itself in sections 1 and 2.
+TEST_F(Form775, TheConsolidationTakesOnlyMembersOfTheReportsKind) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа|", "2|7700000002|БД|Библиотека|", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0",
+         "5|7700000001|АУ|Школа|"});
+    for (const auto& [form, table] : {std::pair{"0503775_1", u"g1_775"}, std::pair{"0503775_2", u"g2_775"}}) {
+        store(table, school, entered, {"2|150211226|" + works + "|300" + complete});
+        store(table, library, entered, {"2|150211226|" + works + "|40" + complete});
+        store(table, 5, entered, {"2|150211226|" + works + "|7" + complete});
+        const auto report = open(form, chief);
+        report->calculate();
+        EXPECT_THAT(items(*report, {col::rasdel, c[2]}), ElementsAre("2|340", "3|0")) << form;
+    }
+}
+
 // An empty form shows a row of each part and no totals; a total that does not exceed the threshold is marked as the
 // rows are.
 TEST_F(Form775, AnEmptyFormHasARowOfEachPartAndASmallTotalIsMarked) {
