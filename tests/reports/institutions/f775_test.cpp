@@ -17,6 +17,9 @@ constexpr IntColumn limit{u"limit"};
 
 const Columns entered{col::rasdel, col::chet, kodbk, c[2], arisen, due, inn, col::k_name, col::kod, kod_name};
 const Columns shown{col::rasdel, col::chet, kodbk, c[2], inn, col::id};
+constexpr TextColumn origin{u"c5"}, execution{u"c6"}, maska{u"maska"};
+const Columns above_plan{col::rasdel, col::chet, kodbk, c[2], c[3], c[4], origin, execution, col::kod, kod_name};
+const Columns savings{col::rasdel, col::chet, kodbk, c[2], c[3], c[4]};
 const std::string works = "90100000000000000244";
 const std::string complete = "|032026|062026|7701000001|Альфа|11|Срок договора";
 
@@ -122,7 +125,7 @@ TEST_F(Form775, TheThresholdLeavesOutSmallObligations) {
 }
 
 // "Расчет" of the consolidating organisation sums only the members of the report's own kind of support: a member's
-// other kind keeps its obligations to itself in sections 1 and 2.
+// other kind keeps its obligations and savings to itself in every section.
 TEST_F(Form775, TheConsolidationTakesOnlyMembersOfTheReportsKind) {
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
         {"1|7700000001|БД|Школа|", "2|7700000002|БД|Библиотека|", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0",
@@ -135,6 +138,16 @@ TEST_F(Form775, TheConsolidationTakesOnlyMembersOfTheReportsKind) {
         report->calculate();
         EXPECT_THAT(items(*report, {col::rasdel, c[2]}), ElementsAre("2|340", "3|0")) << form;
     }
+    store(u"g3_775", school, above_plan, {"2|150211226|" + works + "|100|0|100|032026|062026|32|Решение суда"});
+    store(u"g3_775", 5, above_plan, {"2|150211226|" + works + "|7|0|7|032026|062026|32|Решение суда"});
+    const auto beyond = open("0503775_3", chief);
+    beyond->calculate();
+    EXPECT_THAT(items(*beyond, {col::rasdel, c[2], c[4]}), ElementsAre("2|100|100", "3|0|0"));
+    store(u"g4_775", school, savings, {"2|150217310|" + works + "|200|184.5|15.5"});
+    store(u"g4_775", 5, savings, {"2|150217310|" + works + "|7|6|1"});
+    const auto saved = open("0503775_4", chief);
+    saved->calculate();
+    EXPECT_THAT(items(*saved, {col::rasdel, c[2], c[3], c[4]}), ElementsAre("2|200|184.5|15.5"));
 }
 
 // An empty form shows a row of each part and no totals; a total that does not exceed the threshold is marked as the
@@ -370,10 +383,6 @@ TEST_F(Form775, AnImportClearsTheFormOnlyWhenItIsSaved) {
     EXPECT_TRUE(stored(u"g2_775").empty());
     EXPECT_EQ(stored(u"g2_775", school, 2).size(), 1u);
 }
-
-constexpr TextColumn origin{u"c5"}, execution{u"c6"}, maska{u"maska"};
-const Columns above_plan{col::rasdel, col::chet, kodbk, c[2], c[3], c[4], origin, execution, col::kod, kod_name};
-const Columns savings{col::rasdel, col::chet, kodbk, c[2], c[3], c[4]};
 
 // Section 3: rows of one account, code and month of origin are one, their basis that of the last; the accounts of
 // expenses are totalled with all three amounts, sources are not, and the form's total carries column 2 alone. A

@@ -666,7 +666,10 @@ FormDescription b_7753::describe() const {
         .candkey = {col::rasdel, col::chet, kodbk, origin, execution},
         .vkl_maska = {col::chet, c[2], c[3], c[4], origin, execution, col::kod, kod_name},
         .dynamic999 = false,
-        .members = {.consolidator = Consolidator::either, .report_month_only = true, .rows = holds_amounts},
+        .members = {.consolidator = Consolidator::either,
+                    .report_month_only = true,
+                    .rule = {.same_kind = true},
+                    .rows = holds_amounts},
         .saving = {.kont_save =
                        [](ConstRow row) {
                            return is_item(row) && row[c[2]] != 0 &&
@@ -772,7 +775,10 @@ FormDescription b_7754::describe() const {
         .candkey = {col::rasdel, col::chet, kodbk},
         .vkl_maska = {col::chet, c[2], c[3], c[4]},
         .dynamic999 = false,
-        .members = {.consolidator = Consolidator::either, .report_month_only = true, .rows = holds_amounts},
+        .members = {.consolidator = Consolidator::either,
+                    .report_month_only = true,
+                    .rule = {.same_kind = true},
+                    .rows = holds_amounts},
         .saving = {.kont_save =
                        [](ConstRow row) { return holds_amounts(row) && (blank(row, col::chet) || blank(row, kodbk)); },
                    .refusal = {"Возможно:\nневерный номер (код) счета", "Контроль при записи"},
