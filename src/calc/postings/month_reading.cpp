@@ -141,7 +141,21 @@ std::optional<Listing> drop_old_articles(Postings& postings) {
         "В данных бухгалтерского учета обнаружены устаревшие целевые статьи (длина меньше 10 знаков). "
         "Данные по этим статьям будут исключены из расчета отчетов",
         postings.filter({cst, cst1}, is_old)
-            .rows({nd, nk, gsum, adm, rasdr, cst, cstv, st, adm1, rasdr1, cst1, cstv1, st1, dv})};
+            .rows({nd, nk, gsum, adm, rasdr, cst, cstv, st, adm1, rasdr1, cst1, cstv1, st1, dv}),
+        {{nd, "Дебет"},
+         {nk, "Кредит"},
+         {gsum, "Сумма"},
+         {adm, "ГРБС (Дт)"},
+         {rasdr, "Раздел (Дт)"},
+         {cst, "Целевая статья (Дт)"},
+         {cstv, "Вид расходов (Дт)"},
+         {st, "КОСГУ (Дт)"},
+         {adm1, "ГРБС (Кт)"},
+         {rasdr1, "Раздел (Кт)"},
+         {cst1, "Целевая статья (Кт)"},
+         {cstv1, "Вид расходов (Кт)"},
+         {st1, "КОСГУ (Кт)"},
+         {dv, "Дата выписки"}}};
     postings = postings.filter({cst, cst1}, std::not_fn(is_old));
     return listing;
 }
