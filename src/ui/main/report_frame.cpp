@@ -172,6 +172,10 @@ void ReportFrame::show_entry_rows() {
 
 bool ReportFrame::consolidate(const Scope& scope, Layout layout) {
     view_bar_->reset_units();
+    // A cross table that finds nothing to show keeps its columns, emptied, as the last consolidation had them.
+    std::optional<Consolidation> emptied;
+    if (consolidated_) emptied = Consolidation{consolidated_->structure(), columns_};
+    const bool was_cross = is_cross_;
     // Should the consolidation fail, the former figures must not stay on the screen under the new heading.
     load(scope);
     // A form that insists on a choice has the tool bar say so.
@@ -180,23 +184,29 @@ bool ReportFrame::consolidate(const Scope& scope, Layout layout) {
     consolidation_bar_->show_options(options);
     Consolidation result = zelmina::consolidate(*report_, {layout, consolidation_bar_->column(), options});
     if (result.outcome.done) {
-        columns_ = std::move(result.columns);
-        consolidated_ = result.rows;
-        is_cross_ = one_of(layout, Layout::by_organisation, Layout::by_month);
-        const FormDescription& form = report_->description();
-        GridColumns columns;
-        for (const ReportColumn& column : columns_) {
-            // A line that the scheme leaves out of a column holds nothing there, in a consolidation as in a report.
-            columns.push_back(grid_column(form, column));
-            columns.back().blocked = [&form, column](ConstRow row) { return is_blocked(form, column, row); };
-        }
-        grid_->set_base_filter({});
-        grid_->set_content(result.rows, std::move(columns));
-        let_name_give_way(*grid_);
+        show_consolidation(std::move(result), one_of(layout, Layout::by_organisation, Layout::by_month));
         layout == Layout::keys ? filter_rows() : show_all_rows();
+    } else if (emptied && one_of(layout, Layout::by_organisation, Layout::by_month)) {
+        show_consolidation(std::move(*emptied), was_cross);
     }
     result.outcome.show(report_->context().dialogs());
     return result.outcome.done;
+}
+
+void ReportFrame::show_consolidation(Consolidation shown, bool is_cross) {
+    columns_ = std::move(shown.columns);
+    consolidated_ = shown.rows;
+    is_cross_ = is_cross;
+    const FormDescription& form = report_->description();
+    GridColumns columns;
+    for (const ReportColumn& column : columns_) {
+        // A line that the scheme leaves out of a column holds nothing there, in a consolidation as in a report.
+        columns.push_back(grid_column(form, column));
+        columns.back().blocked = [&form, column](ConstRow row) { return is_blocked(form, column, row); };
+    }
+    grid_->set_base_filter({});
+    grid_->set_content(std::move(shown.rows), std::move(columns));
+    let_name_give_way(*grid_);
 }
 
 Outcome ReportFrame::run(const std::function<Outcome(creport&)>& command) {

@@ -78,6 +78,7 @@ private:
     Table entry_rows() const;
     void filter_rows();
     void switch_zero_rows();
+    void show_consolidation(Consolidation shown, bool is_cross);
     bool is_removed(std::size_t row) const;
     std::optional<std::size_t> current_row() const;
     bool double_click(std::size_t row, const GridColumn& column);

@@ -176,6 +176,21 @@ TEST_F(MainWindowTest, AReportIsTypedTotalledSavedReopenedAndConsolidated) {
     EXPECT_EQ(model.headerData(model.columnCount() - 1, Qt::Horizontal, Qt::DisplayRole).toString(), "12 декабрь");
     EXPECT_THAT(shown_lines(anna.grid()).front(), testing::EndsWith("|3 300.50"));
 
+    // A column that nobody filled has nothing to spread: the cross table keeps its columns and shows no line.
+    const int unfilled =
+        anna.window.findChild<QComboBox*>("col_comb")->findText("7.Исполнено через некассовые операции");
+    ASSERT_GE(unfilled, 0);
+    anna.choose_item("col_comb", unfilled);
+    anna.press("Расчет");
+    EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
+    modals.messages.clear();
+    EXPECT_EQ(anna.grid().model().rowCount(), 0);
+    EXPECT_EQ(anna.grid()
+                  .model()
+                  .headerData(anna.grid().model().columnCount() - 1, Qt::Horizontal, Qt::DisplayRole)
+                  .toString(),
+              "12 декабрь");
+
     // The only member becomes the chosen organisation.
     anna.click_organisation(library.inn);
     anna.press("линейный");
