@@ -55,7 +55,9 @@ GridColumns formula_columns(const Viewer& viewer, const RowTest& marks_editable)
     add(true, {{sigr, is_full && viewer.table == u"mdk" ? "Знак слож\u00ADный" : "Зн.\u200Bслож\u00ADный"},
                {control_col::signal, "Знак"},
                {kv, "Кв/год"},
-               {vidbud, "Бюд\u00ADжет"},
+               // The mask keeps room for a list of budget kinds: the formulas that have one may lie far down the
+               // table, below the rows that the grid measures.
+               {.column = vidbud, .caption = "Бюд\u00ADжет", .mask = "99999"},
                {suma, "Кон\u00ADстан\u00ADта"}});
     add(has_conditions, {{treb, "Допус\u00ADтимо. Требу\u00ADются пояс\u00ADнения", 64}});
     add(is_full, {{coment, viewer.kind == Viewer::current ? "Комментарий" : "Комментарии", 330}});

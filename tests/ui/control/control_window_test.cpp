@@ -29,6 +29,7 @@
 #include "support/december.h"
 #include "support/scripted_dialogs.h"
 #include "ui/control/result_area.h"
+#include "ui/grid/grid_delegate.h"
 #include "ui/grid/to_excel.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/output/table_print.h"
@@ -911,6 +912,13 @@ TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
 // room that the codes leave, and one cut short is read whole in its tool tip.
 TEST_F(ControlWindowTest, TheFormulasFitTheWindowsWidth) {
     station.window.resize(1366, 740);
+    // A list of budget kinds far down the table, below the rows that a grid measures, is read whole.
+    int last = 0;
+    for (ConstRow row : folder.read(u"mdk")) last = std::max(last, row[nin]);
+    ASSERT_GT(folder.read(u"mdk").size(), 200u);
+    folder.transact([&](Transaction& change) {
+        change.update(u"mdk", {.where = equals(nin, last)}, [](Row row) { row.set(vidbud, u"0123"_s); });
+    });
     ControlWindow& window = open();
     window.findChild<QTabBar*>()->setCurrentIndex(4);
     Grid& grid = window.area().grid();
@@ -924,6 +932,12 @@ TEST_F(ControlWindowTest, TheFormulasFitTheWindowsWidth) {
         const auto comment = std::ranges::find(grid.model().columns(), coment, &GridColumn::column);
         ASSERT_NE(comment, grid.model().columns().end());
         EXPECT_GE(grid.column_width(int(comment - grid.model().columns().begin())), 120);
+        const auto budgets = std::ranges::find(grid.model().columns(), vidbud, &GridColumn::column);
+        ASSERT_NE(budgets, grid.model().columns().end());
+        if (list == std::string_view("Формулы МДК")) {
+            EXPECT_GT(grid.column_width(int(budgets - grid.model().columns().begin())),
+                      grid.view()->fontMetrics().horizontalAdvance("0123") + 2 * cell_text_margin);
+        }
     }
     // The captions break within their words on the screen, and go whole to the workbook.
     const QStringList captions = sheet_of(grid.model(), {}).captions;
