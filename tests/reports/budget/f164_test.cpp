@@ -49,12 +49,7 @@ TEST_F(Deviations, TotalsWorkOutPercentagesAndDeviationsAndDropWhatNeedsNoExplan
 // takes minus 700.
 // The thousands of roubles divide the amounts, not the percentage of their execution.
 TEST_F(Deviations, TheThousandsOfRoublesLeaveThePercentageAsItIs) {
-    const auto report = open("0503164");
-    std::vector<std::string> in_roubles;
-    for (const ReportColumn& column : report->description().columns) {
-        if (column.is_amount && column.in_roubles) in_roubles.push_back(column.field.name().toStdString());
-    }
-    EXPECT_THAT(in_roubles, ElementsAre("c3", "c4", "c5", "c7"));
+    EXPECT_THAT(columns_in_roubles(*open("0503164")), ElementsAre("c3", "c4", "c5", "c7"));
 }
 
 TEST_F(Deviations, TheTotalsOfIncomeAndExpensesAreTypedOverAndKeepWhatWasTyped) {

@@ -71,11 +71,7 @@ TEST_F(Form364, TheLinesShortOfTheQuartersThresholdAreListedWithTheTotalsOf05033
 // incomes planned 1200 and executed 599, 49.92 %.
 TEST_F(Form364, TheThousandsOfRoublesLeaveThePercentageAsItIs) {
     const auto report = open("0503364");
-    std::vector<std::string> in_roubles;
-    for (const ReportColumn& column : report->description().columns) {
-        if (column.is_amount && column.in_roubles) in_roubles.push_back(column.field.name().toStdString());
-    }
-    EXPECT_THAT(in_roubles, ElementsAre("c3", "c4", "c5", "c7"));
+    EXPECT_THAT(columns_in_roubles(*report), ElementsAre("c3", "c4", "c5", "c7"));
 
     report->calculate();
     const PreparedPrint print = prepare_print(*report, report->rows(), {.thousands = true});

@@ -82,6 +82,14 @@ Lines ReportsTest::after_its_export(creport& report, const Columns& columns) {
     return lines_of(report.rows(), columns);
 }
 
+std::vector<std::string> ReportsTest::columns_in_roubles(const creport& report) {
+    std::vector<std::string> in_roubles;
+    for (const ReportColumn& column : report.description().columns) {
+        if (column.is_amount && column.in_roubles) in_roubles.push_back(column.field.name().toStdString());
+    }
+    return in_roubles;
+}
+
 std::unique_ptr<creport> calculated_in_demo(DemoContext& demo, QStringView form_num, int org_id) {
     auto report = make_report(demo.context, demo.context.forms().at(form_num), {org_id, 12, Caller::window});
     report->load();

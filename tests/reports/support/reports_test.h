@@ -27,6 +27,8 @@ protected:
     void set_scheme_options(QStringView scheme, const QString& on, const QString& off = {});
 
     static Table details_of(const creport& report) { return report.rows().filter(equals(col::calc_mark, false)); }
+    // The amount columns that the thousands of roubles divide, by their names.
+    static std::vector<std::string> columns_in_roubles(const creport& report);
 
     // Changes a column in all lines of a scheme, or in those that pass the test.
     void set_option(QStringView scheme, const ColumnName& column, const Value& value, const RowTest& lines = {});
