@@ -66,6 +66,20 @@ TEST_F(TechnologyUse, LinesAddUpByTheirLinksAndALineOfWhichKeepsTheLargerAmount)
                 ElementsAre("5|-700", "10|-700", "20|-700", "25|-700", "30|0"));
 }
 
+// The purposes of one line and code are compared as the tables order texts, where "№" and "ё" come before the
+// capitals: "Связь" is the greater of these, and so is "Ящики" beside "ёмкости".
+TEST_F(TechnologyUse, TheMergedRowsKeepTheGreatestPurposeInTheOrderOfTexts) {
+    for (const auto& [first, second, kept] :
+         {std::tuple{"№ 5 от 10.01", "Связь", "Связь"}, std::tuple{"ёмкости", "Ящики", "Ящики"},
+          std::tuple{"Ящики", "ёмкости", "Ящики"}}) {
+        const std::string codes = "20|901|0702|0110100590|242|221|";
+        store(u"g_177", school, form, {codes + "100|" + first, codes + "200|" + second});
+        EXPECT_THAT(lines_of(open("0503177")->rows().filter(equals(col::str_num, 20)), {col::c[4], c5}),
+                    ElementsAre(std::string("300|") + kept))
+            << first << " / " << second;
+    }
+}
+
 TEST_F(TechnologyUse, AnAmountWithoutACodeIsRedAndRefusedUnlessTheLineIsIndivisible) {
     store(u"g_177", school, form, {"20||||||100|"});
     const auto report = open("0503177");

@@ -3,6 +3,7 @@
 
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
+#include "base/text.h"
 #include "calc/columns.h"
 #include "calc/postings/postings.h"
 #include "calc/scheme_options.h"
@@ -224,10 +225,11 @@ Table f_177::itog_click(Table rows, const Totals& totals) {
                 row[col::month_n] = whose.front()[col::month_n];
                 row[col::str_num] = line[col::str_num];
                 row.assign(line, {col::eco_name, col::calc_mark, col::znak, col::itog[0], col::itog[1], col::itog[2]});
-                // The greatest of the texts typed for the code.
+                // The greatest of the texts typed for the code, in the order of the tables' texts.
                 QString text;
                 for (ConstRow typed : own) {
-                    if (from && Key(typed.key(codes)) == Key(from->key(codes)) && typed[c5] > text) text = typed[c5];
+                    if (from && Key(typed.key(codes)) == Key(from->key(codes)) && compare_text(typed[c5], text) > 0)
+                        text = typed[c5];
                 }
                 row[c5] = text;
             };
