@@ -32,11 +32,12 @@ bool is_code(const QString& word) {
     return word.size() <= longest_code && std::ranges::any_of(word, [](QChar c) { return c.isDigit(); });
 }
 
-// A list of codes is fitted up to the room of the column's count of accounts; a longer one is cut after a whole code.
+// A list of codes is fitted up to the room of the column's count of accounts; a longer one is cut after a whole code,
+// so the room of a cut list holds the mark of the cut as well.
 int widest_code_list(const QFontMetrics& metrics, int accounts) {
     QStringList list;
     for (int account = 0; account < std::max(accounts, 1); ++account) list << u"99999999"_s;
-    return metrics.horizontalAdvance(list.join(u','));
+    return metrics.horizontalAdvance(list.join(u',') + u",…"_s);
 }
 
 // In a text field wider than a code, the first rows' cells that are codes, alone or in a list ("40110111,40110110"),

@@ -537,6 +537,7 @@ TEST_F(GridTest, CodesInAWideTextFieldAreShownWholeAloneOrInAListWhileANameMayBe
                                    {.column = col::k_name, .caption = "Имя", .width = 60}});
     EXPECT_GE(room(0), advance("10100000,10851000"));
     EXPECT_LT(room(0), advance("10100000д,10851000д,10852000д"));
+    EXPECT_EQ(fitted_text("10100000,10851000,10852000,10853000", grid.fontMetrics(), room(0)), "10100000,10851000,…");
 }
 
 TEST(GridCells, ATextIsCutToItsWidthAndAListOfCodesAfterAWholeCode) {
