@@ -55,6 +55,21 @@ TEST_F(Subventions, PostingsAreSplitIntoRegionalAndFederalFundsAndEachIsCountedO
     EXPECT_EQ(lines_of(with_administrators, {col::kod}).front(), subvention);
 }
 
+// A posting whose income code has no administrator still reports the code whole, under "000".
+TEST_F(Subventions, AnIncomeCodeWithoutAdministratorKeepsItsDigits) {
+    const Columns columns{nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1};
+    Table rows{text_field(nd, 12),     text_field(nk, 12),  number_field(gsum, 16, 2),
+               text_field(adm, 3),     text_field(adm1, 3), text_field(rasdd, 20),
+               text_field(rasdd1, 20), text_field(dkd, 30), text_field(dkd1, 30)};
+    const Postings postings(rows_of(rows, columns,
+                                    {
+                                        "120211510|140210151|500||||20230024050000150||812 1004",
+                                        "140210151|120211610|40|||20230024050000150||812 1004",
+                                    }));
+    EXPECT_THAT(lines_of(subvention_movements(postings, {}), all),
+                ElementsAre("812|" + reported + "|0|0|0|500|500|0|40|40|0|0|0|0|0|0|0|460|460|0"));
+}
+
 // By account 20551 the receipts are its credit and the cash expenses its debit against 4011015; the postings of the
 // budget's account 202 count nothing, nor does a return of last year's balance coming back.
 TEST_F(Subventions, ByAccount20551ReceiptsAreItsCreditAndCashExpensesItsDebit) {

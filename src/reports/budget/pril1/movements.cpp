@@ -30,6 +30,12 @@ bool is_filled(const QString& text) {
     return !is_blank(text);
 }
 
+// The income code of a side of a posting: its administrator keeps its three places where it is blank, so that the
+// code's own characters stay where they belong.
+QString income_code(const QString& administrator, const QString& income) {
+    return administrator.leftJustified(3, u' ', true) + income;
+}
+
 struct Amounts {
     std::array<Decimal, movements.size()> regional{}, federal{};
 };
@@ -44,10 +50,10 @@ public:
         const QString &debit = posting[nd], &credit = posting[nk];
         const QString &income = posting[rasdd].trimmed(), &income1 = posting[rasdd1].trimmed();
         const auto of_debit = [&](const Movement& movement, const Decimal& sum) {
-            add(posting[dkd], posting[adm] + income, movement, sum, federal);
+            add(posting[dkd], income_code(posting[adm], income), movement, sum, federal);
         };
         const auto of_credit = [&](const Movement& movement, const Decimal& sum) {
-            add(posting[dkd1], posting[adm1] + income1, movement, sum, federal);
+            add(posting[dkd1], income_code(posting[adm1], income1), movement, sum, federal);
         };
         const bool is_receipt =
             rules_.by_account_20551 ? slice(credit, 2, 5) == u"20551" : slice(debit, 2, 3) == u"202";
@@ -75,7 +81,7 @@ public:
         if (rules_.by_account_20551) {
             if (slice(debit, 2, 5) == u"20551" && credit.contains(u"4011015") && is_transfer(income) &&
                 (is_filled(posting[dkd1]) || federal) && !is_excluded_head(slice(income, 1, 5))) {
-                add(posting[dkd1], posting[adm] + slice(income, 1, 17), spent, amount, federal);
+                add(posting[dkd1], income_code(posting[adm], slice(income, 1, 17)), spent, amount, federal);
             }
             return;
         }
