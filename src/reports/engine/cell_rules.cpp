@@ -35,7 +35,8 @@ bool is_blocked(const FormDescription& description, const ReportColumn& column, 
 }
 
 bool takes_entry(const FormDescription& description, const ReportColumn& column, ConstRow row) {
-    if (column.is_check_box) return true;
+    // A box marks the row that it stands on; a total row is built anew at the next totals pass, without its marks.
+    if (column.is_check_box) return !row[col::calc_mark];
     return !column.is_read_only && !row[col::calc_mark] && !is_blocked(description, column, row);
 }
 

@@ -378,6 +378,21 @@ TEST_F(Form125, ExclusionBoxesFollowTheMonthAndTheConsolidatingOrganisation) {
     }
 }
 
+// A total line is built anew at every totals pass and no consolidation reads its marks: it offers no box to tick.
+TEST_F(Form125, OnlySettlementsOfferTheExclusionBoxes) {
+    context.settings.qmembase.month_bas = 12;
+    settle(chief, {"140110151|140110151|800|02|" + transfer_in + "|120551560|0|5"}, 12);
+    const auto report = open("140110151", chief);
+    const FormDescription& form = report->description();
+    const auto box = std::ranges::find(form.columns, ColumnName(i110), &ReportColumn::field);
+    ASSERT_NE(box, form.columns.end());
+    std::vector<std::string> ticked;
+    for (ConstRow row : report->rows()) {
+        ticked.push_back(u"%1|%2"_s.arg(row[col::str_num]).arg(takes_entry(form, *box, row)).toStdString());
+    }
+    EXPECT_THAT(ticked, ElementsAre("0|1", "500|0", "510|0", "540|0"));
+}
+
 // The body above reads the marks from the consolidated certificate that it receives, so they travel with it.
 TEST_F(Form125, MarksThatKeepASettlementOutOfAConsolidationTravelWithTheCertificate) {
     context.settings.qmembase.month_bas = 12;
