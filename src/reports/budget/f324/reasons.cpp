@@ -56,7 +56,8 @@ FormDescription f_3243::describe() const {
                 key_column(reason, u"5.Код причины образования остатка", 50)
                     .picker(picker(reason))
                     .red_if(empty(reason)),
-                plain_column(reason_text, u"6.Причина образования остатка", 250).picker(picker(reason_text)),
+                // The reason is read whole: it breaks into lines rather than end in the cell's edge.
+                plain_column(reason_text, u"6.Причина образования остатка", 250).picker(picker(reason_text)).wrapped(),
             },
         .uni_key = key,
         .candkey = Columns{col::org_id} + key,
