@@ -51,9 +51,23 @@ RowTest shown_rows(const ReportColumns& columns, bool with_zero_rows, bool with_
     };
 }
 
+// A digit that no cell shows only notes what a check has passed over, as an account that takes any ending of its
+// codes: where the columns colour the errors, the report opens on the first row that shows one.
 std::size_t opening_row(const FormDescription& description, const Table& rows) {
-    const auto in_error = rows.find([](ConstRow row) { return row[col::id] != 0; });
-    return in_error && description.traits.opens_on_first_error ? in_error->index() : 0;
+    if (!description.traits.opens_on_first_error) return 0;
+    const auto is_coloured = [](const ReportColumn& column) { return column.is_shown && !column.colours.empty(); };
+    const bool colours_errors = std::ranges::any_of(description.columns, is_coloured);
+    const auto shows_error = [&](ConstRow row) {
+        return std::ranges::any_of(description.columns, [&](const ReportColumn& column) {
+            if (!is_coloured(column)) return false;
+            const auto holding =
+                std::ranges::find_if(column.colours, [&](const auto& colour) { return colour.when(row); });
+            return holding != column.colours.end() && (holding->tint == Tint::error || holding->tint == Tint::warning);
+        });
+    };
+    const auto in_error =
+        rows.find([&](ConstRow row) { return row[col::id] != 0 && (!colours_errors || shows_error(row)); });
+    return in_error ? in_error->index() : 0;
 }
 
 std::size_t row_after_save(const FormDescription& description, const Table& rows) {

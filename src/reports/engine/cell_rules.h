@@ -23,7 +23,8 @@ bool takes_entry(const FormDescription& description, const ReportColumn& column,
 // The filter of the switches "0.00" and "Ит".
 RowTest shown_rows(const ReportColumns& columns, bool with_zero_rows, bool with_total_rows);
 
-// The row that a report opens on: the first one in error.
+// The row that a report opens on: the first one in error, of those whose cells show it where the columns colour
+// errors.
 std::size_t opening_row(const FormDescription& description, const Table& rows);
 // Where a save leaves the cursor: on the first row that it has warned of when it saves with a warning, else on the
 // first row, or on the last when the form keeps control lines there.

@@ -125,5 +125,26 @@ TEST(CellTints, TheMaskBlocksTheCellsOfItsPlaces) {
     }
 }
 
+// A digit of the error code that colours no cell is no error to be shown: the report opens past it. A form whose
+// columns colour nothing opens on the first row with any code, and one that opens at its top always does.
+TEST(OpeningRow, IsTheFirstRowWhoseCellsShowAnError) {
+    const Table rows = table_of({integer_field(col::id), amount_field(c1)}, {"0|1", "6|2", "62|3", "1|4"});
+    const ReportColumn plain = amount_column(c1, u"План");
+    const ReportColumn flagged = amount_column(c1, u"План").red_if(ErrorDigit{2}).yellow_if(ErrorDigit{1});
+    const ReportColumn hidden = amount_column(c1, u"План").red_if(ErrorDigit{2}).shown(false);
+    const ReportColumn shaded = amount_column(c1, u"План").tint_if(Tint::inactive, ErrorDigit{6}).red_if(ErrorDigit{1});
+    const std::tuple<const char*, ReportColumn, bool, std::size_t> cases[] = {
+        {"coloured digits", flagged, true, 2},
+        {"a shade is no error", shaded, true, 3},
+        {"a hidden column colours nothing", hidden, true, 1},
+        {"no colours", plain, true, 1},
+        {"opens at its top", flagged, false, 0},
+    };
+    for (const auto& [what, column, opens_on_error, expected] : cases) {
+        const FormDescription form{.columns = {column}, .traits = {.opens_on_first_error = opens_on_error}};
+        EXPECT_EQ(opening_row(form, rows), expected) << what;
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
