@@ -188,7 +188,8 @@ FormDescription ListedObligations::describe() const {
                     .mask(dat_mask)
                     .red_if(marked(bad_due)),
                 key_column(inn_775, u"5.ИНН контрагента", 100).frozen(false).editable().red_if(marked(bad_inn)),
-                plain_column(col::k_name, u"6.Наименование контрагента", 100).red_if(marked(lacks_name)),
+                // The counterparty is read by its whole name.
+                plain_column(col::k_name, u"6.Наименование контрагента", 100).wrapped().red_if(marked(lacks_name)),
                 key_column(col::kod, u"7.Код причины неисполнения", 100)
                     .editable()
                     .picker(obligation_lines::reason_picker("FKlas_775", section()))
