@@ -526,6 +526,8 @@ TEST(PathReader, TakesTheChildrenOfTheElementThatThePathReaches) {
         {"\n  <R kod=\"A\"/>\n  <R kod=\"B\"/>\n", {"A", "B"}},
         {"<R kod=\"A\"/><!-- B --><R kod=\"C\"/>", {}, "текст или комментарий"},
         {"<R kod=\"A\"/>B<R kod=\"C\"/>", {}, "текст или комментарий"},
+        // A code that its field is too narrow for is refused, not cut to a code that the file does not hold.
+        {"<R kod=\"12345\"/><R kod=\"123456\"/>", {}, "«123456»"},
     };
     for (const Body& body : bodies) {
         write_file(folder.path("in.xml"), "<root><Rows>" + body.text + "</Rows></root>");

@@ -74,7 +74,7 @@ Table read_by_path(const PathReading& reading) {
             const PathField& wanted = reading.fields[k];
             const QString text = child.find_attribute(wanted.attribute).value_or(u"0"_s);
             if (wanted.type == 'C') {
-                row.set(k, fields[k].stored(text));
+                row.set(k, fields[k].fitted(text));
                 continue;
             }
             const auto number = Decimal::parse(QString(text).trimmed().replace(u',', u'.'));

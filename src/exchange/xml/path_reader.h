@@ -37,8 +37,8 @@ struct PathReading {
 QString field_list(const std::vector<PathField>& fields, bool names_only = false);
 
 // The whole reading or an error: a step that finds no child, an element reached that holds text or a comment
-// beside its rows, a field of another type than N or C, or a value that is not a number for an N field, named
-// in the message. A comma reads as the decimal point.
+// beside its rows, a field of another type than N or C, a value that is not a number for an N field, or one that
+// its field is too narrow for (a text is never cut), named in the message. A comma reads as the decimal point.
 Table read_by_path(const PathReading& reading);
 
 }  // namespace zelmina
