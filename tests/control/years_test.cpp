@@ -650,6 +650,23 @@ TEST_F(BetweenYears, TheOpeningOf190ListsEachObjectUnderItsPrintedLineCode) {
     EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("str_num|c6|otkl")), ElementsAre("100|А1|-10", "201|А2|40"));
 }
 
+// Two buildings of one street are two objects, however long their names: a kopeck that moved from one to the other
+// since last December would cancel out in a sum of both.
+TEST_F(BetweenYears, TheOpeningOf190TellsObjectsApartByTheirWholeNames) {
+    const std::string street = "Административное здание по улице Центральной, дом ";
+    ASSERT_EQ(QString::fromStdString(street).size(), 50);
+    save(u"k_190", "str_num|k_name|inn3|c6|c17",
+         {"1|10|" + street + "5|11|А1|100.00", "1|10|" + street + "7|11|А1|200.00"});
+    had(u"k_190", "month_n|org_id|str_num|k_name|inn3|c6|c20",
+        {"12|21|10|" + street + "5|11|А1|100.01", "12|21|10|" + street + "7|11|А1|199.99"});
+    set_balance_formula();
+    dialogs.will_answer("В отчете ф.190 обнаружено расхождение", Answer::yes);
+    run({1});
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("k_name|c17|c20|otkl")),
+                ElementsAre(street + "5|100|100.01|0.01", street + "7|200|199.99|-0.01"));
+}
+
 TEST_F(BetweenYears, ADeclinedOpeningCheckLeavesTheRunNotPassed) {
     set_balance_formula();
     save(u"k1_324", "ved|cst|kod|c5", {"1|901|0100|10|100.00"});

@@ -49,13 +49,15 @@ bool opening_324_is_last_closing(ControlRun& run, const Texts324& texts) {
 bool opening_190_is_last_closing(ControlRun& run) {
     const TextColumn k_name(u"k_name"), inn3(u"inn3"), object(u"c6"), before_receipt(u"c7");
     const auto named = [&](ConstRow row) { return !is_blank(row[k_name]); };
-    Tally sides({code_field(col::str_num), code_field(k_name), code_field(inn3), code_field(object),
+    const Table now = details(run, u"k_190").filter(named), before = last_years_details(run, u"k_190").filter(named);
+    // Objects are told apart by their whole names, which a code's width would cut and so add together.
+    const int name_width = std::max(now.field(k_name).width, before.field(k_name).width);
+    Tally sides({code_field(col::str_num), text_field(k_name, name_width), code_field(inn3), code_field(object),
                  code_field(before_receipt)},
                 {c(17), c(20)});
     const auto key_of = [&](ConstRow row) {
         return Key{line_number(row), row[k_name], row[inn3], row[object], row[before_receipt]};
     };
-    const Table now = details(run, u"k_190").filter(named), before = last_years_details(run, u"k_190").filter(named);
     sides.add(now, {c(17)}, key_of);
     sides.add(before, {c(20)}, key_of);
     Table found = deviating(sides.sums(), {{otkl, c(20), c(17)}});
