@@ -734,6 +734,22 @@ TEST_F(InstitutionsBetweenYears, EachObjectOf0503790OpensWithLastDecembersClosin
     EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("Ошибок нет"))));
 }
 
+TEST_F(InstitutionsBetweenYears, ObjectsOf0503790AreToldApartByTheirWholeNames) {
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_790|1|100|17|+", "f_790|0|100|20|="});
+    // Two objects whose names agree in their first fifty letters: a difference moved from one to the other is two.
+    const std::string street = "Административное здание по улице Центральной, дом ";
+    ASSERT_EQ(QString::fromStdString(street).size(), 50);
+    save(u"k_790", "str_num|str_voc|k_name|inn3|c6|c7|c17",
+         {"20|101|100|" + street + "5|5500|1|2|100.00", "20|101|100|" + street + "7|5500|1|2|200.00"});
+    had(u"k_790", "month_n|org_id|str_num|str_voc|k_name|inn3|c6|c7|c20",
+        {"12|120|101|100|" + street + "5|5500|1|2|100.01", "12|120|101|100|" + street + "7|5500|1|2|199.99"});
+    dialogs.will_answer("В отчете ф.790 обнаружено расхождение", Answer::no);
+    run_between({20});
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("k_name|c17|c20|otkl")),
+                ElementsAre(street + "5|100|100.01|0.01", street + "7|200|199.99|-0.01"));
+}
+
 // Chosen by its paid services, the theatre is compared under its row of the state assignment, in both years.
 TEST_F(InstitutionsBetweenYears, AnInstitutionChosenByAnotherKindIsComparedAsAWhole) {
     set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_776|1|10|3|+", "f_776|0|10|3|="});

@@ -406,7 +406,13 @@ bool objects_790_open_as_closed(ControlRun& run) {
     const LastYearSide& last = *run.last_year;
     const std::set<int> base(run.strid.begin(), run.strid.end());
     const auto of_objects = [](ConstRow row) { return !row[col::calc_mark] && !row[col::k_name].trimmed().isEmpty(); };
-    const Fields key{code_field(col::str_num), code_field(col::k_name), code_field(TextColumn(u"inn3")),
+    const Table now = run.tables.saved(u"k_790", run.strid).filter(of_objects);
+    const Table december = last.tables.saved(u"k_790").filter([&](ConstRow row) {
+        return row[col::month_n] == 12 && of_objects(row) && base.contains(last.map.this_years(row[col::org_id]));
+    });
+    // Objects are told apart by their whole names, which a code's width would cut and so add together.
+    const int name_width = std::max(now.field(col::k_name).width, december.field(col::k_name).width);
+    const Fields key{code_field(col::str_num), text_field(col::k_name, name_width), code_field(TextColumn(u"inn3")),
                      code_field(object_now), code_field(object_before)};
     const Columns amounts{c(17), c(20)};
     Tally objects(key, amounts);
@@ -414,11 +420,7 @@ bool objects_790_open_as_closed(ControlRun& run) {
         return Key{line_number(row), row[col::k_name].trimmed(), row[TextColumn(u"inn3")].trimmed(),
                    row[object_now].trimmed(), row[object_before].trimmed()};
     };
-    const Table now = run.tables.saved(u"k_790", run.strid).filter(of_objects);
     objects.add(now, {c(17)}, key_of);
-    const Table december = last.tables.saved(u"k_790").filter([&](ConstRow row) {
-        return row[col::month_n] == 12 && of_objects(row) && base.contains(last.map.this_years(row[col::org_id]));
-    });
     objects.add(december, {c(20)}, key_of);
     Table found = deviating(objects.sums(), {{otkl, c(20), c(17)}});
     show_printed_line_codes(found, {&now, &december});
