@@ -749,5 +749,15 @@ TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {
     EXPECT_FALSE(report->save_click().done);  // a wrong code refuses the save whatever else the line has
 }
 
+TEST_F(Form769Overdue, TheTotalsTakeTheCursorToTheFirstWrongLine) {
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
+          {"д|2|2|020626000|" + expenses + "|150|032025|062025|7701000001|01",
+           "д|2|2|020626000|" + expenses + "|50|032025|132025|7701000001|01"});  // month 13 (6); no more than 100 (2)
+    const auto report = open("0503769.2_д");
+    const Outcome totalled = report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::c[2], col::id}), ElementsAre("150|0", "50|62", "200|0"));
+    EXPECT_EQ(totalled.focus, 1u);
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -256,7 +256,7 @@ Calculation b_7692::from_postings() {
 }
 
 // The debts as they are, with one total line last; checks of the code, of part 1, of the dates, of the threshold
-// and of the INN.
+// and of the INN, and the cursor on the first line that fails one.
 Table b_7692::itog_click(Table rows, const Totals& totals) {
     Table lines = rows.filter(is_detail);
     for (Row line : lines) {
@@ -296,6 +296,9 @@ Table b_7692::itog_click(Table rows, const Totals& totals) {
     const ReportingThreshold limit = threshold();
     mark_rows(lines, ErrorDigit{2}, [&](ConstRow row) { return limit.leaves_out(row[amount]); });
     mark_rows(lines, ErrorDigit{8}, of_a_debt([](ConstRow row) { return row[party_inn].trimmed().size() != 10; }));
+    // The user is taken to the first line to mend.
+    const auto wrong = lines.find([](ConstRow row) { return row[col::id] != 0; });
+    if (!lines.empty()) focus(wrong ? wrong->index() : 0);
     return lines;
 }
 
