@@ -6,6 +6,7 @@
 
 #include "app/organisations.h"
 #include "app/row_terms.h"
+#include "base/text.h"
 #include "calc/account_codes.h"
 #include "calc/budget_codes.h"
 #include "calc/institution_debts.h"
@@ -80,6 +81,7 @@ private:
     void shape_codes(Table& rows) const;
     CodePicker picker(const ColumnName& column) const;
     Table income_codes(ConstRow current) const;
+    Table expense_codes() const;
     Table institutions_debts(const Table& own) const;
 };
 
@@ -359,6 +361,7 @@ CodePicker b_7692::picker(const ColumnName& column) const {
             request.rows = income_codes(*current);
             request.shown = {col::kod, col::k_name};
         }
+        if (section == 2) request.rows = expense_codes();
         if (replaces) request.replaced_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = [this, section](Row row, ConstRow chosen) {
                              row[kodbk] = section == 2 ? expense_code(chosen) : chosen[col::kod];
@@ -417,6 +420,26 @@ Table b_7692::income_codes(ConstRow current) const {
             offer(administrator + section[col::rasd].trimmed() + QString(10, u'0') + last,
                   own.isEmpty() ? QString() : QString(section[col::r_name]));
         }
+    }
+    return offered;
+}
+
+// The expense codes as the part keeps them, each once: what the user picks is what the line gets.
+Table b_7692::expense_codes() const {
+    const Table lines = part();
+    const bool kosgu = lines.first(FlagColumn(u"voc_kosgu"), equals(col::rasdel, 2)).value_or(false);
+    const bool keeps_administrator = scheme().first(scheme_col::voc_adm).value_or(false);
+    const int kept = CodeLengths(lines, col::rasdel).of(2);
+    Table offered = expense_code_offers();
+    QSet<QString> taken;
+    for (ConstRow expense : folder().read(u"ras_cl").filter(is_detail)) {
+        const QString code = (keeps_administrator ? padded(expense[col::ved], 3) : u"000"_s) +
+                             (kept == 4 ? padded(expense[col::rasd], 4) : u"0000"_s) +
+                             (kept == 10 ? padded(expense[col::cst], 10) : QString(10, u'0')) +
+                             (kosgu ? padded(expense[col::vid].trimmed(), 3) : u"000"_s);
+        if (taken.contains(code)) continue;
+        taken.insert(code);
+        offer_expense_code(offered, code, {}, expense.get(col::eco_name).value_or(QString()));
     }
     return offered;
 }
