@@ -769,6 +769,23 @@ TEST_F(Form769Overdue, AnExpenseCodeIsOfferedAsThePartKeepsIt) {
     EXPECT_EQ(details_of(*report).front()[kodbk], "00008010000000000111");
 }
 
+TEST_F(Form769Overdue, ASourceCodeIsOfferedAsThePartKeepsIt) {
+    // Four characters of sources after the administrator, with their operation.
+    set_option(u"templ769", scheme_col::kol_zn, 4,
+               [](ConstRow row) { return row[rasdeln] == 2 && row[col::rasdel] == 3; });
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2]},
+          {"к|2|3|030101000|00001020000000000710|200"});
+    put(u"ist_fin", {col::kod, col::k_name},
+        {"90101020000040000710|Привлечение кредитов", "90101020000050000710|Привлечение кредитов районом",
+         "90101030100040000810|Погашение кредитов"});
+    const auto report = open("0503769.2_к");
+    dialogs.will_pick(std::nullopt);
+    report->replace_code(0, kodbk);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.pick_requests[0].rows.value(), {col::kod, col::k_name}),
+                ElementsAre("00001020000000000710|Привлечение кредитов", "00001030000000000810|Погашение кредитов"));
+}
+
 TEST_F(Form769Overdue, TheTotalsTakeTheCursorToTheFirstWrongLine) {
     store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
           {"д|2|2|020626000|" + expenses + "|150|032025|062025|7701000001|01",

@@ -82,6 +82,7 @@ private:
     CodePicker picker(const ColumnName& column) const;
     Table income_codes(ConstRow current) const;
     Table expense_codes() const;
+    Table source_codes() const;
     Table institutions_debts(const Table& own) const;
 };
 
@@ -362,6 +363,10 @@ CodePicker b_7692::picker(const ColumnName& column) const {
             request.shown = {col::kod, col::k_name};
         }
         if (section == 2) request.rows = expense_codes();
+        if (section == 3) {
+            request.rows = source_codes();
+            request.shown = {col::kod, col::k_name};
+        }
         if (replaces) request.replaced_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = [this, section](Row row, ConstRow chosen) {
                              row[kodbk] = section == 2 ? expense_code(chosen) : chosen[col::kod];
@@ -440,6 +445,31 @@ Table b_7692::expense_codes() const {
         if (taken.contains(code)) continue;
         taken.insert(code);
         offer_expense_code(offered, code, {}, expense.get(col::eco_name).value_or(QString()));
+    }
+    return offered;
+}
+
+// The sources as the part keeps them, each once, with the name of the first that gives the code.
+Table b_7692::source_codes() const {
+    const Table sources = folder().read(u"ist_fin").filter(is_detail);
+    Table shaped = rows().structure();
+    for (ConstRow source : sources) {
+        const Row row = shaped.append();
+        row[kodbk] = source[col::kod].trimmed();
+        row[rasdell] = 3;
+        row[col::rasdel] = 0;
+    }
+    shape_codes(shaped);
+    Table offered({integer_field(col::id), text_field(col::kod, 20), text_field(col::k_name, 254)});
+    QSet<QString> taken;
+    for (ConstRow row : shaped) {
+        const QString code = row[kodbk];
+        if (taken.contains(code)) continue;
+        taken.insert(code);
+        const Row entry = offered.append();
+        entry[col::id] = int(offered.size());
+        entry[col::kod] = code;
+        entry[col::k_name] = sources[row.index()][col::k_name];
     }
     return offered;
 }
