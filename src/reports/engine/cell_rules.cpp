@@ -26,7 +26,7 @@ Tint cell_tint(const FormDescription& description, const ReportColumn& column, C
     if (flags_control_lines && description.dynamic999 && is_control_line(row)) return Tint::error;
     const bool is_numbered = row.has(col::str_num) && !row.value(col::str_num).is_empty();
     const RowTest& shaded = description.traits.shaded_as_totals;
-    const bool is_total = row[col::calc_mark] || (shaded && shaded(row));
+    const bool is_total = !column.takes_total && (row[col::calc_mark] || (shaded && shaded(row)));
     return (column.is_read_only ? is_numbered : is_total) ? Tint::computed : Tint::none;
 }
 
@@ -37,7 +37,8 @@ bool is_blocked(const FormDescription& description, const ReportColumn& column, 
 bool takes_entry(const FormDescription& description, const ReportColumn& column, ConstRow row) {
     // A box marks the row that it stands on; a total row is built anew at the next totals pass, without its marks.
     if (column.is_check_box) return !row[col::calc_mark];
-    return !column.is_read_only && !row[col::calc_mark] && !is_blocked(description, column, row);
+    return !column.is_read_only && (!row[col::calc_mark] || column.takes_total) &&
+           !is_blocked(description, column, row);
 }
 
 RowTest shown_rows(const ReportColumns& columns, bool with_zero_rows, bool with_total_rows) {

@@ -95,6 +95,7 @@ struct ReportColumn {
     bool is_frozen = false;
     bool is_read_only = false;
     bool is_check_box = false;
+    bool takes_total = false;               // a figure may be typed on a total line too, where the totals keep it
     bool has_picker = false;                // a double click chooses the code
     std::optional<CodePicker> code_picker;  // how, where it is not the form's own dictionary
     int codes_in_view = 3;                  // a list of accounts in a cell has room for so many whole
@@ -115,6 +116,7 @@ struct ReportColumn {
     ReportColumn read_only() && { return std::move(*this).with(is_read_only, true); }
     ReportColumn editable() && { return std::move(*this).with(is_read_only, false); }
     ReportColumn check_box() && { return std::move(*this).with(is_check_box, true); }
+    ReportColumn typed_on_totals() && { return std::move(*this).with(takes_total, true); }
     ReportColumn counted() && { return std::move(*this).with(in_roubles, false); }
     ReportColumn picker() && { return std::move(*this).with(has_picker, true); }
     ReportColumn picker(CodePicker how) && {

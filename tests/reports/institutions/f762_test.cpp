@@ -37,6 +37,23 @@ TEST_F(Form762, LikeServicesMergeAndTheTotalComesLast) {
     EXPECT_TRUE(open("0503762")->rows().empty());
 }
 
+// The sums of the total line are typed where the services have none; its quantities are always theirs.
+TEST_F(Form762, TheTotalLineTakesTheSumsTyped) {
+    store(u"g_762", school, services, {"02|Уборка||м2|100|0|90|0"});
+    const auto report = open("0503762");
+    const std::size_t total = report->rows().size() - 1;
+    const FormDescription& form = report->description();
+    const auto takes = [&](const ColumnName& field) {
+        const auto column = std::ranges::find(form.columns, field, &ReportColumn::field);
+        return takes_entry(form, *column, report->rows()[total]);
+    };
+    EXPECT_THAT((std::vector{takes(c[4]), takes(c[5]), takes(c[6]), takes(c[7]), takes(c[8])}),
+                ElementsAre(false, true, false, true, false));
+    report->edit(total, c[5], Decimal::scaled(50000, 2));
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, c[4], c[5], c[8]}), ElementsAre("02|100|0|10", "Итого|100|500|10"));
+}
+
 TEST_F(Form762, AServiceWithFiguresNeedsItsCodeNameAndUnit) {
     store(u"g_762", school, services, {"01|Обучение||чел|10|100|8|120", "|Уборка|||1|0|0|0"});
     const auto report = open("0503762");

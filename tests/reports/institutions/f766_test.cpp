@@ -45,6 +45,9 @@ TEST_F(Form766, APickedCodeBringsTheArticlesName) {
     dialogs.will_pick(table_of({text_field(col::cst, 10), text_field(subsidy, 50)}, {"0200000030|Субсидия на ремонт"}));
     dialogs.will_answer("Заменить код?", Answer::yes);
     report->replace_code(0, col::cst);
+    // The articles open on the code that is replaced.
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests[0].replaced_code, u"0100000010"_s);
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 1)), {subsidy, col::cst, col::k_name}),
                 ElementsAre("Субсидия на ремонт|0200000030|Закупка"));
 }
@@ -58,6 +61,7 @@ TEST_F(Form766, ABlankCodeIsFilledOnARowWithFiguresAndAddsMeasuresOnOneWithout) 
     dialogs.will_pick(picked);
     dialogs.will_answer("Заменить код?", Answer::yes);
     filled->replace_code(0, col::cst);
+    EXPECT_EQ(dialogs.pick_requests.back().replaced_code, u"1"_s);
     EXPECT_THAT(lines_of(details_of(*filled), {subsidy, col::cst, c[4]}),
                 ElementsAre("Субсидия на ремонт|0200000030|100"));
 

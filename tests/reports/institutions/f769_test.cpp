@@ -749,5 +749,52 @@ TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {
     EXPECT_FALSE(report->save_click().done);  // a wrong code refuses the save whatever else the line has
 }
 
+TEST_F(Form769Overdue, AnExpenseCodeIsOfferedAsThePartKeepsIt) {
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2]},
+          {"д|2|2|020626000|" + expenses + "|200"});
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid},
+        {"901|0702|0110100590|244", "901|0702|0220100590|244", "901|0801|0220100590|111"});
+    const auto report = open("0503769.2_д");
+    dialogs.will_pick(std::nullopt);
+    report->replace_code(0, kodbk);
+    // Four characters of expenses and the kind of expense: the administrator and the article leave, and the two
+    // articles of one section are one code.
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.pick_requests[0].rows.value(), {col::ved, col::rasd, col::cst, col::vid}),
+                ElementsAre("000|0702|0000000000|244", "000|0801|0000000000|111"));
+
+    dialogs.will_pick(dialogs.pick_requests[0].rows->take(std::vector<std::size_t>{1}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(0, kodbk);
+    EXPECT_EQ(details_of(*report).front()[kodbk], "00008010000000000111");
+}
+
+TEST_F(Form769Overdue, ASourceCodeIsOfferedAsThePartKeepsIt) {
+    // Four characters of sources after the administrator, with their operation.
+    set_option(u"templ769", scheme_col::kol_zn, 4,
+               [](ConstRow row) { return row[rasdeln] == 2 && row[col::rasdel] == 3; });
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2]},
+          {"к|2|3|030101000|00001020000000000710|200"});
+    put(u"ist_fin", {col::kod, col::k_name},
+        {"90101020000040000710|Привлечение кредитов", "90101020000050000710|Привлечение кредитов районом",
+         "90101030100040000810|Погашение кредитов"});
+    const auto report = open("0503769.2_к");
+    dialogs.will_pick(std::nullopt);
+    report->replace_code(0, kodbk);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.pick_requests[0].rows.value(), {col::kod, col::k_name}),
+                ElementsAre("00001020000000000710|Привлечение кредитов", "00001030000000000810|Погашение кредитов"));
+}
+
+TEST_F(Form769Overdue, TheTotalsTakeTheCursorToTheFirstWrongLine) {
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
+          {"д|2|2|020626000|" + expenses + "|150|032025|062025|7701000001|01",
+           "д|2|2|020626000|" + expenses + "|50|032025|132025|7701000001|01"});  // month 13 (6); no more than 100 (2)
+    const auto report = open("0503769.2_д");
+    const Outcome totalled = report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::c[2], col::id}), ElementsAre("150|0", "50|62", "200|0"));
+    EXPECT_EQ(totalled.focus, 1u);
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -6,6 +6,7 @@
 
 #include "app/organisations.h"
 #include "app/row_terms.h"
+#include "base/text.h"
 #include "calc/account_codes.h"
 #include "calc/budget_codes.h"
 #include "calc/institution_debts.h"
@@ -80,6 +81,8 @@ private:
     void shape_codes(Table& rows) const;
     CodePicker picker(const ColumnName& column) const;
     Table income_codes(ConstRow current) const;
+    Table expense_codes() const;
+    Table source_codes() const;
     Table institutions_debts(const Table& own) const;
 };
 
@@ -256,7 +259,7 @@ Calculation b_7692::from_postings() {
 }
 
 // The debts as they are, with one total line last; checks of the code, of part 1, of the dates, of the threshold
-// and of the INN.
+// and of the INN, and the cursor on the first line that fails one.
 Table b_7692::itog_click(Table rows, const Totals& totals) {
     Table lines = rows.filter(is_detail);
     for (Row line : lines) {
@@ -296,6 +299,9 @@ Table b_7692::itog_click(Table rows, const Totals& totals) {
     const ReportingThreshold limit = threshold();
     mark_rows(lines, ErrorDigit{2}, [&](ConstRow row) { return limit.leaves_out(row[amount]); });
     mark_rows(lines, ErrorDigit{8}, of_a_debt([](ConstRow row) { return row[party_inn].trimmed().size() != 10; }));
+    // The user is taken to the first line to mend.
+    const auto wrong = lines.find([](ConstRow row) { return row[col::id] != 0; });
+    if (!lines.empty()) focus(wrong ? wrong->index() : 0);
     return lines;
 }
 
@@ -356,6 +362,11 @@ CodePicker b_7692::picker(const ColumnName& column) const {
             request.rows = income_codes(*current);
             request.shown = {col::kod, col::k_name};
         }
+        if (section == 2) request.rows = expense_codes();
+        if (section == 3) {
+            request.rows = source_codes();
+            request.shown = {col::kod, col::k_name};
+        }
         if (replaces) request.replaced_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = [this, section](Row row, ConstRow chosen) {
                              row[kodbk] = section == 2 ? expense_code(chosen) : chosen[col::kod];
@@ -414,6 +425,51 @@ Table b_7692::income_codes(ConstRow current) const {
             offer(administrator + section[col::rasd].trimmed() + QString(10, u'0') + last,
                   own.isEmpty() ? QString() : QString(section[col::r_name]));
         }
+    }
+    return offered;
+}
+
+// The expense codes as the part keeps them, each once: what the user picks is what the line gets.
+Table b_7692::expense_codes() const {
+    const Table lines = part();
+    const bool kosgu = lines.first(FlagColumn(u"voc_kosgu"), equals(col::rasdel, 2)).value_or(false);
+    const bool keeps_administrator = scheme().first(scheme_col::voc_adm).value_or(false);
+    const int kept = CodeLengths(lines, col::rasdel).of(2);
+    Table offered = expense_code_offers();
+    QSet<QString> taken;
+    for (ConstRow expense : folder().read(u"ras_cl").filter(is_detail)) {
+        const QString code = (keeps_administrator ? padded(expense[col::ved], 3) : u"000"_s) +
+                             (kept == 4 ? padded(expense[col::rasd], 4) : u"0000"_s) +
+                             (kept == 10 ? padded(expense[col::cst], 10) : QString(10, u'0')) +
+                             (kosgu ? padded(expense[col::vid].trimmed(), 3) : u"000"_s);
+        if (taken.contains(code)) continue;
+        taken.insert(code);
+        offer_expense_code(offered, code, {}, expense.get(col::eco_name).value_or(QString()));
+    }
+    return offered;
+}
+
+// The sources as the part keeps them, each once, with the name of the first that gives the code.
+Table b_7692::source_codes() const {
+    const Table sources = folder().read(u"ist_fin").filter(is_detail);
+    Table shaped = rows().structure();
+    for (ConstRow source : sources) {
+        const Row row = shaped.append();
+        row[kodbk] = source[col::kod].trimmed();
+        row[rasdell] = 3;
+        row[col::rasdel] = 0;
+    }
+    shape_codes(shaped);
+    Table offered({integer_field(col::id), text_field(col::kod, 20), text_field(col::k_name, 254)});
+    QSet<QString> taken;
+    for (ConstRow row : shaped) {
+        const QString code = row[kodbk];
+        if (taken.contains(code)) continue;
+        taken.insert(code);
+        const Row entry = offered.append();
+        entry[col::id] = int(offered.size());
+        entry[col::kod] = code;
+        entry[col::k_name] = sources[row.index()][col::k_name];
     }
     return offered;
 }

@@ -83,9 +83,10 @@ FormDescription b_762::describe() const {
                 plain_column(col::k_name2, u"Наименование ", 20).role(ReportColumn::Role::key).continues(col::k_name),
                 key_column(unit, u"3.Единица измерения", 60).frozen(false).picker(unit_picker()).red_if(missing(unit)),
                 amount_column(planned_quantity, u"4.По плану количество"),
-                amount_column(planned_sum, u"5.По плану сумма, руб."),
+                // The sums may be typed on the total line while the services carry none.
+                amount_column(planned_sum, u"5.По плану сумма, руб.").typed_on_totals(),
                 amount_column(actual_quantity, u"6.По факту количество"),
-                amount_column(actual_sum, u"7. По факту сумма, руб.").red_if([](ConstRow row) {
+                amount_column(actual_sum, u"7. По факту сумма, руб.").typed_on_totals().red_if([](ConstRow row) {
                     return row[planned_sum] != 0 && row[actual_sum] != 0 && row[planned_sum] < row[actual_sum];
                 }),
                 amount_column(unexecuted, u"8. Не исполнено").read_only(),

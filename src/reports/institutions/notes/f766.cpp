@@ -55,6 +55,7 @@ private:
     bool adds_codes_on(ConstRow row, const ColumnName& column) const override {
         return column == col::cst && is_blank(row[col::cst]) && !has_figures(row);
     }
+    void open_voc(const std::optional<CodeCell>& cell) override;
 };
 
 const ReportClass<b_766> registered("b_766");
@@ -131,6 +132,17 @@ Table b_766::itog_click(Table rows, const Totals&) {
                            }}));
     for (Row line : lines) line[unexecuted] = line[approved] - line[executed];
     return lines.sorted_by({col::org_id, col::str_num});
+}
+
+// A double click replaces the row's purpose code, and the articles open on it; a row with figures but no code yet
+// has one chosen for it all the same.
+void b_766::open_voc(const std::optional<CodeCell>& cell) {
+    const CodePicker purposes = own_dictionary([](std::optional<ConstRow> current, bool replaces) {
+        if (!replaces || !current) return std::optional(PickOffer{});
+        const QString code = (*current)[col::cst].trimmed();
+        return std::optional(PickOffer{.request = {.replaced_code = code.isEmpty() ? u"1"_s : code}});
+    });
+    pick_codes(purposes, cell ? std::optional(cell->row) : current_row(), cell.has_value());
 }
 
 Printout b_766::print_proc(const Table&) const {
