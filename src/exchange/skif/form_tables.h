@@ -23,12 +23,11 @@ enum class StatementColumns {
 
 // Which columns of 0503320's balance its SKIF table carries.
 enum class BalanceColumns {
-    // c3 to c42 under their own numbers; a line is taken when one of c7 to c10, c15 to c20, c27 to c30 or c35
-    // to c40 holds an amount. The map's presence is not tested.
+    // c3 to c42 under their own numbers; a line is taken when it holds an amount at the start of the year (c5 to
+    // c15, as this system keeps the form) or at the end of the period (c18 to c28).
     numbered,
     // c6 to c8 also as c3 to c5, and c24 to c26 also as c21 to c23, beside c13 to c18 and c31 to c36; the others
     // 0, up to c38. A line is taken when one of c6 to c8, c13 to c18, c24 to c26 or c31 to c36 holds an amount.
-    // The map must be there.
     regrouped,
 };
 
@@ -59,6 +58,7 @@ protected:
     void flows_323(StatementColumns columns);
 
     // `qf130`: 0503320's balance under the SKIF codes of its lines, without the lines whose account holds "**".
+    // Both layouts need the map `skif320`: its absence is shown, and stops the run.
     void balance_320(BalanceColumns columns);
 
     // 0503168 of the organisation rows 1 and 2 by their accounts, with the amounts c4 to c11: the start of the year,

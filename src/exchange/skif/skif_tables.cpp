@@ -116,8 +116,6 @@ QString shortened(const QString& kod, int length, const QString& tail) {
     return significant.trimmed().leftJustified(14, u'0', true) + tail;
 }
 
-// The account of a row of 0503372 or 0503371: at the end of a code that carries it, or in `chet`, where this
-// system keeps it apart from the budget code.
 QString participant_code(ConstRow row) {
     if (row.has(col::kod)) return kod_of(row).trimmed();
     return str_templ(int(row[col::str_num])).trimmed();
