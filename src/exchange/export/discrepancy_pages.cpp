@@ -8,7 +8,14 @@ namespace {
 
 constexpr AmountColumn otkl{u"otkl"}, cplan{u"cplan"}, cfact{u"cfact"};  // отклонение: in all, of the plan, of the fact
 
-using Headers = std::vector<std::pair<QStringView, QString>>;
+struct Header {
+    QStringView field;
+    QString caption;
+    int width = 0;  // where the column does not fit its values: a name, read on lines
+};
+using Headers = std::vector<Header>;
+
+constexpr int name_width = 280;
 
 struct Entry {
     QStringView page;
@@ -44,8 +51,8 @@ std::vector<Entry> catalogue(const Context& context, const QString& inn) {
         {u"c20", "Раздел 3.Гр.5"}, {u"c3", "Раздел 1,2. Гр.3 "}, {u"c30", "Раздел 3.Гр.6"}};
     const Headers sections_169{{u"kod", "Код счета"}, {u"kodbk", "Код БК"}, {u"c3", "Раздел 1.Гр.11 "},
         {u"c30", "Раздел 2.Гр.2"}};
-    const Headers investments{{u"str_num", "2.Код строки"}, {u"k_name", "1.Наименование"}, {u"inn3", "3.ИНН"},
-        {u"c6", "6.Номер объекта на отч.дату"}, {u"c7", "7.Номер объекта до поступления"},
+    const Headers investments{{u"str_num", "2.Код строки"}, {u"k_name", "1.Наименование", name_width},
+        {u"inn3", "3.ИНН"}, {u"c6", "6.Номер объекта на отч.дату"}, {u"c7", "7.Номер объекта до поступления"},
         {u"c17", "Гр.17 тек.год"}, {u"c20", "Гр.20 пр.год"}, {u"otkl", "Отклонение"}};
 
     return {
@@ -150,10 +157,10 @@ DiscrepancyPage discrepancy_page(const Context& context, const QString& inn, con
     page.caption = entry->caption;
     std::vector<ListedColumn> columns;
     Columns amounts;
-    for (const auto& [field, header] : entry->columns) {
+    for (const auto& [field, header, width] : entry->columns) {
         if (!listing.rows.has(ColumnName(field))) return page;
         const bool is_amount = listing.rows.field(ColumnName(field)).decimals > 0;
-        columns.push_back({ColumnName(field), header, is_amount ? 120 : 0});
+        columns.push_back({ColumnName(field), header, is_amount ? 120 : width});
         if (is_amount) amounts.push_back(ColumnName(field));
     }
     return {entry->caption, listing.rows, columns, amounts, entry->deviation_cells, entry->deviation_row};

@@ -21,13 +21,7 @@ constexpr int longest_code_width = 20;
 GridColumns listed_columns(const Listing& listing) {
     GridColumns columns = listing.columns.empty() ? plain_columns(listing.rows) : GridColumns();
     for (const ListedColumn& listed : listing.columns) columns.push_back({listed.column, listed.caption, listed.width});
-    // A listing is read, not typed into: a text longer than its column, such as what is wrong with a posting, breaks
-    // into lines rather than lose its end.
-    for (GridColumn& column : columns) {
-        if (!listing.rows.has(column.column)) continue;
-        const Field& field = listing.rows.field(column.column);
-        column.wraps = field.is_text() && field.width > longest_code_width;
-    }
+    wrap_long_texts(columns, listing.rows);
     if (listing.in_error) {
         for (GridColumn& column : columns) {
             column.colour = [&listing](ConstRow row) { return listing.in_error(row) ? colour::error : QColor(); };
@@ -77,6 +71,14 @@ void fit_to_rows(QDialog& window, Grid& grid, QLabel& heading) {
 }
 
 }  // namespace
+
+void wrap_long_texts(GridColumns& columns, const Table& rows) {
+    for (GridColumn& column : columns) {
+        if (!rows.has(column.column)) continue;
+        const Field& field = rows.field(column.column);
+        column.wraps = field.is_text() && field.width > longest_code_width;
+    }
+}
 
 void show_listing(QWidget* parent, const Listing& listing) {
     QDialog window(parent);

@@ -7,6 +7,7 @@
 #include "exchange/package/layout.h"
 #include "exchange/package/shown_columns.h"
 #include "reports/engine/creport.h"
+#include "ui/common/listing_window.h"
 #include "ui/control/result_columns.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/main/report_columns.h"
@@ -75,19 +76,6 @@ void add_result_page(PageFrame& frame, const ExportControl& control) {
     };
 }
 
-void add_discrepancy_page(PageFrame& frame, const DiscrepancyPage& page) {
-    GridColumns columns = page.columns.empty() ? plain_columns(page.rows) : GridColumns();
-    for (const ListedColumn& listed : page.columns) columns.push_back({listed.column, listed.caption, listed.width});
-    for (GridColumn& column : columns) {
-        if (contains(page.amounts, column.column)) column.mask = discrepancy_amount_mask.toString();
-        column.colour = [in_row = page.deviation_row, is_deviation = contains(page.deviation_cells, column.column),
-                         amount = AmountColumn(column.column)](ConstRow row) {
-            return (in_row && in_row(row)) || (is_deviation && row[amount] != 0) ? deviation_to_correct : QColor();
-        };
-    }
-    frame.add_page(page.caption, page.rows, columns, true);
-}
-
 // Opens on the first form of this shipment.
 void add_status_page(PageFrame& frame, const Shipment& shipment, Stamp sent_as) {
     const Table& stamps = *shipment.status;
@@ -97,6 +85,21 @@ void add_status_page(PageFrame& frame, const Shipment& shipment, Stamp sent_as) 
 }
 
 }  // namespace
+
+void add_discrepancy_page(PageFrame& frame, const DiscrepancyPage& page) {
+    GridColumns columns = page.columns.empty() ? plain_columns(page.rows) : GridColumns();
+    for (const ListedColumn& listed : page.columns) columns.push_back({listed.column, listed.caption, listed.width});
+    // A name, such as that of an investment object, is read on lines beside the codes and amounts of its row.
+    wrap_long_texts(columns, page.rows);
+    for (GridColumn& column : columns) {
+        if (contains(page.amounts, column.column)) column.mask = discrepancy_amount_mask.toString();
+        column.colour = [in_row = page.deviation_row, is_deviation = contains(page.deviation_cells, column.column),
+                         amount = AmountColumn(column.column)](ConstRow row) {
+            return (in_row && in_row(row)) || (is_deviation && row[amount] != 0) ? deviation_to_correct : QColor();
+        };
+    }
+    frame.add_page(page.caption, page.rows, columns, true);
+}
 
 void add_prepared_pages(PageFrame& frame, const Context& context, const ExportRun& run) {
     const Shipment& shipment = run.prepared()->shipment;

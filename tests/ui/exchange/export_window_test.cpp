@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "app/organisations.h"
 #include "base/code_page.h"
 #include "calc/totals/link_totals.h"
+#include "exchange/export/discrepancy_pages.h"
 #include "exchange/export/tax_file_settings.h"
 #include "exchange/keysystems/keysystems_settings.h"
 #include "exchange/krista/krista_settings.h"
@@ -21,6 +23,7 @@
 #include "support/context.h"
 #include "support/december.h"
 #include "ui/common/tab_row.h"
+#include "ui/exchange/export_pages.h"
 #include "ui/exchange/keysystems_page.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/grid/grid.h"
@@ -124,6 +127,35 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
 
 // «Единый сайт» starts the converter of the working folder and does not wait for it; its files come whole a moment
 // later, one for each of the site's forms that the school has saved.
+// The name of an investment object is read on lines, so that the amounts of its row stay in sight beside it.
+TEST(ExportWindow, ADiscrepancyPageBreaksANameIntoLines) {
+    const StarterContext t;
+    const TextColumn name{u"k_name"};
+    Table rows{text_field(col::str_num, 3), text_field(name, 254), text_field(TextColumn(u"inn3"), 12),
+               text_field(col::c[6], 20), text_field(col::c[7], 20)};
+    for (const AmountColumn& amount : {col::c[17], col::c[20], AmountColumn(u"otkl")})
+        rows.add_column(amount_field(amount));
+    const QString long_name =
+        "Строительство здания детского сада на 240 мест с бассейном по улице Центральной в "
+        "селе Заречное, второй пусковой комплекс";
+    rows.append(
+        {{col::str_num, "010"}, {name, long_name}, {col::c[17], Decimal(100)}, {AmountColumn(u"otkl"), Decimal(-100)}});
+    const DiscrepancyPage page = discrepancy_page(t.context, "", {"", {"Расхождение", rows}, "q190_190"});
+
+    PageFrame frame;
+    frame.resize(1340, 500);
+    add_discrepancy_page(frame, page);
+    show_window(frame);
+    const Grid& grid = *frame.grid(0);
+    const QTableView& view = *grid.view();
+    int all = 0;
+    for (int column = 0; column < grid.model().columnCount(); ++column) all += grid.column_width(column);
+    EXPECT_LE(all, view.viewport()->width());
+    EXPECT_LT(grid.column_width(1), view.fontMetrics().horizontalAdvance(long_name));
+    EXPECT_GT(view.rowHeight(0), view.verticalHeader()->defaultSectionSize()) << "the name goes on to a second line";
+    save_shot(frame, "-investment-name.png");
+}
+
 TEST(ExportWindow, TheOfficialSitesFilesComeFromTheConverter) {
     DemoContext t;
     const QTemporaryDir outbox;
