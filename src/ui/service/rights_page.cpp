@@ -13,7 +13,7 @@ namespace zelmina {
 namespace {
 
 GridColumns register_columns() {
-    return {{ColumnName(u"fio"), "ФИО", 130},
+    return {{.column = ColumnName(u"fio"), .caption = "ФИО", .width = 130, .wraps = true},
             {col::klient, "Сетевое имя"},
             {ColumnName(u"dat"), "Дата"},
             {ColumnName(u"vkl_ras"), "Расчет из сметы", 70},
@@ -68,6 +68,9 @@ void RightsPage::show_rows() {
         };
     }
     grid_->set_content(rights_->rows(), std::move(columns));
+    // A full name is what tells one client from another: it takes the room that the rights leave and breaks into
+    // lines rather than be cut.
+    grid_->set_wrapping_filling_column(ColumnName(u"fio"), 130);
     const bool needs_password = rights_->view() == ClientRights::View::ordinary;
     hint_->setText(u"Записываются строки с отметкой «Применить»."_s +
                    (needs_password ? " Чтобы изменить строку, введите в ней пароль клиента." : ""));

@@ -60,7 +60,11 @@ QLayout* fset::make_buttons() {
     line->addWidget(help);
     line->addStretch();
     add(new QPushButton("Применить"), [this] { run([this] { return apply(); }); });
-    add(new QPushButton("Отменить"), [this] { reject(); });
+    auto* cancel = new QPushButton("Отменить");
+    // A click that took the focus would first finish the edit of the box that has it, and a year left so makes its
+    // base and switches to it: the edits are to be dropped instead. Tab still reaches the button.
+    cancel->setFocusPolicy(Qt::TabFocus);
+    add(cancel, [this] { reject(); });
     return line;
 }
 

@@ -5,13 +5,16 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 
 #include "app/folder_paths.h"
 #include "app/status_stamps.h"
+#include "delivery/archives.h"
 #include "service/backup.h"
+#include "service/installation.h"
 #include "storage/paths.h"
 #include "table/columns.h"
 #include "ui/grid/grid.h"
@@ -151,6 +154,30 @@ TEST_F(ServiceWindowsTest, AnEmptyPathMakesNoCopy) {
     });
     EXPECT_THAT(modals.messages, testing::IsEmpty());
     EXPECT_FALSE(file_exists(backup_path(folder, {})));
+}
+
+// A year spun up and then dropped with "Отменить" makes no base for it: the click does not take the focus from the
+// year, so its edit is never finished. Leaving the year for another control makes the base, as the user asked.
+TEST_F(ServiceWindowsTest, CancelAfterSpinningTheYearMakesNoBaseOfTheNextYear) {
+    install_archives(files.path());
+    const QString next_year = year_folder_in(files.path(), ZELMINA_YEAR + 1);
+    const auto spin_up_and_click = [&](const QString& caption, const QString& ending) {
+        in_settings([&](QWidget& window) {
+            QApplication::setActiveWindow(&window);
+            auto* year = page(window, 2).findChild<QSpinBox*>();
+            year->setFocus();
+            year->stepUp();
+            QTest::mouseClick(&button(window, caption), Qt::LeftButton);
+            if (window.isVisible()) press(window, ending);
+        });
+    };
+    spin_up_and_click("Отменить", "Отменить");
+    EXPECT_FALSE(folder_exists(next_year));
+    EXPECT_THAT(modals.messages, testing::IsEmpty());
+
+    spin_up_and_click("Контроль с данными УФ и НП", "Применить");
+    EXPECT_THAT(modals.messages, testing::ElementsAre(testing::HasSubstr("Создана база данных")));
+    EXPECT_EQ(anna.window.context().year(), ZELMINA_YEAR + 1);
 }
 
 // The duplicate removal behind a right click on the table check: a wrong access key changes nothing, the right one
