@@ -41,6 +41,8 @@ struct Calculation {
     std::function<void(Transaction&)> on_save = {};
     // The notices that said the form was calculated: a report that is left with no row takes them back.
     QStringList notices = {};
+    // Nothing was calculated, and the user has been told why or has declined: the window adds nothing of its own.
+    bool told = false;
 
     static Calculation of(Table rows) { return {rows.empty() ? End::emptied : End::replaced, std::move(rows)}; }
     static Calculation failure() { return {End::failed}; }

@@ -260,7 +260,9 @@ TEST_F(AccountFillers, AConditionalNegativeRuleTurnsItsCreditTurnoversIntoReceip
 TEST_F(AccountFillers, AssetsAskBeforeGoingOnWithAForeignKindOfSupport) {
     write_postings(entry, {"110134000||1000", "210134000||5"});
     dialogs.will_answer("НЕСООТВЕТСТВИЕ", Answer::no);
-    EXPECT_EQ(calculate("g_268").end, Calculation::End::unchanged);
+    const Calculation declined = calculate("g_268");
+    EXPECT_EQ(declined.end, Calculation::End::unchanged);
+    EXPECT_TRUE(declined.told);
 }
 
 TEST_F(AccountFillers, ClosedAccountsGoToTheLineOfTheirKindOfCode) {

@@ -162,11 +162,16 @@ Dispatched dispatch(FillerRun& run, WriteTarget target) {
     QList<QStringView> counted;
     for (const Entry& entry : entries) {
         if (!is_asked_for(run, entry)) continue;
-        if (entry.before && !entry.before(run)) continue;
+        // Calculated alone, a form that is not to be made has said why or asked.
+        if (entry.before && !entry.before(run)) {
+            result.calculation.told = !run.all_forms();
+            continue;
+        }
         checks.run_for(run, entry);
 
         const Filling filling = entry.filler(run);
         result.calculation = write_back(run, entry.table, filling, target);
+        result.calculation.told = filling.told;
         if (filling.counted) counted << entry.code;
         // Rows of none leave nothing calculated, as a filler that says so does: the report says there is nothing to
         // calculate, and neither the filler's notice nor ours says that it is done.

@@ -208,11 +208,11 @@ Filling zap110fo(FillerRun& run) {
 
 // Beside the other balance the certificate is not made, and the user is not told that it was.
 Filling zap110gr(FillerRun& run) {
-    return has_other_balance(run, 230) ? Filling::no_data() : close_own_accounts(run);
+    return has_other_balance(run, 230) ? Filling::stopped() : close_own_accounts(run);
 }
 
 Filling zap110lik(FillerRun& run) {
-    return has_other_balance(run, 130) ? Filling::no_data() : close_own_accounts(run);
+    return has_other_balance(run, 130) ? Filling::stopped() : close_own_accounts(run);
 }
 
 }  // namespace zelmina

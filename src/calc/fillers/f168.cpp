@@ -160,7 +160,7 @@ Table off_balance(const FillerRun& run, const Table& postings, const Table& line
 }  // namespace
 
 Filling zap268(FillerRun& run) {
-    if (!may_go_on(run)) return Filling::no_data();
+    if (!may_go_on(run)) return Filling::stopped();
     // The form is of budget activity alone, so a run for another kind of support leaves it as it is.
     if (run.orgid1() == 0 || run.own_id() != run.orgid1()) return Filling::no_data();
 

@@ -17,9 +17,11 @@ struct Filling {
 
     bool counted = false;  // some posting fitted a rule: an all-forms run names the form
     bool netdan = false;   // нет данных: the user is not told that the calculation is done
+    bool told = false;     // the filler has told the user why it made nothing, or the user has declined
     QString notice = {};
 
     static Filling no_data() { return {.netdan = true}; }
+    static Filling stopped() { return {.netdan = true, .told = true}; }
 };
 
 using Filler = Filling (*)(FillerRun&);

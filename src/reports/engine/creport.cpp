@@ -291,7 +291,7 @@ void creport::take(Calculation calculation, Totalling totalling) {
     if (rows_.empty() && in_window()) {
         // What the totals left of the calculated rows is nothing: the form is not calculated after all.
         for (const QString& notice : calculation.notices) dialogs().withdraw_notice(notice);
-        tell({"Для расчёта нет данных", "Возврат"});
+        if (!calculation.told) tell({"Для расчёта нет данных", "Возврат"});
     }
 }
 

@@ -313,6 +313,24 @@ TEST_F(Form110, ForeignRowsAreCompletedAndKeysystemsGetsDetailsWithOneTotal) {
                 ElementsAre("1|140110131|1", "2|140120211|2", "4|000000000|3"));
 }
 
+// A form of a balance that is not made says why, and the window adds no "nothing to calculate": there may be postings.
+TEST_F(Form110, AFormThatWaitsForItsBalanceSaysOnlyWhy) {
+    post({post::nd, post::nk, post::gsum}, {"120531560|140110131|100", "101||40"});
+    store(u"k_130", school, {col::str_num}, {"10"});
+    const struct {
+        const char* form;
+        std::string told;
+    } cases[] = {{"0503110gr1", "Внимание!: Обнаружен баланс ф.0503130. Ф.0503110 делается к балансу 0503130. "},
+                 {"s_0503230", "Внимание!: Нет баланса ф.0503230. Выполните расчёт баланса."}};
+    for (const auto& [form, told] : cases) {
+        dialogs.messages.clear();
+        const auto report = open(form);
+        report->calculate().show(dialogs);
+        EXPECT_THAT(dialogs.messages, ElementsAre(told)) << form;
+        EXPECT_TRUE(report->rows().empty()) << form;
+    }
+}
+
 TEST_F(Form110, SecondSectionIsCalculatedFromTheOwnFileAndSavedOnlyBySaving) {
     become_budget(OrganisationType::financial_body);
     context.settings.qmembud.inn_bud = "7700000001";
