@@ -415,9 +415,13 @@ TEST(KristaReader, MakesEachColumnOfTheTypeThatItsFieldDescribes) {
     const ColumnName c{u"c"};
     const Case cases[] = {
         {"INTEGER", number_field(c, 20), "13"},  // 12,5 rounded half away from zero
-        {"double", number_field(c, 20, 2), "12.5"}, {"String7", text_field(c, 7), "12,5"},
-        {"STRING300", text_field(c, 254), "12,5"},  {"STRING", std::nullopt, "Тип поля «STRING»"},
+        {"double", number_field(c, 20, 2), "12.5"},
+        {"String7", text_field(c, 7), "12,5"},
+        {"STRING300", text_field(c, 254), "12,5"},
+        {"STRING", std::nullopt, "Тип поля «STRING»"},
         {"DATE", std::nullopt, "Тип поля «DATE»"},
+        // A text too long for its column is refused, not cut to a value that the file does not hold.
+        {"STRING3", std::nullopt, "Таблица q.dbf: Текст «12,5» не помещается в колонку c"},
     };
     Folder folder;
     make_folder(folder.path("data"));

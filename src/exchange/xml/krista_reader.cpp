@@ -37,7 +37,15 @@ std::size_t position_of(const QString& name) {
 }
 
 Value value_of(const Field& field, const QString& text, const QString& page_table) {
-    if (field.is_text()) return field.stored(QString(text).replace(u'\r', u' ').remove(u'\n'));
+    if (field.is_text()) {
+        // A text from outside is never cut: a shorter one would be a value that the file does not hold.
+        const QString line = QString(text).replace(u'\r', u' ').remove(u'\n');
+        try {
+            return field.fitted(line);
+        } catch (const Error& error) {
+            throw Error(QString("Таблица %1: %2").arg(page_table, error.message()));
+        }
+    }
     if (text.trimmed().isEmpty()) return Decimal();
     const auto number = Decimal::parse(QString(text).trimmed().replace(u',', u'.'));
     if (!number) {
