@@ -367,6 +367,11 @@ TEST(KristaReader, APageWithoutAColumnToFillGetsNoTable) {
     file("<Caption ACTIVITYKIND=\"3\"/>");
     EXPECT_THAT(read_krista_xml(folder.path("in.xml"), folder.conditions()), ElementsAre("q1.dbf", "q2.dbf"));
     EXPECT_THAT(lines_of(read_dbf(folder.path("data/q1.dbf"))), ElementsAre("3"));
+    // An activity too long for its column is refused, and the tables read before stay.
+    file("<Caption ACTIVITYKIND=\"12345678901\"/>");
+    EXPECT_THAT(error_of([&] { read_krista_xml(folder.path("in.xml"), folder.conditions()); }),
+                HasSubstr("Таблица q1.dbf: Текст «12345678901» не помещается в колонку plat_mark2"));
+    EXPECT_THAT(lines_of(read_dbf(folder.path("data/q1.dbf"))), ElementsAre("3"));
     // An activity that only a later block names is kept for its rows, the earlier ones without it.
     write_file(folder.path("in.xml"),
                "<r><Report><ReportData><Data><Caption/><Page Num=\"1\"><Data v0=\"x\"/></Page></Data>"
