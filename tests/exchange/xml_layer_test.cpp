@@ -370,7 +370,8 @@ TEST(KristaReader, APageWithoutAColumnToFillGetsNoTable) {
     // An activity too long for its column is refused, and the tables read before stay.
     file("<Caption ACTIVITYKIND=\"12345678901\"/>");
     EXPECT_THAT(error_of([&] { read_krista_xml(folder.path("in.xml"), folder.conditions()); }),
-                HasSubstr("Таблица q1.dbf: Текст «12345678901» не помещается в колонку plat_mark2"));
+                HasSubstr("Таблица q1.dbf файла " + folder.path("in.xml").toStdString() +
+                          ": Текст «12345678901» не помещается в колонку plat_mark2"));
     EXPECT_THAT(lines_of(read_dbf(folder.path("data/q1.dbf"))), ElementsAre("3"));
     // An activity that only a later block names is kept for its rows, the earlier ones without it.
     write_file(folder.path("in.xml"),
@@ -426,7 +427,7 @@ TEST(KristaReader, MakesEachColumnOfTheTypeThatItsFieldDescribes) {
         {"STRING", std::nullopt, "Тип поля «STRING»"},
         {"DATE", std::nullopt, "Тип поля «DATE»"},
         // A text too long for its column is refused, not cut to a value that the file does not hold.
-        {"STRING3", std::nullopt, "Таблица q.dbf: Текст «12,5» не помещается в колонку c"},
+        {"STRING3", std::nullopt, "in.xml: Текст «12,5» не помещается в колонку c"},
     };
     Folder folder;
     make_folder(folder.path("data"));

@@ -108,6 +108,8 @@ std::vector<QString> read_krista_xml(const QString& source, const KristaConditio
                 table.add_column(text_field(plat_mark2, 10));
                 table = table.select(Columns{plat_mark2} + read_before);
             }
+            // The page's table and the file, for what a value that cannot be kept says.
+            const QString where = QString("%1 файла %2").arg(page.table, path);
             for (const XmlNode& element : node.children()) {
                 std::vector<QString> texts(page.fields.size());
                 for (const auto& [name, value] : element.attributes()) {
@@ -115,7 +117,7 @@ std::vector<QString> read_krista_xml(const QString& source, const KristaConditio
                 }
                 Row row = table.append();
                 if (table.has(plat_mark2))
-                    row.set(plat_mark2, whole_text(table.field(plat_mark2), activity.value_or(QString()), page.table));
+                    row.set(plat_mark2, whole_text(table.field(plat_mark2), activity.value_or(QString()), where));
                 for (std::size_t k = 0; k < page.fields.size(); ++k) {
                     if (!page.fields[k].has_column()) continue;
                     const ColumnName column(page.fields[k].column);
@@ -124,7 +126,7 @@ std::vector<QString> read_krista_xml(const QString& source, const KristaConditio
                                         .arg(n)
                                         .arg(path, page.table, page.fields[k].column));
                     }
-                    row.set(column, value_of(table.field(column), texts[k], page.table));
+                    row.set(column, value_of(table.field(column), texts[k], where));
                 }
             }
         }
