@@ -1149,6 +1149,22 @@ TEST_F(KristaRun, TheBudgetsKindsOfSupportGoInFilesOfTheirOwn) {
     EXPECT_THAT(data_of("0301234_178B.xml"), ElementsAre("111|1|5"));
     EXPECT_THAT(data_of("0301234_178V.xml"), ElementsAre("222|2|7"));
     EXPECT_THAT(data_of("0301234_178T.xml"), ElementsAre("333|3|9,25"));
+    EXPECT_THAT(result.unsent_kinds, IsEmpty());
+
+    // An organisation of the state task, whose kind has no file of the budget, and one whose kind the directory of
+    // kinds lacks: their rows go into none of the three files, and the user is told so.
+    put(u"org", {col::id, lic_ch, ColumnName(u"exp_kr"), IntColumn(u"sv_id"), col::plat_mark},
+        {"1|111|T|1|БД", "4|444|T|1|ГМЗ", "5|555|T|1|ЧУЖ"});
+    for (const char* rows : {"4|3|1|020111000|F|6", "5|3|1|020111000|F|8"}) {
+        put(u"g_178", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[3]},
+            {"1|3|1|020111000|F|5", rows});
+        const KristaRunResult left = run_krista_export(
+            context, {.forms = {u"0503178"_s}, .facial_account = u"01234"_s, .month = 3, .report_folder = out.path()});
+        EXPECT_THAT(left.written, ElementsAre(out.filePath("0301234_178B.xml"))) << rows;
+        EXPECT_THAT(data_of("0301234_178B.xml"), ElementsAre("111|1|5")) << rows;
+        EXPECT_THAT(left.unsent_kinds, ElementsAre("0503178")) << rows;
+        EXPECT_THAT(left.unsent, IsEmpty()) << rows;
+    }
 }
 
 TEST_F(KristaRun, TheTargetedFundsGoUnderTheBudgetCodeOfTheirScheme) {

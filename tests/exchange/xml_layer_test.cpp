@@ -367,6 +367,12 @@ TEST(KristaReader, APageWithoutAColumnToFillGetsNoTable) {
     file("<Caption ACTIVITYKIND=\"3\"/>");
     EXPECT_THAT(read_krista_xml(folder.path("in.xml"), folder.conditions()), ElementsAre("q1.dbf", "q2.dbf"));
     EXPECT_THAT(lines_of(read_dbf(folder.path("data/q1.dbf"))), ElementsAre("3"));
+    // An activity too long for its column is refused, and the tables read before stay.
+    file("<Caption ACTIVITYKIND=\"12345678901\"/>");
+    EXPECT_THAT(error_of([&] { read_krista_xml(folder.path("in.xml"), folder.conditions()); }),
+                HasSubstr("Таблица q1.dbf файла " + folder.path("in.xml").toStdString() +
+                          ": Текст «12345678901» не помещается в колонку plat_mark2"));
+    EXPECT_THAT(lines_of(read_dbf(folder.path("data/q1.dbf"))), ElementsAre("3"));
     // An activity that only a later block names is kept for its rows, the earlier ones without it.
     write_file(folder.path("in.xml"),
                "<r><Report><ReportData><Data><Caption/><Page Num=\"1\"><Data v0=\"x\"/></Page></Data>"
@@ -415,9 +421,13 @@ TEST(KristaReader, MakesEachColumnOfTheTypeThatItsFieldDescribes) {
     const ColumnName c{u"c"};
     const Case cases[] = {
         {"INTEGER", number_field(c, 20), "13"},  // 12,5 rounded half away from zero
-        {"double", number_field(c, 20, 2), "12.5"}, {"String7", text_field(c, 7), "12,5"},
-        {"STRING300", text_field(c, 254), "12,5"},  {"STRING", std::nullopt, "Тип поля «STRING»"},
+        {"double", number_field(c, 20, 2), "12.5"},
+        {"String7", text_field(c, 7), "12,5"},
+        {"STRING300", text_field(c, 254), "12,5"},
+        {"STRING", std::nullopt, "Тип поля «STRING»"},
         {"DATE", std::nullopt, "Тип поля «DATE»"},
+        // A text too long for its column is refused, not cut to a value that the file does not hold.
+        {"STRING3", std::nullopt, "in.xml: Текст «12,5» не помещается в колонку c"},
     };
     Folder folder;
     make_folder(folder.path("data"));

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <map>
 
 #include "app/context.h"
 #include "app/organisations.h"
@@ -162,6 +163,12 @@ QString krista_unsent(const std::vector<QString>& forms) {
            u" (их таблиц нет в описаниях сформированных файлов этого отчета)"_s;
 }
 
+QString krista_unsent_kinds(const std::vector<QString>& forms) {
+    return u"Часть строк форм не вошла ни в один файл: "_s + QStringList(forms.begin(), forms.end()).join(u", "_s) +
+           u" (вид финансового обеспечения их организаций не выгружается отдельным файлом или не указан в "
+           u"справочнике видов обеспечения)"_s;
+}
+
 std::vector<KristaDescription> krista_descriptions(const KristaRequest& request, int organisation_type) {
     std::vector<KristaDescription> list;
     const auto add = [&](std::initializer_list<const char*> names) {
@@ -230,6 +237,18 @@ KristaSources sources_of(const Context& context, const KristaRequest& request) {
     return sources;
 }
 
+// Whether every row of the prepared table holds one of the kinds of support: the files of those kinds took it whole.
+bool only_kinds(const std::vector<Table>& tables, const QString& name, const QSet<int>& kinds) {
+    const auto table = std::ranges::find_if(
+        tables, [&](const Table& prepared) { return prepared.name().compare(name, Qt::CaseInsensitive) == 0; });
+    if (table == tables.end() || !table->has(prepared::kind_number)) return true;
+    for (ConstRow row : *table) {
+        const Value& kind = row.value(prepared::kind_number);
+        if (kind.is_null() || !kinds.contains(kind.as<Decimal>().to_int())) return false;
+    }
+    return true;
+}
+
 QString budget_code_of_324(const YearFolder& folder) {
     if (!folder.has(u"templ324")) return {};
     const Table scheme = folder.read(u"templ324");
@@ -252,7 +271,9 @@ KristaRunResult run_krista_export(const Context& context, const KristaRequest& r
     const QString template_path =
         request.template_path.isEmpty() ? resolve_path(context.BasePath(), u"XmlTmplt.xml"_s) : request.template_path;
     KristaRunResult result{.without_rows = prepared.without_rows};
-    QSet<QString> sent;  // the tables that the written files' descriptions name, by their stems in lower case
+    // The tables that the written files' descriptions name, by their stems in lower case, each with the kinds of
+    // support whose rows went; none when a file took all its rows.
+    std::map<QString, std::optional<QSet<int>>> sent;
     for (const KristaDescription& described : krista_descriptions(request, sources.organisation_type)) {
         KristaConditions conditions{
             .description = resolve_path(context.BasePath(), described.file),
@@ -274,8 +295,14 @@ KristaRunResult run_krista_export(const Context& context, const KristaRequest& r
             result.written.push_back(*written.path);
             const Description read =
                 read_description(conditions.description, DescriptionFormat::krista, conditions.budget_code);
-            for (const DescribedPage& page : read.pages)
-                sent.insert(QFileInfo(page.table).completeBaseName().toLower());
+            for (const DescribedPage& page : read.pages) {
+                const QString stem = QFileInfo(page.table).completeBaseName().toLower();
+                const auto [at, first] = sent.try_emplace(stem, QSet<int>());
+                if (!described.kind)
+                    at->second.reset();
+                else if (at->second)
+                    at->second->insert(*described.kind);
+            }
         } catch (const Error& error) {
             // A missing template fails every description alike: it is told once, not once for each of them.
             if (std::ranges::find(result.failures, error.message()) == result.failures.end())
@@ -287,13 +314,17 @@ KristaRunResult run_krista_export(const Context& context, const KristaRequest& r
         if (std::ranges::find(result.without_rows, form) != result.without_rows.end() ||
             std::ranges::find(result.unsent, form) != result.unsent.end())
             continue;
-        bool made = false, went = false;
+        bool made = false, went = false, kinds_left = false;
         for (const auto& [of, table] : prepared.made) {
             if (of != form) continue;
             made = true;
-            went = went || sent.contains(table.toLower());
+            const auto taken = sent.find(table.toLower());
+            if (taken == sent.end()) continue;
+            went = true;
+            if (taken->second) kinds_left = kinds_left || !only_kinds(tables, table, *taken->second);
         }
         if (made && !went) result.unsent.push_back(form);
+        if (went && kinds_left) result.unsent_kinds.push_back(form);
     }
     return result;
 }
@@ -310,6 +341,7 @@ KristaRunResult run_krista_exports(const Context& context, const std::vector<Kri
             for (const QString& failure : part.failures) tell(failure);
             result.without_rows.insert(result.without_rows.end(), part.without_rows.begin(), part.without_rows.end());
             result.unsent.insert(result.unsent.end(), part.unsent.begin(), part.unsent.end());
+            result.unsent_kinds.insert(result.unsent_kinds.end(), part.unsent_kinds.begin(), part.unsent_kinds.end());
         } catch (const Error& failure) {
             tell(failure.message());
         }

@@ -70,6 +70,10 @@ struct KristaRunResult {
     // The chosen forms with rows none of whose tables went into a file: no description that was written names
     // them (the other report's forms, or a description that failed), in the order of the request.
     std::vector<QString> unsent;
+    // The chosen forms some of whose rows went into no file because their kind of support has no file of its own
+    // in the list (an organisation whose kind the directory of kinds lacks, or a kind that the list does not send),
+    // in the order of the request.
+    std::vector<QString> unsent_kinds;
 };
 
 // The chosen forms that the run sends nothing of, a line for each reason followed by its forms: those that no
@@ -84,6 +88,8 @@ QString krista_without_rows(const std::vector<QString>& forms, bool accounts_fro
 
 // The line that names the chosen forms whose rows went into no file.
 QString krista_unsent(const std::vector<QString>& forms);
+// The line that names the chosen forms some of whose rows went into no file for their kind of support.
+QString krista_unsent_kinds(const std::vector<QString>& forms);
 
 // The tables of the pages, each named by its file's stem, from the tables of the year folder that `table`
 // gives (none when absent). Throws and gives nothing when a chosen form's table is missing.

@@ -37,8 +37,8 @@ QString krista_file_name(const KristaConditions& conditions);
 Written write_krista_xml(const QString& template_path, const KristaConditions& conditions);
 
 // Reads a Криста file into the page tables of the data folder, one per page that the file holds and that has a
-// column to fill: all of them or, when anything is wrong, none, and then the tables of an earlier reading stay
-// as they were.
+// column to fill: all of them or, when anything is wrong (a number that is not one, a text too long for its column,
+// which is never cut), none, and then the tables of an earlier reading stay as they were.
 // Returns the tables written, by file name.
 std::vector<QString> read_krista_xml(const QString& source, const KristaConditions& conditions);
 

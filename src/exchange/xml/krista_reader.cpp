@@ -36,8 +36,17 @@ std::size_t position_of(const QString& name) {
     return fits ? position : std::numeric_limits<std::size_t>::max();
 }
 
+// A text from outside is never cut: a shorter one would be a value that the file does not hold.
+Value whole_text(const Field& field, const QString& text, const QString& page_table) {
+    try {
+        return field.fitted(text);
+    } catch (const Error& error) {
+        throw Error(QString("Таблица %1: %2").arg(page_table, error.message()));
+    }
+}
+
 Value value_of(const Field& field, const QString& text, const QString& page_table) {
-    if (field.is_text()) return field.stored(QString(text).replace(u'\r', u' ').remove(u'\n'));
+    if (field.is_text()) return whole_text(field, QString(text).replace(u'\r', u' ').remove(u'\n'), page_table);
     if (text.trimmed().isEmpty()) return Decimal();
     const auto number = Decimal::parse(QString(text).trimmed().replace(u',', u'.'));
     if (!number) {
@@ -99,13 +108,16 @@ std::vector<QString> read_krista_xml(const QString& source, const KristaConditio
                 table.add_column(text_field(plat_mark2, 10));
                 table = table.select(Columns{plat_mark2} + read_before);
             }
+            // The page's table and the file, for what a value that cannot be kept says.
+            const QString where = QString("%1 файла %2").arg(page.table, path);
             for (const XmlNode& element : node.children()) {
                 std::vector<QString> texts(page.fields.size());
                 for (const auto& [name, value] : element.attributes()) {
                     if (const std::size_t k = position_of(name); k < texts.size()) texts[k] = value;
                 }
                 Row row = table.append();
-                if (table.has(plat_mark2)) row[plat_mark2] = activity.value_or(QString());
+                if (table.has(plat_mark2))
+                    row.set(plat_mark2, whole_text(table.field(plat_mark2), activity.value_or(QString()), where));
                 for (std::size_t k = 0; k < page.fields.size(); ++k) {
                     if (!page.fields[k].has_column()) continue;
                     const ColumnName column(page.fields[k].column);
@@ -114,7 +126,7 @@ std::vector<QString> read_krista_xml(const QString& source, const KristaConditio
                                         .arg(n)
                                         .arg(path, page.table, page.fields[k].column));
                     }
-                    row.set(column, value_of(table.field(column), texts[k], page.table));
+                    row.set(column, value_of(table.field(column), texts[k], where));
                 }
             }
         }

@@ -184,6 +184,7 @@ void KristaWindow::run() {
     if (!result.without_rows.empty())
         lines.push_back(krista_without_rows(result.without_rows, settings_.accounts_from_directory));
     if (!result.unsent.empty()) lines.push_back(krista_unsent(result.unsent));
+    if (!result.unsent_kinds.empty()) lines.push_back(krista_unsent_kinds(result.unsent_kinds));
     const QString passed_over =
         lines.empty() ? QString() : u"\n\n"_s + QStringList(lines.begin(), lines.end()).join(u'\n');
     if (result.written.empty()) return context_.dialogs().inform({.text = u"Экспорт не состоялся"_s + passed_over});
