@@ -690,6 +690,55 @@ TEST(KeysystemsOnTheDemo, TheInstitutionsSettlementsGoAndComeBackAccountByAccoun
     }
 }
 
+// The house of culture's results and balance go by the code of each line alone, without the line's number, and its
+// certificate on off-balance accounts by account: read back into the open form in place of what was saved, every
+// figure returns to its line.
+TEST(KeysystemsOnTheDemo, TheInstitutionsFormsComeBackIntoTheirLinesByCode) {
+    DemoContext t(demo::Role::culture_house);
+    save_december_of(t.context, std::array{demo::culture_house});
+    struct Case {
+        QStringView form, table;
+        const char* file;
+        Columns compared;
+        std::string line;  // one that the saved form has
+    };
+    const std::vector<Case> cases{
+        // The paid services of the task and of the earnings, 8 371 936.14 and 230 533.82, on line 040.
+        {u"0503721", u"k_721", "0503721Y01.txt",
+         Columns{col::str_num, col::str_kod, col::c[4], col::c[5], col::c[6], col::c[7]},
+         "40|13X|0|8371936.14|230533.82|8602469.96"},
+        {u"b_0503730", u"k_730", "0503730Y01.txt",
+         Columns{col::str_num, col::str_kod, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]}, ""},
+        {u"s_0503730", u"g_730", "0503730Y01.txt",
+         Columns{col::str_num, col::chet, col::c[4], col::c[5], col::c[6], col::c[7]}, ""},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.form.toString().toStdString());
+        const QTemporaryDir outbox;
+        const QString file = sent_file(t, demo::culture_house.id, {one.form}, one.file, outbox.path());
+        ASSERT_FALSE(file.isEmpty());
+        const FormRow& form = t.context.forms().at(one.form);
+        const RowTest of_part = rows_of_part(t.context.forms(), form);
+        const auto own = [&](ConstRow row) {
+            return row[col::org_id] == demo::culture_house.id && (!of_part || of_part(row));
+        };
+        const auto saved = [&] {
+            const Table rows = t.folder().read(one.table, {.month = 12}).filter(own);
+            return lines_of(rows.sorted_by(one.compared), one.compared);
+        };
+        const Lines before = saved();
+        ASSERT_FALSE(before.empty());
+        if (!one.line.empty()) {
+            ASSERT_THAT(before, Contains(one.line));
+        }
+        t.folder().transact([&](Transaction& change) { change.erase(one.table, {.where = own}); });
+        const auto open = make_report(t.context, form, {demo::culture_house.id, 12, Caller::window});
+        open->load();
+        ASSERT_NO_FATAL_FAILURE(import_into_the_open_report(t, demo::culture_house.id, form, *open, file));
+        EXPECT_EQ(saved(), before);
+    }
+}
+
 // The cash balances of the administration's funds in temporary disposal, on its personal account with the financial
 // body: the account goes with the digit of its kind of support in front, and comes back to its line of the scheme.
 TEST(KeysystemsOnTheDemo, TheCashBalancesOfTheFundsInTemporaryDisposalGoAndComeBack) {

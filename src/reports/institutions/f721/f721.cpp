@@ -142,6 +142,7 @@ private:
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
 
     Postings taken_postings(const Postings& all);
     Table lines_from(const Table& postings) const;
@@ -189,6 +190,19 @@ FormDescription b_721::describe() const {
                     .header = PrintTemplate::Header::institution,
                     .every_kind = true}},
     };
+}
+
+// Other programs know the lines by their analytic codes alone, which the scheme gives once each.
+Table b_721::import_rows(Table rows, const ImportOptions&) {
+    if (!rows.has(col::str_kod)) return rows;
+    const Lookup by_code(scheme(), trimmed(col::str_kod));
+    for (Row row : rows) {
+        if (row[col::str_num] != 0) continue;
+        const QString code = row[col::str_kod].trimmed();
+        if (code.isEmpty()) continue;
+        if (const auto line = by_code.find({code})) row[col::str_num] = (*line)[col::str_num];
+    }
+    return rows;
 }
 
 void b_721::new_templ() {
