@@ -152,6 +152,23 @@ TEST_F(Editor, CreatesAndEditsOrganisations) {
                 ElementsAre("1|4|БД|Сад|л1|0||T", "2|2|БД||л2|0||T", "3|1|ПДД|||8|3|T"));
 }
 
+// The form that names programmes groups their articles by the first five characters, so a saved code keeps no more;
+// a code whose programme is already there is a twin of it.
+TEST_F(Editor, AProgrammeArticleIsSavedAsItsProgramme) {
+    fill(u"statya1", "cst k_name", {"0110100000|Школы"});
+    DictionaryEditor editor = editor_of("statya1");
+    const auto apply = [&](const QString& cst) {
+        editor.create_record(std::nullopt);
+        editor.set_record_cell(col::cst, cst);
+        editor.set_record_cell(col::k_name, "Новая");
+        return error_of([&] { editor.apply_record(); });
+    };
+
+    EXPECT_EQ(apply("04201R3040"), "no error");
+    EXPECT_EQ(apply("0110112345"), "В классификаторе есть запись с данным кодом.");
+    EXPECT_THAT(stored(u"statya1", "cst k_name"), ElementsAre("0110100000|Школы", "0420100000|Новая"));
+}
+
 TEST_F(Editor, TakesAnExpenseAdditionWithoutItsOwnCodeButNotWithoutAKind) {
     fill(u"ved_cl", "ved", {"901"});
     fill(u"rasdel", "rasd", {"0104"});
