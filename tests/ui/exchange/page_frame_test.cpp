@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/stamp_order.h"
 #include "ui/common/tab_row.h"
 #include "ui/support/user.h"
 
@@ -99,6 +100,34 @@ TEST_F(FourPages, PagesThatLeaveTakeTheirCaptions) {
     pages->remove_pages_from(1);
     EXPECT_EQ(pages->count(), 1);
     EXPECT_EQ(pages->currentWidget(), other);
+}
+
+// A page of status stamps shows a stamp that no row has where a row is marked for it: its red says why.
+TEST(StatusPage, ShowsTheStampsThatMakeItRed) {
+    PageFrame pages;
+    Table stamps =
+        table_of({text_field(col::inn, 12), date_time_field(stamp_column(Stamp::saved)),
+                  date_time_field(stamp_column(Stamp::controlled)), date_time_field(stamp_column(Stamp::packed)),
+                  date_time_field(stamp_column(Stamp::keysystems)), text_field(dback, 100)},
+                 {"7701|||||,", "7702|||||,"});
+    const QDateTime morning(QDate(2026, 4, 1), QTime(9, 0)), noon(QDate(2026, 4, 1), QTime(12, 0));
+    for (Row row : stamps) {
+        row[stamp_column(Stamp::saved)] = morning;
+        row[stamp_column(Stamp::controlled)] = noon;
+        row[stamp_column(Stamp::packed)] = noon;
+    }
+    const auto captions = [&] {
+        QStringList found;
+        for (const GridColumn& column : pages.add_status_page(stamps, true)->model().columns()) found << column.caption;
+        return found;
+    };
+    EXPECT_FALSE(captions().contains("Дата экспорта (Кейсистемс)")) << "no row has it, none is marked for it";
+
+    // Controlled at noon and never sent to Keysystems: the empty stamp counts as earlier than the control.
+    mark_stamp_order(stamps, StampOrderRules::of_export());
+    ASSERT_EQ(stamps[1][dback], ",dt_keys,");
+    EXPECT_TRUE(captions().contains("Дата экспорта (Кейсистемс)"));
+    EXPECT_FALSE(captions().contains("Дата импорта"));
 }
 
 }  // namespace
