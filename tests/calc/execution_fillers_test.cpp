@@ -3,6 +3,7 @@
 #include "calc/filler_fixture.h"
 #include "calc/fillers/preconditions.h"
 #include "dictionaries/account_rules.h"
+#include "table/amounts.h"
 
 namespace zelmina {
 namespace {
@@ -371,6 +372,31 @@ TEST_F(Fillers, CashReportNeedsBudgetAccountsAndTakesItsPlanFromTheOthers) {
 
     context.settings.qmembase.orgtyp_bas = int(OrganisationType::chief_administrator);
     EXPECT_EQ(calculate("mdoh_124").end, Calculation::End::unchanged);
+}
+
+// What 0503124 takes from the other organisations' files is theirs for the forms that follow it in the same run: the
+// library's payment through the budget's account leaves the financial body's balance and results as they are.
+TEST_F(Fillers, WhatTheCashReportBorrowsStaysOutOfTheLaterForms) {
+    be_financial_body();
+    write_postings(expense_entry + Columns{adm1, rasdd1},
+                   {"140220221|120211610|300|" + schooling + "244||", "120211510|140210131|80|||||" + services});
+    const auto later_forms = [&] {
+        Lines lines;
+        for (const QStringView form : {u"k_130", u"k_121", u"k_140"}) {
+            const Table rows = folder().read(form);
+            std::ranges::copy(lines_of(rows, Columns{col::str_num} + amount_columns(rows)), std::back_inserter(lines));
+        }
+        return lines;
+    };
+    save_untotalled(context);
+    const Lines alone = later_forms();
+    ASSERT_THAT(alone, testing::Not(IsEmpty()));
+    EXPECT_THAT(saved(u"mras_124", {col::c[6]}), ElementsAre("1|3|300"));
+
+    write_postings(expense_entry, {"140220221|120211610|50|" + schooling + "244"}, library_inn);
+    save_untotalled(context);
+    EXPECT_THAT(saved(u"mras_124", {col::c[6]}), ElementsAre("1|3|350"));
+    EXPECT_EQ(later_forms(), alone);
 }
 
 // The settlements' budgets, whose files the financial body keeps too, take nothing from the district's organisations.

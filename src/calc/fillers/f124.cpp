@@ -28,10 +28,17 @@ const Columns income_amounts{plan, col::c[5]};
 const Columns all_amounts{plan, col::c[5], col::c[6], col::c[7]};
 const Columns budget_key = Columns{vbd, vbdp} + owner + accounts + administrators;
 
+// The run's postings, and those that an earlier section of this report has taken from the other organisations.
+Postings postings_of_report(const FillerRun& run) {
+    Postings postings = run.q01;
+    postings.append(run.borrowed);
+    return postings;
+}
+
 // Only whoever keeps the budget's accounts, 202, has this report.
 bool keeps_budget_cash(const FillerRun& run) {
-    return run.q01.any(accounts,
-                       [](ConstRow entry) { return one_of(u"202", slice(entry[nd], 2, 3), slice(entry[nk], 2, 3)); });
+    return postings_of_report(run).any(
+        accounts, [](ConstRow entry) { return one_of(u"202", slice(entry[nd], 2, 3), slice(entry[nk], 2, 3)); });
 }
 
 bool is_budget_turnover(ConstRow posting, TextColumn PostingSide::*code) {
@@ -126,7 +133,7 @@ void borrow_postings(FillerRun& run, const Borrowing& how) {
     own.fill(col::inn, run.grinn);
     own.fill(col::plat_mark, run.plat_mark1);
     own.fill(vbd, "1");
-    run.q01.append(own);
+    run.borrowed.append(own);
 }
 
 bool is_ruled(const QString& account, const AccountRules& rules) {
@@ -175,7 +182,7 @@ AccountRules expense_rules(const FillerRun& run) {
 }
 
 Table budget_turnovers(const FillerRun& run, const Columns& codes, TextColumn PostingSide::*code) {
-    return run.q01.summed_by(budget_key + codes).filter([&](ConstRow group) {
+    return postings_of_report(run).summed_by(budget_key + codes).filter([&](ConstRow group) {
         return group[vbd] == u"1" && is_budget_turnover(group, code);
     });
 }

@@ -58,6 +58,8 @@ public:
     Postings q324;                  // those for 0503324
     std::optional<Postings> qf125;  // a financial body's balances by counterparty
     Table qfk;                      // the expense codes that may be reported, as the last expense check left them
+    // The postings of the budget's other organisations that 0503124 takes as the run's own; no other form sees them.
+    Postings borrowed;
 
     // What the calculation of one form leaves for its save to delete.
     std::vector<ReplacedReport> replaced;
