@@ -267,6 +267,25 @@ TEST_F(Form124, KristaKeepsTheSavedExecutionOfTheCodesThatItLacks) {
                 ElementsAre("00085000000000000000|600|340", services + "|600|300", settlements + "|0|40"));
 }
 
+// Each code that the classifier lacks has a box on its rows, which the user may tick; a ticked code enters it once.
+TEST_F(Form124, AnImportedCodeThatTheClassifierLacksEntersItWhenTicked) {
+    const std::string taken = "90119999999050000130", left = "90119999998050000130";
+    const auto incomes = open("0503124_d", school, Caller::importing);
+    ImportPreview preview{rows_of(incomes->rows().structure(), income,
+                                  {services + "|5|1", taken + "|7|2", left + "|9|3", taken + "|4|4"})};
+    hooks_of(*incomes).import_preview(preview, {});
+    ASSERT_EQ(preview.choices.size(), 1u);
+    EXPECT_EQ(preview.choices[0].caption, "Вкл. код");
+    EXPECT_FALSE(preview.choices[0].is_read_only);
+    const FlagColumn box{preview.choices[0].field};
+    EXPECT_THAT(lines_of(preview.rows, {box}), ElementsAre("NULL", "F", "F", "F"));
+
+    for (const std::size_t row : {1, 3}) preview.rows[row][box] = true;
+    incomes->take_imported(preview.rows, {});
+    EXPECT_EQ(folder().read(u"dohod").count(equals(col::kod, taken.c_str())), 1u);
+    EXPECT_EQ(folder().read(u"dohod").count(equals(col::kod, left.c_str())), 0u);
+}
+
 // Only the budget's own organisation of kind "БД" sums the others; one of another kind is filled from its postings.
 TEST_F(Form124, AnotherKindOfTheBudgetsOrganisationDoesNotSumTheOthers) {
     store(u"mdoh_124", school, income, {services + "|0|1"});

@@ -55,6 +55,20 @@ TEST_F(Form184, ThePickerOffersTheClassifierOfTheCurrentSection) {
     EXPECT_EQ(lines_of(report->rows(), shown).back(), "3|520|00001020000050000710|0");
 }
 
+// Криста brings the incomes on its line 010 and the sources on lines of their own: only the incomes are taken, each on
+// the line of its code.
+TEST_F(Form184, KristaBringsOnlyTheIncomesOnTheLinesOfTheirCodes) {
+    const auto report = open("0503184", school, Caller::importing);
+    const Table page = table_of({integer_field(col::str_num), integer_field(ColumnName(u"adm")),
+                                 text_field(col::kod, 17), amount_field(col::c[4])},
+                                {"10|182|10102010010000110|12.5", "520|901|01020000050000710|40"});
+    report->take_imported(from_krista(*report, page), {ImportSource::krista});
+    EXPECT_THAT(lines_of(report->rows(), saved + Columns{col::rasdel, col::schem_str, col::calc_mark}),
+                ElementsAre(tax + "|1000500|12.5|1||F"));
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), shown), ElementsAre("1|010||12.5", "1|010|" + tax + "|12.5", "3| 30||12.5"));
+}
+
 TEST_F(Form184, AnExportHasTheTotalsOf0503317AndComesBackAsItWas) {
     store(u"mdoh_184", school, saved, {tax + "|1000500|10", loan + "|5200060|200"});
     const auto report = open("0503184");

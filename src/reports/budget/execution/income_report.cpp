@@ -132,7 +132,7 @@ RowTest IncomeReport::has_unknown_code() const {
 void IncomeReport::offer_unknown_codes(ImportPreview& preview) const {
     const RowTest is_unknown = has_unknown_code();
     if (!preview.rows.any(is_unknown)) return;
-    offer_codes(preview, {.code = col::kod, .caption = "Вкл. код", .read_only = true},
+    offer_codes(preview, {.code = col::kod, .caption = "Вкл. код"},
                 [&](ConstRow row) { return is_unknown(row) && row[col::kod].trimmed().size() == 20; });
 }
 

@@ -217,7 +217,7 @@ Table f_184::import_rows(Table rows, const ImportOptions& options) {
     } else if (options.source == ImportSource::krista) {
         rows = rows.filter(equals(col::str_num, income_line));
         rows.fill(col::rasdel, incomes);
-        place_by_code(rows, u"dohod", {});
+        place_by_code(rows, u"dohod", [](ConstRow) { return true; });
         for (Row row : rows) row[col::schem_str] = is_total(row) ? str_templ1(income_line) : QString();
     }
     return rows;
