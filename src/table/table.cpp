@@ -235,7 +235,7 @@ std::size_t Table::erase_if(const RowTest& test) {
 std::size_t Table::update(const RowTest& test, const RowChange& change) {
     std::size_t changed = 0;
     for (Row row : *this) {
-        if (!test(row)) continue;
+        if (test && !test(row)) continue;
         change(row);
         ++changed;
     }
@@ -268,7 +268,7 @@ std::optional<Row> Table::find(const RowTest& test) & {
 
 std::size_t Table::count(const RowTest& test) const {
     std::size_t passed = 0;
-    for (ConstRow row : *this) passed += test(row);
+    for (ConstRow row : *this) passed += !test || test(row);
     return passed;
 }
 

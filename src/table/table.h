@@ -92,7 +92,8 @@ public:
     // An empty row before the one at `index`.
     Row insert(std::size_t index);
 
-    // Both return the number of rows that passed the test.
+    // Both return the number of rows that passed the test. An empty test passes every row for update(), count() and
+    // the questions below; erase_if() must be given one.
     std::size_t erase_if(const RowTest& test);
     std::size_t update(const RowTest& test, const RowChange& change);
     void erase(std::size_t index);

@@ -125,6 +125,10 @@ TEST(Table, NullAddsNothingAndPassesNoTest) {
     const Table rows = report({"1|NULL||NULL", "1|||5"});
     EXPECT_EQ(rows.sum(col::plan), 5);
     EXPECT_EQ(rows.count(equals(col::kod, "")), 1u);
+    EXPECT_EQ(rows.count({}), 2u) << "no test passes every row";
+    Table changed = rows;
+    EXPECT_EQ(changed.update({}, [](Row row) { row[col::plan] = 7; }), 2u);
+    EXPECT_EQ(changed.sum(col::plan), 14);
     EXPECT_EQ(rows[0].get(col::plan), std::nullopt);
     EXPECT_FALSE(Lookup(rows, {col::kod}).contains({Value()}));
 }
