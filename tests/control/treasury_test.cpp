@@ -583,6 +583,36 @@ TEST(KristaAct, PutsTheWorkbooksExpensesBesideThoseOf0503127) {
     EXPECT_THAT(office.dialogs.messages, ElementsAre("Возврат: Выберите источник отчета \"Криста\""));
 }
 
+// A workbook line without an administrator keeps it empty and meets no code of 0503127; it is a line like any other,
+// and the sum of a column counts it: only the act's total is marked.
+TEST(KristaAct, ALineWithoutAnAdministratorIsNoTotal) {
+    Office office(false);
+    office.context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::municipal_district);
+    office.put(u"templ27", {scheme_col::voc_adm}, {"F"});
+    office.put(u"kras_127",
+               {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::plan, limit,
+                col::k_fact},
+               {"1|3|901|0104|9900000110|121|211|100|100|60"});
+    const QString book = office.context.TmpDir() + u"/krista.xlsx"_s;
+    {
+        const Workbook workbook = Workbook::create();
+        CellBlock cells{
+            {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
+            {u"Заработная плата"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"211"_s, 100, 100, 60},
+            {u"Связь"_s, QString(), u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, 5, 4, 3},
+            {u"Итого"_s, QString(), QString(), QString(), QString(), QString(), 105, 104, 63}};
+        for (auto& row : cells) row.resize(9);
+        workbook.sheet(1).write(1, 1, cells);
+        workbook.save(book);
+    }
+    office.dialogs.will_choose(book);
+    const std::optional<Act> act = krista_act(office.context, {.org_id = 1, .source = TreasurySource::krista});
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, {col::ved, col::rasd, col::vid, col::eco_st, sum_of[2], otkl_of[2], col::calc_mark}),
+              (Lines{"||||63|-3|T", "|0104|244|221|3|-3|F", "000|0104|121|211|60|0|F"}));
+    EXPECT_EQ(act->rows.sum(sum_of[2], [](ConstRow row) { return !row[col::calc_mark]; }), 63);
+}
+
 // The workbooks that the budget's system exports for the demo's chief administrator read its accounts as 0503127
 // does: the chapter's and each organisation's agree with the saved reports code by code, and a kopeck that the
 // accountant changes in a saved 0503127 is found on its code and in the total alone.

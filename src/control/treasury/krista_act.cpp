@@ -32,9 +32,12 @@ Table act_table_of() {
                  text_field(pr, 1),        logical_field(col::calc_mark)};
 }
 
-// The row of the whole act, which has no administrator.
+const QString whole_act = u"ВСЕГО"_s;
+
+// The row of the whole act, which has no administrator. A line of the workbook may have none either: its target
+// article tells it from the total.
 bool is_whole_act_row(ConstRow row) {
-    return is_blank(row[col::ved]);
+    return is_blank(row[col::ved]) && row[col::cst].trimmed() == whole_act;
 }
 
 Decimal amount_of(const Value& value) {
@@ -83,7 +86,7 @@ std::optional<Act> krista_act(const Context& context, const ActRequest& request)
     if (sides.empty()) {
         if (!dialogs.confirm({u"Нет отчета ф.0503127. Расходы"_s, u"Продолжить?"_s, Answer::yes})) return std::nullopt;
     } else {
-        sides.append({{col::cst, u"ВСЕГО"_s},
+        sides.append({{col::cst, whole_act},
                       {col::org_id, org_id},
                       {col::plan, sides.sum(col::plan)},
                       {limit, sides.sum(limit)},
@@ -121,7 +124,7 @@ std::optional<Act> krista_act(const Context& context, const ActRequest& request)
                          {sum_of[2], amount_of(row.value(col::k_fact))},
                          {col::org_id, org_id}});
     }
-    workbook.append({{col::cst, u"ВСЕГО"_s},
+    workbook.append({{col::cst, whole_act},
                      {col::org_id, org_id},
                      {sum_of[0], workbook.sum(sum_of[0])},
                      {sum_of[1], workbook.sum(sum_of[1])},

@@ -186,7 +186,7 @@ void TreasuryPage::show_krista_act() {
     area_.show_view({.title = act->title,
                      .rows = act->rows,
                      .columns = krista_act_columns(),
-                     .colour = [](ConstRow row) { return is_blank(row[col::ved]) ? total_row : QColor(); },
+                     .colour = [](ConstRow row) { return row[col::calc_mark] ? total_row : QColor(); },
                      .prints = false});
     show_shown_deviations();
     if (const auto first = first_deviation(act->rows)) area_.grid().set_current(*first);
