@@ -500,5 +500,21 @@ TEST_F(ConsolidatedTexts, TheChangesOfTheBalanceLeaveAFileForEachKindOfBudget) {
                      numbered(u"tip rasdel str_num chet c2 c3 c40 c4 c50 c5"));
 }
 
+// Any one part of 0503128 ticked alone leaves the form's file with its own lines, between the marks of its table.
+TEST_F(ConsolidatedTexts, EachPartOfTheObligationsLeavesAlone) {
+    DemoContext chief;
+    chief.context.settings.qmembase.month_bas = 12;
+    save_december_of(chief.context);
+    calculate_and_save(chief, demo::consolidated_id, {"0503128_r", "0503128_i", "0503128_3"});
+    for (const char* part : {"0503128_r", "0503128_i", "0503128_3"}) {
+        SCOPED_TRACE(part);
+        chief.dialogs.messages.clear();
+        send(chief, demo::consolidated_id, [&](const FormRow& form) { return form.form_num == QLatin1String(part); },
+             {"0503128Y01.txt"});
+        // The check sum of the whole form goes among its following years, without a code.
+        EXPECT_THAT(text_of("0503128Y01.txt").toStdString(), testing::ContainsRegex("ТБ=03\\|\r\n(.*\r\n)?999\\|-\\|"));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

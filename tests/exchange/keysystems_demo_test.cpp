@@ -143,6 +143,30 @@ TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndC
 
 // The obligations of the following years, which the house of culture keeps under both its kinds of support, travel
 // in the file's fifth block and are read back by its chief administrator into their lines.
+// Any one part of 0503738 ticked alone leaves the form's file, the check sum of the whole form among its following
+// years.
+TEST(KeysystemsOnTheDemo, EachPartOfTheInstitutionsObligationsLeavesAlone) {
+    DemoContext t(demo::Role::culture_house);
+    save_december_of(t.context, std::array{demo::culture_house});
+    culture_house_sends_to_keysystems(t);
+    for (const char* part : {"0503738_1", "0503738_2", "0503738_3"}) {
+        SCOPED_TRACE(part);
+        ExportRun run(t.context, {.org_id = demo::culture_house.id, .month = 12, .target = ExportTarget::keysystems});
+        for (std::size_t k = 0; k < run.forms().size(); ++k) {
+            run.tick(k, run.forms()[k].form.form_num == QLatin1String(part));
+        }
+        run.prepare();
+        ASSERT_TRUE(run.prepared());
+        const QTemporaryDir outbox;
+        const Sent sent = run.send({outbox.path()});
+        ASSERT_TRUE(sent.done) << testing::PrintToString(t.dialogs.messages);
+        EXPECT_THAT(sent.files, Contains(QString("0503738Y01.txt")));
+        const QString file = outbox.path() + "/" + demo::culture_house.inn.toString() + "_79/0503738Y01.txt";
+        EXPECT_THAT(decode(read_file(file), CodePage::windows_1251).toStdString(),
+                    testing::ContainsRegex("ТБ=05\\|\r\n(.*\r\n)?[^|\r]*\\|999\\|"));
+    }
+}
+
 TEST(KeysystemsOnTheDemo, TheChiefReadsBackTheObligationsOfTheFollowingYears) {
     DemoContext culture(demo::Role::culture_house);
     const int task = demo::culture_house.id, earnings = demo::culture_house.id + 1;

@@ -28,6 +28,7 @@ void export_control_line(ExportTables& tables, const ExportedControlLine& how) {
     rows.fill(how.line_code, str_templ(control_line));
     if (rows.has(col::str_num)) rows.fill(col::str_num, control_line);
     rows.fill(col::calc_mark, true);
+    for (const Field& field : how.empty) rows.add_column(field);
 
     Table& holder = tables.try_emplace(how.holder, rows.structure()).first->second;
     holder.erase_if(is_control);

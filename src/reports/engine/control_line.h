@@ -21,6 +21,8 @@ struct ExportedControlLine {
     Columns amounts;
     TextColumn line_code;
     Fields fields = {};  // the line's columns but the amounts; those not summed come from the last row of its sum
+    // Columns of the holder's table that the line leaves empty: a holder made alone has them too, for its readers.
+    Fields empty = {};
 };
 void export_control_line(ExportTables& tables, const ExportedControlLine& how);
 

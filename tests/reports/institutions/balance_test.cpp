@@ -107,6 +107,23 @@ TEST_F(BalanceForm, AControlTotalOfOneMarksItsFlagLine) {
     EXPECT_THAT(lines_with(*report, {kont, col::id}), ElementsAre("10|1|35", "11|0|0", "20|0|0", "21|0|0"));
 }
 
+// Read from another program by printed codes alone, a row whose code is on no line of the scheme is listed with its
+// figures as it leaves the report.
+TEST_F(BalanceForm, ImportedRowsOfUnknownCodesAreListedAsTheyLeave) {
+    put(u"templ730", scheme_columns, {"40|040|2|F|F||999999|0|0|040110000||", "60|060|1|F|F||999999|0|0|021003000||"});
+    const auto report = open("b_0503730");
+    Table read(report->rows().fields());
+    for (const auto& [code, amount] : {std::pair{"40", 125.5}, {"65", 30.25}, {"66", 0.0}}) {
+        Row row = read.append();
+        row[col::str_kod] = QString(code);
+        row[c[4]] = Decimal::from_double(amount);
+    }
+    report->take_imported(read, {.source = ImportSource::keysystems}).show(dialogs);
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::str_kod, c[4]}), ElementsAre("40|040|125.5"));
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, {col::str_kod, c[4]}), ElementsAre("065|30.25"));
+}
+
 // An account closed at the end of each year has no opening balance; in December it has no closing one either, nor
 // has the account of settlements of income then.
 TEST_F(BalanceForm, ClosedAccountsAreMarkedInTheirOpeningColumnsAndInDecemberInAllColumns) {

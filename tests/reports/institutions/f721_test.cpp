@@ -44,6 +44,26 @@ TEST_F(Form721, PostingsUnderTheInstructionFillTheLinesOfTheirKosguAndKindOfSupp
                             "170|200|0|0|200", "300|-200|-900|300|-800"));
 }
 
+// Read from another program by analytic codes alone: a known code comes to its line, and a row whose code is on no
+// line of the scheme is listed with its figures as it leaves the report.
+TEST_F(Form721, ImportedRowsOfUnknownCodesAreListedAsTheyLeave) {
+    const auto report = open("0503721");
+    Table read(report->rows().fields());
+    for (const auto& [code, task, earned] :
+         {std::tuple{"13X", 8371936.14, 230533.82}, {"99Z", 0.0, 1500.5}, {"98Z", 0.0, 0.0}}) {
+        Row row = read.append();
+        row[col::str_kod] = QString(code);
+        row[col::c[5]] = Decimal::from_double(task);
+        row[col::c[6]] = Decimal::from_double(earned);
+    }
+    report->take_imported(read, {.source = ImportSource::keysystems}).show(dialogs);
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::str_kod, col::c[5], col::c[6]}),
+                ElementsAre("40|13X|8371936.14|230533.82"));
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(dialogs.listings[0].title.toStdString(), testing::HasSubstr("строки исключены из отчета"));
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, {col::str_kod, col::c[5], col::c[6]}), ElementsAre("99Z|0|1500.5"));
+}
+
 // The printed lines carry the form's codes of three digits, as the balance prints its own: 010, 030 ... 300.
 TEST_F(Form721, PrintsTheLineCodesOfTheForm) {
     post_entries({nd, nk, gsum, prik, col::inn}, {"220111510|240110131|300|1933|7700000001"});

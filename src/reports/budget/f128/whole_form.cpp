@@ -42,17 +42,18 @@ Table with_control_line_exported(const creport& report, Table rows, KeysystemsEx
     const QString& own = report.form().ei_alias;
     tables[own] = std::move(rows);
 
-    export_control_line(tables, {.counted = {{exported_expenses, is_detail},
-                                             {exported_sources, is_detail},
-                                             {exported_following_years, is_line(total_of_following_years)}},
-                                 .holder = exported_following_years,
-                                 .per = {col::month_n, col::inn},
-                                 .amounts = obligation_amounts,
-                                 .line_code = line_code,
-                                 .fields = {integer_field(col::month_n), text_field(col::inn, 20),
-                                            text_field(line_code, 3), text_field(col::org_name, 254),
-                                            text_field(col::plat_mark, 20), logical_field(col::calc_mark),
-                                            memo_field(ColumnName(u"mdk")), integer_field(col::str_num)}});
+    export_control_line(
+        tables, {.counted = {{exported_expenses, is_detail},
+                             {exported_sources, is_detail},
+                             {exported_following_years, is_line(total_of_following_years)}},
+                 .holder = exported_following_years,
+                 .per = {col::month_n, col::inn},
+                 .amounts = obligation_amounts,
+                 .line_code = line_code,
+                 .fields = {integer_field(col::month_n), text_field(col::inn, 20), text_field(line_code, 3),
+                            text_field(col::org_name, 254), text_field(col::plat_mark, 20),
+                            logical_field(col::calc_mark), memo_field(ColumnName(u"mdk")), integer_field(col::str_num)},
+                 .empty = {text_field(col::kod, 20)}});
     for (const QString& name : {exported_expenses, exported_sources, exported_following_years}) {
         if (tables.contains(name) && !publishes_appropriations(report)) tables[name].fill(appropriations, 0);
     }

@@ -131,7 +131,8 @@ private:
 const ReportClass<b_730> registered("b_730");
 
 // Other programs know the lines by their printed codes. A code that comes again right after itself is the next line
-// of the same code, whose code ends in ".1", where the scheme has one.
+// of the same code, whose code ends in ".1", where the scheme has one. A row that finds no line is listed with its
+// figures before it leaves the report.
 Table b_730::import_rows(Table rows, const ImportOptions& options) {
     if (options.source < ImportSource::parus || options.source > ImportSource::keysystems) return rows;
     if (!rows.has(col::str_kod)) return rows;
@@ -150,6 +151,9 @@ Table b_730::import_rows(Table rows, const ImportOptions& options) {
         if (const auto line = by_code.find({code})) row[col::str_num] = (*line)[col::str_num];
         before = read;
     }
+    const RowTest has_no_line = equals(col::str_num, 0);
+    tell_dropped(rows.filter(has_no_line).filter(is_detail));
+    rows.erase_if(has_no_line);
     return rows;
 }
 

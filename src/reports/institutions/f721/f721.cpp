@@ -192,7 +192,8 @@ FormDescription b_721::describe() const {
     };
 }
 
-// Other programs know the lines by their analytic codes alone, which the scheme gives once each.
+// Other programs know the lines by their analytic codes alone, which the scheme gives once each. A row that finds
+// no line is listed with its figures before it leaves the report.
 Table b_721::import_rows(Table rows, const ImportOptions&) {
     if (!rows.has(col::str_kod)) return rows;
     const Lookup by_code(scheme(), trimmed(col::str_kod));
@@ -202,6 +203,9 @@ Table b_721::import_rows(Table rows, const ImportOptions&) {
         if (code.isEmpty()) continue;
         if (const auto line = by_code.find({code})) row[col::str_num] = (*line)[col::str_num];
     }
+    const RowTest has_no_line = equals(col::str_num, 0);
+    tell_dropped(rows.filter(has_no_line).filter(is_detail));
+    rows.erase_if(has_no_line);
     return rows;
 }
 

@@ -226,7 +226,8 @@ KeysystemsStep control_line_exported(const creport& report) {
                      .line_code = line_code,
                      .fields = {integer_field(col::month_n), text_field(col::inn, 20), text_field(col::org_name, 254),
                                 text_field(col::plat_mark, 20), memo_field(ColumnName(u"mdk")),
-                                text_field(line_code, 3), logical_field(col::calc_mark)}});
+                                text_field(line_code, 3), logical_field(col::calc_mark)},
+                     .empty = {integer_field(col::str_num), text_field(col::kod, 20)}});
                 return std::move(tables.extract(own).mapped());
             }};
 }
