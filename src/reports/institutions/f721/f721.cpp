@@ -194,8 +194,9 @@ FormDescription b_721::describe() const {
 
 // Other programs know the lines by their analytic codes alone, which the scheme gives once each. A row that finds
 // no line is listed with its figures before it leaves the report.
-Table b_721::import_rows(Table rows, const ImportOptions&) {
-    if (!rows.has(col::str_kod)) return rows;
+Table b_721::import_rows(Table rows, const ImportOptions& options) {
+    // A package carries the sender's own lines.
+    if (options.source == ImportSource::package || !rows.has(col::str_kod)) return rows;
     const Lookup by_code(scheme(), trimmed(col::str_kod));
     for (Row row : rows) {
         if (row[col::str_num] != 0) continue;
