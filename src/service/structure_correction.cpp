@@ -55,7 +55,7 @@ public:
         for (const QString& file : files_in(kept, {"*.dbf"})) {
             const QString table = file.chopped(4).toLower();
             if (old_.has(table))
-                for_table(table, progress, [&] { return added_to(read_dbf(kept + u'/' + file), table); });
+                for_table(table, progress, [&] { return added_to(read_dbf(kept + u'/' + file), old_rows(table)); });
         }
         rebuild_expense_classifier();
         write_field_list();
@@ -103,10 +103,15 @@ private:
         new_.transact([&](Transaction& change) { change.create(table, rows); });
     }
 
-    Table added_to(Table delivered, const QString& table) const {
-        delivered.append(without_counter(in_structure(old_rows(table), delivered)));
+    Table added_to(Table delivered, const Table& rows) const {
+        delivered.append(without_counter(in_structure(rows, delivered)));
         number_repeats_anew(delivered);
         return delivered;
+    }
+
+    // The rows of a report table come in by month and organisation, and are numbered anew in that order.
+    static Table in_report_order(const Table& rows) {
+        return rows.has(col::org_id) && rows.has(col::month_n) ? rows.sorted_by({col::month_n, col::org_id}) : rows;
     }
 
     bool has_id_tag(const QString& table) const {
@@ -119,7 +124,7 @@ private:
         if (QDir::match(own_tables, table)) return old_rows(table);
         Table content = new_.read(table);
         if (table == u"forminfo" && !content.empty()) return content;  // the help is the new version's
-        if (!has_id_tag(table) && !content.empty()) return added_to(content, table);
+        if (!has_id_tag(table) && !content.empty()) return added_to(content, in_report_order(old_rows(table)));
 
         Table rows = in_structure(old_rows(table), content);
         if (has_id_tag(table) && has_repeated_counter(rows)) {
@@ -128,8 +133,8 @@ private:
             if (!dialogs_.confirm({text, "Продолжить?", Answer::no})) throw Cancelled();
             tables_with_repeats_ << u' ' + table.toUpper();
             rows = rows.distinct({*counter_of(rows)});
-        } else if (!has_id_tag(table) && rows.has(col::org_id) && rows.has(col::month_n)) {
-            rows = rows.sorted_by({col::month_n, col::org_id});
+        } else if (!has_id_tag(table)) {
+            rows = in_report_order(rows);
         }
         content.append(rows);
         number_repeats_anew(content);

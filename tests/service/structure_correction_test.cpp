@@ -94,6 +94,16 @@ TEST_F(CorrectionTest, TheUsersOwnSettingsFileOutlivesItsNamesakeInTheArchive) {
     }
 }
 
+// The archive may deliver rows of its own; the folder's follow them in the same order as into an empty table.
+TEST_F(CorrectionTest, AReportTableTakesTheRowsByMonthAndOrganisationAfterTheDeliveredOnes) {
+    const Fields report{integer_field(col::org_id), integer_field(col::month_n), amount_field(col::plan)};
+    new_tables[1].content = table_of(report, {"5|3|1"});
+    write_archive_of(archive, new_tables, stem + u'/');
+
+    ASSERT_EQ(correct(), End::made) << dialogs.messages.back();
+    EXPECT_THAT(lines_of(tables()["k_127"]), ElementsAre("5|3|1", "3|1|999999.99", "7|1|-5", "7|2|10.01"));
+}
+
 TEST_F(CorrectionTest, RepeatedNumbersOfAKeyedTableAreDroppedOnlyAfterAsking) {
     new_tables[0].tags = {{"id", "id"}};
     write_archive_of(archive, new_tables, stem + u'/');
