@@ -358,11 +358,16 @@ KristaMap f_171::krista_map() const {
     return map;
 }
 
-// A code is a source of financing when a code of the sources dictionary begins with what it holds after the
-// administrator, without the zeros that stand for the parts it does not keep. A code of zeros proves nothing.
+// Криста gets the characters of a code that the form keeps, and they come back padded with zeros to the form's
+// twenty, as the form pads them. A code is a source of financing when a code of the sources dictionary begins with
+// what it holds after the administrator, without the zeros that stand for the parts it does not keep. A code of
+// zeros proves nothing.
 Table f_171::after_krista(Table converted, const Table&) const {
     const Table financing = folder().read(u"ist_fin");
     for (Row row : converted) {
+        const QString code = row[col::kod].trimmed();
+        if (code.isEmpty()) continue;
+        row[col::kod] = code.left(3) + code.mid(3).leftJustified(17, u'0');
         QString held = slice(row[col::kod], 4, 17).trimmed();
         while (held.endsWith(u'0')) held.chop(1);
         if (held.isEmpty()) continue;
