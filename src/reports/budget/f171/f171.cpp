@@ -345,8 +345,8 @@ Table f_171::import_rows(Table rows, const ImportOptions& options) {
     return rows;
 }
 
-// Криста keeps the administrator apart, as a number, and the account as a number; what it sends are the
-// investments of section 2.
+// Криста keeps the administrator apart, as a number, and the account as a number. It sends no section: a row is
+// one of section 2 until its code proves to be a source of financing.
 KristaMap f_171::krista_map() const {
     using Conversion = KristaColumn::Conversion;
     KristaMap map{.columns = {{col::rasdel, col::rasdel, Conversion::fixed, 0, Value(expenses)},
@@ -356,6 +356,25 @@ KristaMap f_171::krista_map() const {
         map.columns.push_back({column, column});
     }
     return map;
+}
+
+// Криста gets the characters of a code that the form keeps, and they come back padded with zeros to the form's
+// twenty, as the form pads them. A code is a source of financing when a code of the sources dictionary begins with
+// what it holds after the administrator, without the zeros that stand for the parts it does not keep. A code of
+// zeros proves nothing.
+Table f_171::after_krista(Table converted, const Table&) const {
+    const Table financing = folder().read(u"ist_fin");
+    for (Row row : converted) {
+        const QString code = row[col::kod].trimmed();
+        if (code.isEmpty()) continue;
+        row[col::kod] = code.left(3) + code.mid(3).leftJustified(17, u'0');
+        QString held = slice(row[col::kod], 4, 17).trimmed();
+        while (held.endsWith(u'0')) held.chop(1);
+        if (held.isEmpty()) continue;
+        if (financing.any([&](ConstRow source) { return slice(source[col::kod], 4, 17).startsWith(held); }))
+            row[col::rasdel] = sources;
+    }
+    return converted;
 }
 
 // Keysystems takes the investments without totals, numbered, with an issuer code of ten characters.

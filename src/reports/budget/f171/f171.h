@@ -14,6 +14,7 @@ public:
 
     KeysystemsSteps keysystems_steps() override;
     KristaMap krista_map() const override;
+    Table after_krista(Table converted, const Table& read) const override;
 
 protected:
     FormDescription describe() const override;
