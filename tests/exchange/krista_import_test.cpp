@@ -288,17 +288,19 @@ TEST_F(KristaImportTest, TheBoundFormsReadBackWhatTheExportSends) {
         // The administrator and the account come as numbers: the code takes the administrator's three digits in
         // front, the account its text, and the code is padded with zeros to twenty. No section comes: a source of
         // financing, cut as the export cuts it, goes to section 3, an expense code to section 2, even one of the
-        // section 0106 that sources begin with.
+        // section 0106 that sources begin with, and one of that section alone.
         {"0503171",
          "cnd_171.xml",
          "qf171i.dbf",
          {text_field(lic_ch, 30), integer_field(ColumnName(u"adm")), text_field(col::kod, 30), integer_field(col::chet),
           amount_field(col::c[2]), text_field(kind_name, 254), text_field(kind_code, 10)},
          {"77|1|07099900000590|120421000|25000.5|Акции|01", "77|951|01130000000000|120431000|700|Паи|02",
-          "77|901|01060100050000|120431000|750000|Акции|02", "77|901|01069900000190|120431000|40|Паи|02"},
+          "77|901|01060100050000|120431000|750000|Акции|02", "77|901|01069900000190|120431000|40|Паи|02",
+          "77|901|01060000000000|120431000|60|Паи|02"},
          {col::rasdel, col::chet, col::kod, col::c[2], kind_name, kind_code},
          {"2|120421000|00107099900000590000|25000.5|Акции|01", "2|120431000|95101130000000000000|700|Паи|02",
-          "3|120431000|90101060100050000000|750000|Акции|02", "2|120431000|90101069900000190000|40|Паи|02"}},
+          "3|120431000|90101060100050000000|750000|Акции|02", "2|120431000|90101069900000190000|40|Паи|02",
+          "2|120431000|90101060000000000000|60|Паи|02"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);

@@ -361,8 +361,9 @@ KristaMap f_171::krista_map() const {
 // Криста gets the characters of a code that the form keeps, and they come back padded with zeros to the form's
 // twenty, as the form pads them. A code is a source of financing when a code of the sources dictionary begins with
 // what it holds after the administrator, without the zeros that stand for the parts it does not keep. A code of
-// zeros proves nothing.
+// zeros, or of a section alone, which an expense code of the same section shares, proves nothing.
 Table f_171::after_krista(Table converted, const Table&) const {
+    constexpr qsizetype section_length = 4;
     const Table financing = folder().read(u"ist_fin");
     for (Row row : converted) {
         const QString code = row[col::kod].trimmed();
@@ -370,7 +371,7 @@ Table f_171::after_krista(Table converted, const Table&) const {
         row[col::kod] = code.left(3) + code.mid(3).leftJustified(17, u'0');
         QString held = slice(row[col::kod], 4, 17).trimmed();
         while (held.endsWith(u'0')) held.chop(1);
-        if (held.isEmpty()) continue;
+        if (held.size() <= section_length) continue;
         if (financing.any([&](ConstRow source) { return slice(source[col::kod], 4, 17).startsWith(held); }))
             row[col::rasdel] = sources;
     }
