@@ -33,6 +33,23 @@ TEST_F(Form296, Part1TotalsAllButTheRevaluation) {
     EXPECT_EQ(cell_tint(lines->description(), revaluation, lines->rows()[1]), Tint::none);
 }
 
+// The revaluation of the total line is no sum of its lines: the accountant types it there, and the totals keep it.
+TEST_F(Form296, Part1TakesTheRevaluationOfItsTotalTyped) {
+    store(u"g1_296", school, part_1, {"10|100|0|0|0|5|100"});
+    const auto report = open("0503296_1");
+    const std::size_t total = report->rows().size() - 1;
+    const FormDescription& form = report->description();
+    const auto takes = [&](const ColumnName& field) {
+        const auto column = std::ranges::find(form.columns, field, &ReportColumn::field);
+        return takes_entry(form, *column, report->rows()[total]);
+    };
+    EXPECT_THAT((std::vector{takes(c[3]), takes(c[6]), takes(c[7]), takes(c[8])}),
+                ElementsAre(false, false, true, false));
+    report->edit(total, c[7], Decimal::scaled(300, 2));
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), part_1), testing::Contains("900|100|0|0|0|3|100"));
+}
+
 // A sign holding ">" keeps, column by column, an entered amount greater than the sum; an entered line with "=" that
 // is not computed keeps its own figures.
 TEST_F(Form296, Part1SignsDecideWhichLinesTakeTheirSums) {

@@ -54,9 +54,10 @@ FormDescription f_2961::describe() const {
                 unexecuted(c[4], u"4.Принято ден. обязательств с начала года"),
                 unexecuted(c[5], u"5.Принято решение об уменьшении ден. обязательств"),
                 unexecuted(c[6], u"6.Исполнено ден. обязательств"),
-                amount_column(revaluation, u"7.Переоценка ден. обязательств").yellow_if([](ConstRow row) {
-                    return row[revaluation] != 0 && row[col::str_num] < 20;
-                }),
+                // No total adds the revaluation up, so the total line takes the figure typed on it.
+                amount_column(revaluation, u"7.Переоценка ден. обязательств")
+                    .typed_on_totals()
+                    .yellow_if([](ConstRow row) { return row[revaluation] != 0 && row[col::str_num] < 20; }),
                 unexecuted(unexecuted_at_end, u"8.Не исполнено ден. обязательств на конец отчетного периода"),
             },
         .members = {.consolidator = Consolidator::either, .report_month_only = true, .sum_by = {col::str_num}},
