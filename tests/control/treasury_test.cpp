@@ -75,6 +75,19 @@ struct Office : StarterContext {
         return path;
     }
 
+    // The treasury's workbook of these rows on its first sheet, which the file dialog will give; the rows are made as
+    // wide as the widest.
+    void will_choose_workbook(const QString& name, CellBlock cells) {
+        const QString book = context.TmpDir() + u'/' + name;
+        std::size_t width = 0;
+        for (const auto& row : cells) width = std::max(width, row.size());
+        for (auto& row : cells) row.resize(width);
+        const Workbook workbook = Workbook::create();
+        workbook.sheet(1).write(1, 1, cells);
+        workbook.save(book);
+        dialogs.will_choose(book);
+    }
+
     std::optional<Act> act(TreasurySource source = TreasurySource::text, int org_id = 0) {
         return cash_act(context, {.org_id = org_id,
                                   .source = source,
@@ -552,20 +565,13 @@ TEST(KristaAct, PutsTheWorkbooksExpensesBesideThoseOf0503127) {
                {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::plan, limit,
                 col::k_fact},
                {"1|3|901|0104|9900000110|121|211|100|100|60", "1|3|901|0104|9900000110|121|212|0|0|0"});
-    const QString book = office.context.TmpDir() + u"/krista.xlsx"_s;
-    {
-        const Workbook workbook = Workbook::create();
-        CellBlock cells{
-            {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
-            {u"Оплата труда"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"210"_s, 100, 100, 59.99_dec},
-            {u"Заработная плата"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"211"_s, 100, 100, 59.99_dec},
-            {u"Связь"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, 5, 5, 5},
-            {u"Итого"_s, QString(), QString(), QString(), QString(), QString(), 105, 105, 64.99_dec}};
-        for (auto& row : cells) row.resize(9);
-        workbook.sheet(1).write(1, 1, cells);
-        workbook.save(book);
-    }
-    office.dialogs.will_choose(book);
+    CellBlock cells{
+        {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
+        {u"Оплата труда"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"210"_s, 100, 100, 59.99_dec},
+        {u"Заработная плата"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"211"_s, 100, 100, 59.99_dec},
+        {u"Связь"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, 5, 5, 5},
+        {u"Итого"_s, QString(), QString(), QString(), QString(), QString(), 105, 105, 64.99_dec}};
+    office.will_choose_workbook(u"krista.xlsx"_s, std::move(cells));
     const std::optional<Act> act = krista_act(office.context, {.org_id = 1, .source = TreasurySource::krista});
     ASSERT_TRUE(act);
     EXPECT_EQ(
@@ -593,19 +599,12 @@ TEST(KristaAct, ALineWithoutAnAdministratorIsNoTotal) {
                {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::plan, limit,
                 col::k_fact},
                {"1|3|901|0104|9900000110|121|211|100|100|60"});
-    const QString book = office.context.TmpDir() + u"/krista.xlsx"_s;
-    {
-        const Workbook workbook = Workbook::create();
-        CellBlock cells{
-            {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
-            {u"Заработная плата"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"211"_s, 100, 100, 60},
-            {u"Связь"_s, QString(), u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, 5, 4, 3},
-            {u"Итого"_s, QString(), QString(), QString(), QString(), QString(), 105, 104, 63}};
-        for (auto& row : cells) row.resize(9);
-        workbook.sheet(1).write(1, 1, cells);
-        workbook.save(book);
-    }
-    office.dialogs.will_choose(book);
+    CellBlock cells{
+        {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
+        {u"Заработная плата"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"211"_s, 100, 100, 60},
+        {u"Связь"_s, QString(), u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, 5, 4, 3},
+        {u"Итого"_s, QString(), QString(), QString(), QString(), QString(), 105, 104, 63}};
+    office.will_choose_workbook(u"krista.xlsx"_s, std::move(cells));
     const std::optional<Act> act = krista_act(office.context, {.org_id = 1, .source = TreasurySource::krista});
     ASSERT_TRUE(act);
     EXPECT_EQ(lines_of(act->rows, {col::ved, col::rasd, col::vid, col::eco_st, sum_of[2], otkl_of[2], col::calc_mark}),
@@ -753,22 +752,15 @@ TEST(CashAct, ReadsTheSourcesOfTheTreasurysDocumentByTheirWholeCodes) {
 // no code; the result is the file's income less its expenses.
 TEST(CashAct, JoinsTheCodesOfTheNewWorkbookFromTheirParts) {
     Office office;
-    const QString book = office.context.TmpDir() + u"/f151.xlsx"_s;
-    {
-        const Workbook workbook = Workbook::create();
-        CellBlock cells{{u"1. Доходы бюджета"_s},
-                        {u"Налог на доходы"_s, u"010"_s, u"182"_s, u"10102010011000110"_s, 1020},
-                        {u"2. Расходы бюджета"_s},
-                        {u"Оплата труда"_s, u"200"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, 699.99_dec},
-                        {u"Связь"_s, u"200"_s, u"901"_s, u"0104"_s, u"99000"_s, u"244"_s, 5},
-                        {u"3. Источники финансирования"_s},
-                        {u"Кредиты"_s, u"500"_s, u"000"_s, u"01050201050001510"_s, -3},
-                        {u"Руководитель"_s}};
-        for (auto& row : cells) row.resize(7);
-        workbook.sheet(1).write(1, 1, cells);
-        workbook.save(book);
-    }
-    office.dialogs.will_choose(book);
+    CellBlock cells{{u"1. Доходы бюджета"_s},
+                    {u"Налог на доходы"_s, u"010"_s, u"182"_s, u"10102010011000110"_s, 1020},
+                    {u"2. Расходы бюджета"_s},
+                    {u"Оплата труда"_s, u"200"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, 699.99_dec},
+                    {u"Связь"_s, u"200"_s, u"901"_s, u"0104"_s, u"99000"_s, u"244"_s, 5},
+                    {u"3. Источники финансирования"_s},
+                    {u"Кредиты"_s, u"500"_s, u"000"_s, u"01050201050001510"_s, -3},
+                    {u"Руководитель"_s}};
+    office.will_choose_workbook(u"f151.xlsx"_s, std::move(cells));
     const std::optional<Act> act = office.act(TreasurySource::new_workbook);
     ASSERT_TRUE(act);
     EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, col::fact, sumofk, otkl, pr}),
@@ -815,18 +807,11 @@ TEST(CashAct, ReadsTheCodesOfTheTreasurysWorkbookHoweverTheyAreSpaced) {
     for (const Case& written : cases) {
         SCOPED_TRACE(written.income.toStdString());
         Office office;
-        const QString book = office.context.TmpDir() + u"/f151.xlsx"_s;
-        {
-            const Workbook workbook = Workbook::create();
-            CellBlock cells{
-                {u"1. Доходы бюджета"_s},           {u"Налог на доходы"_s, u"010"_s, written.income, u"1 020,00"_s},
-                {u"2. Расходы бюджета"_s},          {u"Оплата труда"_s, u"200"_s, written.expense, u"699,99"_s},
-                {u"3. Источники финансирования"_s}, {u"Руководитель"_s}};
-            for (auto& row : cells) row.resize(4);
-            workbook.sheet(1).write(1, 1, cells);
-            workbook.save(book);
-        }
-        office.dialogs.will_choose(book);
+        CellBlock cells{
+            {u"1. Доходы бюджета"_s},           {u"Налог на доходы"_s, u"010"_s, written.income, u"1 020,00"_s},
+            {u"2. Расходы бюджета"_s},          {u"Оплата труда"_s, u"200"_s, written.expense, u"699,99"_s},
+            {u"3. Источники финансирования"_s}, {u"Руководитель"_s}};
+        office.will_choose_workbook(u"f151.xlsx"_s, std::move(cells));
         const std::optional<Act> act = office.act(TreasurySource::workbook);
         ASSERT_TRUE(act);
         // 0503117: 1 000 + 20 of the income under one key without its sub-kind, 700 of the expense, 320 the result.
