@@ -778,6 +778,7 @@ TEST(SchemeCheck, TakesTheOtherPartysReportFromItsPackageAndLeavesTheStationsFil
         office.check({.level = ConsolidationLevel::subject, .code = u"921"_s, .package = package});
     EXPECT_EQ(lines_of(check.result.filter(equals(ns, u"1.2"_s)), shown), Lines{"1.2|02|05|1000|1000"});
     EXPECT_TRUE(check.compares);
+    EXPECT_TRUE(check.unpacked);
     QFile own(staged);
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(own.readAll(), "the station's own");
@@ -796,6 +797,8 @@ TEST(SchemeCheck, AFileThatIsNoPackageLeavesTheCheckToTheYearFolder) {
     const SchemeCheck check =
         office.check({.level = ConsolidationLevel::subject, .code = u"921"_s, .package = package});
     EXPECT_EQ(lines_of(check.result.filter(equals(ns, u"1.2"_s)), shown), Lines{"1.2|02|05|1000|0"});
+    // Its folder is not the one to offer for the next package.
+    EXPECT_FALSE(check.unpacked);
     ASSERT_EQ(office.dialogs.messages.size(), 1u);
     EXPECT_THAT(office.dialogs.messages.front(), testing::HasSubstr("921.zip"));
 }

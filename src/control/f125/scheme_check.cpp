@@ -204,7 +204,8 @@ Table own_postings(const Source& source) {
 }
 
 // The chief administrator's 0503125 from its exchange package: unpacked apart, only its table of 0503125 read.
-Table imported_postings(const Source& source) {
+// Nothing when the file is no readable package.
+std::optional<Table> imported_postings(const Source& source) {
     const Context& context = source.context;
     const SchemeCheckRequest& request = source.request;
     QTemporaryDir staging(resolve_path(context.TmpDir(), u"package-XXXXXX"_s));
@@ -215,7 +216,7 @@ Table imported_postings(const Source& source) {
     } catch (const ZipError& error) {
         // A file that is no readable package gives no rows: the check goes on with the year folder's.
         context.dialogs().inform({error.message(), error.title(), Icon::warning});
-        return postings_table();
+        return std::nullopt;
     }
     const auto table = std::ranges::find_if(files, [](const QString& file) {
         return QFileInfo(file).fileName().compare(u"f125.dbf"_s, Qt::CaseInsensitive) == 0;
@@ -299,15 +300,19 @@ SchemeCheck check_by_scheme(const Context& context, const SchemeCheckRequest& re
     Table postings = own_postings(source);
     Table paired = paired_rows(pass, postings);
     const bool imports = request.level == ConsolidationLevel::subject && !request.package.isEmpty();
+    bool unpacked = false;
     if (imports) {
-        const Table imported = imported_postings(source);
-        if (!imported.empty()) {
-            paired.append(paired_rows(pass, imported));
-            postings.append(imported);
+        const std::optional<Table> imported = imported_postings(source);
+        unpacked = imported.has_value();
+        if (imported && !imported->empty()) {
+            paired.append(paired_rows(pass, *imported));
+            postings.append(*imported);
         }
     }
 
-    SchemeCheck check{.result = merged_result(std::move(paired), request.by_kosgu), .postings = std::move(postings)};
+    SchemeCheck check{.result = merged_result(std::move(paired), request.by_kosgu),
+                      .postings = std::move(postings),
+                      .unpacked = unpacked};
     check.title = request.by_kosgu ? u"Контроль по кодам КОСГУ ф.0503125"_s : u"Контроль по счетам ф.0503125"_s;
     const Organisation* chosen = chosen_budget(organisations, request.org_id);
     check.compares =

@@ -28,6 +28,7 @@ struct SchemeCheck {
     Table postings;  // what the drill-down lists
     QString title;
     bool compares = false;  // the amounts of the two sides are to agree
+    bool unpacked = false;  // the package asked for was read: its folder is the one to offer next time
 };
 
 // The monetary mark of the postings.

@@ -461,13 +461,12 @@ void SettlementsPage::run_by_scheme(bool by_kosgu, bool at_once) {
                                            .filter = "Пакеты (*.zip *.ZIP)",
                                            .prompt = of_budgets ? request.code.trimmed() + ".zip" : QString(),
                                            .button = "Выбрать"});
-        if (path && !path->isEmpty()) {
-            request.package = *path;
-            package_folder_ = QFileInfo(*path).absolutePath();
-        }
+        if (path && !path->isEmpty()) request.package = *path;
     }
-    show_result(area_, context, std::make_shared<const SchemeCheck>(check_by_scheme(context, request)),
-                request.level == ConsolidationLevel::administrators);
+    auto check = std::make_shared<const SchemeCheck>(check_by_scheme(context, request));
+    // The dialog opens next time where the last package was read from, not where a file that was none lay.
+    if (check->unpacked) package_folder_ = QFileInfo(request.package).absolutePath();
+    show_result(area_, context, check, request.level == ConsolidationLevel::administrators);
 }
 
 }  // namespace zelmina
