@@ -272,6 +272,7 @@ private:
     static std::size_t count_filled_details(const Table& rows);
     void check_right_to_write() const;
     bool passes_save_check();
+    void drop_unsaved_lines();
     Table rows_to_save() const;
     QString save_stamp() const;
 

@@ -1,5 +1,6 @@
 // The commands that change the year folder.
 
+#include "app/row_terms.h"
 #include "app/session.h"
 #include "app/status_stamps.h"
 #include "base/error.h"
@@ -51,6 +52,16 @@ bool creport::passes_save_check() {
     return policy.only_warns;
 }
 
+// An entered line that the save leaves out must not be in the totals that it stores: it leaves the report, and the
+// totals are worked out again without it.
+void creport::drop_unsaved_lines() {
+    const RowTest& saved = description_.saving.del_save;
+    if (!saved) return;
+    const Columns amounts = amount_columns(rows_, {col::gsum1});
+    const auto unsaved = [&](ConstRow row) { return is_detail(row) && !saved(row) && has_amounts(row, amounts); };
+    if (rows_.erase_if(unsaved) > 0) run_totals();
+}
+
 Table creport::rows_to_save() const {
     Table rows = rows_.filter(description_.saving.del_save).without({col::id, col::klient});
     rows.add_column(text_field(col::klient, 254));
@@ -68,6 +79,7 @@ Outcome creport::save_click() {
         run_totals();
         // Totals work out a row's remainders before they merge it with its like; what is saved must hold for the sum.
         if (count_filled_details(rows_) < entered) run_totals();
+        drop_unsaved_lines();
 
         const Table rows = rows_to_save();
         folder().transact([&](Transaction& change) {

@@ -461,5 +461,15 @@ TEST_F(Form128, ImportedRowsFindTheirLines) {
     EXPECT_THAT(lines_of(years->rows(), {c[7]}), ElementsAre("5", "0", "0", "5"));
 }
 
+// A line whose code lacks a part is not saved, so the saved total does not count it either.
+TEST_F(Form128, TheSavedTotalIsTheSumOfTheSavedLines) {
+    store(u"kras_128", school, expense, {article + "244|100|90|1|80", "901|0104|0110100001||50|40|0|30"});
+    const auto report = open("0503128_r");
+    ASSERT_TRUE(report->save_click().done);
+    const Columns shown = Columns{col::vid, col::str_num, col::calc_mark, c[4], c[7]};
+    EXPECT_THAT(lines_of(stored(u"kras_128"), shown), ElementsAre("|2000000|T|100|80", "244|2000001|F|100|80"));
+    EXPECT_THAT(lines_of(report->rows(), shown), ElementsAre("|2000000|T|100|80", "244|2000001|F|100|80"));
+}
+
 }  // namespace
 }  // namespace zelmina
