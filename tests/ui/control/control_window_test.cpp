@@ -78,6 +78,16 @@ protected:
 
     static void choose_monthly(ControlWindow& window) { button(window, "Месячный").setChecked(true); }
 
+    // The words that stand in the window besides its title and its buttons' captions.
+    static Lines shown_words(const ControlWindow& window) {
+        Lines words;
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&window) && label->text() != window.windowTitle() && !label->text().isEmpty())
+                words.push_back(label->text().toStdString());
+        }
+        return words;
+    }
+
     // A filter that leaves no line leaves no cursor either: the filter button says so and brings the rows back.
     static void expect_the_filter_button_to_bring_the_rows_back(ControlWindow& window, Grid& grid) {
         const int all = grid.model().rowCount();
@@ -112,9 +122,10 @@ TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
     EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("ошибок нет")));
     EXPECT_THAT(stamped(u"dt_mdk"), ElementsAre(demo::school.inn.toString().toStdString()));
     EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
-    // Nothing is shown after a clean run, but the caption tells whose control has passed.
+    // Nothing is shown after a clean run, but the caption tells whose control has passed, and the page that it has.
     EXPECT_EQ(window.area().view(), nullptr);
     EXPECT_EQ(window.windowTitle(), "Междокументный контроль пр.191. МКОУ «Верхнеозерская школа»");
+    EXPECT_THAT(shown_words(window), testing::Contains("Контроль выполнен успешно. По пр.191 ошибок нет"));
 
     press(window, "Закрыть");
     QCoreApplication::processEvents();
@@ -156,14 +167,25 @@ TEST_F(ControlWindowTest, ClosingLeavesNoOrganisationInTheListOrTheStatusLine) {
     }));
 }
 
+// The page says that the run was stopped, and where: it looks neither as before a run nor as after one that passed.
 TEST_F(ControlWindowTest, DecliningToGoOnAfterAPreliminaryDiscrepancyShowsAndStampsNothing) {
     modals.will_press("Обнаружено расхождение в ф.0503172", "Закрыть");
     modals.will_press("Продолжить МДК?", "Нет");
     ControlWindow& window = open();
+    EXPECT_THAT(shown_words(window), testing::Contains("Выберите организации и период и нажмите «!»"));
     press(window, "!");
     EXPECT_EQ(window.area().view(), nullptr);
     EXPECT_THAT(stamped(u"dt_mdk"), IsEmpty());
     EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
+    EXPECT_THAT(
+        shown_words(window),
+        testing::Contains("МДК не пройден: контроль остановлен на расхождении предварительной проверки «В отчете "
+                          "ф.172 обнаружено расхождение». Формулы не проверялись."));
+    // Another page, and back: the stop is behind, as a result left is.
+    auto* tabs = window.findChild<QTabBar*>();
+    tabs->setCurrentIndex(4);
+    tabs->setCurrentIndex(0);
+    EXPECT_THAT(shown_words(window), testing::Contains("Выберите организации и период и нажмите «!»"));
 }
 
 TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
