@@ -32,8 +32,9 @@ GridColumns result_columns(DrillDown::Level level, const Table& rows) {
         columns.insert(columns.begin() + 3, {ngod, level == DrillDown::Level::list ? "Период" : "Год", 76});
     }
     if (level == DrillDown::Level::list) {
+        // The figures give the comment what they hold beyond their values, so that it is read on few lines.
         columns.insert(columns.end(), {{treb, "Допустимо. Требуются пояснения", 90},
-                                       {.column = coment, .caption = "Комментарий", .width = 280, .wraps = true},
+                                       {.column = coment, .caption = "Комментарий", .width = 440, .wraps = true},
                                        {datai, "Дата"}});
     }
     if (level == DrillDown::Level::line) columns.push_back({korg, "Наименование", 380});

@@ -663,7 +663,8 @@ TEST_F(ControlWindowTest, TheTabOfAnInstitutionsKindRunsTheControlOfItsForms) {
     // they leave the comment room to be read and need no scrolling sideways.
     Grid& grid = window.area().grid();
     std::vector<QString> captions;
-    for (const GridColumn& column : grid.model().columns()) captions.push_back(column.caption);
+    for (const GridColumn& column : grid.model().columns())
+        captions.push_back(QString(column.caption).remove(QChar::SoftHyphen));
     EXPECT_THAT(captions,
                 testing::ElementsAre("№ п/п", "Формула", "Код формы", "Строка", "Графа", "Код БК", "Константа", "Знак",
                                      "Сумма", "Допустимо. Требуются пояснения", "Комментарий", "Дата"));
@@ -897,6 +898,11 @@ TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
     const auto widths = [&] { return std::pair(width_of_the_columns(grid), grid.view()->viewport()->width()); };
     const auto [sum, room] = widths();
     EXPECT_EQ(sum, room);
+    // The figures keep no more than their values need, and the comment is read on fewer lines.
+    const auto comment = std::ranges::find(grid.model().columns(), coment, &GridColumn::column);
+    ASSERT_NE(comment, grid.model().columns().end());
+    const int column = int(comment - grid.model().columns().begin());
+    EXPECT_GE(grid.column_width(column), 360);
     // Its line for every organisation names them in the room that the figures leave, the long name cut at the edge.
     const auto deviation =
         grid.rows().find([](ConstRow row) { return is_deviation_row(row) && is_over_all_organisations(row); });
@@ -904,15 +910,13 @@ TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
     grid.set_current(deviation->index());
     press(window, "По организациям");
     ASSERT_THAT(shown_lines(grid, {korg}), testing::Contains(long_name.toStdString()));
-    EXPECT_EQ(width_of_the_columns(grid), room);
+    // Rows that all fit leave no scroll bar, and the columns take its room too.
+    EXPECT_EQ(width_of_the_columns(grid), grid.view()->viewport()->width());
     EXPECT_LT(grid.column_width(int(grid.model().columns().size()) - 1),
               grid.view()->fontMetrics().horizontalAdvance(long_name));
     press(window, "Назад");
-    EXPECT_EQ(widths().first, room);
+    EXPECT_EQ(widths().first, widths().second);
     // A comment longer than its column is read whole, on as many lines as it takes.
-    const auto comment = std::ranges::find(grid.model().columns(), coment, &GridColumn::column);
-    ASSERT_NE(comment, grid.model().columns().end());
-    const int column = int(comment - grid.model().columns().begin());
     const QFontMetrics metrics(grid.view()->font());
     const QRect room_for_words(0, 0, grid.column_width(column) - 8, 0);
     int long_comments = 0;
