@@ -120,13 +120,26 @@ void leave_room_in_buttons(QWidget& widget) {
     widget.setStyleSheet(widget.styleSheet() + "QPushButton { padding: 3px 12px }");
 }
 
+namespace {
+
+QString hint_style(bool framed, bool failed) {
+    return QString(failed ? "color: #c41313" : "color: #8a94a1") + "; font-size: 17px" +
+           (framed ? "; background: palette(base); border: 1px solid palette(mid)" : "");
+}
+
+}  // namespace
+
 QLabel* hint_label(const QString& text, bool framed) {
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QString("color: #8a94a1; font-size: 17px") +
-                         (framed ? "; background: palette(base); border: 1px solid palette(mid)" : ""));
+    label->setProperty("framed", framed);
+    label->setStyleSheet(hint_style(framed, false));
     return label;
+}
+
+void set_hint_failed(QLabel& hint, bool failed) {
+    hint.setStyleSheet(hint_style(hint.property("framed").toBool(), failed));
 }
 
 void place_in_corner(QWidget& window) {

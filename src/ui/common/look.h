@@ -15,6 +15,8 @@ void leave_room_in_buttons(QWidget& widget);
 
 // The grey words in the middle of an empty pane that say what fills it. A framed one stands where a grid will.
 QLabel* hint_label(const QString& text, bool framed = false);
+// A hint that tells of a failure is red, the colour of a failed control; grey again when it no longer does.
+void set_hint_failed(QLabel& hint, bool failed);
 
 // Puts a small window over the lower right corner of its parent's window, clear of the rows that it works on.
 void place_in_corner(QWidget& window);

@@ -32,12 +32,29 @@ GridColumns result_columns(DrillDown::Level level, const Table& rows) {
         columns.insert(columns.begin() + 3, {ngod, level == DrillDown::Level::list ? "Период" : "Год", 76});
     }
     if (level == DrillDown::Level::list) {
+        // The figures give the comment what they hold beyond their values, so that it is read on few lines.
         columns.insert(columns.end(), {{treb, "Допустимо. Требуются пояснения", 90},
-                                       {.column = coment, .caption = "Комментарий", .width = 280, .wraps = true},
+                                       {.column = coment, .caption = "Комментарий", .width = 440, .wraps = true},
                                        {datai, "Дата"}});
     }
     if (level == DrillDown::Level::line) columns.push_back({korg, "Наименование", 380});
     return columns;
+}
+
+// A run that shows no result says what it came to, so that a stop is taken neither for a run never started nor for
+// one that passed.
+QString outcome_of(const ControlResult& result) {
+    switch (result.status) {
+        case ControlStatus::clean: return "Контроль выполнен успешно. " + result.when_clean.trimmed();
+        case ControlStatus::stopped: {
+            QString text = u"МДК не пройден: контроль остановлен на расхождении предварительной проверки"_s;
+            if (!result.findings.empty()) text += " «" + result.findings.back().message.trimmed() + "»";
+            return text + (result.evaluated ? ". По формулам отклонений нет." : ". Формулы не проверялись.");
+        }
+        case ControlStatus::not_run: return result.reason.isEmpty() ? u"Контроль не выполнен."_s : result.reason;
+        case ControlStatus::deviations: break;
+    }
+    return {};
 }
 
 void show_level(ResultArea& area, const std::shared_ptr<DrillDown>& result, const QString& subtitle) {
@@ -105,15 +122,21 @@ ControlPage::ControlPage(MainWindow& window, ResultArea& area)
     follow_tab();
     connect(&window, &MainWindow::refreshed, this, &ControlPage::follow_tab);
     connect(&area, &ResultArea::view_changed, this, [this] {
-        if (!area_.view()) run_caption_.clear();
+        if (!area_.view()) forget_run();
     });
+}
+
+void ControlPage::forget_run() {
+    run_caption_.clear();
+    outcome_.clear();
+    has_passed_ = false;
 }
 
 // Only budget activity is reported every month.
 void ControlPage::follow_tab() {
     const int tab = window_.organisation_panel().tab();
     if (std::exchange(tab_, tab) == tab) return;
-    run_caption_.clear();
+    forget_run();
     periods_->button(int(ControlPeriod::monthly))->setEnabled(tab == 0);
     periods_->button(int(period_ending_in(window_.context().ReportMonth())))->setChecked(true);
 }
@@ -143,13 +166,21 @@ void ControlPage::run_current() {
     const ControlRequest asked = request();
     run_caption_ = title_of_result(asked);
     Q_EMIT caption_changed();
+    // Until the run says otherwise: a failure that breaks it off has been told, and nothing has passed.
+    outcome_ = "Контроль не выполнен.";
     const ControlResult result = run_current_control(context, instruction(), asked);
     show(result, instruction() == ControlInstruction::institutions ? institutions_result_title(result)
                                                                    : title_of_result(asked));
 }
 
 void ControlPage::show(const ControlResult& result, const QString& title) {
-    if (result.status != ControlStatus::deviations) return;
+    if (result.status != ControlStatus::deviations) {
+        outcome_ = outcome_of(result);
+        has_passed_ = result.status == ControlStatus::clean;
+        Q_EMIT caption_changed();
+        return;
+    }
+    outcome_.clear();
     const Context& context = window_.context();
     const QString when = u"%1 контроль отчетов на %2. Выполнен %3."_s.arg(
         periods_->checkedButton()->text(), context.report_date(context.ReportMonth()).toString(u"dd.MM.yyyy"),
@@ -169,6 +200,7 @@ void ControlPage::run_with_last_year() {
     const ControlRequest asked = request();
     run_caption_ = title_of_result(asked);
     Q_EMIT caption_changed();
+    outcome_ = "Контроль не выполнен.";
     show(run_control_with_last_year(window_.context(), instruction(), asked), title_of_result(asked));
 }
 

@@ -24,9 +24,15 @@ public:
     // The caption while no result is shown: the control that a run would make now, or the one just made and the
     // organisation that it controlled, until its result is left or the kind of support changes.
     QString caption() const;
+    // What stands where a result would, when a run has shown none: what the run came to, as long as its caption
+    // stays. Empty before a run, while a result is shown and once it is left.
+    const QString& outcome() const { return outcome_; }
+    // Whether that run passed.
+    bool has_passed() const { return has_passed_; }
 
 Q_SIGNALS:
     void run_started();
+    // Of the caption or of the outcome.
     void caption_changed();
 
 private:
@@ -35,6 +41,7 @@ private:
     void run_current();
     void run_with_last_year();
     void show(const ControlResult& result, const QString& title);
+    void forget_run();
     // The control and the one organisation chosen.
     QString title_of_result(const ControlRequest& asked) const;
 
@@ -43,6 +50,8 @@ private:
     QButtonGroup* periods_;
     int tab_ = -1;
     QString run_caption_;
+    QString outcome_;
+    bool has_passed_ = false;
 };
 
 }  // namespace zelmina

@@ -24,6 +24,12 @@
 #include "ui/main/main_window.h"
 
 namespace zelmina {
+namespace {
+
+const QString before_run = u"Выберите организации и период и нажмите «!»"_s;
+
+}  // namespace
+
 ControlWindow::ControlWindow(MainWindow& window)
     : QFrame(&window.work_area()),
       window_(window),
@@ -34,7 +40,7 @@ ControlWindow::ControlWindow(MainWindow& window)
       control_page_(new ControlPage(window, *area_)),
       treasury_page_(new TreasuryPage(window, *area_)),
       switches_(new Grid),
-      hint_(hint_label("Выберите организации и период и нажмите «!»")) {
+      hint_(hint_label(before_run)) {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     tabs_->setExpanding(false);
@@ -139,6 +145,9 @@ void ControlWindow::refresh() {
     const bool shows_switches = awaits_run && !has_run_ && !switches_->rows().empty();
     switches_->setVisible(shows_switches);
     hint_->setVisible(awaits_run && !shows_switches);
+    const QString& outcome = control_page_->outcome();
+    hint_->setText(outcome.isEmpty() ? before_run : outcome);
+    set_hint_failed(*hint_, !outcome.isEmpty() && !control_page_->has_passed());
     setWindowTitle(view ? view->title : control_page_->caption());
     title_->setText(windowTitle());
 }

@@ -14,14 +14,16 @@ Value sign_of(ConstRow row) {
 
 }  // namespace
 
+// The comment shares the width of a common screen with eleven columns, so the captions that are wider than their
+// figures break within a word, at their soft hyphens (U+00AD), which do not show where they do not break.
 GridColumns operand_columns() {
     return {{nn, "№ п/п", 44},
             {nfo, "Формула"},
             {kodf, "Код формы", 66},
             {nstr, "Строка"},
-            {ngr, "Графа"},
+            {ngr, "Гра\u00ADфа"},
             {col::kod, "Код БК"},
-            {constant, "Константа"},
+            {constant, "Кон\u00ADстан\u00ADта"},
             {.column = sigr, .caption = "Знак", .computed = sign_of},
             {suma, "Сумма", 0, "99 999 999 999 999.99"}};
 }

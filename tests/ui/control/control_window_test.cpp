@@ -78,6 +78,16 @@ protected:
 
     static void choose_monthly(ControlWindow& window) { button(window, "Месячный").setChecked(true); }
 
+    // The words that stand in the window besides its title and its buttons' captions.
+    static Lines shown_words(const ControlWindow& window) {
+        Lines words;
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&window) && label->text() != window.windowTitle() && !label->text().isEmpty())
+                words.push_back(label->text().toStdString());
+        }
+        return words;
+    }
+
     // A filter that leaves no line leaves no cursor either: the filter button says so and brings the rows back.
     static void expect_the_filter_button_to_bring_the_rows_back(ControlWindow& window, Grid& grid) {
         const int all = grid.model().rowCount();
@@ -112,9 +122,10 @@ TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
     EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("ошибок нет")));
     EXPECT_THAT(stamped(u"dt_mdk"), ElementsAre(demo::school.inn.toString().toStdString()));
     EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
-    // Nothing is shown after a clean run, but the caption tells whose control has passed.
+    // Nothing is shown after a clean run, but the caption tells whose control has passed, and the page that it has.
     EXPECT_EQ(window.area().view(), nullptr);
     EXPECT_EQ(window.windowTitle(), "Междокументный контроль пр.191. МКОУ «Верхнеозерская школа»");
+    EXPECT_THAT(shown_words(window), testing::Contains("Контроль выполнен успешно. По пр.191 ошибок нет"));
 
     press(window, "Закрыть");
     QCoreApplication::processEvents();
@@ -156,14 +167,25 @@ TEST_F(ControlWindowTest, ClosingLeavesNoOrganisationInTheListOrTheStatusLine) {
     }));
 }
 
+// The page says that the run was stopped, and where: it looks neither as before a run nor as after one that passed.
 TEST_F(ControlWindowTest, DecliningToGoOnAfterAPreliminaryDiscrepancyShowsAndStampsNothing) {
     modals.will_press("Обнаружено расхождение в ф.0503172", "Закрыть");
     modals.will_press("Продолжить МДК?", "Нет");
     ControlWindow& window = open();
+    EXPECT_THAT(shown_words(window), testing::Contains("Выберите организации и период и нажмите «!»"));
     press(window, "!");
     EXPECT_EQ(window.area().view(), nullptr);
     EXPECT_THAT(stamped(u"dt_mdk"), IsEmpty());
     EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
+    EXPECT_THAT(
+        shown_words(window),
+        testing::Contains("МДК не пройден: контроль остановлен на расхождении предварительной проверки «В отчете "
+                          "ф.172 обнаружено расхождение». Формулы не проверялись."));
+    // Another page, and back: the stop is behind, as a result left is.
+    auto* tabs = window.findChild<QTabBar*>();
+    tabs->setCurrentIndex(4);
+    tabs->setCurrentIndex(0);
+    EXPECT_THAT(shown_words(window), testing::Contains("Выберите организации и период и нажмите «!»"));
 }
 
 TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
@@ -641,7 +663,8 @@ TEST_F(ControlWindowTest, TheTabOfAnInstitutionsKindRunsTheControlOfItsForms) {
     // they leave the comment room to be read and need no scrolling sideways.
     Grid& grid = window.area().grid();
     std::vector<QString> captions;
-    for (const GridColumn& column : grid.model().columns()) captions.push_back(column.caption);
+    for (const GridColumn& column : grid.model().columns())
+        captions.push_back(QString(column.caption).remove(QChar::SoftHyphen));
     EXPECT_THAT(captions,
                 testing::ElementsAre("№ п/п", "Формула", "Код формы", "Строка", "Графа", "Код БК", "Константа", "Знак",
                                      "Сумма", "Допустимо. Требуются пояснения", "Комментарий", "Дата"));
@@ -875,6 +898,11 @@ TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
     const auto widths = [&] { return std::pair(width_of_the_columns(grid), grid.view()->viewport()->width()); };
     const auto [sum, room] = widths();
     EXPECT_EQ(sum, room);
+    // The figures keep no more than their values need, and the comment is read on fewer lines.
+    const auto comment = std::ranges::find(grid.model().columns(), coment, &GridColumn::column);
+    ASSERT_NE(comment, grid.model().columns().end());
+    const int column = int(comment - grid.model().columns().begin());
+    EXPECT_GE(grid.column_width(column), 360);
     // Its line for every organisation names them in the room that the figures leave, the long name cut at the edge.
     const auto deviation =
         grid.rows().find([](ConstRow row) { return is_deviation_row(row) && is_over_all_organisations(row); });
@@ -882,15 +910,13 @@ TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
     grid.set_current(deviation->index());
     press(window, "По организациям");
     ASSERT_THAT(shown_lines(grid, {korg}), testing::Contains(long_name.toStdString()));
-    EXPECT_EQ(width_of_the_columns(grid), room);
+    // Rows that all fit leave no scroll bar, and the columns take its room too.
+    EXPECT_EQ(width_of_the_columns(grid), grid.view()->viewport()->width());
     EXPECT_LT(grid.column_width(int(grid.model().columns().size()) - 1),
               grid.view()->fontMetrics().horizontalAdvance(long_name));
     press(window, "Назад");
-    EXPECT_EQ(widths().first, room);
+    EXPECT_EQ(widths().first, widths().second);
     // A comment longer than its column is read whole, on as many lines as it takes.
-    const auto comment = std::ranges::find(grid.model().columns(), coment, &GridColumn::column);
-    ASSERT_NE(comment, grid.model().columns().end());
-    const int column = int(comment - grid.model().columns().begin());
     const QFontMetrics metrics(grid.view()->font());
     const QRect room_for_words(0, 0, grid.column_width(column) - 8, 0);
     int long_comments = 0;
