@@ -88,6 +88,17 @@ struct Office : StarterContext {
         dialogs.will_choose(book);
     }
 
+    // A chief administrator of a district whose 0503127 reports these expenses (organisation, month, the code's
+    // parts, plan, limit and execution), its administrator left out of its codes.
+    void reports_expenses_as_chief_administrator(const Lines& expenses) {
+        context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::municipal_district);
+        put(u"templ27", {scheme_col::voc_adm}, {"F"});
+        put(u"kras_127",
+            {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::plan, act_col::limit,
+             col::k_fact},
+            expenses);
+    }
+
     std::optional<Act> act(TreasurySource source = TreasurySource::text, int org_id = 0) {
         return cash_act(context, {.org_id = org_id,
                                   .source = source,
@@ -559,12 +570,8 @@ using namespace act_col;
 
 TEST(KristaAct, PutsTheWorkbooksExpensesBesideThoseOf0503127) {
     Office office(false);
-    office.context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::municipal_district);
-    office.put(u"templ27", {scheme_col::voc_adm}, {"F"});
-    office.put(u"kras_127",
-               {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::plan, limit,
-                col::k_fact},
-               {"1|3|901|0104|9900000110|121|211|100|100|60", "1|3|901|0104|9900000110|121|212|0|0|0"});
+    office.reports_expenses_as_chief_administrator(
+        {"1|3|901|0104|9900000110|121|211|100|100|60", "1|3|901|0104|9900000110|121|212|0|0|0"});
     CellBlock cells{
         {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
         {u"Оплата труда"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"210"_s, 100, 100, 59.99_dec},
@@ -593,12 +600,7 @@ TEST(KristaAct, PutsTheWorkbooksExpensesBesideThoseOf0503127) {
 // and the sum of a column counts it: only the act's total is marked.
 TEST(KristaAct, ALineWithoutAnAdministratorIsNoTotal) {
     Office office(false);
-    office.context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::municipal_district);
-    office.put(u"templ27", {scheme_col::voc_adm}, {"F"});
-    office.put(u"kras_127",
-               {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::plan, limit,
-                col::k_fact},
-               {"1|3|901|0104|9900000110|121|211|100|100|60"});
+    office.reports_expenses_as_chief_administrator({"1|3|901|0104|9900000110|121|211|100|100|60"});
     CellBlock cells{
         {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
         {u"Заработная плата"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"211"_s, 100, 100, 60},
