@@ -67,6 +67,10 @@ QString header_caption(QString caption) {
     return caption.replace(dot_before_digit, u".\u2060"_s);  // a word joiner, which shows nothing
 }
 
+QString plain_caption(QString caption) {
+    return caption.remove(QChar::SoftHyphen).remove(u'\u200B');
+}
+
 int narrowest_caption(const QFont& font, const QString& caption, const QString& note) {
     const QFontMetrics metrics(font), small(note_font(font));
     const QString text = header_caption(caption);

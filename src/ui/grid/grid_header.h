@@ -8,6 +8,10 @@ namespace zelmina {
 // a number.
 QString header_caption(QString caption);
 
+// A caption without the grid's hints of where to break it, for a place that breaks text in its own way or not at all
+// (a window's title, a workbook's header).
+QString plain_caption(QString caption);
+
 // The narrowest column in which the header shows `caption`, with `note` under it, broken only between words and in no
 // more lines than it has.
 int narrowest_caption(const QFont& font, const QString& caption, const QString& note = {});

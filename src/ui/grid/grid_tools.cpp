@@ -10,6 +10,7 @@
 #include "ui/grid/filter_dialog.h"
 #include "ui/grid/find_window.h"
 #include "ui/grid/grid.h"
+#include "ui/grid/grid_header.h"
 #include "ui/grid/grid_view.h"
 #include "ui/grid/to_excel.h"
 
@@ -76,7 +77,7 @@ void Grid::show_sum() {
     if (model_->kind(column) != Value::Kind::number) return show_message(this, {"Выберите колонку, содержащую суммы"});
 
     QDialog window(this);
-    window.setWindowTitle(current_column()->caption.simplified());
+    window.setWindowTitle(plain_caption(current_column()->caption).simplified());
     auto* sum = new QLineEdit(model_->sum(column).to_grouped_string(std::max(2, model_->units().decimals)));
     sum->setReadOnly(true);
     sum->setAlignment(Qt::AlignRight);

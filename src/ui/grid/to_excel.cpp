@@ -2,6 +2,7 @@
 
 #include "output/report_generator.h"
 #include "ui/common/widget_dialogs.h"
+#include "ui/grid/grid_header.h"
 #include "ui/output/show_workbook.h"
 
 namespace zelmina {
@@ -22,8 +23,7 @@ Field sheet_field(const GridModel& model, int column) {
 GridSheet sheet_of(const GridModel& model, const QString& title) {
     GridSheet sheet{title};
     for (int column = 0; column < model.columnCount(); ++column) {
-        // A workbook breaks its captions in its own way: the grid's hints of where to break go.
-        sheet.captions << QString(model.columns()[column].caption).remove(QChar::SoftHyphen).remove(u'\u200B');
+        sheet.captions << plain_caption(model.columns()[column].caption);
         sheet.cells.add_column(sheet_field(model, column));
     }
     for (int line = 0; line < model.rowCount(); ++line) {

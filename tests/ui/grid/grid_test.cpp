@@ -172,6 +172,22 @@ TEST_F(GridTest, UnitsAndFiltersChangeTheViewAndNeverTheRows) {
     EXPECT_EQ(grid.rows(), before);
 }
 
+// The hints of where a caption may break stay in the header: the sum's window and the quick report name the column
+// in plain words.
+TEST_F(GridTest, TheSumAndTheQuickReportNameAColumnWithoutItsBreakHints) {
+    grid.set_content(table_of({amount_field(col::plan)}, {"1.5", "0.25"}),
+                     {{.column = col::plan, .caption = "Кон\u00ADстан\u00ADта \u200Bсчета"}});
+    grid.set_current(0, col::plan);
+    modals.will_drive("Константа счета", [](QWidget& window) {
+        EXPECT_EQ(window.windowTitle(), "Константа счета");
+        EXPECT_EQ(window.findChild<QLineEdit*>()->text(), "1.75");
+        window.close();
+    });
+    grid.tools().sum->trigger();
+
+    EXPECT_THAT(sheet_of(grid.model(), {}).captions, ElementsAre("Константа счета"));
+}
+
 // The quick report gets a date as a date, which the workbook can order and count by, and a logical box as «да» or
 // nothing; texts and figures stay as the grid shows them.
 TEST_F(GridTest, TheQuickReportTakesDatesAsDatesAndBoxesAsWords) {
