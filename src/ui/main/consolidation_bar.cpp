@@ -54,6 +54,8 @@ void ConsolidationBar::create_layout_choice() {
     col_comb_->setObjectName("col_comb");
     col_comb_->setPlaceholderText("Колонка");
     col_comb_->setFixedWidth(220);
+    // The bar has no room for the longer captions of the columns: the chosen one is read whole in its tip.
+    connect(col_comb_, &QComboBox::currentTextChanged, col_comb_, &QComboBox::setToolTip);
     addWidget(col_comb_);
     ks_check_ = add_toggle({}, "!", "Пересчет итогов по всем отчетам", true);
     // Off and hovered looked much like on: the state is told by the colour of the mark and by the tool tip.
