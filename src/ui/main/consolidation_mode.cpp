@@ -6,6 +6,7 @@
 #include "ui/main/organisation_choice.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/main/report_frame.h"
+#include "ui/main/view_bar.h"
 
 namespace zelmina {
 
@@ -65,6 +66,11 @@ void MainWindow::leave_consolidation() {
 }
 
 void MainWindow::consolidate(std::optional<Layout> layout) {
+    // The months are compared in roubles with every line in view, and the switches say so before anything is asked.
+    if (layout == Layout::by_month) {
+        frame().view_bar().reset_units();
+        frame().show_zero_and_total_rows();
+    }
     const std::optional<Scope> scope = consolidation_scope(panel_->selected());
     if (!scope) return leave_consolidation();
     const ConsolidationBar& options = frame().consolidation_bar();

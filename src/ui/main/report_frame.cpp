@@ -227,9 +227,13 @@ Outcome ReportFrame::run(const std::function<Outcome(creport&)>& command) {
 }
 
 void ReportFrame::show_all_rows() {
+    grid_->set_filters({});
+    show_zero_and_total_rows();
+}
+
+void ReportFrame::show_zero_and_total_rows() {
     view_bar_->zero_rows->setChecked(true);
     view_bar_->total_rows->setChecked(true);
-    grid_->set_filters({});
     filter_rows();
 }
 

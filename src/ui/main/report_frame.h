@@ -38,6 +38,8 @@ public:
     // Runs a command on the report, shows its rows in roubles and tells the user what it has to say.
     Outcome run(const std::function<Outcome(creport&)>& command);
     void show_all_rows();
+    // The "0.00" and "Ит" switches on; the filters that the user set stay.
+    void show_zero_and_total_rows();
 
     void add_codes();
     void add_row();

@@ -964,6 +964,26 @@ TEST_F(MainWindowTest, ACrossLayoutWithoutItsColumnKeepsTheConsolidationOnTheScr
     }
 }
 
+// By months the figures are compared in roubles with every line in view: the switches say so already when the
+// column to spread is still to be chosen.
+TEST_F(MainWindowTest, AConsolidationByMonthsFirstShowsRoublesAndEveryLine) {
+    put_saved(school.id, {services.toStdString() + "|1000"});
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    modals.will_press("Сохранить изменения?", "Нет");  // the saved rows have no totals
+    anna.press("Свод");
+    anna.press("перекрестный");
+    anna.press("тыс.");
+    anna.press("0.00");
+    anna.press("Ит");
+    ASSERT_EQ(anna.window.frame().view_bar().units(), (GridUnits{.thousands = true, .decimals = 2}));
+
+    anna.press("Перекрестный свод отчетов по месяцам");
+    EXPECT_EQ(modals.messages, Lines{"Прерывание: Не выбрана колонка для расчёта суммы"});
+    EXPECT_EQ(anna.window.frame().view_bar().units(), GridUnits{});
+    for (const char* name : {"0.00", "Ит"}) EXPECT_TRUE(button(anna.window, name).isChecked()) << name;
+}
+
 // Declining the deletion keeps the report, and shows it in roubles again, as the report buttons leave it.
 // A ticked "Включить АДБ" or "Включить подвид доходов" is dark red, as a pressed switch is; unticked, black.
 TEST_F(MainWindowTest, TheIncomeOptionsOfAConsolidationAreDarkRedWhileTicked) {
