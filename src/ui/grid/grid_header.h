@@ -5,7 +5,7 @@
 namespace zelmina {
 
 // A caption as the header lays it out: "гр.2" and "ф.0503775.1" are one word each, never broken after the dot before
-// a number.
+// a number; "Начало:бюджеты" is two, which may break after the colon.
 QString header_caption(QString caption);
 
 // The narrowest column in which the header shows `caption`, with `note` under it, broken only between words and in no
