@@ -62,9 +62,12 @@ QColor note_colour(const QPalette& palette) {
 
 }  // namespace
 
+// A number after a dot stays with it ("гр.2"); a word after a colon may go onto the next line ("Начало:бюджеты"), so
+// that a caption written without a blank there is not broken inside its word.
 QString header_caption(QString caption) {
-    static const QRegularExpression dot_before_digit(u"\\.(?=\\d)"_s);
-    return caption.replace(dot_before_digit, u".\u2060"_s);  // a word joiner, which shows nothing
+    static const QRegularExpression dot_before_digit(u"\\.(?=\\d)"_s), colon_before_letter(u":(?=\\p{L})"_s);
+    caption.replace(dot_before_digit, u".\u2060"_s);            // a word joiner, which shows nothing
+    return caption.replace(colon_before_letter, u":\u200B"_s);  // a space of no width, which shows nothing either
 }
 
 QString plain_caption(QString caption) {

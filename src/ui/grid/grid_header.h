@@ -5,7 +5,7 @@
 namespace zelmina {
 
 // A caption as the header lays it out: "гр.2" and "ф.0503775.1" are one word each, never broken after the dot before
-// a number.
+// a number; "Начало:бюджеты" is two, which may break after the colon.
 QString header_caption(QString caption);
 
 // A caption without the grid's hints of where to break it, for a place that breaks text in its own way or not at all

@@ -135,8 +135,8 @@ TEST_F(Form169Part2, DatesAreCheckedKeptApartAndOrderedByYearThenMonth) {
 // The refusal names a missing code only when the first line of the part keeps codes, whatever its section.
 TEST_F(Form169Part2, TheRefusalSpeaksOfCodesAsThePartsFirstLineSays) {
     const QString rest =
-        "\rне указан год возникновения задолженности или\rкод счета не соответствует виду задолженности или"
-        "\rсумма просроченной задолженности не совпадает с 1 разделом";
+        "\nне указан год возникновения задолженности или\nкод счета не соответствует виду задолженности или"
+        "\nсумма просроченной задолженности не совпадает с 1 разделом";
     store(u"g2_169", school, lines_2, {"к|2|2|130234000|" + supplies + "|200000||062019|7700000001|Альфа|01|а"});
     const auto of_section = [](int section) {
         return [=](ConstRow row) { return row[rasdeln] == 2 && row[col::rasdel] == section; };

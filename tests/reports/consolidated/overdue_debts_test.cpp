@@ -68,6 +68,9 @@ TEST_F(Form3692, OneTotalAndEachDebtsDatesAreCheckedBeforeItIsSaved) {
     EXPECT_FALSE(refused.done);
     ASSERT_EQ(refused.messages.size(), 1u);
     EXPECT_EQ(refused.messages.front().title, "Запись не может быть осуществлена");
+    // Each reason on a line of its own.
+    EXPECT_TRUE(refused.messages.front().text.endsWith(
+        "\nкод счета не соответствует виду задолженности или\nсумма просроченной задолженности не совпадает с 1 разделом"));
 
     report->edit(row_of(10), col::c[2], Decimal());
     ASSERT_TRUE(report->save_click().done);

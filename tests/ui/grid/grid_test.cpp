@@ -903,6 +903,38 @@ TEST(GridHeaderCaptions, ACaptionIsNotBrokenAfterTheDotBeforeANumber) {
         << "the joiners take no room";
 }
 
+// A caption that has no blank after its colon, as "12.Начало:бюджеты муниципальных районов" of the consolidated
+// balance, is broken after the colon rather than inside the word that follows it.
+TEST(GridHeaderCaptions, ACaptionIsBrokenAfterAColonRatherThanInsideAWord) {
+    const QString caption = "12.Начало:бюджеты муниципальных районов";
+    const QFontMetrics metrics{QFont()};
+    // Room for all of the longest word but its last letter, as a narrow column of amounts has.
+    const int width = metrics.horizontalAdvance(u"12.Начало:бюджеты"_s) - metrics.horizontalAdvance(u'ы') / 2;
+    const auto lines = [&](const QString& text) {
+        const int flags = metrics.boundingRect(0, 0, width, 0, Qt::TextWordWrap, text).width() <= width
+                              ? Qt::TextWordWrap
+                              : Qt::TextWrapAnywhere;
+        QTextLayout layout(text, QFont());
+        QTextOption option;
+        option.setWrapMode(flags == Qt::TextWordWrap ? QTextOption::WordWrap : QTextOption::WrapAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList found;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            found
+                << text.mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).remove(QChar(0x200B)).trimmed();
+        }
+        layout.endLayout();
+        return found;
+    };
+    ASSERT_EQ(lines(caption).value(0), "12.Начало:бюджет") << "the break that the caption alone allows";
+    EXPECT_EQ(lines(header_caption(caption)).value(0), "12.Начало:");
+    EXPECT_EQ(lines(header_caption(caption)).value(1).section(u' ', 0, 0), "бюджеты");
+    EXPECT_EQ(metrics.horizontalAdvance(header_caption(caption)), metrics.horizontalAdvance(caption))
+        << "the space takes no room";
+}
+
 // The word joiner comes from another font, whose line is a little higher: a caption of the most lines that a header
 // shows, one of them with a number after a dot, is shown whole all the same.
 TEST(GridHeaderCaptions, ACaptionOfTheMostLinesIsShownWholeWithANumberAfterADot) {
