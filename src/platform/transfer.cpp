@@ -424,7 +424,7 @@ bool TransferClient::get_file_on_http(const QString& address, const QString& fol
         inform(dialogs_, "Нет доступа к сети Интернет!", folder_title, Icon::information);
         return false;
     } catch (const Error&) {
-        inform(dialogs_, "Файл принять не удалось !\rПроверте соединение с Интернет !", " Ошибка", Icon::warning);
+        inform(dialogs_, "Файл принять не удалось !\nПроверте соединение с Интернет !", " Ошибка", Icon::warning);
         return false;
     }
 }

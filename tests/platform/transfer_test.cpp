@@ -294,7 +294,7 @@ TEST(WebDownload, NeedsAnAddressAndAName) {
     EXPECT_EQ(read_file(folder.filePath("in/a.zip")), "earlier");
     EXPECT_THAT(dialogs.messages,
                 ElementsAre(HasSubstr("Что собственно качаем ?"), HasSubstr("Не удалось распознать имя файла !"),
-                            HasSubstr("Файл принять не удалось !")));
+                            HasSubstr("Файл принять не удалось !\nПроверте соединение с Интернет !")));
 }
 
 // A name that no resolver knows stands for a station without the Internet: the user is told so, not that the file
