@@ -17,13 +17,11 @@ struct Subject {
     QString name, plat_mark, inn;
 };
 
+// An organisation consolidated alone is printed as its own report prints it, by its full name.
 Subject subject_of(const creport& report, const Organisations& directory) {
-    const Organisation& chosen = report.organisation();
-    if (report.org_id() == 0 && report.scope().members.size() == 1) {
-        const Organisation only = directory.at(report.scope().members.front());
-        return {only.org_name, only.plat_mark, only.inn};
-    }
-    return {report.org_id() ? chosen.full_name : report.context().OrgName(),
+    const bool is_alone = report.org_id() == 0 && report.scope().members.size() == 1;
+    const Organisation& chosen = is_alone ? directory.at(report.scope().members.front()) : report.organisation();
+    return {is_alone || report.org_id() ? chosen.full_name : report.context().OrgName(),
             chosen.plat_mark.isEmpty() ? u"бюджетные"_s : chosen.plat_mark, chosen.inn};
 }
 

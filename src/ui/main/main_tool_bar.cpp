@@ -76,6 +76,9 @@ MainToolBar::MainToolBar(QWidget* parent) : ToolBar(parent), month(new QComboBox
     month->setObjectName("month_comb");
     month->setMaxVisibleItems(12);
     for (int number = 1; number <= 12; ++number) month->addItem(report_date_text(number));
+    // The light cyan of a month only shown comes with a style sheet, which draws the list at another size; the list
+    // keeps its own, so that the buttons beside it stay where they are whichever month is shown.
+    month->setFixedSize(month->sizeHint());
     // The tool bar's own padding does not reach its first widget, so the month keeps its distance from the
     // window's edge in a frame of its own.
     auto* month_frame = new QWidget;

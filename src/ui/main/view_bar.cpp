@@ -23,6 +23,11 @@ ViewBar::ViewBar(Grid& grid, QWidget* parent)
     thousands_ = units->addAction(add_toggle({}, "тыс.", "Суммы в тысячах рублей"));
     decimals_->setToolTip("Десятичные знаки");
     decimals_->setRange(0, 5);
+    // The program's palette keeps the text of fields dark when they are disabled; the number of decimals, which
+    // only "тыс." lets change, must look as grey as the buttons beside it while it cannot be changed.
+    QPalette greyed = decimals_->palette();
+    greyed.setColor(QPalette::Disabled, QPalette::Text, palette().color(QPalette::Disabled, QPalette::ButtonText));
+    decimals_->setPalette(greyed);
     addWidget(decimals_);
     connect(units, &QActionGroup::triggered, this, &ViewBar::apply_units);
     connect(decimals_, &QSpinBox::valueChanged, this, &ViewBar::apply_units);

@@ -400,7 +400,11 @@ TEST_F(Printing, TheChangesOfTheBalanceCurrencyNameTheKindOfSupportAsAnActivity)
     }
 }
 
+// An organisation is printed by its full name, also when it is consolidated alone.
 TEST_F(Printing, WhoseNamesAndCodesArePrinted) {
+    put(u"org", named("id inn plat_mark org_name full_name krn"),
+        {"1|7700000001|БД|Школа \"Заря\"", "2|7700000002|БД|Библиотека|Районная библиотека", "3|7700000003|БД|Архив||0",
+         "4|901|БД|Свод||0"});
     Membud& own = context.settings.qmembud;
     own.name_bud = "Комитет", own.ruk_bud = "Свой", own.buh_bud = "Своя", own.okpo_bud = "11";
     put(u"org_rek", named("inn famil1 name1 zelmec1 famil2 okpo kod_ppp"),
@@ -411,7 +415,8 @@ TEST_F(Printing, WhoseNamesAndCodesArePrinted) {
     EXPECT_EQ(texts({chief, march}, signers), "Главный||7700000009|||");
     EXPECT_EQ(texts({.month = march, .members = {school, library}}, {1, 3, 7, 10}),
               "Комитет|Свой|7700000009|бюджет муниципального района");
-    EXPECT_EQ(texts({.month = march, .members = {library}}, {1, 3, 7}), "Библиотека|Свой|7700000002");
+    EXPECT_EQ(texts({library, march}, {1}), "Районная библиотека");
+    EXPECT_EQ(texts({.month = march, .members = {library}}, {1, 3, 7}), "Районная библиотека|Свой|7700000002");
     context.settings.qmembase.orgtyp_bas = int(OrganisationType::administrator);
     EXPECT_EQ(texts({chief, march}, signers), "Свой|Своя|7700000009|11|901|");
     own.ruk_cb = "Директор", own.buh_cb = "Главбух";
