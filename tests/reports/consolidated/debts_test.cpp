@@ -155,6 +155,20 @@ TEST_F(Form369, APlusAddsARowOfTheSameAccountAndSide) {
                 ElementsAre("к|130211000|90100000000000000211|20", "к|130211000|90100000000000000226|5"));
 }
 
+// "Создать отчет" on an empty form offers the accounts of its side, and the marked ones become its rows.
+TEST_F(Form369, AnEmptyFormIsCreatedFromTheAccountsOfItsSide) {
+    const auto report = open("0503369.1_к", chief);
+    ASSERT_TRUE(report->rows().empty());
+    dialogs.will_pick(rows_of(folder().structure(u"pbchet"), {col::chet, col::rasdel}, {"130211000|0"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    const Outcome created = report->create();
+    EXPECT_TRUE(created.messages.empty()) << created.messages.front().text.toStdString();
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Chet");
+    EXPECT_THAT(lines_of(report->rows(), {dk, rasdeln, col::rasdel, col::kod, col::calc_mark}),
+                ElementsAre("к|1|0|130211000|F", "к|1|3|Итого по коду счета: 1302|T", "к|1|4|Всего задолженности|T"));
+}
+
 // An account of the chart whose codes are of several sections (121005000 is of sections 1, 2 and 3) is picked as any
 // other: its sections are not the row's kind. The totals follow the account to its group.
 TEST_F(Form369, AnAccountOfSeveralCodeSectionsIsPicked) {
