@@ -109,11 +109,11 @@ private:
     FormDescription describe() const override;
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals& totals) override;
-    // A new form starts from the last month saved, or else from the accounts that the user marks in the picker: no
-    // column need be chosen for it, the form has the one picker.
-    void new_templ() override {
-        if (!offer_earlier_month()) pick_codes(account_picker(), std::nullopt, false);
-        if (!rows().empty()) run_totals();
+    // The form has the one picker: asked for codes in whatever column, as by a new form, it adds the accounts that the
+    // user marks. A double click replaces the account of the row.
+    void open_voc(const std::optional<CodeCell>& cell) override {
+        if (cell) return creport::open_voc(cell);
+        pick_codes(account_picker(), current_row(), false);
     }
     // "+" adds a row of the current one's account and side, for another code: whatever else the user marks, these
     // it takes.

@@ -155,7 +155,8 @@ TEST_F(Form369, APlusAddsARowOfTheSameAccountAndSide) {
                 ElementsAre("к|130211000|90100000000000000211|20", "к|130211000|90100000000000000226|5"));
 }
 
-// "Создать отчет" on an empty form offers the accounts of its side, and the marked ones become its rows.
+// "Создать отчет" on an empty form offers the accounts of its side, and the marked ones become its rows; so does the
+// tool bar's button "Выбрать коды из справочника" later.
 TEST_F(Form369, AnEmptyFormIsCreatedFromTheAccountsOfItsSide) {
     const auto report = open("0503369.1_к", chief);
     ASSERT_TRUE(report->rows().empty());
@@ -167,6 +168,13 @@ TEST_F(Form369, AnEmptyFormIsCreatedFromTheAccountsOfItsSide) {
     EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Chet");
     EXPECT_THAT(lines_of(report->rows(), {dk, rasdeln, col::rasdel, col::kod, col::calc_mark}),
                 ElementsAre("к|1|0|130211000|F", "к|1|3|Итого по коду счета: 1302|T", "к|1|4|Всего задолженности|T"));
+
+    // The tool bar's button adds accounts from any column, an amount's too.
+    dialogs.will_pick(rows_of(folder().structure(u"pbchet"), {col::chet, col::rasdel}, {"130221000|0"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    ASSERT_TRUE(report->add_codes(0, col::c[2]).done);
+    ASSERT_EQ(dialogs.pick_requests.size(), 2u);
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod}), ElementsAre("130211000", "130221000"));
 }
 
 // An account of the chart whose codes are of several sections (121005000 is of sections 1, 2 and 3) is picked as any
