@@ -203,6 +203,23 @@ TEST_F(Form369, AnAccountOfSeveralCodeSectionsIsPicked) {
                 ElementsAre("0|0", "2|30"));
 }
 
+// A double click on an account replaces it on every row of it, whatever their codes; other accounts stay.
+TEST_F(Form369, AReplacedAccountChangesOnEveryRowOfIt) {
+    store(u"g_369", chief, {dk, rasdeln, col::rasdel, col::kod, kodbk, col::c[2]},
+          {"к|1|2|130211000|90100000000000000211|20", "к|1|2|130211000|90100000000000000226|5",
+           "к|1|2|130221000|90100000000000000221|7"});
+    const auto report = open("0503369.1_к", chief);
+    const auto at = report->rows().find(equals(col::kod, QString("130211000")));
+    ASSERT_TRUE(at);
+    dialogs.will_pick(rows_of(folder().structure(u"pbchet"), {col::chet, col::rasdel}, {"130231000|0"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    ASSERT_TRUE(report->replace_code(at->index(), col::kod).done);
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, col::c[2]}),
+                testing::UnorderedElementsAre("130221000|90100000000000000221|7", "130231000|90100000000000000211|20",
+                                              "130231000|90100000000000000226|5"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 4)), {col::c[2]}), ElementsAre("32"));
+}
+
 TEST_F(Form369, SavingOneSideLeavesTheOtherAlone) {
     store(u"g_369", chief, {dk, rasdeln, col::kod, col::c[2]}, {"д|1|120621000|10", "к|1|130211000|20"});
     const auto report = open("0503369.1_к", chief);
