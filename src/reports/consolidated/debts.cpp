@@ -3,6 +3,8 @@
 // code, and takes off what they owe each other: at the end of the period by their 0503125 of the month, at the
 // start of the year by last December's.
 
+#include <map>
+
 #include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
@@ -109,6 +111,34 @@ private:
     FormDescription describe() const override;
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals& totals) override;
+    // The form has the one picker: asked for codes in whatever column, as by a new form, it adds the accounts that the
+    // user marks. A double click replaces an account: on every row of it, whatever its code.
+    void open_voc(const std::optional<CodeCell>& cell) override {
+        if (!cell) return pick_codes(account_picker(), current_row(), false);
+        const QString replaced = rows()[cell->row][col::kod];
+        const std::map<QString, int> before = accounts_of_details();
+        creport::open_voc(cell);
+        const std::map<QString, int> after = accounts_of_details();
+        const auto chosen = std::ranges::find_if(after, [&](const auto& account) {
+            const auto was = before.find(account.first);
+            return account.second > (was == before.end() ? 0 : was->second);
+        });
+        if (chosen == after.end() || !after.contains(replaced)) return;
+        Table lines = rows();
+        for (Row row : lines) {
+            if (is_detail_row(row) && row[col::kod] == replaced) row[col::kod] = chosen->first;
+        }
+        set_rows(lines);
+        run_totals();
+    }
+    // How many detail rows each account has.
+    std::map<QString, int> accounts_of_details() const {
+        std::map<QString, int> accounts;
+        for (ConstRow row : rows()) {
+            if (is_detail_row(row)) ++accounts[row[col::kod]];
+        }
+        return accounts;
+    }
     // "+" adds a row of the current one's account and side, for another code: whatever else the user marks, these
     // it takes.
     void newstr(std::optional<std::size_t> current, const Columns& copied) override {

@@ -8,6 +8,7 @@
 #include "reports/budget/f171/f171.h"
 #include "reports/consolidated/levels.h"
 #include "reports/engine/registry.h"
+#include "storage/year_folder.h"
 
 namespace zelmina {
 namespace {
@@ -40,6 +41,11 @@ private:
     Calculation from_postings() override { return {}; }
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override { take(calculateform()); }
+    // The members' own scheme says which accounts an investment may be on: the consolidated one lists none.
+    QString account_groups() const override {
+        if (!folder().has(u"templ71")) return {};
+        return folder().read(u"templ71").first(scheme_col::filtt).value_or(QString());
+    }
     // The consolidated form leaves as its columns stand: it has no issuer to cut, and its totals go too.
     KeysystemsSteps keysystems_steps() override { return {}; }
 

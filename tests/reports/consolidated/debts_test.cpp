@@ -155,6 +155,28 @@ TEST_F(Form369, APlusAddsARowOfTheSameAccountAndSide) {
                 ElementsAre("к|130211000|90100000000000000211|20", "к|130211000|90100000000000000226|5"));
 }
 
+// "Создать отчет" on an empty form offers the accounts of its side, and the marked ones become its rows; so does the
+// tool bar's button "Выбрать коды из справочника" later.
+TEST_F(Form369, AnEmptyFormIsCreatedFromTheAccountsOfItsSide) {
+    const auto report = open("0503369.1_к", chief);
+    ASSERT_TRUE(report->rows().empty());
+    dialogs.will_pick(rows_of(folder().structure(u"pbchet"), {col::chet, col::rasdel}, {"130211000|0"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    const Outcome created = report->create();
+    EXPECT_TRUE(created.messages.empty()) << created.messages.front().text.toStdString();
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Chet");
+    EXPECT_THAT(lines_of(report->rows(), {dk, rasdeln, col::rasdel, col::kod, col::calc_mark}),
+                ElementsAre("к|1|0|130211000|F", "к|1|3|Итого по коду счета: 1302|T", "к|1|4|Всего задолженности|T"));
+
+    // The tool bar's button adds accounts from any column, an amount's too.
+    dialogs.will_pick(rows_of(folder().structure(u"pbchet"), {col::chet, col::rasdel}, {"130221000|0"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    ASSERT_TRUE(report->add_codes(0, col::c[2]).done);
+    ASSERT_EQ(dialogs.pick_requests.size(), 2u);
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod}), ElementsAre("130211000", "130221000"));
+}
+
 // An account of the chart whose codes are of several sections (121005000 is of sections 1, 2 and 3) is picked as any
 // other: its sections are not the row's kind. The totals follow the account to its group.
 TEST_F(Form369, AnAccountOfSeveralCodeSectionsIsPicked) {
@@ -179,6 +201,23 @@ TEST_F(Form369, AnAccountOfSeveralCodeSectionsIsPicked) {
     EXPECT_TRUE(added.messages.empty()) << added.messages.front().text.toStdString();
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::kod, QString("121005000"))), {col::rasdel, col::c[2]}),
                 ElementsAre("0|0", "2|30"));
+}
+
+// A double click on an account replaces it on every row of it, whatever their codes; other accounts stay.
+TEST_F(Form369, AReplacedAccountChangesOnEveryRowOfIt) {
+    store(u"g_369", chief, {dk, rasdeln, col::rasdel, col::kod, kodbk, col::c[2]},
+          {"к|1|2|130211000|90100000000000000211|20", "к|1|2|130211000|90100000000000000226|5",
+           "к|1|2|130221000|90100000000000000221|7"});
+    const auto report = open("0503369.1_к", chief);
+    const auto at = report->rows().find(equals(col::kod, QString("130211000")));
+    ASSERT_TRUE(at);
+    dialogs.will_pick(rows_of(folder().structure(u"pbchet"), {col::chet, col::rasdel}, {"130231000|0"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    ASSERT_TRUE(report->replace_code(at->index(), col::kod).done);
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, col::c[2]}),
+                testing::UnorderedElementsAre("130221000|90100000000000000221|7", "130231000|90100000000000000211|20",
+                                              "130231000|90100000000000000226|5"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 4)), {col::c[2]}), ElementsAre("32"));
 }
 
 TEST_F(Form369, SavingOneSideLeavesTheOtherAlone) {

@@ -1,5 +1,7 @@
 // 0503371, the financial investments of the consolidated budget.
 
+#include "app/row_terms.h"
+#include "calc/scheme_options.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -44,6 +46,27 @@ TEST_F(Form371, AGroupOfTwoSectionsIsTotalledAfterItsAccounts) {
     EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::chet, c[2], col::str_num}),
                 ElementsAre("3|120431000|60|120431000", "2|120432000|40|120432000", "8|120430000|100|120432000",
                             "9|Всего|100|888888888"));
+}
+
+// The accounts offered are those that the members' own form admits (its scheme's filter), each under the form's
+// digit and without its КОСГУ; the consolidated form's scheme lists no accounts of its own.
+TEST_F(Form371, TheAccountPickerOffersTheAccountsOfTheMembersForm) {
+    set_option(u"templ71", scheme_col::filtt, u"204,215"_s);
+    store(u"g_171", school, member, {"2|120431530|90107020000000000530|100|Акции|01|F"});
+    const auto report = open("0503371", chief);
+    report->calculate();
+
+    dialogs.will_pick(rows_of(folder().structure(u"pbchet"), {col::chet}, {"121531000"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(0, col::chet);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    const Table& offered = *dialogs.pick_requests.back().rows;
+    ASSERT_FALSE(offered.empty());
+    for (ConstRow account : offered) {
+        const QString chet = account[col::chet];
+        EXPECT_TRUE(one_of(chet.mid(1, 3), u"204", u"215") && chet.endsWith(u"000")) << chet.toStdString();
+    }
+    EXPECT_EQ(report->rows()[0][col::chet], "121531000");
 }
 
 // The budget's code makes the consolidating organisation only of a financial body or of a body of budgets.

@@ -235,10 +235,14 @@ void f_171::newstr(std::optional<std::size_t> current, const Columns&) {
 }
 
 // Each picker puts the row that takes its choice in its place among the others, and the cursor goes with it.
+QString f_171::account_groups() const {
+    return scheme().first(scheme_col::filtt).value_or(QString());
+}
+
 CodePicker f_171::account_picker() const {
     return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
                 if (!current || (*current)[col::rasdel] == 0) return std::nullopt;
-                const QString listed = scheme().first(scheme_col::filtt).value_or(QString());
+                const QString listed = account_groups();
                 Table accounts = folder().read(u"pbchet", {.where = [&](ConstRow account) {
                                                    return is_detail(account) && (listed.trimmed().isEmpty() ||
                                                                                  occurs(three_digits(account), listed));

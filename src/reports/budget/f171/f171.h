@@ -31,6 +31,8 @@ protected:
     bool is_consolidating() const;
     RowTest incomplete() const;
     CodePicker account_picker() const;
+    // The groups of accounts (characters 2 to 4) that the investments of the form may be on; empty: any account.
+    virtual QString account_groups() const;
     CodePicker kind_picker() const;
     CodePicker code_picker() const;
 };
