@@ -164,7 +164,9 @@ FormDescription k_364::describe() const {
                 plain_column(reason_code, u"8.Код причины отклонения", 30)
                     .picker(picker)
                     .red_if(detail_without(reason_code)),
-                plain_column(reason_col::c9, u"9.Причины отклонений", 100)
+                // A reason is told in words, often a sentence: it breaks into lines rather than ending in "…".
+                plain_column(reason_col::c9, u"9.Причины отклонений", 200)
+                    .wrapped()
                     .picker(picker)
                     .red_if(detail_without(reason_col::c9)),
                 hidden_column(reason_col::c91),
