@@ -4,6 +4,7 @@
 #include "control/chosen_control.h"
 #include "control/control.h"
 #include "control/institution_control.h"
+#include "control/last_year_side.h"
 #include "control/operands/scope.h"
 #include "formulas_fixture.h"
 #include "support/folders.h"
@@ -399,6 +400,27 @@ TEST_F(InstitutionsTest, TheLateFormsOfTheStateAssignmentByTheirLines) {
     EXPECT_THAT(gathered({4}), ElementsAre("2", "1", "32", "64", "256", "512", "4096"));
 }
 
+// 0503737 by the whole line, its total, or one code; 0503738's sources by the line that the scheme prints; 0503710 by
+// its account whatever the kind's digit, by its group, by the first eight characters where the line has a "*", and
+// its total; its second part by the account and the КОСГУ, whole or by its first two characters; 0503775's section 3
+// by a total that is counted afresh from its lines.
+TEST_F(InstitutionsTest, TheFormsOfTheYearByTheRulesOfTheirLines) {
+    set(mdk33, "kodf|nstr|kod|ngr|suma|pr",
+        {"f_737.4|200|||5|", "f_737.4|200||4|0|*", "f_737.4|200|211|6|0|", "f_738.4|520||11|3|", "f_738.4|520|x|11|3|",
+         "f_710|040110000||2|0|", "f_710|0401||2|0|", "f_710|44012000*||2|0|", "f_710|Итого||2|0|",
+         "f_710.2|44012000*||4|0|", "f_710.2|44012000*|211|4|0|", "f_710.2|44012000*|22*|4|0|",
+         "f_710.2|44012000||4|0|", "f_775.4.3|Всего||4|0|", "f_775.4.3|x1||3|0|"});
+    save(u"k_737", "str_num|str_kod|calc_mark|c4|c5|c6",
+         {"4|200||T|1.00|2.00|3.00", "4|200|211|F|10.00|20.00|30.00", "4|200|212|F|100.00|200.00|300.00"});
+    put(u"templ738", columns("str_num|str_voc"), {"5200|520"});
+    save(u"kist_738", "str_num|calc_mark|c11", {"4|5200|T|256.00", "4|5200|F|512.00"});
+    save(u"k_710", "chet|calc_mark|c2", {"4|440110000|F|1", "4|240110000|F|2", "4|440120000|F|4", "4|Итого|T|8"});
+    save(u"k_7103", "chet|eco_st|c4", {"4|440120000|211|16", "4|440120000|226|32"});
+    save(u"g3_775", "rasdel|chet|calc_mark|c3|c4", {"4|2|x1|F|1|2", "4|2|x2|F|0|4", "4|9|Всего|T|100|100"});
+    EXPECT_THAT(gathered({4}),
+                ElementsAre("222", "1", "30", "256", "0", "3", "7", "4", "8", "48", "16", "32", "0", "6", "1"));
+}
+
 TEST_F(InstitutionsTest, TheOverdueDebtsAreReadFromTheirOwnSection) {
     set(mdk33, "kodf|nstr|ngr|signal", {"f_769к.4|30211|11|+", "f_769к.4.2|30211||="});
     save(u"g_769", "dk|rasdeln|rasdel|kod|c11", {"20|к|1|0|030211000|300.00"});
@@ -549,6 +571,28 @@ TEST_F(InstitutionsTest, TheBudgetsFormsFollowTheKindOfBudget) {
     }
 }
 
+// The forms of budget activity by the rules of their codes: an income by its group and its КОСГУ or by its whole code,
+// 0503125 by its correspondent account, 0503171 by its account, 0503169's debtors by the КОСГУ of their code or, with
+// "D", by the three characters after its administrator; a total line never counts.
+TEST_F(InstitutionsTest, TheBudgetsFormsByTheRulesOfTheirCodes) {
+    set(mdk33, "kodf|nstr|kod|ngr|suma|pr",
+        {"f_127|00011302990000000130|130|4|191|", "f_127|00011302990000000130||9|191|", "f_125|430406000|-13030|7|191|",
+         "f_125|430406000|14012|8|191|", "f_171|020411||2|191|", "f_169д|20531|131|5|191|", "f_169д|20531|000|5|191|D",
+         "f_130|10||6|191|"});
+    save(u"kdoh_127", "kod|plan|fact|calc_mark",
+         {"1|00011302990000000130|5.00|6.00|F", "1|00011302990000000180|7.00|8.00|F",
+          "1|00011302990000000130|100.00|100.00|T"});
+    save(u"m_125", "f_chet|korrch|c6|c7|calc_mark",
+         {"1|430406000|130305000|1.00|2.00|F", "1|430406000|140120211|4.00|8.00|F"});
+    save(u"g_171", "chet|c2|calc_mark", {"1|020411000|16.00|F", "1|020411000|32.00|T"});
+    save(u"g_169", "dk|kod|kodbk|c5",
+         {"1|д|120531000|00000000000000000131|64.00", "1|д|120531000|00000000000000000130|128.00"});
+    save(u"k_130", "str_num|c3|c6", {"1|10|1.00|2.00"});
+    // An income without a code is also an expense line of 0503127, which has none: its zero comes first. The
+    // "-13030" of the stored field is followed by a blank, which no correspondent account holds.
+    EXPECT_THAT(gathered({4}), ElementsAre("5", "0,6", "5", "8", "16", "64", "64,128", "2"));
+}
+
 // Non-cash operations of 0503737 need an explanation. Asked, the accountant stops the control before its formulas;
 // the export tells the same and tests the formulas all the same.
 TEST_F(InstitutionsTest, AStopInThePreliminaryChecksEndsOnlyTheControlThatWasAsked) {
@@ -686,6 +730,24 @@ protected:
     }
 
     ControlResult run_between(const std::vector<int>& ids) { return mdkgod33(context, request(ids), sink); }
+
+    // The values that last year's blocks give each formula row of `mdkgod33`, as `gathered` lists them.
+    Lines gathered_last_year(const std::vector<int>& ids) {
+        ControlRun run(context, request(ids), sink, ControlRun::Of::institutions);
+        choose_institution(run);
+        run.last_year = std::make_shared<LastYearSide>(run, institution_kinds_between_years(run));
+        run.prvidbud = institution_digit(run);
+        const FormulaRows formulas = read_formulas(run.tables.whole(mdkgod33_table));
+        operands::Scope scope(run, formulas);
+        Operands operands;
+        gather(operands::institution_blocks_of_last_year(scope, *run.last_year), formulas, run.last_year->tables,
+               context.names(), operands);
+        std::vector<QStringList> values(formulas.size());
+        for (const Operand& operand : operands.all) values[operand.formula->nin - 1].append(operand.value.to_string());
+        Lines lines;
+        for (const QStringList& of_row : values) lines.push_back(of_row.join(u',').toStdString());
+        return lines;
+    }
 
     struct LastYearFolder {
         QTemporaryDir root;
@@ -836,6 +898,22 @@ TEST_F(InstitutionsBetweenYears, LastYearsLineOf723KeepsItsSignOnlyWhereTheSchem
         {"12|120|30|12X|" + long_name + " за отчетный год|4.00", "12|120|40|14X|по оказанию услуг|8.00"});
     had(u"k_790", "month_n|org_id", {});
     EXPECT_THAT(deviations(run_between({20}), "nn|suma|korg"), ElementsAre("2|-8|Театр"));
+}
+
+// Last year's debts of 0503769 by the account without its kind's digit, of December or of the same month, where a
+// line of nine characters finds nothing; last year's 0503737 by a code only where the formula row's constant asks for
+// it, and for a period that reads no 0503737 a zero; 0503723's disbursements by their КОСГУ, summed; 0503790's column
+// 20 of December.
+TEST_F(InstitutionsBetweenYears, LastYearsFormsByTheRulesOfTheirPeriods) {
+    set(mdkgod33_table, "kodf|ngod|nstr|kod|ngr|suma",
+        {"f_769к.4|0|30211||9|0", "f_769к.4|3|30211||9|0", "f_769к.4|3|302110000||9|0", "f_769к.4|0|302110000||9|0",
+         "f_737.4|3|200|211|5|0", "f_737.4|3|200|211|5|1", "f_737.4||200||5|0", "f_723.4|3|200|211|7|0",
+         "f_790|0|100||20|0"});
+    had(u"g_769", "month_n|org_id|dk|rasdel|rasdeln|kod|c9", {"12|120|к|0|1|430211000|10"});
+    had(u"k_737", "month_n|org_id|str_num|str_kod|c5", {"12|120|200|211|20"});
+    had(u"k2_723", "month_n|org_id|str_num|eco_st|c7", {"12|120|200|211|4", "12|120|200|211|8"});
+    had(u"k_790", "month_n|org_id|str_num|c20", {"12|120|100|7"});
+    EXPECT_THAT(gathered_last_year({20}), ElementsAre("10", "10", "0", "0", "0", "20", "0", "12", "7"));
 }
 
 TEST_F(InstitutionsBetweenYears, WithoutTheStateAssignmentLastYearThereIsNothingToCompare) {
