@@ -318,6 +318,19 @@ TEST_F(Form769, TheViewsSideBySideHoldTheLinesAndTheGrandTotal) {
                 ElementsAre("020626000|132", "Всего задолженности|132"));
 }
 
+// A view sums the debts at the end as the institutions saved them: where a balance does not follow from the
+// turnovers, the view marks the line and keeps the figure, though the view itself has no turnover file.
+TEST_F(Form769, AViewKeepsTheSavedDebtsAtTheEnd) {
+    // 100 + 50 - 30 would be 120; the school's postings closed its advances with 90.
+    store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|100|50|30|90|0"});
+    store(u"g_769", library, entered, {"д|1|2|020626000|" + supplies + "|10|5|3|12|0"});
+    const Consolidation svod = consolidated("0503769.1_д", {.layout = Layout::linear});
+    EXPECT_THAT(lines_of(svod.rows, {col::kod, c2, c55, c77, c9, col::id}),
+                ElementsAre("020626000|110|55|33|102|75", "Итого по коду счета: 020626000|110|55|33|102|7",
+                            "Итого по коду синтетического счета: 020600000|110|55|33|102|7",
+                            "Всего задолженности|110|55|33|102|7"));
+}
+
 TEST_F(Form769, APackageWithoutTotalsOfTurnoversHoldsThemInTheMonetaryParts) {
     // A total that sums to nothing is a total all the same: +100 on one line and -100 on another.
     const struct {

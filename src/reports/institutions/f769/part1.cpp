@@ -171,7 +171,7 @@ Table b_7691::itog_click(Table rows, const Totals& totals) {
 
     check_codes(lines, part);
     check_accounts(lines, part);
-    mark_amounts(lines);
+    mark_amounts(lines, totals);
     // Side by side, the organisations are compared by their lines and their grand totals only.
     if (totals.cross()) {
         lines.erase_if([](ConstRow line) { return !one_of(line[col::rasdel], int(detail), int(all_debts)); });
@@ -367,9 +367,11 @@ void b_7691::check_accounts(Table& lines, const DebtScheme& part) const {
 // The balance of each line, and the letters of single cells: negative debts on accounts of settlements, long-term
 // and overdue payables of incomes on the creditors' side, an old debt that December does not show as overdue, and
 // advances and payables whose turnovers are not what their non-monetary parts say.
-void b_7691::mark_amounts(Table& lines) const {
+void b_7691::mark_amounts(Table& lines, const Totals& totals) const {
     clear_cell_marks(lines);
-    settle_closing_balances(lines, context(), organisation().inn);
+    // A view sums saved reports, whose debts at the end are what each institution saved.
+    settle_closing_balances(lines, context(), organisation().inn,
+                            totals.entry() ? SettledLines::of_report : SettledLines::as_saved);
 
     const bool is_december = month() == 12;
     const bool is_creditors = side_of(*this) == creditors;

@@ -46,7 +46,7 @@ private:
     Table with_totals(const Table& details, const DebtScheme& part) const;
     void check_codes(Table& lines, const DebtScheme& part) const;
     void check_accounts(Table& lines, const DebtScheme& part) const;
-    void mark_amounts(Table& lines) const;
+    void mark_amounts(Table& lines, const Totals& totals) const;
 
     // Last year's debts at the end of `month` as this year's columns: 9 to 11 as 2 to 4 of December's, as 12 to 14
     // of the same month's.
