@@ -605,6 +605,8 @@ TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTh
     save_shot(window, "1.png");
     press(window, "128.9");
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("Расшифровка расчета гр.9 ф.0503128"));
+    // The rule's note takes what the figures leave, rather than push the view sideways.
+    EXPECT_LE(width_of_the_columns(grid), grid.view()->viewport()->width());
     save_shot(window, "2.png");
 }
 
