@@ -68,7 +68,8 @@ ReferenceCheck balance_grouping_check() {
                                 amount(col::c[6], u"На конец периода"_s)},
                     .colour = colour_of,
                     // The closing balance stays in sight: the counterparty gives way to the figures.
-                    .filling = TextColumn(u"n_org")};
+                    .filling = TextColumn(u"n_org"),
+                    .filling_wraps = true};
         },
     };
 }

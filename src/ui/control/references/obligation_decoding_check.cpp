@@ -28,7 +28,8 @@ ReferenceLevel decoding(const ReferenceRun& run, DecodedColumn column) {
                         // The rule's note takes the room that the figures leave, on as many lines as it needs.
                         {.column = note, .caption = u"Примечание"_s, .width = 350, .wraps = true}},
             .colour = [](ConstRow row) { return row[col::kod].contains(u"ВСЕГО") ? reference_difference : QColor(); },
-            .filling = note};
+            .filling = note,
+            .filling_wraps = true};
 }
 
 }  // namespace

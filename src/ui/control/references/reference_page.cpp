@@ -132,10 +132,8 @@ void ReferencePage::face_run(const ReferenceCheck& check, const ReferenceRun& ru
 // width of a laptop's screen every pair of amounts compared stands in sight.
 ControlView ReferencePage::view_of(const ReferenceLevel& level) const {
     GridColumns columns = level.columns;
-    bool filling_wraps = false;
     for (GridColumn& column : columns) {
         if (column.mask == reference_amount_mask) column.fits_figures = true;
-        if (column.column == level.filling) filling_wraps = column.wraps;
     }
     return {.title = level.title,
             .rows = level.rows,
@@ -146,7 +144,7 @@ ControlView ReferencePage::view_of(const ReferenceLevel& level) const {
             // them would count them twice.
             .has_sums = level.rows.has(col::calc_mark),
             .filling = level.filling,
-            .filling_wraps = filling_wraps};
+            .filling_wraps = level.filling_wraps};
 }
 
 void ReferencePage::tell_if_clean(const ReferenceLevel& level) const {
