@@ -580,8 +580,17 @@ TEST_F(ControlWindowTest, TheChecksOf0503125LeaveTheChosenOrganisationToTheNextC
     }
 }
 
+// The width that the grid's columns take together, once the window has laid them out.
+int width_of_the_columns(Grid& grid) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    int sum = 0;
+    for (int column = 0; column < int(grid.model().columns().size()); ++column) sum += grid.column_width(column);
+    return sum;
+}
+
 TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTheObligations) {
     calculate_all_forms();
+    station.window.resize(1366, 740);
     station.window.command([&] { station.window.choose_organisation(demo::administration.id); });
     ControlWindow& window = open();
     window.findChild<QTabBar*>()->setCurrentIndex(3);
@@ -589,10 +598,15 @@ TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTh
     EXPECT_THAT(
         window.windowTitle().toStdString(),
         testing::StartsWith("Группировка по счетам баланса, кодам БК, контрагентам и корреспонденциям по орг. "));
-    EXPECT_GT(window.area().grid().rows().size(), 10u);
+    Grid& grid = window.area().grid();
+    EXPECT_GT(grid.rows().size(), 10u);
+    // The closing balances stand in sight at a laptop's width: the counterparty gives way to the figures.
+    EXPECT_LE(width_of_the_columns(grid), grid.view()->viewport()->width());
     save_shot(window, "1.png");
     press(window, "128.9");
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("Расшифровка расчета гр.9 ф.0503128"));
+    // The rule's note takes what the figures leave, rather than push the view sideways.
+    EXPECT_LE(width_of_the_columns(grid), grid.view()->viewport()->width());
     save_shot(window, "2.png");
 }
 
@@ -755,14 +769,6 @@ TEST_F(ControlWindowTest, EscClosesASearchOfTheFormulasFirst) {
     QCoreApplication::processEvents();
     EXPECT_EQ(station.window.findChild<ControlWindow*>(), nullptr);
     EXPECT_EQ(station.window.organisation(), nullptr);
-}
-
-// The width that the grid's columns take together, once the window has laid them out.
-int width_of_the_columns(Grid& grid) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    int sum = 0;
-    for (int column = 0; column < int(grid.model().columns().size()); ++column) sum += grid.column_width(column);
-    return sum;
 }
 
 // A grid too wide for its room keeps the columns that name its lines at the left edge while the cursor walks to the

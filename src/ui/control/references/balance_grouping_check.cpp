@@ -66,7 +66,10 @@ ReferenceCheck balance_grouping_check() {
                                 amount(col::c[4], u"Увеличение"_s),
                                 amount(col::c[5], u"Уменьшение"_s),
                                 amount(col::c[6], u"На конец периода"_s)},
-                    .colour = colour_of};
+                    .colour = colour_of,
+                    // The closing balance stays in sight: the counterparty gives way to the figures.
+                    .filling = TextColumn(u"n_org"),
+                    .filling_wraps = true};
         },
     };
 }

@@ -25,8 +25,11 @@ ReferenceLevel decoding(const ReferenceRun& run, DecodedColumn column) {
                         {TextColumn(u"n_org"), "Контрагент", 170},
                         amount(by_debit, u"Сумма по дебету счета"_s),
                         amount(by_credit, u"Сумма по кредиту счета"_s),
-                        {note, "Примечание", 350}},
-            .colour = [](ConstRow row) { return row[col::kod].contains(u"ВСЕГО") ? reference_difference : QColor(); }};
+                        // The rule's note takes the room that the figures leave, on as many lines as it needs.
+                        {.column = note, .caption = u"Примечание"_s, .width = 350, .wraps = true}},
+            .colour = [](ConstRow row) { return row[col::kod].contains(u"ВСЕГО") ? reference_difference : QColor(); },
+            .filling = note,
+            .filling_wraps = true};
 }
 
 }  // namespace

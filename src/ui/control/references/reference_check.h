@@ -24,6 +24,7 @@ struct ReferenceLevel {
     QString clean = {};                           // told when no row differs
     bool nothing_when_empty = false;              // without rows nothing is shown
     ColumnName filling = {};                      // the column that takes the room that the others leave
+    bool filling_wraps = false;                   // the others give way to their values before it does
 };
 
 struct ReferenceCheck {

@@ -143,7 +143,8 @@ ControlView ReferencePage::view_of(const ReferenceLevel& level) const {
             // The sum of a column leaves out the rows that a check marks as its totals; a check that does not mark
             // them would count them twice.
             .has_sums = level.rows.has(col::calc_mark),
-            .filling = level.filling};
+            .filling = level.filling,
+            .filling_wraps = level.filling_wraps};
 }
 
 void ReferencePage::tell_if_clean(const ReferenceLevel& level) const {
