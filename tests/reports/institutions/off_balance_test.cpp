@@ -125,7 +125,7 @@ TEST_F(OffBalanceReference, TheTopLevelsMakeTheirReferencesOnlyWhereTheSchemeLet
             report->calculate().show(dialogs);
             const std::string scope = std::string(form) + " of type " + std::to_string(int(test.type));
             if (expected == "-") {
-                EXPECT_THAT(dialogs.messages, testing::Contains("Расчет консолидированного отчета не предусмотрен"))
+                EXPECT_THAT(dialogs.messages, testing::ElementsAre("Расчет консолидированного отчета не предусмотрен"))
                     << scope;
                 EXPECT_TRUE(report->rows().empty()) << scope;
             } else {

@@ -99,7 +99,7 @@ private:
 
     // The top levels make their references only where the scheme lets them: the budget of a financial body of the
     // first kind and every consolidator of budgets by the budget's code, an administrator of the first kind by its
-    // own. The references of both balances are refused there alike.
+    // own. The references of both balances are refused there alike, and the user is told so.
     bool refused_at_top_level();
 };
 
@@ -161,14 +161,14 @@ bool b_730s::refused_at_top_level() {
 }
 
 Calculation b_730s::from_members() {
-    if (refused_at_top_level()) return {};
+    if (refused_at_top_level()) return {.told = true};
     return Calculation::of(lay_on_scheme(summed(members_rows()), scheme(), org_id()));
 }
 
 // Off-balance accounts have two digits after that of the kind of support; a debit adds, a credit subtracts.
 // What the books show in January is the opening balance, which the end of the period includes.
 Calculation b_730s::from_postings() {
-    if (refused_at_top_level()) return {};
+    if (refused_at_top_level()) return {.told = true};
     std::optional<TurnoverCalculation> found = from_turnover_file(*this, amounts);
     if (!found) return {};
 
