@@ -169,15 +169,15 @@ Calculation b_730s::from_members() {
 // What the books show in January is the opening balance, which the end of the period includes.
 Calculation b_730s::from_postings() {
     if (refused_at_top_level()) return {.told = true};
-    std::optional<TurnoverCalculation> found = from_turnover_file(*this, amounts);
-    if (!found) return {};
+    TurnoverCalculation found = from_turnover_file(*this, amounts);
+    if (found.file.isEmpty()) return found.calculation;
 
     const QString inn = organisation().inn.trimmed();
     const int year = context().year();
     Columns key = accounts + Columns{dv};
     for (const PostingSide& side : both_sides)
         key = key + Columns{side.income, side.section, side.article, side.kind, side.kosgu, side.source};
-    const Table postings = Postings::read(found->file, month())
+    const Table postings = Postings::read(found.file, month())
                                .filter({col::inn, prik, nd, nk},
                                        [&](ConstRow posting) {
                                            return posting[col::inn].trimmed() == inn &&
@@ -185,7 +185,7 @@ Calculation b_730s::from_postings() {
                                                   (is_off_balance(posting[nd]) || is_off_balance(posting[nk]));
                                        })
                                .summed_by(key);
-    if (postings.empty()) return found->calculation;
+    if (postings.empty()) return found.calculation;
 
     const auto in_january = [year](const RuleMatch& match) {
         const QDate date = match.posting[dv];
@@ -209,8 +209,8 @@ Calculation b_730s::from_postings() {
             for (const AmountColumn& column : closing) line[column] = 0;
         }
     }
-    take_lines(found->calculation, *this, lines);
-    return found->calculation;
+    take_lines(found.calculation, *this, lines);
+    return found.calculation;
 }
 
 void b_730s::new_templ() {
