@@ -216,6 +216,27 @@ TEST_F(Form7232, ANewReportTakesTheCashFlowReportsDisbursements) {
     EXPECT_FALSE(report->rows().any([](ConstRow row) { return QString::number(int(row[col::id])).contains(u'7'); }));
 }
 
+// Without a turnover file the calculation takes the saved cash flow report's disbursements, as a new report does;
+// when that has none, the user hears why once, and nothing else.
+TEST_F(Form7232, WithoutATurnoverFileTheCashFlowReportIsTakenOrSaidToHaveNothing) {
+    struct Case {
+        bool has_cash_flows;
+        Lines rows;
+        Lines messages;
+    };
+    for (const Case& test : {
+             Case{true, {"|530", "210|500", "220|30"}, {}},
+             Case{false, {}, {"Возврат: Нет данных в отчете 0503723.1"}},
+         }) {
+        if (!test.has_cash_flows) store(u"k_723", school, {col::rasdel, col::str_num, col::str_kod, col::c[4]}, {});
+        const auto report = open("0503723_4");
+        dialogs.messages.clear();
+        report->calculate().show(dialogs);
+        EXPECT_EQ(lines_of(report->rows(), {col::eco_st, col::c[7]}), test.rows) << test.has_cash_flows;
+        EXPECT_EQ(dialogs.messages, test.messages) << test.has_cash_flows;
+    }
+}
+
 TEST_F(Form7232, EachCodeColumnPicksFromItsDictionaryAndTheKindsFromThoseTheKosguAdmits) {
     put(u"pril5", {col::eco_st, col::vid, TextColumn(u"vid710")}, {"211|111|111", "226|244|244", "226|242|242"});
     put(u"ras_cl", {col::vid, col::rasd, col::calc_mark},

@@ -71,9 +71,12 @@ TEST_F(OffBalanceReference, CalculatingAsksBeforeItReplacesTheSeparatingBalances
     dialogs.will_answer("При расчете ф.0503730 (справка) отчет 0503830 (справка) будет удален. Выполнить расчет?",
                         Answer::no);
     const auto report = open("s_0503730");
-    report->calculate();
+    dialogs.messages.clear();
+    report->calculate().show(dialogs);
     EXPECT_TRUE(report->rows().empty());
     EXPECT_EQ(stored(u"g_830").size(), 1u);
+    // The user kept the other reference: nothing is said of data to calculate from.
+    EXPECT_THAT(dialogs.messages, testing::IsEmpty());
 }
 
 TEST_F(OffBalanceReference, TheFounderSumsBothReferencesOfItsInstitutions) {
@@ -125,7 +128,7 @@ TEST_F(OffBalanceReference, TheTopLevelsMakeTheirReferencesOnlyWhereTheSchemeLet
             report->calculate().show(dialogs);
             const std::string scope = std::string(form) + " of type " + std::to_string(int(test.type));
             if (expected == "-") {
-                EXPECT_THAT(dialogs.messages, testing::Contains("Расчет консолидированного отчета не предусмотрен"))
+                EXPECT_THAT(dialogs.messages, testing::ElementsAre("Расчет консолидированного отчета не предусмотрен"))
                     << scope;
                 EXPECT_TRUE(report->rows().empty()) << scope;
             } else {

@@ -197,16 +197,15 @@ Calculation b_730::from_members() {
 }
 
 Calculation b_730::from_postings() {
-    std::optional<TurnoverCalculation> found = from_turnover_file(*this, entered);
-    if (!found) return {};
-    const Table grouped =
-        balance_postings(Postings::read(found->file, month()), organisation().inn.trimmed(), scheme());
+    TurnoverCalculation found = from_turnover_file(*this, entered);
+    if (found.file.isEmpty()) return found.calculation;
+    const Table grouped = balance_postings(Postings::read(found.file, month()), organisation().inn.trimmed(), scheme());
     // With no postings this report stays as it was, and so does the partner's: it goes only with the save of a
     // calculated report, and a calculation that gives none would leave the organisation without a balance.
     if (!grouped.empty()) {
-        take_lines(found->calculation, *this, balance_from_postings(context(), grouped, scheme(), form().sxema));
+        take_lines(found.calculation, *this, balance_from_postings(context(), grouped, scheme(), form().sxema));
     }
-    return found->calculation;
+    return found.calculation;
 }
 
 void b_730::new_templ() {

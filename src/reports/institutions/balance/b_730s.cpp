@@ -99,7 +99,7 @@ private:
 
     // The top levels make their references only where the scheme lets them: the budget of a financial body of the
     // first kind and every consolidator of budgets by the budget's code, an administrator of the first kind by its
-    // own. The references of both balances are refused there alike.
+    // own. The references of both balances are refused there alike, and the user is told so.
     bool refused_at_top_level();
 };
 
@@ -161,23 +161,23 @@ bool b_730s::refused_at_top_level() {
 }
 
 Calculation b_730s::from_members() {
-    if (refused_at_top_level()) return {};
+    if (refused_at_top_level()) return {.told = true};
     return Calculation::of(lay_on_scheme(summed(members_rows()), scheme(), org_id()));
 }
 
 // Off-balance accounts have two digits after that of the kind of support; a debit adds, a credit subtracts.
 // What the books show in January is the opening balance, which the end of the period includes.
 Calculation b_730s::from_postings() {
-    if (refused_at_top_level()) return {};
-    std::optional<TurnoverCalculation> found = from_turnover_file(*this, amounts);
-    if (!found) return {};
+    if (refused_at_top_level()) return {.told = true};
+    TurnoverCalculation found = from_turnover_file(*this, amounts);
+    if (found.file.isEmpty()) return found.calculation;
 
     const QString inn = organisation().inn.trimmed();
     const int year = context().year();
     Columns key = accounts + Columns{dv};
     for (const PostingSide& side : both_sides)
         key = key + Columns{side.income, side.section, side.article, side.kind, side.kosgu, side.source};
-    const Table postings = Postings::read(found->file, month())
+    const Table postings = Postings::read(found.file, month())
                                .filter({col::inn, prik, nd, nk},
                                        [&](ConstRow posting) {
                                            return posting[col::inn].trimmed() == inn &&
@@ -185,7 +185,7 @@ Calculation b_730s::from_postings() {
                                                   (is_off_balance(posting[nd]) || is_off_balance(posting[nk]));
                                        })
                                .summed_by(key);
-    if (postings.empty()) return found->calculation;
+    if (postings.empty()) return found.calculation;
 
     const auto in_january = [year](const RuleMatch& match) {
         const QDate date = match.posting[dv];
@@ -209,8 +209,8 @@ Calculation b_730s::from_postings() {
             for (const AmountColumn& column : closing) line[column] = 0;
         }
     }
-    take_lines(found->calculation, *this, lines);
-    return found->calculation;
+    take_lines(found.calculation, *this, lines);
+    return found.calculation;
 }
 
 void b_730s::new_templ() {

@@ -15,13 +15,14 @@ class Postings;
 std::optional<Consolidator> consolidator_of_institutions(const creport& report, bool is_separating);
 
 // The start of a calculation from the institution's turnover file: the file, and a calculation whose save keeps a
-// copy of it and deletes the partner's report. Nothing when there is no file, or the user keeps the partner's report,
-// which has some of these amounts; without amounts the partner's report is not looked at.
+// copy of it and deletes the partner's report. No file when there is none, or when the user keeps the partner's
+// report, which has some of these amounts: the calculation then ends as it stands, having told the user nothing more
+// where the user declined. Without amounts the partner's report is not looked at.
 struct TurnoverCalculation {
     QString file;
     Calculation calculation;
 };
-std::optional<TurnoverCalculation> from_turnover_file(const creport& report, const Columns& partner_amounts);
+TurnoverCalculation from_turnover_file(const creport& report, const Columns& partner_amounts);
 // The lines found, as the report's rows of its month, on every line of its scheme.
 void take_lines(Calculation& calculation, const creport& report, Table lines);
 

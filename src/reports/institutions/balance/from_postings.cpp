@@ -193,11 +193,13 @@ std::optional<Consolidator> consolidator_of_institutions(const creport& report, 
     return std::nullopt;
 }
 
-std::optional<TurnoverCalculation> from_turnover_file(const creport& report, const Columns& partner_amounts) {
+TurnoverCalculation from_turnover_file(const creport& report, const Columns& partner_amounts) {
     const QString file = turnover_file(report.context().workplace.dfoxusf, report.organisation().inn);
-    if (!file_exists(file)) return std::nullopt;
+    if (!file_exists(file)) return {};
     TurnoverCalculation found{file};
-    if (!may_calculate_over(report, partner_amounts, found.calculation.replaced)) return std::nullopt;
+    if (!may_calculate_over(report, partner_amounts, found.calculation.replaced)) {
+        return {.calculation = {.told = true}};
+    }
     found.calculation.on_save = copies_on_save({file}, report.context().folder());
     return found;
 }

@@ -125,17 +125,17 @@ Calculation b_710::from_members() {
 Calculation b_710::from_postings() {
     const Selection own{.organisations = {{org_id()}}, .month = month()};
     if (is_separating() && !read_if_present(folder(), u"k_710", own).empty()) return {};
-    std::optional<TurnoverCalculation> found = from_turnover_file(*this, {});
-    if (!found) return {};
-    const Postings postings = Postings::read(found->file, month());
+    TurnoverCalculation found = from_turnover_file(*this, {});
+    if (found.file.isEmpty()) return found.calculation;
+    const Postings postings = Postings::read(found.file, month());
     Table lines = closing::shaped(closing::from_postings(postings.rows(), organisation().inn.trimmed(), scheme()),
                                   code_shaping(false));
-    if (lines.empty()) return found->calculation;
+    if (lines.empty()) return found.calculation;
     lines.fill(col::org_id, org_id());
     lines.fill(col::month_n, month());
-    found->calculation.end = Calculation::End::replaced;
-    found->calculation.rows = lines;
-    return found->calculation;
+    found.calculation.end = Calculation::End::replaced;
+    found.calculation.rows = lines;
+    return found.calculation;
 }
 
 void b_710::new_templ() {

@@ -61,6 +61,9 @@ private:
 
     // The saved cash flow report's disbursements of section 2 on its cash lines, by KOSGU.
     Table cash_flow_lines() const;
+    // A row for each of those disbursements, the kind and section left to the user; none, once the user has been
+    // told, when the report has none.
+    std::optional<Table> from_cash_flow_report();
     // The rows, those that pass `which` where given, with the names of their KOSGU.
     Table named(Table rows, const RowTest& which = {}) const;
 
@@ -216,18 +219,24 @@ Table b_7232::named(Table rows, const RowTest& which) const {
     return rows;
 }
 
-void b_7232::new_templ() {
+std::optional<Table> b_7232::from_cash_flow_report() {
     const Table saved = cash_flow_lines().filter([](ConstRow row) { return !row[c[4]].is_zero(); });
     if (saved.empty()) {
         tell({"Нет данных в отчете 0503723.1", "Возврат"});
-        return;
+        return std::nullopt;
     }
     Table taken = rows().structure();
     for (ConstRow line : saved) {
         taken.append({{col::str_num, detail_line}, {col::eco_st, line[col::str_kod].trimmed()}, {c[7], line[c[4]]}});
     }
-    set_rows(own_form(named(taken)));
-    run_totals();
+    return own_form(named(taken));
+}
+
+void b_7232::new_templ() {
+    if (const std::optional<Table> taken = from_cash_flow_report()) {
+        set_rows(*taken);
+        run_totals();
+    }
 }
 
 // A new row is a detail of the current one's KOSGU, with what the user asked to carry; none beside the total row.
@@ -263,9 +272,10 @@ Table b_7232::import_rows(Table rows, const ImportOptions& options) {
 Calculation b_7232::from_postings() {
     const QString inn = organisation().inn.trimmed();
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
+    // Without postings the report is made as a new one is; the user has heard why when there is nothing to make.
     if (!file_exists(file)) {
-        new_templ();
-        return {};
+        std::optional<Table> taken = from_cash_flow_report();
+        return taken ? Calculation::of(std::move(*taken)) : Calculation{.told = true};
     }
     if (!f723::marks_returns(file)) {
         tell(f723::old_turnover_file());
