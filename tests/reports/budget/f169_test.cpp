@@ -400,6 +400,18 @@ TEST_F(Form169, TheViewsSideBySideHoldTheLinesAndTheTotalOfTheDebts) {
                 ElementsAre("120626000|132", "Всего задолженности|132"));
 }
 
+// A view sums the debts at the end as the members saved them: where a balance does not follow from the turnovers (the
+// school's postings closed its supplies with 90, not 100 + 50 - 30), the view marks the line and keeps the figure,
+// though the view itself has no turnover file.
+TEST_F(Form169, AViewKeepsTheSavedDebtsAtTheEnd) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|50|30|90|0"});
+    enter(library, {"д|1|2|120626000|" + supplies + "|10|5|3|12|0"});
+    const Consolidation svod = consolidated("0503169.1_д", {.layout = Layout::linear});
+    const Table lines = svod.rows.filter([](ConstRow row) { return row[col::kod] == u"Всего задолженности"; });
+    EXPECT_THAT(lines_of(lines, {c2, c55, c77, c9}), ElementsAre("110|55|33|102"));
+    EXPECT_TRUE(QString::number(lines.front()[col::id]).contains(u'7')) << "110 + 55 - 33 is not 102";
+}
+
 // "+" adds a line of the same account and section, for the user to give its code and amounts.
 TEST_F(Form169, APlusAddsALineOfTheSameAccountAndSection) {
     enter(school, {"д|1|2|120626000|" + supplies + "|100|50|30|120|0"});

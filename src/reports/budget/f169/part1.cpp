@@ -195,7 +195,7 @@ Table f_1691::itog_click(Table rows, const Totals& totals) {
             if (is_masked(line, debt_amounts, column)) line[AmountColumn(column)] = 0;
         }
     }
-    check(lines, section_keeps_codes);
+    check(lines, section_keeps_codes, totals);
     mark_amounts(lines);
     if (totals.cross()) lines.erase_if([](ConstRow line) { return !one_of(line[col::rasdel], detail, all_debts); });
     return lines;
@@ -348,7 +348,7 @@ Table f_1691::merged(Table details, const std::function<bool(int)>& keeps_codes)
     return lines;
 }
 
-void f_1691::check(Table& lines, const std::function<bool(int)>& keeps_codes) const {
+void f_1691::check(Table& lines, const std::function<bool(int)>& keeps_codes, const Totals& totals) const {
     const QString side = side_of(*this);
     const auto in_details = [](RowTest test) { return [=](ConstRow row) { return is_detail(row) && test(row); }; };
     for (Row line : lines) line[col::id] = 0;
@@ -362,7 +362,9 @@ void f_1691::check(Table& lines, const std::function<bool(int)>& keeps_codes) co
         mark_rows(lines, ErrorDigit{6},
                   [](ConstRow row) { return row[rasdell] == 1 && slice(row[kodbk], 4, 3) == u"219"; });
     }
-    settle_closing_balances(lines, context(), organisation().inn);
+    // A view sums saved reports, whose debts at the end are what each member saved.
+    settle_closing_balances(lines, context(), organisation().inn,
+                            totals.entry() ? SettledLines::of_report : SettledLines::as_saved);
     mark_rows(lines, ErrorDigit{1},
               in_details([](ConstRow row) { return !row[c6].is_zero() && group_of(row) != u"302"; }));
     mark_rows(lines, ErrorDigit{2},

@@ -33,7 +33,7 @@ private:
     std::function<QString(QStringView)> masks() const;
     Table with_totals(const Table& details) const;
     Table merged(Table details, const std::function<bool(int)>& keeps_codes) const;
-    void check(Table& lines, const std::function<bool(int)>& keeps_codes) const;
+    void check(Table& lines, const std::function<bool(int)>& keeps_codes, const Totals& totals) const;
     void check_endings(Table& lines, const std::function<bool(int)>& keeps_codes) const;
     void check_expense_pairs(Table& lines) const;
     void mark_amounts(Table& lines) const;
