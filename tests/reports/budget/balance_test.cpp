@@ -368,7 +368,7 @@ TEST_F(Balance, ReferencesAreSummedWithoutTheConsolidatorsOwn) {
     context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::region);
     set_scheme_options(u"templs20", "", "voc_kons");
     EXPECT_THAT(calculated("s_0503130"), IsEmpty());
-    EXPECT_EQ(dialogs.messages.at(0), "Расчет консолидированного отчета не предусмотрен");
+    EXPECT_THAT(dialogs.messages, ElementsAre("Расчет консолидированного отчета не предусмотрен")) << "and no more";
 
     become_budget(OrganisationType::financial_body);
     EXPECT_THAT(calculated("s_0503120"), ElementsAre("3|Своё название", "4300" + unidentified));

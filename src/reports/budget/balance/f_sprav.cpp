@@ -112,7 +112,7 @@ Calculation f_sprav::from_members() {
     const bool is_of_region = context().budget_level() == BudgetLevel::region;
     if (is_of_region && !option(voc_kons) && description().members.consolidator == Consolidator::chief_administrator) {
         tell({"Расчет консолидированного отчета не предусмотрен"});
-        return {};
+        return {.told = true};
     }
     return Calculation::of(laid_on_own_lines(balances_of_members(*this)));
 }
