@@ -84,7 +84,8 @@ FormDescription f_1732::describe() const {
                     .picker(
                         {.offer = reasons_offered, .added = CodePicker::Added::none, .replacing = u"Заменить код"_s})
                     .red_if(in_error),
-                plain_column(reason, u"5.Причина изменений ", 220).red_if(in_error),  // wide enough to read
+                // A reason is read whole, on as many lines as it takes.
+                plain_column(reason, u"5.Причина изменений ", 220).wrapped().red_if(in_error),
             },
         .uni_key = entry_key,
         .candkey = entry_key,
