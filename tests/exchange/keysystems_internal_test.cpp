@@ -755,5 +755,25 @@ TEST_F(MultiPart, TheNameLineKeepsTheInnerBlanksOfTheName) {
     EXPECT_THAT(lines_in("0503125M01.txt"), ElementsAre("000 - МБУК  «Дом культуры»", "002|"));
 }
 
+// Unlike the main files, the internal layout does not cut a long text at 250 letters.
+TEST_F(MultiPart, TheInternalLayoutCarriesALongTextWhole) {
+    const QString name = QString(200, u'А') + QString(54, u'Я');
+    put(u"textfk02", template_columns,
+        {"325|0503725|4|m_725|1||f725|k_name||k_name||", "0503125|0503125|1|m_125|1||f125|k_name||k_name||",
+         "0503737|0503737|4|m_737|1||f737|k_name||k_name||"});
+    const Table named = table_of({text_field(ColumnName(u"k_name"), 254)}, {name.toStdString()});
+    Shipment shipment = shipment_of({{"0503725", "0503725", "m_725", "f725"},
+                                     {"0503125", "0503125", "m_125", "f125"},
+                                     {"0503737", "0503737", "k_737", "f737"}},
+                                    {{"f725", named}, {"f125", named}, {"f737", named}});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_settlements(run, SettlementFile::institutions_725));
+    ASSERT_FALSE(write_multi_part_forms(run));
+    ASSERT_FALSE(write_settlements_second_layout(run));
+    for (const QString& file : QStringList{"325M01.txt", "0503737M01.txt", "0503125M01.txt"}) {
+        EXPECT_THAT(lines_in(file), ElementsAre(name + "|")) << file.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
