@@ -7,6 +7,7 @@
 #include "exchange/keysystems/internal_format.h"
 #include "exchange/keysystems/older_text_export.h"
 #include "exchange/keysystems/sender_codes.h"
+#include "exchange/keysystems/text_export.h"
 #include "exchange/keysystems/xml_exports.h"
 #include "storage/paths.h"
 #include "support/context.h"
@@ -152,6 +153,22 @@ TEST_F(InternalLayout, Of0503125TheTemplatesKindOfSupportAndTheBudgetActivitysOr
     ASSERT_FALSE(write_settlements(run, SettlementFile::own_125));
     EXPECT_THAT(lines_in("0503125M01.txt"),
                 ElementsAre("REPORTS_ATR_ACC_125=220551000", "2|ПДД|8|Школа (бюджет)|00000000000000000180|"));
+}
+
+// The main files run the fix-ups that read the year folder too: 0503738's gives each line the digit of its kind of
+// support from the directory.
+TEST_F(InternalLayout, TheMainFilesFixUpsReadTheYearFolder) {
+    put(u"textfk02", template_columns,
+        {"0503738|0503738|4|m_738|1|ПРД=||||||", "0503738|0503738|4|m_738|2||f738|kod, vbd||kod|ff738|"});
+    put(u"klassot", {ColumnName(u"form_num"), ColumnName(u"prd"), ColumnName(u"prdg")}, {"0503738|3|5"});
+    put(u"org_vbd", {ColumnName(u"vbd"), col::plat_mark}, {"1|БД", "4|ГМЗ"});
+    Shipment shipment{.month = march, .inn = "901"};
+    shipment.forms = {{"0503738", "0503738", "m_738", "f738"}};
+    shipment.tables["f738"] = table_of({text_field(col::plat_mark, 10), text_field(col::kod, 20)},
+                                       {"ГМЗ|00000000000000000211", "БД|00000000000000000111"});
+    const Sent sent = send_keysystems_texts(context, shipment, outbox.path());
+    ASSERT_TRUE(sent.done) << testing::PrintToString(dialogs.messages);
+    EXPECT_THAT(lines_in("0503738M01.txt"), ElementsAre("ПРД=3", "00000000000000000111|1|", "00000000000000000211|4|"));
 }
 
 // An archive that an earlier export made of a code's files goes, though this export leaves no file of the code:
@@ -736,6 +753,26 @@ TEST_F(MultiPart, TheNameLineKeepsTheInnerBlanksOfTheName) {
     EXPECT_THAT(lines_in("0503737M01.txt"), ElementsAre("МБУК  «Дом культуры»", "003|"));
     // The second layout puts the administrator's code before it, "000" when there is none.
     EXPECT_THAT(lines_in("0503125M01.txt"), ElementsAre("000 - МБУК  «Дом культуры»", "002|"));
+}
+
+// Unlike the main files, the internal layout does not cut a long text at 250 letters.
+TEST_F(MultiPart, TheInternalLayoutCarriesALongTextWhole) {
+    const QString name = QString(200, u'А') + QString(54, u'Я');
+    put(u"textfk02", template_columns,
+        {"325|0503725|4|m_725|1||f725|k_name||k_name||", "0503125|0503125|1|m_125|1||f125|k_name||k_name||",
+         "0503737|0503737|4|m_737|1||f737|k_name||k_name||"});
+    const Table named = table_of({text_field(ColumnName(u"k_name"), 254)}, {name.toStdString()});
+    Shipment shipment = shipment_of({{"0503725", "0503725", "m_725", "f725"},
+                                     {"0503125", "0503125", "m_125", "f125"},
+                                     {"0503737", "0503737", "k_737", "f737"}},
+                                    {{"f725", named}, {"f125", named}, {"f737", named}});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_settlements(run, SettlementFile::institutions_725));
+    ASSERT_FALSE(write_multi_part_forms(run));
+    ASSERT_FALSE(write_settlements_second_layout(run));
+    for (const QString& file : QStringList{"325M01.txt", "0503737M01.txt", "0503125M01.txt"}) {
+        EXPECT_THAT(lines_in(file), ElementsAre(name + "|")) << file.toStdString();
+    }
 }
 
 }  // namespace

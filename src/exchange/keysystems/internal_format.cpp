@@ -403,7 +403,10 @@ std::optional<Message> write_settlements(KeysystemsRun& run, SettlementFile whic
         put_header(rows, header);
         put_name_and_clear_marks(rows, written_name(run));
 
-        LineRules rules{.empty_text = institutions ? "-" : "", .context = &context, .account_keys = {account_key}};
+        LineRules rules{.empty_text = institutions ? "-" : "",
+                        .longest_text = std::nullopt,
+                        .context = &context,
+                        .account_keys = {account_key}};
         // The account of the first key line holds until a later line names another; in 0503125's files a later
         // line may name it by the shorter key too.
         if (const auto line = rows.find([&](ConstRow row) { return row[const_line].contains(account_key); })) {
@@ -620,6 +623,7 @@ std::optional<Message> write_multi_part_forms(KeysystemsRun& run) {
                 put_name_and_clear_marks(rows, written_name(run));
                 const bool empty_stays = alias.contains(u"37") || alias.contains(u"178");
                 const LineRules rules{.empty_text = empty_stays ? "" : "-",
+                                      .longest_text = std::nullopt,
                                       .context = &context,
                                       .own_text = [](const Value& value, const QString& column,
                                                      const QString& table) -> std::optional<QString> {
@@ -688,7 +692,7 @@ std::optional<Message> write_settlements_second_layout(KeysystemsRun& run) {
         }
         put_header(rows, header);
         put_name_and_clear_marks(rows, name_line);
-        LineRules rules{.context = &context, .account_keys = {key}};
+        LineRules rules{.longest_text = std::nullopt, .context = &context, .account_keys = {key}};
         if (const auto line = rows.find([&](ConstRow row) { return row[const_line].contains(key); })) {
             rules.first_account = QString((*line)[const_line]).remove(key).trimmed();
         }

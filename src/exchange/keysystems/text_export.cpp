@@ -123,7 +123,8 @@ Sent send_keysystems_texts(const Context& context, const Shipment& shipment, con
         of_form.prd = period_of_form.contains(form.kodf) ? period_of_form.at(form.kodf) : header.prd;
         keysystems::remove_stale_archive(run, form.kodf);
         const Names names = keysystems::names_of(run, form.kodf, form.kod, form.vbd, tipsa);
-        keysystems::keep(run, text_template.write(form, shipment.tables, of_form, letter, settings.form_fk_vv, names));
+        keysystems::keep(
+            run, text_template.write(form, shipment.tables, of_form, letter, settings.form_fk_vv, names, &context));
     }
 
     // The settlement forms and those of several parts have writers of their own.

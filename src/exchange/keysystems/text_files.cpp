@@ -12,8 +12,6 @@ const TextColumn kodf(u"kodf"), kod(u"kod"), vbd(u"vbd"), fil(u"fil"), const_lin
 const TextColumn pole(u"pole"), dopusl(u"dopusl"), uppole(u"uppole"), upusl(u"upusl"), ord(u"ord"), mproc(u"mproc");
 const Column<Decimal> str_num(u"str_num");
 
-constexpr int longest_text = 250;
-
 // Forms with writers of their own: the settlement forms, those of several parts and the institutions' forms.
 bool written_elsewhere(const QString& code) {
     static const QStringList endings{"125", "725", "769", "169", "178", "164", "174", "737", "723", "766",  "762",
@@ -38,11 +36,12 @@ const Table* find_table(const ExportTables& tables, const QString& name) {
 
 }  // namespace
 
-QString keysystems_text(const Value& value, const QString& column, const QString& empty) {
+QString keysystems_text(const Value& value, const QString& column, const QString& empty, std::optional<int> longest) {
     switch (value.kind()) {
         case Value::Kind::null: return empty;
         case Value::Kind::text: {
-            QString text = value.as<QString>().trimmed().left(longest_text);
+            QString text = value.as<QString>().trimmed();
+            if (longest) text.truncate(*longest);
             for (QChar& c : text) {
                 if (c == u'|' || c == u'\r' || c == u'\n') c = u' ';
             }
@@ -151,7 +150,7 @@ KeysystemsText write_template_rows(const Table& steps, const ExportTables& table
                 const Value& value = row.value(at);
                 const std::optional<QString> own =
                     rules.own_text ? rules.own_text(value, column, source_name) : std::nullopt;
-                line += own.value_or(keysystems_text(value, column, rules.empty_text)) + u'|';
+                line += own.value_or(keysystems_text(value, column, rules.empty_text, rules.longest_text)) + u'|';
             }
             lines << line;
         }

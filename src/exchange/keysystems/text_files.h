@@ -9,10 +9,14 @@
 
 namespace zelmina {
 
-// A value as a line carries it: a text trimmed and cut to 250 letters (`empty` when nothing is left, with "|" and
-// line breaks made blanks, since they would shift the columns); a number whole, or with two decimals of which a
+// The main files cut a text to 250 letters; the internal layout carries it whole.
+constexpr std::optional<int> main_files_text_width = 250;
+
+// A value as a line carries it: a text trimmed and cut to `longest` letters (`empty` when nothing is left, with "|"
+// and line breaks made blanks, since they would shift the columns); a number whole, or with two decimals of which a
 // last zero is dropped: 12.5, 12.05, 3.0 for 2.999. Other kinds throw, naming the column.
-QString keysystems_text(const Value& value, const QString& column, const QString& empty = "-");
+QString keysystems_text(const Value& value, const QString& column, const QString& empty = "-",
+                        std::optional<int> longest = main_files_text_width);
 
 // The lines that the header keys "РДТ=", "ВИД=", "ИСТ=", "ПРД=" and "ВБ=" stand for.
 struct KeysystemsHeader {
@@ -39,8 +43,9 @@ const KeysystemsFixUp* keysystems_fix_up(const QString& name);
 struct LineRules {
     // The line of a header row, from its text as the template holds it.
     std::function<QString(const QString&)> header = [](const QString& text) { return text.trimmed(); };
-    // What an empty text is written as.
+    // What an empty text is written as, and how many letters of a text are written; none: all.
     QString empty_text = "-";
+    std::optional<int> longest_text = main_files_text_width;
     // Of the fix-ups' schemes and classifiers.
     const Context* context = nullptr;
     // A header line that holds one of these keys makes the text after it the current account, `rf_chet` of the
