@@ -59,7 +59,4 @@ struct EvaluationPolicy {
 // The rows of ControlResult::rows for every formula that deviates, ordered by number, label and INN.
 Table evaluate(const std::deque<Operand>& operands, const FormulaRows& formulas, const EvaluationPolicy& policy);
 
-// The `kodf` of a deviation row. The row is there even when the deviation rounds to zero.
-inline constexpr QStringView deviation_kodf = u"откл.";
-
 }  // namespace zelmina

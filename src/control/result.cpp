@@ -16,7 +16,7 @@ Table empty_control_rows() {
 }
 
 bool is_deviation_row(ConstRow row) {
-    return row[nstr].contains(u"откл") && !row[suma].is_zero();
+    return row[kodf] == deviation_kodf || (row[nstr].contains(u"откл") && !row[suma].is_zero());
 }
 
 bool is_admissible_deviation(ConstRow row) {

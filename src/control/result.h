@@ -52,8 +52,11 @@ struct ControlResult {
     QString when_clean = {};
 };
 
+// The `kodf` of a deviation row. The row is there even when the deviation rounds to zero.
+inline constexpr QStringView deviation_kodf = u"откл.";
+
 // Kinds of result rows.
-bool is_deviation_row(ConstRow row);
+bool is_deviation_row(ConstRow row);         // also one of a fraction of a kopeck, which shows 0.00
 bool is_admissible_deviation(ConstRow row);  // it needs an explanation, and no correction
 bool is_separator_row(ConstRow row);
 bool is_over_all_organisations(ConstRow row);  // "Всего"

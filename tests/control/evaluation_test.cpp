@@ -83,6 +83,8 @@ TEST_F(Evaluation, OnlyTheConsolidatedRunRoundsAQuotientBeforeComparing) {
     EXPECT_EQ(third.status, ControlStatus::deviations);
     EXPECT_THAT(lines_of(third.rows.filter(equals(control_col::kodf, "откл.")), columns("nstr|suma")),
                 ElementsAre("Итого откл|0"));
+    // It counts as a deviation all the same: the window marks it, and the export does not let the reports go.
+    EXPECT_EQ(deviations(third), Lines{"0"});
 }
 
 TEST_F(Evaluation, ListsADeviatingFormulaWithPrintedLineCodes) {

@@ -18,6 +18,10 @@ ControlResult result_with(const Lines& deviations, bool vsego = false, ControlSt
 
 TEST(ExportVerdict, FollowsTheDeviationsThatTheReceiverWillSee) {
     const ControlResult clean = result_with({}), cancelling = result_with({"1|", "2|"}, true);
+    // The evaluation lists a deviation of a third of a kopeck, which its row rounds to zero.
+    ControlResult rounded_away = result_with({"1|"}, false, ControlStatus::deviations);
+    rounded_away.rows.fill(control_col::kodf, "откл.");
+    rounded_away.rows.fill(control_col::suma, 0);
     const struct {
         const char* name;
         std::vector<ControlResult> results;
@@ -34,6 +38,7 @@ TEST(ExportVerdict, FollowsTheDeviationsThatTheReceiverWillSee) {
         {"cancelling, sent as one", {cancelling}, true, Verdict::passed},
         {"in the total", {result_with({"1|", "Всего|"}, true)}, true, Verdict::errors},
         {"a summary of one has no total", {result_with({"1|"})}, true, Verdict::errors},
+        {"a fraction of a kopeck, shown as 0.00", {rounded_away}, false, Verdict::errors},
     };
     for (const auto& each : cases)
         EXPECT_EQ(judge_for_export(each.results, each.is_grouped).verdict, each.expected) << each.name;

@@ -60,7 +60,11 @@ GridColumns formula_columns(const Viewer& viewer, const RowTest& marks_editable)
                {.column = vidbud, .caption = "Бюд\u00ADжет", .mask = "99999"},
                {suma, "Кон\u00ADстан\u00ADта"}});
     add(has_conditions, {{treb, "Допус\u00ADтимо. Требу\u00ADются пояс\u00ADнения", 64}});
-    add(is_full, {{coment, viewer.kind == Viewer::current ? "Комментарий" : "Комментарии", 330}});
+    // The comment says what the formula tests: it is read whole, on as many lines as it takes.
+    add(is_full, {{.column = coment,
+                   .caption = viewer.kind == Viewer::current ? "Комментарий" : "Комментарии",
+                   .width = 330,
+                   .wraps = true}});
     add(viewer.kind == Viewer::of_institutions, {{pr, "Доп.\u200Bприз\u00ADнак"}});
     add(has_conditions, {{usl00, "Усло\u00ADвие"}});
     add(is_full, {{datai, "Дата"}});
