@@ -255,6 +255,15 @@ void Grid::follow(Grid& other) {
     };
     view_->widths_changed = other.view_->widths_changed = take_widths;
     take_widths();
+    // The line ends where the other grid's cells end, beside its scroll bar, so that it shows no column that the
+    // other grid does not.
+    QScrollBar* lines_bar = other.view_->verticalScrollBar();
+    const auto keep_beside = [this, lines_bar] {
+        const bool shown = lines_bar->maximum() > lines_bar->minimum();
+        layout()->setContentsMargins(0, 0, shown ? lines_bar->sizeHint().width() : 0, 0);
+    };
+    connect(lines_bar, &QScrollBar::rangeChanged, this, keep_beside);
+    keep_beside();
 }
 
 std::optional<std::size_t> Grid::current_row() const {
