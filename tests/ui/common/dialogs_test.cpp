@@ -315,7 +315,7 @@ TEST(WidgetDialogs, AListingOfFaultsFitsTheScreensWidthByItsTexts) {
         .rows = table_of({text_field(debit, 12), text_field(credit, 12), amount_field(amount), text_field(fault, 254)},
                          {posting + "В проводкаx присутствуют русские буквы", posting + fault_text.toStdString()}),
         .columns = {{debit, "Дебет"}, {credit, "Кредит"}, {amount, "Сумма"}, {fault, "Код ошибки"}}};
-    bool sideways = true;
+    bool sideways = true, scrolls = true;
     int columns = 0, viewport = 0, account = 0, account_text = 0;
     Modals modals;
     modals.will_drive("Обнаружены некорректные проводки", [&](QWidget& window) {
@@ -324,12 +324,14 @@ TEST(WidgetDialogs, AListingOfFaultsFitsTheScreensWidthByItsTexts) {
         for (int column = 0; column < grid.model().columnCount(); ++column) columns += grid.column_width(column);
         viewport = grid.view()->viewport()->width();
         sideways = grid.view()->horizontalScrollBar()->isVisible();
+        scrolls = grid.view()->verticalScrollBar()->isVisible();
         account = grid.column_width(1);
         account_text = grid.fontMetrics().horizontalAdvance(u"120531660"_s);
         static_cast<QDialog&>(window).accept();
     });
     WidgetDialogs().list(listed);
     EXPECT_FALSE(sideways);
+    EXPECT_FALSE(scrolls);
     EXPECT_EQ(columns, viewport);
     EXPECT_GT(account, account_text);
 }
