@@ -63,8 +63,18 @@ void fit_to_rows(QDialog& window, Grid& grid, QLabel& heading) {
     const int heading_width = heading.sizeHint().width() + margins;
     heading.setWordWrap(true);
     const int wanted = outside_view().width() + columns + frames + (scrolls ? bar : 0);
+    // Where the columns are too wide for the screen by no more than the widest text that is read on lines can give
+    // up, that text breaks into more lines instead, and nothing scrolls sideways.
+    int text = -1;
+    for (int column = 0; column < int(shown.size()); ++column) {
+        if (shown[column].wraps && (text < 0 || grid.column_width(column) > grid.column_width(text))) text = column;
+    }
+    const int narrowed = text < 0 ? 0 : grid.column_width(text) - (wanted - most_width);
+    const bool text_gives_way =
+        wanted > most_width && narrowed >= grid.fontMetrics().averageCharWidth() * longest_code_width;
+    if (text_gives_way) grid.set_wrapping_filling_column(shown[text].column, narrowed);
     // Columns too wide for the screen scroll sideways, with a bar of their own under the rows.
-    if (wanted > most_width) rows += bar;
+    if (wanted > most_width && !text_gives_way) rows += bar;
     const int width = std::clamp(std::max(wanted, heading_width), window.minimumSizeHint().width(), most_width);
     window.resize(width, 480);
     window.resize(width, std::min(outside_view().height() + rows, most_height));

@@ -298,6 +298,44 @@ TEST(WidgetDialogs, AListingShowsTheWholeTextOfAFault) {
     EXPECT_GE(long_row, short_row + line);
 }
 
+// The faulty postings of an income calculation are too wide for the screen by the texts of their faults: the texts
+// break into more lines instead of scrolling sideways, and the accounts and amounts stay whole.
+TEST(WidgetDialogs, AListingOfFaultsFitsTheScreensWidthByItsTexts) {
+    const ColumnName debit(u"nd"), credit(u"nk"), amount(u"gsum"), fault(u"pril");
+    const QString long_fault =
+        u"КОСГУ кода счета по дебету не соответствует КОСГУ для кода БК из таблицы соответствия"_s;
+    const int most_width = QApplication::primaryScreen()->availableGeometry().width() * 9 / 10;
+    QString fault_text = long_fault;
+    while (QFontMetrics(QApplication::font()).horizontalAdvance(fault_text) < 2 * most_width) {
+        fault_text += ", " + long_fault;
+    }
+    const std::string posting = "12100213Д|120531660|591963.27|";
+    const Listing listed{
+        .title = "Обнаружены некорректные проводки. Данные по ним не попадут в отчеты.",
+        .rows = table_of({text_field(debit, 12), text_field(credit, 12), amount_field(amount), text_field(fault, 254)},
+                         {posting + "В проводкаx присутствуют русские буквы", posting + fault_text.toStdString()}),
+        .columns = {{debit, "Дебет"}, {credit, "Кредит"}, {amount, "Сумма"}, {fault, "Код ошибки"}}};
+    bool sideways = true, scrolls = true;
+    int columns = 0, viewport = 0, account = 0, account_text = 0;
+    Modals modals;
+    modals.will_drive("Обнаружены некорректные проводки", [&](QWidget& window) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto& grid = *window.findChild<Grid*>();
+        for (int column = 0; column < grid.model().columnCount(); ++column) columns += grid.column_width(column);
+        viewport = grid.view()->viewport()->width();
+        sideways = grid.view()->horizontalScrollBar()->isVisible();
+        scrolls = grid.view()->verticalScrollBar()->isVisible();
+        account = grid.column_width(1);
+        account_text = grid.fontMetrics().horizontalAdvance(u"120531660"_s);
+        static_cast<QDialog&>(window).accept();
+    });
+    WidgetDialogs().list(listed);
+    EXPECT_FALSE(sideways);
+    EXPECT_FALSE(scrolls);
+    EXPECT_EQ(columns, viewport);
+    EXPECT_GT(account, account_text);
+}
+
 // A list of deviations is as wide as its columns and as tall as its rows: no empty strip beside or under them, and a
 // scroll only when the screen has no room for them all.
 TEST(WidgetDialogs, AListingFitsItsRowsAndColumns) {
