@@ -259,6 +259,21 @@ TEST_F(Form128, FollowingYearsAreLaidOnTheScheme) {
     EXPECT_THAT(calculated("0503128_3", chief, {line_code, c[7]}), ElementsAre("910|500", "911|150", "920|2"));
 }
 
+// A saved row without a line code, or with one that begins with a blank, is on no line of the form: its line number
+// adds it neither into the organisation's own form nor into a consolidation, and the save of the form leaves it out.
+TEST_F(Form128, ARowWithoutALineCodeStandsOnNoLine) {
+    store(u"k_128", library, following, {"9100000|910|0|400", "9100000||0|9000", "9100000| 10|0|70"});
+    store(u"k_128", school, following, {"9100000||5|5", "9200000|920|1|2"});
+    const auto own = open("0503128_3", library);
+    EXPECT_THAT(lines_of(own->rows(), {line_code, c[7]}), ElementsAre("900|400", "910|400", "911|0", "920|0"));
+    EXPECT_THAT(calculated("0503128_3", chief, {line_code, c[7]}), ElementsAre("910|400", "911|0", "920|2"));
+
+    ASSERT_TRUE(own->save_click().done);
+    const Table saved = folder().read(u"k_128").filter(equals(col::org_id, library));
+    EXPECT_FALSE(saved.any([](ConstRow row) { return QString(row[line_code]).trimmed().isEmpty(); }));
+    EXPECT_FALSE(saved.any([](ConstRow row) { return QString(row[line_code]).startsWith(u' '); }));
+}
+
 // Line 910 takes what its parts add up to unless it holds more; a masked amount still counts in the totals.
 TEST_F(Form128, FollowingYearsTakeTheLargerOfTheirOwnAndTheirParts) {
     const Columns columns{col::str_num, line_code, c[5], c[7]};

@@ -23,6 +23,13 @@ RowTest filled_above(const AmountColumn& amount, const std::vector<AmountColumn>
         [amount, above = obligation_above(amount, ceilings)](ConstRow row) { return row[amount] != 0 && above(row); };
 }
 
+// A row stands on the line of its code: one without a code, or with a code that begins with a blank, stands on no line
+// of the form, and its line number must not add it into one.
+bool has_line_code(ConstRow row) {
+    const QString code = row[line_code];
+    return !code.trimmed().isEmpty() && !code.startsWith(u' ');
+}
+
 class f_1283 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
@@ -60,7 +67,6 @@ FormDescription f_1283::describe() const {
     columns.insert(columns.begin(), {key_column(col::k_name, u"1.Наименование показателя", 254),
                                      key_column(line_code, u"2.Код строки", 30)});
     columns.push_back(hidden_column(col::kod));
-    const auto has_line_code = [](ConstRow row) { return slice(row[line_code], 1, 1) != u" "; };
     return {.columns = columns,
             .uni_key = {line_code},
             .vkl_maska = obligation_amounts,
@@ -73,7 +79,7 @@ Table f_1283::itog_click(Table rows, const Totals&) {
     captions.add_column(text_field(line_code, 10));
     for (Row caption : captions) caption[line_code] = str_templ(section_lines()[caption.index()][str_voc]);
 
-    Table lines = lay_on_scheme(rows, captions, org_id());
+    Table lines = lay_on_scheme(rows.filter(has_line_code), captions, org_id());
     total_by_links(lines, {.amounts = obligation_amounts, .takes = by_total_mark});
     update_maska(lines, obligation_amounts);
     set_unfulfilled(lines);
