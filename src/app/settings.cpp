@@ -149,7 +149,8 @@ QStringList organisation_types() {
 }
 
 BudgetLevel budget_level(OrganisationType type, int vidbud_bas) {
-    if (type == OrganisationType::budgets || vidbud_bas <= 0) return BudgetLevel::none;
+    // A kind kept from another type, beyond the list of this one, names no budget: the list shows no choice.
+    if (vidbud_bas <= 0 || vidbud_bas > budget_kinds(int(type)).size()) return BudgetLevel::none;
     return BudgetLevel(type == OrganisationType::financial_body ? vidbud_bas + 1 : vidbud_bas);
 }
 

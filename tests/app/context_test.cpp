@@ -50,6 +50,9 @@ TEST_F(ContextTest, TheKindOfBudgetNamesALevelByTheType) {
         {financial_body, 2, municipal_district, false},
         {financial_body, 4, urban_settlement, false},
         {financial_body, 0, none, false},
+        {financial_body, 5, none, false},
+        {financial_body, 6, none, false},
+        {recipient, 7, none, false},
         {budgets, 2, none, true}};
     for (const auto& [type, kind, level, consolidates] : cases) {
         context.settings.qmembase.orgtyp_bas = int(type);

@@ -78,7 +78,8 @@ void DatabasePage::add_status(QFormLayout* form) {
 
 void DatabasePage::remind_of_budget_kind() {
     const Membase& base = editor_.draft.qmembase;
-    if (base.vidbud_bas != 0 || budget_kinds(base.orgtyp_bas).isEmpty()) return;
+    // A kind kept from another type may lie beyond this type's list, which then shows no choice either.
+    if (base.budget_level() != BudgetLevel::none || budget_kinds(base.orgtyp_bas).isEmpty()) return;
     editor_.context().dialogs().inform({.text = "Выберите вид бюджета", .icon = Icon::information});
 }
 
