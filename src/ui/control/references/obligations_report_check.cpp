@@ -23,7 +23,7 @@ bool shows_limits(const ObligationsComparison& comparison, const Table& rows) {
 GridColumns columns(const ObligationsComparison& comparison, bool limits) {
     const QString of = u"ф."_s + comparison.short_code();
     GridColumns shown{{.column = col::rasdel, .caption = u"Раздел"_s, .width = 50, .frozen = true},
-                      {.column = col::kod, .caption = u"Код БК"_s, .width = 230, .frozen = true}};
+                      {.column = col::kod, .caption = u"Код БК"_s, .width = 170, .frozen = true}};
     const auto add = [&](const GridColumns& more) { std::ranges::copy(more, std::back_inserter(shown)); };
     add(pair_columns(obligation_pairs[0], {u"План "_s + of, u"План ф.128"_s}));
     if (limits) add(pair_columns(obligation_pairs[1], {u"Лимиты "_s + of, u"Лимиты ф.128"_s}));
