@@ -92,8 +92,10 @@ protected:
 
 const Columns appendix{dkd, col::ved, rasd1, vid1, eco_st1, ost1, sum1, sum2, ost2, col::id};
 
-// Meals: 50 at 1 January, 1000 - 100 received, 600 + 40 spent, 50 + 900 - 640 = 310 left. Roads: 300 and 300.
-// Roads' spending under 0409 and kind 540 is no pair of pril6.
+// Meals: 50 at 1 January, 1000 - 100 received, 600 + 40 spent, 50 + 900 - 640 = 310 left. Roads: 300 and 300, once,
+// though the dictionary holds their funds under the district's code and under the code of any administrator.
+// Roads' spending under 0409 and kind 540 is no pair of pril6. In all 900 + 300 = 1200 received, 649 + 300 = 949
+// spent, 79.08 % of what was received.
 TEST_F(Transfers, TheAppendixIsCalculatedFromTheTransferCodesOfTheBudgetsPostings) {
     write_budget_file();
     const auto report = open("0503242", budget);
@@ -188,9 +190,9 @@ TEST_F(Transfers, TheReportMatchesTheBudgetsCodesToTheRegionalCodes) {
         lines_of(report->rows(), report_lines),
         ElementsAre("01.02.53.040|||||||900|649|251|72.11|0", "01.02.53.040|53040||901|0702|244||0|49|0|0|0",
                     "01.02.53.040|53040||901|0702|244|340|0|600|0|0|0",
-                    "01.02.53.040|53040|90120225304050000150|||||900|0|0|0|0", "01.04.98.201|||||||600|600|0|100|0",
-                    "01.04.98.201|98201||992|0409|540|251|0|600|0|0|1",
-                    "01.04.98.201|98201|99220229999050000150|||||600|0|0|0|0", "ВСЕГО|||||||1500|1249|251|83.27|0"));
+                    "01.02.53.040|53040|90120225304050000150|||||900|0|0|0|0", "01.04.98.201|||||||300|300|0|100|0",
+                    "01.04.98.201|98201||992|0409|540|251|0|300|0|0|1",
+                    "01.04.98.201|98201|99220229999050000150|||||300|0|0|0|0", "ВСЕГО|||||||1200|949|251|79.08|0"));
     EXPECT_EQ(report->rows()[1][dkd], "812 0702 02202R3040 521");
     // The wait that the reading of the postings shows is gone when the lines are there.
     EXPECT_THAT(dialogs.withdrawn, testing::Contains("Выполняется расчет отчета "));

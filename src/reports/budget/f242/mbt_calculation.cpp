@@ -48,7 +48,8 @@ std::vector<FundsCode> funds_codes(const Table& dop_cl) {
 
 // Which dictionary codes a posting's transfer code is: a code of the budget's own file is one whole, a code of the
 // INN's file is a part of one. A code of any administrator is met besides a code of the posting's own, and the
-// posting then counts under both.
+// posting then counts under both; but under one code of funds once, that of its own administrator where the
+// dictionary holds both, since the two lines are one line of the report.
 class Matcher {
 public:
     Matcher(std::vector<FundsCode> codes, bool whole) : codes_(std::move(codes)), whole_(whole) {}
@@ -62,6 +63,9 @@ public:
             const QString posted = entry.of_any_administrator ? code.mid(4) : code;
             if (whole_ ? posted == own : !posted.isEmpty() && own.contains(posted)) found.push_back(&entry);
         }
+        std::ranges::stable_partition(found, [](const FundsCode* entry) { return !entry->of_any_administrator; });
+        std::set<QString> counted;
+        std::erase_if(found, [&](const FundsCode* entry) { return !counted.insert(entry->kod_dop).second; });
         return found;
     }
 
