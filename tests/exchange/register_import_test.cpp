@@ -80,5 +80,24 @@ TEST_F(RegisterImportTest, DeletesAKindOnlyWhenTheUserAgrees) {
     EXPECT_EQ(reading.chosen_kind()->name, "Новый реестр");
 }
 
+// A year folder without the kinds' table gets one with the first kind that is added.
+TEST(RegisterImportKinds, AKindAddedWithoutTheTableMakesIt) {
+    StarterContext t;
+    t.context.folder().transact([](Transaction& change) { change.remove_file(u"xl_set.dbf"_s); });
+    ASSERT_FALSE(t.context.folder().has(u"xl_set"));
+    RegisterImport reading(t.context, "formimp", 6);
+    EXPECT_TRUE(reading.kinds().empty());
+    const int id = reading.add_kind("Реестр платежей");
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(reading.chosen, id);
+    // With the columns that the import's map reads.
+    const Table kinds = t.context.folder().read(u"xl_set");
+    for (const char16_t* column : {u"repkey", u"n_sheet", u"begkey", u"endkey", u"nvers", u"sposob", u"kodb"}) {
+        EXPECT_TRUE(kinds.has(ColumnName(column))) << QString::fromUtf16(column).toStdString();
+    }
+    ASSERT_EQ(reading.kinds().size(), 1);
+    EXPECT_EQ(reading.kinds().front().name, "Реестр платежей");
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -18,6 +18,18 @@ QString memory_file(const QString& name) {
     return name + u".mem"_s;
 }
 
+// The kinds' table as the year folder keeps it, for a folder that has none yet.
+Table kinds_table() {
+    Field number = integer_field(id_column);
+    number.auto_increment = true;
+    const auto text = [](const char16_t* name, int width) { return text_field(ColumnName(name), width); };
+    const auto whole = [](const char16_t* name, int width) { return number_field(ColumnName(name), width); };
+    return Table({number, whole(u"tip", 3), text(u"repkey", 20), text(u"vid", 254), whole(u"n_format", 1),
+                  whole(u"n_sheet", 2), whole(u"begrow", 4), whole(u"begcol", 4), text(u"begkey", 250),
+                  whole(u"endrow", 4), whole(u"endcol", 4), text(u"endkey", 250), text(u"nvers", 10),
+                  text(u"sposob", 24), text(u"kodb", 10)});
+}
+
 }  // namespace
 
 RegisterImport::RegisterImport(const Context& context, QString memory_name, int type, PathKind kind)
@@ -76,6 +88,7 @@ void RegisterImport::withdraw_kind(int added, int chosen_before) {
 int RegisterImport::add_kind(const QString& name) {
     int id = 0;
     context_.folder().transact([&](Transaction& change) {
+        if (!context_.folder().has(u"xl_set")) change.create(u"xl_set", kinds_table());
         Table added = change.read(u"xl_set"_s).structure();
         added.append({{tip, type_}, {vid, name}});
         id = change.append(u"xl_set", added).front()[id_column];

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,8 +121,11 @@ private:
 
     void choose_path() {
         const bool folder = reading_.path_kind == RegisterImport::PathKind::folder;
+        // A workbook's choice opens in the folder of the path, a folder's on the path itself; where that is no
+        // folder, in the working folder.
         const QString current = path_->text().trimmed();
-        const QString start = QFileInfo(current).isDir() ? current : QFileInfo(current).absolutePath();
+        const QString near = folder || QFileInfo(current).isDir() ? current : QFileInfo(current).absolutePath();
+        const QString start = !near.isEmpty() && QFileInfo(near).isDir() ? near : QDir::currentPath();
         const auto chosen = reading_.context().dialogs().choose_path(
             {folder ? PathRequest::Kind::folder : PathRequest::Kind::existing_file, "Путь импорта", start,
              folder ? QString() : u"Книги Excel (*.xls *.xlsx *.XLS *.XLSX)"_s});

@@ -1,6 +1,8 @@
 #include "ui/exchange/register_import_dialog.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 
 #include "dictionaries/stored_rows.h"
 #include "exchange/import/register_import.h"
@@ -78,6 +80,42 @@ TEST(RegisterImportWindow, KeepsTheArchiveFolderAsSoonAsItIsChosen) {
     });
     EXPECT_FALSE(import_register(nullptr, reading, archive));
     EXPECT_EQ(archive, u"/архив/казначейство"_s) << "and a choice given up changes nothing";
+}
+
+// A path that names no workbook (or no folder) opens the choice instead of the import, in the path's folder while
+// there is one, else in the working folder.
+TEST(RegisterImportWindow, AnUnusablePathOpensTheChoiceWhereThePathLies) {
+    StarterContext t;
+    QTemporaryDir files;
+    const QString text_file = files.filePath("reestr.txt"), missing = files.filePath("нет/reestr.xls");
+    QFile(text_file).open(QIODevice::WriteOnly);
+    const struct {
+        QString path;
+        RegisterImport::PathKind kind;
+        QString start;
+    } cases[] = {
+        {text_file, RegisterImport::PathKind::file, files.path()},
+        {missing, RegisterImport::PathKind::file, QDir::currentPath()},
+        {files.path(), RegisterImport::PathKind::file, files.path()},
+        {files.filePath("нет"), RegisterImport::PathKind::folder, QDir::currentPath()},
+        {QString(), RegisterImport::PathKind::folder, QDir::currentPath()},
+    };
+    for (const auto& [path, kind, start] : cases) {
+        RegisterImport reading(t.context, "formimp", 6, kind);
+        reading.path = path;
+        QString archive;
+        Modals modals;
+        modals.will_drive("Импорт данных из таблиц Excel", [&](QWidget& dialog) {
+            t.dialogs.will_choose(std::nullopt);
+            press(dialog, "Импорт");
+            press(dialog, "Выход");
+        });
+        EXPECT_FALSE(import_register(nullptr, reading, archive)) << path.toStdString();
+        ASSERT_FALSE(t.dialogs.path_requests.empty()) << path.toStdString();
+        EXPECT_EQ(t.dialogs.path_requests.back().title, "Путь импорта") << path.toStdString();
+        EXPECT_EQ(t.dialogs.path_requests.back().start, start) << path.toStdString();
+    }
+    EXPECT_EQ(t.dialogs.path_requests.size(), std::size(cases));
 }
 
 }  // namespace
