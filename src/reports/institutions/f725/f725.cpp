@@ -130,7 +130,8 @@ void b_725::find_sections(Table& rows, bool with_totals) const {
         for (Row row : rows) {
             if (row[col::rasdel] != 0 || (!with_totals && is_total(row))) continue;
             const QString code = row[col::kod];
-            const QChar group = slice(code, 4, 1).front();
+            const QString group_digit = slice(code, 4, 1);  // none in a code of fewer characters
+            const QChar group = group_digit.isEmpty() ? QChar() : group_digit.front();
             const bool fits =
                 codes.contains(slice(code, 18, 3)) && (section != 1 || group > u'0') && (section != 3 || group == u'0');
             if (code.isEmpty() || fits) row[col::rasdel] = section;
