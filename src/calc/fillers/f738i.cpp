@@ -134,7 +134,8 @@ Filling zap738i(FillerRun& run) {
     const Lookup kosgu(run.table(u"tspgs"), {st});
     const Columns amounts{c[4], c[5], c[6], c[7], c[8], c[9]};
     Table rows = found.filter([&](ConstRow row) {
-        return !row[col::kod].contains(u"510") &&
+        // The KOSGU ends the code; an administrator such as 951 followed by zeros holds the digits 510 too.
+        return row[col::kod].trimmed().right(3) != u"510" &&
                std::ranges::any_of(amounts, [&](const ColumnName& k) { return row[AmountColumn(k)] != 0; });
     });
     for (Row row : rows) {

@@ -57,6 +57,27 @@ TEST_F(Form738Sections, SourcesFromPostingsByTheirCodes) {
     EXPECT_EQ(kept->rows()[1][col::kod], "90100000000000000520");
 }
 
+// The money coming into the accounts is told by the KOSGU that ends a source's code, not by the digits 510 wherever
+// they stand: the administrator 951 followed by zeros keeps its sources, from postings as from the saved form.
+TEST_F(Form738Sections, AnAdministratorWithTheDigits510KeepsItsSources) {
+    set_scheme_options(u"templ738", "voc_adm");
+    const std::string bonds = "01060100000000520", cash = "01050201000000510";
+    post_entries({nd, nk, gsum, prik, adm, ist, adm1, ist1, col::inn},
+                 {"450410520|450610520|40|33|951|" + bonds + "|951|" + bonds + "|7700000001",
+                  "450410510|450610510|70|33|951|" + cash + "|951|" + cash + "|7700000001"});
+    const auto calculated = open("0503738_2");
+    calculated->calculate();
+    EXPECT_THAT(lines_of(calculated->rows(), {col::kod, c[4]}), ElementsAre("|40", "95100000000000000520|40"));
+}
+
+TEST_F(Form738Sections, TheSavedSourcesOfAnAdministratorWithTheDigits510AreKept) {
+    set_scheme_options(u"templ738", "voc_adm");
+    store(u"kist_738", school, {col::kod, c[5], c[6]}, {"95100000000000000530|80|70", "95100000000000000510|9|9"});
+    const auto report = open("0503738_2");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, c[5], c[6]}), ElementsAre("|80|70", "95100000000000000530|80|70"));
+}
+
 // Postings of the month that no rule of the section takes calculate nothing, and the calculation is not said to be
 // done.
 TEST_F(Form738Sections, PostingsThatGiveNoSourceAreNotSaidToBeCalculated) {

@@ -34,8 +34,10 @@ QString reduced(const QString& administrator, QStringView code) {
     return administrator + QString(14, u'0') + slice(code, 18, 3);
 }
 
+// The KOSGU 510 is money coming into the accounts, no source's payment. It is read at the end of the code only: an
+// administrator such as 951 followed by zeros also holds the digits 510.
 bool is_cash_movement(ConstRow row) {
-    return row[col::kod].contains(u"510");
+    return row[col::kod].trimmed().right(3) == u"510";
 }
 
 class b_738i : public creport, public ExchangeHooks {
