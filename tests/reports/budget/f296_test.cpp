@@ -38,11 +38,7 @@ TEST_F(Form296, Part1TakesTheRevaluationOfItsTotalTyped) {
     store(u"g1_296", school, part_1, {"10|100|0|0|0|5|100"});
     const auto report = open("0503296_1");
     const std::size_t total = report->rows().size() - 1;
-    const FormDescription& form = report->description();
-    const auto takes = [&](const ColumnName& field) {
-        const auto column = std::ranges::find(form.columns, field, &ReportColumn::field);
-        return takes_entry(form, *column, report->rows()[total]);
-    };
+    const auto takes = [&](const ColumnName& field) { return takes_entry_at(*report, field, total); };
     EXPECT_THAT((std::vector{takes(c[3]), takes(c[6]), takes(c[7]), takes(c[8])}),
                 ElementsAre(false, false, true, false));
     report->edit(total, c[7], Decimal::scaled(300, 2));

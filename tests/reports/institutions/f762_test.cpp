@@ -42,11 +42,7 @@ TEST_F(Form762, TheTotalLineTakesTheSumsTyped) {
     store(u"g_762", school, services, {"02|Уборка||м2|100|0|90|0"});
     const auto report = open("0503762");
     const std::size_t total = report->rows().size() - 1;
-    const FormDescription& form = report->description();
-    const auto takes = [&](const ColumnName& field) {
-        const auto column = std::ranges::find(form.columns, field, &ReportColumn::field);
-        return takes_entry(form, *column, report->rows()[total]);
-    };
+    const auto takes = [&](const ColumnName& field) { return takes_entry_at(*report, field, total); };
     EXPECT_THAT((std::vector{takes(c[4]), takes(c[5]), takes(c[6]), takes(c[7]), takes(c[8])}),
                 ElementsAre(false, true, false, true, false));
     report->edit(total, c[5], Decimal::scaled(50000, 2));

@@ -1,5 +1,7 @@
 #include "reports/support/reports_test.h"
 
+#include "reports/engine/cell_rules.h"
+
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -95,6 +97,13 @@ std::unique_ptr<creport> calculated_in_demo(DemoContext& demo, QStringView form_
     report->load();
     report->calculate().show(demo.dialogs);
     return report;
+}
+
+bool takes_entry_at(const creport& report, const ColumnName& field, std::size_t row) {
+    const FormDescription& form = report.description();
+    const auto column = std::ranges::find(form.columns, field, &ReportColumn::field);
+    if (column == form.columns.end()) throw Error("Нет колонки " + field.name() + " в отчете");
+    return takes_entry(form, *column, report.rows()[row]);
 }
 
 }  // namespace zelmina

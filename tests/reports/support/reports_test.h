@@ -52,4 +52,7 @@ protected:
 // say is shown to the context's dialogs.
 std::unique_ptr<creport> calculated_in_demo(DemoContext& demo, QStringView form_num, int org_id);
 
+// Whether the report's column of this field takes what the user types on the row.
+bool takes_entry_at(const creport& report, const ColumnName& field, std::size_t row);
+
 }  // namespace zelmina

@@ -102,6 +102,15 @@ protected:
         folder().transact([&](Transaction& change) { change.append(u"kdoh_127", rows); });
     }
 
+    // The school's incomes of December, then «Свод» over what the organisations saved; the saved rows have no totals,
+    // so the form that the school leaves is not saved.
+    void consolidate_incomes() {
+        anna.click_organisation(school.inn);
+        anna.click_node(incomes);
+        modals.will_press("Сохранить изменения?", "Нет");
+        anna.press("Свод");
+    }
+
     Lines saved() {
         const Table rows = folder().read(u"kdoh_127", {.where = equals(col::calc_mark, false)});
         return lines_of(rows.sorted_by({col::org_id, col::kod}), {col::org_id, col::kod, col::plan});
@@ -944,10 +953,7 @@ TEST_F(MainWindowTest, AReportOfAnotherKindOfSupportMakesNoConsolidationOnTheTab
 TEST_F(MainWindowTest, ACrossLayoutWithoutItsColumnKeepsTheConsolidationOnTheScreen) {
     put_saved(school.id, {services.toStdString() + "|1000", rent.toStdString() + "|200"});
     put_saved(library.id, {services.toStdString() + "|300"});
-    anna.click_organisation(school.inn);
-    anna.click_node(incomes);
-    modals.will_press("Сохранить изменения?", "Нет");  // the saved rows have no totals
-    anna.press("Свод");
+    consolidate_incomes();
     anna.press("Расчет");
     const Columns figures{col::kod, col::plan};
     const Lines consolidated = shown_lines(anna.grid(), figures);
@@ -968,10 +974,7 @@ TEST_F(MainWindowTest, ACrossLayoutWithoutItsColumnKeepsTheConsolidationOnTheScr
 // column to spread is still to be chosen.
 TEST_F(MainWindowTest, AConsolidationByMonthsFirstShowsRoublesAndEveryLine) {
     put_saved(school.id, {services.toStdString() + "|1000"});
-    anna.click_organisation(school.inn);
-    anna.click_node(incomes);
-    modals.will_press("Сохранить изменения?", "Нет");  // the saved rows have no totals
-    anna.press("Свод");
+    consolidate_incomes();
     anna.press("перекрестный");
     anna.press("тыс.");
     anna.press("0.00");
