@@ -397,13 +397,15 @@ void SettlementsPage::forget() const {
 
 void SettlementsPage::recall() {
     const WindowMemory memory(window_.context(), memory_file);
-    if (!memory.contains("msosmdk_optiongroup1")) return;
-    // A level that this organisation cannot choose leaves none chosen.
-    QAbstractButton* level = levels_->button(memory.value("msosmdk_optiongroup1").toInt());
-    levels_->setExclusive(false);
-    for (QAbstractButton* button : levels_->buttons()) button->setChecked(false);
-    levels_->setExclusive(true);
-    if (level && level->isEnabled()) level->setChecked(true);
+    // Each choice that the file lacks keeps the page's usual one.
+    if (memory.contains("msosmdk_optiongroup1")) {
+        // A level that this organisation cannot choose leaves none chosen.
+        QAbstractButton* level = levels_->button(memory.value("msosmdk_optiongroup1").toInt());
+        levels_->setExclusive(false);
+        for (QAbstractButton* button : levels_->buttons()) button->setChecked(false);
+        levels_->setExclusive(true);
+        if (level && level->isEnabled()) level->setChecked(true);
+    }
     monetary_->setChecked(memory.value("msosmdk_check1", true).toBool());
     non_monetary_->setChecked(memory.value("msosmdk_check2", true).toBool());
     imports_->setChecked(memory.value("msosmdk_check3", true).toBool());

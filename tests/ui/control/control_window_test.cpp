@@ -24,6 +24,7 @@
 #include "control/listings.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
+#include "exchange/window_memory.h"
 #include "reports/engine/batch.h"
 #include "storage/year_folder.h"
 #include "support/december.h"
@@ -522,6 +523,18 @@ TEST_F(ControlWindowTest, TheSettlementsPageSaysItKeptItsChoicesAndARightClickFo
     EXPECT_EQ(notice_of(window), " Удалён файл " + kept.toStdString());
     window.area().close_view();
     EXPECT_FALSE(keep.isVisibleTo(&window));
+}
+
+// A file kept by the station may lack some of the page's choices: those go on as usual, the others are taken.
+TEST_F(ControlWindowTest, TheSettlementsPageTakesTheChoicesThatItsFileHoldsAndKeepsTheUsualOnesOfTheRest) {
+    WindowMemory kept(station.run.context, u"sosmdk_1.mem"_s);
+    kept.setValue("msosmdk_check2", false);
+    kept.write();
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(2);
+    EXPECT_FALSE(button(window, "Не денежные").isChecked());
+    EXPECT_TRUE(button(window, "Денежные ").isChecked());
+    EXPECT_TRUE(button(window, "Импорт отчёта").isChecked());
 }
 
 // A chief administrator cannot choose «МР», the level that the page starts with, so none is chosen: «Свод 125» says
