@@ -322,11 +322,12 @@ TEST_F(Form169, CodesArePickedOnlyForTheAccountOrTheCodeOfALine) {
 }
 
 // An expense code is picked among the kinds that the table of analytic codes admits for the account, or among all when
-// the classifier has none of them; the other creditors of 30406 may also take a code of zeros.
+// the classifier has none of them; the other creditors of 30406 may also take a code of zeros. A code that the
+// classifier holds under several KOSGU is offered once, without a KOSGU.
 TEST_F(Form169, ExpenseCodesAreOfferedByTheKindsThatTheAccountAdmits) {
-    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::calc_mark},
-        {"901|0113|0000000000|000|T", "901|0113|0110100590|244|F", "901|0113|0110100590|851|F",
-         "901|0702|0110100590|111|F"});
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::calc_mark},
+        {"901|0113|0000000000|000||T", "901|0113|0110100590|244|223|F", "901|0113|0110100590|851|291|F",
+         "901|0702|0110100590|111|211|F", "901|0113|0110100590|244|225|F"});
     const auto offered = [&](const std::string& account, const std::string& kinds) {
         if (!kinds.empty()) {
             set_option(u"pril69", TextColumn(u"vid"), QString::fromStdString(kinds), [&](ConstRow row) {
@@ -341,7 +342,10 @@ TEST_F(Form169, ExpenseCodesAreOfferedByTheKindsThatTheAccountAdmits) {
         EXPECT_EQ(request.form_voc, "FVoc_Ras_cl");
         const Table rows = request.rows.value_or(folder().read(u"ras_cl").filter(request.filter));
         QStringList codes;
-        for (ConstRow row : rows) codes << expense_code(row);
+        for (ConstRow row : rows) {
+            EXPECT_EQ(row[col::eco_st], QString());
+            codes << expense_code(row);
+        }
         return codes;
     };
     const QString fuel = "90101130110100590244", salary = "90107020110100590111", tax = "90101130110100590851";
