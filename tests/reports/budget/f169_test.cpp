@@ -354,6 +354,27 @@ TEST_F(Form169, ExpenseCodesAreOfferedByTheKindsThatTheAccountAdmits) {
     EXPECT_THAT(offered("130406000", ""), ElementsAre(fuel, tax, salary, no_code.toString()));
 }
 
+// A source code is picked among those whose ending the table of analytic codes lists for the account, or among all
+// where it lists none; the groups of the classifier are never offered as codes.
+TEST_F(Form169, SourceCodesAreOfferedWithoutTheGroupsOfTheClassifier) {
+    put(u"ist_fin", {col::kod, col::calc_mark},
+        {"00001000000000000000|T", "00001050000000000000|T", "00001050201050000510|F", "00001050201050000610|F"});
+    for (const auto& [kinds, offered] : std::vector<std::pair<QString, std::vector<std::string>>>{
+             {"", {"00001050201050000510", "00001050201050000610"}}, {"610", {"00001050201050000610"}}}) {
+        SCOPED_TRACE(kinds.toStdString());
+        put(u"pril69", {col::rasdel, col::chet, TextColumn(u"vfo"), TextColumn(u"vid")},
+            {"3|130301000|1|" + kinds.toStdString()});
+        enter(school, {"к|1|3|130301000||100|0|0|100|0"});
+        const auto report = open("0503169.1_к");
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(0, kodbk);
+        const PickRequest& request = dialogs.pick_requests.back();
+        EXPECT_EQ(request.form_voc, "FVoc_Ist");
+        const Table rows = request.rows.value_or(folder().read(u"ist_fin").filter(request.filter));
+        EXPECT_THAT(lines_of(rows, {col::kod}), ElementsAreArray(offered));
+    }
+}
+
 // An income code is picked among those whose ending the table of analytic codes lists for the account, and none is
 // offered where it lists nothing or has no row; the deferred incomes of 40140182 may also take the groups of the
 // gratuitous receipts, which the classifier holds as totals.

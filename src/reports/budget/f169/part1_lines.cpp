@@ -223,7 +223,8 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
                    row[col::rasdel] == section;
         });
         const QString endings = analytics ? (*analytics)[vid] : QString();
-        PickRequest request{.form_voc = section_classifier(section).form_voc};
+        // A group of the classifier is no code that a line can take.
+        PickRequest request{.form_voc = section_classifier(section).form_voc, .filter = is_detail};
         if (!is_blank(endings)) {
             request.filter = [endings, section](ConstRow code) {
                 const QString ending = section == 2 ? code[col::vid] : code[col::kod].right(3);
