@@ -322,11 +322,12 @@ TEST_F(Form169, CodesArePickedOnlyForTheAccountOrTheCodeOfALine) {
 }
 
 // An expense code is picked among the kinds that the table of analytic codes admits for the account, or among all when
-// the classifier has none of them; the other creditors of 30406 may also take a code of zeros.
+// the classifier has none of them; the other creditors of 30406 may also take a code of zeros. A code that the
+// classifier holds under several KOSGU is offered once, without a KOSGU.
 TEST_F(Form169, ExpenseCodesAreOfferedByTheKindsThatTheAccountAdmits) {
-    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::calc_mark},
-        {"901|0113|0000000000|000|T", "901|0113|0110100590|244|F", "901|0113|0110100590|851|F",
-         "901|0702|0110100590|111|F"});
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::calc_mark},
+        {"901|0113|0000000000|000||T", "901|0113|0110100590|244|223|F", "901|0113|0110100590|851|291|F",
+         "901|0702|0110100590|111|211|F", "901|0113|0110100590|244|225|F"});
     const auto offered = [&](const std::string& account, const std::string& kinds) {
         if (!kinds.empty()) {
             set_option(u"pril69", TextColumn(u"vid"), QString::fromStdString(kinds), [&](ConstRow row) {
@@ -341,13 +342,37 @@ TEST_F(Form169, ExpenseCodesAreOfferedByTheKindsThatTheAccountAdmits) {
         EXPECT_EQ(request.form_voc, "FVoc_Ras_cl");
         const Table rows = request.rows.value_or(folder().read(u"ras_cl").filter(request.filter));
         QStringList codes;
-        for (ConstRow row : rows) codes << expense_code(row);
+        for (ConstRow row : rows) {
+            EXPECT_EQ(row[col::eco_st], QString());
+            codes << expense_code(row);
+        }
         return codes;
     };
     const QString fuel = "90101130110100590244", salary = "90107020110100590111", tax = "90101130110100590851";
     EXPECT_THAT(offered("130226000", "244,111"), ElementsAre(fuel, salary));
     EXPECT_THAT(offered("130226000", "999"), ElementsAre(fuel, tax, salary));  // a kind that no code has
     EXPECT_THAT(offered("130406000", ""), ElementsAre(fuel, tax, salary, no_code.toString()));
+}
+
+// A source code is picked among those whose ending the table of analytic codes lists for the account, or among all
+// where it lists none; the groups of the classifier are never offered as codes.
+TEST_F(Form169, SourceCodesAreOfferedWithoutTheGroupsOfTheClassifier) {
+    put(u"ist_fin", {col::kod, col::calc_mark},
+        {"00001000000000000000|T", "00001050000000000000|T", "00001050201050000510|F", "00001050201050000610|F"});
+    for (const auto& [kinds, offered] : std::vector<std::pair<QString, std::vector<std::string>>>{
+             {"", {"00001050201050000510", "00001050201050000610"}}, {"610", {"00001050201050000610"}}}) {
+        SCOPED_TRACE(kinds.toStdString());
+        put(u"pril69", {col::rasdel, col::chet, TextColumn(u"vfo"), TextColumn(u"vid")},
+            {"3|130301000|1|" + kinds.toStdString()});
+        enter(school, {"к|1|3|130301000||100|0|0|100|0"});
+        const auto report = open("0503169.1_к");
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(0, kodbk);
+        const PickRequest& request = dialogs.pick_requests.back();
+        EXPECT_EQ(request.form_voc, "FVoc_Ist");
+        const Table rows = request.rows.value_or(folder().read(u"ist_fin").filter(request.filter));
+        EXPECT_THAT(lines_of(rows, {col::kod}), ElementsAreArray(offered));
+    }
 }
 
 // An income code is picked among those whose ending the table of analytic codes lists for the account, and none is

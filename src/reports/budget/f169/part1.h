@@ -45,7 +45,7 @@ private:
     std::vector<PrintTemplate> prints() const;
     CodePicker code_picker(const ColumnName& column) const;
     Table incomes_offered(const QString& endings, QStringView account) const;
-    std::optional<Table> expenses_offered(const RowTest& of_kinds, QStringView account) const;
+    Table expenses_offered(const RowTest& of_kinds, QStringView account) const;
 };
 
 }  // namespace zelmina::f169

@@ -223,7 +223,8 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
                    row[col::rasdel] == section;
         });
         const QString endings = analytics ? (*analytics)[vid] : QString();
-        PickRequest request{.form_voc = section_classifier(section).form_voc};
+        // A group of the classifier is no code that a line can take.
+        PickRequest request{.form_voc = section_classifier(section).form_voc, .filter = is_detail};
         if (!is_blank(endings)) {
             request.filter = [endings, section](ConstRow code) {
                 const QString ending = section == 2 ? code[col::vid] : code[col::kod].right(3);
@@ -244,14 +245,16 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
 }
 
 // The expenses that a line of the account may take: those of the kinds that the table of analytic codes lists for it,
-// or all when it lists none that the classifier has. The other creditors of 30406 are often owed outside any expense,
-// so their list has a code of zeros: none where the classifier's own list does.
-std::optional<Table> f_1691::expenses_offered(const RowTest& of_kinds, QStringView account) const {
+// or all when it lists none that the classifier has. The classifier holds a code once for each KOSGU that goes with it,
+// and a line takes the code without its KOSGU: each code is offered once. The other creditors of 30406 are often owed
+// outside any expense, so their list has a code of zeros: none where the classifier's own list does.
+Table f_1691::expenses_offered(const RowTest& of_kinds, QStringView account) const {
     const bool others_of_30406 = account.contains(r30406);
-    if (!of_kinds && !others_of_30406) return std::nullopt;
     const Table expenses = folder().read(u"ras_cl");
     Table offered = of_kinds ? expenses.filter(of_kinds) : expenses.filter(is_detail);
     if (offered.empty()) offered = expenses.filter(is_detail);
+    offered = offered.distinct({col::ved, col::rasd, col::cst, col::vid});
+    if (offered.has(col::eco_st)) offered.fill(col::eco_st, QString());
     const bool has_zeros = offered.any([](ConstRow code) { return expense_code(code).count(u'0') == 20; });
     if (others_of_30406 && !has_zeros) {
         offered.append(
