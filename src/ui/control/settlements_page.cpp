@@ -433,7 +433,10 @@ void SettlementsPage::show_scheme() {
          .rows = scheme.filter([&](ConstRow line) { return (line[ur] == between_administrators) == administrators; }),
          .columns = scheme_columns(),
          .colour = caption_colour,
-         .prints_to_excel = true});
+         .prints_to_excel = true,
+         // Both sides' accounts are read on one screen: the contents give way to the codes.
+         .filling = pri,
+         .filling_wraps = true});
 }
 
 void SettlementsPage::run_by_scheme(bool by_kosgu, bool at_once) {

@@ -1081,8 +1081,9 @@ TEST_F(SettlementsCheckWindow, AGroupsCaptionShowsNoAmountBesideItsLines) {
 }
 
 // The scheme and both results by the scheme hold two sides of codes and amounts, too many for 1366×768: the number
-// of the scheme's line stays in sight beside the second side and the content of the operation. In the results the
-// codes narrow to their values before the content does, so that the two sides' amounts are compared on one screen.
+// of the scheme's line stays in sight beside the second side and the content of the operation. The codes narrow to
+// their values before the content does, so that the two sides' accounts, and in the results their amounts, are
+// compared on one screen.
 TEST_F(SettlementsCheckWindow, TheLinesNumberStaysWhileTheSidesScroll) {
     Grid& grid = run("Схема");
     ControlWindow& window = *station.window.findChild<ControlWindow*>();
@@ -1090,12 +1091,20 @@ TEST_F(SettlementsCheckWindow, TheLinesNumberStaysWhileTheSidesScroll) {
         SCOPED_TRACE(check);
         press(window, check);
         ASSERT_EQ(grid.model().columns().front().column, fmbt_col::ns);
+        QTableView& view = *grid.view();
         if (std::string(check) == "Схема") {
             expect_the_names_to_stay_in_sight(grid, 1);
+            // The second side's accounts and codes, up to its credit's code, are read beside the first side's.
+            width_of_the_columns(grid);
+            grid.set_current(0);
+            const GridColumns& columns = grid.model().columns();
+            const int last_code =
+                int(std::ranges::find(columns, fmbt_col::kodnkad, &GridColumn::column) - columns.begin());
+            ASSERT_LT(last_code, grid.model().columnCount());
+            EXPECT_LE(view.columnViewportPosition(last_code) + grid.column_width(last_code), view.viewport()->width());
             continue;
         }
         width_of_the_columns(grid);
-        QTableView& view = *grid.view();
         grid.set_current(0);
         int amounts = 0;
         for (int column = 0; column < grid.model().columnCount(); ++column) {
