@@ -60,6 +60,8 @@ void GridView::set_widths(std::vector<int> widths) {
 void GridView::set_frozen(bool frozen) {
     frozen_ = frozen;
     place_columns();
+    // The frozen columns take room from those scrolled to: the cell that the user is on stays in sight whole.
+    if (currentIndex().isValid()) scrollTo(currentIndex());
 }
 
 // As many of the leading frozen columns as leave room for the others.

@@ -996,5 +996,23 @@ TEST_F(GridTest, FrozenColumnsStayWhileTheCursorScrollsTheOthers) {
     EXPECT_THAT((std::array{column_at(50), column_at(150)}), ElementsAre(0, 1));
 }
 
+// Freezing the leading columns takes room from those scrolled to: the cell that the cursor is on stays whole in sight.
+TEST_F(GridTest, FreezingKeepsTheCurrentCellInSight) {
+    grid.set_content(grid.rows(), {{.column = col::kod, .width = 300, .frozen = true},
+                                   {.column = col::plan, .width = 150},
+                                   {.column = col::fact, .width = 150},
+                                   {.column = col::calc_mark, .width = 150},
+                                   {.column = chosen, .width = 150}});
+    grid.resize(500, 200);
+    QTableView& view = *grid.view();
+    press_key(grid, Qt::Key_End);
+    ASSERT_EQ(view.currentIndex().column(), 4);
+    ASSERT_TRUE(view.isColumnHidden(0));
+    grid.set_frozen(true);
+    EXPECT_FALSE(view.isColumnHidden(0));
+    EXPECT_LE(view.columnViewportPosition(4) + view.columnWidth(4), view.viewport()->width())
+        << "the last column is cut off at the right";
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -59,7 +59,8 @@ FormDescription f_1692::describe() const {
                 hidden_column(rasdeln),
                 hidden_column(dk),
                 key_column(rasdell, u"Раздел кода БК", 33),
-                key_column(col::kod, u"1.Код счета бюджетного учета", 215).picker(),
+                // The totals' labels break into two lines, which leaves the debtor and the reason in sight.
+                key_column(col::kod, u"1.Код счета бюджетного учета", 145).picker().wrapped(),
                 key_column(kodbk, u"Код БК", 130).picker().red_if(ErrorDigit{3}),
                 amount_column(amount, u"2.Сумма, руб.").red_if([](ConstRow row) {
                     return ErrorDigit{4}(row) || ErrorDigit{2}(row);
