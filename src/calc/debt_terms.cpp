@@ -1,6 +1,8 @@
 #include "calc/debt_terms.h"
 
 #include <QHash>
+#include <algorithm>
+#include <vector>
 
 #include "base/text.h"
 #include "calc/scheme_options.h"
@@ -100,13 +102,17 @@ DebtCodes DebtCodes::of(const Table& part_lines, bool keeps_administrator) {
 }
 
 void DebtCodes::prepare(Table& rows, const Table& dohod) const {
-    QHash<QString, QString> last_of_each;  // kod_ot → the last code that reports under it
-    for (ConstRow code : dohod) {
-        if (!code[col::kod_ot].isEmpty()) last_of_each.insert(code[col::kod_ot], code[col::kod]);
+    // Each reporting code by the last code of the dictionary that reports under it. Where two such codes share their
+    // characters 4 to 20, the one later in the dictionary answers, the same in every run.
+    QHash<QString, std::size_t> last_of_each;  // kod_ot → the place of the last code that reports under it
+    for (std::size_t place = 0; place < dohod.size(); ++place) {
+        if (const QString reported = dohod[place][col::kod_ot]; !reported.isEmpty()) last_of_each[reported] = place;
     }
+    std::vector<std::size_t> places(last_of_each.cbegin(), last_of_each.cend());
+    std::ranges::sort(places);
     QHash<QString, QString> reporting;
-    for (auto entry = last_of_each.cbegin(); entry != last_of_each.cend(); ++entry) {
-        reporting.insert(slice(entry.value(), 4, 17), entry.key());
+    for (const std::size_t place : places) {
+        reporting.insert(slice(dohod[place][col::kod], 4, 17), dohod[place][col::kod_ot]);
     }
     rows.add_column(text_field(col::kod_ot, 20));
     for (Row row : rows) {

@@ -165,5 +165,19 @@ TEST_F(DebtsFromPostings, AFinancialBodyLeavesOutTheOpeningsThatTheBudgetsFileRe
     }
 }
 
+// Two reporting codes of the income dictionary whose last codes end alike: the one later in the dictionary answers,
+// whichever order the dictionary has them in.
+TEST(DebtCodes, OfTwoReportingCodesThatEndAlikeTheLaterInTheDictionaryAnswers) {
+    const Fields dictionary{text_field(col::kod, 20), text_field(col::kod_ot, 20)};
+    const std::string older = "18210102010011000110|00010102010010000110";
+    const std::string newer = "00010102010011000110|00010102010011000110";
+    for (const auto& [lines, answer] : {std::pair(Lines{older, newer}, u"00010102010011000110"_s),
+                                        std::pair(Lines{newer, older}, u"00010102010010000110"_s)}) {
+        Table rows = table_of({integer_field(rasdell), text_field(kodbk, 20)}, {"1|90110102010011000110"});
+        DebtCodes{}.prepare(rows, table_of(dictionary, lines));
+        EXPECT_EQ(rows[0][col::kod_ot], answer);
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
