@@ -30,11 +30,19 @@ std::map<QString, Page> written_pages() {
 void add_delivered_help(Table& forminfo) {
     std::map<QString, Page> pages = written_pages();
     const Page of_reports = pages.extract("*REPORT").mapped(), of_editors = pages.extract("*EDITOR").mapped();
+    // A page is keyed by its table, which several forms may share, as the debtors and the creditors of one form do:
+    // it is headed by the names of them all.
+    std::map<QString, std::pair<const Page*, QStringList>> shared;
     for (const FormRow& form : catalogue::rows({})) {
         if (!form.is_report() && form.class_name != NodeClass::f_voc) continue;
-        const Page& pattern = form.is_report() ? of_reports : of_editors;
+        auto& [pattern, names] = shared[form.param_str.toUpper()];
+        if (!pattern) pattern = form.is_report() ? &of_reports : &of_editors;
         const QString name = form.form_name.isEmpty() ? form.parent_n : form.form_name.trimmed();
-        pages.insert({form.param_str.toUpper(), {pattern.text.arg(name), pattern.buttons}});
+        if (!names.contains(name)) names << name;
+    }
+    for (const auto& [key, page] : shared) {
+        const auto& [pattern, names] = page;
+        pages.insert({key, {pattern->text.arg(names.join("; ")), pattern->buttons}});
     }
     for (const auto& [key, page] : pages) {
         forminfo.append(
