@@ -57,6 +57,10 @@ bool holds_amounts(ConstRow row) {
 
 constexpr int competitive_section = 4;
 
+// The BK code's column holds a whole code, and before any code is chosen an account's total line reads
+// "Итого по коду счета: " there whole.
+constexpr int bk_code_width = 150;
+
 // What tells the sections apart.
 struct ListedSection {
     int number;
@@ -176,7 +180,7 @@ FormDescription ListedObligations::describe() const {
     };
     return {
         .columns = with_code_columns(
-            section() == 1 ? 150 : 130,
+            bk_code_width,
             {
                 amount_column(unfulfilled, u"2.Не исполнено обязательств").red_if(below_threshold),
                 key_column(arisen, u"3.Дата возникновения обязательства", 80)
@@ -638,7 +642,7 @@ FormDescription b_7753::describe() const {
     const CodePicker bases = obligation_lines::reason_picker("FKlas_775", section());
     return {
         .columns = with_code_columns(
-            130,
+            bk_code_width,
             {
                 amount_column(c[2], u"2.Обязательства сверх утверж- денного плана (всего)").red_if(split_wrongly),
                 amount_column(c[3], u"3. из них,                По платежам в бюджеты"),
@@ -764,7 +768,7 @@ private:
 FormDescription b_7754::describe() const {
     return {
         .columns = with_code_columns(
-            130,
+            bk_code_width,
             {
                 amount_column(c[2], u"2.Обязательства, принимаемые с примeнением конкурентных способов"),
                 amount_column(c[3], u"3. Принято обязательств по контрактам"),
