@@ -61,6 +61,19 @@ protected:
         write_dbf(last_year_.files.year_path() + "/g_169.dbf", rows);
     }
 
+    // What the picker of the first line's BK code offers, with the picker itself declined.
+    PickRequest code_request(const QString& form) {
+        const auto report = open(form);
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(0, debt_col::kodbk);
+        return dialogs.pick_requests.back();
+    }
+
+    // The rows of the classifier that the request offers: its own, or those of the table that pass its filter.
+    Table offered_rows(const PickRequest& request, QStringView table) {
+        return request.rows.value_or(folder().read(table).filter(request.filter));
+    }
+
     StarterContext last_year_;
 };
 
@@ -335,12 +348,9 @@ TEST_F(Form169, ExpenseCodesAreOfferedByTheKindsThatTheAccountAdmits) {
             });
         }
         enter(school, {"к|1|2|" + account + "|" + supplies + "|100|0|0|100|0"});
-        const auto report = open("0503169.1_к");
-        dialogs.will_pick(std::nullopt);
-        report->replace_code(0, kodbk);
-        const PickRequest& request = dialogs.pick_requests.back();
+        const PickRequest request = code_request("0503169.1_к");
         EXPECT_EQ(request.form_voc, "FVoc_Ras_cl");
-        const Table rows = request.rows.value_or(folder().read(u"ras_cl").filter(request.filter));
+        const Table rows = offered_rows(request, u"ras_cl");
         QStringList codes;
         for (ConstRow row : rows) {
             EXPECT_EQ(row[col::eco_st], QString());
@@ -365,13 +375,9 @@ TEST_F(Form169, SourceCodesAreOfferedWithoutTheGroupsOfTheClassifier) {
         put(u"pril69", {col::rasdel, col::chet, TextColumn(u"vfo"), TextColumn(u"vid")},
             {"3|130301000|1|" + kinds.toStdString()});
         enter(school, {"к|1|3|130301000||100|0|0|100|0"});
-        const auto report = open("0503169.1_к");
-        dialogs.will_pick(std::nullopt);
-        report->replace_code(0, kodbk);
-        const PickRequest& request = dialogs.pick_requests.back();
+        const PickRequest request = code_request("0503169.1_к");
         EXPECT_EQ(request.form_voc, "FVoc_Ist");
-        const Table rows = request.rows.value_or(folder().read(u"ist_fin").filter(request.filter));
-        EXPECT_THAT(lines_of(rows, {col::kod}), ElementsAreArray(offered));
+        EXPECT_THAT(lines_of(offered_rows(request, u"ist_fin"), {col::kod}), ElementsAreArray(offered));
     }
 }
 
@@ -401,10 +407,7 @@ TEST_F(Form169, IncomeCodesAreOfferedByTheEndingsThatTheAccountAdmits) {
         SCOPED_TRACE(testing::PrintToString(each.analytics));
         put(u"pril69", {col::rasdel, col::chet, TextColumn(u"vfo"), TextColumn(u"vid")}, each.analytics);
         enter(school, {"д|1|1|" + each.account + "|" + rent + "|100|0|0|100|0"});
-        const auto report = open("0503169.1_д");
-        dialogs.will_pick(std::nullopt);
-        report->replace_code(0, kodbk);
-        const PickRequest& request = dialogs.pick_requests.back();
+        const PickRequest request = code_request("0503169.1_д");
         EXPECT_EQ(request.form_voc, "FVoc_Dohod");
         ASSERT_TRUE(request.rows.has_value());
         EXPECT_THAT(lines_of(*request.rows, {col::kod, col::calc_mark}), ElementsAreArray(each.offered));
