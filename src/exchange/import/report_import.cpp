@@ -242,7 +242,14 @@ void ReportImport::choose(std::size_t page, std::size_t row, const ColumnName& c
     set_choice(pages_.at(page), row, choice, ticked);
 }
 
+bool ReportImport::is_of_month_shown() const {
+    return options_.excel_variant || options_.source != ImportSource::package;
+}
+
 bool ReportImport::can_save() const {
+    // Only a package says which month its reports are of; another file is saved under the month shown, which its
+    // rows carry, marked when it is not the report month.
+    if (is_of_month_shown()) return !pages_.empty();
     return month() == context_.ReportMonth();
 }
 
