@@ -254,8 +254,9 @@ void imp_form::refresh() {
 
 void imp_form::show_position() {
     const int page = pages_->currentIndex();
-    const QString report = page < first_preview_page ? QString() : "Отчет: " + pages_->tabText(page) + "    ";
-    position_->setText(report + pages_->position());
+    QString where = page < first_preview_page ? QString() : "Отчет: " + pages_->tabText(page) + "    ";
+    if (pages_->currentWidget() == requisites_) where = "Файл: " + requisites_->requisites().path().toLower() + "  ";
+    position_->setText(where + pages_->position());
 }
 
 // The preview pages follow the import's rows and the switch "0.00".
