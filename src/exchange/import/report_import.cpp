@@ -172,7 +172,7 @@ void ReportImport::summarise() {
 
 void ReportImport::keep_copy() {
     if (file_.copy_to_keep.isEmpty() || !has_own_rows()) return;
-    const QString folder = make_folder(resolve_path(context_.BasePath(), two_digits(target_.month)));
+    const QString folder = make_folder(resolve_path(context_.BasePath(), two_digits(month())));
     copy_file(file_.copy_to_keep, resolve_path(folder, QFileInfo(file_.path).fileName()));
     file_.copy_to_keep.clear();
 }
