@@ -571,6 +571,7 @@ TEST_F(ForeignFilesTest, ATextWithoutALineOfTheFormsBlockFailsTheImportWithoutBl
         EXPECT_THAT(
             lines_of(import.list().rows().filter(equals(import_col::form_kod, QString())), {import_col::form_name}),
             ElementsAre("", "Ошибка импорта"));
+        EXPECT_FALSE(import.can_save()) << "nothing to save";
     }
 }
 

@@ -249,7 +249,9 @@ bool ReportImport::is_of_month_shown() const {
 bool ReportImport::can_save() const {
     // Only a package says which month its reports are of; another file is saved under the month shown, which its
     // rows carry, marked when it is not the report month.
-    if (is_of_month_shown()) return !pages_.empty();
+    if (is_of_month_shown()) {
+        return std::ranges::any_of(pages_, [](const PreviewPage& page) { return !page.rows.empty(); });
+    }
     return month() == context_.ReportMonth();
 }
 
