@@ -21,6 +21,8 @@ public:
     RequisitesTable(const Context& context, Owner owner);
 
     const Table& rows() const { return rows_; }
+    // Where the table is kept, shown to the user beside the record's place.
+    const QString& path() const { return path_; }
     static bool is_heading(ConstRow row) { return row[naim].startsWith(u"Реквизиты"); }
     QString value_of(const QString& key) const;
 

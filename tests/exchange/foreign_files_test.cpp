@@ -456,6 +456,31 @@ TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
                 Contains(std::to_string(context.ReportMonth()) + "|250000.5|749999.5"));
 }
 
+// A workbook is the report of the month that the main window shows: read while another month than the report month
+// is shown, its rows carry that month, marked, and are saved under it.
+TEST_F(ForeignFilesTest, AWorkbookReadForAnotherMonthIsSavedUnderIt) {
+    const QString parus = mail.filePath("parus.xls");
+    save_book(parus,
+              block({{"Наименование показателя"},
+                     {tax, "010", "18210102010010000110", 1000000, 250000.5_dec, 0, 0, 250000.5_dec, 749999.5_dec},
+                     {"Руководитель"}}));
+    ImportTarget earlier = school();
+    earlier.month = context.ReportMonth() == 1 ? 2 : context.ReportMonth() - 1;
+    const std::string month = std::to_string(earlier.month);
+    ReportImport import(context, earlier);
+    dialogs.will_choose(parus);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::parus}}));
+    EXPECT_THAT(lines_of(import.pages().front().rows, {col::month_n, col::kod}),
+                ElementsAre(month + "|18210102010010000110"));
+    EXPECT_THAT(lines_of(import.list().rows().filter(equals(import_col::form_kod, QString())), {import_col::form_name}),
+                Contains("Выполнен импорт отчета за " + std::string(earlier.month < 10 ? "0" : "") + month + " месяц"));
+    ASSERT_TRUE(import.can_save());
+    ASSERT_TRUE(import.save({.options = {.source = ImportSource::parus}}));
+    const Table saved = folder().read(u"kdoh_127", {.organisations = {{demo::school.id}}, .month = earlier.month});
+    EXPECT_THAT(lines_of(saved.filter(equals(col::kod, u"18210102010010000110"_s)), {col::month_n, col::k_fact}),
+                ElementsAre(month + "|250000.5"));
+}
+
 TEST_F(ForeignFilesTest, NamesTheCellsThatHoldAnError) {
     const QString parus = mail.filePath("errors.xls");
     const Workbook book = Workbook::create();
@@ -546,6 +571,7 @@ TEST_F(ForeignFilesTest, ATextWithoutALineOfTheFormsBlockFailsTheImportWithoutBl
         EXPECT_THAT(
             lines_of(import.list().rows().filter(equals(import_col::form_kod, QString())), {import_col::form_name}),
             ElementsAre("", "Ошибка импорта"));
+        EXPECT_FALSE(import.can_save()) << "nothing to save";
     }
 }
 

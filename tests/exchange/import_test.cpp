@@ -232,6 +232,19 @@ TEST_F(ImportTest, AnotherMonthOrInnIsSavedOnlyOnceItIsReplaced) {
     EXPECT_EQ(kept_copy(), read_file(package));
 }
 
+// A package is saved as the reports of the month that its rows carry, the report month, whichever month the main
+// window shows; so is the copy that the month's folder keeps.
+TEST_F(ImportTest, APackageReadWhileAnotherMonthIsShownIsSavedUnderItsOwn) {
+    arrives({{{"f127_d", incomes({"12|9801000023|БД|1.25"})}}});
+    ImportTarget november = school();
+    november.month = 11;
+    ReportImport import(context, november);
+    ASSERT_TRUE(import.read(inbox));
+    ASSERT_TRUE(import.save(inbox));
+    EXPECT_THAT(saved_incomes(), ElementsAre("2|12|1.25"));
+    EXPECT_EQ(kept_copy(), read_file(package));
+}
+
 TEST_F(ImportTest, AFormThatCannotBeSavedIsNeitherStampedNorListedAndTheOthersGoOn) {
     const Table results = exported({integer_field(col::str_num), amount_field(col::c[4])}, {"12|9801000023|БД|20|5"});
     const Table without_code =

@@ -193,7 +193,7 @@ TEST_F(KristaImportTest, AMissingDescriptionIsToldAndNothingIsImported) {
 }
 
 // Криста numbers the kind of support on the pages of 0503169; the rows read are kept under the chosen
-// organisation's own kind, its INN and the report month, whatever the file's pages say of them.
+// organisation's own kind, its INN and the month shown, whatever the file's pages say of them.
 TEST_F(KristaImportTest, ThePagesKindOfSupportGivesWayToTheOrganisations) {
     Table bindings = folder().read(u"fil_kris");
     Row binding = bindings.append();
@@ -226,6 +226,8 @@ TEST_F(KristaImportTest, ThePagesKindOfSupportGivesWayToTheOrganisations) {
 
     ImportTarget target = school();
     target.chosen_form = context.forms().at(u"0503169.1_д");
+    // The main window shows another month than the report month: the rows are of the month shown, and saved so.
+    target.month = context.ReportMonth() == 1 ? 2 : context.ReportMonth() - 1;
     const std::string inn = target.organisation.inn.toStdString();
     const std::string kind = target.organisation.plat_mark.trimmed().toStdString();
     ASSERT_FALSE(kind.empty());
@@ -237,6 +239,7 @@ TEST_F(KristaImportTest, ThePagesKindOfSupportGivesWayToTheOrganisations) {
         lines_of(import.pages().front().rows, {col::month_n, col::inn, col::plat_mark, dk, col::kod, col::c[2]}),
         ElementsAre(std::to_string(target.month) + "|" + inn + "|" + kind + "|д|120521000|10900.18",
                     std::to_string(target.month) + "|" + inn + "|" + kind + "|к|130211000|1500.5"));
+    EXPECT_TRUE(import.can_save());
 }
 
 }  // namespace

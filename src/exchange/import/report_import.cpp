@@ -172,7 +172,7 @@ void ReportImport::summarise() {
 
 void ReportImport::keep_copy() {
     if (file_.copy_to_keep.isEmpty() || !has_own_rows()) return;
-    const QString folder = make_folder(resolve_path(context_.BasePath(), two_digits(target_.month)));
+    const QString folder = make_folder(resolve_path(context_.BasePath(), two_digits(month())));
     copy_file(file_.copy_to_keep, resolve_path(folder, QFileInfo(file_.path).fileName()));
     file_.copy_to_keep.clear();
 }
@@ -242,7 +242,16 @@ void ReportImport::choose(std::size_t page, std::size_t row, const ColumnName& c
     set_choice(pages_.at(page), row, choice, ticked);
 }
 
+bool ReportImport::is_of_month_shown() const {
+    return options_.excel_variant || options_.source != ImportSource::package;
+}
+
 bool ReportImport::can_save() const {
+    // Only a package says which month its reports are of; another file is saved under the month shown, which its
+    // rows carry, marked when it is not the report month.
+    if (is_of_month_shown()) {
+        return std::ranges::any_of(pages_, [](const PreviewPage& page) { return !page.rows.empty(); });
+    }
     return month() == context_.ReportMonth();
 }
 

@@ -46,6 +46,7 @@ public:
     void replace_month(int month);
     void choose(std::size_t page, std::size_t row, const ColumnName& choice, bool ticked);
 
+    // A package's reports must be of the report month; the file of another program is the report of the month shown.
     bool can_save() const;
     // Saves each report in its own transaction, or fills the open one, and tells the user how it went.
     // False when they declined, or when something was not saved.
@@ -67,6 +68,8 @@ private:
     void read_own_kinds();
     QString code_of(const QString& inn) const;
     bool has_own_rows() const;
+    // The rows read are of the month that the main window shows, not of a month that the file names.
+    bool is_of_month_shown() const;
 
     Context& context_;
     ImportTarget target_;

@@ -83,7 +83,7 @@ private:
     void store_notes() const {
         for (const auto& [templ_name, sent] : import_.file_.notes) {
             const QFileInfo stored(
-                explanatory_note_path(context_, templ_name, target_.organisation.inn, target_.month));
+                explanatory_note_path(context_, templ_name, target_.organisation.inn, import_.month()));
             if (stored.exists() && stored.lastModified().date() > QFileInfo(sent).lastModified().date()) continue;
             copy_file(sent, resolve_path(make_folder(stored.path()), stored.fileName()));
         }
@@ -203,7 +203,8 @@ private:
     }
 
     Outcome save_report(const FormRow& form, const Organisation& organisation, const Table& rows) {
-        const auto report = make_report(context_, form, {organisation.id, target_.month, Caller::importing});
+        // The month that the rows carry: a package's own, once it is the report month, or the month shown.
+        const auto report = make_report(context_, form, {organisation.id, import_.month(), Caller::importing});
         told_.add(report->load());
         told_.add(report->take_imported(rows, choices_.options));
         // Saving nothing would only erase the report that is there.

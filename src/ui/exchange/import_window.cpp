@@ -254,8 +254,9 @@ void imp_form::refresh() {
 
 void imp_form::show_position() {
     const int page = pages_->currentIndex();
-    const QString report = page < first_preview_page ? QString() : "Отчет: " + pages_->tabText(page) + "    ";
-    position_->setText(report + pages_->position());
+    QString where = page < first_preview_page ? QString() : "Отчет: " + pages_->tabText(page) + "    ";
+    if (pages_->currentWidget() == requisites_) where = "Файл: " + requisites_->requisites().path().toLower() + "  ";
+    position_->setText(where + pages_->position());
 }
 
 // The preview pages follow the import's rows and the switch "0.00".
@@ -355,12 +356,13 @@ void imp_form::read(bool diagnostic) {
     const bool is_package = chosen.options.source == ImportSource::package && !chosen.options.excel_variant;
     if (is_package) start_mail_client();
 
-    run_command(this, [&] { import_.read(chosen); });
+    bool received = false;
+    run_command(this, [&] { received = import_.read(chosen); });
     if (!import_.chosen_in().isEmpty()) memory_.current().folder = import_.chosen_in();
     if (is_package) corrections_->offer(import_, context_.ReportMonth());
-    // The list must know its height before it scrolls to an error.
+    // The list must know its height before it scrolls to an error. A reading that stopped leaves it as it was.
     layout()->activate();
-    show_import_list(*list_, import_.list(), true);
+    show_import_list(*list_, import_.list(), received);
     add_preview_pages(*pages_, import_);
     for (int page = first_preview_page; page < pages_->count(); ++page) {
         connect(pages_->grid(page), &Grid::current_changed, position_, [this] { show_position(); });
