@@ -275,6 +275,22 @@ TEST_F(BetweenYears, LastYearsFormsAreReadByTheirOwnLinesMonthsAndColumns) {
          u"g_268",
          "month_n|org_id|rasdel|str_num|str_voc|c11",
          {"12|21|1|10|010|9.00", "12|21|2|10|010|50.00", "12|21|1|20|020|7.00"}},
+        {"0503168 of the base kind alone in both years: the deposits' 5.00 and 7.00 are none of the school's",
+         {"f_168|1|010|4||1|+", "f_168|0|10|11||1|="},
+         u"g_268",
+         "rasdel|str_voc|c4",
+         {"1|1|010|10.00", "3|1|010|5.00"},
+         u"g_268",
+         "month_n|org_id|rasdel|str_num|str_voc|c11",
+         {"12|21|1|10|010|9.00", "12|23|1|10|010|7.00"}},
+        {"last year's 0503169 of the base kind alone, this year's of every kind: 6.00 + 4.00 against 9.00",
+         {"f_169д|1|20521|2|||+", "f_169д|0|20521|9|||="},
+         u"g_169",
+         "rasdeln|rasdel|dk|kod|c2",
+         {"1|1|0|д|120521000|6.00", "3|1|0|д|120521000|4.00"},
+         u"g_169",
+         "month_n|org_id|rasdeln|rasdel|dk|kod|c9",
+         {"12|21|1|0|д|120521000|9.00", "12|23|1|0|д|120521000|5.00"}},
         {"0503127's incomes a year ago, by the last digits of the code",
          {"f_130|1|10|3|||+", "f_127|3|110|4||1|="},
          u"k_130",
@@ -457,6 +473,16 @@ TEST_F(BetweenYears, TheTargetFundsOf324AreComparedByTheirSavedTotalLine) {
         {"12|21|Движение целевых средств|49.99|T", "12|21|Питание|49.99|F", "11|21|Движение целевых средств|50.00|T"});
     dialogs.will_answer("ф.324", Answer::yes);
     EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("0.01|Школа"));
+}
+
+// This year's total line is the school's own, without its deposits' 5.00; last December's counts the deposits' 4.00
+// beside the school's 5.00, as the balance does.
+TEST_F(BetweenYears, TheTargetFundsOf324AreTheBaseKindsThisYear) {
+    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_324.1|1|Всего|5|+", "f_324.1|0|Всего|12|="});
+    save(u"k1_324", "k_name|c5|calc_mark", {"1|Движение целевых средств|9.00|T", "3|Движение целевых средств|5.00|T"});
+    had(u"k1_324", "month_n|org_id|k_name|c12|calc_mark",
+        {"12|21|Движение целевых средств|5.00|T", "12|23|Движение целевых средств|4.00|T"});
+    EXPECT_EQ(run({1}).status, ControlStatus::clean);
 }
 
 // A financial body that checks several of its recipients together checks them as its chief administrator's

@@ -311,8 +311,9 @@ Blocks this_years_blocks(Scope& scope) {
         with_period(lines("f_121", "k_121", base, {c(4)}), now()),
         with_period(lines("f_" + balance, "k_" + balance, base, opening), now()),
         with_period(lines("s_" + balance, "g_" + balance, base, {c(4)}), now()),
-        with_period(property_168(base, 4, LineKey::printed), now()),
-        with_period(target_funds_324(base, 5), now()),
+        // The property and the target funds are the base kind's own, whatever the deposits' forms hold.
+        with_period(property_168(scope.base, 4, LineKey::printed), now()),
+        with_period(target_funds_324(scope.base, 5), now()),
         with_period(lines("f_190", "k_190", base, {c(17)}), now()),
         with_period(debts_169(u"д"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
         with_period(debts_169(u"к"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
@@ -338,6 +339,7 @@ Blocks quarter_start_blocks(Scope& scope) {
 
 Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     const Holders& base = last.map.last_years();
+    const Holders base_kind = of_base_kind(base, scope.run.kinds.b_plat_mark());
     const QString balance = scope.has_digit(u'3') ? "120" : "130";
     const OfRow december = in_month(12), same_month = in_month(scope.run.month);
     // Column 18 of a balance and of its reference has no closing figure; 0503140's is its column 6 as any other.
@@ -351,7 +353,7 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     Blocks blocks{
         with_period(lines("f_" + balance, "k_" + balance, base, closing), at_opening(), december),
         with_period(lines("s_" + balance, "g_" + balance, base, off_balance), at_opening(), december),
-        with_period(property_168(base, 11, LineKey::number), at_opening(), december),
+        with_period(property_168(base_kind, 11, LineKey::number), at_opening(), december),
         with_period(target_funds_324(base, 12), at_opening(), december),
         // The opening of this year is last year's closing, whatever month this year's report is of.
         with_period(lines("f_190", "k_190", base, {c(20)}), at_opening(), december),
@@ -362,14 +364,13 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     };
     for (const QString& side : {u"д"_s, u"к"_s}) {
         const ColumnMap columns = ColumnMap{c(9)}.with({10, 11});
-        blocks.push_back(with_period(debts_169(side, base, columns), at_opening(), december));
-        blocks.push_back(with_period(debts_169(side, base, columns), a_year_ago(), same_month));
+        blocks.push_back(with_period(debts_169(side, base_kind, columns), at_opening(), december));
+        blocks.push_back(with_period(debts_169(side, base_kind, columns), a_year_ago(), same_month));
     }
     if (scope.has_digit(u'2')) {
         blocks.push_back(with_period(lines("f_140", "k_140", base, closing_140), at_opening(), december));
         blocks.push_back(with_period(lines("s_140", "g_140", base, off_balance), at_opening(), december));
     }
-    const Holders base_kind = of_base_kind(base, scope.run.kinds.b_plat_mark());
     blocks += last_years_cash_178(base_kind, last.of_kinds({scope.run.kinds.plat_mark(Funding::temporary_disposal)}),
                                   scope.run.month);
     for (const Block& block : debts_172(base, DebtsColumns::closing)) {
