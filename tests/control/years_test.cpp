@@ -485,6 +485,19 @@ TEST_F(BetweenYears, TheTargetFundsOf324AreTheBaseKindsThisYear) {
     EXPECT_EQ(run({1}).status, ControlStatus::clean);
 }
 
+// Last year's 0503190 at the opening is read from the month of this year's report: a March run compares this
+// year's column 17 with last March's column 20, whatever last December holds.
+TEST_F(BetweenYears, LastYears190AtTheOpeningIsOfTheSameMonth) {
+    context.settings.qmembase.month_bas = 3;
+    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_190|1|10|17|+", "f_190|0|10|20|="});
+    put(u"k_190", columns("month_n|org_id|str_num|c17"), {"3|1|10|50.00"});
+    for (const auto& [march, expected] :
+         std::vector<std::pair<std::string, Lines>>{{"50.00", {}}, {"49.99", {"0.01"}}}) {
+        had(u"k_190", "month_n|org_id|str_num|c20", {"3|21|10|" + march, "12|21|10|70.00"});
+        EXPECT_THAT(deviations(run({1}, ControlPeriod::quarterly)), ElementsAreArray(expected)) << march;
+    }
+}
+
 // A financial body that checks several of its recipients together checks them as its chief administrator's
 // consolidated ones (the formulas of budget kinds 1 and 2), unless the directory's row without an INN marks them as
 // not consolidated; so the school's 1.00 of a formula of kind 2 alone, and of their total, is found only then.

@@ -355,8 +355,8 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
         with_period(lines("s_" + balance, "g_" + balance, base, off_balance), at_opening(), december),
         with_period(property_168(base_kind, 11, LineKey::number), at_opening(), december),
         with_period(target_funds_324(base, 12), at_opening(), december),
-        // The opening of this year is last year's closing, whatever month this year's report is of.
-        with_period(lines("f_190", "k_190", base, {c(20)}), at_opening(), december),
+        // 0503190's expenses at the end of the period are last year's of the same month.
+        with_period(lines("f_190", "k_190", base, {c(20)}), at_opening(), same_month),
         // What last December left not executed is missing from a quarter whose 0503296 is not made, or made empty.
         with_period(court_decisions_296(base, {c(8)}), at_opening(), december),
         with_period(accounts("f_125", "m_125", base, turnovers), at_opening(), december),
