@@ -439,6 +439,28 @@ TEST_F(BetweenYears, ADebtIsFoundByTheExpenseKindOfItsBudgetCodeInBothYears) {
     EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("1|Школа"));
 }
 
+// A condition of 0503169 is tested on each account and code of the debts it takes, their sections together, and what
+// passes is added up: this year's 10.00 of 120511000 against last December's 10.00, whatever else the group holds.
+TEST_F(BetweenYears, AConditionOf0503169IsTestedOnEachAccountAndCode) {
+    had(u"g_169", "month_n|org_id|rasdeln|rasdel|dk|kod|c9", {"12|21|1|0|д|120511000|10.00"});
+    struct Case {
+        const char* what;
+        std::string condition;
+        Lines rows;  // rasdell|kod|c2
+    };
+    for (const auto& [what, condition, rows] : std::vector<Case>{
+             {"another account's -3.00 fails alone", "suma>0", {"1|120511000|10.00", "1|120521000|-3.00"}},
+             {"two sections of one account pass together", "suma>5", {"1|120511000|6.00", "2|120511000|4.00"}},
+         }) {
+        SCOPED_TRACE(what);
+        set_year_formulas("kodf|ngod|nstr|ngr|signal|usl00", {"f_169д|1|205|2|+|" + condition, "f_169д|0|205|9|=|"});
+        Lines saved;
+        for (const std::string& row : rows) saved.push_back("1|1|0|д|" + row);
+        save(u"g_169", "rasdeln|rasdel|dk|rasdell|kod|c2", saved);
+        EXPECT_EQ(run({1}).status, ControlStatus::clean);
+    }
+}
+
 // 0503296's condition leaves a line out, in either year, and the line then counts as zero: this year's 4.00 against
 // last December's 4.00.
 TEST_F(BetweenYears, AFailedConditionOf0503296LeavesAZero) {

@@ -93,7 +93,8 @@ Block target_funds_324(const Holders& of, int column) {
 }
 
 // 0503169's part 1 by the account's synthetic digits, and by the kind of expense (the last three characters of the
-// budget code) where the formula names one.
+// budget code) where the formula names one. The sections of an account and code are added up first, and a formula
+// row's condition is tested on each such line before the lines that pass are added up.
 Block debts_169(const QString& side, const Holders& of, ColumnMap columns) {
     const auto account_digits = [](int length) {
         return RowText([length](ConstRow row) { return row[col::kod].mid(1, length); });
@@ -105,13 +106,18 @@ Block debts_169(const QString& side, const Holders& of, ColumnMap columns) {
         return row.get(IntColumn(u"rasdeln")) == 1 && row[TextColumn(u"dk")].trimmed() == side &&
                row.get(col::rasdel) != 2;
     });
+    const std::function<Table(Table)> by_account_and_code = [of_part](Table rows) {
+        return rows.filter(of_part && not_computed)
+            .sum_by({col::org_id, col::month_n, col::kod, ColumnName(u"kodbk"), ColumnName(u"dk"), col::rasdel});
+    };
     return {.formulas = kodf.has("f_169" + side) && !nstr.empty() && !nstr.has("Итого"),
             .table = "g_169",
             .of = of,
-            .rows = of_part && not_computed,
+            .prepare = by_account_and_code,
             .rules = {{nstr.length(5), {nstr == account_digits(5)}, {}, with_group},
                       {nstr.length(3), {nstr == account_digits(3)}}},
             .columns = std::move(columns),
+            .adding = Adding::rows_summed,
             .conditions = Conditions::in_gathering};
 }
 
