@@ -353,6 +353,27 @@ TEST_F(BetweenYears, AFailedConditionOf0503123LeavesAZero) {
     }
 }
 
+// A condition of 0503123 and of 0503296 is tested on each row that a formula row takes: this year's 10.00 passes
+// "suma>5" and the 3.00 beside it on the same line does not, so 10.00 meets last December's 10.00.
+TEST_F(BetweenYears, AConditionIsTestedOnEachRowOfALine) {
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|10.00"});
+    struct Case {
+        std::string kodf_and_column;
+        QStringView table;
+        QString names;
+        Lines rows;
+    };
+    for (const auto& [kodf_and_column, table, names, rows] : std::vector<Case>{
+             {"f_123.1|1|50|4", u"m_123", "str_num|str_num1|c4", {"1|50|1|10.00", "1|50|2|3.00"}},
+             {"f_296.1|1|50|3", u"g1_296", "str_num|c3", {"1|50|10.00", "1|50|3.00"}},
+         }) {
+        SCOPED_TRACE(kodf_and_column);
+        set_year_formulas("kodf|ngod|nstr|ngr|signal|usl00", {kodf_and_column + "|+|suma>5", "f_130|0|10|6|=|"});
+        save(table, names, rows);
+        EXPECT_EQ(run({1}).status, ControlStatus::clean);
+    }
+}
+
 // The computed side is compared to the kopeck: 10.00 / 3.00 is 3.33, which last year's 3.33 matches and 3.34 does not.
 TEST_F(BetweenYears, TheComputedSideIsRoundedToTheKopeck) {
     set_year_formulas("kodf|ngod|nstr|ngr|sigr|signal",

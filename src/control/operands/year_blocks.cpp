@@ -33,10 +33,11 @@ Block lines(const QString& code, const QString& table, const Holders& of, const 
     return {.formulas = form(code), .table = table, .of = of, .columns = columns, .adding = Adding::summed};
 }
 
-// 0503296's court decisions by their lines. A formula row's condition may leave a line out, and it then counts as
-// zero.
+// 0503296's court decisions by their lines. A formula row's condition may leave a row out, and a line whose rows
+// are all left out counts as zero.
 Block court_decisions_296(const Holders& of, const ColumnMap& columns) {
     Block block = lines("f_296.1", "g1_296", of, columns);
+    block.adding = Adding::rows_summed;
     block.conditions = Conditions::in_gathering;
     return block;
 }
@@ -230,9 +231,9 @@ Blocks last_years_execution(const Holders& of, const QString& report) {
     return {incomes, expenses, sources};
 }
 
-// 0503123's cash flows by their lines, each row with the way its line is summed (`znak`) in this year's scheme.
-// Last year's rows find their line of the scheme by its number, КОСГУ and name, since its internal key may have
-// changed.
+// 0503123's cash flows by their lines, each row with the way its line is summed (`znak`) in this year's scheme,
+// which a formula row's condition tests row by row. Last year's rows find their line of the scheme by its number,
+// КОСГУ and name, since its internal key may have changed.
 enum class SchemeKey { internal, printed };
 
 Block cash_flows_123(const Scope& scope, const Holders& of, SchemeKey key, const ColumnMap& columns) {
@@ -260,6 +261,7 @@ Block cash_flows_123(const Scope& scope, const Holders& of, SchemeKey key, const
                     return rows;
                 },
             .columns = columns,
+            .adding = Adding::rows_summed,
             .conditions = Conditions::in_gathering};
 }
 
