@@ -275,6 +275,22 @@ TEST_F(BetweenYears, LastYearsFormsAreReadByTheirOwnLinesMonthsAndColumns) {
          u"g_268",
          "month_n|org_id|rasdel|str_num|str_voc|c11",
          {"12|21|1|10|010|9.00", "12|21|2|10|010|50.00", "12|21|1|20|020|7.00"}},
+        {"0503168 of the base kind alone in both years: the deposits' 5.00 and 7.00 are none of the school's",
+         {"f_168|1|010|4||1|+", "f_168|0|10|11||1|="},
+         u"g_268",
+         "rasdel|str_voc|c4",
+         {"1|1|010|10.00", "3|1|010|5.00"},
+         u"g_268",
+         "month_n|org_id|rasdel|str_num|str_voc|c11",
+         {"12|21|1|10|010|9.00", "12|23|1|10|010|7.00"}},
+        {"last year's 0503169 of the base kind alone, this year's of every kind: 6.00 + 4.00 against 9.00",
+         {"f_169д|1|20521|2|||+", "f_169д|0|20521|9|||="},
+         u"g_169",
+         "rasdeln|rasdel|dk|kod|c2",
+         {"1|1|0|д|120521000|6.00", "3|1|0|д|120521000|4.00"},
+         u"g_169",
+         "month_n|org_id|rasdeln|rasdel|dk|kod|c9",
+         {"12|21|1|0|д|120521000|9.00", "12|23|1|0|д|120521000|5.00"}},
         {"0503127's incomes a year ago, by the last digits of the code",
          {"f_130|1|10|3|||+", "f_127|3|110|4||1|="},
          u"k_130",
@@ -334,6 +350,27 @@ TEST_F(BetweenYears, AFailedConditionOf0503123LeavesAZero) {
          std::vector<std::pair<std::string, std::string>>{{"suma>100", "-9|Школа"}, {"suma>5", "1|Школа"}}) {
         set_year_formulas("kodf|ngod|nstr|ngr|signal|usl00", {"f_123.1|1|50|4|+|" + condition, "f_130|0|10|6|=|"});
         EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre(expected)) << condition;
+    }
+}
+
+// A condition of 0503123 and of 0503296 is tested on each row that a formula row takes: this year's 10.00 passes
+// "suma>5" and the 3.00 beside it on the same line does not, so 10.00 meets last December's 10.00.
+TEST_F(BetweenYears, AConditionIsTestedOnEachRowOfALine) {
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|10.00"});
+    struct Case {
+        std::string kodf_and_column;
+        QStringView table;
+        QString names;
+        Lines rows;
+    };
+    for (const auto& [kodf_and_column, table, names, rows] : std::vector<Case>{
+             {"f_123.1|1|50|4", u"m_123", "str_num|str_num1|c4", {"1|50|1|10.00", "1|50|2|3.00"}},
+             {"f_296.1|1|50|3", u"g1_296", "str_num|c3", {"1|50|10.00", "1|50|3.00"}},
+         }) {
+        SCOPED_TRACE(kodf_and_column);
+        set_year_formulas("kodf|ngod|nstr|ngr|signal|usl00", {kodf_and_column + "|+|suma>5", "f_130|0|10|6|=|"});
+        save(table, names, rows);
+        EXPECT_EQ(run({1}).status, ControlStatus::clean);
     }
 }
 
@@ -423,6 +460,28 @@ TEST_F(BetweenYears, ADebtIsFoundByTheExpenseKindOfItsBudgetCodeInBothYears) {
     EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("1|Школа"));
 }
 
+// A condition of 0503169 is tested on each account and code of the debts it takes, their sections together, and what
+// passes is added up: this year's 10.00 of 120511000 against last December's 10.00, whatever else the group holds.
+TEST_F(BetweenYears, AConditionOf0503169IsTestedOnEachAccountAndCode) {
+    had(u"g_169", "month_n|org_id|rasdeln|rasdel|dk|kod|c9", {"12|21|1|0|д|120511000|10.00"});
+    struct Case {
+        const char* what;
+        std::string condition;
+        Lines rows;  // rasdell|kod|c2
+    };
+    for (const auto& [what, condition, rows] : std::vector<Case>{
+             {"another account's -3.00 fails alone", "suma>0", {"1|120511000|10.00", "1|120521000|-3.00"}},
+             {"two sections of one account pass together", "suma>5", {"1|120511000|6.00", "2|120511000|4.00"}},
+         }) {
+        SCOPED_TRACE(what);
+        set_year_formulas("kodf|ngod|nstr|ngr|signal|usl00", {"f_169д|1|205|2|+|" + condition, "f_169д|0|205|9|=|"});
+        Lines saved;
+        for (const std::string& row : rows) saved.push_back("1|1|0|д|" + row);
+        save(u"g_169", "rasdeln|rasdel|dk|rasdell|kod|c2", saved);
+        EXPECT_EQ(run({1}).status, ControlStatus::clean);
+    }
+}
+
 // 0503296's condition leaves a line out, in either year, and the line then counts as zero: this year's 4.00 against
 // last December's 4.00.
 TEST_F(BetweenYears, AFailedConditionOf0503296LeavesAZero) {
@@ -457,6 +516,29 @@ TEST_F(BetweenYears, TheTargetFundsOf324AreComparedByTheirSavedTotalLine) {
         {"12|21|Движение целевых средств|49.99|T", "12|21|Питание|49.99|F", "11|21|Движение целевых средств|50.00|T"});
     dialogs.will_answer("ф.324", Answer::yes);
     EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("0.01|Школа"));
+}
+
+// This year's total line is the school's own, without its deposits' 5.00; last December's counts the deposits' 4.00
+// beside the school's 5.00, as the balance does.
+TEST_F(BetweenYears, TheTargetFundsOf324AreTheBaseKindsThisYear) {
+    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_324.1|1|Всего|5|+", "f_324.1|0|Всего|12|="});
+    save(u"k1_324", "k_name|c5|calc_mark", {"1|Движение целевых средств|9.00|T", "3|Движение целевых средств|5.00|T"});
+    had(u"k1_324", "month_n|org_id|k_name|c12|calc_mark",
+        {"12|21|Движение целевых средств|5.00|T", "12|23|Движение целевых средств|4.00|T"});
+    EXPECT_EQ(run({1}).status, ControlStatus::clean);
+}
+
+// Last year's 0503190 at the opening is read from the month of this year's report: a March run compares this
+// year's column 17 with last March's column 20, whatever last December holds.
+TEST_F(BetweenYears, LastYears190AtTheOpeningIsOfTheSameMonth) {
+    context.settings.qmembase.month_bas = 3;
+    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_190|1|10|17|+", "f_190|0|10|20|="});
+    put(u"k_190", columns("month_n|org_id|str_num|c17"), {"3|1|10|50.00"});
+    for (const auto& [march, expected] :
+         std::vector<std::pair<std::string, Lines>>{{"50.00", {}}, {"49.99", {"0.01"}}}) {
+        had(u"k_190", "month_n|org_id|str_num|c20", {"3|21|10|" + march, "12|21|10|70.00"});
+        EXPECT_THAT(deviations(run({1}, ControlPeriod::quarterly)), ElementsAreArray(expected)) << march;
+    }
 }
 
 // A financial body that checks several of its recipients together checks them as its chief administrator's

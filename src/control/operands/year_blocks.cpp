@@ -33,10 +33,11 @@ Block lines(const QString& code, const QString& table, const Holders& of, const 
     return {.formulas = form(code), .table = table, .of = of, .columns = columns, .adding = Adding::summed};
 }
 
-// 0503296's court decisions by their lines. A formula row's condition may leave a line out, and it then counts as
-// zero.
+// 0503296's court decisions by their lines. A formula row's condition may leave a row out, and a line whose rows
+// are all left out counts as zero.
 Block court_decisions_296(const Holders& of, const ColumnMap& columns) {
     Block block = lines("f_296.1", "g1_296", of, columns);
+    block.adding = Adding::rows_summed;
     block.conditions = Conditions::in_gathering;
     return block;
 }
@@ -93,7 +94,8 @@ Block target_funds_324(const Holders& of, int column) {
 }
 
 // 0503169's part 1 by the account's synthetic digits, and by the kind of expense (the last three characters of the
-// budget code) where the formula names one.
+// budget code) where the formula names one. The sections of an account and code are added up first, and a formula
+// row's condition is tested on each such line before the lines that pass are added up.
 Block debts_169(const QString& side, const Holders& of, ColumnMap columns) {
     const auto account_digits = [](int length) {
         return RowText([length](ConstRow row) { return row[col::kod].mid(1, length); });
@@ -105,13 +107,18 @@ Block debts_169(const QString& side, const Holders& of, ColumnMap columns) {
         return row.get(IntColumn(u"rasdeln")) == 1 && row[TextColumn(u"dk")].trimmed() == side &&
                row.get(col::rasdel) != 2;
     });
+    const std::function<Table(Table)> by_account_and_code = [of_part](Table rows) {
+        return rows.filter(of_part && not_computed)
+            .sum_by({col::org_id, col::month_n, col::kod, ColumnName(u"kodbk"), ColumnName(u"dk"), col::rasdel});
+    };
     return {.formulas = kodf.has("f_169" + side) && !nstr.empty() && !nstr.has("Итого"),
             .table = "g_169",
             .of = of,
-            .rows = of_part && not_computed,
+            .prepare = by_account_and_code,
             .rules = {{nstr.length(5), {nstr == account_digits(5)}, {}, with_group},
                       {nstr.length(3), {nstr == account_digits(3)}}},
             .columns = std::move(columns),
+            .adding = Adding::rows_summed,
             .conditions = Conditions::in_gathering};
 }
 
@@ -224,9 +231,9 @@ Blocks last_years_execution(const Holders& of, const QString& report) {
     return {incomes, expenses, sources};
 }
 
-// 0503123's cash flows by their lines, each row with the way its line is summed (`znak`) in this year's scheme.
-// Last year's rows find their line of the scheme by its number, КОСГУ and name, since its internal key may have
-// changed.
+// 0503123's cash flows by their lines, each row with the way its line is summed (`znak`) in this year's scheme,
+// which a formula row's condition tests row by row. Last year's rows find their line of the scheme by its number,
+// КОСГУ and name, since its internal key may have changed.
 enum class SchemeKey { internal, printed };
 
 Block cash_flows_123(const Scope& scope, const Holders& of, SchemeKey key, const ColumnMap& columns) {
@@ -254,6 +261,7 @@ Block cash_flows_123(const Scope& scope, const Holders& of, SchemeKey key, const
                     return rows;
                 },
             .columns = columns,
+            .adding = Adding::rows_summed,
             .conditions = Conditions::in_gathering};
 }
 
@@ -311,8 +319,9 @@ Blocks this_years_blocks(Scope& scope) {
         with_period(lines("f_121", "k_121", base, {c(4)}), now()),
         with_period(lines("f_" + balance, "k_" + balance, base, opening), now()),
         with_period(lines("s_" + balance, "g_" + balance, base, {c(4)}), now()),
-        with_period(property_168(base, 4, LineKey::printed), now()),
-        with_period(target_funds_324(base, 5), now()),
+        // The property and the target funds are the base kind's own, whatever the deposits' forms hold.
+        with_period(property_168(scope.base, 4, LineKey::printed), now()),
+        with_period(target_funds_324(scope.base, 5), now()),
         with_period(lines("f_190", "k_190", base, {c(17)}), now()),
         with_period(debts_169(u"д"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
         with_period(debts_169(u"к"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
@@ -338,6 +347,7 @@ Blocks quarter_start_blocks(Scope& scope) {
 
 Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     const Holders& base = last.map.last_years();
+    const Holders base_kind = of_base_kind(base, scope.run.kinds.b_plat_mark());
     const QString balance = scope.has_digit(u'3') ? "120" : "130";
     const OfRow december = in_month(12), same_month = in_month(scope.run.month);
     // Column 18 of a balance and of its reference has no closing figure; 0503140's is its column 6 as any other.
@@ -351,10 +361,10 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     Blocks blocks{
         with_period(lines("f_" + balance, "k_" + balance, base, closing), at_opening(), december),
         with_period(lines("s_" + balance, "g_" + balance, base, off_balance), at_opening(), december),
-        with_period(property_168(base, 11, LineKey::number), at_opening(), december),
+        with_period(property_168(base_kind, 11, LineKey::number), at_opening(), december),
         with_period(target_funds_324(base, 12), at_opening(), december),
-        // The opening of this year is last year's closing, whatever month this year's report is of.
-        with_period(lines("f_190", "k_190", base, {c(20)}), at_opening(), december),
+        // 0503190's expenses at the end of the period are last year's of the same month.
+        with_period(lines("f_190", "k_190", base, {c(20)}), at_opening(), same_month),
         // What last December left not executed is missing from a quarter whose 0503296 is not made, or made empty.
         with_period(court_decisions_296(base, {c(8)}), at_opening(), december),
         with_period(accounts("f_125", "m_125", base, turnovers), at_opening(), december),
@@ -362,14 +372,13 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     };
     for (const QString& side : {u"д"_s, u"к"_s}) {
         const ColumnMap columns = ColumnMap{c(9)}.with({10, 11});
-        blocks.push_back(with_period(debts_169(side, base, columns), at_opening(), december));
-        blocks.push_back(with_period(debts_169(side, base, columns), a_year_ago(), same_month));
+        blocks.push_back(with_period(debts_169(side, base_kind, columns), at_opening(), december));
+        blocks.push_back(with_period(debts_169(side, base_kind, columns), a_year_ago(), same_month));
     }
     if (scope.has_digit(u'2')) {
         blocks.push_back(with_period(lines("f_140", "k_140", base, closing_140), at_opening(), december));
         blocks.push_back(with_period(lines("s_140", "g_140", base, off_balance), at_opening(), december));
     }
-    const Holders base_kind = of_base_kind(base, scope.run.kinds.b_plat_mark());
     blocks += last_years_cash_178(base_kind, last.of_kinds({scope.run.kinds.plat_mark(Funding::temporary_disposal)}),
                                   scope.run.month);
     for (const Block& block : debts_172(base, DebtsColumns::closing)) {
