@@ -916,6 +916,16 @@ TEST_F(InstitutionsBetweenYears, LastYearsFormsByTheRulesOfTheirPeriods) {
     EXPECT_THAT(gathered_last_year({20}), ElementsAre("10", "10", "0", "0", "0", "20", "0", "12", "7"));
 }
 
+// A condition on last year's 0503737 is tested on each row of the line before the line is summed: of 20.00 and
+// -30.00 the 20.00 passes "suma>0", though their sum would fail it, and of 20.00 and -3.00 only the 20.00 counts.
+TEST_F(InstitutionsBetweenYears, AConditionOnLastYears737IsTestedOnEachRowOfTheLine) {
+    set(mdkgod33_table, "kodf|ngod|nstr|kod|ngr|suma|usl00",
+        {"f_737.4|3|200||5|0|suma>0", "f_737.4|3|300||5|0|suma>0", "f_737.4|3|400||5|0|suma>0"});
+    had(u"k_737", "month_n|org_id|str_num|str_kod|c5",
+        {"12|120|200|211|20", "12|120|200|212|-30", "12|120|300|211|20", "12|120|300|212|-3", "12|120|400|211|-1"});
+    EXPECT_THAT(gathered_last_year({20}), ElementsAre("20", "20", "0"));
+}
+
 TEST_F(InstitutionsBetweenYears, WithoutTheStateAssignmentLastYearThereIsNothingToCompare) {
     set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_790|1|100|17|+", "f_790|0|100|20|="});
     const ControlResult result = run_between({30});

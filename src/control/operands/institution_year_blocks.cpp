@@ -256,6 +256,8 @@ Blocks institution_blocks_of_last_year(Scope& scope, const LastYearSide& last) {
                    .rules = {{.when = kod.empty(), .same = {same_line}},
                              {.when = !kod.empty(), .same = {same_line, kod == text(u"str_kod")}, .also = with_amount}},
                    .columns = columns(5, {6, 7, 9}),
+                   // A condition leaves out rows of the line, and what passes is summed.
+                   .adding = Adding::rows_summed,
                    .conditions = Conditions::in_gathering,
                    .zeros_for = placed(of_kind("f_737.", kind)) && !now};
         blocks.push_back(plan);
