@@ -53,7 +53,8 @@ public:
         save_pages();
         told_.show(context_.dialogs());
         tell_result();
-        return errors_.isEmpty();
+        // Nothing saved is no success, even with nothing gone wrong: the window stays for the INN to be replaced.
+        return errors_.isEmpty() && (target_.open_report || !saved_.isEmpty());
     }
 
 private:
