@@ -221,7 +221,7 @@ TEST_F(ImportTest, AnotherMonthOrInnIsSavedOnlyOnceItIsReplaced) {
     EXPECT_TRUE(kept_copy().isEmpty());
 
     import.replace_month(12);
-    import.save(inbox);
+    EXPECT_FALSE(import.save(inbox));
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Ни один отчет не сохранен")));
     EXPECT_TRUE(kept_copy().isEmpty());
     EXPECT_THAT(stamped(), IsEmpty());

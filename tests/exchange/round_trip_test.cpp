@@ -180,6 +180,15 @@ TEST(RoundTrip, GivesTheSameRowsForEveryForm) {
     for (const auto& [form, travelled] : has_travelled) EXPECT_TRUE(travelled) << form.toStdString() << " stayed empty";
 }
 
+// A body of budgets names its members by their whole codes, "9800" and the budget's own four digits, and a package that
+// it wrote of one of them comes back to that member, as one from the financial body does.
+TEST(RoundTrip, AMemberBudgetComesBackToTheBodyOfBudgets) {
+    const QString member = "9800" + demo::budget_code.toString();
+    Office sender(OrganisationType::budgets, member), receiver(OrganisationType::budgets, member);
+    const FormRow& form = sender.context.forms().at(u"0503117_d");
+    EXPECT_TRUE(travels(form, sender, receiver));
+}
+
 // The budget's two sections of funds in temporary disposal leave in one table, and each comes back to its own report,
 // at another station of the financial body and at the district's.
 TEST(RoundTrip, FormsOfOneAliasComeBackToTheirOwnTables) {

@@ -100,7 +100,7 @@ void ReportImport::preview_tables(const std::vector<FormRow>& forms) {
     Progress progress(context_.dialogs(), "Чтение отчетов", file_.tables.size());
     const Assent assent(context_);
     const Table stamps = file_.status.value_or(empty_stamps());
-    const Table own_stamps = stamps.filter(equals(col::inn, own_code()));
+    const Table own_stamps = stamps.filter([this](ConstRow row) { return is_own(row[col::inn]); });
     for (const QString& alias : aliases_of(forms)) {
         const auto read = file_.tables.find(alias);
         if (read == file_.tables.end()) continue;
@@ -204,11 +204,11 @@ QString ReportImport::code_of(const QString& inn) const {
 }
 
 bool ReportImport::has_own_rows() const {
-    return senders().any(equals(col::inn, own_code()));
+    return senders().any([this](ConstRow row) { return is_own(row[col::inn]); });
 }
 
 bool ReportImport::has_other_senders() const {
-    return senders().any(std::not_fn(equals(col::inn, own_code())));
+    return senders().any([this](ConstRow row) { return !is_own(row[col::inn]); });
 }
 
 bool ReportImport::is_of_unknown_kind(ConstRow row) const {

@@ -36,6 +36,9 @@ public:
     Table senders() const;
     // How the chosen organisation is named in the rows: a local budget's package gives only its own four digits.
     QString own_code() const { return code_of(target_.organisation.inn); }
+    // Rows that name `inn` are the chosen organisation's: by its own code, or by its whole INN, as the body of budgets
+    // itself writes its members.
+    bool is_own(const QString& inn) const { return inn == own_code() || inn == target_.organisation.inn.trimmed(); }
     bool has_other_senders() const;
     // The row's kind of support is not one that the chosen INN is registered with.
     bool is_of_unknown_kind(ConstRow row) const;

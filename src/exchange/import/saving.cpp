@@ -53,7 +53,8 @@ public:
         save_pages();
         told_.show(context_.dialogs());
         tell_result();
-        return errors_.isEmpty();
+        // Nothing saved is no success, even with nothing gone wrong: the window stays for the INN to be replaced.
+        return errors_.isEmpty() && (target_.open_report || !saved_.isEmpty());
     }
 
 private:
@@ -98,7 +99,7 @@ private:
         found.add_column(found.field(org_name).renamed(full_name));
         for (Row row : found) {
             row[full_name] = row[org_name];
-            if (row[col::inn] == import_.own_code()) row[col::inn] = target_.organisation.inn;
+            if (import_.is_own(row[col::inn])) row[col::inn] = target_.organisation.inn;
         }
         found.erase_if([&](ConstRow row) { return directory.find(row[col::inn], row[col::plat_mark]) != nullptr; });
         return found;
@@ -132,8 +133,8 @@ private:
     }
 
     Table own_rows(const PreviewPage& page, const Organisation& organisation) const {
-        Table rows = page.rows.filter([code = import_.own_code(), &organisation](ConstRow row) {
-            return row[col::inn] == code && row[col::plat_mark] == organisation.plat_mark;
+        Table rows = page.rows.filter([&](ConstRow row) {
+            return import_.is_own(row[col::inn]) && row[col::plat_mark] == organisation.plat_mark;
         });
         rows.add_column(integer_field(col::org_id));
         rows.fill(col::org_id, organisation.id);
