@@ -141,18 +141,19 @@ TEST(ObligationsReport, LinesAndTotalsAreComparedAndSourcesByTheirAbsoluteAmount
     Obligations folder;
     const Columns shown = with_pairs({col::rasdel, col::kod}, obligation_pairs);
     // The outflow "...710" of 0503127 is never read; 0503128's is, whatever its ending.
-    const Lines expected{"2|901 0104 9900000110 121 211|110|110|0|100|100|0|60|60.01|-0.01",
-                         "2|Всего расходов|110|110|0|100|100|0|60|60.01|-0.01",
+    // Each part opens with its total, as the codes of the forms are in order.
+    const Lines expected{"2|Всего расходов|110|110|0|100|100|0|60|60.01|-0.01",
+                         "2|901 0104 9900000110 121 211|110|110|0|100|100|0|60|60.01|-0.01",
                          "3|90101030100050000710|0|2000|-2000|0|0|0|0|2000|-2000"};
     EXPECT_EQ(lines_of(obligations_summary(folder.context, two_organisations(), {}), shown), expected);
     EXPECT_EQ(lines_of(obligations_summary(folder.context, two_organisations(), {}), {col::kod, col::calc_mark}),
-              (Lines{"901 0104 9900000110 121 211|F", "Всего расходов|T", "90101030100050000710|F"}))
+              (Lines{"Всего расходов|T", "901 0104 9900000110 121 211|F", "90101030100050000710|F"}))
         << "the total of the expenses is no part of a sum of its column";
     Columns by_organisation = shown;
     by_organisation.insert(by_organisation.begin(), col::org_id);
     EXPECT_EQ(lines_of(obligations_by_organisation(folder.context, two_organisations(), {}), by_organisation),
-              (Lines{"1|2|901 0104 9900000110 121 211|100|100|0|90|90|0|50|50.01|-0.01",
-                     "1|2|Всего расходов|100|100|0|90|90|0|50|50.01|-0.01",
+              (Lines{"1|2|Всего расходов|100|100|0|90|90|0|50|50.01|-0.01",
+                     "1|2|901 0104 9900000110 121 211|100|100|0|90|90|0|50|50.01|-0.01",
                      "1|3|90101030100050000710|0|2000|-2000|0|0|0|0|2000|-2000"}));
     // The budget's 0503117 compares no limits.
     folder.put(u"mras_117",

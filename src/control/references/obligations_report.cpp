@@ -93,10 +93,7 @@ Table expense_rows(const Context& context, const ReferenceScope& scope, const Ob
             row[col::c[10]] = Decimal();
         }
     }
-    for (Row row : rows) {
-        row[col::rasdel] = 2;
-        row[col::kod] = shown_expense_code(row[col::kod]);
-    }
+    for (Row row : rows) row[col::rasdel] = 2;
     return rows;
 }
 
@@ -120,10 +117,7 @@ Table source_rows(const Context& context, const ReferenceScope& scope, const Obl
                      {col::c[4], row[col::c[4]]},
                      {col::c[10], row[col::c[10]]}});
     }
-    for (Row row : rows) {
-        row[col::rasdel] = 3;
-        if (row[col::kod].isEmpty()) row[col::kod] = u"Всего ИФДБ"_s;
-    }
+    for (Row row : rows) row[col::rasdel] = 3;
     return rows;
 }
 
@@ -135,7 +129,17 @@ Table compared(const Context& context, const ReferenceScope& scope, const Obliga
     for (const ComparedPair& pair : obligation_pairs)
         shown.insert(shown.end(), {pair.first, pair.second, pair.deviation});
     shown.push_back(col::calc_mark);
-    return compared_by(rows, key, obligation_pairs).select(shown);
+    // The codes are put in order as the forms key them, so that each part opens with its total, and only then
+    // written as the grid shows them.
+    Table result = compared_by(rows, key, obligation_pairs).select(shown);
+    for (Row row : result) {
+        if (row[col::rasdel] == 2) {
+            row[col::kod] = shown_expense_code(row[col::kod]);
+        } else if (row[col::kod].isEmpty()) {
+            row[col::kod] = u"Всего ИФДБ"_s;
+        }
+    }
+    return result;
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST(BudgetReferencePage, TheSumOfAColumnLeavesOutTheTotalOfTheForms) {
     press(window, "127-128");
     Grid& grid = window.area().grid();
     ASSERT_EQ(grid.rows().size(), 2u);
-    EXPECT_EQ(grid.rows()[1][col::kod], u"Всего расходов");
+    EXPECT_EQ(grid.rows()[0][col::kod], u"Всего расходов") << "the total opens the expenses";
     QAction* sum = nullptr;
     for (QAction* action : window.findChildren<QAction*>()) {
         if (action->toolTip().startsWith(u"Сумма по колонке")) sum = action;
