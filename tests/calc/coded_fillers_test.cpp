@@ -184,6 +184,16 @@ TEST_F(CodedFillers, ObligationsOnSourcesAreRepaymentsOfEachInn) {
                 ElementsAre("1|90101020000050000810|1000|40", "2|90101020000050000810|0|7"));
 }
 
+// A rule's condition sees the source code and the administrator of the posting: the loan's receipt becomes its
+// repayment, and the administrator is left out, only afterwards.
+TEST_F(CodedFillers, ASourcesConditionSeesThePostingsCodeAndAdministrator) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f1283"), TextColumn(u"u1283")},
+        {"030405810|к|10|subs(ved,1,3)=='901' .and. subs(kod,15,3)=='710'"});
+    set_option(u"templ28", u"voc_adm", false);
+    write_postings(entry + Columns{adm, ist}, {"130113810|130405810|40|901|01020000050000710"});
+    EXPECT_THAT(filled("kist_128", {col::kod, col::c[10]}), ElementsAre("00001020000050000810|40"));
+}
+
 TEST_F(CodedFillers, ReceiptsAreThoseOfTheLastWorkingDay) {
     // Every year has a month that ends on a Sunday or a Saturday.
     QDate last(ZELMINA_YEAR, 1, 31);

@@ -75,12 +75,20 @@ RowTest of_reported_sources(const AccountRules& rules) {
     return [groups](ConstRow row) { return groups.contains(row[col::kod].trimmed().right(3)); };
 }
 
-// A loan is kept under the code of its receipt, 710; the obligation is to repay it, 810.
-void describe_source(Row row, const RuleMatch& match, bool vadm) {
-    QString code = match.posting[match.side_with(&PostingSide::source).source];
-    if (code.endsWith(u"710")) code = slice(code, 1, 14) + "810";
-    row[col::ved] = vadm ? match.posting[match.posting[ist].isEmpty() ? adm1 : adm] : u"000"_s;
-    row[col::kod] = code;
+// The rules' conditions see the posting's own code and administrator.
+void describe_source(Row row, const RuleMatch& match) {
+    row[col::ved] = match.posting[match.posting[ist].isEmpty() ? adm1 : adm];
+    row[col::kod] = match.posting[match.side_with(&PostingSide::source).source];
+}
+
+// A loan is kept under the code of its receipt, 710; the obligation is to repay it, 810. The code of a row is its
+// administrator's, or "000" when the scheme leaves administrators out, followed by the source's.
+void as_obligation_on_source(Table& rows, bool vadm) {
+    for (Row row : rows) {
+        QString code = row[col::kod];
+        if (code.trimmed().endsWith(u"710")) code = slice(code, 1, 14) + "810";
+        row[col::kod] = (vadm ? padded(row[col::ved], 3) : u"000"_s) + code;
+    }
 }
 
 void make_absolute(Table& rows, const Columns& amounts) {
@@ -169,12 +177,11 @@ Filling zap128i(FillerRun& run) {
             .filter([](ConstRow group) {
                 return has_code(group, &PostingSide::source) && is_turnover(group) && !touches(group, r40103);
             });
-    Candidates found =
-        match_rules(run.context, groups, rules,
-                    {.fields = {text_field(col::kod, 20), text_field(col::ved, 3)},
-                     .describe = [&](Row row, const RuleMatch& match) { describe_source(row, match, vadm); },
-                     .amounts = obligation_columns()});
-    for (Row row : found.rows) row[col::kod] = padded(row[col::ved], 3) + row[col::kod];
+    Candidates found = match_rules(run.context, groups, rules,
+                                   {.fields = {text_field(col::kod, 20), text_field(col::ved, 3)},
+                                    .describe = describe_source,
+                                    .amounts = obligation_columns()});
+    as_obligation_on_source(found.rows, vadm);
 
     const QString kind = kind_of_0503128(run).plat_mark;
     std::vector<int> organisations = organisations_of(run.with_organisations(groups, kind));
