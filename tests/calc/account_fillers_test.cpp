@@ -376,9 +376,25 @@ TEST_F(AccountFillers, InvestmentsKeepAsMuchOfTheExpenseCodeAsTheSchemeSays) {
 TEST_F(AccountFillers, AMissingBaseTableFailsTheWholeRun) {
     context.settings.qmembase.month_bas = 12;
     write_postings({mes, nd, nk, gsum}, {"12|120531560|140110131|100"});
-    folder().transact([](Transaction& change) { change.drop(u"g_178"); });
+    folder().transact([](Transaction& change) { change.drop(u"kgr_110"); });
     EXPECT_THROW(save_untotalled(context, school_inn, "БД"), Error);
     EXPECT_THAT(lines_of(folder().read(u"k_121")), IsEmpty());
+}
+
+// An older year folder may lack the tables of the cash balances and of the investments: December is made without them.
+TEST_F(AccountFillers, DecemberIsMadeWithoutTheCashOrInvestmentTable) {
+    context.settings.qmembase.month_bas = 12;
+    for (const char16_t* missing : {u"g_178", u"g_171"}) {
+        SCOPED_TRACE(QString::fromUtf16(missing).toStdString());
+        write_postings({mes, nd, nk, gsum, bchet}, {"12|120531560|140110131|100|A", "12|120121000||40|A"});
+        folder().transact([&](Transaction& change) { change.drop(missing); });
+        const QString rasform = save_untotalled(context, school_inn, "БД").value().rasform;
+        EXPECT_THAT(rasform.toStdString(), HasSubstr("0503121,"));
+        EXPECT_THAT(lines_of(folder().read(u"k_121", {.where = equals(col::str_num, 41)}), {col::c[4]}),
+                    ElementsAre("100"));
+        EXPECT_FALSE(folder().has(missing));
+    }
+    EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
 }  // namespace

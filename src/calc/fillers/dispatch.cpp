@@ -6,6 +6,7 @@
 #include "calc/fillers/preconditions.h"
 #include "calc/postings/code_checks.h"
 #include "calc/scheme_options.h"
+#include "storage/year_folder.h"
 
 namespace zelmina {
 namespace {
@@ -22,6 +23,7 @@ struct Entry {
     bool (*before)(FillerRun&) = nullptr;  // warns or asks; false skips the form
     InAllForms in_all_forms = InAllForms::always;
     bool of_financial_body = false;  // only for a financial body and budgets
+    bool may_lack_table = false;     // a year folder without its table goes without the form, and says nothing
     bool reads_only_codes = false;   // no counterparties or texts: alone, it reads the file faster
     Columns (*reads)() = nullptr;    // else, when it reads only these besides what every form does
     PostingChoice postings = PostingChoice::own_kind;
@@ -108,9 +110,9 @@ constexpr Entry entries[] = {
     {.table = u"kgr_110", .code = u"0503110(130)", .filler = zap110gr, .before = check_closing_entries_if_alone,
      .in_all_forms = InAllForms::in_december, .postings = PostingChoice::all_kinds},
     {.table = u"g_171", .code = u"0503171", .filler = zap171, .before = check_closing_entries_if_alone,
-     .in_all_forms = InAllForms::in_december},
+     .in_all_forms = InAllForms::in_december, .may_lack_table = true},
     {.table = u"g_178", .code = u"0503178", .filler = zap178, .before = check_closing_entries_if_alone,
-     .in_all_forms = InAllForms::in_december},
+     .in_all_forms = InAllForms::in_december, .may_lack_table = true},
     {.table = u"klik_110", .filler = zap110lik, .before = check_closing_entries_if_alone,
      .in_all_forms = InAllForms::never, .postings = PostingChoice::all_kinds},
 };
@@ -167,6 +169,7 @@ Dispatched dispatch(FillerRun& run, WriteTarget target) {
             result.calculation.told = !run.all_forms();
             continue;
         }
+        if (entry.may_lack_table && !run.context.folder().has(entry.table)) continue;
         checks.run_for(run, entry);
 
         const Filling filling = entry.filler(run);
