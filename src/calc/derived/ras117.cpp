@@ -267,10 +267,13 @@ Calculation ras117(Context& context, const CalculationOrder& order, int rasdel) 
         return Calculation::failure();
     }
     const BudgetSection section(context, order, rasdel);
-    const Calculation calculation = rasdel == 1   ? section.incomes()
-                                    : rasdel == 2 ? section.expenses()
-                                                  : section.sources();
-    if (calculation.end != Calculation::End::unchanged) context.dialogs().notice("Выполнен расчёт формы 0503117. ");
+    Calculation calculation = rasdel == 1 ? section.incomes() : rasdel == 2 ? section.expenses() : section.sources();
+    if (calculation.end != Calculation::End::unchanged) {
+        // A form that the calculation leaves without a row was not calculated after all: the window takes it back.
+        const QString done = "Выполнен расчёт формы 0503117. ";
+        context.dialogs().notice(done);
+        calculation.notices << done;
+    }
     return calculation;
 }
 

@@ -350,8 +350,12 @@ Calculation ras317(Context& context, const CalculationOrder& order, int rasdel) 
 
     Table result = order.rows.structure();
     result.append(rows.sorted_by({col::kod}));
-    context.dialogs().notice("Расчёт выполнен.");
-    return Calculation::of(result);
+    // A form that its totals leave without a row was not calculated after all: the window takes the notice back.
+    const QString done = "Расчёт выполнен.";
+    context.dialogs().notice(done);
+    Calculation calculation = Calculation::of(result);
+    calculation.notices << done;
+    return calculation;
 }
 
 namespace {

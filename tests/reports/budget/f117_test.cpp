@@ -447,6 +447,18 @@ TEST_F(Form117, TheOptionsChooseWhereIncomesAndExpensesComeFrom) {
     EXPECT_THAT(lines_of(folder().read(u"ras_cl"), expense_code_parts), ElementsAre(salary));
 }
 
+// A kind of expense that the classifier does not know leaves no row: the form is not calculated after all, and the
+// notice that said it was goes again.
+TEST_F(Form117, ACalculationThatLeavesNoRowTakesBackItsNotice) {
+    set_options("voc_plan");
+    store(u"kras_127", school, expense_code_parts + Columns{col::plan, col::k_fact}, {"901|0104|0110100001|999|10|1"});
+    const std::string done = "Выполнен расчёт формы 0503117. ";
+    EXPECT_THAT(calculated("0503117_r", expense), IsEmpty());
+    EXPECT_THAT(dialogs.notices, testing::Contains(done));
+    EXPECT_THAT(dialogs.withdrawn, testing::Contains(done));
+    EXPECT_THAT(dialogs.messages, testing::Contains(HasSubstr("Для расчёта нет данных")));
+}
+
 TEST_F(Form117, WithoutThePlanOptionLastMonthsPlanIsOffered) {
     set_options("", "voc_plan");
     store(u"mdoh_124", school, {col::kod, col::c[4], col::c[5]}, {services + "|1000|100", "90119999999990000130|0|7"});

@@ -192,6 +192,15 @@ TEST_F(Form317, MembersFillTheirLevelsAndTheirReceiptsFromTheDistrictAreExcluded
     EXPECT_THAT(dialogs.notices, testing::Contains("Расчёт выполнен."));
 }
 
+// Members whose codes have no line of the scheme leave no row: the notice of the calculation goes again.
+TEST_F(Form317, ACalculationThatLeavesNoRowTakesBackItsNotice) {
+    store(u"mdoh_117", rural, income, {"92119999999999999999|100|90"});
+    EXPECT_THAT(calculated(), IsEmpty());
+    EXPECT_THAT(dialogs.notices, testing::Contains("Расчёт выполнен."));
+    EXPECT_THAT(dialogs.withdrawn, testing::Contains("Расчёт выполнен."));
+    EXPECT_THAT(dialogs.messages, testing::Contains(HasSubstr("Для расчёта нет данных")));
+}
+
 TEST_F(Form317, ACodeTakesItsOwnDictionaryEntryBeforeTheOneOfItsKind) {
     add_rows(u"dohod", {col::kod, col::kod_ot, col::str_num}, {"00020240014101234150|00020240014101234150|1022750"});
     add_rows(u"templ317", {col::rasdel, col::kod, col::str_num, col::str317, col::itog[0]},
