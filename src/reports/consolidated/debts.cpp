@@ -406,9 +406,11 @@ Calculation k_369::from_members() {
 
     // Each exclusion goes to the members' lines of its account and code. An account that no member has gets a row of
     // its own, under the digit "0" that marks it as the settlements' (the export puts the chart's digit there); one
-    // that they have under other codes only is left out, and the user is told.
+    // that they have under other codes only is left out, and the user is told. An exclusion that leaves out nothing
+    // (a settlement on a line of the account's КОСГУ other than 000) changes no line and is not told.
     QStringList unused;
     for (ConstRow exclusion : exclusions()) {
+        if (!has_amounts(exclusion, changes)) continue;
         const auto of_account = [&](ConstRow row) { return synthetic(row[col::kod]) == exclusion[col::chet]; };
         if (!lines.any(of_account)) {
             const Row row = lines.append({{dk, side()},

@@ -110,6 +110,23 @@ TEST_F(Form369, AnExclusionWithACodeThatNoMemberHasIsToldAndEveryConditionIsAppl
     EXPECT_THAT(outcome.messages[0].text.toStdString(), testing::HasSubstr("120551000 90100000000000000151"));
 }
 
+// Only an account's line of КОСГУ 000 holds the debt that is left out: a settlement on a line of another КОСГУ leaves
+// out nothing, so its code, which no member has, is not told as an exclusion that was not made.
+TEST_F(Form369, ASettlementThatLeavesOutNothingIsNotTold) {
+    put(u"templ369", {col::rasdel, rasdeln, scheme_col::kol_zn, scheme_col::voc_bk, scheme_col::voc_adm},
+        {"1|1|17|T|T", "2|1|17|T|T"});
+    store(u"g_169", school, member, {"д|1|120551000|90100000000000000150|1|300|0|400|0|F"});
+    put(u"templ25", {col::str_num, col::chet, col::rasdel, z_369}, {"110|120551000|1|-120551000"});
+    store(u"m_125", library, settlement,
+          {"120551000|120551560||90100000000000000151|10|12345|80|0",
+           "120551000|120551000||90100000000000000150|10|12345|30|0"});
+
+    const auto report = open("0503369.1_д", chief);
+    const Outcome outcome = report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), shown), ElementsAre("120551000|300|0|370|0|0|-30"));
+    EXPECT_TRUE(outcome.messages.empty());
+}
+
 TEST_F(Form369, AccountsThatTheSideDoesNotAdmitAreToldAndLeftOut) {
     store(u"g_169", school, member, {"к|1|120621000||2|10|0|10|0|F", "к|1|130211000||2|20|0|30|0|F"});
     const auto report = open("0503369.1_к", chief);
