@@ -429,6 +429,20 @@ TEST_F(CodedFillers, ARunOfAllFormsReportsBalancesAndTurnoversAndShowsTheirAccou
                 ElementsAre("140110151", "120551000", "120551560", "120551660"));
 }
 
+// The run replaces the organisation's month and clears the rows that belong to no organisation or no month, whoever
+// wrote them; another organisation's month stays.
+TEST_F(CodedFillers, ARunOfAllFormsClearsTheSettlementsOfNoMonth) {
+    put(u"m_125", {col::org_id, col::month_n, f_chet, debit},
+        {"1|3|120551000|1", "1|0|130111000|2", "2|0|130404000|3", "0|3|130404000|4", "2|3|130404000|5",
+         "1|2|130404000|6"});
+    write_postings(entry + Columns{n_org} + income_codes, {"120551000||10|Область|" + subsidy + "|" + subsidy});
+    save_untotalled(context, school_inn, "БД");
+    EXPECT_THAT(lines_of(folder().read(u"m_125"), {col::org_id, col::month_n, f_chet, debit}),
+                testing::UnorderedElementsAre("2|3|130404000|5", "1|2|130404000|6", "1|3|120551000|10"));
+    EXPECT_THAT(lines_of(folder().read(u"templ25", {.where = equals(FlagColumn(u"show_flag"), true)}), {col::chet}),
+                ElementsAre("130404000", "120551000"));
+}
+
 // The accounts of other incomes share one form: each of them takes the settlements of all, once.
 TEST_F(CodedFillers, AnAccountThatSharesItsFormTakesEachSettlementOnce) {
     folder().transact([](Transaction& change) {

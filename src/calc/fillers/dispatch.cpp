@@ -152,6 +152,7 @@ Calculation write_back(FillerRun& run, QStringView table, const Filling& filling
         std::vector<int> organisations = organisations_of(*filling.rows);
         organisations.insert(organisations.end(), filling.organisations.begin(), filling.organisations.end());
         run.replace(table, {.organisations = {{0}}});
+        if (filling.replaces_monthless) run.replace(table, {.month = 0});
         run.replace(table, {.organisations = organisations, .month = run.month, .where = filling.replaced},
                     *filling.rows);
     }

@@ -201,7 +201,9 @@ Filling zap125(FillerRun& run) {
 
     const QString chosen = run.f_name125;
     const Requisites requisites(run);
-    Filling filling{.rows = run.context.folder().structure(u"m_125"), .notice = "Выполнен расчёт формы 0503125. "};
+    Filling filling{.rows = run.context.folder().structure(u"m_125"),
+                    .replaces_monthless = true,
+                    .notice = "Выполнен расчёт формы 0503125. "};
     for (ConstRow account : run.table(scheme)) {
         // The form of one account takes the settlements of the accounts that share it through its own pattern: the
         // lines of those accounts would be the same settlements once more, and the form holds them as its own.

@@ -14,6 +14,8 @@ struct Filling {
     std::vector<int> organisations = {};
     // Which of their saved rows do, when the table holds more than this form.
     RowTest replaced = {};
+    // The rows of no month give way too, whoever they belong to: no report shows them.
+    bool replaces_monthless = false;
 
     bool counted = false;  // some posting fitted a rule: an all-forms run names the form
     bool netdan = false;   // нет данных: the user is not told that the calculation is done
