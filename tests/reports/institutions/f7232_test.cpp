@@ -156,6 +156,19 @@ TEST_F(Form7232, TheTotalsStandOnTheFirstMarkedRow) {
     EXPECT_EQ(open("0503723_4")->total().focus, 0u);
 }
 
+// A row whose section is still blank has no pair with its expense kind, and its cells of the kind and the section turn
+// red until one is chosen; a section that the correspondence table does not name admits every kind.
+TEST_F(Form7232, ARowWithoutASectionIsMarkedUntilItHasOne) {
+    put(u"pril5", {col::eco_st, col::vid, TextColumn(u"vid710")}, {"211|111|111", "226|244|244"});
+    put(u"pril6", {col::rasd, col::vid}, {"0801|111", "0801|244"});
+    store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]},
+          {"900|211|111|0801|300", "900|211|111||200", "900|226|244|9999|30"});
+    const auto report = open("0503723_4");
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::vid, col::rasd, col::id}),
+                ElementsAre("|||0", "211|111||2", "211|111|0801|0", "226|244|9999|0"));
+}
+
 // The accounting programs write the form's line as 0 and a row of no KOSGU with "х", whose amount is none of the
 // disbursements.
 TEST_F(Form7232, RowsOfTheAccountingProgramsTakeTheLineAndLoseThoseOfNoKosgu) {

@@ -399,11 +399,12 @@ Table b_7232::itog_click(Table rows, const Totals& totals) {
         return is_detail(row) && !(old_kosgu && row[col::eco_st].trimmed().startsWith(u"29")) &&
                !kinds.contains(pair_of(row, col::eco_st));
     });
-    // A section that the table does not name admits every expense kind.
+    // A section that the table does not name admits every expense kind; a blank one admits none.
     QSet<QString> named_sections;
     for (const QString& pair : sections) named_sections << pair.section(u'|', 1);
     mark_rows(lines, wrong_section, [&](ConstRow row) {
-        return is_detail(row) && named_sections.contains(row[col::rasd].trimmed()) &&
+        const QString section = row[col::rasd].trimmed();
+        return is_detail(row) && (section.isEmpty() || named_sections.contains(section)) &&
                !sections.contains(pair_of(row, col::rasd));
     });
     if (totals.entry()) {
