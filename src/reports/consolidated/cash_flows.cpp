@@ -2,6 +2,7 @@
 // less the transfers between the budgets of the territory that the members' certificates of settlements (0503125)
 // declare on the lines that `z_323` of `templ25` names, with the sign that the line's `z16` gives them.
 
+#include <map>
 #include <set>
 
 #include "app/context.h"
@@ -33,6 +34,7 @@ constexpr FlagColumn fag0{u"fag0"}, iskl{u"iskl"}, flag{u"flag"};
 constexpr AmountColumn c56{u"c56"}, c57{u"c57"}, c58{u"c58"};
 constexpr AmountColumn kont6{u"kont6"}, kont10{u"kont10"}, kont13{u"kont13"}, kont14{u"kont14"}, kont15{u"kont15"};
 constexpr AmountColumn value{u"value"};
+constexpr IntColumn settlement_number{u"settlement"};  // the row of the certificate that a settlement comes from
 
 const ConsolidatedColumns& derived = results_columns();
 const AmountColumn consolidated = c[6], excluded = c[7];
@@ -76,8 +78,10 @@ Table exclusions_323(const Context& context, const Organisation& head, int month
     if (!templ25.any(equals(col::str_num, monetary_line))) return rows;
     const RowTest monetary = settlement_condition(context, templ25, monetary_line);
 
-    const Table saved = context.folder().read(
+    Table saved = context.folder().read(
         u"m_125", {.month = month, .where = [&](ConstRow row) { return row[col::org_id] != head.id; }});
+    saved.add_column(integer_field(settlement_number));
+    for (Row row : saved) row[settlement_number] = int(row.index());
     Table settlements = map_settlements(context, saved,
                                         {.mapping = z_323,
                                          .account = SettlementRule::Account::f_chet_of_any_kind,
@@ -85,6 +89,18 @@ Table exclusions_323(const Context& context, const Organisation& head, int month
                                          .needs_correspondent = false,
                                          .follows_voc_0 = false});
     settlements.erase_if([](ConstRow row) { return is_blank(row[col::chet]); });
+    // A line takes a settlement once for each account of the scheme that lists the line and is the settlement's,
+    // whatever the digit of the kind of support: an account that several rows of the scheme list counts once.
+    settlements = settlements.distinct({settlement_number});
+    std::map<int, std::set<QString>> accounts_of_line;
+    for (ConstRow account : templ25) {
+        const QString text = account[z_323].trimmed();
+        if (text.isEmpty() || text.startsWith(u'*') || is_blank(account[col::chet])) continue;
+        for (ConstRow line : scheme) {
+            if (lists_line_code(text, line[col::str_num]))
+                accounts_of_line[line[str_num1]].insert(account[col::chet].trimmed());
+        }
+    }
     const Names names = context.names();
     for (Row row : settlements) {
         net_correspondents(row);
@@ -98,12 +114,16 @@ Table exclusions_323(const Context& context, const Organisation& head, int month
         const QString condition = line[usl].trimmed();
         const std::optional<Expression> takes =
             condition.isEmpty() ? std::nullopt : std::optional(Expression(condition));
+        const std::set<QString>& accounts = accounts_of_line[line[str_num1]];
         for (ConstRow row : std::as_const(settlements)) {
-            if (!lists_line_code(row[z_text], line[col::str_num])) continue;
             if (takes && !takes->holds(row, names)) continue;
-            rows.append({{col::org_id, row[col::org_id]},
-                         {str_num1, line[str_num1]},
-                         {value, (row[debit] + row[credit]) * Decimal(line[z16])}});
+            const QString own = slice(row[f_chet].trimmed(), 2, 8);
+            for (const QString& account : accounts) {
+                if (slice(account, 2, 8) != own) continue;
+                rows.append({{col::org_id, row[col::org_id]},
+                             {str_num1, line[str_num1]},
+                             {value, (row[debit] + row[credit]) * Decimal(line[z16])}});
+            }
         }
     }
     return sum_by_level(rows, MemberLevels(context.folder()),

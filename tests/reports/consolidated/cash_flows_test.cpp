@@ -118,6 +118,35 @@ TEST_F(Form323, AReceiptCountsByTheSideThatItsCorrespondentSettles) {
     }
 }
 
+// A scheme of the certificate that lists an account in two of its rows pairs it with its line once: the urban
+// settlement's receipt of 250 leaves line 710 once. An account of another kind of support is another pair, and the
+// receipt leaves the line for it as well.
+TEST_F(Form323, EachAccountOfTheSchemeTakesASettlementOnceOnItsLine) {
+    const Table scheme = folder().read(u"templ25");
+    const auto receipts = scheme.find([](ConstRow account) { return account[col::chet].trimmed() == u"140110151"; });
+    ASSERT_TRUE(receipts);
+    put(u"m_125",
+        {col::org_id, col::month_n, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
+         ColumnName(u"okato"), c[6], c[7]},
+        {"4|12|140110151|140110151|121002000|05|98601000|0|250"});
+    struct Case {
+        QString also;          // the account of another row of the scheme that lists line 071
+        std::string excluded;  // c57 of line 710
+    };
+    for (const auto& [also, excluded] : {Case{"140110151", "-250"}, Case{"240110151", "-500"}}) {
+        SCOPED_TRACE(also.toStdString());
+        Table listed = scheme;
+        Row twice = listed.append(*receipts);
+        twice[col::chet] = also;
+        twice[col::str_num] = 9001;
+        folder().transact([&](Transaction& change) { change.replace(u"templ25", {}, listed); });
+        const auto report = open("0503323_1", budget);
+        report->calculate().show(dialogs);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(str_num1, 710)), {str_num1, ColumnName(u"c57")}),
+                    ElementsAre("710|" + excluded));
+    }
+}
+
 // A line that is no total and has the sign ">=" keeps, level by level, the larger of its own amount and the sum
 // of its parts, compared without their signs: the urban settlement's own 50 gives way to its line 710's -80, its
 // own 90 stays.
