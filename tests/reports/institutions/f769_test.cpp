@@ -267,20 +267,35 @@ TEST_F(Form769, InterestOnADepositIsAReceivableOfItsEarnings) {
                 ElementsAre("020524000|500|4200|200|0|3800|3800|0|900"));
 }
 
-TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
+// The save warns of a wrong code only on a line whose code is all that is wrong with it: a line with further faults
+// shows them in its cells and passes without the warning.
+TEST_F(Form769, AWrongCodeWarnsAtTheSaveOnlyWhereItIsTheLinesOnlyFault) {
     give_turnover_file(school);
+    const auto warned = [](const Outcome& saved) {
+        return std::ranges::any_of(saved.messages,
+                                   [](const auto& message) { return message.text.contains(u"Не заполнен код БК"); });
+    };
     store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c55, c6, c77, c8, c9},
           {"д|1|2|020626000|" + supplies + "|100|50|10|30|30|100",  // the balance is broken (7); in kind (1)
            "д|1|2|020626000|00000000000000000000|5|0|0|0|0|5"});    // no code (3), so no ending (8)
     // The zeros' section and kind, 0000 and 000, are those of a purchase of financial assets, a pair that `pril6`
     // admits: the row is not marked for its pair.
-    const auto report = open("0503769.1_д");
+    auto report = open("0503769.1_д");
     EXPECT_THAT(lines_of(details_of(*report), {kodbk, col::id}),
                 ElementsAre("00000000000000000000|38", supplies + "|71"));
-    const Outcome saved = report->save_click();
+    Outcome saved = report->save_click();
     EXPECT_TRUE(saved.done);
-    ASSERT_FALSE(saved.messages.empty());
-    EXPECT_THAT(saved.messages.front().text.toStdString(), HasSubstr("Не заполнен код БК"));
+    EXPECT_FALSE(warned(saved));
+    EXPECT_EQ(stored(u"g_769").count(is_detail), 2u);
+
+    store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c9},
+          {"д|1|2|020626000||5|5",  // an expense without its code, and nothing else wrong
+           "д|1|2|020626000|" + supplies + "|100|100"});
+    report = open("0503769.1_д");
+    EXPECT_THAT(lines_of(details_of(*report), {kodbk, col::id}), ElementsAre("|3", supplies + "|0"));
+    saved = report->save_click();
+    EXPECT_TRUE(saved.done);  // a warning, not a refusal
+    EXPECT_TRUE(warned(saved));
     EXPECT_EQ(stored(u"g_769").count(is_detail), 2u);
 }
 

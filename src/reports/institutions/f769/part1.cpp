@@ -70,9 +70,10 @@ FormDescription b_7691::describe() const {
     const RowTest wrong_code = [](ConstRow row) {
         return ErrorDigit{3}(row) || ErrorDigit{8}(row) || ErrorDigit{6}(row);
     };
-    // A wrong code warns at the save: the row keeps digit 3 and moves money.
+    // A wrong code warns at the save when it is the line's only fault and the line moves money; a line that has
+    // other faults as well shows them in its cells instead.
     const RowTest code_missing = [](ConstRow row) {
-        return !row[col::calc_mark] && ErrorDigit{3}(row) &&
+        return !row[col::calc_mark] && row[col::id] == 3 &&
                (has_amounts(row, debt_amounts) || slice(row[col::kod], 1, 3).toInt() != 0);
     };
     const QString side = side_of(*this);
