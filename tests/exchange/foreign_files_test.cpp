@@ -62,6 +62,16 @@ protected:
                 .chosen_form = context.forms().at(u"0503127_d")};
     }
 
+    // Парус's 0503127 incomes of one tax: 250 000.50 of 1 000 000.00 executed, 749 999.50 to go.
+    QString parus_book_of_one_income() {
+        const QString parus = mail.filePath("parus.xls");
+        save_book(parus,
+                  block({{"Наименование показателя"},
+                         {tax, "010", "18210102010010000110", 1000000, 250000.5_dec, 0, 0, 250000.5_dec, 749999.5_dec},
+                         {"Руководитель"}}));
+        return parus;
+    }
+
     Lines read(const QString& file, ImportChoices choices) {
         ReportImport import(context, school());
         dialogs.will_choose(file);
@@ -436,11 +446,7 @@ TEST_F(ForeignFilesTest, ReadsParusPlanExecutionBySectionsUnlessItIsOfParus10) {
 }
 
 TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
-    const QString parus = mail.filePath("parus.xls");
-    save_book(parus,
-              block({{"Наименование показателя"},
-                     {tax, "010", "18210102010010000110", 1000000, 250000.5_dec, 0, 0, 250000.5_dec, 749999.5_dec},
-                     {"Руководитель"}}));
+    const QString parus = parus_book_of_one_income();
     ReportImport import(context, school());
     dialogs.will_choose(parus);
     ASSERT_TRUE(import.read({.options = {.source = ImportSource::parus}}));
@@ -459,11 +465,7 @@ TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
 // A workbook is the report of the month that the main window shows: read while another month than the report month
 // is shown, its rows carry that month, marked, and are saved under it.
 TEST_F(ForeignFilesTest, AWorkbookReadForAnotherMonthIsSavedUnderIt) {
-    const QString parus = mail.filePath("parus.xls");
-    save_book(parus,
-              block({{"Наименование показателя"},
-                     {tax, "010", "18210102010010000110", 1000000, 250000.5_dec, 0, 0, 250000.5_dec, 749999.5_dec},
-                     {"Руководитель"}}));
+    const QString parus = parus_book_of_one_income();
     ImportTarget earlier = school();
     earlier.month = context.ReportMonth() == 1 ? 2 : context.ReportMonth() - 1;
     const std::string month = std::to_string(earlier.month);
