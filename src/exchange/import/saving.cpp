@@ -40,6 +40,9 @@ public:
         choices_.options.excel_variant = import.options_.excel_variant;
         // Each press of "Сохранить" is an import of its own.
         choices_.options.cleared_inns = std::make_shared<std::set<QString>>();
+        // Without "Все ВФО", or into the open report, only the chosen kind is saved: the INN's other kinds keep theirs.
+        if (!choices_.all_kinds || target_.open_report)
+            choices_.options.saved_organisations = std::set{target_.organisation.id};
     }
 
     bool run() {

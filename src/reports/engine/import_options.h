@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace zelmina {
@@ -20,6 +21,9 @@ struct ImportOptions {
     // The INNs whose earlier rows of the month a form of several tables has given way already in this import, so
     // that the parts it saves later keep those that it saved first. The copies of one import's options share it.
     std::shared_ptr<std::set<QString>> cleared_inns = std::make_shared<std::set<QString>>();
+    // The organisations whose reports the import saves, when it saves some kinds of support of an INN and not the
+    // others (without "Все ВФО"): the earlier rows of the others are theirs to keep. None: every kind is saved.
+    std::optional<std::set<int>> saved_organisations = std::nullopt;
 };
 
 }  // namespace zelmina

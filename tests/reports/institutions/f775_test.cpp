@@ -384,6 +384,27 @@ TEST_F(Form775, AnImportClearsTheFormOnlyWhenItIsSaved) {
     EXPECT_EQ(stored(u"g2_775", school, 2).size(), 1u);
 }
 
+// An import that saves one kind of support of the INN, and not its others, leaves the others' rows as they were.
+TEST_F(Form775, AnImportOfOneKindKeepsTheOtherKindsOfTheInn) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name")},
+        {"1|7700000001|БД|Школа", "5|7700000001|АУ|Школа"});
+    for (const int org : {school, 5}) {
+        store(u"g1_775", org, entered, {"2|150211226|" + works + "|300" + complete});
+        store(u"g4_775", org, savings, {"2|150217226|" + works + "|7|7|0"});
+    }
+    for (const auto& [saved, kept] : {std::pair{std::optional{std::set{school}}, size_t{1}}, {std::nullopt, 0u}}) {
+        const auto report = open("0503775_1");
+        Table package = report->rows().structure();
+        package.append(
+            {{col::rasdel, 2}, {col::chet, QString("150211226")}, {kodbk, QString::fromStdString(works)}, {c[2], 400}});
+        report->take_imported(package, {.source = ImportSource::package, .saved_organisations = saved});
+        ASSERT_TRUE(report->save_click().done);
+        EXPECT_TRUE(stored(u"g4_775").empty());
+        EXPECT_EQ(stored(u"g1_775", 5).size(), kept);
+        EXPECT_EQ(stored(u"g4_775", 5).size(), kept);
+    }
+}
+
 // Section 3: rows of one account, code and month of origin are one, their basis that of the last; the accounts of
 // expenses are totalled with all three amounts, sources are not, and the form's total carries column 2 alone. A
 // thirteenth month of origin is marked, a starred one once; column 2 is red while it is not its two parts.

@@ -524,8 +524,8 @@ CodePicker ListedObligations::code_picker() const {
 // rows of all four sections for the organisation's INN: nothing is deleted before the user saves.
 Table ListedObligations::import_rows(Table rows, const ImportOptions& options) {
     rows = shaped_import(folder(), std::move(rows), options, dates());
-    at_save(
-        clear_sections_of_inn(folder(), organisation().inn, month(), form().param_str, org_id(), options.cleared_inns));
+    at_save(clear_sections_of_inn(folder(), organisation().inn, month(), form().param_str, org_id(),
+                                  options.cleared_inns, options.saved_organisations));
     return rows;
 }
 

@@ -84,9 +84,12 @@ void kinds_by_account(const YearFolder& folder, Table& rows, const ImportOptions
 
 std::function<void(Transaction&)> clear_sections_of_inn(const YearFolder& folder, const QString& inn, int month,
                                                         const QString& own_table, int own_id,
-                                                        std::shared_ptr<std::set<QString>> cleared) {
+                                                        std::shared_ptr<std::set<QString>> cleared,
+                                                        const std::optional<std::set<int>>& saved) {
     std::vector<int> ids;
-    for (const Organisation& one : Organisations(folder).with_inn(inn)) ids.push_back(one.id);
+    for (const Organisation& one : Organisations(folder).with_inn(inn)) {
+        if (!saved || saved->contains(one.id)) ids.push_back(one.id);
+    }
     return [ids, inn, month, own_table, own_id, cleared = std::move(cleared)](Transaction& change) {
         if (cleared && !cleared->insert(inn).second) return;
         for (const QStringView table : section_tables) {

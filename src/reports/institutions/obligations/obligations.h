@@ -52,12 +52,13 @@ Table shaped_import(const YearFolder& folder, Table rows, const ImportOptions& o
 // whose digit begins its account, where the accounts begin with more than one digit and the digit is a kind's.
 void kinds_by_account(const YearFolder& folder, Table& rows, const ImportOptions& options);
 
-// The work of an import's save: this month's rows of all four sections of every organisation with the INN go, but
-// those of the report that the save writes itself. Only the first save of one import clears: `cleared` remembers
-// the INNs of that import whose rows went.
+// The work of an import's save: this month's rows of all four sections of every organisation with the INN that the
+// import saves (`saved`, every one when it has none) go, but those of the report that the save writes itself. Only
+// the first save of one import clears: `cleared` remembers the INNs of that import whose rows went.
 std::function<void(Transaction&)> clear_sections_of_inn(const YearFolder& folder, const QString& inn, int month,
                                                         const QString& own_table, int own_id,
-                                                        std::shared_ptr<std::set<QString>> cleared);
+                                                        std::shared_ptr<std::set<QString>> cleared,
+                                                        const std::optional<std::set<int>>& saved = std::nullopt);
 
 // The rows of all the kinds of support as those of one: accounts begin with "0", the kind is "ГМЗ", and rows that
 // are then equal are summed.
