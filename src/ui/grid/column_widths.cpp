@@ -184,6 +184,13 @@ int narrowest_width(const GridModel& model, int column, const QFont& font, int w
     return std::min(least, width);
 }
 
+int narrowest_unbroken_width(const GridModel& model, int column, const QFont& font) {
+    if (model.rows().empty() || model.kind(column) != Value::Kind::text) return 0;
+    QFont cells = font;
+    cells.setBold(model.columns()[column].bold);
+    return widest_codes_in_cells(model, column, QFontMetrics(cells)) + around_text;
+}
+
 std::vector<int> starting_widths(const GridModel& model, const QFontMetrics& metrics) {
     std::vector<int> widths;
     for (const GridColumn& column : model.columns()) {

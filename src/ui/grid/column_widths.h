@@ -20,6 +20,10 @@ int narrowest_code_list(const GridModel& model, int column, const QFontMetrics& 
 // room for among them, and its caption broken only between words. Never more than `width`.
 int narrowest_width(const GridModel& model, int column, const QFont& font, int width);
 
+// The least room of a text that breaks into lines without breaking a word: its widest word, or a code or list of
+// codes that its first rows hold whole.
+int narrowest_unbroken_width(const GridModel& model, int column, const QFont& font);
+
 // The text of a cell as it is drawn in `width`: cut with "…" when it does not fit, a list of codes after a whole code.
 QString fitted_text(const QString& line, const QFontMetrics& metrics, int width);
 

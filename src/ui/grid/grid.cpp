@@ -134,6 +134,11 @@ void Grid::fill_width() {
         }
         return room_wanted;
     };
+    // A name that breaks into lines breaks between its words, never inside one. One shown on a few lines at most
+    // ends its last line with "…" instead, and may give up room down to that.
+    const bool breaks_words =
+        filling >= 0 && model_->columns()[filling].wraps && model_->columns()[filling].most_lines == 0;
+    const int unbroken = breaks_words ? narrowest_unbroken_width(*model_, filling, font()) : 0;
     if (filling >= 0) {
         const int asked = asked_widths_[filling];
         const int before = std::accumulate(widths.begin(), widths.begin() + filling, 0);
@@ -146,14 +151,14 @@ void Grid::fill_width() {
         const int others = std::accumulate(widths.begin(), widths.end(), 0) - widths[filling];
         const int least = filling_->in_sight ? std::min(asked, std::max(view - before, filling_->least.value_or(0)))
                                              : filling_->least.value_or(asked);
-        widths[filling] = std::max(least, view - others);
+        widths[filling] = std::max({least, view - others, unbroken});
     }
     int overflow = std::accumulate(widths.begin(), widths.end(), 0) - view;
     for (const std::vector<int>& narrowest : {whole, first_code}) overflow = give_way(narrowest, overflow);
     // The columns scroll whole: a few pixels short would take a whole column out of sight, the name itself among
     // them. A name that breaks into lines gives those few up below its least.
     if (gives_way && filling >= 0 && model_->columns()[filling].wraps && overflow > 0 && overflow <= few_pixels) {
-        widths[filling] -= overflow;
+        widths[filling] -= std::min(overflow, std::max(widths[filling] - unbroken, 0));
     }
     view_->set_widths(std::move(widths));
 }

@@ -523,6 +523,33 @@ TEST_F(GridTest, AWrappingNameGivesUpAFewPixelsRatherThanScrollOutOfSight) {
     EXPECT_EQ(grid.column_width(0), 150) << "short by more than a few pixels, the name keeps its least and scrolls";
 }
 
+// A name that breaks into lines breaks between its words: neither the few pixels that it gives up nor a least asked
+// below its longest word cut a word in two («Верхнеозерска|я»).
+TEST_F(GridTest, AWrappingNameNeverNarrowsBelowItsLongestWord) {
+    grid.set_content(table_of({text_field(col::k_name, 254), text_field(col::kod, 254), text_field(col::chet, 254)},
+                              {"Верхнеозерская школа||"}),
+                     {{.column = col::k_name, .caption = "Наименование", .width = 300, .wraps = true},
+                      {.column = col::kod, .caption = "Мероприятие", .width = 200, .editable = always},
+                      {.column = col::chet, .caption = "Продолжение", .width = 200, .editable = always}});
+    // The word's room: its letters and the cell's margins and line.
+    const int word = grid.view()->fontMetrics().horizontalAdvance(u"Верхнеозерская"_s) + 2 * 4 + 1;
+    show_window(grid);
+    const auto view_of = [&](int width) {
+        grid.resize(900, 300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        grid.resize(900 + width - grid.view()->viewport()->width(), 300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return grid.view()->viewport()->width();
+    };
+    grid.set_filling_column(col::k_name, word + 10);
+    ASSERT_EQ(view_of(word + 10 + 400 - 30), word + 380);
+    EXPECT_EQ(grid.column_width(0), word) << "30 pixels short, the name gives up the 10 above its word, not 30";
+
+    grid.set_wrapping_filling_column(col::k_name, word - 25);
+    ASSERT_EQ(view_of(word + 300), word + 300);
+    EXPECT_EQ(grid.column_width(0), word) << "a least below the word keeps the word whole";
+}
+
 TEST_F(GridTest, CodesInAWideTextFieldAreShownWholeAloneOrInAListWhileANameMayBeCut) {
     const char* name = "Основные средства (балансовая стоимость)";
     const auto room = [&](int column) { return grid.column_width(column) - 2 * 4; };
