@@ -23,6 +23,8 @@ private:
         const bool of_budget_kind = organisation().plat_mark == SupportKinds(folder()).b_plat_mark();
         form.members.consolidator = of_budget_kind ? std::optional(Consolidator::budget) : std::nullopt;
         form.members.tables = {"g_161"};
+        // Before its members report, the body of the budget has the lines to type into all the same.
+        form.totals_when_empty = true;
         PrintTemplate& print = form.prints.front();
         print.templ_name = "f_361";
         print.title = "СВЕДЕНИЯ О КОЛИЧЕСТВЕ ПОДВЕДОМСТВЕННЫХ ПОЛУЧАТЕЛЕЙ БЮДЖЕТНЫХ СРЕДСТВ";

@@ -53,6 +53,22 @@ TEST_F(Form361, AnotherOrganisationHasTheLinesLaidOut) {
     EXPECT_EQ(report->rows().sum(c[3]), 0);
 }
 
+// Before any member has reported, the body of the budget still has its lines to type its numbers into, by "Расчет"
+// as by "Создать отчет".
+TEST_F(Form361, TheBodyOfTheBudgetHasTheLinesLaidOutBeforeItsMembersReport) {
+    for (const bool by_calculation : {true, false}) {
+        SCOPED_TRACE(by_calculation ? "Расчет" : "Создать отчет");
+        const auto report = open("0503361", chief);
+        if (by_calculation) {
+            report->calculate();
+        } else {
+            report->create();
+        }
+        EXPECT_EQ(report->rows().size(), 9u);
+        EXPECT_EQ(report->rows().sum(c[3]) + report->rows().sum(c[4]), 0);
+    }
+}
+
 // The body of the budget counts its members' recipients once: the form has no «Свод», while the members' 0503161,
 // which a chief administrator consolidates, keeps its own.
 TEST_F(Form361, OffersNoConsolidationWhereTheMembersFormDoes) {
