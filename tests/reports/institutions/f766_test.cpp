@@ -39,6 +39,19 @@ TEST_F(Form766, ADifferenceNeedsItsReasonAndEmptyRowsAreNotSaved) {
     EXPECT_THAT(lines_of(stored(u"g_766"), {subsidy, reason}), ElementsAre("Ярмарка|", "Всего|"));
 }
 
+// Amounts that cancel out are amounts all the same: the row is neither dropped nor saved without its names.
+TEST_F(Form766, AMeasureWhoseAmountsCancelOutStillNeedsItsNames) {
+    for (const char* row : {"|||100|-100|01|", "|||100|-100||"}) {
+        store(u"g_766", school, measures, {"Ярмарка|0100000010|Закупка|100|100||", row});
+        const auto report = open("0503766");
+        const Outcome refused = report->save_click();
+        EXPECT_FALSE(refused.done) << row;
+        ASSERT_EQ(refused.messages.size(), 1u) << row;
+        EXPECT_EQ(refused.messages[0].text, "Не заполнены графы 1, 2, 3, 7");
+        EXPECT_THAT(lines_of(details_of(*report), {c[4], c[5]}), testing::Contains("100|-100")) << row;
+    }
+}
+
 TEST_F(Form766, APickedCodeBringsTheArticlesName) {
     store(u"g_766", school, measures, {"Старое|0100000010|Закупка|100|100||"});
     const auto report = open("0503766");

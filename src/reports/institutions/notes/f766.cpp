@@ -27,17 +27,17 @@ bool has_figures(ConstRow row) {
     return row[approved] != 0 || row[executed] != 0;
 }
 
-// A measure with figures names its subsidy, purpose and itself; one not fully executed says why.
+// A measure with figures names its subsidy, purpose and itself; one not fully executed says why. Figures that
+// cancel out are figures all the same.
 bool is_incomplete(ConstRow row) {
     if (!is_measure(row)) return false;
     const bool unnamed = is_blank(row[col::cst]) || is_blank(row[col::k_name]) || is_blank(row[subsidy]);
-    return (row[approved] + row[executed] != 0 && unnamed) ||
-           (row[approved] - row[executed] != 0 && is_blank(row[reason]));
+    return (has_figures(row) && unnamed) || (row[approved] - row[executed] != 0 && is_blank(row[reason]));
 }
 
 bool is_empty_measure(ConstRow row) {
     return is_measure(row) && is_blank(row[col::cst]) && is_blank(row[col::k_name]) && is_blank(row[subsidy]) &&
-           row[approved] + row[executed] == 0 && is_blank(row[reason]);
+           !has_figures(row) && is_blank(row[reason]);
 }
 
 class b_766 : public creport {
