@@ -7,7 +7,6 @@
 #include "calc/budget_codes.h"
 #include "calc/fillers/f738.h"
 #include "calc/fillers/fillers.h"
-#include "calc/fillers/preconditions.h"
 #include "calc/postings/rule_matcher.h"
 #include "calc/scheme_options.h"
 #include "table/amounts.h"
@@ -134,7 +133,6 @@ struct Part {
 };
 
 Filling listed_obligations(FillerRun& run, const Section& section) {
-    if (!has_current_layout(run)) return Filling::no_data();
     const Table& own_scheme = run.table(u"templ775");
     const Table& rules_scheme = run.table(u"templ738");
     const SupportKind* kind = run.kinds.find(run.fplat);
@@ -432,7 +430,6 @@ const Reading above_plan_readings[] = {
 };
 
 Filling above_plan(FillerRun& run) {
-    if (!has_current_layout(run)) return Filling::no_data();
     const Table postings = postings_of_775(run);
     if (postings.empty()) return Filling::no_data();
     const SectionScheme775 scheme = section_scheme(run, 3);
@@ -480,7 +477,6 @@ const Reading saving_readings[] = {
 };
 
 Filling competitive_procurement(FillerRun& run) {
-    if (!has_current_layout(run)) return Filling::no_data();
     const Table postings = postings_of_775(run);
     if (postings.empty()) return Filling::no_data();
     const SectionScheme775 scheme = section_scheme(run, 4);

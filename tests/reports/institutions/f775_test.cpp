@@ -1,10 +1,13 @@
 // 0503775: the obligations that an institution has taken and not executed (sections 1 and 2), those it took above
 // its plan (section 3), and the savings of its competitive procurement (section 4).
 
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
@@ -244,6 +247,25 @@ TEST_F(Form775, TheSectionOfACodeIsCheckedByTheTableRowsThatAreNotTotals) {
 
 // Calculated again, as a calculation of all forms does before it saves, an obligation that is still there keeps
 // what the user wrote of it; one that is gone takes its reason along, and a new one has none.
+// A turnover file of an accounting program too old to mark its entries is refused by every section, which says so
+// once: the form that stays empty is not said to have nothing to calculate as well.
+TEST_F(Form775, AnOldTurnoverFileIsRefusedOnce) {
+    using namespace post;
+    const Table entries =
+        rows_of(Table(posting_fields()).without({col_p1}), {mes, nd, nk, gsum, prik, cstv, st, col::inn},
+                {"03|150211226|130226000|600|33|244|226|7700000001"});
+    write_dbf(turnover_file(files.postings_path(), "7700000001"), entries);
+    for (const char* section : {"0503775_1", "0503775_2", "0503775_3", "0503775_4"}) {
+        const auto report = open(section);
+        dialogs.messages.clear();
+        report->calculate().show(dialogs);
+        EXPECT_THAT(dialogs.messages,
+                    ElementsAre("Возврат: Версия по бухгалтерскому учету устарела. Выполните обновление Тармина."))
+            << section;
+        EXPECT_TRUE(details_of(*report).filter([](ConstRow row) { return row[c[2]] != 0; }).empty()) << section;
+    }
+}
+
 TEST_F(Form775, ACalculationKeepsWhatTheUserCompletedOfAnObligation) {
     set_option(u"templ775", TextColumn(u"voc_738"), true);
     store(u"kras_738", school, {col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[10]},
