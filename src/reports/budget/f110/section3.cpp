@@ -128,7 +128,9 @@ void f_1103::new_templ() {
 }
 
 PickRequest f_1103::choices(const TextColumn& column, const QString& account) const {
-    if (column == col::eco_st) return {.form_voc = "FVoc_Eco", .filter = is_detail};
+    if (column == col::eco_st) {
+        return {.form_voc = "FVoc_Eco", .filter = is_detail, .shown = {col::eco_st, col::eco_name}};
+    }
     if (column == col::rasd) return {.form_voc = "FVoc_Rasd", .filter = is_detail};
     if (column == col::kod) {
         return {.form_voc = "FVoc_Dohod", .filter = [article = slice(account, 7, 2)](ConstRow code) {
