@@ -1,5 +1,6 @@
 // Section 3 of 0503110: the costs and the stocks that were charged against the income of the year.
 
+#include "app/codes.h"
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
 #include "calc/columns.h"
@@ -74,7 +75,7 @@ FormDescription f_1103::describe() const {
     }
     return {
         .columns = {key_column(col::chet, u"1.Код счета бюджетного учета", 70).picker(picker(col::chet)),
-                    key_column(col::kod, u"Код БК", 130).picker(picker(col::kod)),
+                    key_column(col::kod, u"Код БК", 130).mask(dohod_mask).picker(picker(col::kod)),
                     key_column(col::rasd, u"2. РзПз", 70).picker(picker(col::rasd)),
                     key_column(col::eco_st, u"3. КОСГУ", 70).picker(picker(col::eco_st)),
                     amount_column(costs, u"4.Сумма по сч.010960XXX "),
@@ -127,7 +128,9 @@ void f_1103::new_templ() {
 }
 
 PickRequest f_1103::choices(const TextColumn& column, const QString& account) const {
-    if (column == col::eco_st) return {.form_voc = "FVoc_Eco", .filter = is_detail};
+    if (column == col::eco_st) {
+        return {.form_voc = "FVoc_Eco", .filter = is_detail, .shown = {col::eco_st, col::eco_name}};
+    }
     if (column == col::rasd) return {.form_voc = "FVoc_Rasd", .filter = is_detail};
     if (column == col::kod) {
         return {.form_voc = "FVoc_Dohod", .filter = [article = slice(account, 7, 2)](ConstRow code) {
