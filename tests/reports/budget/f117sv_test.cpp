@@ -3,6 +3,7 @@
 #include "reports/budget/f117sv/f117sv.h"
 #include "calc/columns.h"
 #include "calc/derived/by_element117.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -162,6 +163,50 @@ TEST_F(ByElement, TheSourcesTakeTheElementsSavedIncomesAndExpensesThroughTheirLi
     // 162 − 150 planned, 152 − 140 executed; the lines of the balances have no unexecuted column in 0503117.
     EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::plan, col::fact, col::saldo}),
                 ElementsAre("5000100|-12|-12|0", "5000300|-162|-152|0", "5000400|150|140|0"));
+}
+
+// A print names an income as its line of 0503317 does, whole, and an expense by its code's parts, on the template
+// of 0503117 that the scheme's options choose.
+TEST_F(ByElement, APrintNamesAnIncomeByItsLineAndAnExpenseByItsCode) {
+    Table scheme = folder().read(u"templ317");
+    scheme.add_column(text_field(col::k_name, 254));
+    scheme.add_column(text_field(col::k_name1, 254));
+    scheme.update(equals(col::str_num, 1000500), [](Row line) {
+        line[col::k_name] = u"Налог на доходы физических лиц"_s;
+        line[col::k_name1] = u"с доходов, источником которых является налоговый агент"_s;
+    });
+    folder().transact([&](Transaction& change) { change.replace(u"templ317", {}, scheme); });
+    store(u"mdoh_117", school, income, {"92110102010010000110|10|9", "92111105013050000120|7|7"});
+    const auto incomes = element_form(1, u"10"_s);
+    ASSERT_TRUE(incomes->calculate().done);
+    const PreparedPrint printed = prepare_print(*incomes, incomes->rows());
+    EXPECT_EQ(printed.form.templ_name, "f_117_dsv");
+    EXPECT_THAT(lines_of(printed.tables.at(0).filter(equals(col::str_num, 1000500)), {col::k_name}),
+                ElementsAre("Налог на доходы физических лиц с доходов, источником которых является налоговый агент"));
+    // The rent has a line without a name.
+    EXPECT_THAT(lines_of(printed.tables.at(0).filter(equals(col::str_num, 1000700)), {col::k_name}), ElementsAre(""));
+
+    store(u"mras_117", school, {col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact},
+          {"0104|9100000190|244|226|100|80"});
+    struct Choice {
+        const char* on;
+        const char* off;
+        const char* templ_name;
+    };
+    for (const auto& [on, off, templ_name] :
+         {Choice{"", "voc_prn voc_prn1", "f_117_rb"}, Choice{"voc_prn1", "voc_prn", "f_117_r"},
+          Choice{"voc_prn voc_prn1", "", "f_117_rp"}}) {
+        set_scheme_options(u"templ17", on, off);
+        const auto expenses = element_form(2, u"10"_s);
+        ASSERT_TRUE(expenses->calculate().done);
+        const PreparedPrint print = prepare_print(*expenses, expenses->rows());
+        EXPECT_EQ(print.form.templ_name, templ_name) << on;
+        EXPECT_THAT(
+            lines_of(print.tables.at(0).filter([](ConstRow row) { return row[col::eco_st] == u"226"; }), {col::kod}),
+            ElementsAre("000 9600 0000000000 000 226", "000 9600 0000000000 244 226", "000 0100 0000000000 244 226",
+                        "000 0104 0000000000 244 226"))
+            << on;
+    }
 }
 
 // One expense of КОСГУ 226 and kind 244 in section 01: the totals that its code's structure makes.

@@ -162,6 +162,24 @@ TEST_F(Form373, TheReasonsAreThoseOfTheOwnPartOneOfTheSameKind) {
     EXPECT_EQ(said.messages[0].text, "Расхождений по синтетическим счетам нет.");
 }
 
+// Where the scheme says so, the budget sums its members' reasons of the kind's level: entries of one group, chapter,
+// budget element and OKTMO are one whatever their reasons, and a whole section of the balance is never explained. By
+// hand: the school's 40 and 15 under reasons 01 and 02; the archive takes no part, the library is of another level.
+TEST_F(Form373, TheMembersReasonsOfTheLevelAreSummedByGroup) {
+    const TextColumn chapter{u"c3"}, element{u"c40"}, oktmo{u"c4"}, reason_code{u"c50"};
+    set_option(u"templ73", FlagColumn(u"voc_kons"), true);
+    const Columns entered{col::rasdel, col::str_num, col::chet, chapter, element, oktmo, reason_code, c[2]};
+    store(u"g2_173", school, entered,
+          {"1|10|010134000|901|05|12345000|01|40", "1|10|010131000|901|05|12345000|02|15",
+           "1|10|010000000|901|05|12345000|01|5"});
+    store(u"g2_173", 3, entered, {"1|10|010134000|901|05|12345000|01|1000"});
+    store(u"g2_173", library, entered, {"1|10|010134000|901|05|12345000|01|2000"});
+    const auto reasons = open("0503373_205", chief);
+    ASSERT_TRUE(reasons->calculate().done);
+    EXPECT_THAT(lines_of(reasons->rows().filter(equals(col::calc_mark, false)), {col::chet, chapter, c[2], tip}),
+                ElementsAre("010100000|901|55|05"));
+}
+
 // Each calculation makes the entries afresh from part 1: what was typed for a group before is gone with it.
 TEST_F(Form373, ACalculationOfTheReasonsMakesTheEntriesAfresh) {
     const TextColumn chapter{u"c3"}, element{u"c40"}, oktmo{u"c4"}, reason{u"c5"};

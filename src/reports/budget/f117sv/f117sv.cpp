@@ -9,6 +9,7 @@
 #include "calc/columns.h"
 #include "calc/derived/by_element117.h"
 #include "calc/totals/link_totals.h"
+#include "reports/budget/f117/f117.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -37,6 +38,7 @@ public:
     using creport::creport;
 
     KeysystemsSteps keysystems_steps() override;
+    Printout print_proc(const Table& shown) const override;
 
     void choose_element(const QString& element) override {
         element_ = element.trimmed();
@@ -109,10 +111,42 @@ FormDescription ElementSection<section>::describe() const {
     };
     form.saving.kont_save = [element](ConstRow) { return element.isEmpty(); };
     form.saving.refusal = {"Выберите элемент бюджета", "Запись невозможна"};
-    const QString templ_name = section == incomes ? u"f_117_dsv"_s : section == sources ? u"f_117_i"_s : u"f_117_rb"_s;
-    form.prints = {
-        {.templ_name = templ_name, .title = "ОТЧЕТ ОБ ИСПОЛНЕНИИ КОНСОЛИДИРОВАННОГО БЮДЖЕТА ПО ЭЛЕМЕНТУ БЮДЖЕТА"}};
+    // Expenses print on the templates of 0503117, with or without the percentage and the remainder as the scheme
+    // says; incomes and sources on one template each.
+    if (section == expenses) {
+        form.prints = prints_117(
+            "f_117_r", "2. Расходы бюджета",
+            {{col::eco_name}, {col::schem_str}, print_code(col::kod, u"Код расхода по бюджетной классификации", 27)});
+    } else {
+        form.prints = {{.templ_name = section == incomes ? u"f_117_dsv"_s : u"f_117_i"_s}};
+    }
+    for (PrintTemplate& print : form.prints)
+        print.title = "ОТЧЕТ ОБ ИСПОЛНЕНИИ КОНСОЛИДИРОВАННОГО БЮДЖЕТА ПО ЭЛЕМЕНТУ БЮДЖЕТА";
     return form;
+}
+
+// Incomes and sources print under the whole names of the lines of 0503317 that their codes are on; a code without a
+// line prints no name. An expense prints its code from its parts.
+template <int section>
+Printout ElementSection<section>::print_proc(const Table& shown) const {
+    Table printed = shown;
+    if (section == expenses) {
+        if (!printed.has(col::kod)) printed.add_column(text_field(col::kod, 30));
+        for (Row row : printed) {
+            QStringList parts;
+            for (const ColumnName& part : code_parts) parts << row[TextColumn(part)].trimmed();
+            row[col::kod] = parts.join(u' ');
+        }
+        return printout_117(*this, "f_117_r", printed);
+    }
+    const Lookup lines(read_if_present(folder(), u"templ317").filter(equals(col::rasdel, section)),
+                       [](ConstRow line) { return Key{slice(line[col::kod], 4, 17)}; });
+    printed.alter_column(col::k_name, memo_field(col::k_name));
+    for (Row row : printed) {
+        const auto line = lines.find({slice(row[col::kod], 4, 17)});
+        row[col::k_name] = line ? long_name(*line) : QString();
+    }
+    return {.tables = {printed}};
 }
 
 // The members of the element: those whose budget's level, by the row of org_sv that their sv_id names, the element is.

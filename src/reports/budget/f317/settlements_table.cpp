@@ -36,8 +36,8 @@ const ReportClass<k_317k> registered("k_317k");
 
 FormDescription k_317k::describe() const {
     return {.columns = without_consolidation({key_column(col::k_name, u"1. Наименование показателя", 254).frozen(),
-                                              key_column(col::kod, u"2. Код строки", 50).frozen(),
                                               key_column(vidb, u"Эл. бюд.", 30).frozen(),
+                                              key_column(col::kod, u"2. Код строки", 50).frozen(),
                                               amount_column(col::c[5], u"5. Бюджеты городских округов"),
                                               amount_column(col::c[8], u"8. Бюджеты муниципальных районов"),
                                               amount_column(col::c[9], u"9. Бюджеты городских поселений"),
