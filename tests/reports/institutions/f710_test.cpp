@@ -51,7 +51,7 @@ Table rows_of_lines(const Lines& lines) {
 }
 
 // The grand total is of every line before the chart and the masks take theirs away: 600 + 70 + 5 of debits, 300 + 8 of
-// credits.
+// credits. An account's total is of its lines before the chart takes theirs: 600 + 5 of wages and services.
 TEST(ClosingTotals, ClosingEntriesAccountTotalsChartAndTheGrandTotalOfEveryLine) {
     const Table rows = rows_of_lines({
         "1|1|10|240110131|00000000000000000131|0|300|0|0|",   // income of the income-earning activity
@@ -67,7 +67,7 @@ TEST(ClosingTotals, ClosingEntriesAccountTotalsChartAndTheGrandTotalOfEveryLine)
         ElementsAre("0|30|030300000||0|0|0|0|8|0|0|0|F", "1|10|240110100||0|300|0|0|300|0|0|300|T",
                     "1|10|240110131|00000000000000000131|0|300|0|0|300|0|0|300|F",
                     "1|10|440110100||0|0|0|1000|0|0|0|0|T", "1|10|440110131|00000000000000000131|0|0|0|1000|0|0|0|0|F",
-                    "2|20|440120200||600|0|0|0|0|600|600|0|T",
+                    "2|20|440120200||605|0|0|0|0|605|605|0|T",
                     "2|20|440120211|00000000000000000111|600|0|0|0|0|600|600|0|F",
                     "9|900|Итого||675|308|0|1000|308|675|675|308|T"));
 }
