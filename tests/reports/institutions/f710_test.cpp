@@ -348,6 +348,29 @@ TEST_F(Form710, TheFounderSumsBothCertificatesOfItsInstitutionsUnderItsOwnChapte
     EXPECT_TRUE(open("0503810", chief)->rows().empty());
 }
 
+// The holder of the budget's code sums its members' certificates only where the year folder is a budget's: in a chief
+// administrator's the organisation with that INN has a certificate of its own entries.
+TEST_F(Form710, TheBudgetsCodeMakesASumOnlyInTheFolderOfABudget) {
+    using namespace post;
+    post_entries({nd, nk, gsum, adm1, rasdd1, prik, col::inn}, {"420531561|440110131|1000|000|131|33|7700000001"});
+    store(u"k_710", library, {col::rasds, col::rasdel, col::str_num, col::chet, col::kod, c[5]},
+          {"1|1|10|440110131|00000000000000000131|7"});
+    context.settings.qmembud.kodb_bud = "7700000001";
+    const auto income = [](const creport& report) {
+        return report.rows().sum(c[5],
+                                 [](ConstRow row) { return !row[col::calc_mark] && row[col::chet] == u"440110131"; });
+    };
+    const auto calculated = [&] {
+        auto report = open("0503710");
+        report->calculate();
+        return income(*report);
+    };
+    EXPECT_EQ(calculated(), Decimal(1000));
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    context.rebuild_forms();
+    EXPECT_EQ(calculated(), Decimal(7));
+}
+
 // Only the report month's certificate is the members' sum; a founder's of another month comes from its own entries.
 TEST_F(Form710, OutsideTheReportMonthTheFoundersCertificateComesFromItsOwnEntries) {
     using namespace post;
