@@ -51,7 +51,7 @@ Table rows_of_lines(const Lines& lines) {
 }
 
 // The grand total is of every line before the chart and the masks take theirs away: 600 + 70 + 5 of debits, 300 + 8 of
-// credits.
+// credits. An account's total is of its lines before the chart takes theirs: 600 + 5 of wages and services.
 TEST(ClosingTotals, ClosingEntriesAccountTotalsChartAndTheGrandTotalOfEveryLine) {
     const Table rows = rows_of_lines({
         "1|1|10|240110131|00000000000000000131|0|300|0|0|",   // income of the income-earning activity
@@ -67,7 +67,7 @@ TEST(ClosingTotals, ClosingEntriesAccountTotalsChartAndTheGrandTotalOfEveryLine)
         ElementsAre("0|30|030300000||0|0|0|0|8|0|0|0|F", "1|10|240110100||0|300|0|0|300|0|0|300|T",
                     "1|10|240110131|00000000000000000131|0|300|0|0|300|0|0|300|F",
                     "1|10|440110100||0|0|0|1000|0|0|0|0|T", "1|10|440110131|00000000000000000131|0|0|0|1000|0|0|0|0|F",
-                    "2|20|440120200||600|0|0|0|0|600|600|0|T",
+                    "2|20|440120200||605|0|0|0|0|605|605|0|T",
                     "2|20|440120211|00000000000000000111|600|0|0|0|0|600|600|0|F",
                     "9|900|Итого||675|308|0|1000|308|675|675|308|T"));
 }
@@ -346,6 +346,29 @@ TEST_F(Form710, TheFounderSumsBothCertificatesOfItsInstitutionsUnderItsOwnChapte
     EXPECT_THAT(lines_of(details_of(*report).filter(has_balance), {col::chet, col::kod, c[4], c[9], closing::ckorbd}),
                 ElementsAre("440120211|" + context.kppp().toStdString() + "08010000000000111|650|650|0"));
     EXPECT_TRUE(open("0503810", chief)->rows().empty());
+}
+
+// The holder of the budget's code sums its members' certificates only where the year folder is a budget's: in a chief
+// administrator's the organisation with that INN has a certificate of its own entries.
+TEST_F(Form710, TheBudgetsCodeMakesASumOnlyInTheFolderOfABudget) {
+    using namespace post;
+    post_entries({nd, nk, gsum, adm1, rasdd1, prik, col::inn}, {"420531561|440110131|1000|000|131|33|7700000001"});
+    store(u"k_710", library, {col::rasds, col::rasdel, col::str_num, col::chet, col::kod, c[5]},
+          {"1|1|10|440110131|00000000000000000131|7"});
+    context.settings.qmembud.kodb_bud = "7700000001";
+    const auto income = [](const creport& report) {
+        return report.rows().sum(c[5],
+                                 [](ConstRow row) { return !row[col::calc_mark] && row[col::chet] == u"440110131"; });
+    };
+    const auto calculated = [&] {
+        auto report = open("0503710");
+        report->calculate();
+        return income(*report);
+    };
+    EXPECT_EQ(calculated(), Decimal(1000));
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    context.rebuild_forms();
+    EXPECT_EQ(calculated(), Decimal(7));
 }
 
 // Only the report month's certificate is the members' sum; a founder's of another month comes from its own entries.

@@ -35,7 +35,10 @@ bool b_710::is_budgets_own() const {
 }
 
 FormDescription b_710::describe() const {
-    const std::optional<Consolidator> consolidator = consolidator_of_institutions(*this, is_separating());
+    // A chief administrator's certificate, or a budget's: the budget's code makes a sum only in a budget's folder,
+    // unlike the balance's. The separating certificate is nobody's sum.
+    const std::optional<Consolidator> consolidator =
+        is_separating() ? std::nullopt : std::optional(Consolidator::either);
     const auto account_in_error = ErrorDigit{3};
     const auto code_in_error = [](ConstRow row) {
         return ErrorDigit{3}(row) || ErrorDigit{1}(row) || ErrorDigit{7}(row);

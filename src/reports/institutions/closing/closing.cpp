@@ -1,6 +1,7 @@
 #include "reports/institutions/closing/closing.h"
 
 #include <QSet>
+#include <functional>
 #include <map>
 
 #include "app/codes.h"
@@ -436,8 +437,8 @@ Table totalled(const Table& rows, const Table& scheme, const Table& chart, const
         detail[col::str_num] = line->second[col::str_num];
         masks[detail.index()] = line->second[col::maska].trimmed().leftJustified(4, u'9');
     }
-    // The grand total is of everything the entries left on the accounts: what the chart does not admit or the mask
-    // hides is missing from the lines, and shows as their difference from it.
+    // The grand total is of everything the entries left on the accounts: what the mask hides is missing from the
+    // lines, and shows as their difference from it.
     const Table every_detail = details;
     for (Row detail : details) {
         // A mask's first four characters stand for columns 2 to 5 and, through them, for their closing entries.
@@ -462,9 +463,9 @@ Table totalled(const Table& rows, const Table& scheme, const Table& chart, const
         const qsizetype position = QStringView(u"2456").indexOf(slice(row[col::chet], 1, 1));
         return kinds != admitted.end() && (position < 0 || kinds->second[position] == u'9');
     };
-    details = details.filter(is_admitted);
 
-    // Account totals over the lines that are shown and have a balance.
+    // Account totals over every line with a balance, as the grand total: a line that the chart does not admit leaves
+    // the report after its account's total has taken it, so that the total shows what the entries closed.
     Table result = details.structure();
     std::map<std::tuple<int, int, int, QString>, std::size_t> totals;
     for (ConstRow detail : details) {
@@ -488,7 +489,7 @@ Table totalled(const Table& rows, const Table& scheme, const Table& chart, const
         }
         add_to(result[at->second], detail);
     }
-    result.erase_if([&](ConstRow row) { return row[col::calc_mark] && !is_admitted(row); });
+    result.erase_if(std::not_fn(is_admitted));
 
     const auto section_nine = lines.find(equals(col::rasdel, 9));
     std::map<int, std::size_t> grand;
