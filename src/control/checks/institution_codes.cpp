@@ -42,10 +42,14 @@ Table no_wrong_kinds() {
     return {code_field(col::vid), code_field(col::eco_st), code_field(col::chet), code_field(kodf)};
 }
 
-// The admitted pairs of an expense kind and a KOSGU, of the rows of `pril5` that name a kind paid in cash.
-ExpenseKosguPairs kinds_of_kosgu(ControlRun& run) {
-    return ExpenseKosguPairs(
-        run.tables.whole(u"pril5").filter([](ConstRow row) { return !row[col::vid].trimmed().isEmpty(); }), vid710);
+// The admitted pairs of an expense kind and a KOSGU, of the rows of `pril5` that name a kind paid in cash. Its total
+// lines admit the KOSGU of an account, not the kinds that a disbursement is reported under.
+enum class DictionaryTotals { admit, ignored };
+ExpenseKosguPairs kinds_of_kosgu(ControlRun& run, DictionaryTotals totals) {
+    const auto taken = [totals](ConstRow row) {
+        return !row[col::vid].trimmed().isEmpty() && (totals == DictionaryTotals::admit || is_detail(row));
+    };
+    return ExpenseKosguPairs(run.tables.whole(u"pril5").filter(taken), vid710);
 }
 
 // The three collections of a run: accounts, sections, kinds. A collection that no check made is not shown.
@@ -108,7 +112,7 @@ void add_debt_sections(ControlRun& run, WrongSections& sections) {
 // The expense kinds of 0503723 against their KOSGU and their sections.
 void add_disbursements(ControlRun& run, Collections& found, WrongSections& sections) {
     const Table rows = details_of_all_kinds(run, u"k2_723").filter(holds_amounts({c(7)}));
-    const ExpenseKosguPairs admitted = kinds_of_kosgu(run);
+    const ExpenseKosguPairs admitted = kinds_of_kosgu(run, DictionaryTotals::ignored);
     // The sub-articles of 290 came into the dictionary in September 2018.
     const bool before_290 = run.context.year() <= 2018 && run.month < 9;
     Table kinds = no_wrong_kinds();
@@ -214,7 +218,7 @@ void add_obligation_sections(ControlRun& run, WrongSections& sections) {
 
 // The accounts of the obligations of 0503775 against their expense kinds.
 void add_obligation_accounts(ControlRun& run, Collections& found) {
-    const ExpenseKosguPairs admitted = kinds_of_kosgu(run);
+    const ExpenseKosguPairs admitted = kinds_of_kosgu(run, DictionaryTotals::admit);
     Table& accounts = found.of_accounts();
     for (int section = 1; section <= 4; ++section) {
         const QString form = u"0503775.%1"_s.arg(section);
