@@ -235,6 +235,11 @@ void GridView::keyPressEvent(QKeyEvent* event) {
         QWidget::focusNextPrevChild(forward);
         return;
     }
+    // What a double click on the cell does, from the keyboard: pick or replace its code, open its total for entry.
+    if (event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier) {
+        if (currentIndex().isValid()) Q_EMIT doubleClicked(currentIndex());
+        return;
+    }
     if (one_of(event->key(), Qt::Key_Return, Qt::Key_Enter)) return advance();
     if (event->key() == Qt::Key_Space && toggle(currentIndex())) return;
     if (one_of(event->key(), Qt::Key_Delete, Qt::Key_Backspace) && edit(currentIndex(), AnyKeyPressed, event)) return;

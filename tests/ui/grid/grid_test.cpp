@@ -74,6 +74,25 @@ TEST_F(GridTest, TypingAndEnterWalkTheEditableCellsAndReportSourceRows) {
                 ElementsAre("3 450|1 234.56|-", "2 R01|-0.50|5.00", "1 245|1 500.50|9.00", "Итог|1 515.50|5.00"));
 }
 
+// Alt+Down does what a double click on the current cell does, so that a code is picked from the keyboard.
+TEST_F(GridTest, AltDownActsAsADoubleClickOnTheCurrentCell) {
+    grid.set_content(table_of({text_field(col::kod, 20), amount_field(col::plan)}, {"245|1.00", "246|2.00"}),
+                     {{.column = col::kod, .caption = "Код"}, {.column = col::plan, .caption = "План"}});
+    std::vector<std::string> clicks;
+    grid.on_double_click = [&](std::size_t row, const GridColumn& column) {
+        clicks.push_back(std::to_string(row) + " " + column.column.name().toStdString());
+        return true;
+    };
+    show_window(grid);
+    grid.set_current(1, col::kod);
+    press_key(*grid.view(), Qt::Key_Down, Qt::AltModifier);
+    grid.set_current(0, col::plan);
+    press_key(*grid.view(), Qt::Key_Down, Qt::AltModifier);
+    press_key(*grid.view(), Qt::Key_Down);
+    EXPECT_THAT(clicks, ElementsAre("1 kod", "0 plan"));
+    EXPECT_EQ(*grid.current_row(), 1u) << "a plain Down still moves the cursor";
+}
+
 // A point typed into a number that has one goes to its kopecks: over a part of the roubles, "600.5" is not 6 005.50.
 TEST_F(GridTest, APointTypedWhereTheNumberHasOneGoesToItsKopecks) {
     const auto typed_over = [&](int from, int length, const QString& keys) {
