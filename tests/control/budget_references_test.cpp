@@ -230,6 +230,18 @@ TEST(RegionalAppendix, PlansOnTheLinesOrOnTheTotalsAreComparedWhereTheReportHasT
     EXPECT_EQ(lines_of(appendix_by_organisation(on_lines.context, one), {col::calc_mark}), Lines{"F"});
 }
 
+// The total of the expenses has no code: it comes before the lines that it sums, as the forms have it.
+TEST(RegionalAppendix, TheTotalComesBeforeTheCodes) {
+    RegionalAppendix folder("100");
+    folder.put(u"pril4",
+               {col::org_id, col::month_n, col::calc_mark, col::rasd, col::cst, col::vid, col::eco_st, col::c[7],
+                col::c[8], col::c[9]},
+               {"1|3|F|0104|9900000110|121|211|100|100|54.99", "1|3|T|||||110|100|55.01"});
+    EXPECT_EQ(lines_of(appendix_summary(folder.context, ReferenceScope({organisation(1, "Администрация")}, 3)),
+                       {col::kod, col::fact, col::c[9], cfact}),
+              (Lines{"Всего расходов|55|55.01|-0.01", "0104 9900000110 121 211|55|54.99|0.01"}));
+}
+
 // Without the appendix of the month there is nothing to compare: the check says so rather than listing every code
 // of 0503127, and tells a local budget's administrator that the appendix is a region's.
 TEST(RegionalAppendix, WithoutTheAppendixTheCheckSaysWhy) {

@@ -14,11 +14,11 @@ namespace {
 
 constexpr int execution_result = 4500000;
 
-// The four parts, each in a fixed width, without separators: "0104 9900000110 244 211".
+// The four parts, each in a fixed width, without separators: "0104 9900000110 244 211". The total of the expenses
+// has none, and so comes first.
 QString code_of(ConstRow row) {
-    const QString code = slice(row[col::rasd], 1, 5) + slice(row[col::cst], 1, 11) + slice(row[col::vid], 1, 4) +
-                         slice(row[col::eco_st], 1, 3);
-    return is_blank(code) ? u"Всего расходов"_s : code;  // the stored text loses its trailing blanks
+    return slice(row[col::rasd], 1, 5) + slice(row[col::cst], 1, 11) + slice(row[col::vid], 1, 4) +
+           slice(row[col::eco_st], 1, 3);
 }
 
 // The КОСГУ on whose computed lines the appendix shows plans or limits.
@@ -88,7 +88,12 @@ Table compared(const Context& context, const ReferenceScope& scope, const Column
     for (const ComparedPair& pair : appendix_pairs)
         shown.insert(shown.end(), {pair.first, pair.second, pair.deviation});
     shown.push_back(col::calc_mark);
-    return compared_by(rows, key, appendix_pairs).select(shown);
+    Table result = compared_by(rows, key, appendix_pairs).select(shown);
+    // Named only once the codes are in order, so that the total stays before the lines it sums.
+    for (Row row : result) {
+        if (is_blank(row[col::kod])) row[col::kod] = u"Всего расходов"_s;
+    }
+    return result;
 }
 
 }  // namespace

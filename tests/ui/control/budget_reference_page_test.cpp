@@ -181,5 +181,25 @@ TEST(BudgetReferencePage, TheFinancialResultsButtonNamesTheFormsItsRunCompares) 
     EXPECT_EQ(result.toolTip(), "Контроль по сч.040100000 в ф.0503121 и 0503110");
 }
 
+// The button of the obligations follows the organisation that a run is for as well: the budget chosen alone in the
+// financial body's list is checked by its 0503117, and the button says so.
+TEST(BudgetReferencePage, TheObligationsButtonNamesTheReportItsRunCompares) {
+    const DemoFolder files(demo::Role::financial_body);
+    Modals modals;
+    WindowStation station{files};
+    station.window.command([&] { station.window.choose_organisation(demo::financial_body.id); });
+    station.press("МДК");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    QAbstractButton& obligations = button(window, "127-128");
+
+    station.click_organisation(demo::budget_code);
+    ASSERT_EQ(station.window.chosen_organisations().size(), 1u);
+    obligations.click();
+    EXPECT_EQ(window.windowTitle(), "Контроль форм 0503117 и 0503128 по орг. Бюджет района");
+    EXPECT_EQ(obligations.text(), "117-128");
+    EXPECT_EQ(obligations.toolTip(), "Контроль ф.0503117 и 0503128");
+}
+
 }  // namespace
 }  // namespace zelmina

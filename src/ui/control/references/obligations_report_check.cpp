@@ -85,6 +85,8 @@ ReferenceCheck obligations_report_check() {
         },
         .key = [](ConstRow row) { return row[col::kod].trimmed(); },
         .key_back = [](ConstRow row) { return row[col::kod].trimmed(); },
+        // Which report the run compares, 0503117 or 0503127, follows the organisation it runs for; so does the name.
+        .faces_its_run = true,
     };
 }
 
