@@ -43,8 +43,9 @@ fset::fset(SettingsEditor& editor, int month, QWidget* parent)
     layout->addWidget(pages_, 1);
     layout->addLayout(make_buttons());
     show_values();
-    // Wide enough for every column of the register in the administrator's view, on the smallest screen too.
-    resize(1200, 560);
+    // Wide enough for every column of the register in the administrator's view, and tall enough for the list of
+    // backups to restore from, on the smallest screen too.
+    resize(1200, 640);
 }
 
 QLayout* fset::make_buttons() {
