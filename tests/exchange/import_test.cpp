@@ -265,6 +265,20 @@ TEST_F(ImportTest, AFormThatCannotBeSavedIsNeitherStampedNorListedAndTheOthersGo
     EXPECT_THAT(stamped(), ElementsAre("9801000023|0503121"));
 }
 
+// A form saved with a remark in words lists it apart from the form's name: an expense line of 0503164 without its
+// reason code.
+TEST_F(ImportTest, ARemarkInWordsStandsApartFromTheFormsName) {
+    const Table deviations = exported({integer_field(col::rasdel), text_field(col::kod, 20),
+                                       integer_field(col::str_num), amount_field(col::c[3]), amount_field(col::c[5])},
+                                      {"12|9801000023|БД|2|90107020110100590244|200|1000|500"});
+    arrives({{{"f164", deviations}}});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_TRUE(import.save(inbox));
+    EXPECT_THAT(dialogs.messages, ElementsAre("Выполнено сохранение отчетов:: ф.0503164(Сведения о кассовом исполнении "
+                                              "бюджета) Не заполнен код причины отклонения по 2 разделу"));
+}
+
 // A group of the tree reads only its own forms of the package; a single form, which has none, reads it whole.
 TEST_F(ImportTest, AGroupOfTheTreeReadsOnlyItsOwnFormsOfThePackage) {
     const Table results = exported({integer_field(col::str_num), amount_field(col::c[4])}, {"12|9801000023|БД|20|5"});

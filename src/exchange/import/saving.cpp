@@ -10,6 +10,7 @@
 #include "exchange/import/report_import.h"
 #include "exchange/package/layout.h"
 #include "output/explanatory_note.h"
+#include "reports/engine/outcome.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
 
@@ -182,7 +183,7 @@ private:
             outcome = {.done = false, .soer = ": " + error.message()};
         }
         told_.add(outcome);
-        const QString entry = part_caption(part) + outcome.soer;
+        const QString entry = with_marker(part_caption(part), outcome.soer);
         if (outcome.done) {
             saved_ << entry;
         } else {

@@ -61,7 +61,7 @@ public:
         const bool opens_accounts = form.handling.listed_under_group && !groups_listed_.contains(form.parent_n);
         if (opens_accounts) groups_listed_.insert(form.parent_n);
         entries_ << (opens_accounts ? form.parent_n + ':' : QString()) +
-                        (form.is_account() ? form.form_num.trimmed() : form.caption()) + separated(markers);
+                        with_marker(form.is_account() ? form.form_num.trimmed() : form.caption(), markers);
         markers_ += markers;
     }
 
@@ -72,11 +72,6 @@ public:
     }
 
 private:
-    // A marker in brackets follows the form's name at once, a remark in words stands apart from it.
-    static QString separated(const QString& markers) {
-        return markers.isEmpty() || markers.front() == u'(' || markers.front() == u' ' ? markers : u' ' + markers;
-    }
-
     QStringList entries_;
     QString markers_;
     QSet<QString> groups_listed_;

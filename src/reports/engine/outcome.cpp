@@ -24,4 +24,9 @@ void Outcome::show(Dialogs& dialogs) const {
     for (const Listing& listing : listings) dialogs.list(listing);
 }
 
+QString with_marker(const QString& caption, const QString& soer) {
+    const bool follows = soer.isEmpty() || soer.front() == u'(' || soer.front() == u':' || soer.front() == u' ';
+    return follows ? caption + soer : caption + u' ' + soer;
+}
+
 }  // namespace zelmina

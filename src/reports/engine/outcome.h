@@ -24,4 +24,8 @@ struct Outcome {
     void show(Dialogs& dialogs) const;
 };
 
+// A form's caption with its marker in a list of forms: a marker in brackets or after a colon follows the caption at
+// once, a remark in words stands apart from it.
+QString with_marker(const QString& caption, const QString& soer);
+
 }  // namespace zelmina

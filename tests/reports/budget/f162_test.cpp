@@ -33,6 +33,17 @@ TEST_F(Results, TotalsMergeLikeIndicatorsAddUpEachSectionAndCheckTheSummaryLine)
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Не заполнены гр.1, 2 ,3 или")));
 }
 
+// A column is closed on a line wherever its character of the mask is not "9": the summary line of a scheme that
+// masks it "0909" keeps its sums and loses the quantities typed beside them.
+TEST_F(Results, TheTotalsClearEveryColumnThatTheMaskDoesNotOpen) {
+    set_option(u"templ62", col::maska, u"0909"_s, equals(col::str_num, 898989));
+    store(u"g_162", school, saved, {"Итого расходов по Cводной бюджетной росписи||||5|700|3|600|898989"});
+    const auto report = open("0503162");
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 898989)), shown),
+                ElementsAre("Итого расходов по Cводной бюджетной росписи||898989|0|700|0|600|0"));
+}
+
 TEST_F(Results, TheCalculationTakesTheFederalArticlesOf0503127AndKeepsWhatWasTyped) {
     store(u"kras_127", school, expenses_127,
           {"0702|01102L3040|244|2000|1500|F|2000001", "0702|0110100590|111|5000|4000|F|2000001",

@@ -587,6 +587,19 @@ TEST_F(Consolidated164, TheChiefAdministratorSumsItsMembersFormsAndTakesTheirRea
     EXPECT_EQ(lines_of(report->rows(), {col::str_num, col::c[4]}).front(), "200|1500");
 }
 
+// Of two members' reasons for one code, the greater in the order of the tables' texts, where «№» comes before the
+// capitals: «Экономия», not the text that begins with «№».
+TEST_F(Consolidated164, TheMembersGreatestReasonIsTakenInTheOrderOfTheTablesTexts) {
+    set_scheme_options(u"templ64", "", "voc_4lim");
+    const std::string line = "2|90107020110100590244|200|";
+    store(u"g_164", school, saved, {line + "1000|1000|700|02|Экономия"});
+    store(u"g_164", library, saved, {line + "500|500|100|02|№ 12 от 01.02"});
+    const auto report = open("0503164", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::kod, c8, c9}),
+                ElementsAre("90107020110100590244|02|Экономия"));
+}
+
 // «Группировка с гр.8, 9» keeps a line apart by its reasons in the cross table too, as in the linear one: the school's
 // 700 executed for the savings at the auction and the library's 100 for the savings as such stand in two rows, and
 // "Всего" is 700 and 100 beside them; without the box the line is one row of 800.

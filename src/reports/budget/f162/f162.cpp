@@ -291,7 +291,12 @@ Table f_162::itog_click(Table rows, const Totals&) {
         }
     }
     lines.append(totals);
-    update_maska(lines, amounts);
+    // A column is open on a line only where its character of the mask is "9".
+    for (Row row : lines) {
+        for (int k = 0; k < int(amounts.size()); ++k) {
+            if (slice(row[col::maska], k + 1, 1) != u"9") row.set(amounts[k], Decimal());
+        }
+    }
 
     // Indicators of one unit and name are one.
     const RowTest has_unit = [](ConstRow row) { return !is_blank(row[unit]); };

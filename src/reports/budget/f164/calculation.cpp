@@ -4,6 +4,7 @@
 
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
+#include "base/text.h"
 #include "calc/budget_codes.h"
 #include "calc/other_reports.h"
 #include "calc/postings/postings.h"
@@ -461,9 +462,12 @@ Table f_164::with_saved_reasons(Table rows, const Table& saved, const Scheme& sc
         const auto matches = theirs.all({row[col::rasdel], row[col::kod]});
         if (matches.empty()) continue;
         row[reason_code] = matches.front()[reason_code];
-        QString longest;
-        for (ConstRow match : matches) longest = std::max(longest, QString(match[reason]));
-        row[reason] = longest;
+        // The greatest of their texts, in the order of the tables' texts.
+        QString greatest;
+        for (ConstRow match : matches) {
+            if (compare_text(match[reason], greatest) > 0) greatest = match[reason];
+        }
+        row[reason] = greatest;
     }
     return rows;
 }
