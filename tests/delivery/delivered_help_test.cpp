@@ -2,6 +2,7 @@
 
 #include "app/catalogue/catalogue.h"
 #include "app/settings.h"
+#include "support/tables.h"
 
 namespace zelmina {
 namespace {
