@@ -123,4 +123,19 @@ QString CodeLengths::reduce(QStringView code, int section) const {
     return section >= 1 && section <= 3 ? reduced_code(code, kept_[section]) : code.toString();
 }
 
+Table codes_as_kept(const Table& codes, int section, bool keeps_administrator, const CodeLengths& lengths) {
+    Table kept = codes;
+    for (Row row : kept) {
+        QString code = section == 2 ? expense_code(row) : QString(row[col::kod]);
+        if (!keeps_administrator) code = with_administrator(code, u"000"_s);
+        code = lengths.reduce(code, section);
+        if (section == 2) {
+            set_expense_code(row, code);
+        } else {
+            row[col::kod] = code;
+        }
+    }
+    return kept.distinct(section == 2 ? expense_code_parts : Columns{col::kod});
+}
+
 }  // namespace zelmina

@@ -109,4 +109,9 @@ private:
     std::array<bool, 4> known_ = {};
 };
 
+// The codes of a section's classifier (`section_classifier`) as a form keeps them, for its code picker: the
+// administrator "000" where the form keeps none, the code proper cut to the characters that the section keeps, and
+// each code so made once, under the name of its first row. Picking one then gives the line the code that it shows.
+Table codes_as_kept(const Table& codes, int section, bool keeps_administrator, const CodeLengths& lengths);
+
 }  // namespace zelmina

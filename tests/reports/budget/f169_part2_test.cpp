@@ -1,3 +1,4 @@
+#include "calc/budget_codes.h"
 #include "calc/debt_terms.h"
 #include "calc/scheme_options.h"
 #include "reports/engine/consolidation.h"
@@ -184,11 +185,17 @@ TEST_F(Form169Part2, TheAccountAndTheCodeOfALineArePicked) {
 
     const Fields expense{text_field(col::ved, 3), text_field(col::rasd, 4), text_field(col::cst, 10),
                          text_field(col::vid, 3)};
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::calc_mark},
+        {"901|0113|0000000000|000|T", "901|0113|0110100590|244|F", "921|0113|0110100590|851|F",
+         "901|0702|0110100590|111|F"});
     dialogs.will_pick(table_of(expense, {"901|0113|0110100590|244"}));
     dialogs.will_answer("Изменить схему отчета?", Answer::yes);
     report->add_codes(0, kodbk);
     ASSERT_EQ(dialogs.pick_requests.size(), 1u);
     EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Ras_cl");
+    // Each code is offered once, as the line will take it: without the administrator and the kind of expense.
+    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, expense_code_parts),
+                ElementsAre("000|0113|0110100590|000", "000|0702|0110100590|000"));
 
     dialogs.will_pick(table_of({text_field(col::chet, 9), number_field(col::rasdel, 1)}, {"030226000|2"}));
     dialogs.will_answer("Заменить код?", Answer::yes);

@@ -4,6 +4,7 @@
 #include "calc/budget_codes.h"
 #include "calc/debt_terms.h"
 #include "calc/postings/posting_fields.h"
+#include "calc/scheme_options.h"
 #include "calc/settlements.h"
 #include "reports/budget/f169/debt_prints.h"
 #include "reports/engine/cell_marks.h"
@@ -362,6 +363,46 @@ TEST_F(Form169, ExpenseCodesAreOfferedByTheKindsThatTheAccountAdmits) {
     EXPECT_THAT(offered("130226000", "244,111"), ElementsAre(fuel, salary));
     EXPECT_THAT(offered("130226000", "999"), ElementsAre(fuel, tax, salary));  // a kind that no code has
     EXPECT_THAT(offered("130406000", ""), ElementsAre(fuel, tax, salary, no_code.toString()));
+}
+
+// Where the scheme keeps no administrator and only part of a code, the picker offers each code cut as the line will
+// take it, and once: the codes of two administrators, or of two articles of one section, are one choice.
+TEST_F(Form169, ThePickerOffersEachCodeAsTheSchemeKeepsIt) {
+    set_option(u"templ69", scheme_col::voc_adm, false);
+    const auto of_section = [](int section) {
+        return [section](ConstRow row) { return row[rasdeln] == 1 && row[col::rasdel] == section; };
+    };
+    set_option(u"templ69", scheme_col::kol_zn, 10, of_section(1));
+    set_option(u"templ69", scheme_col::kol_zn, 4, of_section(2));
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::calc_mark},
+        {"901|0113|0110100590|244|F", "921|0113|9100000190|244|F", "901|0702|0110100590|244|F"});
+    put(u"dohod", {col::kod, col::calc_mark},
+        {"00011105035050000120|F", "00011105035100000120|F", "00011105035050001120|F"});
+    put(u"pril69", {col::rasdel, col::chet, TextColumn(u"vfo"), TextColumn(u"vid")},
+        {"2|130226000|1|244", "1|120521000|1|120"});
+    const struct {
+        std::string form, line;
+        QStringView classifier;
+        std::vector<QString> offered;
+    } cases[] = {
+        {"0503169.1_к",
+         "к|1|2|130226000|" + supplies + "|100|0|0|100|0",
+         u"ras_cl",
+         {"00001130000000000000", "00007020000000000000"}},
+        {"0503169.1_д",
+         "д|1|1|120521000|" + rent + "|100|0|0|100|0",
+         u"dohod",
+         {"00011105035050000000", "00011105035100000000"}},
+    };
+    for (const auto& with : cases) {
+        SCOPED_TRACE(with.form);
+        enter(school, {with.line});
+        QStringList codes;
+        for (ConstRow row : offered_rows(code_request(QString::fromStdString(with.form)), with.classifier)) {
+            codes << (with.classifier == u"ras_cl" ? expense_code(row) : QString(row[col::kod]));
+        }
+        EXPECT_THAT(codes, ElementsAreArray(with.offered));
+    }
 }
 
 // A source code is picked among those whose ending the table of analytic codes lists for the account, or among all

@@ -199,7 +199,8 @@ void f_1691::new_templ() {
     run_totals();
 }
 
-// Accounts from the chart, once for each section that they serve; codes from the classifier of the line's section.
+// Accounts from the chart, once for each section that they serve; codes from the classifier of the line's section,
+// each as the scheme keeps it.
 CodePicker f_1691::code_picker(const ColumnName& column) const {
     const bool is_account = column == col::kod;
     const auto offer = [this, is_account](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
@@ -231,9 +232,11 @@ CodePicker f_1691::code_picker(const ColumnName& column) const {
                 return is_detail(code) && occurs(ending, endings);
             };
         }
-        if (section == 1) request.rows = incomes_offered(endings, (*current)[col::kod]);
-        if (section == 2) request.rows = expenses_offered(request.filter, (*current)[col::kod]);
-        if (request.rows) request.filter = {};
+        const Table offered = section == 1   ? incomes_offered(endings, (*current)[col::kod])
+                              : section == 2 ? expenses_offered(request.filter, (*current)[col::kod])
+                                             : folder().read(u"ist_fin").filter(request.filter);
+        request.rows = codes_as_kept(offered, section, keeps_administrator, lengths);
+        request.filter = {};
         if (replaces) request.replaced_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = takes_code(section, keeps_administrator, lengths)};
     };

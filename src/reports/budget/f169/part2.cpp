@@ -301,7 +301,10 @@ CodePicker f_1692::code_picker(const ColumnName& column) const {
         }
         const CodeLengths lengths(part(), col::rasdel);
         const bool keeps_administrator = scheme().first(scheme_col::voc_adm).value_or(false);
-        PickRequest request{.form_voc = section_classifier(section).form_voc, .filter = is_detail};
+        const SectionClassifier classifier = section_classifier(section);
+        PickRequest request{.form_voc = classifier.form_voc,
+                            .rows = codes_as_kept(folder().read(classifier.table).filter(is_detail), section,
+                                                  keeps_administrator, lengths)};
         if (replaces) request.replaced_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = takes_code(section, keeps_administrator, lengths)};
     };
