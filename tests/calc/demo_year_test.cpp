@@ -4,6 +4,7 @@
 
 #include "app/organisations.h"
 #include "calc/filler_fixture.h"
+#include "calc/settlements.h"
 #include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
 #include "support/context.h"
@@ -65,6 +66,26 @@ TEST(DemoYear, EveryFormGetsFiguresAndTheyAgree) {
                 testing::ElementsAre("6|320111000|25000|50000"));
     EXPECT_EQ(totalled(demo, u"k_130", u"templ30", 1)(431, 7), 50'000);
     EXPECT_NE(totalled(demo, u"g_268", u"templ268", 1)(10, 4), 0);
+}
+
+// The institutions of the administration stand under its chapter, and each of them is named in its settlements by
+// its own INN, not by the administration's.
+TEST(DemoYear, TheAdministrationsSettlementsNameEachInstitutionByItsOwnInn) {
+    DemoContext demo;
+    save_untotalled(demo.context, demo::administration.inn.toString(), "БД");
+    const Table settled = demo.folder()
+                              .read(u"m_125", {.organisations = {{demo::administration.id}}, .month = 12})
+                              .filter([](ConstRow row) {
+                                  return !row[col::calc_mark] && row[settlement_col::kod_ppp] == u"901" &&
+                                         !row[settlement_col::f_chet].startsWith(u"1205");
+                              });
+    const QString line = u"%1|%2|%3"_s;
+    EXPECT_THAT(lines_of(settled.distinct({settlement_col::f_chet, col::k_name, settlement_col::inn125}),
+                         {settlement_col::f_chet, col::k_name, settlement_col::inn125}),
+                testing::UnorderedElementsAre(
+                    line.arg("130404000", demo::school.name, demo::school.inn).toStdString(),
+                    line.arg("140120241", demo::culture_house.name, demo::culture_house.inn).toStdString(),
+                    line.arg("140120241", demo::sports_school.name, demo::sports_school.inn).toStdString()));
 }
 
 TEST(DemoYear, TheFinancialBodysBudgetBalancesClosesToItsCashAndCoversItsDeficit) {

@@ -269,6 +269,8 @@ TEST_F(Form125, ConsolidationFollowsTheAccountsOptions) {
     context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
     context.settings.qmembud.kodb_bud = "901";
     context.settings.qmembud.okato_bud = "45000999";
+    put(u"ved_cl", {col::ved, col::ved_name, vidb},
+        {"0481|Учреждение службы|02", "048|Федеральная служба по надзору в сфере природопользования|02"});
     EXPECT_THAT(calculated("140110151"),
                 ElementsAre("Федеральная служба по надзору в сфере природопользования|048|02|0|7"));
 }
@@ -335,6 +337,23 @@ TEST_F(Form125, PrintedAccountNumberFollowsTheSectionOfTheRow) {
     set_of("130404000", u"voc_prin", true);
     report->update_voc();
     EXPECT_THAT(printed(false), ElementsAre(grant + " 130404310", "90120230024050000 130404310"));
+}
+
+// An imported row of a chapter takes the chief administrator's place and INN, unless a longer code of the chapter
+// names its counterparty, whose own they are; whatever the order of the directory.
+TEST_F(Form125, ImportedRowsTakeTheRequisitesOfTheirChapterOrOfTheInstitutionUnderIt) {
+    put(u"ved_cl", {col::ved, col::ved_name, vidb, okato, col::inn},
+        {"9011|Школа|05|45000001|7700000023", "901|Администрация|05|45000000|7700000016", "902|Управление|02||"});
+    const auto report = open("130404000");
+    const Table read = rows_of(folder().structure(u"m_125"),
+                               {f_chet, col::chet, col::k_name, kod_ppp, vidb, inn125, okato, col::kod, korrch, debit},
+                               {"130404000|130404310|Школа|901|05|||" + gift + "|110134410|5",
+                                "130404000|130404310|Администрация|901|05|||" + gift + "|110134410|7",
+                                "130404000|130404310|Управление|902|02|7700000099|46000000|" + gift + "|110134410|3"});
+    ASSERT_TRUE(report->take_imported(read, {}).done);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::k_name, inn125, okato}),
+                testing::UnorderedElementsAre("Школа|7700000023|45000001", "Администрация|7700000016|45000000",
+                                              "Управление|7700000099|46000000"));
 }
 
 TEST_F(Form125, PackageWithAnIncompleteRowIsTakenOnlyWhenTicked) {

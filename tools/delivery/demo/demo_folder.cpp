@@ -276,7 +276,7 @@ private:
     }
 
     void add_chapter(const Counterparty& party) {
-        if (id_of(u"ved_cl", col::ved, party.chapter) != 0) return;
+        if (id_of(u"ved_cl", col::ved, party.chapter) != 0) return add_member_of_chapter(party);
         const bool regional = party.oktmo.endsWith(u"000000");
         const auto settlement =
             std::ranges::find(settlements, party.chapter, [](const Settlement& of) { return of.chapter.toString(); });
@@ -290,6 +290,25 @@ private:
                                   {u"inn", party.inn},
                                   {u"okato", party.oktmo},
                                   {u"vidb", text(element)}});
+    }
+
+    // A counterparty under a chapter that is not the chapter's own body, such as an institution of the
+    // administration, is named by a longer code of that chapter, so that its settlements carry its own INN.
+    void add_member_of_chapter(const Counterparty& party) {
+        Table& chapters = content_[u"ved_cl"];
+        const ConstRow chapter = *chapters.find(equals(col::ved, party.chapter));
+        if (party.inn.isEmpty() || party.inn == chapter[col::inn].trimmed()) return;
+        const auto is_member = [&](ConstRow row) {
+            return row[col::ved].size() > 3 && row[col::ved].startsWith(party.chapter);
+        };
+        if (chapters.any([&](ConstRow row) { return is_member(row) && row[col::ved_name] == party.name; })) return;
+        const std::size_t members = chapters.filter(is_member).size();
+        if (members >= 9) return;  // a code has room for one digit more than its chapter
+        add(chapters, {{u"ved", party.chapter + QString::number(members + 1)},
+                       {u"ved_name", party.name},
+                       {u"inn", party.inn},
+                       {u"okato", party.oktmo},
+                       {u"vidb", chapter[TextColumn(u"vidb")]}});
     }
 
     void add_expense(const BudgetCode& code) {

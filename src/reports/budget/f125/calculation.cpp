@@ -1,5 +1,6 @@
 // "Расчет" of 0503125: from the postings, or for the consolidating organisation from the members' certificates.
 
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
 #include "calc/columns.h"
 #include "calc/scheme_options.h"
@@ -58,8 +59,11 @@ QStringList lost_codes(const Table& all, const Table& kept) {
     return codes;
 }
 
+// A longer code of the directory names one counterparty under a chapter, not the chapter.
 void name_by_chapters(Table& rows, const YearFolder& folder) {
-    const Lookup chapters(folder.read(u"ved_cl"), [](ConstRow chapter) { return chapter[col::ved].left(3); });
+    const Lookup chapters(
+        folder.read(u"ved_cl").filter([](ConstRow entry) { return entry[col::ved].trimmed().size() == 3; }),
+        trimmed(col::ved));
     for (Row row : rows) {
         const auto chapter = chapters.find({row[kod_ppp]});
         if (!chapter) continue;

@@ -136,14 +136,23 @@ void from_krista_workbook(Table& rows, const f_125& report) {
     name_municipalities(rows, folder);
 }
 
+// A chief administrator lends its place and INN to the rows of its chapter, except to a counterparty that a longer
+// code of the chapter names: an institution under the chapter keeps its own.
 void complete_from_chapters(Table& rows, const YearFolder& folder) {
-    const Lookup chapters(folder.read(u"ved_cl"), [](ConstRow chapter) {
-        return Key{chapter[col::ved].left(3), chapter[vidb]};
+    const Table directory = folder.read(u"ved_cl");
+    const auto is_chapter = [](ConstRow entry) { return entry[col::ved].trimmed().size() == 3; };
+    const Lookup chapters(directory.filter(is_chapter), [](ConstRow chapter) {
+        return Key{chapter[col::ved].trimmed(), chapter[vidb]};
+    });
+    const auto is_member = [](ConstRow entry) { return entry[col::ved].trimmed().size() > 3; };
+    const Lookup members(directory.filter(is_member), [](ConstRow member) {
+        return Key{member[col::ved].left(3), member[col::ved_name].left(94)};
     });
     for (Row row : rows) {
-        const auto chapter = chapters.find({row[kod_ppp], row[vidb]});
-        if (chapter && !is_blank((*chapter)[okato])) row[okato] = (*chapter)[okato];
-        if (chapter && !is_blank((*chapter)[col::inn])) row[inn125] = (*chapter)[col::inn];
+        auto found = members.find({row[kod_ppp], row[col::k_name].left(94)});
+        if (!found) found = chapters.find({row[kod_ppp], row[vidb]});
+        if (found && !is_blank((*found)[okato])) row[okato] = (*found)[okato];
+        if (found && !is_blank((*found)[col::inn])) row[inn125] = (*found)[col::inn];
     }
 }
 
