@@ -110,6 +110,35 @@ TEST_F(ObligationFillers, TheSchemesAdministratorMakesOneObligationOfTheAdminist
                 ElementsAre("2|150211226|00007020110100590244|1500|03" + year + "|7701000001"));
 }
 
+// A posting that carries an expense code on its debit side is of the debit side's administrator, as in 0503128,
+// also where a rule of the credit side takes it: the control then finds the obligations under the codes of 0503128.
+TEST_F(ObligationFillers, AnObligationIsOfTheAdministratorOfTheDebitSidesCode) {
+    const auto posting = [](const std::string& debit, const std::string& credit, const std::string& amount,
+                            const std::string& date) {
+        std::string made = expense(debit, credit, amount, date, "7701000001", "Альфа");
+        made.replace(made.rfind("|901|"), 5, "|902|");  // the credit side's administrator
+        return made;
+    };
+    const struct {
+        std::string table;
+        Lines postings;
+        std::string line;
+    } cases[] = {
+        {"g1_175", {posting("150113226", "150211226", "1000", "03-05")}, "2|150211226|90107020110100590244|1000"},
+        {"g4_175",
+         {posting("150113226", "150217226", "1030", "02-01"), posting("150217226", "150211226", "1000", "02-20")},
+         "2|150217226|90107020110100590244|1030"},
+    };
+    for (const auto& with : cases) {
+        write_postings(entry, with.postings);
+        const TurnoverReadings once;
+        EXPECT_THAT(
+            lines_of(calculate(QString::fromStdString(with.table)).rows, {col::rasdel, col::chet, kodbk, col::c[2]}),
+            ElementsAre(with.line))
+            << with.table;
+    }
+}
+
 // Section 3: what was being accepted beyond the appropriations. The rows of an account take its earliest month,
 // which December of last year is, although "012026" would come first as text.
 TEST_F(ObligationFillers, AnExcessIsDatedByTheEarliestMonthOfItsAccount) {

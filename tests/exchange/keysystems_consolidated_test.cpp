@@ -387,6 +387,38 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
                      numbered(u"rasdel str_num chet kodbk c2 c3 c4 calc_mark"));
 }
 
+// Section 3 of 0503175 leaves without the totals of its accounts and of all: read back into the open form and saved,
+// it is the form that was sent, whose totals are worked out again, and no total comes back as a line of its own.
+TEST_F(ConsolidatedTexts, TheExcessesOfObligationsComeBackWithoutTheirTotals) {
+    DemoContext chief;
+    chief.context.settings.qmembase.month_bas = 12;
+    const int chapter = demo::consolidated_id;
+    chief.folder().transact([&](Transaction& change) {
+        Table lines = chief.folder().structure(u"g3_175");
+        for (const auto& [account, code, excess] : {std::tuple{u"150211226"_s, u"90107020110100590244"_s, 250.00_dec},
+                                                    {u"150211226"_s, u"90101049900000110244"_s, 100.00_dec},
+                                                    {u"150211310"_s, u"90101049900000110244"_s, 40.00_dec}}) {
+            lines.append({{col::org_id, chapter},
+                          {col::month_n, 12},
+                          {col::rasdel, 2},
+                          {col::str_num, 1},
+                          {col::chet, account},
+                          {TextColumn(u"kodbk"), code},
+                          {col::c[2], excess},
+                          {TextColumn(u"c5"), u"032026"_s},
+                          {TextColumn(u"c6"), u"012027"_s}});
+        }
+        change.replace(u"g3_175", {.organisations = {{chapter}}, .month = 12}, lines);
+    });
+    const FormRow& form = chief.context.forms().at(u"0503175_3");
+    const auto saved = make_report(chief.context, form, {chapter, 12, Caller::batch});
+    saved->load();
+    ASSERT_TRUE(saved->save_click().done);
+    send(chief, chapter, [](const FormRow& sent) { return sent.form_num == u"0503175_3"; }, {"0503175Y01.txt"});
+    comes_back_whole(chief, chapter, u"0503175_3", u"g3_175", "0503175Y01.txt",
+                     numbered(u"rasdel str_num chet kodbk c2 c3 c4 c5 c6 calc_mark"));
+}
+
 // With the export's subtotals on and the scheme's off, the file carries the totals of each article and of its kinds
 // beside the lines; read back, the form is the one that was saved, with no total counted as an expense.
 TEST_F(ConsolidatedTexts, TheChaptersObligationsComeBackWithoutTheSubtotalsOfTheirFile) {

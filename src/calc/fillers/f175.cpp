@@ -216,13 +216,16 @@ PartCandidates expense_part(const FillerRun& run, const SectionScheme& scheme, A
             scheme.administrator[expenses].isEmpty() ? padded(parts.administrator, 3) : scheme.administrator[expenses];
         return administrator + padded(parts.section, 4) + padded(parts.article, 10) + padded(parts.kind, 3).left(3);
     };
+    // The administrator is the debit side's wherever that side has an expense code, whichever side the rule reads,
+    // as 0503128 takes it: the control finds the obligations under the codes of 0503128.
     Describe coded = [scheme, descriptions, code_of](const RuleMatch& match) {
         const PostingSide& side = match.side_with(&PostingSide::section);
+        const QString administrator = match.posting[match.posting[rasdr].isEmpty() ? adm1 : adm];
         return CandidateCells{expenses, scheme.account_stem[expenses] + match.posting[side.kosgu].left(3),
-                              descriptions->code({match.posting[side.administrator], match.posting[side.section],
+                              descriptions->code({administrator, match.posting[side.section],
                                                   match.posting[side.article], match.posting[side.kind]},
                                                  code_of),
-                              match.posting[side.administrator]};
+                              administrator};
     };
     Describe cells = with_party(coded, apart, descriptions);
     return {std::move(rules), std::move(read), std::move(postings), std::move(cells), std::move(coded), true};

@@ -58,6 +58,7 @@ private:
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
     Printout print_proc(const Table& shown) const override;
+    KeysystemsSteps keysystems_steps() override;
 
     Table from_0503128() const;
 };
@@ -215,6 +216,12 @@ Table f_1753::import_rows(Table rows, const ImportOptions& options) {
     rows = rows.filter(holds_amounts);
     obligation_lines::put_parts_of_kosgu(folder(), rows);
     return rows;
+}
+
+// Keysystems takes the items without totals, as of the other sections: an import numbers every line of the file as
+// a line, so a total in it would come back as a line beside those it sums.
+KeysystemsSteps f_1753::keysystems_steps() {
+    return {{"items without totals", {}, [](Table rows, KeysystemsExport&) { return rows.filter(is_item); }}};
 }
 
 // The dates are printed as month and year, "03.2026".

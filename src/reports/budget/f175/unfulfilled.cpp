@@ -111,7 +111,8 @@ FormDescription UnfulfilledObligations::describe() const {
                     .mask(dat_mask)
                     .red_if(marked(bad_due)),
                 key_column(inn_175, u"5.ИНН контрагента", 100).frozen(false).editable().red_if(marked(bad_inn)),
-                plain_column(col::k_name, u"6.Наименование контрагента", 100).red_if(marked(lacks_name)),
+                // The counterparty is read by its whole name.
+                plain_column(col::k_name, u"6.Наименование контрагента", 100).wrapped().red_if(marked(lacks_name)),
                 plain_column(col::kod, u"7.Код причины неисполнения", 80)
                     .read_only()
                     .picker(obligation_lines::reason_picker("FKlas_175", section()))
