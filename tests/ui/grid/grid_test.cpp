@@ -49,6 +49,15 @@ protected:
 
     Lines codes() const { return shown_lines(grid, {col::kod}); }
 
+    // Resizes the grid so that its view, where the columns go, is `width` wide, and returns that width.
+    int view_of(int width) {
+        grid.resize(900, 300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        grid.resize(900 + width - grid.view()->viewport()->width(), 300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return grid.view()->viewport()->width();
+    }
+
     Modals modals;
     Grid grid;
     Lines edits;
@@ -526,13 +535,6 @@ TEST_F(GridTest, AWrappingNameGivesUpAFewPixelsRatherThanScrollOutOfSight) {
                       {.column = col::chet, .caption = "Продолжение", .width = 200, .editable = always}});
     grid.set_filling_column(col::k_name, 150);
     show_window(grid);
-    const auto view_of = [&](int width) {
-        grid.resize(700, 300);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        grid.resize(700 + width - grid.view()->viewport()->width(), 300);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        return grid.view()->viewport()->width();
-    };
     ASSERT_EQ(view_of(538), 538);
     EXPECT_EQ(grid.column_width(0), 138);
     EXPECT_FALSE(grid.view()->isColumnHidden(0));
@@ -553,13 +555,6 @@ TEST_F(GridTest, AWrappingNameNeverNarrowsBelowItsLongestWord) {
     // The word's room: its letters and the cell's margins and line.
     const int word = grid.view()->fontMetrics().horizontalAdvance(u"Верхнеозерская"_s) + 2 * 4 + 1;
     show_window(grid);
-    const auto view_of = [&](int width) {
-        grid.resize(900, 300);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        grid.resize(900 + width - grid.view()->viewport()->width(), 300);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        return grid.view()->viewport()->width();
-    };
     grid.set_filling_column(col::k_name, word + 10);
     ASSERT_EQ(view_of(word + 10 + 400 - 30), word + 380);
     EXPECT_EQ(grid.column_width(0), word) << "30 pixels short, the name gives up the 10 above its word, not 30";
