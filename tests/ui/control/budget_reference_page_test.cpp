@@ -21,6 +21,14 @@
 namespace zelmina {
 namespace {
 
+// The control window on its page of reference checks.
+ControlWindow& open_references(WindowStation& station) {
+    station.press("МДК");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    return window;
+}
+
 // A kopeck more in the execution of the school's first line of 0503128 that executes anything.
 void add_kopeck_to_first_executed_line(Transaction& change) {
     change.update(u"kras_128",
@@ -39,9 +47,7 @@ TEST(BudgetReferencePage, AKopeckOf0503128IsGreenGoesDownToItsOrganisationAndBac
     YearFolder& folder = station.run.context.folder();
     station.beforehand([](Context& context, ScriptedDialogs&) { save_december_of(context); });
     station.window.resize(1366, 740);
-    station.press("МДК");
-    ControlWindow& window = *station.window.findChild<ControlWindow*>();
-    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    ControlWindow& window = open_references(station);
 
     press(window, "127-128");
     EXPECT_THAT(modals.messages,
@@ -100,9 +106,7 @@ TEST(BudgetReferencePage, TheSumOfAColumnLeavesOutTheTotalOfTheForms) {
     WindowStation station{files};
     YearFolder& folder = station.run.context.folder();
     station.beforehand([](Context& context, ScriptedDialogs&) { save_december_of(context); });
-    station.press("МДК");
-    ControlWindow& window = *station.window.findChild<ControlWindow*>();
-    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    ControlWindow& window = open_references(station);
     folder.transact([&](Transaction& change) {
         change.update(u"kras_128",
                       {.organisations = {{demo::school.id}},
@@ -139,9 +143,7 @@ TEST(BudgetReferencePage, UnderTheConsolidatedReports127128LeavesTheShownCheckAs
     Modals modals;
     WindowStation station{files};
     station.click_node(u"0503kons");
-    station.press("МДК");
-    ControlWindow& window = *station.window.findChild<ControlWindow*>();
-    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    ControlWindow& window = open_references(station);
     press(window, "110.Итоги");
     Grid& grid = window.area().grid();
     const QString title = window.windowTitle();
@@ -163,9 +165,7 @@ TEST(BudgetReferencePage, TheFinancialResultsButtonNamesTheFormsItsRunCompares) 
     Modals modals;
     WindowStation station{files};
     station.window.command([&] { station.window.choose_organisation(demo::territory.id); });
-    station.press("МДК");
-    ControlWindow& window = *station.window.findChild<ControlWindow*>();
-    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    ControlWindow& window = open_references(station);
     QAbstractButton& result = button(window, "321-110");
     EXPECT_EQ(result.toolTip(), "Контроль по сч.040100000 в ф.0503321 и 0503110");
 
@@ -188,9 +188,7 @@ TEST(BudgetReferencePage, TheObligationsButtonNamesTheReportItsRunCompares) {
     Modals modals;
     WindowStation station{files};
     station.window.command([&] { station.window.choose_organisation(demo::financial_body.id); });
-    station.press("МДК");
-    ControlWindow& window = *station.window.findChild<ControlWindow*>();
-    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    ControlWindow& window = open_references(station);
     QAbstractButton& obligations = button(window, "127-128");
 
     station.click_organisation(demo::budget_code);
