@@ -55,7 +55,9 @@ void fit_to_rows(QDialog& window, Grid& grid, QLabel& heading) {
     // A list of a line or two is no taller than its lines.
     view.setMinimumHeight(std::min(rows, view.minimumSizeHint().height()));
     window.resize(640, 480);
-    const int most_height = screen.height() * 9 / 10, most_width = screen.width() * 9 / 10;
+    // Sideways the list may take nearly all of the screen: the eleven amount columns of 0503317's incomes and a code
+    // fit on one of 1366 pixels without a bar under them.
+    const int most_height = screen.height() * 9 / 10, most_width = screen.width() * 19 / 20;
     const bool scrolls = outside_view().height() + rows > most_height;
     const int margins = window.layout()->contentsMargins().left() + window.layout()->contentsMargins().right();
     // The width of the heading on one line, as the label lays it out.
