@@ -453,10 +453,13 @@ TEST_F(Form128, ByMonthEachMonthSavedHasItsTotal) {
 TEST_F(Form128, ImportedRowsFindTheirLines) {
     const auto expenses = open("0503128_r", school, Caller::importing);
     expenses->take_imported(rows_of(expenses->rows().structure(), expense_code_parts + Columns{col::schem_str},
-                                    {"|0104|0110100001|244", "901|xxxx|011010000|2x4|200", "901|0104|0110100001|240"}),
+                                    {"|0104|0110100001|244", "901|xxxx|011010000|2x4|200", "901|0104|0110100001|240",
+                                     "901|0104|0110100001|x244"}),
                             {});
+    // A part with an "x" is no code, even where the digits left are as many as a code has.
     EXPECT_THAT(lines_of(expenses->rows(), expense_code_parts + Columns{col::str_num, col::calc_mark}),
-                ElementsAre("000|0104|0110100001|244|2000001|F", "901||||2000000|T", article + "240|2000001|T"));
+                ElementsAre("000|0104|0110100001|244|2000001|F", "901||||2000000|T", article + "240|2000001|T",
+                            "901|0104|0110100001||2000001|F"));
 
     // Криста writes the sources without their administrator; a code that the classifier lacks has no line and name.
     const auto sources = open("0503128_i", school, Caller::importing);

@@ -98,10 +98,13 @@ void ExpenseImport::blank_malformed_parts(Table& rows) const {
     if (parts.back().code != col::eco_st) rows.fill(col::eco_st, "");
     for (std::size_t i = 0; i < parts.size(); ++i) {
         for (Row row : rows) {
+            using enum ExpenseImportRules::Crosses;
             QString digits = row[parts[i].code];
-            if (rules_.crosses_are_blanks) digits.remove(QChar(u'x'), Qt::CaseInsensitive);
+            const bool crossed = digits.contains(QChar(u'x'), Qt::CaseInsensitive);
+            if (rules_.crosses == missing_digits) digits.remove(QChar(u'x'), Qt::CaseInsensitive);
             digits = digits.trimmed();
-            row[parts[i].code] = digits.size() == part_offers[i].length ? digits : QString();
+            const bool is_code = digits.size() == part_offers[i].length && !(crossed && rules_.crosses == no_code);
+            row[parts[i].code] = is_code ? digits : QString();
         }
     }
 }

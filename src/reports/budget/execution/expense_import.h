@@ -15,8 +15,14 @@ struct ExpenseImportRules {
     // A target article that `statya` has without a name is offered like an unknown one. Otherwise the names that
     // come with the rows, in `st_name` and `st_name1`, are taken without asking.
     bool offers_article_names = false;
-    bool offers_any_length = false;   // a part of the wrong length has a box too
-    bool crosses_are_blanks = false;  // "x" stands for a digit that a total line does not have
+    bool offers_any_length = false;  // a part of the wrong length has a box too
+    // What an "x" in a part of an imported code stands for.
+    enum class Crosses {
+        characters,      // nothing of its own: the part is judged by its length as it stands
+        missing_digits,  // a digit that a total line does not have; the digits left must make the part
+        no_code,         // the part is no code at all, however many digits it has besides
+    };
+    Crosses crosses = Crosses::characters;
 };
 
 class ExpenseImport {

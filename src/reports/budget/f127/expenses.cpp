@@ -82,7 +82,9 @@ private:
     Table transfers_of_known_kinds(const Table& kinds);
     void check(Table& lines, bool has_whole_codes);
 
-    ExpenseImport importer() const { return ExpenseImport(context(), {.crosses_are_blanks = true}); }
+    ExpenseImport importer() const {
+        return ExpenseImport(context(), {.crosses = ExpenseImportRules::Crosses::missing_digits});
+    }
     void mark_total_kinds(Table& imported) const;
     void take_accounting_plan(Table& imported) const;
 };

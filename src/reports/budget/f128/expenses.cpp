@@ -243,7 +243,7 @@ Table f_128r::import_rows(Table rows, const ImportOptions& options) {
                         for (const TextColumn& part : {col::rasd, col::cst, col::vid}) row[part] = QString();
                     });
     }
-    const ExpenseImport import(context(), {.crosses_are_blanks = true});
+    const ExpenseImport import(context(), {.crosses = ExpenseImportRules::Crosses::no_code});
     import.blank_malformed_parts(rows);
     rows.update(equals(col::ved, ""), [](Row row) { row[col::ved] = "000"; });
     rows.add_columns(this->rows().fields());
