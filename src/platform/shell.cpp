@@ -42,9 +42,10 @@ ShellResult shellexe(const QString& file, const ShellOptions& options) {
     return start(opener, {target.filePath()}, folder);
 }
 
-ShellResult GoURL(const QString& address) {
-    if (is_blank(address)) return ShellResult::nothing_given;
-    const QUrl url = QUrl::fromUserInput(address);
+ShellResult GoURL(const QString& address, const QString& site) {
+    const QString wanted = is_blank(address) ? site : address;
+    if (is_blank(wanted)) return ShellResult::nothing_given;
+    const QUrl url = QUrl::fromUserInput(wanted.trimmed());
     if (!one_of(url.scheme(), u"http", u"https", u"mailto")) return ShellResult::cannot_start;
     return start(opener, {url.toString(QUrl::FullyEncoded)}, QDir::tempPath());
 }

@@ -23,8 +23,9 @@ struct ShellOptions {
 // Starts a program, or opens a document in the user's program for it, and does not wait.
 ShellResult shellexe(const QString& file, const ShellOptions& options = {});
 
-// Opens an http, https or mailto address in the user's browser. The maker's site is the installation setting `site`.
-ShellResult GoURL(const QString& address);
+// Opens an http, https or mailto address in the user's browser; a blank address opens the maker's site, which the
+// caller takes from the installation setting `site`.
+ShellResult GoURL(const QString& address, const QString& site);
 
 // Deletes a folder with all in it, as far as it can. Does nothing for an empty path.
 void deldir(const QString& folder);

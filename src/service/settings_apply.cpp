@@ -129,6 +129,7 @@ FormFate SettingsEditor::apply(LastYear last_year) {
     if (!check_draft(last_year)) return FormFate::stays;
     const int former_year = context().year();
     draft = store(folder(), draft);
+    applied_ = true;
     if (is_switched()) {
         move_to_folder();
     } else {

@@ -45,6 +45,9 @@ public:
     // last apply(); a folder whose database has gone keeps the form open.
     FormFate cancel();
 
+    // Whether apply() has stored the draft, which then holds for the running program.
+    bool applied() const { return applied_; }
+
     const QString& successor() const { return successor_; }
     void set_successor(const QString& program) { successor_ = program; }
 
@@ -61,6 +64,7 @@ private:
     std::shared_ptr<YearFolder> other_folder_;
     int folder_year_;  // the report year that the folder had when it was chosen
     QString successor_;
+    bool applied_ = false;
 };
 
 }  // namespace zelmina

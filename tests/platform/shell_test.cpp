@@ -23,7 +23,12 @@ TEST(Shell, AProgramIsFoundByItsStoredNameAndGetsItsParametersUntouched) {
 
     EXPECT_EQ(shellexe(" "), ShellResult::nothing_given);
     EXPECT_EQ(shellexe("absent.exe", {folder.path()}), ShellResult::not_found);
-    EXPECT_EQ(GoURL("file:///bin/sh"), ShellResult::cannot_start);
+    for (const auto& [address, site, result] :
+         {std::tuple{"file:///bin/sh", "", ShellResult::cannot_start},
+          {" ", "file:///bin/sh", ShellResult::cannot_start},  // the maker's site stands for a blank address
+          {"", " ", ShellResult::nothing_given}}) {
+        EXPECT_EQ(GoURL(address, site), result) << address << '|' << site;
+    }
 }
 
 TEST(Shell, AStoredProgramIsNamedAsThisDesktopCallsIt) {

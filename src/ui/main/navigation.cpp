@@ -93,8 +93,8 @@ void MainWindow::open_node(const FormRow& form) {
             // Under the settings the window shows what holds: a report saved and closed on the way in is gone.
             refresh();
             const int report_month = context().ReportMonth();
-            open_settings(*this);
-            if (context().ReportMonth() != report_month) month_ = context().ReportMonth();
+            // Applied settings bring the window back to their report month, whichever month it was showing.
+            if (open_settings(*this) || context().ReportMonth() != report_month) month_ = context().ReportMonth();
             return reload();
         }
         case NodeClass::none: return;

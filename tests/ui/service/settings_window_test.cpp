@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -105,6 +106,23 @@ TEST_F(ServiceWindowsTest, RequisitesAreAppliedCancelledAndBroughtBackFromABacku
     });
     EXPECT_EQ(context.inn(), "7711111111");
     EXPECT_EQ(load_settings(context.folder()).qmembud.inn_bud, "7711111111");
+}
+
+// Applied settings bring the main window back to the report month from another month that it shows; a cancel leaves
+// the month shown.
+TEST_F(ServiceWindowsTest, ApplyBringsTheMainWindowBackToTheReportMonth) {
+    const int report_month = anna.window.context().ReportMonth();
+    const int other = report_month % 12 + 1;
+    const auto shown = [&] {
+        return std::pair(anna.window.month(), anna.window.findChild<QComboBox*>("month_comb")->currentIndex() + 1);
+    };
+    anna.choose_item("month_comb", other - 1);
+    in_settings([](QWidget& window) { press(window, "Отменить"); });
+    EXPECT_EQ(shown(), std::pair(other, other));
+
+    in_settings([](QWidget& window) { press(window, "Применить"); });
+    EXPECT_EQ(shown(), std::pair(report_month, report_month));
+    EXPECT_EQ(anna.window.context().ReportMonth(), report_month);
 }
 
 // An archive of another folder is refused and the frame is ready for a copy again, the form still open; a restore that

@@ -21,7 +21,8 @@ void open_control(MainWindow& window);
 void export_reports(MainWindow& window);
 void import_reports(MainWindow& window);
 
-void open_settings(MainWindow& window);
+// True when the settings were applied.
+bool open_settings(MainWindow& window);
 void open_journal(MainWindow& window);
 
 }  // namespace zelmina
