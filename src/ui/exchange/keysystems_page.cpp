@@ -198,8 +198,11 @@ void KeysystemsPage::show_switches() {
     GridColumns columns{{.column = form_num, .caption = "Код отчетной формы", .width = 160}};
     for (const SwitchColumns& each : switch_columns) {
         const ColumnName scheme(each.of_scheme), exported(each.exported);
+        // An unset switch of the export takes the scheme's, and so differs from nothing.
         const auto differs = [scheme, exported](ConstRow row) {
-            return row.value(scheme) != row.value(exported) ? differing_colour : QColor(Qt::white);
+            const Value& export_switch = row.value(exported);
+            return !export_switch.is_null() && row.value(scheme) != export_switch ? differing_colour
+                                                                                  : QColor(Qt::white);
         };
         columns.push_back(
             {.column = scheme, .caption = QString(each.caption) + "\n(отчет)", .width = 65, .colour = differs});

@@ -608,6 +608,38 @@ TEST(ExportWindow, ThePeriodsTipOffersTheHalfYearToTheAccountingReports) {
     }
 }
 
+// A switch of the export stands out where it differs from the scheme's own; one that the composition table leaves
+// unset, and so takes the scheme's, has no box and does not stand out.
+TEST(ExportWindow, TheKeysystemsSwitchesStandOutWhereTheExportDiffers) {
+    DemoContext t;
+    const FlagColumn voc_adm(u"voc_adm"), voc_adm1(u"voc_adm1"), voc_kodp(u"voc_kodp"), voc_itog(u"voc_itog");
+    t.put(u"klassot", {ColumnName(u"form_num"), voc_adm, voc_adm1, voc_kodp, voc_itog, col::rasdel},
+          {"0503162|T|NULL|F|T|0"});
+    t.put(u"templ62", {col::str_num, voc_adm}, {"1|T"});
+    t.context.rebuild_forms();
+    OfferedForm offered{.form = t.context.forms().at(u"0503162"), .form_kod = "0503162", .form_name = "0503162"};
+    offered.exp_inc = true;
+    KeysystemsPage page(t.context, {});
+    page.show_for(demo::school.inn.toString(), ControlPeriod::annual, {offered});
+    const Grid& grid = *page.findChild<Grid*>();
+    ASSERT_EQ(grid.model().rowCount(), 1);
+    const auto colour = [&](int column) {
+        return grid.model().data(grid.model().index(0, column), Qt::BackgroundRole).value<QColor>();
+    };
+    const QColor differing(186, 237, 197), white(Qt::white);
+    // Administrator: both on; from the settings: unset; sub-kinds: both off; totals: off in the scheme, on here.
+    for (const auto& [column, expected] : {std::pair{1, white},
+                                           {2, white},
+                                           {3, white},
+                                           {4, white},
+                                           {5, white},
+                                           {6, white},
+                                           {7, differing},
+                                           {8, differing}}) {
+        EXPECT_EQ(colour(column), expected) << column;
+    }
+}
+
 TEST(ExportWindow, OpensTheSkifWindowWhichWritesItsAnnualFile) {
     DemoContext t(demo::Role::budgets);
     save_december_forms(t.context, demo::territory.id, {u"0503321_1"});  // a file of empty totals is not made
