@@ -470,15 +470,19 @@ TEST(KristaPreparation, TheFormsThatTheRunDoesNotSendAreNamed) {
 }
 
 // The directory is blamed for an empty form only where its rows go under their organisations' accounts: the
-// consolidated forms and those of the organisation of the export go under ours whatever the directory holds.
+// consolidated forms and those of the organisation of the export go under ours whatever the directory holds. Our
+// missing account is blamed only where rows go under it and are not summed under it.
 TEST(KristaPreparation, TheFormsWithoutRowsAreNamedWithTheReasonsThatCanApply) {
     const std::string directory =
         "строки организаций без лицевого счета или не отмеченных для Кристы в справочнике не выгружаются";
     const std::string one = "0503114, 0503120 и 0503123 выгружаются только за организацию экспорта";
+    const std::string ours = "не указан наш лицевой счет, под которым выгружаются строки";
     struct Case {
         std::vector<QString> forms;
         bool from_directory;
         std::string reasons;
+        int grouping = 1;
+        QString account = u"01234"_s;
     };
     const std::vector<Case> cases{
         {{u"0503372_3"_s, u"0503369.1_к"_s, u"0503314"_s}, true, ""},
@@ -488,12 +492,20 @@ TEST(KristaPreparation, TheFormsWithoutRowsAreNamedWithTheReasonsThatCanApply) {
         {{u"0503310"_s, u"0503123_4"_s}, true, " (" + directory + "; " + one + ")"},
         {{u"0503169.1_д"_s}, false, ""},
         {{u"b_0503730"_s}, true, " (" + directory + ")"},
+        {{u"0503771"_s}, false, " (" + ours + ")", 1, u" "_s},
+        {{u"0503121"_s, u"0503120"_s}, false, " (" + ours + "; " + one + ")", 2, {}},
+        {{u"0503771"_s}, false, "", 3, {}},
+        {{u"0503771"_s}, true, " (" + directory + ")", 1, {}},
+        {{u"0503314"_s, u"0503123_1"_s}, false, " (" + one + ")", 1, {}},
     };
     for (const Case& one_case : cases) {
         const QStringList forms(one_case.forms.begin(), one_case.forms.end());
-        EXPECT_EQ(krista_without_rows(one_case.forms, one_case.from_directory).toStdString(),
+        const KristaRequest run{.accounts_from_directory = one_case.from_directory,
+                                .grouping = one_case.grouping,
+                                .facial_account = one_case.account};
+        EXPECT_EQ(krista_without_rows(one_case.forms, run).toStdString(),
                   "Нет строк для выгрузки за отчетный месяц: " + forms.join(u", "_s).toStdString() + one_case.reasons)
-            << forms.join(u' ').toStdString();
+            << forms.join(u' ').toStdString() << " grouping " << one_case.grouping;
     }
 }
 

@@ -146,10 +146,14 @@ bool under_our_account(const QString& form_num) {
 }  // namespace
 }  // namespace krista
 
-QString krista_without_rows(const std::vector<QString>& forms, bool accounts_from_directory) {
+QString krista_without_rows(const std::vector<QString>& forms, const KristaRequest& run) {
     QStringList why;
-    if (accounts_from_directory && !std::ranges::all_of(forms, krista::under_our_account))
+    const bool grouped = !std::ranges::all_of(forms, krista::under_our_account);
+    if (run.accounts_from_directory && grouped)
         why << u"строки организаций без лицевого счета или не отмеченных для Кристы в справочнике не выгружаются"_s;
+    // Rows and sums by account leave out a row without an account; the sums under ours keep it.
+    if (!run.accounts_from_directory && grouped && run.grouping != 3 && run.facial_account.trimmed().isEmpty())
+        why << u"не указан наш лицевой счет, под которым выгружаются строки"_s;
     const bool of_one = std::ranges::any_of(forms, [](const QString& form) {
         return form.contains(u"0503114") || form.contains(u"0503120") || form.contains(u"0503123");
     });

@@ -81,10 +81,11 @@ struct KristaRunResult {
 // go only with the budget's consolidated report (0503310).
 std::vector<QString> krista_passed_over(const KristaRequest& request);
 
-// The line that names the chosen forms which had nothing to send, with what may have kept their rows back. The
-// directory is named only where a form's rows go under their organisations' accounts: the consolidated forms and
-// those of one organisation are sent under ours whatever it holds.
-QString krista_without_rows(const std::vector<QString>& forms, bool accounts_from_directory);
+// The line that names the chosen forms which had nothing to send, with what may have kept their rows back under
+// the run's choice of accounts and grouping. The directory is named only where a form's rows go under their
+// organisations' accounts, and our missing account only where rows go under it and are not summed under it: the
+// consolidated forms and those of one organisation are sent under ours whatever the directory holds.
+QString krista_without_rows(const std::vector<QString>& forms, const KristaRequest& run);
 
 // The line that names the chosen forms whose rows went into no file.
 QString krista_unsent(const std::vector<QString>& forms);

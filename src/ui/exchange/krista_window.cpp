@@ -182,7 +182,10 @@ void KristaWindow::run() {
                                                      .consolidated = settings_.consolidated,
                                                      .chosen = krista_choice(chosen_.node)});
     if (!result.without_rows.empty())
-        lines.push_back(krista_without_rows(result.without_rows, settings_.accounts_from_directory));
+        lines.push_back(
+            krista_without_rows(result.without_rows, {.accounts_from_directory = settings_.accounts_from_directory,
+                                                      .grouping = settings_.grouping,
+                                                      .facial_account = settings_.facial_account}));
     if (!result.unsent.empty()) lines.push_back(krista_unsent(result.unsent));
     if (!result.unsent_kinds.empty()) lines.push_back(krista_unsent_kinds(result.unsent_kinds));
     const QString passed_over =
