@@ -21,12 +21,18 @@
 namespace zelmina {
 namespace {
 
-// The control window on its page of reference checks.
+// The control window on its page of reference checks, for the organisation chosen in the main window.
 ControlWindow& open_references(WindowStation& station) {
     station.press("МДК");
     ControlWindow& window = *station.window.findChild<ControlWindow*>();
     window.findChild<QTabBar*>()->setCurrentIndex(3);
     return window;
+}
+
+// The same for an organisation chosen first.
+ControlWindow& open_references(WindowStation& station, int organisation) {
+    station.window.command([&] { station.window.choose_organisation(organisation); });
+    return open_references(station);
 }
 
 // A kopeck more in the execution of the school's first line of 0503128 that executes anything.
@@ -164,8 +170,7 @@ TEST(BudgetReferencePage, TheFinancialResultsButtonNamesTheFormsItsRunCompares) 
     const DemoFolder files(demo::Role::budgets);
     Modals modals;
     WindowStation station{files};
-    station.window.command([&] { station.window.choose_organisation(demo::territory.id); });
-    ControlWindow& window = open_references(station);
+    ControlWindow& window = open_references(station, demo::territory.id);
     QAbstractButton& result = button(window, "321-110");
     EXPECT_EQ(result.toolTip(), "Контроль по сч.040100000 в ф.0503321 и 0503110");
 
@@ -187,8 +192,7 @@ TEST(BudgetReferencePage, TheObligationsButtonNamesTheReportItsRunCompares) {
     const DemoFolder files(demo::Role::financial_body);
     Modals modals;
     WindowStation station{files};
-    station.window.command([&] { station.window.choose_organisation(demo::financial_body.id); });
-    ControlWindow& window = open_references(station);
+    ControlWindow& window = open_references(station, demo::financial_body.id);
     QAbstractButton& obligations = button(window, "127-128");
 
     station.click_organisation(demo::budget_code);

@@ -49,6 +49,15 @@ protected:
 
     Lines codes() const { return shown_lines(grid, {col::kod}); }
 
+    // A name that breaks into lines, 300 pixels asked, beside two columns to type into of 200 each.
+    void show_name_beside_two_entries(const std::string& name) {
+        grid.set_content(table_of({text_field(col::k_name, 254), text_field(col::kod, 254), text_field(col::chet, 254)},
+                                  {name + "||"}),
+                         {{.column = col::k_name, .caption = "Наименование", .width = 300, .wraps = true},
+                          {.column = col::kod, .caption = "Мероприятие", .width = 200, .editable = always},
+                          {.column = col::chet, .caption = "Продолжение", .width = 200, .editable = always}});
+    }
+
     // Resizes the grid so that its view, where the columns go, is `width` wide, and returns that width.
     int view_of(int width) {
         grid.resize(900, 300);
@@ -528,11 +537,7 @@ TEST_F(GridTest, AResultsAmountColumnFitsTheFiguresItHolds) {
 // A view a few pixels narrower than the columns at their least would scroll the name out of sight for them: a name
 // that wraps gives them up instead, and every column stays in sight.
 TEST_F(GridTest, AWrappingNameGivesUpAFewPixelsRatherThanScrollOutOfSight) {
-    grid.set_content(table_of({text_field(col::k_name, 254), text_field(col::kod, 254), text_field(col::chet, 254)},
-                              {"Мероприятия по развитию общего образования||"}),
-                     {{.column = col::k_name, .caption = "Наименование", .width = 300, .wraps = true},
-                      {.column = col::kod, .caption = "Мероприятие", .width = 200, .editable = always},
-                      {.column = col::chet, .caption = "Продолжение", .width = 200, .editable = always}});
+    show_name_beside_two_entries("Мероприятия по развитию общего образования");
     grid.set_filling_column(col::k_name, 150);
     show_window(grid);
     ASSERT_EQ(view_of(538), 538);
@@ -547,11 +552,7 @@ TEST_F(GridTest, AWrappingNameGivesUpAFewPixelsRatherThanScrollOutOfSight) {
 // A name that breaks into lines breaks between its words: neither the few pixels that it gives up nor a least asked
 // below its longest word cut a word in two («Верхнеозерска|я»).
 TEST_F(GridTest, AWrappingNameNeverNarrowsBelowItsLongestWord) {
-    grid.set_content(table_of({text_field(col::k_name, 254), text_field(col::kod, 254), text_field(col::chet, 254)},
-                              {"Верхнеозерская школа||"}),
-                     {{.column = col::k_name, .caption = "Наименование", .width = 300, .wraps = true},
-                      {.column = col::kod, .caption = "Мероприятие", .width = 200, .editable = always},
-                      {.column = col::chet, .caption = "Продолжение", .width = 200, .editable = always}});
+    show_name_beside_two_entries("Верхнеозерская школа");
     // The word's room: its letters and the cell's margins and line.
     const int word = grid.view()->fontMetrics().horizontalAdvance(u"Верхнеозерская"_s) + 2 * 4 + 1;
     show_window(grid);
