@@ -52,8 +52,10 @@ Catalog templ_120() {
     return budget_balance("templ20", sources);
 }
 
+// The balance of receipts and disposals offers no choice of what is printed: its field stays, as a plain one.
 Catalog templ_140() {
     Catalog catalog = budget_balance("templ40");
+    catalog.columns.push_back(hidden_check(u"voc_prn"));
     catalog.options = {quarter_balances_option()};
     return catalog;
 }

@@ -58,6 +58,8 @@ Catalog templ_117() {
             check(u"it_plan", u"План (искл. расчет итогов)", 50).kept_per({col::rasdel}),
             totals_targets(5),
             hidden_check(u"voc_itog").kept_per({col::rasdel}),
+            hidden_check(u"voc_428"),
+            hidden_check(u"voc_pvid"),
         }),
         .options =
             subtotal_boxes_of_117() +
@@ -92,6 +94,9 @@ Catalog templ_124() {
             section(35),
             totals_targets(5),
             hidden_check(u"voc_itog").kept_per({col::rasdel}, equals(col::rasdel, 2)),
+            hidden_check(u"voc_428"),
+            // Whether the expenses filled from postings keep the sub-kind of their kind of expense.
+            hidden_check(u"voc_pvid"),
         }),
         .options = subtotal_boxes() +
                    CatalogOptions{
