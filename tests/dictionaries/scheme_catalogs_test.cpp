@@ -84,6 +84,33 @@ TEST_F(StarterCatalogs, SectionBoxesOf175ReachACodeSectionInEveryPart) {
     EXPECT_EQ(lines_of(folder->read(u"templ75"), columns), (Lines{"1|2|T", "1|3|F", "4|2|T", "1|1|T"}));
 }
 
+// The box for the Keysystems export shows the setting of the first line and writes it into every line at once.
+TEST_F(StarterCatalogs, IndivisibleLinesBoxOf177ShowsTheFirstLineAndWritesEveryLine) {
+    const Columns columns = columns_named("str_num voc_null1");
+    folder->transact([&](Transaction& change) {
+        change.erase(u"templ77", {});
+        change.append(u"templ77", rows_of(starter_table(u"templ77"), columns, {"10|F", "20|T", "999|T"}));
+    });
+    DictionaryEditor editor(context, EditorRequest{"templ77"});
+    editor.open();
+    const auto& options = editor.catalog().options;
+    const std::size_t box =
+        std::ranges::find(options, u"Обнулить классификацию по неделимым строкам"_s, &CatalogOption::caption) -
+        options.begin();
+    ASSERT_LT(box, options.size());
+    EXPECT_EQ(options[box].group, u"Для экспорта в Кейсистемс"_s);
+    EXPECT_FALSE(editor.is_option_on(box));
+
+    editor.set_option(box, true);
+
+    EXPECT_TRUE(editor.is_option_on(box));
+    EXPECT_EQ(lines_of(folder->read(u"templ77"), columns), (Lines{"10|T", "20|T", "999|T"}));
+    EXPECT_EQ(lines_of(editor.rows().filter(editor.shown_rows()), columns), (Lines{"10|T", "20|T", "999|T"}));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+    editor.close();
+    editor.release();
+}
+
 // The editor tolerates a field that a table lacks, so a misspelt name would only show as an empty column, a dead
 // check box or a setting lost at the next scheme update.
 TEST(SchemeCatalogs, NameOnlyFieldsThatTheDeliveredSchemesHave) {
