@@ -142,7 +142,7 @@ TEST(BudgetExecutionFrame, AFailureLeavesTheOlderFileAsItWas) {
     const QString f_428d =
         folder.table(u"f_428d"_s, with({text(u"kod")}, amounts(u"C", 4, 21)), {"10010102010010000110|1"});
     const QString no_c21 = folder.table(u"f_428r"_s, with({text(u"kod")}, amounts(u"C", 4, 20)), {"1|2"});
-    const QString flagged = folder.table(u"f_4871"_s, {text(u"kod"), logical_field(ColumnName(u"C1"))}, {"1|F"});
+    const QString flagged = folder.table(u"f_4871"_s, {text(u"kod"), logical_field(ColumnName(u"C1"))}, {"1|T"});
     struct Case {
         std::function<void()> run;
         std::string message;
@@ -177,11 +177,16 @@ TEST(BudgetExecutionFrame, AFailureLeavesTheOlderFileAsItWas) {
         EXPECT_THAT(error_of(c.run), HasSubstr(c.message));
         EXPECT_EQ(read_file(folder.result), "older");
     }
-    // Nothing is left beside it; a good run replaces it.
+    // Nothing is left beside it; a good run replaces it. A flag that is not set is empty, as a zero is.
     EXPECT_THAT(QDir(folder.dir.path()).entryList({u"*.xml*"_s}, QDir::Files),
                 ElementsAre(u"report.xml"_s, u"XmlTmpFt.xml"_s));
-    write_monthly_execution(folder.tmpl, {f_428d}, folder.result, year_of_region);
-    EXPECT_THAT(outline(folder.result), Contains(HasSubstr("Form Code=42801 ")));
+    const QString unset = folder.table(
+        u"f_4872"_s, with({text(u"kod"), logical_field(ColumnName(u"C1"))}, amounts(u"C", 2, 12)), {"0100|F|5"});
+    write_monthly_execution(folder.tmpl, {f_428d, unset}, folder.result, year_of_region);
+    const Lines lines = outline(folder.result);
+    EXPECT_THAT(lines, Contains(HasSubstr("Form Code=42801 ")));
+    EXPECT_THAT(below(lines, "Form Code=48702"),
+                ElementsAre("Document", " DocStatus Status=1", " Data РзПрПСРЭКРСтрока=0100", "  Px Num=2 Value=5.00"));
 }
 
 // The expenses of the region's year are split into Documents by administrator, subsection, target article and

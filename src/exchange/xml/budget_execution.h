@@ -14,8 +14,8 @@
 // What every writer promises:
 // - A missing template, a missing table (path + ".dbf") of a non-empty path, or a report without a valid date is
 //   an error before anything is read or written; an empty path is passed over.
-// - A table that lacks a column which its form reads, or holds a logical or date-time value, is an error that
-//   names the table and the column.
+// - A table that lacks a column which its form reads, or holds a true logical or a date-time value, is an error
+//   that names the table and the column; a false logical, like a zero, gives no value.
 // - The result is written beside its file in the template's encoding and renamed into place, so that any failure
 //   leaves an older file as it was. The result says where it was written.
 // - Amounts are written with two decimals and a point (12.50, -3.00); a zero or empty cell gives no value, and a

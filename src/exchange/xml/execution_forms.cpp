@@ -16,19 +16,17 @@ const Value& cell(ConstRow row, const QString& column) {
 }
 
 // An amount with two decimals and a point, a text as it stands, a date as the other XML files write it; nothing
-// for an empty cell. A logical or date-time column has no spelling here, whatever its value.
+// for an empty cell, of whatever type (a false flag is as empty as a zero). A set flag or a moment has no spelling
+// here.
 std::optional<QString> shown(ConstRow row, const QString& column) {
     const Value& value = cell(row, column);
+    if (value.is_empty()) return std::nullopt;
     const Field& field = row.table().field(ColumnName(column));
     switch (field.type) {
         case FieldType::logical:
         case FieldType::date_time:
             throw Error(QString("Столбец %1 таблицы %2: значения этого типа не записываются в файл XML.")
                             .arg(column, row.table().name()));
-        default: break;
-    }
-    if (value.is_empty()) return std::nullopt;
-    switch (field.type) {
         case FieldType::text:
         case FieldType::memo: return value.as<QString>();
         case FieldType::date: return xml_date(value.as<QDate>());
