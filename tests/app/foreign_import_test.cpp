@@ -235,12 +235,24 @@ TEST(ColumnMapping, TheSecondVariantJoinsTheCurrentBlankOf710) {
         .output = "qf710", .way = "Текущий бланк", .alias = "f710", .variant = EngineVariant::second};
     const ImportedRows mapped = map_columns(read, map, call);
     EXPECT_THAT(lines_of(mapped.rows, {ColumnName(u"kod"), ColumnName(u"chet")}), ElementsAre("abeg|hk"));
+    // The later row of the name adds nothing, not even a column of its own.
+    EXPECT_THAT(mapped.rows.columns(), ElementsAre(ColumnName(u"kod"), ColumnName(u"chet")));
     // The first variant joins the code from kod and kod2 to kod4 (the second "kod" is kod3), the account from kod5
     // and kod6, which this map lacks.
     ForeignImport first = call;
     first.variant = EngineVariant::first;
     EXPECT_THAT(lines_of(map_columns(read, map, first).rows, {ColumnName(u"kod"), ColumnName(u"chet")}),
                 ElementsAre("ad|"));
+}
+
+TEST(ColumnMapping, TheFirstOfTheJoined775RowsAloneContributes) {
+    // 1С's 0503775 gives the code in parts and the account in column 12; a second row of the account adds nothing.
+    const ChosenMap map{.sheets = {{}}, .fields = {field(1, 3, "C", "kodbk"), field(2, 5, "C", "chet")}};
+    const Table read = intermediate({"a|b|c|d|e|f|g|h|i|j|k|l"}, 12);
+    const ImportedRows mapped =
+        map_columns(read, map, {.output = "qf775", .type = map_source::one_c_other, .alias = "f775"});
+    EXPECT_THAT(mapped.rows.columns(), ElementsAre(ColumnName(u"kodbk"), ColumnName(u"chet")));
+    EXPECT_THAT(lines_of(mapped.rows), ElementsAre("abcg|l"));
 }
 
 ChosenMap text_map(const std::vector<MapField>& fields, const QString& start = "ТБ=01", const QString& end = "ТБ=02") {
