@@ -33,6 +33,19 @@ TEST(KeyWordSearch, LooksInTheColumnFirstAndAtItsFirstCellLast) {
     EXPECT_EQ(find_key(cells, "нет", 2), 0);
 }
 
+TEST(KeyWordSearch, TheRegisterWindowSeeksColumnByColumnFromItsColumn) {
+    const CellBlock cells =
+        block_of({{"Реестр", "Начало"}, {"а", "1"}, {"Начало", ""}, {"б", "2"}, {"в", "3"}, {"", "", "", "конец"}});
+    const SheetLayout layout{.start_key = "Начало", .start_column = 2, .end_key = "Конец", .end_column = 2};
+    // The engine finds B1 in column B, where it is the only one; the window goes down B from B2, then on to D and
+    // round from A1, and meets A3 before it comes back to B1. Its end key word, sought on the sheet with the row of
+    // names on top, is D4.
+    EXPECT_THAT(first_column(read_cells(cells, {}, layout, {}, "лист").cells),
+                ElementsAre("а", "Начало", "б", "в", ""));
+    const ReadingOptions window{.removes_top_rows = false, .key_search = KeySearch::by_columns};
+    EXPECT_THAT(first_column(read_cells(cells, {}, layout, window, "лист").cells), ElementsAre("б", "в", ""));
+}
+
 TEST(SheetReading, TakesTheRowsBetweenTheKeyWords) {
     const CellBlock cells =
         block_of({{"Начало"}, {"заголовок"}, {"Начало"}, {"а", "2"}, {"б", "1234.5"}, {"Конец"}, {"после"}});
