@@ -33,6 +33,19 @@ TEST(KeyWordSearch, LooksInTheColumnFirstAndAtItsFirstCellLast) {
     EXPECT_EQ(find_key(cells, "нет", 2), 0);
 }
 
+TEST(KeyWordSearch, TheRegisterWindowSeeksColumnByColumnFromItsColumn) {
+    const CellBlock cells =
+        block_of({{"Реестр", "Начало"}, {"а", "1"}, {"Начало", ""}, {"б", "2"}, {"в", "3"}, {"", "", "", "конец"}});
+    const SheetLayout layout{.start_key = "Начало", .start_column = 2, .end_key = "Конец", .end_column = 2};
+    // The engine finds B1 in column B, where it is the only one; the window goes down B from B2, then on to D and
+    // round from A1, and meets A3 before it comes back to B1. Its end key word, sought on the sheet with the row of
+    // names on top, is D4.
+    EXPECT_THAT(first_column(read_cells(cells, {}, layout, {}, "лист").cells),
+                ElementsAre("а", "Начало", "б", "в", ""));
+    const ReadingOptions window{.removes_top_rows = false, .key_search = KeySearch::by_columns};
+    EXPECT_THAT(first_column(read_cells(cells, {}, layout, window, "лист").cells), ElementsAre("б", "в", ""));
+}
+
 TEST(SheetReading, TakesTheRowsBetweenTheKeyWords) {
     const CellBlock cells =
         block_of({{"Начало"}, {"заголовок"}, {"Начало"}, {"а", "2"}, {"б", "1234.5"}, {"Конец"}, {"после"}});
@@ -235,12 +248,24 @@ TEST(ColumnMapping, TheSecondVariantJoinsTheCurrentBlankOf710) {
         .output = "qf710", .way = "Текущий бланк", .alias = "f710", .variant = EngineVariant::second};
     const ImportedRows mapped = map_columns(read, map, call);
     EXPECT_THAT(lines_of(mapped.rows, {ColumnName(u"kod"), ColumnName(u"chet")}), ElementsAre("abeg|hk"));
+    // The later row of the name adds nothing, not even a column of its own.
+    EXPECT_THAT(mapped.rows.columns(), ElementsAre(ColumnName(u"kod"), ColumnName(u"chet")));
     // The first variant joins the code from kod and kod2 to kod4 (the second "kod" is kod3), the account from kod5
     // and kod6, which this map lacks.
     ForeignImport first = call;
     first.variant = EngineVariant::first;
     EXPECT_THAT(lines_of(map_columns(read, map, first).rows, {ColumnName(u"kod"), ColumnName(u"chet")}),
                 ElementsAre("ad|"));
+}
+
+TEST(ColumnMapping, TheFirstOfTheJoined775RowsAloneContributes) {
+    // 1С's 0503775 gives the code in parts and the account in column 12; a second row of the account adds nothing.
+    const ChosenMap map{.sheets = {{}}, .fields = {field(1, 3, "C", "kodbk"), field(2, 5, "C", "chet")}};
+    const Table read = intermediate({"a|b|c|d|e|f|g|h|i|j|k|l"}, 12);
+    const ImportedRows mapped =
+        map_columns(read, map, {.output = "qf775", .type = map_source::one_c_other, .alias = "f775"});
+    EXPECT_THAT(mapped.rows.columns(), ElementsAre(ColumnName(u"kodbk"), ColumnName(u"chet")));
+    EXPECT_THAT(lines_of(mapped.rows), ElementsAre("abcg|l"));
 }
 
 ChosenMap text_map(const std::vector<MapField>& fields, const QString& start = "ТБ=01", const QString& end = "ТБ=02") {

@@ -214,14 +214,16 @@ Mapped mapped_columns(const Table& source, const ChosenMap& map, const ForeignIm
         }
         queue_clean_up(mapped.queue, own_name, call, further);
 
+        // The rows that join a column of their own from fixed columns go by their own name: a later row of the
+        // same name adds nothing, not even a column of its numbered name.
         const bool for_775 = !is_second(call) && call.alias.contains(u"775") && call.type == map_source::one_c_other;
         const bool for_710 = is_second(call) && call.alias.contains(u"710") && call.way == u"Текущий бланк";
         if (name_is(name, u"bkr") || name_is(name, u"bkr1")) {
             split_expense_code(out, source, column, name_is(name, u"bkr"));
-        } else if (for_775 && (name_is(name, u"chet") || name_is(name, u"kodbk"))) {
+        } else if (for_775 && (name_is(own_name, u"chet") || name_is(own_name, u"kodbk"))) {
             if (special_done) continue;
             special_done = true;
-            if (name_is(name, u"chet")) {
+            if (name_is(own_name, u"chet")) {
                 out.add_text(u"kodbk"_s, texts(source, [](ConstRow r) {
                                  return joined(r, {u"n1", u"n2", u"n4", u"n6"});
                              }));
@@ -231,11 +233,11 @@ Mapped mapped_columns(const Table& source, const ChosenMap& map, const ForeignIm
                              }));
                 out.add_text(u"chet"_s, texts(source, [](ConstRow r) { return trimmed_text(r, u"n12"); }));
             }
-        } else if (for_710 && name_is(name, u"kod")) {
+        } else if (for_710 && name_is(own_name, u"kod")) {
             if (kod_special_done) continue;
             kod_special_done = true;
             out.add_text(u"kod"_s, texts(source, [](ConstRow r) { return joined(r, {u"n1", u"n2", u"n4", u"n6"}); }));
-        } else if (for_710 && name_is(name, u"chet")) {
+        } else if (for_710 && name_is(own_name, u"chet")) {
             if (chet_special_done) continue;
             chet_special_done = true;
             out.add_text(u"chet"_s, texts(source, [](ConstRow r) { return joined(r, {u"n7", u"n8"}); }));

@@ -32,6 +32,12 @@ bool matches(const QString& text, const QString& key, Match match) {
     return text.contains(key, Qt::CaseInsensitive);
 }
 
+int width_of(const CellBlock& cells) {
+    std::size_t width = 0;
+    for (const auto& row : cells) width = std::max(width, row.size());
+    return int(width);
+}
+
 // Row by row over the columns [first, last] (0-based; last < 0 for all), from the cell after the range's first.
 int search(const CellBlock& cells, const QString& key, int first, int last, Match match) {
     const int rows = int(cells.size());
@@ -48,10 +54,19 @@ int search(const CellBlock& cells, const QString& key, int first, int last, Matc
     return 0;
 }
 
-int width_of(const CellBlock& cells) {
-    std::size_t width = 0;
-    for (const auto& row : cells) width = std::max(width, row.size());
-    return int(width);
+// Column by column over the whole sheet, from the cell below row 1 of the column (1-based; 0 as 1), by any part of
+// a cell; that cell comes last.
+int search_by_columns(const CellBlock& cells, const QString& key, int column) {
+    if (key.isEmpty()) return 0;
+    const int rows = int(cells.size()), first_column = std::max(column, 1);
+    const long cells_in_sheet = long(rows) * std::max(width_of(cells), first_column);
+    const long first = long(first_column - 1) * rows;
+    for (long step = 1; step <= cells_in_sheet; ++step) {
+        const long at = (first + step) % cells_in_sheet;
+        const int row = int(at % rows);
+        if (matches(searched_text(cells, row, int(at / rows)), key, Match::part)) return row + 1;
+    }
+    return 0;
 }
 
 // "n1", "n2" ...: the names of the intermediate table's columns.
@@ -79,9 +94,13 @@ int find_key(const CellBlock& cells, const QString& key, int column) {
 
 SheetReading read_cells(const CellBlock& cells, const CellRanges& errors, const SheetLayout& layout,
                         const ReadingOptions& options, const QString& where) {
+    const auto find = [&](const CellBlock& in, const QString& key, int column) {
+        return options.key_search == KeySearch::by_columns ? search_by_columns(in, key, column)
+                                                           : find_key(in, key, column);
+    };
     const int removed = options.removes_top_rows && !layout.start_key.isEmpty() ? layout.rows_removed : 0;
     const CellBlock searched = rows_from(cells, removed);
-    const int start = find_key(searched, layout.start_key, layout.start_column);
+    const int start = find(searched, layout.start_key, layout.start_column);
     if (start == 0 && !layout.start_key.isEmpty()) {
         throw KeyWordMissing(u"Ключевое слово начала не найдено\n«%1», %2"_s.arg(layout.start_key, where),
                              KeyWordMissing::Which::start);
@@ -96,7 +115,7 @@ SheetReading read_cells(const CellBlock& cells, const CellRanges& errors, const 
     if (!layout.end_key.isEmpty()) {
         CellBlock named = data;
         named.insert(named.begin(), name_row(std::min(options.columns, width_of(cells))));
-        const int end = find_key(named, layout.end_key, layout.end_column);
+        const int end = find(named, layout.end_key, layout.end_column);
         if (end == 0) {
             throw KeyWordMissing(u"Ключевое слово конца не найдено\n«%1», %2"_s.arg(layout.end_key, where),
                                  KeyWordMissing::Which::end);

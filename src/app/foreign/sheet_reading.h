@@ -22,10 +22,15 @@ struct SheetLayout {
     int rows_removed = 0;  // dropped before the start key word is sought, when there is one
 };
 
-// What tells the two readings apart.
+// How a key word is sought: as `find_key` does, or as the register window does, in one search of the whole sheet
+// column by column, from the cell below the first of the key word's column, that first cell last.
+enum class KeySearch { column_first, by_columns };
+
+// What tells the readings apart.
 struct ReadingOptions {
     int columns = 200;
     bool removes_top_rows = true;
+    KeySearch key_search = KeySearch::column_first;
 };
 
 struct SheetReading {

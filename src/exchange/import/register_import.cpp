@@ -110,7 +110,7 @@ Table RegisterImport::read() const {
                                .start_column = sheet->begcol,
                                .end_key = sheet->endkey.trimmed(),
                                .end_column = sheet->endcol},
-                              {.removes_top_rows = false});
+                              {.removes_top_rows = false, .key_search = KeySearch::by_columns});
         } catch (const KeyWordMissing& missing) {
             // This window has always said so in its own words.
             if (missing.which == KeyWordMissing::Which::start) throw;
