@@ -202,6 +202,29 @@ TEST_F(Form738, TheFollowingYearsPrintTheExpensesThatHoldAmounts) {
                 ElementsAre("000 0000 0000000000 111|100|50", "000 0000 0000000000 112|0|0"));
 }
 
+// Printed from the following years with the expenses' `voc_itog`, an expense without a KOSGU takes the classifier's
+// long name of its kind or, without a kind, of its target article, where that name has a second part.
+TEST_F(Form738, TheFollowingYearsPrintTheLongNamesOfKindsAndArticles) {
+    put(u"vid_ras", {col::vid, col::v_name, ColumnName(u"v_name1")},
+        {"111|Фонд оплаты труда|учреждений", "244|Прочая закупка|"});
+    put(u"statya", {col::cst, col::st_name, col::st_name1, ColumnName(u"st_name2")},
+        {"0110100590|Обеспечение деятельности|подведомственных|учреждений"});
+    store(u"kras_738", school, entered + Columns{col::eco_name},
+          {"000|0000|0000000000|111||100|0|80|0|70|50|ФОТ", "000|0000|0000000000|244||10|0|5|0|5|5|Закупка",
+           "000|0000|0000000000|111|211|7|0|7|0|7|7|Заработная плата", "901|0702|0110100590|||3|0|3|0|3|3|Школы"});
+    const auto names = [&] {
+        const auto report = open("0503738_3");
+        const Table printed = report->print_proc(report->rows()).tables.at(0);
+        return lines_of(printed.filter([](ConstRow row) { return !row[col::calc_mark]; }), {col::k_name});
+    };
+    EXPECT_THAT(names(), ElementsAre("ФОТ", "Закупка", "Заработная плата", "Школы"));
+
+    set_option(u"templ738", ColumnName(u"voc_itog"), true, equals(col::rasdel, 2));
+    // A kind without a second part, and a KOSGU, keep the names that the form gave them.
+    EXPECT_THAT(names(), ElementsAre("Фонд оплаты труда учреждений", "Закупка", "Заработная плата",
+                                     "Обеспечение деятельности подведомственных учреждений"));
+}
+
 // Printed from the following years, the plan follows 0503127's setting of its column of appropriations.
 TEST_F(Form738, TheFollowingYearsPrintThePlanAsTheSchemeOf0503127Says) {
     store(u"kist_738", school, {col::kod, col::k_name, col::str_num, c[4], c[6], col::calc_mark},

@@ -5,7 +5,9 @@
 #include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "reports/engine/control_line.h"
+#include "storage/year_folder.h"
 #include "table/amounts.h"
+#include "table/lookup.h"
 
 namespace zelmina::obligations_738 {
 namespace {
@@ -16,6 +18,7 @@ using scheme_col::str_voc;
 constexpr TextColumn eco_name{u"eco_name"};
 constexpr TextColumn line_code{u"str_voc"};  // of the exported following years
 constexpr FlagColumn s_plan{u"s_plan"};  // of 0503127's scheme: "Настройка графы ассигнований для печати и выгрузки"
+constexpr FlagColumn voc_itog{u"voc_itog"};  // of the expenses' first line: they print their long names
 
 const QString exported_expenses = "f738_r", exported_sources = "f738_i", exported_following_years = "f738_3";
 
@@ -97,6 +100,28 @@ Table printed_following_years(const Table& rows, const Table& scheme) {
     return lines.empty() ? scheme_lines(scheme, following_years) : lines;
 }
 
+// An expense without a KOSGU prints the name that the classifier gives its kind of expense or, without one, its
+// target article, where that name runs on beyond its first part; every other line keeps its own.
+void print_long_names(Table& printed, const Table& expense_rows, const YearFolder& folder) {
+    const auto entries = [&](QStringView table, const TextColumn& code) {
+        return Lookup(folder.has(table) ? folder.read(table) : Table(), trimmed(code));
+    };
+    const Lookup kinds = entries(u"vid_ras", col::vid), articles = entries(u"statya", col::cst);
+    const Columns kind_name{col::v_name, ColumnName(u"v_name1")},
+        article_name{col::st_name, col::st_name1, ColumnName(u"st_name2")};
+    for (Row line : printed) {
+        if (line.index() >= expense_rows.size()) break;
+        const ConstRow row = expense_rows[line.index()];
+        if (!is_blank(row[col::eco_st])) continue;
+        const bool by_kind = !is_blank(row[col::vid]);
+        if (!by_kind && is_blank(row[col::cst])) continue;
+        const auto entry = by_kind ? kinds.find({row[col::vid].trimmed()}) : articles.find({row[col::cst].trimmed()});
+        const Columns& parts = by_kind ? kind_name : article_name;
+        if (entry && !is_blank(entry->get(TextColumn(parts[1])).value_or(QString())))
+            line[col::k_name] = long_name(*entry, parts);
+    }
+}
+
 bool is_control(ConstRow row) {
     return Decimal::leading(row[line_code]) == control_line;
 }
@@ -175,6 +200,11 @@ Printout whole_form(const creport& report, Section open, const Table& shown) {
         expense_rows = expense_rows.filter(holds_amounts({c[4], c[5], c[6], c[7], c[8], c[9], c[10]}));
     Table parts[] = {printed_expenses(expense_rows, scheme), printed_sources(rows_of(sources, u"kist_738"), scheme),
                      printed_following_years(rows_of(following_years, u"k_738"), scheme)};
+    if (open == following_years && expense_rows.has(col::eco_st)) {
+        const auto first = scheme.find(equals(col::rasdel, int(expenses)));
+        if (first && first->get(voc_itog).value_or(false))
+            print_long_names(parts[0], expense_rows, report.context().folder());
+    }
 
     // Printed from the following years, the plan follows the setting of 0503127's column of appropriations: where
     // the expenses plan nothing in all, their lines of a KOSGU print none; where they do, the budget's first kind
