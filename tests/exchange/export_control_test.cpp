@@ -87,17 +87,20 @@ Finding finding_of(const QString& page, int rows = 1) {
     return {"", {page, table}, page};
 }
 
+// Of the names that contain "769", each reaches a page of its own: the sections of 0503769 too, which disagree
+// as much as any other pair of figures and must be seen before the report is sent.
 TEST(DiscrepancyPages, APageIsKnownByItsWholeCaption) {
     const StarterContext t;
-    const std::vector<Finding> findings{finding_of("q324_324"),  finding_of("q224_224"), finding_of("q323u323"),
-                                        finding_of("q3232u323"), finding_of("q169_125"), finding_of("q169_169"),
-                                        finding_of("q169_769"),  finding_of("q769_738"), finding_of("q324u324", 2)};
+    const std::vector<Finding> findings{finding_of("q324_324"),   finding_of("q224_224"), finding_of("q323u323"),
+                                        finding_of("q3232u323"),  finding_of("q169_125"), finding_of("q169_169"),
+                                        finding_of("q169_769"),   finding_of("q769_738"), finding_of("q769_769"),
+                                        finding_of("q324u324", 2)};
     const std::vector<DiscrepancyPage> pages = discrepancy_pages(t.context, "", findings);
     std::vector<QString> captions;
     for (const DiscrepancyPage& page : pages) captions.push_back(page.caption);
-    EXPECT_THAT(captions,
-                ElementsAre("МДК ф.0503324", "МДК ф.0503324 с прошлым годом", "МДК ф.0503323", "МДК ф.0503323.2",
-                            "МДК ф.0503169", "МДК ф.0503169 разд.1-2", "МДК ф.169 / 769", "МДК ф.0503769-0503738"));
+    EXPECT_THAT(captions, ElementsAre("МДК ф.0503324", "МДК ф.0503324 с прошлым годом", "МДК ф.0503323",
+                                      "МДК ф.0503323.2", "МДК ф.0503169", "МДК ф.0503169 разд.1-2", "МДК ф.169 / 769",
+                                      "МДК ф.0503769-0503738", "МДК ф.0503769 разд.1-2"));
     // The consolidated report's 0503324 is shown in place of instruction 191n's, on its page.
     EXPECT_EQ(pages.front().rows.size(), 2u);
     EXPECT_THAT(pages.front().amounts, ElementsAre(col::c[12], col::c[13], ColumnName(u"otkl")));

@@ -58,10 +58,11 @@ void ConsolidationBar::create_layout_choice() {
     connect(col_comb_, &QComboBox::currentTextChanged, col_comb_, &QComboBox::setToolTip);
     addWidget(col_comb_);
     ks_check_ = add_toggle({}, "!", "Пересчет итогов по всем отчетам", true);
-    // Off and hovered looked much like on: the state is told by the colour of the mark and by the tool tip.
+    // Off and hovered looked much like on: the state is told by the colour of the mark, dark red as on every pressed
+    // switch of the bar and black when off (a grey one read as a switch that cannot be pressed), and by the tool tip.
     widgetForAction(ks_check_)->setStyleSheet(
-        "QToolButton { font-weight: bold; color: #8a8f96; min-width: 18px }"
-        "QToolButton:checked { color: #c00000; background: #dbe8f7; border-color: #5b8fd0 }");
+        "QToolButton { font-weight: bold; color: black; min-width: 18px }"
+        "QToolButton:checked { color: #800000; background: #dbe8f7; border-color: #5b8fd0 }");
     const auto tell_state = [this](bool on) {
         ks_check_->setToolTip(on ? u"Пересчет итогов по всем отчетам: включен"_s
                                  : u"Пересчет итогов по всем отчетам: выключен, отчеты берутся как сохранены"_s);

@@ -1025,6 +1025,23 @@ TEST_F(MainWindowTest, TotalsBy0503317AreOfferedForIncomesAndSources) {
     }
 }
 
+// The grouping levels are offered in a consolidation of every form keyed by the whole expense code, and of no other.
+TEST_F(MainWindowTest, GroupingLevelsAreOfferedForTheExpensesKeyedByTheWholeCode) {
+    const std::pair<QStringView, bool> cases[] = {
+        {u"0503127_r", true}, {u"0503127b_r", true}, {u"0503117_r", true},  {u"0503128_r", true},
+        {u"0503128b", true},  {u"0503127_d", false}, {u"0503128_i", false},
+    };
+    for (const auto& [form_num, offered] : cases) {
+        const FormRow form = anna.run.context.forms().at(form_num);
+        const Table saved = rows_of(folder().structure(form.param_str), {col::org_id, col::month_n, col::calc_mark},
+                                    {std::to_string(school.id) + "|12|T"});
+        folder().transact([&](Transaction& change) { change.append(form.param_str, saved); });
+        anna.window.command([&] { anna.window.choose_node(form); });
+        anna.press("Свод");
+        EXPECT_EQ(button(anna.window, "Уровни итогов ▾").isVisible(), offered) << form_num.toString().toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, ADeletionDeclinedLeavesTheReportInRoubles) {
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.click_organisation(school.inn);
