@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "app/row_terms.h"
 #include "exchange/import/foreign_files.h"
 #include "exchange/import/import_list.h"
 #include "exchange/import/report_import.h"
+#include "exchange/krista/krista_run.h"
 #include "exchange/xml/bars.h"
 #include "exchange/xml/fintech.h"
 #include "exchange/xml/krista.h"
@@ -240,6 +242,61 @@ TEST_F(KristaImportTest, ThePagesKindOfSupportGivesWayToTheOrganisations) {
         ElementsAre(std::to_string(target.month) + "|" + inn + "|" + kind + "|д|120521000|10900.18",
                     std::to_string(target.month) + "|" + inn + "|" + kind + "|к|130211000|1500.5"));
     EXPECT_TRUE(import.can_save());
+}
+
+// The export sends a form with its total line, which Криста's page marks in no way: its code is empty. Read back and
+// saved, the form has the lines that were sent and a total of theirs, not the total counted once more as a line.
+TEST_F(KristaImportTest, AFormSentByTheExportComesBackWithItsTotalOnce) {
+    using col::c;
+    const int month = context.ReportMonth();
+    const std::string id = std::to_string(demo::financial_body.id), of_month = id + "|" + std::to_string(month);
+    const Columns sources{col::org_id, col::month_n, col::str_num, col::kod, col::calc_mark, c[4], c[10]};
+    put(u"kist_128", sources,
+        {of_month + "|5200060|92001020000050000710|F|600000|500000",
+         of_month + "|5200220|92001030100050000810|F|400000.25|400000", of_month + "|5000010||T|1000000.25|900000"});
+    const Columns expenses{col::org_id, col::month_n, col::str_num,   col::ved, col::rasd,
+                           col::cst,    col::vid,     col::calc_mark, c[4],     c[10]};
+    put(u"kras_128", expenses,
+        {of_month + "|2000001|901|0104|9900000110|121|F|300000|250000.5",
+         of_month + "|2000001|901|0801|0100000590|244|F|200000.75|150000",
+         of_month + "|2000000|||||T|500000.75|400000.5"});
+    QTemporaryDir out;
+    const KristaRunResult sent = run_krista_export(context, {.forms = {u"0503128"_s},
+                                                             .accounts_from_directory = false,
+                                                             .facial_account = u"01234"_s,
+                                                             .month = month,
+                                                             .year = context.year(),
+                                                             .report_folder = out.path()});
+    const auto file = std::ranges::find_if(sent.written, [](const QString& path) { return path.endsWith("_128.xml"); });
+    ASSERT_NE(file, sent.written.end()) << testing::PrintToString(sent.failures);
+
+    ImportTarget target = school();
+    target.chosen_form = context.forms().at(u"0503128_i");
+    ReportImport import(context, target);
+    dialogs.will_choose(*file);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::krista}}));
+    ASSERT_EQ(import.pages().size(), 1);
+    EXPECT_THAT(lines_of(import.pages().front().rows, {col::kod, c[4], c[10]}),
+                ElementsAre("92001020000050000710|600000|500000", "92001030100050000810|400000.25|400000"));
+    ASSERT_TRUE(import.save({.options = {.source = ImportSource::krista}}));
+    EXPECT_THAT(lines_of(folder().read(u"kist_128").filter(equals(col::org_id, demo::financial_body.id)),
+                         {col::kod, col::calc_mark, c[4], c[10]}),
+                testing::UnorderedElementsAre("92001020000050000710|F|600000|500000",
+                                              "92001030100050000810|F|400000.25|400000", "|T|1000000.25|900000"));
+
+    // The expenses' total goes under the section 9600, which the form knows for its own total. The codes go as
+    // numbers, as Криста keeps them, and come back with their zeros.
+    target.chosen_form = context.forms().at(u"0503128_r");
+    ReportImport of_expenses(context, target);
+    dialogs.will_choose(*file);
+    ASSERT_TRUE(of_expenses.read({.options = {.source = ImportSource::krista}}));
+    ASSERT_TRUE(of_expenses.save({.options = {.source = ImportSource::krista}}));
+    const Table saved = folder().read(u"kras_128").filter(equals(col::org_id, demo::financial_body.id));
+    EXPECT_THAT(
+        lines_of(saved.filter(is_detail), {col::rasd, col::cst, col::vid, c[4], c[10]}),
+        testing::UnorderedElementsAre("0104|9900000110|121|300000|250000.5", "0801|0100000590|244|200000.75|150000"));
+    EXPECT_THAT(lines_of(saved.filter(equals(col::rasd, "")), {col::calc_mark, c[4], c[10]}),
+                ElementsAre("T|500000.75|400000.5"));
 }
 
 }  // namespace

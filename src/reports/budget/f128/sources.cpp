@@ -198,13 +198,16 @@ KeysystemsSteps f_128i::keysystems_steps() {
     });
 }
 
+// Криста's page marks no total: the export sends the form's total line with an empty code, and it is no source of
+// its own, but the sum of those that come with it.
 KristaMap f_128i::krista_map() const {
     using enum KristaColumn::Conversion;
-    KristaMap map{.columns = {{col::str_num, col::schem_str, text},
-                              {.to = col::str_num, .conversion = fixed, .fixed = 0},
-                              {.to = col::k_name, .conversion = fixed, .fixed = QString()},
-                              {col::ved, col::kod, code_of_administrator}},
-                  .takes = is_detail};
+    KristaMap map{
+        .columns = {{col::str_num, col::schem_str, text},
+                    {.to = col::str_num, .conversion = fixed, .fixed = 0},
+                    {.to = col::k_name, .conversion = fixed, .fixed = QString()},
+                    {col::ved, col::kod, code_of_administrator}},
+        .takes = [](ConstRow row) { return is_detail(row) && !row.value(col::kod).to_string().trimmed().isEmpty(); }};
     for (const ColumnName& amount : obligation_amounts) map.columns.push_back({amount, amount});
     return map;
 }
