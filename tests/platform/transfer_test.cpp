@@ -1,5 +1,6 @@
 #include "platform/transfer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -94,6 +95,17 @@ TEST_F(TransferSettingsTest, KeepsThePasswordSealedWithTheUsersOwnKey) {
 
     QFile::setPermissions(key, QFile::permissions(key) | QFileDevice::ReadOther);
     EXPECT_THAT(error_of([&] { protect("x", key); }), HasSubstr("могут читать и другие пользователи"));
+}
+
+// Each year's program has a name of its own ("zelm" and the year); the password saved by last year's must open.
+TEST(PasswordKey, IsTheUsersForEveryYearsProgram) {
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("zelm26");
+    const QString last_year = default_key_file();
+    QCoreApplication::setApplicationName("zelm27");
+    const QString this_year = default_key_file();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(this_year, last_year);
 }
 
 TEST_F(TransferSettingsTest, ToldWhenTheFileIsMissingOrDamaged) {
