@@ -192,6 +192,15 @@ TEST_F(TransferTest, DownloadsTheFilesOfTheMaskAndFindsTheNewest) {
                 ElementsAre("rep_20181220_2.zip", "rep_20181221_0.zip", "rep_20181221_1.zip"));
     EXPECT_EQ(read_file(station.filePath("in/rep_20181221_0.zip")), "rep_20181221_0.zip");
 
+    // The one file named replaces its local copy, and no other of the mask comes.
+    QFile::remove(station.filePath("in/rep_20181220_2.zip"));
+    write_file(station.filePath("in/rep_20181221_0.zip"), "earlier");
+    client.settings.RemoteFileOut = "rep_20181221_0.zip";
+    ASSERT_TRUE(client.getfiles());
+    EXPECT_EQ(read_file(station.filePath("in/rep_20181221_0.zip")), "rep_20181221_0.zip");
+    EXPECT_FALSE(QFileInfo::exists(station.filePath("in/rep_20181220_2.zip")));
+    client.settings.RemoteFileOut.clear();
+
     // Of the two of the same day the later one's time decides, and the earlier row wins a full tie.
     set_time("rep_20181221_1.zip", 9);
     set_time("rep_20181221_0.zip", 11);
