@@ -57,7 +57,7 @@ public:
     QString port = "21";
     const QString& section() const { return section_; }
     const QString& settings_file() const { return settings_file_; }
-    // An empty name chooses section "1"; an empty path makes every later load or save report the missing file.
+    // An empty or blank name chooses section "1"; an empty path makes every later load or save report the missing file.
     void set_settings_section(const QString& name);
     void set_settings_file(const QString& path);
 

@@ -68,11 +68,18 @@ TEST_F(TransferSettingsTest, ReadsTheChosenSectionAndWritesOnlyItsElements) {
     EXPECT_TRUE(saved.contains("<!-- the exchange with the treasury -->"));
     EXPECT_FALSE(saved.contains("LocalMaskExtOut>новый"));
 
-    // A section that is not there changes nothing, and an empty name is section "1".
+    // A section that is not there changes nothing. A blank name for one call is the object's section; set as the
+    // object's, an empty or blank name is section "1".
     EXPECT_TRUE(client.load_settings(false, {}, "9"));
     EXPECT_EQ(client.settings.User, "новый");
-    client.set_settings_section("");
-    EXPECT_EQ(client.section(), "1");
+    client.settings.User = "typed";
+    EXPECT_TRUE(client.load_settings(false, {}, " "));
+    EXPECT_EQ(client.settings.User, "новый");
+    for (const QString& name : {u""_s, u"  "_s}) {
+        client.set_settings_section("2");
+        client.set_settings_section(name);
+        EXPECT_EQ(client.section(), "1");
+    }
 }
 
 TEST_F(TransferSettingsTest, KeepsThePasswordSealedWithTheUsersOwnKey) {
