@@ -49,8 +49,10 @@ const unsigned char* bytes(const QByteArray& data) {
 
 }  // namespace
 
+// Not in the folder named after the program, whose name changes with the year: the passwords that last year's program
+// saved must open in this year's.
 QString default_key_file() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("transfer.key");
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("zelmina/transfer.key");
 }
 
 QString protect(const QString& secret, const QString& key_file) {

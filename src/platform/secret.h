@@ -9,7 +9,7 @@
 
 namespace zelmina {
 
-// The user's own key file, in the program's data folder of this user.
+// The user's own key file, in this user's data folder, one for every year's program.
 QString default_key_file();
 
 // Base64 text of a fresh nonce and the sealed secret. The key file is made when it is missing. Throws when the key

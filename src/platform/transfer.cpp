@@ -138,7 +138,7 @@ TransferClient::TransferClient(Dialogs& dialogs, const QString& folder, const QS
 TransferClient::~TransferClient() = default;
 
 void TransferClient::set_settings_section(const QString& name) {
-    section_ = name.isEmpty() ? u"1"_s : name;
+    section_ = name.trimmed().isEmpty() ? u"1"_s : name;
 }
 
 void TransferClient::set_settings_file(const QString& path) {
@@ -146,8 +146,8 @@ void TransferClient::set_settings_file(const QString& path) {
 }
 
 bool TransferClient::load_settings(bool writing, const QString& path, const QString& section) {
-    const QString file = path.isEmpty() ? settings_file_ : path;
-    const QString name = section.isEmpty() ? section_ : section;
+    const QString file = path.trimmed().isEmpty() ? settings_file_ : path;
+    const QString name = section.trimmed().isEmpty() ? section_ : section;
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         inform(dialogs_, "Нет возможности прочитать настройки - нет файла настроек.", folder_title, Icon::information);
         return false;

@@ -4,8 +4,9 @@
 // and downloads single files from the web. Directions are named from the station's side: files come from the server
 // folder RemoteDirOut into LocalDirIn, and go from LocalDirOut into RemoteDirIn.
 //
-// Each operation tells the user what went wrong through the dialogs and returns false; none throws. A download is
-// written beside its file and renamed only when it is whole, so a failure leaves the earlier copy as it was.
+// Each operation tells the user what went wrong through the dialogs and returns false; only a local folder that
+// cannot be made throws, naming it. A download is written beside its file and renamed only when it is whole, so a
+// failure leaves the earlier copy as it was.
 //
 //     TransferClient client(dialogs, working_folder);
 //     if (client.load_settings() && client.openinternet()) {
@@ -56,7 +57,7 @@ public:
     QString port = "21";
     const QString& section() const { return section_; }
     const QString& settings_file() const { return settings_file_; }
-    // An empty name chooses section "1"; an empty path makes every later load or save report the missing file.
+    // An empty or blank name chooses section "1"; an empty path makes every later load or save report the missing file.
     void set_settings_section(const QString& name);
     void set_settings_file(const QString& path);
 

@@ -107,13 +107,15 @@ TEST_F(LedgerTransfer, ReceivedDocumentsTakeTheIdsOfTheirOrganisations) {
 
 TEST_F(LedgerTransfer, AnEmptyDirectoryGetsAnOrganisationForEachInnAndKindOfSupport) {
     put(u"org", {col::id}, {});
-    sent("7700000001", documents({"7700000001|БД|9|Школа|1|0", "7700000001|ПДД|9|Школа|2|0",
-                                  "7700000001|БД|9|Школа|3|0", "7700000002|БД|9|Сад|4|0"}));
+    // They come as the sender's ledger had them; the directory takes them by INN and kind, each named as its last
+    // document names it.
+    sent("7700000001", documents({"7700000002|БД|9|Сад|4|0", "7700000001|ПДД|9|Школа|2|0", "7700000001|БД|9|Школа|1|0",
+                                  "7700000001|БД|9|Школа №1|3|0"}));
     ASSERT_TRUE(priem(context, export_folder(), "7700000001", 5));
 
     const Table directory = folder().read(u"org");
     EXPECT_THAT(lines_of(directory, {col::inn, col::plat_mark, org_name, full_name}),
-                ElementsAre("7700000001|БД|Школа|Школа", "7700000001|ПДД|Школа|Школа", "7700000002|БД|Сад|Сад"));
+                ElementsAre("7700000001|БД|Школа №1|Школа №1", "7700000001|ПДД|Школа|Школа", "7700000002|БД|Сад|Сад"));
     for (ConstRow document : ledger()) {
         const auto owner = directory.find([&](ConstRow row) {
             return row[col::inn] == document[col::inn] && row[col::plat_mark] == document[col::plat_mark];

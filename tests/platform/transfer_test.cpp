@@ -1,5 +1,6 @@
 #include "platform/transfer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -67,11 +68,18 @@ TEST_F(TransferSettingsTest, ReadsTheChosenSectionAndWritesOnlyItsElements) {
     EXPECT_TRUE(saved.contains("<!-- the exchange with the treasury -->"));
     EXPECT_FALSE(saved.contains("LocalMaskExtOut>новый"));
 
-    // A section that is not there changes nothing, and an empty name is section "1".
+    // A section that is not there changes nothing. A blank name for one call is the object's section; set as the
+    // object's, an empty or blank name is section "1".
     EXPECT_TRUE(client.load_settings(false, {}, "9"));
     EXPECT_EQ(client.settings.User, "новый");
-    client.set_settings_section("");
-    EXPECT_EQ(client.section(), "1");
+    client.settings.User = "typed";
+    EXPECT_TRUE(client.load_settings(false, {}, " "));
+    EXPECT_EQ(client.settings.User, "новый");
+    for (const QString& name : {u""_s, u"  "_s}) {
+        client.set_settings_section("2");
+        client.set_settings_section(name);
+        EXPECT_EQ(client.section(), "1");
+    }
 }
 
 TEST_F(TransferSettingsTest, KeepsThePasswordSealedWithTheUsersOwnKey) {
@@ -94,6 +102,17 @@ TEST_F(TransferSettingsTest, KeepsThePasswordSealedWithTheUsersOwnKey) {
 
     QFile::setPermissions(key, QFile::permissions(key) | QFileDevice::ReadOther);
     EXPECT_THAT(error_of([&] { protect("x", key); }), HasSubstr("могут читать и другие пользователи"));
+}
+
+// Each year's program has a name of its own ("zelm" and the year); the password saved by last year's must open.
+TEST(PasswordKey, IsTheUsersForEveryYearsProgram) {
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("zelm26");
+    const QString last_year = default_key_file();
+    QCoreApplication::setApplicationName("zelm27");
+    const QString this_year = default_key_file();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(this_year, last_year);
 }
 
 TEST_F(TransferSettingsTest, ToldWhenTheFileIsMissingOrDamaged) {
@@ -179,6 +198,15 @@ TEST_F(TransferTest, DownloadsTheFilesOfTheMaskAndFindsTheNewest) {
     EXPECT_THAT(QDir(station.filePath("in")).entryList(QDir::Files),
                 ElementsAre("rep_20181220_2.zip", "rep_20181221_0.zip", "rep_20181221_1.zip"));
     EXPECT_EQ(read_file(station.filePath("in/rep_20181221_0.zip")), "rep_20181221_0.zip");
+
+    // The one file named replaces its local copy, and no other of the mask comes.
+    QFile::remove(station.filePath("in/rep_20181220_2.zip"));
+    write_file(station.filePath("in/rep_20181221_0.zip"), "earlier");
+    client.settings.RemoteFileOut = "rep_20181221_0.zip";
+    ASSERT_TRUE(client.getfiles());
+    EXPECT_EQ(read_file(station.filePath("in/rep_20181221_0.zip")), "rep_20181221_0.zip");
+    EXPECT_FALSE(QFileInfo::exists(station.filePath("in/rep_20181220_2.zip")));
+    client.settings.RemoteFileOut.clear();
 
     // Of the two of the same day the later one's time decides, and the earlier row wins a full tie.
     set_time("rep_20181221_1.zip", 9);

@@ -115,16 +115,14 @@ bool priem(const Context& context, const QString& search_folder, const QString& 
     context.folder().transact([&](Transaction& change) {
         Table directory = change.read(u"org");
         if (directory.empty()) {
+            // By INN and then kind of support, each named as the last of its documents names it.
             Table added = directory.structure();
-            QSet<QString> seen;
-            for (ConstRow row : documents) {
-                const QString key = trimmed_text_of(row, col::inn) + u'|' + trimmed_text_of(row, col::plat_mark);
-                if (seen.contains(key)) continue;
-                seen.insert(key);
-                added.append({{col::inn, row[col::inn]},
-                              {col::plat_mark, row[col::plat_mark]},
-                              {org_name, row[korg]},
-                              {full_name, row[korg]}});
+            for (ConstRow pair :
+                 documents.select({col::inn, col::plat_mark, korg}).sum_by({col::inn, col::plat_mark}, {})) {
+                added.append({{col::inn, pair[col::inn]},
+                              {col::plat_mark, pair[col::plat_mark]},
+                              {org_name, pair[korg]},
+                              {full_name, pair[korg]}});
             }
             directory = change.append(u"org", added);
         }

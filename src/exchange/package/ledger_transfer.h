@@ -18,8 +18,8 @@ struct Organisation;
 QString peredach(const Context& context, const std::vector<Organisation>& chosen, const QString& export_folder);
 
 // приём: the file of this INN and month in the folder becomes the year folder's ledger. A directory without
-// organisations gets one for each INN and kind of support of the documents; each document takes the `org_id` of
-// its INN and kind. False when nothing was received.
+// organisations gets one for each INN and kind of support of the documents, in that order; each document takes the
+// `org_id` of its INN and kind. False when nothing was received.
 bool priem(const Context& context, const QString& search_folder, const QString& inn, int month);
 
 }  // namespace zelmina
