@@ -21,6 +21,12 @@ bool is_of_reports(const FormRow& form) {
     return one_of(form.form_type, 1, 2, 3);
 }
 
+// The four folders of reports that the control runs over. The folder of the consolidated schemes is of reports too,
+// but holds only editors.
+bool is_group_of_reports(const FormRow& form) {
+    return one_of(form.form_num, u"0503kv", u"0503m", u"0503a", u"0503kons");
+}
+
 bool is_same(const FormRow& left, const FormRow& right) {
     return left.form_num == right.form_num && left.parent_n == right.parent_n;
 }
@@ -65,8 +71,7 @@ void MainWindow::choose_node(const FormRow& form, bool is_group) {
     if (report() && is_same(form, report()->form())) return;
     // While the control is open a form is only a way back from it: the click closes it and opens nothing, so that
     // the control's choice of organisations does not become the report's. Its groups of reports keep it open.
-    const bool closes_control = control_window_ && !(is_of_reports(form) && form.parent_n.isEmpty());
-    if (closes_control && is_of_reports(form)) return void(delete control_window_);
+    if (control_window_ && !is_group_of_reports(form) && is_of_reports(form)) return void(delete control_window_);
     if (!makes_way_for(form, is_group)) return;
     chosen_form_ = form;
     organisation_chosen_last_ = false;
@@ -76,8 +81,7 @@ void MainWindow::choose_node(const FormRow& form, bool is_group) {
 // Closes what cannot stay beside the node. An open report stays under an editor and a workbook.
 bool MainWindow::makes_way_for(const FormRow& form, bool is_group) {
     delete shown_panel_;
-    const bool is_report_root = is_of_reports(form) && form.parent_n.isEmpty();
-    if (!is_report_root) delete control_window_;
+    if (!is_group_of_reports(form)) delete control_window_;
     if (is_group) return !is_of_reports(form) || close_report();
     return !one_of(form.class_name, NodeClass::fset, NodeClass::f_oper_data_cont) || close_report();
 }

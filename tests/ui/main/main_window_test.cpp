@@ -1527,6 +1527,26 @@ TEST(MainWindowOfTheFinancialBody, TheSourcesOfManagedBalancesReadByTheirGroups)
     EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::c[5]}), Contains("000 01 05 02 01 05 0000 510|-1 000.00"));
 }
 
+// Of the folders at the top, only the four of reports keep the control open: the one of the consolidated schemes is a
+// click elsewhere, which closes it.
+TEST(MainWindowOfTheBudgets, OnlyTheFoldersOfReportsKeepTheControlOpen) {
+    const DemoFolder demo(demo::Role::budgets);
+    Modals modals;
+    WindowStation anna{demo};
+    anna.click_tab("БД");
+    anna.press("МДК");
+    for (const QStringView folder : {u"0503kons", u"0503m"}) {
+        anna.click_node(folder);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(anna.window.findChild<ControlWindow*>()) << folder.toString().toStdString();
+        EXPECT_EQ(anna.window.chosen_form()->form_num, folder);
+    }
+    anna.click_node(u"сschem");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(anna.window.findChild<ControlWindow*>());
+    EXPECT_EQ(anna.window.chosen_form()->form_num, u"0503m"_s) << "the click only closed the control";
+}
+
 // The twelve options of a consolidation of settlements by budget element stay in view beside the cross layout's
 // column, its "!" and its months, with nothing pushed behind the bar's overflow arrow.
 TEST(MainWindowOfTheFinancialBody, TheOptionsOfTheSettlementsAllStayInViewInTheCrossLayout) {
