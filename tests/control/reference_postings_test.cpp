@@ -21,6 +21,7 @@ class FromTurnovers : public FromPostings {
 protected:
     Organisation school_() const { return Organisations(folder()).at(school); }
     const Columns sides{nd, nk, gsum, n_org, n_org_d, n_org_k, prik};
+    static constexpr int march = 3;  // the month of the fixture's file, and its report month
 };
 
 // Cash (201 11) opens with 100 and pays a payable (302 05) that opens with 70, and an advance (206 31) in two
@@ -44,7 +45,7 @@ protected:
 };
 
 TEST_F(BalanceByAccounts, EachAccountHasItsBalancesTurnoversAndTotalsAndTheLinesGatherThem) {
-    EXPECT_EQ(lines_of(balance_by_accounts(context, school_(), u"БД"_s), shown),
+    EXPECT_EQ(lines_of(balance_by_accounts(context, school_(), u"БД"_s, march), shown),
               (Lines{"0|120111000||Банк|||100|0|0|0",
                      "0|120111000||Банк|120631000|120111000|0|0|60|0",
                      "0|120111000||Банк|130205000|120111000|0|0|40|0",
@@ -74,7 +75,7 @@ TEST_F(BalanceByAccounts, EachAccountHasItsBalancesTurnoversAndTotalsAndTheLines
 
 TEST_F(BalanceByAccounts, TheKindChoosesInstructionAndAccountsAndAConditionWeighsTheWholeRow) {
     const auto closing_of = [&](const QString& kind) {
-        return lines_of(balance_by_accounts(context, school_(), kind).filter([](ConstRow row) {
+        return lines_of(balance_by_accounts(context, school_(), kind, march).filter([](ConstRow row) {
             return row[col::kod].contains(u"ИТОГО по счету");
         }),
                         {synthetic_account, col::c[6]});
@@ -95,13 +96,26 @@ TEST_F(BalanceByAccounts, TheKindChoosesInstructionAndAccountsAndAConditionWeigh
     EXPECT_EQ(closing_of(u"СИЦ"_s), (Lines{"520111000|100", "620111000|5"}));
     EXPECT_EQ(closing_of(u"ГМЗ"_s), (Lines{"420111000|7"}));
     EXPECT_THAT(
-        [&] { balance_by_accounts(context, school_(), u"все"_s); },
+        [&] { balance_by_accounts(context, school_(), u"все"_s, march); },
         testing::ThrowsMessage<Error>(testing::StrEq("Для выбранного вида деятельности расчет не предусмотрен")));
     put(u"templ30", {col::str_num, TextColumn(u"chet1")}, {"200|"});
-    EXPECT_THAT([&] { balance_by_accounts(context, school_(), u"БД"_s); },
+    EXPECT_THAT([&] { balance_by_accounts(context, school_(), u"БД"_s, march); },
                 testing::ThrowsMessage<Error>(testing::HasSubstr("В схеме ф.0503130 нет строк")));
-    EXPECT_THAT([&] { balance_by_accounts(context, Organisations(folder()).at(library), u"БД"_s); },
+    EXPECT_THAT([&] { balance_by_accounts(context, Organisations(folder()).at(library), u"БД"_s, march); },
                 testing::ThrowsMessage<Error>(testing::HasSubstr("Не найден файл с исходными данными ")));
+}
+
+// A month chosen in the main window for viewing lays out that month's postings, whatever month the settings report:
+// the report month left at another month lays out nothing of the file.
+TEST_F(BalanceByAccounts, TheMonthShownIsLaidOutWhateverTheReportMonth) {
+    context.settings.qmembase.month_bas = 8;
+    EXPECT_EQ(lines_of(balance_by_accounts(context, school_(), u"БД"_s, march).filter([](ConstRow row) {
+                  return row[scheme_line] != 0;
+              }),
+                       {scheme_line, col::c[3], col::c[6]}),
+              (Lines{"200|100|0", "210|0|60", "400|70|30", "410|70|30"}));
+    EXPECT_EQ(lines_of(balance_by_accounts(context, school_(), u"БД"_s, 8), {scheme_line, col::c[3], col::c[6]}),
+              (Lines{"0|0|0", "0|0|0"}));
 }
 
 // A balance splits by its sign: cash owed to one counterparty (-30) is a liability, a payable overpaid (-40) an asset;
@@ -110,9 +124,10 @@ TEST_F(BalanceByAccounts, EachBalanceGoesToTheSideItsSignGivesAndEachTurnoverToI
     write_postings(sides, {"120111000||100||Банк||191", "120111000||-30||Касса||191",
                            "130205000|120111000|40||Поставщик|Банк|191"});
     EXPECT_EQ(
-        lines_of(
-            balance_by_accounts(context, school_(), u"БД"_s).filter([](ConstRow row) { return row[col::calc_mark]; }),
-            {scheme_line, synthetic_account, col::kod, col::c[3], col::c[4], col::c[5], col::c[6]}),
+        lines_of(balance_by_accounts(context, school_(), u"БД"_s, march).filter([](ConstRow row) {
+            return row[col::calc_mark];
+        }),
+                 {scheme_line, synthetic_account, col::kod, col::c[3], col::c[4], col::c[5], col::c[6]}),
         (Lines{"0|120111000|ИТОГО по счету|70|0|40|30", "0|120111000|ИТОГО АКТИВ|100|0|40|60",
                "0|120111000|ИТОГО ПАССИВ|30|0|0|30", "0|120100000|ВСЕГО по счету|70|0|40|30",
                "0|120100000|ВСЕГО АКТИВ|100|0|40|60", "0|120100000|ВСЕГО ПАССИВ|30|0|0|30",
@@ -148,13 +163,20 @@ TEST_F(DecodedObligations, ColumnNineTakesTheRulesFactorsAndWeighsTheMarkedDebts
                    "150211000|150212000|777|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|02",
                });
     const QString code = u"901 0702 0110100590 244 226"_s;
-    const Table rows = decoded_obligations(context, school_(), DecodedColumn::of_0503128);
+    const Table rows = decoded_obligations(context, school_(), DecodedColumn::of_0503128, march);
     EXPECT_EQ(lines_of(rows, {nd, col::kod, n_org, by_debit, by_credit, note, col::calc_mark}),
               (Lines{"130226000|" + code.toStdString() + "|Поставщик|0|700|Кредиторская|F",
                      "1302|ВСЕГО по счету||0|700||T", "150212000|" + code.toStdString() + "|Поставщик|0|500||F",
                      "150213000|" + code.toStdString() + "|Поставщик|0|-50||F", "1502|ВСЕГО по счету||0|450||T",
                      "|ВСЕГО||0|1150||T"}));
     EXPECT_EQ(rows[2][correspondent], u"150211000");
+    // A month chosen in the main window for viewing decodes its own block, whatever month the settings report.
+    context.settings.qmembase.month_bas = 8;
+    EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503128, 2).filter([](ConstRow row) {
+                  return row[col::kod] == u"ВСЕГО";
+              }),
+                       {by_credit}),
+              (Lines{"777"}));
 }
 
 TEST_F(DecodedObligations, AnUnsettledBalanceIsTakenByItsWholeDebt) {
@@ -168,7 +190,7 @@ TEST_F(DecodedObligations, AnUnsettledBalanceIsTakenByItsWholeDebt) {
                     "|130225000|50|||Y|191|901|901||0702||0110100590||244||225|03",
                     "|130226000|70|||Y|191|901|901||0702||0110100590||244||226|03",
                     "110611000|130226000|20|||Y|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03"});
-    EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503128).filter(is_detail),
+    EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503128, march).filter(is_detail),
                        {nd, n_org, by_debit, by_credit, note}),
               (Lines{"130225000|Y|0|50|Не оплачено", "130226000|X|0|100|Не оплачено"}));
 }
@@ -189,7 +211,7 @@ TEST_F(DecodedObligations, OneSidedGroupsThatCancelDropOutAndAnOverpaidDebtTurns
                            posting("", "130405000", "-300", "Z", "226"), posting("130405000", "", "50", "Z", "226"),
                            "130227000||100||W|A|191|901|901|0702|0702|0110100590|0110100590|244|244|227|227|03",
                            "130227000||-100||W|B|191|901|901|0702|0702|0110100590|0110100590|244|244|227|227|03"});
-    EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503128).filter(is_detail),
+    EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503128, march).filter(is_detail),
                        {nd, n_org, by_debit, by_credit, note}),
               (Lines{"130225000|Y|1000|0|", "130225000|Y|0|900|", "130405000|Z|0|300|Долг"}));
 }
@@ -236,7 +258,7 @@ TEST_F(DecodedObligations, TheFilledColumnNineIsTheDecodingsTotalDebtByDebt) {
             {"0302|д|||-9|" + note, "0302|к|||9|" + note});
         write_postings(coded, postings);
         EXPECT_EQ(calculate(u"kras_128"_s).rows.sum(col::c[9]), monetary);
-        const Table decoded = decoded_obligations(context, school_(), DecodedColumn::of_0503128);
+        const Table decoded = decoded_obligations(context, school_(), DecodedColumn::of_0503128, march);
         EXPECT_EQ(decoded.sum(by_credit, [](ConstRow row) { return row[col::kod] == u"ВСЕГО"; }), monetary);
     }
 }
@@ -260,7 +282,7 @@ TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsOfItsKindByTheScheme
                    "150211000|150212000|50|||Поставщик|33|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
                    "250211000|250212000|60|||Поставщик|33|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
                });
-    EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503738),
+    EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503738, march),
                        {nd, correspondent, col::kod, n_org, by_debit, by_credit, note}),
               (Lines{"450212000|450211000|901 0702 0110100590 244 226|Поставщик|0|200|SUBSTR(nk,2,5)='50212'",
                      "4502||ВСЕГО по счету||0|200|", "||ВСЕГО||0|200|"}));
@@ -270,22 +292,22 @@ TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsOfItsKindByTheScheme
          {std::pair{"SUBSTR(nk,2,5)='50212' && Принятые обязательства", Lines{"450212000|200|Принятые обязательства"}},
           {"SUBSTR(nk,2,5)='50211' && Не те", Lines{}}}) {
         put(u"templ738", rules, {std::string("2|50212|0|1|") + rule});
-        EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503738).filter(is_detail),
+        EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503738, march).filter(is_detail),
                            {nd, by_credit, note}),
                   shown);
     }
     put(u"templ738", rules, {"2|50212|0|1|SUBSTR(nk,2,5)='50212'", "3|50212|0|1|"});
     // Under a kind that makes no 0503738, the paid services' obligation shows too.
     put(u"org_vbd", kinds, {"ГМЗ|4|4|0503737"});
-    EXPECT_EQ(
-        lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503738).filter(is_detail), {nd, by_credit}),
-        (Lines{"250212000|60", "450212000|200"}));
+    EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503738, march).filter(is_detail),
+                       {nd, by_credit}),
+              (Lines{"250212000|60", "450212000|200"}));
     // Without rules there is nothing to decode by, which the user is told.
     put(u"templ738", {col::rasdel, TextColumn(u"chet8")}, {"2|50212"});
-    EXPECT_THAT([&] { decoded_obligations(context, school_(), DecodedColumn::of_0503738); },
+    EXPECT_THAT([&] { decoded_obligations(context, school_(), DecodedColumn::of_0503738, march); },
                 testing::ThrowsMessage<Error>(testing::HasSubstr("В схеме ф.0503738 нет счетов гр.8")));
     put(u"ndnk", {TextColumn(u"bch")}, {"0302"});
-    EXPECT_THAT([&] { decoded_obligations(context, school_(), DecodedColumn::of_0503128); },
+    EXPECT_THAT([&] { decoded_obligations(context, school_(), DecodedColumn::of_0503128, march); },
                 testing::ThrowsMessage<Error>(testing::HasSubstr("нет счетов гр.9 ф.0503128")));
 }
 
@@ -295,7 +317,7 @@ TEST_F(DecodedObligations, WithoutTheTurnoverFileEitherColumnNamesTheFileMissing
     const QString missing = QFileInfo(turnover_file(context.workplace.dfoxusf, library_.inn)).fileName();
     for (const DecodedColumn column : {DecodedColumn::of_0503128, DecodedColumn::of_0503738}) {
         try {
-            decoded_obligations(context, library_, column);
+            decoded_obligations(context, library_, column, march);
             ADD_FAILURE() << "decoded without a file";
         } catch (const Error& error) {
             EXPECT_THAT(error.message().toStdString(), testing::StartsWith("Не найден файл с исходными данными "));
@@ -323,7 +345,7 @@ TEST(DemoDecodedObligations, ColumnNineAddsUpToTheSavedReport) {
     const Decimal column_9 = saved.sum(col::c[9], [](ConstRow row) { return !row[col::calc_mark]; });
     ASSERT_GT(column_9, 0);
     const Table decoded =
-        decoded_obligations(chief.context, Organisations(chief.folder()).at(id), DecodedColumn::of_0503128);
+        decoded_obligations(chief.context, Organisations(chief.folder()).at(id), DecodedColumn::of_0503128, 12);
     EXPECT_EQ(decoded.sum(by_credit, [](ConstRow row) { return row[col::kod] == u"ВСЕГО"; }), column_9);
 }
 
@@ -347,7 +369,7 @@ TEST(DemoDecodedObligations, ColumnEightOfEachKindAddsUpToItsSavedReport) {
         const Table saved = culture.folder().read(u"kras_738", {.organisations = {{kind.id}}, .month = 12});
         const Decimal column_8 = saved.sum(col::c[8], [](ConstRow row) { return !row[col::calc_mark]; });
         ASSERT_GT(column_8, 0);
-        const Table decoded = decoded_obligations(culture.context, kind, DecodedColumn::of_0503738);
+        const Table decoded = decoded_obligations(culture.context, kind, DecodedColumn::of_0503738, 12);
         EXPECT_EQ(decoded.sum(by_credit, [](ConstRow row) { return row[col::kod] == u"ВСЕГО"; }), column_8);
     }
 }
@@ -368,7 +390,7 @@ TEST(DemoBalanceByAccounts, TheSchemesLinesHoldTheSavedBalance) {
     const int id = demo::administration.id;
     const Table saved = chief.folder().read(u"k_130", {.organisations = {{id}}, .month = 12});
     const Table lines =
-        balance_by_accounts(chief.context, Organisations(chief.folder()).at(id), u"БД"_s).filter([](ConstRow row) {
+        balance_by_accounts(chief.context, Organisations(chief.folder()).at(id), u"БД"_s, 12).filter([](ConstRow row) {
             return row[scheme_line] != 0;
         });
     ASSERT_FALSE(lines.empty());

@@ -545,7 +545,7 @@ using reference_col::by_credit;
 
 // The total that a decoding of the obligations' column shows on its grand total «ВСЕГО».
 Decimal decoded_total(const Context& context, const Organisation& organisation, DecodedColumn column) {
-    return decoded_obligations(context, organisation, column).sum(by_credit, [](ConstRow row) {
+    return decoded_obligations(context, organisation, column, march).sum(by_credit, [](ConstRow row) {
         return row[col::kod] == u"ВСЕГО";
     });
 }
@@ -595,7 +595,7 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsMembersReferencesAgreeAndAKopeckOfThe
         ASSERT_GT(column_9, 0);
         EXPECT_EQ(decoded_total(context, member, DecodedColumn::of_0503128), column_9);
         const Table balance = chief.folder().read(u"k_130", {.organisations = {{member.id}}, .month = march});
-        const Table lines = balance_by_accounts(context, member, u"БД"_s).filter([](ConstRow row) {
+        const Table lines = balance_by_accounts(context, member, u"БД"_s, march).filter([](ConstRow row) {
             return row[reference_col::scheme_line] != 0;
         });
         ASSERT_FALSE(lines.empty());

@@ -91,13 +91,13 @@ QChar class_of(QStringView account) {
     return account.size() > 1 ? account[1] : QChar();
 }
 
-// The postings of the report month, from the file that its calculation reads, summed by what the layout tells apart.
-// Each month of a turnover file holds the year so far, so the report month is the whole year of the balance.
-Table postings_of(const Context& context, const Organisation& organisation) {
+// The postings of the month, from the file that its calculation reads, summed by what the layout tells apart. Each
+// month of a turnover file holds the year so far, so one month is the whole year of its balance.
+Table postings_of(const Context& context, const Organisation& organisation, int month) {
     const QString folder = main_fil(context, organisation.inn).dfoxusf;
     const QString file = turnover_file(folder, organisation.inn);
     if (!file_exists(file)) throw Error(u"Не найден файл с исходными данными "_s + file, u"Возврат"_s);
-    Postings postings = Postings::read(file, context.ReportMonth());
+    Postings postings = Postings::read(file, month);
     // An older file names one counterparty for both sides.
     if (!postings.any({n_org_d, n_org_k},
                       [](ConstRow row) { return !row[n_org_d].isEmpty() || !row[n_org_k].isEmpty(); })) {
@@ -230,14 +230,14 @@ void require_balance_of_kind(const Context& context, const QString& kind) {
     kind_test(context, kind);
 }
 
-Table balance_by_accounts(const Context& context, const Organisation& organisation, const QString& kind) {
+Table balance_by_accounts(const Context& context, const Organisation& organisation, const QString& kind, int month) {
     const KindTest kinds = kind_test(context, kind);
     const Table scheme = read_if_present(context.folder(), u"templ30").filter([](ConstRow line) {
         const QString& chet1 = line[TextColumn(u"chet1")];
         return chet1.contains(u"д") || chet1.contains(u"к");
     });
     const SchemeAccounts listed(scheme);
-    const Table postings = postings_of(context, organisation);
+    const Table postings = postings_of(context, organisation, month);
     if (scheme.empty()) throw Error(u"В схеме ф.0503130 нет строк, сальдо которых берется развернуто (chet1)."_s);
     const AccountRules rules = account_rules(read_if_present(context.folder(), u"ndnk"), u"130");
 

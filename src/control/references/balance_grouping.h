@@ -19,9 +19,10 @@ inline constexpr IntColumn scheme_line{u"str_num"};  // the line's code, on the 
 }  // namespace reference_col
 
 // The rows to show: str_num, nd000, kod, n_org, nd, nk, c3 (opening), c4 (increase), c5 (decrease), c6 (closing),
-// calc_mark. `kind` is the kind of support chosen in the main window. Throws when the kind has no balance of its
+// calc_mark. `kind` is the kind of support chosen in the main window, `month` the month whose postings are laid out:
+// the one that the main window shows, which need not be the report month. Throws when the kind has no balance of its
 // own, or the organisation no turnover file.
-Table balance_by_accounts(const Context& context, const Organisation& organisation, const QString& kind);
+Table balance_by_accounts(const Context& context, const Organisation& organisation, const QString& kind, int month);
 // Throws, as the layout would, when the kind of support has no balance of its own.
 void require_balance_of_kind(const Context& context, const QString& kind);
 

@@ -39,12 +39,11 @@ Fields candidate_fields(Fields more = {}) {
 }
 const Columns code_parts{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
 
-// The postings of the report month, which hold the year so far, from the file that the report on obligations is
-// filled from.
-Postings postings_of(const Context& context, const Organisation& organisation) {
+// The postings of the month, which hold the year so far, from the file that the report on obligations is filled from.
+Postings postings_of(const Context& context, const Organisation& organisation, int month) {
     const QString file = turnover_file(main_fil(context, organisation.inn).dfoxusf, organisation.inn);
     if (!file_exists(file)) throw Error(u"Не найден файл с исходными данными "_s + file, u"Возврат"_s);
-    return Postings::read(file, context.ReportMonth());
+    return Postings::read(file, month);
 }
 
 // The rows a side of a posting gives under a rule: the amount on its own side.
@@ -118,13 +117,14 @@ Table without_cancelling(const Table& groups) {
     });
 }
 
-Table of_0503128(const Context& context, const Organisation& organisation) {
+Table of_0503128(const Context& context, const Organisation& organisation, int month) {
     const QString digits = digits_of_0503128(context);
-    const Postings postings =
-        postings_of(context, organisation).filter(Columns{nd, nk, rasdr, rasdr1, prik, bo_next}, [](ConstRow posting) {
-            return (!posting[rasdr].isEmpty() || !posting[rasdr1].isEmpty()) && !touches(posting, r40103) &&
-                   posting[prik].trimmed() == u"191" && posting[bo_next].isEmpty();
-        });
+    const Postings postings = postings_of(context, organisation, month)
+                                  .filter(Columns{nd, nk, rasdr, rasdr1, prik, bo_next}, [](ConstRow posting) {
+                                      return (!posting[rasdr].isEmpty() || !posting[rasdr1].isEmpty()) &&
+                                             !touches(posting, r40103) && posting[prik].trimmed() == u"191" &&
+                                             posting[bo_next].isEmpty();
+                                  });
     const Columns key =
         accounts + administrators + Columns{rasdr, rasdr1, cst, cst1, cstv, cstv1, st, st1, n_org_d, n_org_k};
     Table groups = postings.summed_by(key);
@@ -209,10 +209,9 @@ AccountRules rules_738(const Table& lines, const IntColumn& debit, const IntColu
     return rules;
 }
 
-Table of_0503738(const Context& context, const Organisation& organisation) {
-    const int month = context.ReportMonth();
+Table of_0503738(const Context& context, const Organisation& organisation, int month) {
     const Postings postings =
-        postings_of(context, organisation).filter(Columns{prik, bo_next, mes}, [month](ConstRow posting) {
+        postings_of(context, organisation, month).filter(Columns{prik, bo_next, mes}, [month](ConstRow posting) {
             return posting[prik].trimmed() == u"33" && posting[bo_next].isEmpty() && posting[mes].toInt() == month;
         });
     if (postings.empty()) return {};
@@ -305,9 +304,9 @@ Table of_0503738(const Context& context, const Organisation& organisation) {
 
 }  // namespace
 
-Table decoded_obligations(const Context& context, const Organisation& organisation, DecodedColumn column) {
-    const Table found =
-        column == DecodedColumn::of_0503128 ? of_0503128(context, organisation) : of_0503738(context, organisation);
+Table decoded_obligations(const Context& context, const Organisation& organisation, DecodedColumn column, int month) {
+    const Table found = column == DecodedColumn::of_0503128 ? of_0503128(context, organisation, month)
+                                                            : of_0503738(context, organisation, month);
     Table rows{text_field(nd, 12),     text_field(correspondent, 13), text_field(col::kod, 30),
                text_field(n_org, 254), amount_field(by_debit),        amount_field(by_credit),
                text_field(note, 254),  logical_field(col::calc_mark), text_field(TextColumn(u"sort"), 12)};

@@ -21,8 +21,9 @@ inline constexpr AmountColumn by_debit{u"debit"}, by_credit{u"credit"};
 
 enum class DecodedColumn { of_0503128, of_0503738 };
 
-// nd, ndnk, kod (the five parts of the code, blank between), n_org, debit, credit, note, calc_mark. Throws when the
-// organisation has no turnover file.
-Table decoded_obligations(const Context& context, const Organisation& organisation, DecodedColumn column);
+// nd, ndnk, kod (the five parts of the code, blank between), n_org, debit, credit, note, calc_mark, of the postings of
+// `month`: the one that the main window shows, which need not be the report month. Throws when the organisation has
+// no turnover file.
+Table decoded_obligations(const Context& context, const Organisation& organisation, DecodedColumn column, int month);
 
 }  // namespace zelmina

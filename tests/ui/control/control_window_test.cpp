@@ -623,6 +623,24 @@ TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTh
     save_shot(window, "2.png");
 }
 
+// December chosen in the window's list of months, while the settings still report September: the books laid out are
+// December's, which the turnover file holds, as the other checks read December's forms.
+TEST_F(ControlWindowTest, TheBooksOfTheMonthThatTheWindowShowsAreLaidOutWhateverTheReportMonth) {
+    calculate_all_forms();
+    station.run.context.settings.qmembase.month_bas = 8;
+    station.window.command([&] {
+        station.window.choose_month(12);
+        station.window.choose_organisation(demo::administration.id);
+    });
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    Grid& grid = window.area().grid();
+    press(window, "Баланс с группировкой");
+    EXPECT_GT(grid.rows().size(), 10u);
+    press(window, "128.9");
+    EXPECT_GT(grid.rows().size(), 2u);
+}
+
 // The balance lays out the books of one organisation of a kind that keeps a balance, and the decoding of the
 // obligations those of one organisation. Asked for several organisations, or the balance for the tab of all kinds,
 // they leave the check shown before as it was, and say why only of the kind.

@@ -43,7 +43,10 @@ ReferenceCheck balance_grouping_check() {
                 return GridColumn{.column = column, .caption = caption, .width = 90, .mask = reference_amount_mask};
             };
             return {.title = title + u" по "_s + run.situation.kind,
-                    .rows = balance_by_accounts(run.context, organisation, run.situation.kind),
+                    // The month that the window shows, as the other checks read it: a month chosen there for viewing
+                    // lays out that month's postings, not those of the report month that the settings keep.
+                    .rows = balance_by_accounts(run.context, organisation, run.situation.kind,
+                                                run.in_shown_month().month()),
                     .columns = {{scheme_line, "Код строки", 50},
                                 // A scheme line names its accounts in a list: it breaks into lines rather than
                                 // widen the column and push the closing balances out of sight.

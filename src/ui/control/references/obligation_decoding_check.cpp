@@ -18,7 +18,8 @@ ReferenceLevel decoding(const ReferenceRun& run, DecodedColumn column) {
         return GridColumn{.column = shown, .caption = caption, .width = 90, .mask = reference_amount_mask};
     };
     return {.title = title + u" по "_s + run.situation.kind,
-            .rows = decoded_obligations(run.context, organisation, column),
+            // The month that the window shows, as the other checks read it, not the report month of the settings.
+            .rows = decoded_obligations(run.context, organisation, column, run.in_shown_month().month()),
             .columns = {{TextColumn(u"nd"), "Код счета", 76},
                         {correspondent, "Корр. счет", 76},
                         {col::kod, "Код БК", 190},
