@@ -64,7 +64,7 @@ FormDescription f_166::describe() const {
              key_column(col::k_name1, u"Наименование мероприятия", 150).editable().frozen(false).continues(col::k_name),
              amount_column(col::c[4], u"4.Утверждено бюджетной росписью"), amount_column(col::c[5], u"5.Исполнено"),
              amount_column(c60, u"6.Не исполнено").read_only(),
-             plain_column(c6, u"7.Причины отклонений", 150).red_if(is_unexplained),
+             plain_column(c6, u"7.Причины отклонений", 150).red_if(is_unexplained).wrapped(),
              hidden_column(col::str_num).not_exchanged(), hidden_column(kod_dop)},
         .uni_key = {col::cst, col::k_name},
         .candkey = {col::org_id, col::calc_mark, col::cst, col::k_name},
