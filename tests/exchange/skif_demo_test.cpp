@@ -101,13 +101,17 @@ TEST_F(SkifOnTheDemo, TheFilesOfTheConsolidatedBudgetHoldItsSavedFigures) {
     };
     EXPECT_FALSE(file_exists(file("472")));
 
-    // The three budgets' taxes, 8 000 000 + 2 967 800 + 1 483 900, closed to the result as the closing certificate's
-    // credit of account 1 401 10 111; the file gives its first column, the debit, as nothing.
+    // The three budgets' income tax, 8 000 000 + 2 375 000 + 1 187 500, and the settlements' property tax, 592 800 and
+    // 296 400 under codes of their own, closed to the result as the closing certificate's credit of account
+    // 1 401 10 111; the file gives its first column, the debit, as nothing.
     const std::vector<std::string> closing = read_back(file("410"));
     EXPECT_EQ(closing.front(), "encoding|windows-1251");
-    EXPECT_THAT(
-        closing,
-        testing::Contains(testing::MatchesRegex("0503310_1\\|Adm=000;Chet=140110;Kod=[0-9]+;St=111\\|2\\|12451700")));
+    for (const char* tax : {"10102010010000[0-9]*;St=111\\|2\\|11562500", "10601030130000[0-9]*;St=111\\|2\\|592800",
+                            "10601030100000[0-9]*;St=111\\|2\\|296400"}) {
+        EXPECT_THAT(
+            closing,
+            testing::Contains(testing::MatchesRegex(std::string("0503310_1\\|Adm=000;Chet=140110;Kod=[0-9]*") + tax)));
+    }
 
     // Every amount of 0503321 that the file carries is the saved one, line by line under its SKIF code.
     const std::vector<std::string> results = read_back(file("421"));
@@ -158,11 +162,12 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileOfTheBudgetHoldsItsFiguresToTheKopeck)
     const std::vector<std::string> values =
         read_back(out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9800.xml"_s));
     EXPECT_EQ(values.front(), "encoding|windows-1251");
-    // The three budgets' taxes, 8 000 000 + 2 967 800 + 1 483 900, credited to 1 401 10 111 of the budget's own
-    // activity; and the total of the certificate's credits, 12 451 700 + 2 000 000 + 2 750 000 + 5 500 000 (the
-    // subsidies) + 120 000 (the building handed on).
-    EXPECT_THAT(values, testing::Contains(testing::MatchesRegex(
-                            "0503310_1\\|Adm=000;Chet=40110;Kod=[0-9]+;St=111;Vfo=1\\|2\\|12451700")));
+    // The three budgets' income tax, 8 000 000 + 2 375 000 + 1 187 500, credited to 1 401 10 111 of the budget's own
+    // activity; and the total of the certificate's credits, 12 451 700 of taxes + 2 000 000 + 2 750 000 + 5 500 000
+    // (the subsidies and transfers) + 120 000 (the building handed on).
+    EXPECT_THAT(values,
+                testing::Contains(testing::MatchesRegex(
+                    "0503310_1\\|Adm=000;Chet=40110;Kod=[0-9]*10102010010000[0-9]*;St=111;Vfo=1\\|2\\|11562500")));
     EXPECT_THAT(values, testing::Contains(testing::MatchesRegex("0503310_4\\|Kod=8{20}\\|2\\|22821700")));
     // Every figure of the incomes of 0503317 that the file carries is the saved one, each of the file's columns
     // of the saved columns: the plan of the consolidated budget, the excluded, the city districts', the municipal

@@ -31,11 +31,12 @@ protected:
 
 // Each budget closes the incomes and expenses of its results: the district's taxes 8 000 000 and subsidy
 // 2 000 000, wages 6 000 000, works 3 100 000 and transfers 1 050 000 + 120 000 (the building it handed on); the
-// rural settlement's taxes 1 483 900, subsidy 2 750 000, the building 120 000 (a transfer in kind, under its own
-// code), wages 1 480 000, works 2 043 300, grants 620 800; the urban settlement twice as much, without the
-// building. With the
-// administrators made "000" the taxes, wages and works of all three meet on one code each. The incomes exceed the
-// expenses by 119 400, the consolidated result.
+// rural settlement's income tax 1 187 500 and property tax 296 400, the region's dotation 2 400 000 and the
+// district's transfer 350 000, the building 120 000 (a transfer in kind, under its own code), wages 1 480 000, works
+// 2 043 300, grants 620 800; the urban settlement twice as much, without the building. Each settlement closes an
+// income under the code of its report on the execution, so the property tax and the transfer do not hide under the
+// income tax and the dotation. With the administrators made "000" the income tax, wages and works of all three meet
+// on one code each. The incomes exceed the expenses by 119 400, the consolidated result.
 TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
     const auto report = report_of("0503310");
     const Table& rows = report->rows();
@@ -45,10 +46,14 @@ TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
                 }),
                          shown),
                 ElementsAre("140110100||0|22821700|22821700|0|0|22821700",
-                            "140110111|00010102010010000110|0|12451700|12451700|0|0|12451700",
+                            "140110111|00010102010010000110|0|11562500|11562500|0|0|11562500",
+                            "140110111|00010601030100000110|0|296400|296400|0|0|296400",
+                            "140110111|00010601030130000110|0|592800|592800|0|0|592800",
                             "140110151|00020215001050000150|0|2000000|2000000|0|0|2000000",
-                            "140110151|00020215001100000150|0|2750000|2750000|0|0|2750000",
-                            "140110151|00020215001130000150|0|5500000|5500000|0|0|5500000",
+                            "140110151|00020215001100000150|0|2400000|2400000|0|0|2400000",
+                            "140110151|00020215001130000150|0|4800000|4800000|0|0|4800000",
+                            "140110151|00020240014100000150|0|350000|350000|0|0|350000",
+                            "140110151|00020240014130000150|0|700000|700000|0|0|700000",
                             "140110151|00020249999100000150|0|120000|120000|0|0|120000",
                             "140120200||22702300|0|0|22702300|22702300|0",
                             "140120211|00001049100000110121|10440000|0|0|10440000|10440000|0",
@@ -65,7 +70,7 @@ TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
     // The print has the accounts that were closed, and the totals.
     const PreparedPrint print = prepare_print(*report, rows, {});
     ASSERT_EQ(print.tables.size(), 1u);
-    EXPECT_EQ(print.tables[0].size(), 12u);
+    EXPECT_EQ(print.tables[0].size(), 16u);
 }
 
 // The district's budget lent the urban settlement's 400 000, which both declare in their 0503125 at the end of the

@@ -262,6 +262,19 @@ void add_closing_certificates(YearContent& content, Delivered delivered) {
                 close(*closing, from_budgets(keepers, u"49999"), building_handed);
                 amount -= building_handed;
             }
+            // A settlement closes each of its incomes under the code that its report on the execution gives it: the
+            // property tax apart from the income tax, the district's transfer apart from the region's dotation.
+            if (settlement && closing->part == f110_part::incomes) {
+                const QStringView kosgu = closing->account.right(3);
+                for (const BudgetLine& income : settlement_incomes) {
+                    if (income.kosgu != kosgu) continue;
+                    const QString code = income.code.toString().replace(u"XX"_s, settlement->budget_kind.toString());
+                    close(*closing, settlement->chapter.toString() + code, income.fact * settlement->size);
+                    amount -= income.fact * settlement->size;
+                }
+                Q_ASSERT(amount == 0);
+                continue;
+            }
             close(*closing, closing->code(keepers), amount);
         }
     }
