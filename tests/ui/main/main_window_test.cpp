@@ -111,6 +111,17 @@ protected:
         anna.press("Свод");
     }
 
+    // «Свод» of a form over the school's saved total of December: whether the bar shows `button` there.
+    bool offers_in_consolidation(QStringView form_num, const QString& button_text) {
+        const FormRow form = anna.run.context.forms().at(form_num);
+        const Table saved = rows_of(folder().structure(form.param_str), {col::org_id, col::month_n, col::calc_mark},
+                                    {std::to_string(school.id) + "|12|T"});
+        folder().transact([&](Transaction& change) { change.append(form.param_str, saved); });
+        anna.window.command([&] { anna.window.choose_node(form); });
+        anna.press("Свод");
+        return button(anna.window, button_text).isVisible();
+    }
+
     Lines saved() {
         const Table rows = folder().read(u"kdoh_127", {.where = equals(col::calc_mark, false)});
         return lines_of(rows.sorted_by({col::org_id, col::kod}), {col::org_id, col::kod, col::plan});
@@ -1015,13 +1026,7 @@ TEST_F(MainWindowTest, TotalsBy0503317AreOfferedForIncomesAndSources) {
         {u"0503164", false},  {u"0503184", false},   {u"pril8", false},
     };
     for (const auto& [form_num, offered] : cases) {
-        const FormRow form = anna.run.context.forms().at(form_num);
-        const Table saved = rows_of(folder().structure(form.param_str), {col::org_id, col::month_n, col::calc_mark},
-                                    {std::to_string(school.id) + "|12|T"});
-        folder().transact([&](Transaction& change) { change.append(form.param_str, saved); });
-        anna.window.command([&] { anna.window.choose_node(form); });
-        anna.press("Свод");
-        EXPECT_EQ(button(anna.window, "0503317").isVisible(), offered) << form_num.toString().toStdString();
+        EXPECT_EQ(offers_in_consolidation(form_num, "0503317"), offered) << form_num.toString().toStdString();
     }
 }
 
@@ -1032,13 +1037,7 @@ TEST_F(MainWindowTest, GroupingLevelsAreOfferedForTheExpensesKeyedByTheWholeCode
         {u"0503128b", true},  {u"0503127_d", false}, {u"0503128_i", false},
     };
     for (const auto& [form_num, offered] : cases) {
-        const FormRow form = anna.run.context.forms().at(form_num);
-        const Table saved = rows_of(folder().structure(form.param_str), {col::org_id, col::month_n, col::calc_mark},
-                                    {std::to_string(school.id) + "|12|T"});
-        folder().transact([&](Transaction& change) { change.append(form.param_str, saved); });
-        anna.window.command([&] { anna.window.choose_node(form); });
-        anna.press("Свод");
-        EXPECT_EQ(button(anna.window, "Уровни итогов ▾").isVisible(), offered) << form_num.toString().toStdString();
+        EXPECT_EQ(offers_in_consolidation(form_num, "Уровни итогов ▾"), offered) << form_num.toString().toStdString();
     }
 }
 
