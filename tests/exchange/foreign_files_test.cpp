@@ -372,6 +372,40 @@ TEST_F(ForeignFilesTest, ThePrintedLayoutsOf1CAndTheTaxServiceGiveOnlyTheirLines
                                      "18210102020010000110|1000|-12.05|1012.05"));
 }
 
+// The tax service's document is read as its workbook is, though every cell of a document's table begins with a
+// no-break blank: the codes are found by their twenty characters all the same, and the total is no line of its own.
+TEST_F(ForeignFilesTest, ReadsTheTaxServicesDocumentByItsCodes) {
+    const QString document = mail.filePath("ufns.RTF");
+    write_file(
+        document,
+        rtf_table(
+            {{"Сведения о поступлениях доходов", "", "", "", "", "", "", "", ""},
+             {"КБК", "Наименование", "Код строки", "Утверждено", "Поступило через ФО", "", "", "Поступило, итого",
+              "Не исполнено"},
+             {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+             {"18210102010010000110", tax, "010", "1 000 000.00", "250 000.50", "0.00", "0.00", "250 000.50",
+              "749 999.50"},
+             {"00011105035050000120", rent, "010", "120 000.00", "0.00", "30 000.01", "0.00", "30 000.01", "89 999.99"},
+             {"Итого", "", "", "1 120 000.00", "250 000.50", "30 000.01", "0.00", "280 000.51", "839 999.49"},
+             {"Начальник отдела", "", "Петров П. П.", "", "", "", "", "", ""}}));
+    EXPECT_EQ(read(document, {.options = {.source = ImportSource::tax_service}}), expected);
+
+    // Криста's workbook map, whose codes stand in the third column, reads a document in the same way.
+    const QString krista = mail.filePath("krista.rtf");
+    write_file(
+        krista,
+        rtf_table(
+            {{"Отчет об исполнении бюджета: доходы", "", "", "", "", "", "", "", ""},
+             {"Единица измерения: руб.", "", "", "", "", "", "", "", ""},
+             {"Наименование показателя", "Код строки", "Код дохода", "4", "5", "6", "7", "8", "9"},
+             {"Доходы бюджета - всего", "010", "X", "1 120 000,00", "250 000,50", "30 000,01", "", "280 000,51",
+              "839 999,49"},
+             {tax, "010", "18210102010010000110", "1 000 000,00", "250 000,50", "", "", "250 000,50", "749 999,50"},
+             {rent, "010", "00011105035050000120", "120 000,00", "", "30 000,01", "", "30 000,01", "89 999,99"}}));
+    EXPECT_EQ(read(krista, {.options = {.source = ImportSource::krista, .excel_variant = true}}), expected);
+    EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("Условие выбора задано некорректно"))));
+}
+
 TEST_F(ForeignFilesTest, ReadsEachSheetOfTheMapAndPassesOverHiddenOnes) {
     put(u"xl_set", {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey")},
         {"2|0503127_d|2|Код", "2|0503127_d|1|Код"});
