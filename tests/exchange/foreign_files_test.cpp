@@ -23,6 +23,7 @@ using testing::AllOf;
 using testing::Contains;
 using testing::EndsWith;
 using testing::StartsWith;
+using testing::UnorderedElementsAre;
 
 const Columns compared{col::kod, col::plan, col::k_fact, col::b_fact, col::n_fact, col::fact, col::saldo};
 // Worked out from the two lines of every layout below.
@@ -271,6 +272,138 @@ TEST_F(ForeignFilesTest, ReadsTheTableOfAWordDocument) {
     EXPECT_EQ(read(document, {.options = {.source = ImportSource::parus}}), Lines{expected.front()});
     // What was read is the workbook into which the document's tables are written beside it.
     EXPECT_TRUE(read_file(mail.filePath("parus.XLS")).contains("<td"));
+}
+
+// The forms as 1С and the tax service print them: headings, the row of column numbers, the total line, a line of
+// "в том числе:", a repeated heading on the next page, blank rows and signatures. Only the lines of codes are read:
+// the total is no row of its own, a return keeps its minus, and a code that the tax service lists twice is saved
+// once with both amounts.
+TEST_F(ForeignFilesTest, ThePrintedLayoutsOf1CAndTheTaxServiceGiveOnlyTheirLinesOfCodes) {
+    const Columns read_columns{col::kod, col::plan, col::k_fact, col::b_fact, col::fact, col::saldo};
+    const QString one_c = mail.filePath("1c.xlsx");
+    save_book(
+        one_c,
+        block(
+            {{{}, "ОТЧЕТ ОБ ИСПОЛНЕНИИ БЮДЖЕТА ГЛАВНОГО РАСПОРЯДИТЕЛЯ"},
+             {{}, "1. Доходы бюджета"},
+             {{},
+              "Наименование показателя",
+              "Код строки",
+              "Код дохода по бюджетной классификации",
+              {},
+              "Утвержденные бюджетные назначения",
+              "Исполнено",
+              {},
+              {},
+              {},
+              "Неисполненные назначения"},
+             {{}, {}, {}, {}, {}, {}, "через финансовые органы", "через банковские счета", "некассовыми", "итого"},
+             {{}, "1", "2", "3", {}, "4", "5", "6", "7", "8", "9"},
+             {{},
+              "Доходы бюджета - всего",
+              "010",
+              "Х",
+              {},
+              1120000,
+              250000.5_dec,
+              28499.76_dec,
+              0,
+              278500.26_dec,
+              841499.74_dec},
+             {{}, "в том числе:"},
+             {{}, tax, "010", "182", "10102010010000110", 1000000, 250000.5_dec, "-", "-", 250000.5_dec, 749999.5_dec},
+             {},
+             {{}, "Форма 0503127 с.2"},
+             {{}, "1", "2", "3", {}, "4", "5", "6", "7", "8", "9"},
+             {{}, rent, "010", "000", "11105035050000120", 120000, "-", 30000.01_dec, "-", 30000.01_dec, 89999.99_dec},
+             {{},
+              "Возврат остатков субсидий",
+              "010",
+              "901",
+              "21960010050000150",
+              "-",
+              "-",
+              -1500.25_dec,
+              "-",
+              -1500.25_dec,
+              "-"},
+             {{}, "2. Расходы бюджета"},
+             {{}, "Наименование показателя", "Код строки", "Код расхода по бюджетной классификации"},
+             {{}, "Оплата труда", "200", "901", "07020110100590111", 5},
+             {{}, "Руководитель", {}, "__________", "Иванов И. И."}}));
+    EXPECT_THAT(
+        [&] {
+            ReportImport import(context, school());
+            dialogs.will_choose(one_c);
+            if (!import.read(
+                    {.options = {.source = ImportSource::one_c_other, .way = "Текущий бланк"}, .version = "8.3"}))
+                return Lines{};
+            return lines_of(import.pages().front().rows, read_columns);
+        }(),
+        ElementsAre("18210102010010000110|1000000|250000.5|0|250000.5|749999.5",
+                    "00011105035050000120|120000|0|30000.01|30000.01|89999.99",
+                    "90121960010050000150|0|0|-1500.25|-1500.25|0"));
+
+    const QString tax_service = mail.filePath("ufns.xlsx");
+    save_book(tax_service,
+              block({{"Управление Федеральной налоговой службы"},
+                     {"Сведения о поступлениях доходов"},
+                     {},
+                     {"КБК", "Наименование", "Код строки", "Утверждено", "Поступило через финансовые органы"},
+                     {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+                     {"18210102010010000110", tax, "010", 1000000, 250000.5_dec, 0, 0, 250000.5_dec, 749999.5_dec},
+                     {"18210102020010000110", tax, "010", 1000, -12.05_dec, 0, 0, -12.05_dec, 1012.05_dec},
+                     {"18210102010010000110", tax, "010", 0, 0.01_dec, 0, 0, 0.01_dec, -0.01_dec},
+                     {"Итого", {}, {}, 1001000, 249988.46_dec, 0, 0, 249988.46_dec, 751011.54_dec},
+                     {},
+                     {"Начальник отдела", {}, "Петров П. П."}}));
+    ReportImport import(context, school());
+    dialogs.will_choose(tax_service);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::tax_service}}));
+    ASSERT_EQ(lines_of(import.pages().front().rows, read_columns).size(), 3) << "the total is no line of codes";
+    ASSERT_TRUE(import.save({.options = {.source = ImportSource::tax_service}}));
+    const Table saved =
+        folder().read(u"kdoh_127", {.organisations = {{demo::school.id}}, .month = context.ReportMonth()});
+    // 250 000.50 and 0.01 of the code given twice; the form's total 1 001 000.00 approved, 250 000.51 - 12.05 =
+    // 249 988.46 executed, as the tax service's own total says.
+    EXPECT_THAT(lines_of(saved, {col::kod, col::plan, col::k_fact, col::saldo}),
+                UnorderedElementsAre("00085000000000000000|1001000|249988.46|751011.54",
+                                     "18210102010010000110|1000000|250000.51|749999.49",
+                                     "18210102020010000110|1000|-12.05|1012.05"));
+}
+
+// The tax service's document is read as its workbook is, though every cell of a document's table begins with a
+// no-break blank: the codes are found by their twenty characters all the same, and the total is no line of its own.
+TEST_F(ForeignFilesTest, ReadsTheTaxServicesDocumentByItsCodes) {
+    const QString document = mail.filePath("ufns.RTF");
+    write_file(
+        document,
+        rtf_table(
+            {{"Сведения о поступлениях доходов", "", "", "", "", "", "", "", ""},
+             {"КБК", "Наименование", "Код строки", "Утверждено", "Поступило через ФО", "", "", "Поступило, итого",
+              "Не исполнено"},
+             {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+             {"18210102010010000110", tax, "010", "1 000 000.00", "250 000.50", "0.00", "0.00", "250 000.50",
+              "749 999.50"},
+             {"00011105035050000120", rent, "010", "120 000.00", "0.00", "30 000.01", "0.00", "30 000.01", "89 999.99"},
+             {"Итого", "", "", "1 120 000.00", "250 000.50", "30 000.01", "0.00", "280 000.51", "839 999.49"},
+             {"Начальник отдела", "", "Петров П. П.", "", "", "", "", "", ""}}));
+    EXPECT_EQ(read(document, {.options = {.source = ImportSource::tax_service}}), expected);
+
+    // Криста's workbook map, whose codes stand in the third column, reads a document in the same way.
+    const QString krista = mail.filePath("krista.rtf");
+    write_file(
+        krista,
+        rtf_table(
+            {{"Отчет об исполнении бюджета: доходы", "", "", "", "", "", "", "", ""},
+             {"Единица измерения: руб.", "", "", "", "", "", "", "", ""},
+             {"Наименование показателя", "Код строки", "Код дохода", "4", "5", "6", "7", "8", "9"},
+             {"Доходы бюджета - всего", "010", "X", "1 120 000,00", "250 000,50", "30 000,01", "", "280 000,51",
+              "839 999,49"},
+             {tax, "010", "18210102010010000110", "1 000 000,00", "250 000,50", "", "", "250 000,50", "749 999,50"},
+             {rent, "010", "00011105035050000120", "120 000,00", "", "30 000,01", "", "30 000,01", "89 999,99"}}));
+    EXPECT_EQ(read(krista, {.options = {.source = ImportSource::krista, .excel_variant = true}}), expected);
+    EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("Условие выбора задано некорректно"))));
 }
 
 TEST_F(ForeignFilesTest, ReadsEachSheetOfTheMapAndPassesOverHiddenOnes) {
