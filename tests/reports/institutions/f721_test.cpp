@@ -64,7 +64,8 @@ TEST_F(Form721, ImportedRowsOfUnknownCodesAreListedAsTheyLeave) {
     EXPECT_THAT(lines_of(dialogs.listings[0].rows, {col::str_kod, col::c[5], col::c[6]}), ElementsAre("99Z|0|1500.5"));
 }
 
-// The printed lines carry the form's codes of three digits, as the balance prints its own: 010, 030 ... 300.
+// The printed lines carry the form's codes of three digits, as the balance prints its own: 010, 030 ... 300, and the
+// cash received prints on the lines of the financial assets below it.
 TEST_F(Form721, PrintsTheLineCodesOfTheForm) {
     post_entries({nd, nk, gsum, prik, col::inn}, {"220111510|240110131|300|1933|7700000001"});
     const auto report = open("0503721");
@@ -72,7 +73,8 @@ TEST_F(Form721, PrintsTheLineCodesOfTheForm) {
     const Table printed = report->print_proc(report->rows()).tables.front();
     EXPECT_THAT(lines_of(printed.filter([](ConstRow row) { return one_of(row[col::c[7]], Decimal(300)); }),
                          {col::str_num, col::c[6], col::c[7]}),
-                ElementsAre("010|300|300", "040|300|300", "300|300|300"));
+                ElementsAre("010|300|300", "040|300|300", "300|300|300", "380|300|300", "390|300|300", "410|300|300",
+                            "411|300|300"));
 }
 
 // The cost of the services sold is charged to their income: the income stays whole, and the cost is an expense by
