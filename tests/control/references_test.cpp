@@ -185,11 +185,13 @@ TEST(FinancialResult, AnInstitutionsFormsCountOnceAndMeetActivityByActivity) {
     StarterContext folder;
     folder.put(u"org", {col::id, col::inn, TextColumn(u"plat_mark"), col::org_name},
                {"1|7701|ГМЗ|A", "2|7701|ПДД|A", "3|7702|ГМЗ|B", "4|7702|ПДД|B"});
-    folder.put(u"templ721", {col::str_kod}, {"13X", "21X", "29X"});
+    folder.put(u"templ721", {col::str_kod}, {"13X", "21X", "29X", "31X"});
     Lines results, closing;
     for (const char* id : {"1", "2"}) {
-        // Line 302 takes the income of the operations with assets out of the services' income.
-        for (const char* line : {"|3|40|13X|0|500|100|F", "|3|302|172|0|50|0|F", "|3|160|21X|0|300|60|F"})
+        // Line 302 takes the income of the operations with assets out of the services' income. The fixed assets
+        // bought (line 321, KOSGU 31X) are not on account 040100000 and are not compared.
+        for (const char* line :
+             {"|3|40|13X|0|500|100|F", "|3|302|172|0|50|0|F", "|3|160|21X|0|300|60|F", "|3|321|31X|0|700|0|F"})
             results.push_back(std::string(id) + line);
         for (const char* line : {"|3|440110131|1|0|0|0|450|F", "|3|240110131|1|0|0|0|100|F",
                                  "|3|440120211|2|0|0|300|0|F", "|3|240120211|2|0|0|60|0|F"})

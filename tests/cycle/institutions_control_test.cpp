@@ -112,9 +112,11 @@ TEST_F(InstitutionsOnTheDemo, PassBothControlsAndAKopeckIsFoundInEitherYear) {
     // The payments due to the budget of the income-generating activity are those of its 0503769.
     add_a_kopeck(demo.context.folder(), "420", 9);
     EXPECT_THAT(deviations(mdkst33), ElementsAre("768.10.11|-0.01", "769.420.9|-0.01"));
-    // The net result of the income-generating activity is the change of its financial result in the balance.
+    // The net result of the income-generating activity is the change of its financial result in the balance, and
+    // what its operations with assets and liabilities make.
     add_a_kopeck(demo.context.folder(), u"k_721", equals(col::str_num, 300), 6);
-    EXPECT_THAT(deviations(mdkst33), ElementsAre("768.10.11|-0.01", "769.420.9|-0.01", "721.300.6|0.01"));
+    EXPECT_THAT(deviations(mdkst33),
+                ElementsAre("768.10.11|-0.01", "769.420.9|-0.01", "721.300.6|0.01", "721.310.6|-0.01"));
 }
 
 TEST_F(InstitutionsOnTheDemo, AKopeckInThePlanExecutionIsFoundInTheObligations) {

@@ -716,7 +716,8 @@ TEST(KeysystemsOnTheDemo, TheInstitutionsSettlementsGoAndComeBackAccountByAccoun
 
 // The house of culture's results and balance go by the code of each line alone, without the line's number, and its
 // certificate on off-balance accounts by account: read back into the open form in place of what was saved, every
-// figure returns to its line.
+// figure returns to its line. Of the results, only the lines with an analytic code can go so: those that read the
+// reserves, the deferred incomes and expenses and the costs by their accounts, and the totals above them, cannot.
 TEST(KeysystemsOnTheDemo, TheInstitutionsFormsComeBackIntoTheirLinesByCode) {
     DemoContext t(demo::Role::culture_house);
     save_december_of(t.context, std::array{demo::culture_house});
@@ -747,7 +748,9 @@ TEST(KeysystemsOnTheDemo, TheInstitutionsFormsComeBackIntoTheirLinesByCode) {
             return row[col::org_id] == demo::culture_house.id && (!of_part || of_part(row));
         };
         const auto saved = [&] {
-            const Table rows = t.folder().read(one.table, {.month = 12}).filter(own);
+            const Table rows = t.folder().read(one.table, {.month = 12}).filter([&](ConstRow row) {
+                return own(row) && (one.table != u"k_721" || row[col::str_num] < 310 || !is_blank(row[col::str_kod]));
+            });
             return lines_of(rows.sorted_by(one.compared), one.compared);
         };
         const Lines before = saved();

@@ -109,7 +109,9 @@ void add_institutions_rows(Rows& rows, const Context& context, const ReferenceSc
     };
     for (ConstRow row : read_if_present(context.folder(), u"k_721", once({u"k_721"_s}))) {
         const QString code = row[col::str_kod].trimmed();
-        if (row[col::calc_mark] || code.isEmpty()) continue;
+        // Only the incomes (1XX) and the expenses (2XX) are on account 040100000: the lines of the operations with
+        // assets and liabilities, coded by their KOSGU too, are not.
+        if (row[col::calc_mark] || !(code.startsWith(u'1') || code.startsWith(u'2'))) continue;
         // The line that the income of the operations with assets brings into the services' income.
         const Decimal sign = row[col::str_num] == 302 ? -1 : 1;
         rows.add(row[col::org_id], row[col::str_num] == 302 ? u"13X"_s : institutions_code_of(code),

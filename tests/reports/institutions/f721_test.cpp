@@ -44,6 +44,36 @@ TEST_F(Form721, PostingsUnderTheInstructionFillTheLinesOfTheirKosguAndKindOfSupp
                             "170|200|0|0|200", "300|-200|-900|300|-800"));
 }
 
+// Below the result, what the postings did to the assets and the liabilities, each side of a posting once: the
+// office equipment invested in, taken to account and partly sent back, its depreciation, its payment, the subsidy
+// accrued and received and a reserve of the task; a loan of the earnings, and the cost of a service gathered and
+// charged to its income. Line 310 plus line 380 is line 300 in every column.
+TEST_F(Form721, TheOperationsWithAssetsAndLiabilitiesAddUpToTheResult) {
+    post_entries({nd, nk, gsum, prik, col::inn},
+                 {
+                     "410631310|430231730|1000|33|7700000001",  // invested in equipment, owed to the supplier,
+                     "410134310|410631410|1000|33|7700000001",  // taken to account from the investments,
+                     "430231730|410631310|100|33|7700000001",   // part of it sent back,
+                     "440120271|410434411|300|33|7700000001",   // depreciated,
+                     "430231830|420111610|1000|33|7700000001",  // paid for;
+                     "420531560|440110131|500|33|7700000001",   // the subsidy accrued
+                     "420111510|420531660|500|33|7700000001",   // and received;
+                     "440120211|440160211|80|33|7700000001",    // a reserve for holidays;
+                     "220111510|230111710|200|33|7700000001",   // a bank loan of the earnings,
+                     "210960226|230226730|60|33|7700000001",    // a service's cost gathered
+                     "240110131|210960226|60|33|7700000001",    // and charged to its income
+                 });
+    const auto report = open("0503721");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines(*report, {300, 310, 320, 321, 322, 370, 371, 372, 380, 390, 410,
+                                411, 412, 480, 510, 520, 521, 540, 541, 542, 560}),
+                ElementsAre("300|0|120|-60|60", "310|0|600|0|600", "320|0|600|0|600", "321|0|1900|0|1900",
+                            "322|0|1300|0|1300", "370|0|0|0|0", "371|0|0|60|60", "372|0|0|60|60", "380|0|-480|-60|-540",
+                            "390|0|-500|200|-300", "410|0|-500|200|-300", "411|0|500|200|700", "412|0|1000|0|1000",
+                            "480|0|0|0|0", "510|0|-20|260|240", "520|0|0|200|200", "521|0|0|200|200",
+                            "540|0|-100|60|-40", "541|0|900|60|960", "542|0|1000|0|1000", "560|0|80|0|80"));
+}
+
 // Read from another program by analytic codes alone: a known code comes to its line, and a row whose code is on no
 // line of the scheme is listed with its figures as it leaves the report.
 TEST_F(Form721, ImportedRowsOfUnknownCodesAreListedAsTheyLeave) {
@@ -64,7 +94,8 @@ TEST_F(Form721, ImportedRowsOfUnknownCodesAreListedAsTheyLeave) {
     EXPECT_THAT(lines_of(dialogs.listings[0].rows, {col::str_kod, col::c[5], col::c[6]}), ElementsAre("99Z|0|1500.5"));
 }
 
-// The printed lines carry the form's codes of three digits, as the balance prints its own: 010, 030 ... 300.
+// The printed lines carry the form's codes of three digits, as the balance prints its own: 010, 030 ... 300, and the
+// cash received prints on the lines of the financial assets below it.
 TEST_F(Form721, PrintsTheLineCodesOfTheForm) {
     post_entries({nd, nk, gsum, prik, col::inn}, {"220111510|240110131|300|1933|7700000001"});
     const auto report = open("0503721");
@@ -72,7 +103,8 @@ TEST_F(Form721, PrintsTheLineCodesOfTheForm) {
     const Table printed = report->print_proc(report->rows()).tables.front();
     EXPECT_THAT(lines_of(printed.filter([](ConstRow row) { return one_of(row[col::c[7]], Decimal(300)); }),
                          {col::str_num, col::c[6], col::c[7]}),
-                ElementsAre("010|300|300", "040|300|300", "300|300|300"));
+                ElementsAre("010|300|300", "040|300|300", "300|300|300", "380|300|300", "390|300|300", "410|300|300",
+                            "411|300|300"));
 }
 
 // The cost of the services sold is charged to their income: the income stays whole, and the cost is an expense by

@@ -9,6 +9,7 @@
 #include "delivery/demo/municipality.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
+#include "support/tables.h"
 
 namespace zelmina {
 namespace {
@@ -63,6 +64,50 @@ TEST(ResultsFromPostings, TheResultAndTheCashFlowsAreTheLedgers) {
                       line(*flows, 350, c[4]),
                   cash);
         EXPECT_FALSE(flows->rows().any(equals(col::str_num, 999)));
+        EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
+    }
+}
+
+// What the year's postings did to the assets and the liabilities is its result, in each column: line 310 (the
+// non-financial assets) and line 380 (the financial assets less the liabilities) add up to line 300. The figures are
+// worked from the turnover files: the house of culture's fixed assets of the task grew by the office equipment it
+// bought (252 495.66, once as an investment and once as it was taken to account) and lost that transfer and the year's
+// depreciation (252 495.66 + 276 000.00); the sports school borrowed 200 000.00 and repaid 50 000.00 of it, and the
+// cost of its coach was gathered and charged to income within the year.
+TEST(ResultsFromPostings, TheOperationsWithAssetsAndLiabilitiesAddUpToTheResult) {
+    struct Expected {
+        demo::Role role;
+        const demo::Organisation& organisation;
+        Lines lines;  // str_num|c4|c5|c6
+    };
+    for (const Expected& expected :
+         {Expected{
+              demo::Role::culture_house,
+              demo::culture_house,
+              {"300|0|672187.57|38277.09", "310|0|-23412.48|-23901.59", "320|0|-23504.34|-24000", "321|0|504991.32|0",
+               "322|0|528495.66|24000", "380|0|695600.05|62178.68", "420|0|0|30000", "560|0|80000|0"}},
+          Expected{demo::Role::sports_school,
+                   demo::sports_school,
+                   {"300|0|916959.45|72944.98", "310|0|-4646.32|-47687.16", "370|0|0|0", "371|0|0|48000",
+                    "372|0|0|48000", "380|0|921605.77|120632.14", "520|0|0|150000", "560|0|80000|0"}}}) {
+        SCOPED_TRACE(expected.organisation.name.toString().toStdString());
+        DemoContext t(expected.role);
+        auto report = make_report(t.context, t.context.forms().at(u"0503721"), {expected.organisation.id, 12});
+        report->load();
+        ASSERT_TRUE(report->calculate().done);
+        std::vector<int> numbers;
+        for (const std::string& line : expected.lines) numbers.push_back(std::stoi(line));
+        EXPECT_THAT(lines_of(report->rows().filter([&](ConstRow row) {
+                        return std::ranges::find(numbers, row[col::str_num]) != numbers.end();
+                    }),
+                             {col::str_num, c[4], c[5], c[6]}),
+                    testing::ElementsAreArray(expected.lines));
+        const auto line = [&](int number, const AmountColumn& column) {
+            return report->rows().sum(column, equals(col::str_num, number));
+        };
+        for (const AmountColumn& column : {c[4], c[5], c[6], c[7]}) {
+            EXPECT_EQ(line(310, column) + line(380, column), line(300, column)) << column.name().toStdString();
+        }
         EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
     }
 }
