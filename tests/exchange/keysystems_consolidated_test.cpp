@@ -318,7 +318,8 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
     for (const Part& part : std::initializer_list<Part>{
              {"0503121", "0503121Y01.txt", "f121", "str_num str_kod", "c4 c5 c6"},
              {"0503123_1", "0503123Y01.txt", "f123", "str_num rasdel str_kod", "c4 c5"},
-             {"0503123_4", "0503123Y01.txt", "f1234", "str_voc eco_st rasd vid", "c5"},
+             // Its total of disposals travels as a line and is worked out again on reading.
+             {"0503123_4", "0503123Y01.txt", "f1234", "str_voc eco_st rasd vid", "c5", "rasd"},
              {"0503128_r", "0503128Y01.txt", "f128_r", "ved rasd cst vid", c128, "ved"},
              {"0503128_i", "0503128Y01.txt", "f128_i", "kod", c128, "kod"},
              {"0503128_3", "0503128Y01.txt", "f128_3", "str_voc kod", c128},
@@ -385,6 +386,43 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
     // Its file carries the lines alone, and the totals are worked out again on saving.
     comes_back_whole(chief, demo::consolidated_id, u"0503175_4", u"g4_175", "0503175Y01.txt",
                      numbered(u"rasdel str_num chet kodbk c2 c3 c4 calc_mark"));
+}
+
+// Three forms whose files say a line otherwise than the form keeps it: the cash flows write the taxes under the КОСГУ
+// of the other expenses, their analysis sends its total of disposals as a line, and the changes of the budget list
+// send the total of the expenses alone. Read back into the open form and saved, each is the form that was sent.
+TEST_F(ConsolidatedTexts, LinesThatTheFileSaysOtherwiseComeBackToTheirPlaces) {
+    DemoContext chief;
+    chief.context.settings.qmembase.month_bas = 12;
+    save_december_of(chief.context);
+    const QStringList forms{"0503127_d", "0503127_r", "0503127_i", "0503123_1", "0503123_4", "0503163"};
+    calculate_and_save(chief, demo::consolidated_id, forms);
+    send(chief, demo::consolidated_id, [&](const FormRow& form) { return forms.mid(3).contains(form.form_num); },
+         {"0503123Y01.txt", "0503163Y01.txt"});
+
+    // The chapter's taxes of 423 851.33 leave on line 301 under 290, and the total of its disposals, all of them
+    // made by the administration (900), as a line of its own.
+    const std::string flows = text_of("0503123Y01.txt").toStdString();
+    EXPECT_THAT(flows, HasSubstr("\r\n301|2|290|423851.33|0|\r\n"));
+    EXPECT_THAT(flows, HasSubstr("\r\n2000000|900|-|-|-|105096005.59|\r\n"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503123_1", u"m_123", "0503123Y01.txt",
+                     numbered(u"rasdel str_num str_kod c4 c5 calc_mark"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503123_4", u"m2_123", "0503123Y01.txt",
+                     numbered(u"str_num str_voc eco_st rasd vid c5 calc_mark"));
+
+    // The list grew by 112 285 000 of expenses and by the sources' 2 000 000 less 1 000 000: the form's total of
+    // 113 285 000, of which the file's total carries the expenses alone.
+    const std::string changes = text_of("0503163Y01.txt").toStdString();
+    EXPECT_THAT(changes, HasSubstr("\r\n1|9|00096000000000000000|0|112285000|112285000|-|-|\r\n"));
+    const auto total = [&] {
+        return chief.folder()
+            .read(u"g_163", {.organisations = {{demo::consolidated_id}}, .month = 12})
+            .first(col::c[3], [](ConstRow row) { return row[col::rasdel] == 9; });
+    };
+    ASSERT_EQ(total(), 113'285'000_dec);
+    comes_back_whole(chief, demo::consolidated_id, u"0503163", u"g_163", "0503163Y01.txt",
+                     numbered(u"rasdel kod c2 c3 c4 calc_mark"));
+    EXPECT_EQ(total(), 113'285'000_dec);
 }
 
 // Section 3 of 0503175 leaves without the totals of its accounts and of all: read back into the open form and saved,
