@@ -388,17 +388,26 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
                      numbered(u"rasdel str_num chet kodbk c2 c3 c4 calc_mark"));
 }
 
-// Three forms whose files say a line otherwise than the form keeps it: the cash flows write the taxes under the КОСГУ
-// of the other expenses, their analysis sends its total of disposals as a line, and the changes of the budget list
-// send the total of the expenses alone. Read back into the open form and saved, each is the form that was sent.
+// Forms whose files say a line otherwise than the form keeps it: the sources write zeros for the code that the lines of
+// the change of balances lack, the cash flows write the taxes under the КОСГУ of the other expenses, their analysis
+// sends its total of disposals as a line, and the changes of the budget list send the total of the expenses alone.
+// Read back into the open form and saved, each is the form that was sent.
 TEST_F(ConsolidatedTexts, LinesThatTheFileSaysOtherwiseComeBackToTheirPlaces) {
     DemoContext chief;
     chief.context.settings.qmembase.month_bas = 12;
     save_december_of(chief.context);
     const QStringList forms{"0503127_d", "0503127_r", "0503127_i", "0503123_1", "0503123_4", "0503163"};
     calculate_and_save(chief, demo::consolidated_id, forms);
-    send(chief, demo::consolidated_id, [&](const FormRow& form) { return forms.mid(3).contains(form.form_num); },
-         {"0503123Y01.txt", "0503163Y01.txt"});
+    send(chief, demo::consolidated_id, [&](const FormRow& form) { return forms.contains(form.form_num); },
+         {"0503127Y01.txt", "0503123Y01.txt", "0503163Y01.txt"});
+
+    // The balances of the chapter's sources: incomes of 41 672 257.59 and expenses of 105 996 005.59 change them by
+    // 64 323 748, which with the 600 000 of the credits makes the sources' 64 923 748.
+    const std::string sources = text_of("0503127Y01.txt").toStdString();
+    EXPECT_THAT(sources, HasSubstr("\r\n811|***|00000000000000000|0|-41672257.59|0|0|-41672257.59|0|\r\n"));
+    EXPECT_THAT(sources, HasSubstr("\r\n500|***|90000000000000000|1000000|64923748|0|0|64923748|400000|\r\n"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503127_i", u"kist_127", "0503127Y01.txt",
+                     numbered(u"str_num kod plan k_fact b_fact n_fact fact saldo calc_mark"));
 
     // The chapter's taxes of 423 851.33 leave on line 301 under 290, and the total of its disposals, all of them
     // made by the administration (900), as a line of its own.
