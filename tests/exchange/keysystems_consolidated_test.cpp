@@ -333,7 +333,9 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
              {"0503173_1", "0503173Y01.txt", "f173", "rasdel str_num chet", "c1 c2 c3 c4 c5 c6 c7 c8 c9"},
              {"0503184", "0503184Y01.txt", "f184_d", "rasdel schem_str kod", "c4"},
              {"0503296_1", "0503296Y01.txt", "f296_1", "str_num", "c3 c4 c5 c6 c7 c8"},
-             {"0503296_2", "0503296Y01.txt", "f296_2", "str_num st", "c2 c3"},
+             // Its «Всего» travels as a line and is worked out again on reading.
+             {"0503296_2", "0503296Y01.txt", "f296_2", "str_num st", "c2 c3", "",
+              [](ConstRow row) { return row.value(ColumnName(u"st")).to_string().trimmed() != u"Всего"; }},
              // Their totals travel with their codes starred and are worked out again on reading.
              {"0503324_1", "0503324Y01.txt", "f3241", "str_num ved cst kod", "c5 c6 c7 c8 c9 c10 c11 c12 c13", "cst"},
              {"0503324_2", "0503324Y01.txt", "f3242", "str_num adm ved rasd cst vid eco_st", "c4", "cst"},
@@ -390,16 +392,18 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
 
 // Forms whose files say a line otherwise than the form keeps it: the sources write zeros for the code that the lines of
 // the change of balances lack, the cash flows write the taxes under the КОСГУ of the other expenses, their analysis
-// sends its total of disposals as a line, and the changes of the budget list send the total of the expenses alone.
+// sends its total of disposals as a line, as the debts of 0503296 their «Всего», and the changes of the budget list
+// send the total of the expenses alone.
 // Read back into the open form and saved, each is the form that was sent.
 TEST_F(ConsolidatedTexts, LinesThatTheFileSaysOtherwiseComeBackToTheirPlaces) {
     DemoContext chief;
     chief.context.settings.qmembase.month_bas = 12;
     save_december_of(chief.context);
-    const QStringList forms{"0503127_d", "0503127_r", "0503127_i", "0503123_1", "0503123_4", "0503163"};
+    const QStringList forms{"0503127_d", "0503127_r", "0503127_i", "0503123_1",
+                            "0503123_4", "0503163",   "0503296_1", "0503296_2"};
     calculate_and_save(chief, demo::consolidated_id, forms);
     send(chief, demo::consolidated_id, [&](const FormRow& form) { return forms.contains(form.form_num); },
-         {"0503127Y01.txt", "0503123Y01.txt", "0503163Y01.txt"});
+         {"0503127Y01.txt", "0503123Y01.txt", "0503163Y01.txt", "0503296Y01.txt"});
 
     // The balances of the chapter's sources: incomes of 41 672 257.59 and expenses of 105 996 005.59 change them by
     // 64 323 748, which with the 600 000 of the credits makes the sources' 64 923 748.
@@ -432,6 +436,11 @@ TEST_F(ConsolidatedTexts, LinesThatTheFileSaysOtherwiseComeBackToTheirPlaces) {
     comes_back_whole(chief, demo::consolidated_id, u"0503163", u"g_163", "0503163Y01.txt",
                      numbered(u"rasdel kod c2 c3 c4 calc_mark"));
     EXPECT_EQ(total(), 113'285'000_dec);
+
+    // The debts of 45 000 and 30 000 by their КОСГУ, and «Всего» of 75 000 sent as a line of its own.
+    EXPECT_THAT(text_of("0503296Y01.txt").toStdString(), HasSubstr("\r\nВсего|888|3|75000|\r\nТБ=03|"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503296_2", u"g2_296", "0503296Y01.txt",
+                     numbered(u"str_num st c2 c3 calc_mark"));
 }
 
 // Section 3 of 0503175 leaves without the totals of its accounts and of all: read back into the open form and saved,
