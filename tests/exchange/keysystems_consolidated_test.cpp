@@ -393,17 +393,17 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
 // Forms whose files say a line otherwise than the form keeps it: the sources write zeros for the code that the lines of
 // the change of balances lack, the cash flows write the taxes under the КОСГУ of the other expenses, their analysis
 // sends its total of disposals as a line, as the debts of 0503296 their «Всего», and the changes of the budget list
-// send the total of the expenses alone.
+// send the total of the expenses alone; the investments write their codes whole, with the administrator.
 // Read back into the open form and saved, each is the form that was sent.
 TEST_F(ConsolidatedTexts, LinesThatTheFileSaysOtherwiseComeBackToTheirPlaces) {
     DemoContext chief;
     chief.context.settings.qmembase.month_bas = 12;
     save_december_of(chief.context);
-    const QStringList forms{"0503127_d", "0503127_r", "0503127_i", "0503123_1",
-                            "0503123_4", "0503163",   "0503296_1", "0503296_2"};
+    const QStringList forms{"0503127_d", "0503127_r", "0503127_i", "0503123_1", "0503123_4",
+                            "0503163",   "0503296_1", "0503296_2", "0503171"};
     calculate_and_save(chief, demo::consolidated_id, forms);
     send(chief, demo::consolidated_id, [&](const FormRow& form) { return forms.contains(form.form_num); },
-         {"0503127Y01.txt", "0503123Y01.txt", "0503163Y01.txt", "0503296Y01.txt"});
+         {"0503127Y01.txt", "0503123Y01.txt", "0503163Y01.txt", "0503296Y01.txt", "0503171Y01.txt"});
 
     // The balances of the chapter's sources: incomes of 41 672 257.59 and expenses of 105 996 005.59 change them by
     // 64 323 748, which with the 600 000 of the credits makes the sources' 64 923 748.
@@ -441,6 +441,11 @@ TEST_F(ConsolidatedTexts, LinesThatTheFileSaysOtherwiseComeBackToTheirPlaces) {
     EXPECT_THAT(text_of("0503296Y01.txt").toStdString(), HasSubstr("\r\nВсего|888|3|75000|\r\nТБ=03|"));
     comes_back_whole(chief, demo::consolidated_id, u"0503296_2", u"g2_296", "0503296Y01.txt",
                      numbered(u"str_num st c2 c3 calc_mark"));
+
+    // The school's shares of 750 000 leave under their whole code, administrator 901 and all, which stays as it was.
+    EXPECT_THAT(text_of("0503171Y01.txt").toStdString(), HasSubstr("\r\n1|3|120431000|90101060100050000000|750000|"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503171", u"g_171", "0503171Y01.txt",
+                     numbered(u"rasdel chet kod c2 c3 c4 c5 c6 calc_mark"));
 }
 
 // Section 3 of 0503175 leaves without the totals of its accounts and of all: read back into the open form and saved,
