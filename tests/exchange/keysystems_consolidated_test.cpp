@@ -340,7 +340,9 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
              {"0503324_1", "0503324Y01.txt", "f3241", "str_num ved cst kod", "c5 c6 c7 c8 c9 c10 c11 c12 c13", "cst"},
              {"0503324_2", "0503324Y01.txt", "f3242", "str_num adm ved rasd cst vid eco_st", "c4", "cst"},
              {"0503324_3", "0503324Y01.txt", "f3243", "ved cst c5 c6", "c4"},
-             {"0503128b", "0503128bY01.txt", "f128b_r", "ved rasd cst vid", c128, "ved"},
+             // Its total travels as a line of section 9600 and is worked out again on reading.
+             {"0503128b", "0503128bY01.txt", "f128b_r", "ved rasd cst vid", c128, "ved",
+              [](ConstRow row) { return row.value(ColumnName(u"rasd")).to_string().trimmed() != u"9600"; }},
              {"0503164", "0503164Y01.txt", "f164", "rasdel str_num kod c8 c9 adm rasd cst vid eco_st",
               "c3 c4 c5 c6 c7"},
              {"0503169.1_д", "0503169дY01.txt", "f169", "dk rasdeln rasdell kod kodbk",
@@ -393,17 +395,17 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
 // Forms whose files say a line otherwise than the form keeps it: the sources write zeros for the code that the lines of
 // the change of balances lack, the cash flows write the taxes under the КОСГУ of the other expenses, their analysis
 // sends its total of disposals as a line, as the debts of 0503296 their «Всего», and the changes of the budget list
-// send the total of the expenses alone; the investments write their codes whole, with the administrator.
+// send the total of the expenses alone, as 0503128b under section 9600; the investments write their codes whole.
 // Read back into the open form and saved, each is the form that was sent.
 TEST_F(ConsolidatedTexts, LinesThatTheFileSaysOtherwiseComeBackToTheirPlaces) {
     DemoContext chief;
     chief.context.settings.qmembase.month_bas = 12;
     save_december_of(chief.context);
     const QStringList forms{"0503127_d", "0503127_r", "0503127_i", "0503123_1", "0503123_4",
-                            "0503163",   "0503296_1", "0503296_2", "0503171"};
+                            "0503163",   "0503296_1", "0503296_2", "0503171",   "0503128b"};
     calculate_and_save(chief, demo::consolidated_id, forms);
     send(chief, demo::consolidated_id, [&](const FormRow& form) { return forms.contains(form.form_num); },
-         {"0503127Y01.txt", "0503123Y01.txt", "0503163Y01.txt", "0503296Y01.txt", "0503171Y01.txt"});
+         {"0503127Y01.txt", "0503123Y01.txt", "0503163Y01.txt", "0503296Y01.txt", "0503171Y01.txt", "0503128bY01.txt"});
 
     // The balances of the chapter's sources: incomes of 41 672 257.59 and expenses of 105 996 005.59 change them by
     // 64 323 748, which with the 600 000 of the credits makes the sources' 64 923 748.
@@ -446,6 +448,12 @@ TEST_F(ConsolidatedTexts, LinesThatTheFileSaysOtherwiseComeBackToTheirPlaces) {
     EXPECT_THAT(text_of("0503171Y01.txt").toStdString(), HasSubstr("\r\n1|3|120431000|90101060100050000000|750000|"));
     comes_back_whole(chief, demo::consolidated_id, u"0503171", u"g_171", "0503171Y01.txt",
                      numbered(u"rasdel chet kod c2 c3 c4 c5 c6 calc_mark"));
+
+    // The institutions' obligations of the year, 112 285 000 in all, whose total leaves as a line of section 9600.
+    EXPECT_THAT(text_of("0503128bY01.txt").toStdString(),
+                HasSubstr("\r\n200|000|9600|0000000000|000|112285000|112285000|0|0|0|0|0|0|0|\r\n"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503128b", u"bras_128", "0503128bY01.txt",
+                     numbered(u"str_num ved rasd cst vid c4 c5 c6 c7 c8 c9 c10 c11 c12 calc_mark"));
 }
 
 // Section 3 of 0503175 leaves without the totals of its accounts and of all: read back into the open form and saved,
