@@ -318,7 +318,8 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
     for (const Part& part : std::initializer_list<Part>{
              {"0503121", "0503121Y01.txt", "f121", "str_num str_kod", "c4 c5 c6"},
              {"0503123_1", "0503123Y01.txt", "f123", "str_num rasdel str_kod", "c4 c5"},
-             {"0503123_4", "0503123Y01.txt", "f1234", "str_voc eco_st rasd vid", "c5"},
+             // Its total of disposals travels as a line and is worked out again on reading.
+             {"0503123_4", "0503123Y01.txt", "f1234", "str_voc eco_st rasd vid", "c5", "rasd"},
              {"0503128_r", "0503128Y01.txt", "f128_r", "ved rasd cst vid", c128, "ved"},
              {"0503128_i", "0503128Y01.txt", "f128_i", "kod", c128, "kod"},
              {"0503128_3", "0503128Y01.txt", "f128_3", "str_voc kod", c128},
@@ -332,12 +333,16 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
              {"0503173_1", "0503173Y01.txt", "f173", "rasdel str_num chet", "c1 c2 c3 c4 c5 c6 c7 c8 c9"},
              {"0503184", "0503184Y01.txt", "f184_d", "rasdel schem_str kod", "c4"},
              {"0503296_1", "0503296Y01.txt", "f296_1", "str_num", "c3 c4 c5 c6 c7 c8"},
-             {"0503296_2", "0503296Y01.txt", "f296_2", "str_num st", "c2 c3"},
+             // Its «Всего» travels as a line and is worked out again on reading.
+             {"0503296_2", "0503296Y01.txt", "f296_2", "str_num st", "c2 c3", "",
+              [](ConstRow row) { return row.value(ColumnName(u"st")).to_string().trimmed() != u"Всего"; }},
              // Their totals travel with their codes starred and are worked out again on reading.
              {"0503324_1", "0503324Y01.txt", "f3241", "str_num ved cst kod", "c5 c6 c7 c8 c9 c10 c11 c12 c13", "cst"},
              {"0503324_2", "0503324Y01.txt", "f3242", "str_num adm ved rasd cst vid eco_st", "c4", "cst"},
              {"0503324_3", "0503324Y01.txt", "f3243", "ved cst c5 c6", "c4"},
-             {"0503128b", "0503128bY01.txt", "f128b_r", "ved rasd cst vid", c128, "ved"},
+             // Its total travels as a line of section 9600 and is worked out again on reading.
+             {"0503128b", "0503128bY01.txt", "f128b_r", "ved rasd cst vid", c128, "ved",
+              [](ConstRow row) { return row.value(ColumnName(u"rasd")).to_string().trimmed() != u"9600"; }},
              {"0503164", "0503164Y01.txt", "f164", "rasdel str_num kod c8 c9 adm rasd cst vid eco_st",
               "c3 c4 c5 c6 c7"},
              {"0503169.1_д", "0503169дY01.txt", "f169", "dk rasdeln rasdell kod kodbk",
@@ -385,6 +390,70 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
     // Its file carries the lines alone, and the totals are worked out again on saving.
     comes_back_whole(chief, demo::consolidated_id, u"0503175_4", u"g4_175", "0503175Y01.txt",
                      numbered(u"rasdel str_num chet kodbk c2 c3 c4 calc_mark"));
+}
+
+// Forms whose files say a line otherwise than the form keeps it: the sources write zeros for the code that the lines of
+// the change of balances lack, the cash flows write the taxes under the КОСГУ of the other expenses, their analysis
+// sends its total of disposals as a line, as the debts of 0503296 their «Всего», and the changes of the budget list
+// send the total of the expenses alone, as 0503128b under section 9600; the investments write their codes whole.
+// Read back into the open form and saved, each is the form that was sent.
+TEST_F(ConsolidatedTexts, LinesThatTheFileSaysOtherwiseComeBackToTheirPlaces) {
+    DemoContext chief;
+    chief.context.settings.qmembase.month_bas = 12;
+    save_december_of(chief.context);
+    const QStringList forms{"0503127_d", "0503127_r", "0503127_i", "0503123_1", "0503123_4",
+                            "0503163",   "0503296_1", "0503296_2", "0503171",   "0503128b"};
+    calculate_and_save(chief, demo::consolidated_id, forms);
+    send(chief, demo::consolidated_id, [&](const FormRow& form) { return forms.contains(form.form_num); },
+         {"0503127Y01.txt", "0503123Y01.txt", "0503163Y01.txt", "0503296Y01.txt", "0503171Y01.txt", "0503128bY01.txt"});
+
+    // The balances of the chapter's sources: incomes of 41 672 257.59 and expenses of 105 996 005.59 change them by
+    // 64 323 748, which with the 600 000 of the credits makes the sources' 64 923 748.
+    const std::string sources = text_of("0503127Y01.txt").toStdString();
+    EXPECT_THAT(sources, HasSubstr("\r\n811|***|00000000000000000|0|-41672257.59|0|0|-41672257.59|0|\r\n"));
+    EXPECT_THAT(sources, HasSubstr("\r\n500|***|90000000000000000|1000000|64923748|0|0|64923748|400000|\r\n"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503127_i", u"kist_127", "0503127Y01.txt",
+                     numbered(u"str_num kod plan k_fact b_fact n_fact fact saldo calc_mark"));
+
+    // The chapter's taxes of 423 851.33 leave on line 301 under 290, and the total of its disposals, all of them
+    // made by the administration (900), as a line of its own.
+    const std::string flows = text_of("0503123Y01.txt").toStdString();
+    EXPECT_THAT(flows, HasSubstr("\r\n301|2|290|423851.33|0|\r\n"));
+    EXPECT_THAT(flows, HasSubstr("\r\n2000000|900|-|-|-|105096005.59|\r\n"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503123_1", u"m_123", "0503123Y01.txt",
+                     numbered(u"rasdel str_num str_kod c4 c5 calc_mark"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503123_4", u"m2_123", "0503123Y01.txt",
+                     numbered(u"str_num str_voc eco_st rasd vid c5 calc_mark"));
+
+    // The list grew by 112 285 000 of expenses and by the sources' 2 000 000 less 1 000 000: the form's total of
+    // 113 285 000, of which the file's total carries the expenses alone.
+    const std::string changes = text_of("0503163Y01.txt").toStdString();
+    EXPECT_THAT(changes, HasSubstr("\r\n1|9|00096000000000000000|0|112285000|112285000|-|-|\r\n"));
+    const auto total = [&] {
+        return chief.folder()
+            .read(u"g_163", {.organisations = {{demo::consolidated_id}}, .month = 12})
+            .first(col::c[3], [](ConstRow row) { return row[col::rasdel] == 9; });
+    };
+    ASSERT_EQ(total(), 113'285'000_dec);
+    comes_back_whole(chief, demo::consolidated_id, u"0503163", u"g_163", "0503163Y01.txt",
+                     numbered(u"rasdel kod c2 c3 c4 calc_mark"));
+    EXPECT_EQ(total(), 113'285'000_dec);
+
+    // The debts of 45 000 and 30 000 by their КОСГУ, and «Всего» of 75 000 sent as a line of its own.
+    EXPECT_THAT(text_of("0503296Y01.txt").toStdString(), HasSubstr("\r\nВсего|888|3|75000|\r\nТБ=03|"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503296_2", u"g2_296", "0503296Y01.txt",
+                     numbered(u"str_num st c2 c3 calc_mark"));
+
+    // The school's shares of 750 000 leave under their whole code, administrator 901 and all, which stays as it was.
+    EXPECT_THAT(text_of("0503171Y01.txt").toStdString(), HasSubstr("\r\n1|3|120431000|90101060100050000000|750000|"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503171", u"g_171", "0503171Y01.txt",
+                     numbered(u"rasdel chet kod c2 c3 c4 c5 c6 calc_mark"));
+
+    // The institutions' obligations of the year, 112 285 000 in all, whose total leaves as a line of section 9600.
+    EXPECT_THAT(text_of("0503128bY01.txt").toStdString(),
+                HasSubstr("\r\n200|000|9600|0000000000|000|112285000|112285000|0|0|0|0|0|0|0|\r\n"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503128b", u"bras_128", "0503128bY01.txt",
+                     numbered(u"str_num ved rasd cst vid c4 c5 c6 c7 c8 c9 c10 c11 c12 calc_mark"));
 }
 
 // Section 3 of 0503175 leaves without the totals of its accounts and of all: read back into the open form and saved,

@@ -24,6 +24,10 @@ constexpr IntColumn k_exp{u"k_exp"};       // the line's code in Keysystems
 
 const Columns amounts{this_year, last_year};
 
+// Keysystems knows the taxes and duties (line 301) under the КОСГУ of the other expenses that they belong to.
+constexpr int taxes_line = 301;
+constexpr QStringView taxes_code_in_keysystems = u"290";
+
 constexpr ErrorDigit wrong_sign{1}, wrong_sign_last_year{2}, not_spread{7}, unusual{5}, unusual_last_year{9};
 
 Takes takes_by_sign(ConstRow line) {
@@ -54,7 +58,7 @@ Table in_keysystems_lines(Table rows, const Table& scheme) {
     rows.erase_if([&](ConstRow row) { return !known.contains(named(row)); });
     for (Row row : rows) {
         if (const auto line = recoded.find(exact(row))) row[col::str_num] = (*line)[k_exp];
-        if (row[col::str_num] == 301) row[col::str_kod] = "290";
+        if (row[col::str_num] == taxes_line) row[col::str_kod] = taxes_code_in_keysystems.toString();
     }
     return rows;
 }
@@ -191,7 +195,17 @@ Table f_123::in_exported_lines(Table rows, KeysystemsExport&) {
     return rows.sorted_by({col::rasdel, col::str_num});
 }
 
-Table f_123::import_rows(Table imported, const ImportOptions&) {
+Table f_123::import_rows(Table imported, const ImportOptions& options) {
+    // The taxes come back from Keysystems under the code that they left with: they take their line's own again,
+    // or the line would find no place in the form and its sum would fall out of the expenses.
+    if (options.source == ImportSource::keysystems) {
+        const QString own = scheme().first(col::str_kod, equals(col::str_num, taxes_line)).value_or(QString());
+        imported.update(
+            [](ConstRow row) {
+                return row[col::str_num] == taxes_line && row[col::str_kod].trimmed() == taxes_code_in_keysystems;
+            },
+            [&](Row row) { row[col::str_kod] = own; });
+    }
     const std::optional<Table> earlier = option(voc_imp) ? lines_with_last_year(*this) : std::nullopt;
     if (!earlier) return imported;
     Table merged = working_form(imported.without({last_year}));

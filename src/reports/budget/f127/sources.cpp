@@ -96,7 +96,9 @@ Table f_127i::import_rows(Table rows, const ImportOptions&) {
     const Lookup by_line(by_printed_code.table(), {col::str_num});
     for (Row row : rows) {
         const QString code = QString(row[col::kod]).remove(u' ');
-        row[col::kod] = code.size() < 20 ? QString() : code;
+        // The lines of the change of balances have no code; a file writes zeros in its place.
+        const bool no_code = code.size() < 20 || code == QString(code.size(), u'0');
+        row[col::kod] = no_code ? QString() : code;
         // A source code says where its row belongs; any other row is placed by its printed line.
         const auto own_entry = by_line.find({row[col::str_num]});
         if (printed_code(row) == 0 || (!row[col::kod].isEmpty() && own_entry && is_detail(*own_entry))) continue;

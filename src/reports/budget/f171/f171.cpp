@@ -32,6 +32,7 @@ constexpr FlagColumn show_flag4{u"show_flag4"};  // of `pbchet`: consolidated by
 constexpr int expenses = 2, sources = 3, account_total = 8, grand_total = 9;
 constexpr int grand_total_line = 888888888;
 constexpr int longest_kept = 14;
+constexpr int code_length = 20;  // a budget code with its administrator
 
 const Columns investment_key{col::rasdel, col::chet, col::kod, kind_code, issuer_code};
 const QString group_caption = "Итого по коду счета: ";
@@ -320,7 +321,8 @@ CodePicker f_171::code_picker() const {
             .order = CodePicker::Order::candkey};
 }
 
-// Парус and 1C name the kind, Keysystems gives its code and no administrator.
+// Парус and 1C name the kind, Keysystems gives its code, without the administrator or, as our own export writes it,
+// with one.
 Table f_171::import_rows(Table rows, const ImportOptions& options) {
     const Table kinds = folder().read(u"klas171");
     const auto kind_of = [&](ConstRow row, const TextColumn& of_kind, const TextColumn& of_row) {
@@ -339,7 +341,7 @@ Table f_171::import_rows(Table rows, const ImportOptions& options) {
         }
         if (options.source == ImportSource::keysystems) {
             if (const auto kind = kind_of(row, col::kod, kind_code)) row[kind_name] = (*kind)[col::k_name];
-            if (is_detail(row) && has_budget_code(row)) {
+            if (is_detail(row) && has_budget_code(row) && row[col::kod].trimmed().size() < code_length) {
                 const QString kppp = context().kppp();
                 const bool takes_kppp = option(scheme_col::voc_adm) && option(scheme_col::voc_adm1) && !kppp.isEmpty();
                 row[col::kod] = (takes_kppp ? kppp : QString("000")) + row[col::kod].trimmed();

@@ -350,7 +350,18 @@ std::optional<PickOffer> f_163::offer(std::optional<ConstRow> current, bool repl
 // A Keysystems file names the total by its section only. No file carries the line number, which is always 1.
 Table f_163::import_rows(Table rows, const ImportOptions& options) {
     if (options.source == ImportSource::keysystems) {
-        rows.update(is_total_line, [](Row row) { row[col::kod] = total_code.toString(); });
+        // The file's total is that of the expenses alone: where the form counts its sources too, they join it again.
+        const auto of_sources = [&](const AmountColumn& column) {
+            if (!codes_of(sources).included) return Decimal();
+            return rows.sum(column, [](ConstRow row) { return of_section(row, sources); });
+        };
+        const Decimal approved = of_sources(col::c[2]), executed = of_sources(col::c[3]);
+        rows.update(is_total_line, [&](Row row) {
+            row[col::kod] = total_code.toString();
+            row[col::c[2]] = row[col::c[2]] + approved;
+            row[col::c[3]] = row[col::c[3]] + executed;
+            row[col::c[4]] = row[col::c[3]] - row[col::c[2]];
+        });
     }
     rows.fill(col::str_num, 1);
     return rows;
