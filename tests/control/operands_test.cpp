@@ -513,5 +513,31 @@ TEST_F(Gathering, ConsolidatedCashFlowsByPeriod) {
     }
 }
 
+// Formula 1 reads the sources of 0503127, so its 0503125 operands of section 3 take the accounts of that section by
+// their whole code or by characters 4 to 7 of it; formula 2 reads none of 0503127's sections. Both take only what the
+// scheme's line 530 calls monetary where they are tied to a section, and an untied formula's account of a section
+// other than expenses is taken whatever it moved, but not one that the scheme does not know.
+TEST_F(Gathering, Settlements125BySectionAndTheMonetaryCondition) {
+    put(u"templ25", columns("chet|rasdel|str_num|v_chet"),
+        {"120551660|1|0|", "130305000|3|0|", "140110151|4|0|", "|0|530|korrch<>'999999999'"});
+    save(u"m_125", "f_chet|korrch|kod|calc_mark|c6",
+         {"1|120551660|121002151|90120225304050000150|F|1", "1|120551660|999999999|90120225304050000150|F|2",
+          "1|130305000|140110151|90101050201100000510|F|4", "1|130305000|999999999|90101030100100000810|F|8",
+          "1|130305000|140110151|90101030100100000810|F|16", "1|199999999|130405251||F|32",
+          "1|140110151|121002151|x|F|64"});
+    expect("nn|kodf|suma|nstr|kod|ngr|coment", {{"1|f_127|3|5000010||8|", "0"},
+                                                {"1|f_125|3|130305000||7|", "20"},
+                                                {"1|f_125|3|130305000|0105|7|", "4"},
+                                                {"1|f_125|1|120551660|000202|7|", "0"},
+                                                {"2|f_125|0|199999999||7|", "0"},
+                                                {"2|f_125|0|14011015*||7|", "64"},
+                                                {"2|f_125|0|120551660||7|", "3"},
+                                                {"2|f_125|2|120551660|-121|7|", "0"},
+                                                {"2|f_125|0|120551660|21002|7|корр.счет", "1"},
+                                                {"3|f_127|1|1000100||8|", "0"},
+                                                {"3|f_125|1|120551660|-00202|7|", "0"},
+                                                {"3|f_125|0|140110151||7|", "0"}});
+}
+
 }  // namespace
 }  // namespace zelmina
