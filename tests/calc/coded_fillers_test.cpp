@@ -279,6 +279,25 @@ TEST_F(CodedFillers, TransfersFromCashLeaveOutTheExcludedGroups) {
     EXPECT_THAT(filled("k2_324", spending), ElementsAre("0702|0110100590|5"));
 }
 
+// What a transfer paid out of the budget's cash is its turnovers with 202; a balance that carries the codes of an
+// expense on its empty side spends nothing, though the spending of section 2 still takes it.
+TEST_F(CodedFillers, TransfersSpentFromCashAreTurnoversOnly) {
+    set_option(u"templ324", u"voc_324", false);
+    const std::string granted = "812 0702 02202R3040", code = "901" + subsidy, analytics = "0702|0110100590|244|226";
+    const auto debit = [&](const std::string& posting) {
+        return posting + "|53040|" + granted + "|" + code + "|" + analytics + "||||||";
+    };
+    const auto credit = [&](const std::string& posting) {
+        return posting + "|53040|||||||" + granted + "|" + code + "|" + analytics;
+    };
+    write_postings(
+        entry + Columns{dopkod, dkdr, rasddr, rasdr, cst, cstv, st, dkdr1, rasddr1, rasdr1, cst1, cstv1, st1},
+        {debit("140220226|120211610|30"), debit("|120211610|4"), credit("120211510|140220226|7"),
+         credit("120211510||2")});
+    EXPECT_THAT(filled("k1_324", {col::kod, col::c[8]}), ElementsAre(code + "|23"));
+    EXPECT_THAT(filled("k2_324", {col::rasd, col::c[4]}), ElementsAre("0702|25"));
+}
+
 // A named form takes the accounts that contain this much of its own.
 TEST(SettlementAccounts, PatternKeepsWhatTheFormOfTheAccountCovers) {
     const std::pair<QString, QString> cases[] = {

@@ -94,8 +94,10 @@ private:
         }
     }
 
-    // Kinds of expense 5xx pass the transfer on to another budget, which reports it itself.
+    // Kinds of expense 5xx pass the transfer on to another budget, which reports it itself. A balance, even one that
+    // carries the codes of an expense, spends nothing.
     void take_cash_expense(ConstRow posting) {
+        if (!is_turnover(posting)) return;
         for (const PostingSide& side : both_sides) {
             const QString code = posting[side.transfer_code];
             const bool is_coded =
