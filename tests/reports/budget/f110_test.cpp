@@ -88,6 +88,30 @@ TEST_F(Form110, SchemeCutsCodesAndMasksCellsButNotTotals) {
                 ElementsAre("|7|7", "00011301995050000130|3|0", "00011301995050000131|4|0", "|7|7"));
 }
 
+// Cut to ten characters after the administrator, two incomes that differ only in their sub-kind are one line.
+TEST_F(Form110, IncomesOfOneKindButTheirSubKindAreOneLine) {
+    set_option(u"templ10", ColumnName(u"kol_zn"), 10, equals(col::rasdel, int(incomes)));
+    set_scheme_options(u"templ10", "voc_adm");
+    store(u"kgr_110", school, balances,
+          {"1|1|140110131|90111301995051000130|0|3", "1|1|140110131|90111301995052000130|0|4"});
+    EXPECT_THAT(lines_of(filled(details_of(*open("0503110gr"))), {col::kod, credit, c[4], c[6], c[7]}),
+                ElementsAre("90111301995050000130|7|7|0|7"));
+}
+
+// The accounts kept without codes are printed only with the whole scheme; the grand total always.
+TEST_F(Form110, PrintHasTheAccountsWithoutCodesOnlyWhenAskedFor) {
+    store(u"kgr_110", school, balances, {"1|1|140110131|" + services + "|0|30", "1|0|120111000||5|0"});
+    const auto report = open("0503110gr");
+    const auto printed = [&] {
+        const Table sheet = report->print_proc(report->rows()).tables.at(0);
+        return lines_of(filled(sheet), {col::rasdel, col::chet, debit, credit});
+    };
+    EXPECT_THAT(printed(), ElementsAre("1|140110100|0|30", "1|140110131|0|30", "9|Итого|5|30"));
+    set_scheme_options(u"templ10", "voc_prn");
+    report->update_voc();
+    EXPECT_THAT(printed(), ElementsAre("0|120111000|5|0", "1|140110100|0|30", "1|140110131|0|30", "9|Итого|5|30"));
+}
+
 // A part keeps the administrator when the scheme says so, and as many characters after it as its first line says,
 // padded with zeros; its КОСГУ or expense kind when that line takes them, and zeros instead when not. An expense with
 // its kind keeps its code whole.
