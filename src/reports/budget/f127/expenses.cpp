@@ -141,6 +141,9 @@ Table f_127r::itog_click(Table rows, const Totals& totals) {
     set_administrator(lines, col::ved, administrator());
     const bool has_whole_codes = keep_chosen_levels(lines, totals);
 
+    // One report's plan and execution of a code may come in two rows, as an import leaves them: what is left is
+    // that of their sums. A consolidation sums the reports' remainders.
+    if (totals.entry()) lines = lines.sum_by(description().candkey);
     const Remainder rule = remainder(by_month ? Remainder::where_planned : Remainder::never_negative);
     for (Row line : lines) {
         total_execution(line);
