@@ -61,6 +61,12 @@ TEST_F(ImportOfExpenses, Form127CarriesTheChosenColumnAndFillsOnlyEmptyAdministr
     report->take_imported(preview.rows, {ImportSource::parus});
     EXPECT_THAT(lines_of(report->rows().sum_by(expense_code_parts), expense_code_parts + amounts),
                 ElementsAre(salary + "|200|90|20", "902|0104||244|0|0|1", "902|0104|0110100001|244|0|0|3"));
+
+    // The carried limit and the imported execution are one line: 90 less 20 is left of the limit.
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report),
+                         expense_code_parts + amounts + Columns{AmountColumn(u"p_saldo"), AmountColumn(u"l_saldo")}),
+                testing::Contains(salary + "|200|90|20|180|70"));
 }
 
 // Without a chief administrator of its own, a file in which some row lacks an administrator has no administrators.

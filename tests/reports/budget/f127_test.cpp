@@ -374,13 +374,15 @@ TEST_F(Form127, ImportedSourcesComeBackAsTheyLeft) {
     EXPECT_EQ(lines_of(report->rows().without({col::org_id})), lines_of(sent.without({col::org_id})));
 }
 
+// The plan and the execution come in a row each, and what is left is 600 of the 900 planned.
 TEST_F(Form127, KristaBringsThePlanAndTheSavedExecutionStays) {
     store(u"kdoh_127", school, coded, {services + "|1|300"});
     const auto report = open("0503127_d", school, Caller::importing);
     report->take_imported(rows_of(report->rows(), coded, {services + "|900", "90119999999990000130|5"}),
                           {.source = ImportSource::krista});
     report->total();
-    EXPECT_THAT(lines_of(report->rows().filter(is_detail), coded), ElementsAre(services + "|900|300|0"));
+    EXPECT_THAT(lines_of(report->rows(), coded + Columns{col::saldo}),
+                ElementsAre("00085000000000000000|900|300|0|600", services + "|900|300|0|600"));
 }
 
 }  // namespace

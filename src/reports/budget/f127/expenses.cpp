@@ -138,6 +138,9 @@ Table f_127r::itog_click(Table rows, const Totals& totals) {
     // A code row has no line of its own, whatever the file that brought it printed beside it.
     lines.fill(col::schem_str, "");
     if (totals.entry()) add_settlement_control(lines, transfers_of_known_kinds(kinds));
+    // One report's plan and execution of a code may come in two rows, as an import leaves them: what is left is
+    // that of their sums. Codes that the scheme makes one, and a consolidation, sum the rows' remainders.
+    if (totals.entry()) lines = lines.sum_by(description().candkey);
     set_administrator(lines, col::ved, administrator());
     const bool has_whole_codes = keep_chosen_levels(lines, totals);
 

@@ -67,6 +67,9 @@ Table f_127d::itog_click(Table rows, const Totals& totals) {
     }
 
     for (Row line : lines) total_execution(line);
+    // One report's plan and execution of a code may come in two rows, as an import leaves them: what is left is
+    // that of their sums. Codes that the scheme makes one, and a consolidation, sum the rows' remainders.
+    if (totals.entry()) lines = lines.sum_by({col::org_id, col::kod});
     set_remainders(lines, remainder(Remainder::up_to_plan));
     lines = shaped(lines.sum_by({col::org_id, col::kod}), dohod, totals);
     if (totals.entry() && option(voc_itog)) lines = itog_dohod(lines, dohod);
