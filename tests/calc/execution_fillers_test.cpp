@@ -481,6 +481,39 @@ TEST_F(Fillers, AFailedRunNamesItsCauseAndChangesNoReport) {
     EXPECT_THAT(saved(u"kdoh_127", {col::k_fact}), ElementsAre("1|3|3"));
 }
 
+// An organisation without a turnover file of its own is refused, unless its budget's books keep all its postings, as
+// the budget 1042's do: then it is calculated from the budget's file, and only without that file too is it refused.
+TEST_F(Fillers, AnOrganisationWithoutItsOwnFileIsCalculatedFromTheBudgetsOnlyWhereTheBudgetKeepsAll) {
+    const QString own = turnover_file(files.postings_path(), school_inn);
+    const struct {
+        const char* budget;
+        bool has_budget_file;
+        std::string told;
+        Lines rows;
+    } cases[] = {
+        {"9801",
+         true,
+         "Прерывание: Для ИНН 7700000001\nне сформирован файл с отчётными данными \n" + own.toStdString(),
+         {}},
+        {"1042", true, "", {"90111301995050000130|100"}},
+        {"1042", false, "Расчёт для данной организации не предусмотрен.", {}},
+    };
+    for (const auto& [budget, has_budget_file, told, rows] : cases) {
+        SCOPED_TRACE(budget + std::string(has_budget_file ? " with its file" : ""));
+        context.settings.qmembud.kodb_bud = budget;
+        QFile::remove(own);
+        if (has_budget_file)
+            write_postings(income_entry + Columns{col::inn, prik},
+                           {"121002131|120531660|100|" + services + "|7700000001|191"}, budget);
+        dialogs.messages.clear();
+        const Calculation calculation = calculate("kdoh_127");
+        EXPECT_EQ(calculation.end == Calculation::End::failed, rows.empty());
+        EXPECT_EQ(lines_of(calculation.rows, {col::kod, col::k_fact}), rows);
+        EXPECT_EQ(dialogs.messages, told.empty() ? std::vector<std::string>{} : std::vector{told});
+        QFile::remove(budget_turnover_file(files.postings_path(), budget));
+    }
+}
+
 TEST_F(Fillers, TheOtherBalanceGoesOnlyWithConsentAndOnlyWhenTheRunIsSaved) {
     put(u"k_230", {col::org_id, col::month_n}, {"1|3", "2|3"});
     put(u"klik_110", {col::org_id, col::month_n, IntColumn(u"rasds")}, {"1|3|1", "1|3|2"});
