@@ -610,6 +610,41 @@ TEST_F(Fillers, AGroupsFormsAreSummedFromItsMembersWithoutATurnoverFile) {
                 ElementsAre("4|90101060100050000630|120431000|11"));
 }
 
+// The rows that stand for a budget or a chapter make no form from postings that sums their members: such a form is
+// left as it is, and no turnover file is asked for. A budget's 0503178 is the members' only for a financial body.
+TEST_F(Fillers, ABudgetOrAChapterLeavesTheFormsOfItsMembersAsTheyAre) {
+    put(u"org", {col::id, col::inn, col::plat_mark, krn}, {"1|7700000001|БД|", "3|9801|БД|", "4|901|БД|0"});
+    context.settings.qmembud.kodb_bud = "9801";
+    context.settings.qmembud.ved_bud = "901";
+    constexpr int budget = 3, chapter = 4;
+    const struct {
+        OrganisationType type;
+        const char* table;
+        int org_id;
+        bool left;
+    } cases[] = {
+        {OrganisationType::financial_body, "g_178", budget, true},
+        {OrganisationType::budgets, "g_178", budget, true},
+        {OrganisationType::financial_body, "g_376", budget, true},
+        {OrganisationType::financial_body, "g_171", budget, true},
+        {OrganisationType::chief_administrator, "g_178", budget, false},
+        {OrganisationType::chief_administrator, "g_178", chapter, true},
+        {OrganisationType::chief_administrator, "g_177", chapter, true},
+        {OrganisationType::administrator, "kdoh_127", chapter, true},
+        {OrganisationType::chief_administrator, "k_130", chapter, true},
+        {OrganisationType::recipient, "kdoh_127", chapter, false},
+    };
+    for (const auto& [type, table, org_id, left] : cases) {
+        SCOPED_TRACE(std::string(table) + " " + std::to_string(org_id) + " " + std::to_string(int(type)));
+        context.settings.qmembase.orgtyp_bas = int(type);
+        dialogs.messages.clear();
+        const Calculation calculation = calculate(table, org_id);
+        EXPECT_EQ(calculation.end, left ? Calculation::End::unchanged : Calculation::End::failed);
+        EXPECT_THAT(calculation.rows, IsEmpty());
+        EXPECT_EQ(dialogs.messages.empty(), left);
+    }
+}
+
 // The reference part of a budget's 0503120 is its members' 0503120 where it consolidates budgets, and their
 // balances 0503130 and 0503140 where it is the financial body; neither its own row nor one outside consolidations
 // counts, a line that no member filled stays out, and no other body may have it calculated.
