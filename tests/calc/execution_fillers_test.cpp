@@ -131,6 +131,27 @@ TEST_F(Fillers, APlanThatIsNotCalculatedComesFromTheSavedReports) {
     EXPECT_THAT(filled("kdoh_127", shown), ElementsAre("3|00011301995050000130|800|100"));
 }
 
+// January has no last month to carry a plan from: rows that a table keeps under no month are no plan of December, and
+// the plan of section 11 that the budget's books leave out is not taken from them either.
+TEST_F(Fillers, JanuaryCarriesNoPlanOver) {
+    context.settings.qmembase.month_bas = 1;
+    context.settings.qmembud.kodb_bud = "9801";
+    const std::string sport = "901|1101|0110100590|244";
+    write_postings({mes, nd, nk, gsum, adm, rasdd}, {"01|121002131|120531660|100|" + services});
+    put(u"kdoh_127", {col::org_id, col::month_n, col::kod, col::plan}, {"1|0|90111301995050000130|700"});
+    put(u"kras_127", {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::plan, limit},
+        {"1|0|" + sport + "|600|500"});
+
+    set_option(u"templ27", u"voc_plan", false);
+    EXPECT_THAT(filled("kdoh_127", {col::month_n, col::kod, col::plan, col::k_fact}),
+                ElementsAre("1|90111301995050000130|0|100"));
+    set_option(u"templ27", u"voc_plan", true);
+    write_postings({mes, nd, nk, gsum, adm, rasdr, cst, cstv}, {"01|130221830|130405221|300|" + sport});
+    write_postings({mes, nd, nk, gsum, adm, rasdr, cst, cstv}, {"01|140220221|120211610|300|" + sport}, "9801");
+    EXPECT_THAT(filled("kras_127", {col::month_n, col::rasd, col::plan, limit, col::k_fact}),
+                ElementsAre("1|1101|0|0|300"));
+}
+
 TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
     context.settings.qmembud.ved_bud = "901";
     write_postings(expense_entry,
