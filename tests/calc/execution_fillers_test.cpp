@@ -131,6 +131,27 @@ TEST_F(Fillers, APlanThatIsNotCalculatedComesFromTheSavedReports) {
     EXPECT_THAT(filled("kdoh_127", shown), ElementsAre("3|00011301995050000130|800|100"));
 }
 
+// January has no last month to carry a plan from: rows that a table keeps under no month are no plan of December, and
+// the plan of section 11 that the budget's books leave out is not taken from them either.
+TEST_F(Fillers, JanuaryCarriesNoPlanOver) {
+    context.settings.qmembase.month_bas = 1;
+    context.settings.qmembud.kodb_bud = "9801";
+    const std::string sport = "901|1101|0110100590|244";
+    write_postings({mes, nd, nk, gsum, adm, rasdd}, {"01|121002131|120531660|100|" + services});
+    put(u"kdoh_127", {col::org_id, col::month_n, col::kod, col::plan}, {"1|0|90111301995050000130|700"});
+    put(u"kras_127", {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::plan, limit},
+        {"1|0|" + sport + "|600|500"});
+
+    set_option(u"templ27", u"voc_plan", false);
+    EXPECT_THAT(filled("kdoh_127", {col::month_n, col::kod, col::plan, col::k_fact}),
+                ElementsAre("1|90111301995050000130|0|100"));
+    set_option(u"templ27", u"voc_plan", true);
+    write_postings({mes, nd, nk, gsum, adm, rasdr, cst, cstv}, {"01|130221830|130405221|300|" + sport});
+    write_postings({mes, nd, nk, gsum, adm, rasdr, cst, cstv}, {"01|140220221|120211610|300|" + sport}, "9801");
+    EXPECT_THAT(filled("kras_127", {col::month_n, col::rasd, col::plan, limit, col::k_fact}),
+                ElementsAre("1|1101|0|0|300"));
+}
+
 TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
     context.settings.qmembud.ved_bud = "901";
     write_postings(expense_entry,
@@ -481,6 +502,39 @@ TEST_F(Fillers, AFailedRunNamesItsCauseAndChangesNoReport) {
     EXPECT_THAT(saved(u"kdoh_127", {col::k_fact}), ElementsAre("1|3|3"));
 }
 
+// An organisation without a turnover file of its own is refused, unless its budget's books keep all its postings, as
+// the budget 1042's do: then it is calculated from the budget's file, and only without that file too is it refused.
+TEST_F(Fillers, AnOrganisationWithoutItsOwnFileIsCalculatedFromTheBudgetsOnlyWhereTheBudgetKeepsAll) {
+    const QString own = turnover_file(files.postings_path(), school_inn);
+    const struct {
+        const char* budget;
+        bool has_budget_file;
+        std::string told;
+        Lines rows;
+    } cases[] = {
+        {"9801",
+         true,
+         "Прерывание: Для ИНН 7700000001\nне сформирован файл с отчётными данными \n" + own.toStdString(),
+         {}},
+        {"1042", true, "", {"90111301995050000130|100"}},
+        {"1042", false, "Расчёт для данной организации не предусмотрен.", {}},
+    };
+    for (const auto& [budget, has_budget_file, told, rows] : cases) {
+        SCOPED_TRACE(budget + std::string(has_budget_file ? " with its file" : ""));
+        context.settings.qmembud.kodb_bud = budget;
+        QFile::remove(own);
+        if (has_budget_file)
+            write_postings(income_entry + Columns{col::inn, prik},
+                           {"121002131|120531660|100|" + services + "|7700000001|191"}, budget);
+        dialogs.messages.clear();
+        const Calculation calculation = calculate("kdoh_127");
+        EXPECT_EQ(calculation.end == Calculation::End::failed, rows.empty());
+        EXPECT_EQ(lines_of(calculation.rows, {col::kod, col::k_fact}), rows);
+        EXPECT_EQ(dialogs.messages, told.empty() ? std::vector<std::string>{} : std::vector{told});
+        QFile::remove(budget_turnover_file(files.postings_path(), budget));
+    }
+}
+
 TEST_F(Fillers, TheOtherBalanceGoesOnlyWithConsentAndOnlyWhenTheRunIsSaved) {
     put(u"k_230", {col::org_id, col::month_n}, {"1|3", "2|3"});
     put(u"klik_110", {col::org_id, col::month_n, IntColumn(u"rasds")}, {"1|3|1", "1|3|2"});
@@ -575,6 +629,41 @@ TEST_F(Fillers, AGroupsFormsAreSummedFromItsMembersWithoutATurnoverFile) {
         {"1|3|90101060100050000630|120431530|5", "2|3|90101060100050000630|120431630|6"});
     EXPECT_THAT(filled("g_171", {col::org_id, col::kod, col::chet, col::c[2]}, 4),
                 ElementsAre("4|90101060100050000630|120431000|11"));
+}
+
+// The rows that stand for a budget or a chapter make no form from postings that sums their members: such a form is
+// left as it is, and no turnover file is asked for. A budget's 0503178 is the members' only for a financial body.
+TEST_F(Fillers, ABudgetOrAChapterLeavesTheFormsOfItsMembersAsTheyAre) {
+    put(u"org", {col::id, col::inn, col::plat_mark, krn}, {"1|7700000001|БД|", "3|9801|БД|", "4|901|БД|0"});
+    context.settings.qmembud.kodb_bud = "9801";
+    context.settings.qmembud.ved_bud = "901";
+    constexpr int budget = 3, chapter = 4;
+    const struct {
+        OrganisationType type;
+        const char* table;
+        int org_id;
+        bool left;
+    } cases[] = {
+        {OrganisationType::financial_body, "g_178", budget, true},
+        {OrganisationType::budgets, "g_178", budget, true},
+        {OrganisationType::financial_body, "g_376", budget, true},
+        {OrganisationType::financial_body, "g_171", budget, true},
+        {OrganisationType::chief_administrator, "g_178", budget, false},
+        {OrganisationType::chief_administrator, "g_178", chapter, true},
+        {OrganisationType::chief_administrator, "g_177", chapter, true},
+        {OrganisationType::administrator, "kdoh_127", chapter, true},
+        {OrganisationType::chief_administrator, "k_130", chapter, true},
+        {OrganisationType::recipient, "kdoh_127", chapter, false},
+    };
+    for (const auto& [type, table, org_id, left] : cases) {
+        SCOPED_TRACE(std::string(table) + " " + std::to_string(org_id) + " " + std::to_string(int(type)));
+        context.settings.qmembase.orgtyp_bas = int(type);
+        dialogs.messages.clear();
+        const Calculation calculation = calculate(table, org_id);
+        EXPECT_EQ(calculation.end, left ? Calculation::End::unchanged : Calculation::End::failed);
+        EXPECT_THAT(calculation.rows, IsEmpty());
+        EXPECT_EQ(dialogs.messages.empty(), left);
+    }
 }
 
 // The reference part of a budget's 0503120 is its members' 0503120 where it consolidates budgets, and their

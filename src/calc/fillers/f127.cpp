@@ -71,7 +71,8 @@ Columns unless_limits_are_calculated(const FillerRun& run) {
 
 // A recipient whose plan is posted only in the budget's own books keeps last month's plan of section 11.
 void keep_plan_of_section_11(const FillerRun& run, Table& candidates) {
-    if (run.fil.isEmpty() || run.context.OrgType() > OrganisationType::chief_administrator || candidates.empty())
+    if (run.month == 1 || run.fil.isEmpty() || run.context.OrgType() > OrganisationType::chief_administrator ||
+        candidates.empty())
         return;
     const auto is_plan_entry = [](ConstRow row) {
         return slice(row[nd], 2, 1) == u"5" && slice(row[ndnk], 2, 1) == u"5";

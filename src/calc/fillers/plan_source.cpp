@@ -25,7 +25,8 @@ PlanSource::Saved PlanSource::saved(const Table& lines) const {
         if (!form_.vadm) set_administrator(plan.rows, form_.code, "000");
         return plan;
     }
-    if (!plan.found) {
+    // January has no last month in the year's folder: rows of no month are no plan of December.
+    if (!plan.found && run_.month > 1) {
         plan.rows = saved_rows(organisations, run_.month - 1);
         if (plan.rows.empty()) return plan;
         plan.found = run_.context.dialogs().confirm(
