@@ -10,6 +10,7 @@
 #include "exchange/import/destinations.h"
 #include "exchange/import/report_import.h"
 #include "exchange/keysystems/keysystems_settings.h"
+#include "reports/budget/f123/f123.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
@@ -259,6 +260,37 @@ TEST_F(ConsolidatedTexts, TheTerritorysBudgetsLeaveInFilesThatTheImportReadsBack
     // code whole.
     comes_back_whole(budgets, demo::territory.id, u"0503317_r", u"kras_317", "0503317Y01.txt",
                      numbered(u"str317 kod c6 c13 c14 c15 c19 c20 c26 c27 c28"));
+}
+
+// The territory's cash flows leave with the taxes of line 301 under the КОСГУ 290 of the other expenses, as the
+// budgets' own 0503123 do. Read back into the open form and saved, each line of the flows and of their analysis is
+// the one that was sent, by every level and exclusion.
+TEST_F(ConsolidatedTexts, TheTerritorysCashFlowsComeBackWhole) {
+    DemoContext budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = 12;
+    // The district paid 12 345.67 of taxes and duties in December, beside what it paid already.
+    budgets.folder().transact([&](Transaction& change) {
+        Table taxes = budgets.folder().structure(u"m_123");
+        taxes.append({{col::org_id, demo::budget_id},
+                      {col::month_n, 12},
+                      {col::rasdel, 2},
+                      {flow_col::str_num1, 3010},
+                      {col::str_num, 301},
+                      {col::str_kod, u"291"_s},
+                      {flow_col::this_year, 12'345.67_dec}});
+        change.append(u"m_123", taxes);
+    });
+    calculate_and_save(budgets, demo::territory.id, {"0503323_1", "0503323_4"});
+    send(budgets, demo::territory.id, [](const FormRow& form) { return form.form_num.startsWith(u"0503323"); },
+         {"0503323Y01.txt"});
+    // The taxes leave on line 301 under the КОСГУ 290, in the consolidated budget and in the district's column 13.
+    EXPECT_THAT(text_of("0503323Y01.txt").toStdString(),
+                HasSubstr("\r\n301|290|12345.67|0|12345.67|0|0|0|0|0|0|12345.67|0|0|0|0|0|0|\r\n"));
+    comes_back_whole(budgets, demo::territory.id, u"0503323_1", u"k_323", "0503323Y01.txt",
+                     numbered(u"str_num1 str_num str_kod c4 c5 c6 c7 c10 c13 c14 c15 c56 c57 c58 calc_mark"));
+    comes_back_whole(budgets, demo::territory.id, u"0503323_4", u"k2_323", "0503323Y01.txt",
+                     numbered(u"str_num str_voc eco_st rasd vid c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c15 c16 c17 "
+                              u"c54 c55 c56 calc_mark"));
 }
 
 // A form that the template does not describe leaves no file, and the message says which and why.

@@ -716,8 +716,8 @@ TEST(KeysystemsOnTheDemo, TheInstitutionsSettlementsGoAndComeBackAccountByAccoun
 
 // The house of culture's results and balance go by the code of each line alone, without the line's number, and its
 // certificate on off-balance accounts by account: read back into the open form in place of what was saved, every
-// figure returns to its line. Of the results, only the lines with an analytic code can go so: those that read the
-// reserves, the deferred incomes and expenses and the costs by their accounts, and the totals above them, cannot.
+// figure returns to its line. The lines of the results that read the reserves, the deferred incomes and expenses and
+// the costs by their accounts have no analytic code, and go by their line codes.
 TEST(KeysystemsOnTheDemo, TheInstitutionsFormsComeBackIntoTheirLinesByCode) {
     DemoContext t(demo::Role::culture_house);
     save_december_of(t.context, std::array{demo::culture_house});
@@ -725,17 +725,30 @@ TEST(KeysystemsOnTheDemo, TheInstitutionsFormsComeBackIntoTheirLinesByCode) {
         QStringView form, table;
         const char* file;
         Columns compared;
-        std::string line;  // one that the saved form has
+        std::vector<std::string> lines;  // some that the saved form has
+        std::string sent = {};           // a line of the file
     };
     const std::vector<Case> cases{
-        // The paid services of the task and of the earnings, 8 371 936.14 and 230 533.82, on line 040.
-        {u"0503721", u"k_721", "0503721Y01.txt",
+        // The paid services of the task and of the earnings, 8 371 936.14 and 230 533.82, on line 040. The reserve
+        // of 80 000 that the house made under the state task on 401 60, on line 560, which with line 540's
+        // 14 837.84 makes line 510's 94 837.84.
+        {u"0503721",
+         u"k_721",
+         "0503721Y01.txt",
          Columns{col::str_num, col::str_kod, col::c[4], col::c[5], col::c[6], col::c[7]},
-         "40|13X|0|8371936.14|230533.82|8602469.96"},
-        {u"b_0503730", u"k_730", "0503730Y01.txt",
-         Columns{col::str_num, col::str_kod, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]}, ""},
-        {u"s_0503730", u"g_730", "0503730Y01.txt",
-         Columns{col::str_num, col::chet, col::c[4], col::c[5], col::c[6], col::c[7]}, ""},
+         {"40|13X|0|8371936.14|230533.82|8602469.96", "560||0|80000|0|80000", "540||0|14837.84|30182.84|45020.68",
+          "510||0|94837.84|30182.84|125020.68"},
+         "|560|0|80000|0|80000|\r\n"},
+        {u"b_0503730",
+         u"k_730",
+         "0503730Y01.txt",
+         Columns{col::str_num, col::str_kod, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]},
+         {}},
+        {u"s_0503730",
+         u"g_730",
+         "0503730Y01.txt",
+         Columns{col::str_num, col::chet, col::c[4], col::c[5], col::c[6], col::c[7]},
+         {}},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.form.toString().toStdString());
@@ -748,15 +761,14 @@ TEST(KeysystemsOnTheDemo, TheInstitutionsFormsComeBackIntoTheirLinesByCode) {
             return row[col::org_id] == demo::culture_house.id && (!of_part || of_part(row));
         };
         const auto saved = [&] {
-            const Table rows = t.folder().read(one.table, {.month = 12}).filter([&](ConstRow row) {
-                return own(row) && (one.table != u"k_721" || row[col::str_num] < 310 || !is_blank(row[col::str_kod]));
-            });
+            const Table rows = t.folder().read(one.table, {.month = 12}).filter(own);
             return lines_of(rows.sorted_by(one.compared), one.compared);
         };
         const Lines before = saved();
         ASSERT_FALSE(before.empty());
-        if (!one.line.empty()) {
-            ASSERT_THAT(before, Contains(one.line));
+        for (const std::string& line : one.lines) ASSERT_THAT(before, Contains(line));
+        if (!one.sent.empty()) {
+            EXPECT_THAT(decode(read_file(file), CodePage::windows_1251).toStdString(), HasSubstr(one.sent));
         }
         t.folder().transact([&](Transaction& change) { change.erase(one.table, {.where = own}); });
         const auto open = make_report(t.context, form, {demo::culture_house.id, 12, Caller::window});

@@ -148,6 +148,7 @@ private:
     FormDescription describe() const override;
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals& totals) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
 
     // In 2018 until September the lines of the older КОСГУ stand in place of the new ones.
     bool has_older_kosgu() const { return context().year() == 2018 && month() < 9; }
@@ -215,6 +216,16 @@ Calculation k_323::from_members() {
     if (context().OrgType() == OrganisationType::budgets)
         rows.append(own_form(exclusions_323(context(), organisation(), month(), scheme())));
     return Calculation::of(summed(rows));
+}
+
+// A file of another program names a line by its code and КОСГУ alone: each row takes the calculation number of its
+// line, or it would find no place in the form and come back as nothing.
+Table k_323::import_rows(Table rows, const ImportOptions& options) {
+    if (options.source == ImportSource::keysystems) rows = from_keysystems_lines(std::move(rows), scheme());
+    if (!rows.has(str_num1)) rows.add_column(integer_field(str_num1));
+    number_lines(rows, scheme());
+    tell_dropped(rows.filter(equals(str_num1, 0)).filter(is_detail));
+    return rows;
 }
 
 Table k_323::itog_click(Table rows, const Totals& totals) {

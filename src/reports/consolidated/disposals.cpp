@@ -152,6 +152,7 @@ private:
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
 
     bool has_older_kosgu() const { return context().year() <= 2018 && month() < 9; }
     ConstRow head_of(const QString& code) const {
@@ -245,6 +246,15 @@ Calculation k_3232::from_members() {
     if (context().OrgType() == OrganisationType::budgets)
         rows.append(own_form(exclusions_3232(context(), organisation(), month())));
     return Calculation::of(summed(rows));
+}
+
+// A file carries no row of a line that nothing was paid on: the line gets its empty row again, as the calculation
+// gives it, for the accountant to type into.
+Table k_3232::import_rows(Table rows, const ImportOptions&) {
+    for (const QString& code : {expenses, refunds, others}) {
+        if (!rows.any([&](ConstRow row) { return is_detail(row) && row[line_code] == code; })) add_detail(rows, code);
+    }
+    return rows;
 }
 
 Table k_3232::itog_click(Table rows, const Totals& totals) {

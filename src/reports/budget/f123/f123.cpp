@@ -63,6 +63,27 @@ Table in_keysystems_lines(Table rows, const Table& scheme) {
     return rows;
 }
 
+Table from_keysystems_lines(Table rows, const Table& scheme) {
+    const QString own = scheme.first(col::str_kod, equals(col::str_num, taxes_line)).value_or(QString());
+    rows.update(
+        [](ConstRow row) {
+            return row[col::str_num] == taxes_line && row[col::str_kod].trimmed() == taxes_code_in_keysystems;
+        },
+        [&](Row row) { row[col::str_kod] = own; });
+    return rows;
+}
+
+void number_lines(Table& rows, const Table& scheme) {
+    const RowTest has_no_number = equals(str_num1, 0);
+    if (!rows.any(has_no_number)) return;
+    for (const KeyOf& key : {by_code_and_name(50), by_code_and_name(0)}) {
+        const Lookup lines(scheme, key);
+        rows.update(has_no_number, [&](Row row) {
+            if (const auto line = lines.find(key(row))) row[str_num1] = (*line)[str_num1];
+        });
+    }
+}
+
 namespace {
 
 class f_123 : public creport, public ExchangeHooks {
@@ -142,17 +163,9 @@ Calculation f_123::from_postings() {
     return calculation;
 }
 
-// Imported rows have no calculation numbers. Their names tell apart the lines that share a code and a КОСГУ.
 void f_123::number_lines(Table& rows) {
-    const RowTest has_no_number = equals(str_num1, 0);
-    if (!rows.any(has_no_number)) return;
-    for (const KeyOf& key : {by_code_and_name(50), by_code_and_name(0)}) {
-        const Lookup lines(scheme(), key);
-        rows.update(has_no_number, [&](Row row) {
-            if (const auto line = lines.find(key(row))) row[str_num1] = (*line)[str_num1];
-        });
-    }
-    tell_dropped(rows.filter(has_no_number).filter(is_detail));
+    zelmina::number_lines(rows, scheme());
+    tell_dropped(rows.filter(equals(str_num1, 0)).filter(is_detail));
 }
 
 Table f_123::itog_click(Table rows, const Totals& totals) {
@@ -198,14 +211,7 @@ Table f_123::in_exported_lines(Table rows, KeysystemsExport&) {
 Table f_123::import_rows(Table imported, const ImportOptions& options) {
     // The taxes come back from Keysystems under the code that they left with: they take their line's own again,
     // or the line would find no place in the form and its sum would fall out of the expenses.
-    if (options.source == ImportSource::keysystems) {
-        const QString own = scheme().first(col::str_kod, equals(col::str_num, taxes_line)).value_or(QString());
-        imported.update(
-            [](ConstRow row) {
-                return row[col::str_num] == taxes_line && row[col::str_kod].trimmed() == taxes_code_in_keysystems;
-            },
-            [&](Row row) { row[col::str_kod] = own; });
-    }
+    if (options.source == ImportSource::keysystems) imported = from_keysystems_lines(std::move(imported), scheme());
     const std::optional<Table> earlier = option(voc_imp) ? lines_with_last_year(*this) : std::nullopt;
     if (!earlier) return imported;
     Table merged = working_form(imported.without({last_year}));

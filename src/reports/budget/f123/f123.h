@@ -52,6 +52,12 @@ Table cash_flows(const creport& report, const Postings& postings);
 // gives a Keysystems code (`k_exp`), known by line code and name; where the КОСГУ matches too, the row takes that
 // code. Keysystems books the other payments of line 301 under КОСГУ 290.
 Table in_keysystems_lines(Table rows, const Table& scheme);
+// The rows read from such a file as the form keeps them: the taxes of line 301 take the КОСГУ of their line again.
+Table from_keysystems_lines(Table rows, const Table& scheme);
+
+// Rows read from another program have no calculation numbers (`str_num1`): each row without one takes that of the
+// scheme's line of its code and КОСГУ, its name telling apart the lines that share them. A row of no line keeps none.
+void number_lines(Table& rows, const Table& scheme);
 
 // A list of rows under the lines of a scheme, which explains figures of the saved 0503123.
 class CashFlowAnalytics : public creport {

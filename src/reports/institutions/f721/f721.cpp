@@ -3,6 +3,8 @@
 // activity. Any institution calculates it from its postings under instruction 33n by the rules that the scheme's
 // lines hold; the consolidating organisation adds up its members' forms.
 
+#include <set>
+
 #include "app/codes.h"
 #include "app/lookups.h"
 #include "app/row_terms.h"
@@ -126,11 +128,36 @@ bool is_cost_against_income(ConstRow result) {
     return result[nd].contains(income_of_sales) && cost_accounts.contains(middle(result[nk]));
 }
 
+// Other programs know the lines by their analytic codes. A line that the scheme reads by its accounts alone (the
+// costs, the deferred incomes and expenses, the reserves) has none: it goes to Keysystems under its printed line code,
+// unless that is the analytic code of a line, so that each code of the file names one line.
+Lookup uncoded_lines(const Table& scheme) {
+    std::set<QString> analytic;
+    for (ConstRow line : scheme) {
+        if (!is_blank(line[col::str_kod])) analytic.insert(line[col::str_kod].trimmed());
+    }
+    return Lookup(scheme.filter([&](ConstRow line) {
+        return is_detail(line) && is_blank(line[col::str_kod]) && !analytic.contains(str_templ(line[col::str_num]));
+    }),
+                  [](ConstRow line) { return Key{str_templ(line[col::str_num])}; });
+}
+
 class b_721 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
     ExportTables export_fns(Table exported) override;
+    KeysystemsSteps keysystems_steps() override {
+        return {{"lines without an analytic code", {}, [this](Table rows, KeysystemsExport&) {
+                     const Lookup uncoded = uncoded_lines(scheme());
+                     for (Row row : rows) {
+                         const QString code = str_templ(row[col::str_num]);
+                         if (is_detail(row) && is_blank(row[col::str_kod]) && uncoded.contains({code}))
+                             row[col::str_kod] = code;
+                     }
+                     return rows;
+                 }}};
+    }
     // The lines are printed under the form's codes of three digits.
     Printout print_proc(const Table& shown) const override { return {.tables = {with_printed_line_codes(shown)}}; }
     bool mdblclick(ConstRow row, const ColumnName& column) const override {
@@ -143,6 +170,8 @@ private:
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
     Table import_rows(Table rows, const ImportOptions& options) override;
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
+    void find_lines(Table& rows, const ImportOptions& options) const;
 
     Postings taken_postings(const Postings& all);
     Table lines_from(const Table& postings) const;
@@ -192,18 +221,36 @@ FormDescription b_721::describe() const {
     };
 }
 
-// Other programs know the lines by their analytic codes alone, which the scheme gives once each. A row that finds
-// no line is listed with its figures before it leaves the report.
-Table b_721::import_rows(Table rows, const ImportOptions& options) {
-    // A package carries the sender's own lines.
-    if (options.source == ImportSource::package || !rows.has(col::str_kod)) return rows;
+// Other programs know the lines by their analytic codes alone, which the scheme gives once each. Our Keysystems files
+// give the lines that have none their line codes, which the row then leaves for its line's empty analytic code.
+void b_721::find_lines(Table& rows, const ImportOptions& options) const {
+    if (!rows.has(col::str_kod) || !rows.has(col::str_num)) return;
     const Lookup by_code(scheme(), trimmed(col::str_kod));
+    const std::optional<Lookup> by_line_code =
+        options.source == ImportSource::keysystems ? std::optional(uncoded_lines(scheme())) : std::nullopt;
     for (Row row : rows) {
         if (row[col::str_num] != 0) continue;
         const QString code = row[col::str_kod].trimmed();
         if (code.isEmpty()) continue;
-        if (const auto line = by_code.find({code})) row[col::str_num] = (*line)[col::str_num];
+        if (const auto line = by_code.find({code})) {
+            row[col::str_num] = (*line)[col::str_num];
+        } else if (const auto uncoded = by_line_code ? by_line_code->find({code}) : std::nullopt) {
+            row[col::str_num] = (*uncoded)[col::str_num];
+            row[col::str_kod] = QString();
+        }
     }
+}
+
+// The user sees the lines as the form keeps them.
+void b_721::import_preview(ImportPreview& preview, const ImportOptions& options) {
+    if (options.source != ImportSource::package) find_lines(preview.rows, options);
+}
+
+// A row that finds no line is listed with its figures before it leaves the report.
+Table b_721::import_rows(Table rows, const ImportOptions& options) {
+    // A package carries the sender's own lines.
+    if (options.source == ImportSource::package || !rows.has(col::str_kod)) return rows;
+    find_lines(rows, options);
     const RowTest has_no_line = equals(col::str_num, 0);
     tell_dropped(rows.filter(has_no_line).filter(is_detail));
     rows.erase_if(has_no_line);
