@@ -552,6 +552,33 @@ TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {
                 ElementsAre("0|0|0|180"));
 }
 
+// A line with ">=" keeps, column by column, the larger of its own amount and its parts' sum, and one marked "/" is
+// added into no total. By hand: the school reports 300 approved and 50 executed on 05000 itself, and 100 + 150
+// approved, 40 + 30 executed on its parts, so 05000 keeps its 300 and takes 70; 09000 adds to it the 100 of 01010
+// and the 100 of 03000, or leaves 03000 out when it is marked "/".
+TEST_F(ConsolidatedReferenceTable, ALargerLineKeepsItsOwnAndADividedLineFeedsNoTotal) {
+    store(u"k_387m", school, {col::str_num, ctr, c4, c5},
+          {"11|01010|100|60", "30|03000|100|0", "50|05000|300|50", "51|05010|100|40", "52|05020|150|30"});
+    for (const auto& [sign, all] : {std::pair("", "500|130"), {"/", "400|130"}}) {
+        set_option(u"templ487", col::znak, QString(sign), equals(ctr, u"03000"_s));
+        const auto report = open("0503487", chief);
+        ASSERT_TRUE(report->calculate().done);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"05000"_s)), {c19, c39}), ElementsAre("300|70"));
+        EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"09000"_s)), {c19, c39}), ElementsAre(all)) << sign;
+    }
+}
+
+// With the option but no correction typed, the corrections come from the members as without it: the school's 100
+// and the library's 50 excluded on 03000.
+TEST_F(ConsolidatedReferenceTable, WithTheOptionButNothingTypedTheMembersCorrect) {
+    set_scheme_options(u"templ487", "voc_zap");
+    store(u"k_387", chief, {col::str_num, ctr, c19, ckor72}, {"30|03000|999|0"});
+    const auto report = open("0503487", chief);
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"03000"_s)), {c19, ckor71, ckor72, c7}),
+                ElementsAre("100|-100|-50|150"));
+}
+
 // The regional table of the budget averages its ratio lines over the month shown: February, though the report
 // month is March. 2400 over 10 staff is 20 a month of the year's plan, and 1200 over 10 is 60 a month of February.
 TEST_F(ConsolidatedReferenceTable, RatioLinesAverageOverTheMonthShown) {

@@ -91,6 +91,20 @@ TEST_F(Form320, MembersFillTheirLevelsLessTheirSettlements) {
     EXPECT_EQ(line(700, c[18]), 440);
 }
 
+// A balance below zero is marked in each column where it may not be: on the lines of non-financial assets by their
+// number, on the payables of account 208 by their account, and nowhere on the debts of borrowings. By hand: the
+// district's -5 at the start of line 10 is its column 12 and the consolidated column 5; its -500 at the end of line 410
+// its column 25 and the consolidated column 18; line 30, the residual value, totals line 10 and is no such line.
+TEST_F(Form320, ANegativeBalanceIsMarkedOnlyWhereNoneMayBe) {
+    store(u"k_120", district, {col::str_num, c[3], c[6]}, {"10|-5|0", "400|-3|-3", "410|300|-500"}, december);
+    const Table rows = calculated();
+    const auto marks = [&](int line) { return cell_marks(*rows.find(equals(col::str_num, line))); };
+    EXPECT_EQ(marks(10), "13");
+    EXPECT_EQ(marks(30), "");
+    EXPECT_EQ(marks(400), "");
+    EXPECT_EQ(marks(410), "68");
+}
+
 // A member that has not reported this month corrects nothing: the rural settlement's receivable of last December
 // would take 40 from the start of the year that its balance has not brought, and leave the line below zero. Once its
 // balance is in, the receivable leaves it.

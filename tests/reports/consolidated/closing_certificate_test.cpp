@@ -85,6 +85,17 @@ TEST_F(Form310, AnExpenseCutToItsSectionIsNoUnknownCode) {
     EXPECT_THAT(lines_of(filled, {col::kod, c[2], col::id}), ElementsAre("00001040000000000121|100|0"));
 }
 
+// A payable on an account of an expense is totalled under its six first characters, and a balance that netting
+// leaves at nothing on either side is neither shown nor totalled. By hand: 80 on credit of 130405211; 50 and 50 of an
+// income net to 0 and 0.
+TEST_F(Form310, APayableIsTotalledUnderItsAccountAndABalanceNettedToNothingGoes) {
+    store(u"k_110", district, saved,
+          {"1|2|130405211|90201040100000110121|0|80|0", "1|1|140110131|90211301995050000130|50|50|0"}, december);
+    EXPECT_THAT(calculated(),
+                ElementsAre("130405000||0|80|80|0|0|80|0", "130405211|00001040100000110121|0|80|80|0|0|80|0",
+                            "Итого||0|80|80|0|0|80|0"));
+}
+
 // A line of the scheme without a mask blocks nothing: only a mask that begins with "xx" empties a line.
 TEST_F(Form310, ALineWithoutAMaskKeepsItsBalances) {
     set_option(u"templ10", col::maska, QString(), equals(col::str_num, 70));
