@@ -433,6 +433,41 @@ TEST(PreliminaryChecks, FindExclusionsThatExceedTheReports) {
     });
 }
 
+// Worked cases of the consolidated report's exclusions: what each check lists, row by row.
+TEST(PreliminaryChecks, ConsolidatedExclusionsByTheirKeys) {
+    constexpr ControlRun::Of consolidated = ControlRun::Of::consolidated_report;
+    expect_findings({
+        {"0503317: a code flagged on both sides is one row, two rows of one code add up, equal amounts pass",
+         exclusions_317,
+         {{"kdoh_317", "org_id kod c7 c13 c14 c15 c20 c26 c27 c28", {"1|K|10|3|3|3|7|2|2|2", "1|L|9|3|3|3|6|2|2|2"}},
+          {"kras_317", "org_id calc_mark kod c7 c13 c14 c15", {"1|F|E|5|1|1|1", "1|T|E|4|1|1|1", "2|F|E|50|1|1|1"}}},
+         {"q317u317", "1|K|10|9|7|6", "2|E|9|6|0|0"},
+         consolidated},
+        {"0503323: a row for each flagged row, two of one key as well; an equal amount passes",
+         exclusions_323,
+         {{"k_323",
+           "org_id str_num str_kod c7 c13 c14 c15",
+           {"1|20|211|5|1|1|1", "1|10|211|4|1|1|1", "1|10|211|6|1|1|1", "1|10|211|3|1|1|1"}}},
+         {"q323u323", "10|211|4|3", "10|211|6|3", "20|211|5|3"},
+         consolidated},
+        {"0503372 beside the members' rows of its section and account, whichever side was overdrawn",
+         exclusions_372,
+         {{"g_372", "org_id rasdeln chet c2 c3 f_1250 f_125", {"1|1|A|-5|2|3|9", "1|1|B|5|2|3|9"}},
+          {"g_172",
+           "org_id calc_mark rasdeln chet c2 c3",
+           {"2|F|1|A|7|8", "3|T|1|A|100|100", "2|F|2|A|16|32", "3|F|1|A|1|2"}}},
+         {"q372u372", "1|A|-5|8|3|0|10|0"},
+         consolidated},
+        {"0503324: what is not to be returned, total lines too",
+         balance_324_is_returned,
+         {{"k1_324",
+           "org_id calc_mark ved cst kod c12 c13",
+           {"1|F|901|0100000000|000|10|10", "1|F|901|0200000000|000|10|7", "1|T|||Всего|20|17", "2|F|901||000|5|0"}}},
+         {"q324u324", "901|0200000000|000|10|7|3", "||Всего|20|17|3"},
+         consolidated},
+    });
+}
+
 TEST(PreliminaryChecks, FindCodesThatTheDictionariesDoNotAdmit) {
     const Saved pril6{"pril6", "rasd vid", {"0104|121"}};
     const Saved closed{"kgr_110",
