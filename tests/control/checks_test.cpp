@@ -601,6 +601,30 @@ TEST(PreliminaryChecks, FindStaleTotals) {
     });
 }
 
+// Over several organisations a missing section names them in the order of their identifiers, stale totals in the
+// order of their names, each list joined as the message of its step has always joined it.
+TEST(PreliminaryChecks, StaleTotalsNameEveryOrganisationInOneMessage) {
+    const Saved income{
+        "kdoh_127", "org_id str_num calc_mark fact", {"2|5|F|5", "3|5|F|5", "2|1000100|T|4", "3|1000100|T|4"}};
+    const Saved expenses{"kras_127", "org_id str_num calc_mark fact", {"3|6|F|2", "2|6|F|2"}};
+    const auto run = [&](const std::vector<Saved>& tables) {
+        Office office(tables);
+        const Organisations directory(office.folder());
+        office.request = {
+            .period = ControlPeriod::annual, .chosen = {directory.at(1), directory.at(2), directory.at(3)}, .idmy = 0};
+        EXPECT_TRUE(office.perform(totals_127_are_fresh));
+        return office.notebook.lines;
+    };
+    EXPECT_THAT(run({income}),
+                ElementsAre("В отчете kist_127 нет данных за 12 месяц по организациям: Школа/БД, Музей/БД"));
+    const std::string stale = "Не просчитаны итоги в отчетах ";
+    EXPECT_THAT(run({income, expenses, {"kist_127", "org_id str_num fact", {"2|7|0", "3|7|0"}}}),
+                ElementsAre(stale + "kdoh_127 по организациям: Музей/БД, Школа/БД",
+                            stale + "kras_127 по организациям: Музей/БД,          Школа/БД",
+                            stale + "kdoh_127, kras_127 по организациям: Музей/БД,         Школа/БД",
+                            stale + "kist_127 по организациям: Музей/БД,         Школа/БД"));
+}
+
 TEST(PreliminaryChecks, TheTotalsCheckRemovesTheRowsOfNoOrganisationInAnyRun) {
     Office office({{"kdoh_127", "org_id str_num fact", {"0|5|3", "1|5|0"}},
                    {"kras_127", "org_id str_num fact", {"0|5|3"}},
