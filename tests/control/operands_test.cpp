@@ -263,6 +263,34 @@ TEST_F(Gathering, Closing110ByAccountsAndTotals) {
     expect("kodf|nstr|ngr", {{"f_110|140110000|2", "99"}});
 }
 
+// Worked cases of the annual forms of the closing of accounts, 0503174 and 0503190 over two organisations of a
+// financial body, whose own certificate (kfo_110) adds its lines without a section and its grand total lines.
+TEST_F(Gathering, ClosingOfAccountsOfSeveralOrganisationsWithTheFinancialBodysCertificate) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    chosen = {1, 2};
+    const QString closing = "rasds|rasdel|chet|kod|calc_mark|c2";
+    save(u"kgr_110", closing,
+         {"1|1|2|140120211|90101049900000110121|F|1", "2|1|2|140120211|90101049900000110121|F|2",
+          "1|1|1|140110131|90111301995050000130|F|4"});
+    save(u"kfo_110", closing,
+         {"1|1|0|140120211||F|8", "1|1|2|140120212||F|16", "1|1|9|XYZ||F|32", "1|2|0|140120211||F|64"});
+    save(u"k_190", "str_num|c16", {"1|10|1", "1|100|2"});
+    save(u"g_174", "rasdel|kod|c4|c6", {"1|1|90111105013050000120|1|2"});
+    expect("kodf|suma|nstr|kod|ngr|usl00", {{"f_110|2|Итого||2|", "9,2"},
+                                            {"f_110|9|XYZ||2|", "32,0"},
+                                            {"f_110|0|140120211||2|", "1,2"},
+                                            {"f_110|0|140120211||2|suma>1", "0,2"},
+                                            {"f_110|0|140130000|||", ""},
+                                            {"f_1102|2|Итого|||", "64"},
+                                            {"f_1102|2|Итого||2|", "64,0"},
+                                            {"f_190|0|100|||", "2,0"},
+                                            {"f_190|0|10|||", "0,0"},
+                                            {"f_190|0|010|||", "0,0"},
+                                            {"f_174|1|00011105013050000120|||", "1,0"},
+                                            {"f_174|1|00011105013050000120||6|", "2,0"},
+                                            {"f_174|2|00011105013050000120|||", "0,0"}});
+}
+
 // The line "Всего" of sections 3 and 4 of 0503175 is read with columns 3 and 4 of its lines, and column 2 as saved.
 TEST_F(Gathering, TotalsOf175ReadColumns3And4FromTheirLines) {
     save(u"g3_175", "chet|calc_mark|c2|c3|c4", {"1|A|F|1|2|4", "1|B|F|8|16|32", "1|Всего|T|64|128|0"});
