@@ -168,5 +168,26 @@ TEST_F(ControlRuns, AfterAStopOnlyTheExportTestsTheFormulas) {
     }
 }
 
+// From the export the consolidated report hands over what its checks list and goes on, but a check that can only
+// be shown stops it, and its formulas are not tested.
+TEST_F(ControlRuns, TheConsolidatedReportFromTheExportStopsOnlyAtACheckThatIsShown) {
+    ControlRequest exporting = request({9}, ControlPeriod::monthly);
+    exporting.caller = ControlCaller::export_window;
+    save(u"kist_317", "kod|c7|c13|c20|c26", {"9|00001050201050000510|10|9.99|0|0"});
+    CollectingSink listed(dialogs);
+    const ControlResult going_on = mdkuf(context, exporting, listed);
+    EXPECT_TRUE(going_on.evaluated);
+    ASSERT_EQ(listed.pages().size(), 1);
+    EXPECT_EQ(listed.pages().front().page, "q317u317");
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+
+    save(u"kras_317", "kod|c6|c19", {"9|00001040000000000244|1|2"});
+    CollectingSink shown(dialogs);
+    const ControlResult stopped = mdkuf(context, exporting, shown);
+    EXPECT_EQ(stopped.status, ControlStatus::stopped);
+    EXPECT_FALSE(stopped.evaluated);
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Возврат")));
+}
+
 }  // namespace
 }  // namespace zelmina
