@@ -531,6 +531,33 @@ TEST(PreliminaryChecks, FindCodesThatTheDictionariesDoNotAdmit) {
     });
 }
 
+// The consolidated report's expense kinds against their KOSGU: its own settlements under an account that the
+// scheme ties to a KOSGU, shown with that account, and the disposals of 0503323 where that form is due.
+TEST(PreliminaryChecks, ConsolidatedKindsAgainstKosguWhereTheirFormsAreDue) {
+    const std::vector<Saved> tables{
+        {"templ25", "chet rasdel kod_korrch filtt", {"140120251|2|F|251", "140120000|2|F|200", "120651561|1|T|251"}},
+        {"pril5", "eco_st vid vid110", {"251|540|", "251||611", "225|244|"}},
+        {"m_125",
+         "org_id calc_mark f_chet kod c6 c7",
+         {"1|F|140120251|X540|0|1", "1|F|140120251|X611|1|0", "1|T|140120251|X999|1|0", "2|F|140120251|X999|1|0",
+          "1|F|140120000|X999|1|0", "1|F|120651561|X999|1|0", "1|F|140120251|X540|0|0"}},
+        {"k2_323",
+         "org_id calc_mark str_voc rasd vid eco_st c5 c17",
+         {"1|F|900|0104|244|226|1|0", "1|F|900|0104|244|225|1|0", "1|F|800|0104|244|227|1|0",
+          "1|F|900|0104|244|228|0|0", "1|F|900|0104|244|229|0|1", "2|F|900|0104|244|296|1|0"}},
+        {"klassot", "form_num kv_inc", {"0503323|F"}}};
+    const auto found = [&](ControlPeriod period) {
+        Office office(tables);
+        office.request.period = period;
+        office.subject = ControlRun::Of::consolidated_report;
+        EXPECT_TRUE(office.perform(consolidated_kinds_fit_kosgu));
+        return office.notebook.lines;
+    };
+    EXPECT_THAT(found(ControlPeriod::half_yearly),
+                ElementsAre("qvid_st", "251|540|140120251|0503125", "226|244||0503323", "229|244||0503323"));
+    EXPECT_THAT(found(ControlPeriod::quarterly), ElementsAre("qvid_st", "251|540|140120251|0503125"));
+}
+
 // The lists of the consolidated report are headed as the accountant knows them, letter for letter: these two
 // headings have always been written with a Latin "x".
 TEST(PreliminaryChecks, ConsolidatedListsKeepTheirHeadings) {
