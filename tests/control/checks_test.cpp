@@ -528,6 +528,16 @@ TEST(PreliminaryChecks, FindCodesThatTheDictionariesDoNotAdmit) {
          {{"kkon_110", "org_id rasdel chet kod c3", {"1|1|140110111|X120|1", "1|1|140110172|X999|1"}}},
          {"qch_kosgu", "120||140110111|0503110"},
          ControlRun::Of::consolidated_report},
+        {"the consolidated report tests the expense kinds of an account of two KOSGU by both, and leaves the "
+         "payments that the chart lists without one alone",
+         consolidated_codes_fit_accounts,
+         {{"pbchet", "chet kosgu show_flag", {"140120211|211,213|T", "130405211||T"}},
+          {"pril5", "eco_st vid110", {"211|111", "213|119"}},
+          {"kkon_110",
+           "org_id rasdel chet kod c3",
+           {"1|2|140120211|X111|1", "1|2|140120211|X119|1", "1|2|140120211|X244|1", "1|2|130405211|X244|1"}}},
+         {"qch_kosgu", "|244|140120211|0503110"},
+         ControlRun::Of::consolidated_report},
     });
 }
 
