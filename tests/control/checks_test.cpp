@@ -433,6 +433,41 @@ TEST(PreliminaryChecks, FindExclusionsThatExceedTheReports) {
     });
 }
 
+// Worked cases of the consolidated report's exclusions: what each check lists, row by row.
+TEST(PreliminaryChecks, ConsolidatedExclusionsByTheirKeys) {
+    constexpr ControlRun::Of consolidated = ControlRun::Of::consolidated_report;
+    expect_findings({
+        {"0503317: a code flagged on both sides is one row, two rows of one code add up, equal amounts pass",
+         exclusions_317,
+         {{"kdoh_317", "org_id kod c7 c13 c14 c15 c20 c26 c27 c28", {"1|K|10|3|3|3|7|2|2|2", "1|L|9|3|3|3|6|2|2|2"}},
+          {"kras_317", "org_id calc_mark kod c7 c13 c14 c15", {"1|F|E|5|1|1|1", "1|T|E|4|1|1|1", "2|F|E|50|1|1|1"}}},
+         {"q317u317", "1|K|10|9|7|6", "2|E|9|6|0|0"},
+         consolidated},
+        {"0503323: a row for each flagged row, two of one key as well; an equal amount passes",
+         exclusions_323,
+         {{"k_323",
+           "org_id str_num str_kod c7 c13 c14 c15",
+           {"1|20|211|5|1|1|1", "1|10|211|4|1|1|1", "1|10|211|6|1|1|1", "1|10|211|3|1|1|1"}}},
+         {"q323u323", "10|211|4|3", "10|211|6|3", "20|211|5|3"},
+         consolidated},
+        {"0503372 beside the members' rows of its section and account, whichever side was overdrawn",
+         exclusions_372,
+         {{"g_372", "org_id rasdeln chet c2 c3 f_1250 f_125", {"1|1|A|-5|2|3|9", "1|1|B|5|2|3|9"}},
+          {"g_172",
+           "org_id calc_mark rasdeln chet c2 c3",
+           {"2|F|1|A|7|8", "3|T|1|A|100|100", "2|F|2|A|16|32", "3|F|1|A|1|2"}}},
+         {"q372u372", "1|A|-5|8|3|0|10|0"},
+         consolidated},
+        {"0503324: what is not to be returned, total lines too",
+         balance_324_is_returned,
+         {{"k1_324",
+           "org_id calc_mark ved cst kod c12 c13",
+           {"1|F|901|0100000000|000|10|10", "1|F|901|0200000000|000|10|7", "1|T|||Всего|20|17", "2|F|901||000|5|0"}}},
+         {"q324u324", "901|0200000000|000|10|7|3", "||Всего|20|17|3"},
+         consolidated},
+    });
+}
+
 TEST(PreliminaryChecks, FindCodesThatTheDictionariesDoNotAdmit) {
     const Saved pril6{"pril6", "rasd vid", {"0104|121"}};
     const Saved closed{"kgr_110",
@@ -493,7 +528,44 @@ TEST(PreliminaryChecks, FindCodesThatTheDictionariesDoNotAdmit) {
          {{"kkon_110", "org_id rasdel chet kod c3", {"1|1|140110111|X120|1", "1|1|140110172|X999|1"}}},
          {"qch_kosgu", "120||140110111|0503110"},
          ControlRun::Of::consolidated_report},
+        {"the consolidated report tests the expense kinds of an account of two KOSGU by both, and leaves the "
+         "payments that the chart lists without one alone",
+         consolidated_codes_fit_accounts,
+         {{"pbchet", "chet kosgu show_flag", {"140120211|211,213|T", "130405211||T"}},
+          {"pril5", "eco_st vid110", {"211|111", "213|119"}},
+          {"kkon_110",
+           "org_id rasdel chet kod c3",
+           {"1|2|140120211|X111|1", "1|2|140120211|X119|1", "1|2|140120211|X244|1", "1|2|130405211|X244|1"}}},
+         {"qch_kosgu", "|244|140120211|0503110"},
+         ControlRun::Of::consolidated_report},
     });
+}
+
+// The consolidated report's expense kinds against their KOSGU: its own settlements under an account that the
+// scheme ties to a KOSGU, shown with that account, and the disposals of 0503323 where that form is due.
+TEST(PreliminaryChecks, ConsolidatedKindsAgainstKosguWhereTheirFormsAreDue) {
+    const std::vector<Saved> tables{
+        {"templ25", "chet rasdel kod_korrch filtt", {"140120251|2|F|251", "140120000|2|F|200", "120651561|1|T|251"}},
+        {"pril5", "eco_st vid vid110", {"251|540|", "251||611", "225|244|"}},
+        {"m_125",
+         "org_id calc_mark f_chet kod c6 c7",
+         {"1|F|140120251|X540|0|1", "1|F|140120251|X611|1|0", "1|T|140120251|X999|1|0", "2|F|140120251|X999|1|0",
+          "1|F|140120000|X999|1|0", "1|F|120651561|X999|1|0", "1|F|140120251|X540|0|0"}},
+        {"k2_323",
+         "org_id calc_mark str_voc rasd vid eco_st c5 c17",
+         {"1|F|900|0104|244|226|1|0", "1|F|900|0104|244|225|1|0", "1|F|800|0104|244|227|1|0",
+          "1|F|900|0104|244|228|0|0", "1|F|900|0104|244|229|0|1", "2|F|900|0104|244|296|1|0"}},
+        {"klassot", "form_num kv_inc", {"0503323|F"}}};
+    const auto found = [&](ControlPeriod period) {
+        Office office(tables);
+        office.request.period = period;
+        office.subject = ControlRun::Of::consolidated_report;
+        EXPECT_TRUE(office.perform(consolidated_kinds_fit_kosgu));
+        return office.notebook.lines;
+    };
+    EXPECT_THAT(found(ControlPeriod::half_yearly),
+                ElementsAre("qvid_st", "251|540|140120251|0503125", "226|244||0503323", "229|244||0503323"));
+    EXPECT_THAT(found(ControlPeriod::quarterly), ElementsAre("qvid_st", "251|540|140120251|0503125"));
 }
 
 // The lists of the consolidated report are headed as the accountant knows them, letter for letter: these two
@@ -564,6 +636,30 @@ TEST(PreliminaryChecks, FindStaleTotals) {
          {}},
         {"zeros call for no sources", totals_127_are_fresh, {{"kdoh_127", "org_id str_num fact", {"1|5|0"}}}, {}},
     });
+}
+
+// Over several organisations a missing section names them in the order of their identifiers, stale totals in the
+// order of their names, each list joined as the message of its step has always joined it.
+TEST(PreliminaryChecks, StaleTotalsNameEveryOrganisationInOneMessage) {
+    const Saved income{
+        "kdoh_127", "org_id str_num calc_mark fact", {"2|5|F|5", "3|5|F|5", "2|1000100|T|4", "3|1000100|T|4"}};
+    const Saved expenses{"kras_127", "org_id str_num calc_mark fact", {"3|6|F|2", "2|6|F|2"}};
+    const auto run = [&](const std::vector<Saved>& tables) {
+        Office office(tables);
+        const Organisations directory(office.folder());
+        office.request = {
+            .period = ControlPeriod::annual, .chosen = {directory.at(1), directory.at(2), directory.at(3)}, .idmy = 0};
+        EXPECT_TRUE(office.perform(totals_127_are_fresh));
+        return office.notebook.lines;
+    };
+    EXPECT_THAT(run({income}),
+                ElementsAre("В отчете kist_127 нет данных за 12 месяц по организациям: Школа/БД, Музей/БД"));
+    const std::string stale = "Не просчитаны итоги в отчетах ";
+    EXPECT_THAT(run({income, expenses, {"kist_127", "org_id str_num fact", {"2|7|0", "3|7|0"}}}),
+                ElementsAre(stale + "kdoh_127 по организациям: Музей/БД, Школа/БД",
+                            stale + "kras_127 по организациям: Музей/БД,          Школа/БД",
+                            stale + "kdoh_127, kras_127 по организациям: Музей/БД,         Школа/БД",
+                            stale + "kist_127 по организациям: Музей/БД,         Школа/БД"));
 }
 
 TEST(PreliminaryChecks, TheTotalsCheckRemovesTheRowsOfNoOrganisationInAnyRun) {

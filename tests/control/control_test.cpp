@@ -83,6 +83,31 @@ TEST_F(ControlRuns, TheConsolidatedReportIsOfTheBudgetsOwnOrganisationAndKindAlo
     EXPECT_THAT(deviations(test_consolidated_formulas(run), "nn|org_id|suma"), ElementsAre("1|9|1", "4|9|1"));
 }
 
+// The consolidated report's quarter of March leaves out the formulas that share a number with a quarterly operand of
+// 0503369 when that form is not reported for a quarter; the export leaves out every formula with a row on a form that
+// it does not send, in whichever period that row is.
+TEST_F(ControlRuns, TheConsolidatedReportLeavesOutFormulasOfFormsThatAreNotMadeOrNotSent) {
+    set_formulas("nn|kv|kodf|nstr|signal",
+                 {"1|к|f_387|010|+", "1|к|f_387|020|=", "1|г|f_369д|205|+", "2|к|f_387|010|+",
+                  "2|к|f_387|020|=", "2|к|f_369д|205|+", "3|к|f_387|010|+", "3|к|f_387|020|=", "3|г|f_321|10|+"});
+    put(u"k_387", columns("month_n|org_id|ctr|c5"), {"3|9|010|1", "6|9|010|1"});
+    put(u"klassot", columns("form_num|kv_inc"), {"0503369|F"});
+    const auto taken = [&](int month, const std::vector<ExportedForm>& exported = {}) {
+        context.settings.qmembase.month_bas = month;
+        ControlRequest asked = request({9}, ControlPeriod::quarterly);
+        asked.exported = exported;
+        ControlRun run(context, asked, sink, ControlRun::Of::consolidated_report);
+        Lines numbers = deviations(test_consolidated_formulas(run), "nn");
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        return numbers;
+    };
+    EXPECT_THAT(taken(3), ElementsAre("1", "3"));
+    EXPECT_THAT(taken(6), ElementsAre("1", "2", "3"));
+    EXPECT_THAT(taken(3, {{"f321", false}}), ElementsAre("1"));
+    EXPECT_THAT(taken(3, {{"f321", false}, {"f321", true}, {"f387", true}}), ElementsAre("1", "3"));
+    EXPECT_THAT(taken(6, {{"f387", false}}), IsEmpty());
+}
+
 TEST_F(ControlRuns, InMarchAFormThatIsNotQuarterlyTakesItsFormulasAway) {
     set_formulas("nn|kodf|nstr|signal", {"1|f_121|10|+", "1|f_128.3|900|+", "2|f_121|10|+"});
     put(u"k_121", columns("month_n|org_id|str_num|c4"), {"3|1|10|1", "6|1|10|1"});
@@ -141,6 +166,27 @@ TEST_F(ControlRuns, AfterAStopOnlyTheExportTestsTheFormulas) {
         EXPECT_TRUE(result.evaluated);
         EXPECT_THAT(std::exchange(dialogs.messages, {}), ElementsAre(HasSubstr("Возврат")));
     }
+}
+
+// From the export the consolidated report hands over what its checks list and goes on, but a check that can only
+// be shown stops it, and its formulas are not tested.
+TEST_F(ControlRuns, TheConsolidatedReportFromTheExportStopsOnlyAtACheckThatIsShown) {
+    ControlRequest exporting = request({9}, ControlPeriod::monthly);
+    exporting.caller = ControlCaller::export_window;
+    save(u"kist_317", "kod|c7|c13|c20|c26", {"9|00001050201050000510|10|9.99|0|0"});
+    CollectingSink listed(dialogs);
+    const ControlResult going_on = mdkuf(context, exporting, listed);
+    EXPECT_TRUE(going_on.evaluated);
+    ASSERT_EQ(listed.pages().size(), 1);
+    EXPECT_EQ(listed.pages().front().page, "q317u317");
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+
+    save(u"kras_317", "kod|c6|c19", {"9|00001040000000000244|1|2"});
+    CollectingSink shown(dialogs);
+    const ControlResult stopped = mdkuf(context, exporting, shown);
+    EXPECT_EQ(stopped.status, ControlStatus::stopped);
+    EXPECT_FALSE(stopped.evaluated);
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Возврат")));
 }
 
 }  // namespace
