@@ -171,6 +171,28 @@ TEST_F(ExportFiles, TheSiteFormatStartsTheConverterWithTheKeysystemsSettings) {
     }
 }
 
+// The converter writes the files of one organisation. An export of many gives it no INN, so it is not started: the
+// user is told why, not that its files are coming, nor that a KPP is missing.
+TEST_F(ExportFiles, TheConverterIsNotStartedForManyOrganisations) {
+    put_requisites();
+    KeysystemsSettings{.form_fk_ist = "1234567890", .form_fk_org = "Школа"}.save(context);
+    const QString parser = install("parser");
+    const Shipment of_many{.month = 12, .period = ControlPeriod::annual};
+    for (const ExportTarget target : {ExportTarget::tax_service, ExportTarget::official_site}) {
+        const Sent refused = export_format(target).send(context, of_many, outbox.path());
+        EXPECT_FALSE(refused.done) << int(target);
+        ASSERT_EQ(refused.messages.size(), 1u) << int(target);
+        EXPECT_EQ(refused.messages[0].text,
+                  "Конвертер пишет файлы одной организации: выберите ее в списке организаций");
+        EXPECT_EQ(refused.messages[0].title, "Прерывание");
+    }
+    QThread::msleep(50);
+    EXPECT_FALSE(file_exists(parser + ".args"));
+    // Of the one organisation the converter is started.
+    EXPECT_TRUE(export_format(ExportTarget::official_site).send(context, shipment, outbox.path()).done);
+    EXPECT_TRUE(arguments_of(parser).startsWith("bus|"));
+}
+
 // The window may export another month than the report month.
 TEST_F(ExportFiles, TheSiteConverterIsToldTheExportedMonth) {
     context.settings.qmembase.month_bas = 3;

@@ -392,6 +392,24 @@ TEST_F(KeysystemsSettingsTest, AllNineValuesAreSharedThroughTheYearFolder) {
     EXPECT_FALSE(KeysystemsSettings{}.is_complete());
 }
 
+// The refusal sends the user to the settings and names what is to be filled in there, and no more.
+TEST(KeysystemsSettings, TheRefusalNamesOnlyWhatIsMissing) {
+    const struct {
+        QString source, name, refusal;
+    } cases[] = {
+        {"", "", "На вкладке \"Настройки\" не заполнены код источника и наименование организации"},
+        {"", "Школа", "На вкладке \"Настройки\" не заполнен код источника"},
+        {"1234567", " ", "На вкладке \"Настройки\" не заполнено наименование организации"},
+    };
+    for (const auto& each : cases) {
+        const auto refusal = KeysystemsSettings{.form_fk_ist = each.source, .form_fk_org = each.name}.missing_sender();
+        ASSERT_TRUE(refusal) << each.refusal.toStdString();
+        EXPECT_EQ(refusal->text, each.refusal);
+        EXPECT_EQ(refusal->title, "Прерывание.");
+    }
+    EXPECT_FALSE((KeysystemsSettings{.form_fk_ist = "1234567", .form_fk_org = "Школа"}.missing_sender()));
+}
+
 TEST_F(KeysystemsSettingsTest, OfferedValuesFollowTheMonthAndTheOrganisation) {
     Settings& settings = context.settings;
     settings.qmembud.kodb_bud = "9800";

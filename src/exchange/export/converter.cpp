@@ -58,10 +58,18 @@ std::vector<std::pair<QString, QDateTime>> site_files(const QString& folder) {
     return files;
 }
 
+// The converter writes the files of one INN. An export of many organisations has none to hand it, and the converter
+// would only say afterwards that it found no organisation, once the user has been told that its files are coming.
+std::optional<Message> for_many(const Shipment& shipment) {
+    if (!is_blank(shipment.sender())) return std::nullopt;
+    return Message{"Конвертер пишет файлы одной организации: выберите ее в списке организаций", "Прерывание"};
+}
+
 }  // namespace
 
 Sent convert_for_tax_service(const Context& context, const Shipment& shipment, const QString& folder,
                              const TaxRecipients& recipients) {
+    if (const auto refused = for_many(shipment)) return Sent::refused(*refused);
     const auto kpp = voc_temp(context.folder(), u"org_rek", TextColumn(u"kpp"), equals(col::inn, shipment.sender()));
     if (is_blank(kpp.value_or(""))) {
         return Sent::refused({"В классификаторе \"Реквизитов организаций\" не заполнен КПП", "Выxод"});
@@ -87,6 +95,7 @@ Sent convert_for_tax_service(const Context& context, const Shipment& shipment, c
 
 Sent convert_for_official_site(const Context& context, const Shipment& shipment, const QString& folder,
                                const QString& version) {
+    if (const auto refused = for_many(shipment)) return Sent::refused(*refused);
     if (lacks_founder(context)) {
         return Sent::refused(
             {"В \"Сервисе\" на вкладке \"Реквизиты\", \"Реквизиты учредителя, ЦБ\" не заполнено поле \"Орган, "

@@ -85,9 +85,14 @@ bool KeysystemsSettings::is_complete() const {
     return !is_blank(form_fk_ist) && !is_blank(form_fk_org);
 }
 
+// The user is sent to the settings to fill in what the message names, so it names only what is missing.
 std::optional<Message> KeysystemsSettings::missing_sender() const {
-    if (is_complete()) return {};
-    return Message{"На вкладке \"Настройки\" не заполнены код источника и наименование организации", "Прерывание."};
+    const bool no_source = is_blank(form_fk_ist), no_name = is_blank(form_fk_org);
+    if (!no_source && !no_name) return {};
+    const QString missing = no_source && no_name ? u"не заполнены код источника и наименование организации"_s
+                            : no_source ? u"не заполнен код источника"_s
+                                        : u"не заполнено наименование организации"_s;
+    return Message{"На вкладке \"Настройки\" " + missing, "Прерывание."};
 }
 
 QString KeysystemsSettings::version() const {

@@ -222,9 +222,14 @@ void KeysystemsPage::mark(QWidget& field, bool empty) const {
 }
 
 void KeysystemsPage::set_caption(const QString& period_code, bool in_format_words) {
+    const auto caption = [&](const QString& kind, bool format_words) {
+        return "Экспорт " + kind + " ОТЧЕТНОСТИ " + (format_words ? "в формате ФК " : "") + "по ИНН " + inn_;
+    };
     const QString code = period_code.trimmed();
-    const QString kind = code == u"3" ? "МЕСЯЧНОЙ" : code == u"5" ? "ГОДОВОЙ" : "КВАРТАЛЬНОЙ";
-    caption_->setText("Экспорт " + kind + " ОТЧЕТНОСТИ " + (in_format_words ? "в формате ФК " : "") + "по ИНН " + inn_);
+    caption_->setText(caption(code == u"3" ? "МЕСЯЧНОЙ" : code == u"5" ? "ГОДОВОЙ" : "КВАРТАЛЬНОЙ", in_format_words));
+    // The caption grows once the period is checked; the fields make room for its longest form from the start, so
+    // that the switches beside them do not move while the user goes from field to field.
+    caption_->setMinimumWidth(caption_->fontMetrics().horizontalAdvance(caption("КВАРТАЛЬНОЙ", true)));
 }
 
 void KeysystemsPage::save() {

@@ -28,6 +28,12 @@ bool above_3(const Context& context) {
     return int(context.OrgType()) > 3;
 }
 
+// The budget's code and name are kept as blanks until they are given; a field that showed them would take what is
+// typed after them, and the files name the budget without them anyway.
+QString shown(const QString& setting) {
+    return is_blank(setting) ? QString() : setting;
+}
+
 }  // namespace
 
 SkifWindow::SkifWindow(const Context& context, QWidget* parent)
@@ -125,7 +131,7 @@ SkifWindow::SkifWindow(const Context& context, QWidget* parent)
 }
 
 QLineEdit* SkifWindow::field(QString SkifSettings::*setting) {
-    auto* edit = new QLineEdit(settings_.*setting);
+    auto* edit = new QLineEdit(shown(settings_.*setting));
     edit->setMinimumWidth(160);
     fields_.emplace_back(setting, edit);
     return edit;
@@ -137,7 +143,7 @@ void SkifWindow::take_fields() {
 }
 
 void SkifWindow::refresh() {
-    for (const auto& [setting, edit] : fields_) edit->setText(settings_.*setting);
+    for (const auto& [setting, edit] : fields_) edit->setText(shown(settings_.*setting));
     const bool asked = !above_3(context_);
     report_code_->setVisible(asked);
     report_label_->setVisible(asked);

@@ -362,6 +362,9 @@ TEST(ExportWindow, TheKeysystemsPeriodCannotBeLeftWithAnotherCode) {
     const auto fields = page->findChildren<QLineEdit*>();
     QLineEdit* period = fields.at(2);
     ASSERT_EQ(period->text(), "4");
+    const QWidget* switches = page->findChild<Grid*>();
+    ASSERT_TRUE(switches->isVisible());
+    const int switches_edge = switches->mapTo(page, QPoint()).x();
     const std::string refusal =
         "Прерывание.: 3 -месячная отчетность,\n4 -квартальная отчетность,\n5 -годовая отчетность.";
 
@@ -392,6 +395,17 @@ TEST(ExportWindow, TheKeysystemsPeriodCannotBeLeftWithAnotherCode) {
     EXPECT_TRUE(std::ranges::count(page->findChildren<QLabel*>(),
                                    "Экспорт ГОДОВОЙ ОТЧЕТНОСТИ в формате ФК по ИНН " + demo::school.inn.toString(),
                                    &QLabel::text));
+
+    // The longest caption pushes the switches beside the fields no further.
+    period->setFocus();
+    period->selectAll();
+    QTest::keyClicks(period, "4");
+    type(window, "\t");
+    QTest::qWait(20);
+    EXPECT_TRUE(std::ranges::count(page->findChildren<QLabel*>(),
+                                   "Экспорт КВАРТАЛЬНОЙ ОТЧЕТНОСТИ в формате ФК по ИНН " + demo::school.inn.toString(),
+                                   &QLabel::text));
+    EXPECT_EQ(switches->mapTo(page, QPoint()).x(), switches_edge);
 }
 
 // The folder chosen for the Keysystems files is shown at the next opening, with the format it was chosen for.

@@ -93,6 +93,16 @@ TEST(SkifWindow, ABudgetBodyChoosesItsReportCodeAndSendsToSkif3) {
     EXPECT_FALSE(codes->view()->isVisible());
     EXPECT_EQ(codes->currentIndex(), -1);
     EXPECT_EQ(window.settings().report_code, "");
+
+    // The budget's code and name, kept as blanks until they are given, show empty: a click at the end of the field
+    // and the digits typed there make the whole code.
+    QLineEdit* code = window.findChildren<QLineEdit*>()[1];
+    EXPECT_EQ(code->text(), "");
+    EXPECT_EQ(window.findChildren<QLineEdit*>()[2]->text(), "");
+    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(code->width() - 5, code->height() / 2));
+    QTest::keyClicks(code, u"98601"_s);
+    window.close();
+    EXPECT_EQ(skif::SkifSettings::load(demo.context).budget_code, "98601");
 }
 
 }  // namespace
