@@ -220,6 +220,21 @@ TEST_F(Form168, PrintsTheTreasuryWhenTheUserIsOnItsLines) {
     }
 }
 
+TEST_F(Form168, PrintsOnlyTheLinesOfASubSection) {
+    store(u"g_268", school, movement, {"11|100|0|0|0|0|0|0"});
+    const auto report = open("0503168");
+    const auto line = report->rows().find(equals(col::str_num, 11));
+    ASSERT_TRUE(line);
+    report->point_at(line->index());
+    Table shown = report->rows();
+    const Table all = report->print_proc(shown).tables[0];
+    ASSERT_TRUE(all.any(equals(col::str_num, 11)));
+    shown.update(equals(col::str_num, 11), [](Row row) { row[IntColumn(u"prasd")] = 0; });
+    const Table printed = report->print_proc(shown).tables[0];
+    EXPECT_EQ(printed.size(), all.size() - 1);
+    EXPECT_FALSE(printed.any(equals(col::str_num, 11)));
+}
+
 TEST_F(Form168, AnImportFrom1CKeepsTheSavedReportOnceAndMovesItsLinesFrom490) {
     store(u"g_268", school, movement, {"11|100|0|0|0|0|0|0"});
     const auto report = open("0503168");

@@ -283,8 +283,10 @@ Printout f_168::print_proc(const Table& shown) const {
     std::optional<ConstRow> chosen = pointed_row();
     if (!chosen && !shown.empty()) chosen = shown.front();
     const bool treasury = chosen && one_of((*chosen)[col::rasdel], 2, 4);
+    // A line of no sub-section is none of the form's printed lines.
     const auto of_sections = [&](std::initializer_list<int> sections) {
-        return shown.filter([=](ConstRow row) { return std::ranges::count(sections, row[col::rasdel]) > 0; });
+        return shown.filter(
+            [=](ConstRow row) { return row[prasd] != 0 && std::ranges::count(sections, row[col::rasdel]) > 0; });
     };
     Table own = of_sections({1}), of_treasury = of_sections({2});
     if (treasury)
