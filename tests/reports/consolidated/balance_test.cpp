@@ -300,6 +300,29 @@ TEST_F(Form320, TheTablesOfSettlementsFollowTheirSchemeAndTheirMembers) {
     EXPECT_THAT(on_lines(calculated_table(), {310}, shown), ElementsAre("310|0|0|0|40|40"));
 }
 
+// A settlement with another territory's budget, or with a budget of an element that no column names, adds
+// nothing; a financial body without a level of its own has no settlements in the table.
+TEST_F(Form320, TheTablesOfSettlementsTakeOnlyTheTerritorysLocalBudgets) {
+    put(u"org_sv", {col::id, col::inn, ColumnName(u"zna")}, {"11|3|05", "12|4|10", "13|5|13", "14|2|04"});
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|9801|БД|0|0", "2|9802|БД||11", "3|9803|БД||12", "4|9804|БД||13"});
+    put(u"m_125", settlement_columns + Columns{ColumnName(u"korrch")},
+        {settlement(district, "130251000|130251000|10|98601410|0|60|"),
+         settlement(district, "130251000|130251000|10|98701410|0|7|"),
+         settlement(district, "130251000|130251000|1|98601410|0|9|"),
+         settlement(district, "130251000|130251000|13|98601101|-25|0|"),
+         settlement(budget, "130251000|130251000|10|98601410|0|40|")});
+    const Columns shown{col::str_num, c[5], c[8], c[9], c[10], c[12]};
+    const auto calculated = [&] {
+        const auto table = open("t_0503320", budget);
+        table->calculate().show(dialogs);
+        return on_lines(table->rows(), {300, 310}, shown);
+    };
+    EXPECT_THAT(calculated(), ElementsAre("300|0|0|25|60|85", "310|0|0|25|60|85"));
+    become_financial_body();
+    EXPECT_THAT(calculated(), ElementsAre("300|0|0|0|0|0", "310|0|0|0|0|0"));
+}
+
 // A line of many accounts prints them all, wrapped a few to a line, and its row grows to hold them; they are not
 // shrunk out of sight into the width of one.
 TEST_F(Form320, ALineOfManyAccountsPrintsThemWrapped) {

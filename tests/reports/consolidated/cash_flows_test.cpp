@@ -174,6 +174,56 @@ TEST_F(Form323, AMonthWithoutTheMembersReportsHasEveryLineEmpty) {
     EXPECT_THAT(dialogs.messages, testing::IsEmpty());
 }
 
+// A financial body's own budget is one of the members, in the column of its level (the district's), and it
+// excludes nothing: only a body of budgets takes the settlements between the budgets of the territory, so the urban
+// settlement's receipt of 250 leaves line 710 under the one and stays under the other.
+TEST_F(Form323, AFinancialBodySumsItsOwnBudgetWithoutExclusions) {
+    store(u"m_123", budget, {str_num1, c[4]}, {"310|5000"}, 12);
+    put(u"m_125",
+        {col::org_id, col::month_n, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
+         ColumnName(u"okato"), c[6], c[7]},
+        {"4|12|140110151|140110151|121002000|05|98601000|0|250"});
+    const Columns shown{str_num1, c[6], c[13], c[14], c[15], ColumnName(u"c57")};
+    const auto calculated = [&] {
+        const auto report = open("0503323_1", budget);
+        report->calculate().show(dialogs);
+        return lines_of(report->rows().filter([](ConstRow row) { return one_of(int(row[str_num1]), 310, 710); }),
+                        shown);
+    };
+    EXPECT_THAT(calculated(), ElementsAre("310|1500|1000|300|200|0", "710|150|0|250|150|-250"));
+    become_financial_body();
+    EXPECT_THAT(calculated(), ElementsAre("310|6500|6000|300|200|0", "710|400|0|250|150|0"));
+}
+
+// The same for the analytics of disposals: the financial body's own payments join the district's on their row,
+// a city district's go to its column there, and the district's transfer to a settlement is excluded only by a body
+// of budgets.
+TEST_F(Form323, DisposalsOfAFinancialBodyTakeItsOwnBudgetWithoutExclusions) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|9801|БД|0|3", "2|9802|БД|0|3", "6|9806|БД||2"});
+    put(u"templ25", {col::str_num, col::chet, ColumnName(u"z_3232"), ColumnName(u"v_chet")},
+        {"150|120651560|-130405251|", "530|||subs(korrch,2,5)$'30405'"});
+    put(u"m_125",
+        {col::org_id, col::month_n, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
+         ColumnName(u"okato"), col::kod, c[6], c[7]},
+        {"2|12|120651560|120651560|130405251|10|98601410|99201049900000000121|100|30"});
+    const Columns codes{ColumnName(u"str_voc"), col::eco_st, col::rasd, col::vid, c[5]};
+    store(u"m2_123", district, codes, {"900|211|0104|121|1000"}, 12);
+    store(u"m2_123", budget, codes, {"900|211|0104|121|70"}, 12);
+    store(u"m2_123", city, codes, {"900|211|0104|121|5"}, 12);
+    const Columns shown{col::eco_st, c[7], c[8], c[11], c[14], ColumnName(u"c54")};
+    const auto spent = [&] {
+        const auto report = open("0503323_4", budget);
+        report->calculate();
+        return lines_of(report->rows().filter(
+                            [](ConstRow row) { return row[TextColumn(u"str_voc")] == u"900" && !row[col::calc_mark]; }),
+                        shown);
+    };
+    EXPECT_THAT(spent(), ElementsAre("211|1005|0|5|1000|0", "251|-70|70|0|0|-70"));
+    become_financial_body();
+    EXPECT_THAT(spent(), ElementsAre("211|1075|0|5|1070|0"));
+}
+
 // Until September 2018 the lines of the older КОСГУ (`flag` marks the newer) stand in place of those that are left
 // out otherwise (`iskl`).
 TEST_F(Form323, TheLinesInForceGoByThePeriod) {
