@@ -285,6 +285,32 @@ TEST_F(Form169, AnImportListsEveryRowThatItLeavesOut) {
               "В отчет 0503169 не будут включены счета, недопустимые для кредиторской задолженности: 120626000");
 }
 
+// Where the scheme asks for it, an import takes columns 12 to 14 from last year's report of the same month, in place
+// of those it brings: a row that had only last year's figures goes, and last year's debts at the end come as lines of
+// their own, without a code.
+TEST_F(Form169, AnImportTakesLastYearFromLastYearsReport) {
+    set_option(u"templ69", FlagColumn(u"voc_imp"), true);
+    keep_last_year({"3|120626000|" + supplies + "|500", "4|120626000|" + supplies + "|900"});
+    const auto report = open("0503169.1_д");
+    Table rows = export_table(*report);
+    for (const auto& [code, opening, closing, last_year] :
+         {std::tuple{QString::fromStdString(supplies), 100, 100, 77}, {QString(), 0, 0, 50}}) {
+        rows.append({{dk, u"д"_s},
+                     {rasdeln, 1},
+                     {rasdell, 2},
+                     {col::kod, u"120626000"_s},
+                     {kodbk, code},
+                     {c2, opening},
+                     {c9, closing},
+                     {c12, last_year}});
+    }
+    report->take_imported(rows, {});
+    report->total();
+    // Last March's 500, not the 77 and 50 of the file.
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, c9, c12}),
+                ElementsAre("120626000||0|0|500", "120626000|" + supplies + "|100|100|0"));
+}
+
 // 1C writes the total of an account as a line whose code says so: taken, it would double the account's debts. It
 // is known by its code before the code is cut to what the scheme keeps, which would make it unrecognisable.
 TEST_F(Form169, AnAccountingProgramsTotalOfAnAccountIsNotImported) {
