@@ -181,7 +181,8 @@ std::optional<Expression> whole_condition_of(const QString& text) {
 }
 
 // Section 4: the turnovers of one account. The execution is its debit less its credit under the line's first
-// condition, plus whatever the third names; the federal part the same under the second condition.
+// condition, plus whatever the third names; the federal part the same under the second condition. The first two
+// narrow the turnovers and without them take them all; the third only adds, and without it adds nothing.
 void compute_account_line(Row line, ConstRow scheme_line, const Table& postings) {
     const QString account = slice(scheme_line[bch].trimmed(), 1, 6);
     const auto all = condition_of(scheme_line[uslrasd]), federal = condition_of(scheme_line[uslcst]),
@@ -191,7 +192,7 @@ void compute_account_line(Row line, ConstRow scheme_line, const Table& postings)
         const Decimal amount = posting[post::gsum];
         const bool debit = posting[post::nd].startsWith(account), credit = posting[post::nk].startsWith(account);
         if (!all || all->holds(posting)) executed += (debit ? amount : Decimal(0)) - (credit ? amount : Decimal(0));
-        if (federal && federal->holds(posting))
+        if (!federal || federal->holds(posting))
             executed_federal += (debit ? amount : Decimal(0)) - (credit ? amount : Decimal(0));
         if (more && more->holds(posting)) executed += amount;
     }
