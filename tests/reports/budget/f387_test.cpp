@@ -221,6 +221,21 @@ TEST_F(ReferenceTable, TheLinesAreComputedFromTheReportThatTheOrganisationKeeps)
     EXPECT_THAT(of_01010(), ElementsAre("800|123"));
 }
 
+// A quarterly line calculated in May loses what it approves and executes, and keeps what is excluded from it; in June
+// it keeps both. The line 20100 is typed: 7 approved, 4 executed, 3 excluded from the plan.
+TEST_F(ReferenceTable, AQuarterlyLineKeepsOnlyItsExclusionsOutsideTheEndsOfQuarters) {
+    set_option(u"templ487", ColumnName(u"mask1"), u"9999"_s, equals(ctr, u"20100"_s));
+    const std::tuple<int, const char*> cases[] = {{5, "0|0|3"}, {6, "7|4|3"}};
+    for (const auto& [month, expected] : cases) {
+        context.settings.qmembase.month_bas = month;
+        store(u"k_387m", school, {col::str_num, ctr, c4, c5, c7}, {"110|20100|7|4|3"}, month);
+        const auto report = open("0503387");
+        ASSERT_TRUE(report->calculate().done);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"20100"_s)), {c4, c5, c7}), ElementsAre(expected))
+            << month;
+    }
+}
+
 // A negative link takes the linking line's approved and executed amounts from the line that it names: 01020 (500
 // approved, 100 executed) comes off 01010 (1000, 300), and so adds nothing to 01000 any more.
 TEST_F(ReferenceTable, ANegativeLinkTakesTheLineOffAnother) {
