@@ -248,6 +248,22 @@ TEST_F(ReferenceTable, ANegativeLinkTakesTheLineOffAnother) {
                 ElementsAre("01000|500|200", "01010|500|200", "01020|500|100", "09000|500|200"));
 }
 
+// A line is computed where it lists sections, target articles or kinds of expense: 01010 without its kinds and with
+// the school's article only in its second list of articles takes nothing; with the article in its first list it
+// takes the article's 1000 approved and 300 executed.
+TEST_F(ReferenceTable, ALineWithoutItsListsTakesNothing) {
+    store(u"kras_127", school, {col::rasd, col::cst, col::vid, col::plan, col::fact}, {"0102|9900000110|121|1000|300"});
+    const RowTest wages = equals(ctr, u"01010"_s);
+    set_option(u"templ487", ColumnName(u"vid"), QString(), wages);
+    set_option(u"templ487", ColumnName(u"eco_st"), u"9900000110"_s, wages);
+    for (const auto& [first_list, expected] : {std::pair{"", "0|0"}, {"9900000110", "1000|300"}}) {
+        set_option(u"templ487", ColumnName(u"cst"), QString(first_list), wages);
+        const auto report = open("0503387");
+        ASSERT_TRUE(report->calculate().done);
+        EXPECT_THAT(lines_of(report->rows().filter(wages), {c4, c5}), ElementsAre(expected)) << first_list;
+    }
+}
+
 // Line 03000 takes every kind of the transfers to other budgets: the grants 511 and 512, the subsidies 521 and 522,
 // the subventions 530 and the other transfers 540; a purchase stays out.
 TEST_F(ReferenceTable, TheTransfersToOtherBudgetsTakeTheirSubsidiesAndSubventions) {
@@ -344,6 +360,10 @@ protected:
 
 TEST_F(ReferenceTableOfInstitutions, SectionSevenComesFromTheInstitutionsReports) {
     EXPECT_THAT(calculated(), ElementsAre("02000|500|300", "04000|70|20", "09000|570|320"));
+    // A condition stands for the list of lines of 0503737, but the other kinds' line without that list takes nothing.
+    set_line(ColumnName(u"vid"), "02000", QString());
+    set_line(ColumnName(u"uslvid"), "02000", u"and str_kod = '0200'"_s);
+    EXPECT_THAT(calculated(), ElementsAre("04000|70|20", "09000|70|20"));
 }
 
 // Types of institution and kinds of support written together count each: with the kinds "12" the income of the
@@ -386,6 +406,34 @@ TEST_F(ReferenceTable, SectionsThreeAndFourComeFromTheTurnovers) {
     ASSERT_TRUE(report->calculate().done);
     EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c5, f5})), {ctr, c5, f5}),
                 ElementsAre("03000|250|0", "04000|77|0", "05000|400|500", "05010|400|500", "09000|727|500"));
+}
+
+// Where the budget's own turnovers are there too, a source's line counts from both files only the postings with both
+// accounts, and adds what either file has on one side without a counterparty. By hand, for source 1002: 300 paid in
+// less 50 paid back, plus 40 credited alone, less 7 and 20 debited alone; the 1000 credited alone from a named payer
+// is not counted: 300 - 50 + 40 - 7 - 20 = 263.
+TEST_F(ReferenceTable, TheBudgetsTurnoversAddWhatTheyHoldOnOneSide) {
+    context.settings.qmembud.inn_bud = "7700000001";
+    context.settings.qmembud.kodb_bud = "9801";
+    const Columns columns{post::nd, post::nk, post::ist, post::ist1, post::n_org, post::gsum};
+    const auto write = [&](const QString& file, const QString& inn, const Lines& lines) {
+        Table postings = rows_of(Table(posting_fields()), columns, lines);
+        postings.fill(col::inn, inn);
+        postings.fill(post::mes, u"03"_s);
+        write_dbf(file, postings);
+    };
+    write(turnover_file(context.workplace.dfoxusf, "7700000001"), "7700000001",
+          {"121011510|130111000||1002||300", "130111000|121011610|1002|||50", "130111000||1002|||20"});
+    write(budget_turnover_file(context.workplace.dfoxusf, "9801"), "9801",
+          {"|130111000||1002||40", "130111000||1002|||7", "|130111000||1002|Плательщик|1000"});
+    const RowTest sources = equals(ctr, u"03000"_s);
+    set_option(u"templ487", ColumnName(u"rasch"), true, sources);
+    set_option(u"templ487", rasdel, u"3"_s, sources);
+    set_option(u"templ487", ColumnName(u"ist"), u"1002"_s, sources);
+
+    const auto report = open("0503387");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_EQ(line(*report, "03000")[c5], Decimal(263));
 }
 
 // The third condition of a line of section 4 is a whole condition, not one joined to others: what it names is added
