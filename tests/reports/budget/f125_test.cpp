@@ -48,6 +48,53 @@ TEST_F(Form125, TotalLinesFollowTheAccountsLists) {
                 ElementsAre("|127"));
 }
 
+// The totals bring the rows to the account's shape. By hand, on a transfer received (1 205 51 660) and on the other
+// creditors (1 304 06 000): an account of a row without its КОСГУ becomes the form's; with `voc_nul` every account
+// loses its КОСГУ instead; `voc_bk_nul` ends the code in "000" and, without `voc_bk`, the code keeps only its last
+// three characters; with `voc_adm` and `voc_adm1` the code takes the school's own chapter 875 as its administrator;
+// where the rules of the calculation take 30406 by its sides, a credit goes to 730 and a debit to 830; and the wear
+// (1 304 04 000) may borrow the КОСГУ of the correspondent account.
+TEST_F(Form125, TheTotalsBringTheRowsToTheAccountsShape) {
+    folder().transact([&](Transaction& change) {
+        change.update(u"org", {}, [&](Row row) {
+            if (row[col::id] == school) row[kod_ppp] = "875";
+        });
+    });
+    const std::string row = "|800|02|" + transfer_in + "|121002151|";
+    const std::string received = "120551660|120551000" + row + "0|5", other = "120551660|120551660" + row + "0|3";
+    const Lines plain{"120551660|" + transfer_in + "|8"};
+    const std::tuple<QString, QString, Lines> cases[] = {
+        {"", "", plain},
+        {"voc_nul", "", {"120551000|" + transfer_in + "|8"}},
+        {"voc_bk_nul", "", {"120551660|90120230024050000000|8"}},
+        {"", "voc_bk", {"120551660|00000000000000000150|8"}},
+        {"voc_adm voc_adm1", "", {"120551660|875" + transfer_in.substr(3) + "|8"}},
+    };
+    for (const auto& [on, off, expected] : cases) {
+        put(u"m_125", {col::org_id}, {});
+        settle(school, {received, other});
+        set_scheme_options(u"templ25", u"voc_bk"_s, u"voc_nul voc_bk_nul voc_adm voc_adm1"_s);
+        set_scheme_options(u"templ25", on, off);
+        const auto report = open("120551660");
+        EXPECT_THAT(lines_of(details_of(*report), {col::chet, col::kod, credit}), testing::ElementsAreArray(expected))
+            << on.toStdString() << off.toStdString();
+    }
+
+    set_scheme_options(u"templ25", {}, u"voc_adm voc_adm1"_s);
+    put(u"ndnk", {TextColumn(u"dk"), TextColumn(u"bch"), IntColumn(u"f125")}, {"к|03040673|1", "д|03040683|1"});
+    const std::string creditor = "130406000|130406000|901|05|" + gift;
+    settle(school, {creditor + "|110134310|0|30", creditor + "|110134410|100|0"});
+    EXPECT_THAT(lines_of(details_of(*open("130406000")), {col::chet, debit, credit}),
+                ElementsAre("130406730|0|30", "130406830|100|0"));
+
+    // The wear of an asset without its КОСГУ takes that of its correspondent account, when the user says so.
+    settle(school, {"130404000|130404000|901|05|" + gift + "|110134410|60|0"});
+    for (const auto& [answer, account] : {std::pair{Answer::no, "130404000"}, {Answer::yes, "130404410"}}) {
+        dialogs.will_answer("на КОСГУ из корр.счета?", answer);
+        EXPECT_THAT(lines_of(details_of(*open("130404000")), {col::chet}), ElementsAre(account));
+    }
+}
+
 TEST_F(Form125, TotalsGatherOnOneSideUnlessTheToolBarKeepsThemApart) {
     set_of("120551000", u"gr7", true);  // an account of both columns
     settle(school, {"120551000|120551000|800|02|" + transfer_in + "||100|0"});

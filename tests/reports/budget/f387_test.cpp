@@ -1,5 +1,6 @@
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
+#include "calc/columns.h"
 #include "calc/derived/reference_columns.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/totals/link_totals.h"
@@ -183,6 +184,86 @@ TEST_F(ReferenceTable, IsCalculatedFromTheReportOnBudgetExecution) {
                             "05010|60|0|0", "09000|1860|490|5"));
 }
 
+// The report that the lines are computed from follows the organisation. By hand, for 01010 (kinds 121 to 129): a
+// recipient whose scheme plans from the limits takes the limit 800 and, its total execution being 0, 100 + 20 + 3;
+// a budget takes 0503117; the financial body whose INN is the program's own takes 0503124 where the scheme says so,
+// its execution 50 + 5 where the column of the whole is 0; a budget kind that the line's statuses lack gets nothing.
+TEST_F(ReferenceTable, TheLinesAreComputedFromTheReportThatTheOrganisationKeeps) {
+    store(u"kras_127", school,
+          {col::rasd, col::cst, col::vid, col::plan, col::limit, col::k_fact, col::b_fact, col::n_fact, col::fact},
+          {"0102|9900000110|121|1000|800|100|20|3|0"});
+    store(u"mras_117", school, {col::rasd, col::cst, col::vid, col::plan, col::fact}, {"0102|9900000110|121|700|70"});
+    store(u"mras_124", school, {col::rasd, col::cst, col::vid, c4, c5, AmountColumn(u"c6"), AmountColumn(u"c7")},
+          {"0102|9900000110|121|600|0|50|5"});
+    const auto of_01010 = [&] {
+        const auto report = open("0503387");
+        EXPECT_TRUE(report->calculate().done);
+        return lines_of(report->rows().filter(equals(ctr, u"01010"_s)), {c4, c5});
+    };
+    EXPECT_THAT(of_01010(), ElementsAre("1000|123"));
+    set_scheme_options(u"templ487", {}, u"voc_las"_s);
+    EXPECT_THAT(of_01010(), ElementsAre("800|123"));
+
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    EXPECT_THAT(of_01010(), ElementsAre("700|70"));
+
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    context.settings.qmembud.inn_bud = "7700000001";
+    set_scheme_options(u"templ487", u"voc_124"_s);
+    EXPECT_THAT(of_01010(), ElementsAre("600|55"));
+
+    // An administrator of the budget of kind 3 against a line for the kinds 1 and 2.
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::administrator);
+    context.settings.qmembase.vidbud_bas = 3;
+    set_option(u"templ487", ColumnName(u"stat1"), u"12"_s, equals(ctr, u"01010"_s));
+    EXPECT_THAT(of_01010(), ElementsAre("0|0"));
+    context.settings.qmembase.vidbud_bas = 2;
+    EXPECT_THAT(of_01010(), ElementsAre("800|123"));
+}
+
+// A quarterly line calculated in May loses what it approves and executes, and keeps what is excluded from it; in June
+// it keeps both. The line 20100 is typed: 7 approved, 4 executed, 3 excluded from the plan.
+TEST_F(ReferenceTable, AQuarterlyLineKeepsOnlyItsExclusionsOutsideTheEndsOfQuarters) {
+    set_option(u"templ487", ColumnName(u"mask1"), u"9999"_s, equals(ctr, u"20100"_s));
+    const std::tuple<int, const char*> cases[] = {{5, "0|0|3"}, {6, "7|4|3"}};
+    for (const auto& [month, expected] : cases) {
+        context.settings.qmembase.month_bas = month;
+        store(u"k_387m", school, {col::str_num, ctr, c4, c5, c7}, {"110|20100|7|4|3"}, month);
+        const auto report = open("0503387");
+        ASSERT_TRUE(report->calculate().done);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"20100"_s)), {c4, c5, c7}), ElementsAre(expected))
+            << month;
+    }
+}
+
+// A negative link takes the linking line's approved and executed amounts from the line that it names: 01020 (500
+// approved, 100 executed) comes off 01010 (1000, 300), and so adds nothing to 01000 any more.
+TEST_F(ReferenceTable, ANegativeLinkTakesTheLineOffAnother) {
+    store(u"kras_127", school, {col::rasd, col::cst, col::vid, col::plan, col::fact},
+          {"0102|9900000110|121|1000|300", "0801|0800100590|111|500|100"});
+    set_option(u"templ487", col::itog[0], -11, equals(ctr, u"01020"_s));
+    const auto report = open("0503387");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5})), {ctr, c4, c5}),
+                ElementsAre("01000|500|200", "01010|500|200", "01020|500|100", "09000|500|200"));
+}
+
+// A line is computed where it lists sections, target articles or kinds of expense: 01010 without its kinds and with
+// the school's article only in its second list of articles takes nothing; with the article in its first list it
+// takes the article's 1000 approved and 300 executed.
+TEST_F(ReferenceTable, ALineWithoutItsListsTakesNothing) {
+    store(u"kras_127", school, {col::rasd, col::cst, col::vid, col::plan, col::fact}, {"0102|9900000110|121|1000|300"});
+    const RowTest wages = equals(ctr, u"01010"_s);
+    set_option(u"templ487", ColumnName(u"vid"), QString(), wages);
+    set_option(u"templ487", ColumnName(u"eco_st"), u"9900000110"_s, wages);
+    for (const auto& [first_list, expected] : {std::pair{"", "0|0"}, {"9900000110", "1000|300"}}) {
+        set_option(u"templ487", ColumnName(u"cst"), QString(first_list), wages);
+        const auto report = open("0503387");
+        ASSERT_TRUE(report->calculate().done);
+        EXPECT_THAT(lines_of(report->rows().filter(wages), {c4, c5}), ElementsAre(expected)) << first_list;
+    }
+}
+
 // Line 03000 takes every kind of the transfers to other budgets: the grants 511 and 512, the subsidies 521 and 522,
 // the subventions 530 and the other transfers 540; a purchase stays out.
 TEST_F(ReferenceTable, TheTransfersToOtherBudgetsTakeTheirSubsidiesAndSubventions) {
@@ -279,6 +360,10 @@ protected:
 
 TEST_F(ReferenceTableOfInstitutions, SectionSevenComesFromTheInstitutionsReports) {
     EXPECT_THAT(calculated(), ElementsAre("02000|500|300", "04000|70|20", "09000|570|320"));
+    // A condition stands for the list of lines of 0503737, but the other kinds' line without that list takes nothing.
+    set_line(ColumnName(u"vid"), "02000", QString());
+    set_line(ColumnName(u"uslvid"), "02000", u"and str_kod = '0200'"_s);
+    EXPECT_THAT(calculated(), ElementsAre("04000|70|20", "09000|70|20"));
 }
 
 // Types of institution and kinds of support written together count each: with the kinds "12" the income of the
@@ -323,10 +408,39 @@ TEST_F(ReferenceTable, SectionsThreeAndFourComeFromTheTurnovers) {
                 ElementsAre("03000|250|0", "04000|77|0", "05000|400|500", "05010|400|500", "09000|727|500"));
 }
 
+// Where the budget's own turnovers are there too, a source's line counts from both files only the postings with both
+// accounts, and adds what either file has on one side without a counterparty. By hand, for source 1002: 300 paid in
+// less 50 paid back, plus 40 credited alone, less 7 and 20 debited alone; the 1000 credited alone from a named payer
+// is not counted: 300 - 50 + 40 - 7 - 20 = 263.
+TEST_F(ReferenceTable, TheBudgetsTurnoversAddWhatTheyHoldOnOneSide) {
+    context.settings.qmembud.inn_bud = "7700000001";
+    context.settings.qmembud.kodb_bud = "9801";
+    const Columns columns{post::nd, post::nk, post::ist, post::ist1, post::n_org, post::gsum};
+    const auto write = [&](const QString& file, const QString& inn, const Lines& lines) {
+        Table postings = rows_of(Table(posting_fields()), columns, lines);
+        postings.fill(col::inn, inn);
+        postings.fill(post::mes, u"03"_s);
+        write_dbf(file, postings);
+    };
+    write(turnover_file(context.workplace.dfoxusf, "7700000001"), "7700000001",
+          {"121011510|130111000||1002||300", "130111000|121011610|1002|||50", "130111000||1002|||20"});
+    write(budget_turnover_file(context.workplace.dfoxusf, "9801"), "9801",
+          {"|130111000||1002||40", "130111000||1002|||7", "|130111000||1002|Плательщик|1000"});
+    const RowTest sources = equals(ctr, u"03000"_s);
+    set_option(u"templ487", ColumnName(u"rasch"), true, sources);
+    set_option(u"templ487", rasdel, u"3"_s, sources);
+    set_option(u"templ487", ColumnName(u"ist"), u"1002"_s, sources);
+
+    const auto report = open("0503387");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_EQ(line(*report, "03000")[c5], Decimal(263));
+}
+
 // The third condition of a line of section 4 is a whole condition, not one joined to others: what it names is added
 // to the debit less the credit of the account. Of account 130223, 500 debited and 100 credited; the condition names
 // the postings credited to account 140120, the debit of 500 and a posting of 30 on another debit account:
-// 500 - 100 + 500 + 30 = 930.
+// 500 - 100 + 500 + 30 = 930. Without a second condition the federal part is the debit less the credit of all the
+// postings, 400: only the third condition adds nothing when it is empty.
 TEST_F(ReferenceTable, AWholeConditionAddsToTheTurnoversOfTheAccount) {
     context.settings.qmembud.inn_bud = "7700000001";
     Table postings = rows_of(
@@ -344,6 +458,7 @@ TEST_F(ReferenceTable, AWholeConditionAddsToTheTurnoversOfTheAccount) {
     const auto report = open("0503387");
     ASSERT_TRUE(report->calculate().done);
     EXPECT_EQ(line(*report, "05010")[c5], Decimal(930));
+    EXPECT_EQ(line(*report, "05010")[f5], Decimal(400));
 }
 
 // The chief administrator (INN 901) sums the members' lines by code; the archive is left out by its `krn`.

@@ -70,14 +70,17 @@ Source source_of(const creport& report) {
             }};
 }
 
-// One line computed from the report on budget execution: its plan and execution, and the federal funds of them.
+// One line computed from the report on budget execution: its plan and execution, and the federal funds of them. A
+// line is computed only where it lists sections, target articles (in its first list) or kinds of expense; its other
+// lists of articles and its conditions only narrow what those admit.
 void compute_line(Row line, ConstRow scheme_line, const Table& source, const Source& how, const QString& kind) {
     QStringList articles;
     for (const TextColumn& list : article_lists) articles += list_of(scheme_line[list]);
     const LineTest sections(scheme_line[rasd_list], scheme_line[uslrasd]);
     const LineTest kinds(scheme_line[vid_list], scheme_line[uslvid]);
     const LineTest targets(articles, scheme_line[uslcst]);
-    if (list_of(scheme_line[rasd_list]).isEmpty() && articles.isEmpty() && list_of(scheme_line[vid_list]).isEmpty())
+    if (list_of(scheme_line[rasd_list]).isEmpty() && list_of(scheme_line[article_lists.front()]).isEmpty() &&
+        list_of(scheme_line[vid_list]).isEmpty())
         return;
     const QString statuses = scheme_line[stat1].trimmed();
     if (!statuses.isEmpty() && !scheme_line[rasdel].contains(u'7') && !statuses.contains(kind)) return;
@@ -181,7 +184,8 @@ std::optional<Expression> whole_condition_of(const QString& text) {
 }
 
 // Section 4: the turnovers of one account. The execution is its debit less its credit under the line's first
-// condition, plus whatever the third names; the federal part the same under the second condition.
+// condition, plus whatever the third names; the federal part the same under the second condition. The first two
+// narrow the turnovers and without them take them all; the third only adds, and without it adds nothing.
 void compute_account_line(Row line, ConstRow scheme_line, const Table& postings) {
     const QString account = slice(scheme_line[bch].trimmed(), 1, 6);
     const auto all = condition_of(scheme_line[uslrasd]), federal = condition_of(scheme_line[uslcst]),
@@ -191,7 +195,7 @@ void compute_account_line(Row line, ConstRow scheme_line, const Table& postings)
         const Decimal amount = posting[post::gsum];
         const bool debit = posting[post::nd].startsWith(account), credit = posting[post::nk].startsWith(account);
         if (!all || all->holds(posting)) executed += (debit ? amount : Decimal(0)) - (credit ? amount : Decimal(0));
-        if (federal && federal->holds(posting))
+        if (!federal || federal->holds(posting))
             executed_federal += (debit ? amount : Decimal(0)) - (credit ? amount : Decimal(0));
         if (more && more->holds(posting)) executed += amount;
     }
@@ -351,7 +355,8 @@ std::optional<Table> reference_from_sources(const creport& report) {
     }
     for (ConstRow line : scheme.filter([](ConstRow line) { return line.get(rasch1).value_or(false); })) {
         const Row row = line_row(line);
-        if (!line[col::calc_mark] && (!list_of(line[vid_list]).isEmpty() || !line[uslvid].trimmed().isEmpty()))
+        // Its condition stands for its list of lines of 0503737, but a line without that list takes nothing.
+        if (!line[col::calc_mark] && !list_of(line[vid_list]).isEmpty())
             compute_from_institutions(row, line, of_other_kinds, false);
     }
     subtract_negative_links(rows, scheme);
