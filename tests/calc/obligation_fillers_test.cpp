@@ -212,6 +212,25 @@ TEST_F(ObligationFillers, ACompetitionKeepsWhatItWasPutUpFor) {
                 ElementsAre("2|150217226|90107020110100590244|1030|1000"));
 }
 
+// The kind of support that 0503128 is made for admits a match of a rule by the first digit of the posting's other
+// account: with "1", what is put to competition against an account of kind 2 does not count; with "12" it does.
+TEST_F(ObligationFillers, TheKindOf0503128AdmitsTheOtherAccountsDigit) {
+    write_postings(entry, {
+                              expense("150113226", "150217226", "100", "02-01", "", ""),
+                              expense("250113226", "150217226", "40", "02-01", "", ""),
+                          });
+    const struct {
+        const char* digits;
+        const char* line;
+    } cases[] = {{"1", "150217226|100"}, {"12", "150217226|140"}};
+    for (const auto& with : cases) {
+        put(u"org_vbd", {col::plat_mark, TextColumn(u"vbd"), TextColumn(u"vbdi"), TextColumn(u"ot_form")},
+            {std::string("БД|1|") + with.digits + "|0503128,0503175"});
+        const TurnoverReadings once;
+        EXPECT_THAT(lines_of(calculate("g4_175").rows, {col::chet, col::c[2]}), ElementsAre(with.line)) << with.digits;
+    }
+}
+
 // Sections 3 and 4 read the rules of column f128 after those of f1282, and whatever their conditions say: here an
 // obligation of 130 against an appropriation of 100 in section 3, and the contract's 1000 in section 4.
 TEST_F(ObligationFillers, TheRulesOfColumn128CountInSections3And4) {
