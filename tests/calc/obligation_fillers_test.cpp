@@ -172,6 +172,35 @@ TEST_F(ObligationFillers, AnExcessTakesTheMonthsOfEveryCandidateThatPasses) {
                 ElementsAre("2|150211226|230|01" + year));
 }
 
+// Section 3 weighs the obligations against the appropriations, or against the limits where the saved 0503128 has no
+// appropriations at all; a rule of a negative value takes back what it matches. Accepted 130 less 20 taken back is
+// 110: beyond the limits of 100 by 10, within the appropriations of 500. The line takes the account's earliest month,
+// that of its limits.
+TEST_F(ObligationFillers, AnExcessIsWeighedAgainstTheLimitsWhereThereAreNoAppropriations) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f1282")}, {"050313|к|4", "050315|к|5", "050217|к|6", "050217|д|-6"});
+    write_postings(entry, {
+                              expense("150311226", "150313226", "500", "01-10", "", ""),
+                              expense("150311226", "150315226", "100", "01-10", "", ""),
+                              expense("150113226", "150217226", "130", "02-05", "", ""),
+                              expense("150217226", "150113226", "20", "03-05", "", ""),
+                          });
+    const Columns shown{col::rasdel, col::chet, kodbk, col::c[2], col::c[3], col::c[4], TextColumn(u"c5")};
+    const struct {
+        const char* appropriated;  // column 4 of the saved 0503128
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"0", {"2|150211226|90107020110100590244|10|0|0|01" + year}},
+        {"1", {}},
+    };
+    for (const auto& with : cases) {
+        put(u"kras_128", {col::org_id, col::month_n, col::c[4]}, {std::string("1|3|") + with.appropriated});
+        const TurnoverReadings once;
+        const Calculation calculation = calculate("g3_175");
+        EXPECT_THAT(lines_of(calculation.rows, shown), testing::ElementsAreArray(with.lines)) << with.appropriated;
+        EXPECT_NE(calculation.end, Calculation::End::unchanged) << "the postings counted";
+    }
+}
+
 // Section 4: what was put to competition, and what the contract took; the saving written back is not netted away.
 TEST_F(ObligationFillers, ACompetitionKeepsWhatItWasPutUpFor) {
     write_postings(entry, {
@@ -181,6 +210,25 @@ TEST_F(ObligationFillers, ACompetitionKeepsWhatItWasPutUpFor) {
                           });
     EXPECT_THAT(lines_of(calculate("g4_175").rows, {col::rasdel, col::chet, kodbk, col::c[2], col::c[3]}),
                 ElementsAre("2|150217226|90107020110100590244|1030|1000"));
+}
+
+// The kind of support that 0503128 is made for admits a match of a rule by the first digit of the posting's other
+// account: with "1", what is put to competition against an account of kind 2 does not count; with "12" it does.
+TEST_F(ObligationFillers, TheKindOf0503128AdmitsTheOtherAccountsDigit) {
+    write_postings(entry, {
+                              expense("150113226", "150217226", "100", "02-01", "", ""),
+                              expense("250113226", "150217226", "40", "02-01", "", ""),
+                          });
+    const struct {
+        const char* digits;
+        const char* line;
+    } cases[] = {{"1", "150217226|100"}, {"12", "150217226|140"}};
+    for (const auto& with : cases) {
+        put(u"org_vbd", {col::plat_mark, TextColumn(u"vbd"), TextColumn(u"vbdi"), TextColumn(u"ot_form")},
+            {std::string("БД|1|") + with.digits + "|0503128,0503175"});
+        const TurnoverReadings once;
+        EXPECT_THAT(lines_of(calculate("g4_175").rows, {col::chet, col::c[2]}), ElementsAre(with.line)) << with.digits;
+    }
 }
 
 // Sections 3 and 4 read the rules of column f128 after those of f1282, and whatever their conditions say: here an

@@ -620,26 +620,32 @@ TEST_F(Form169, TheKeysystemsCopyKeepsLastYearOnlyOnTheSyntheticTotals) {
                             "120600000|88888888888888888888|100|80", "888888888|88888888888888888888|100|80"));
 }
 
-// The export settings decide the administrator of the codes sent; a form that they say nothing of sends "000".
+// The export settings decide the administrator of the codes sent; a form that they say nothing of sends "000". The
+// chief administrator's code takes the place of any other but in a code of zeros.
 TEST_F(Form169, TheKeysystemsCopyTakesTheAdministratorFromTheExportSettings) {
-    enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0"});
+    context.settings.qmembud.ved_bud = "902";
+    const std::string zeros(20, '0');
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0", "д|1|2|120626000|" + zeros + "|50|0|0|50|0"});
     const auto report = open("0503169.1_д");
     const std::string without = "000" + supplies.substr(3);
     const struct {
-        std::optional<bool> keeps;
+        std::optional<bool> keeps, chiefs;
         std::string code;
-    } cases[] = {{std::nullopt, without}, {false, without}, {true, supplies}};
+    } cases[] = {{std::nullopt, true, without},
+                 {false, true, without},
+                 {true, std::nullopt, supplies},
+                 {true, true, "902" + supplies.substr(3)}};
     for (const auto& c : cases) {
-        KeysystemsExport run{.flags = {.vvv_adm = c.keeps}};
+        KeysystemsExport run{.flags = {.vvv_adm = c.keeps, .vvv_adm1 = c.chiefs}};
         const Table exported = keysystems_layout(*report, export_table(*report), run);
-        EXPECT_THAT(lines_of(exported.filter(equals(col::calc_mark, false)), {kodbk}), ElementsAre(c.code))
-            << c.keeps.has_value();
+        EXPECT_THAT(lines_of(exported.filter(equals(col::calc_mark, false)), {kodbk}), ElementsAre(zeros, c.code))
+            << c.keeps.has_value() << c.chiefs.has_value();
     }
     // Without any settings the codes go as they are.
     folder().transact([&](Transaction& change) { change.drop(u"klassot"); });
     KeysystemsExport unset;
     const Table exported = keysystems_layout(*report, export_table(*report), unset);
-    EXPECT_THAT(lines_of(exported.filter(equals(col::calc_mark, false)), {kodbk}), ElementsAre(supplies));
+    EXPECT_THAT(lines_of(exported.filter(equals(col::calc_mark, false)), {kodbk}), ElementsAre(zeros, supplies));
 }
 
 // Keysystems writes the code and the account in one text, under a line "РД=2" that names the section of the lines

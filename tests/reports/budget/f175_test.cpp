@@ -583,6 +583,43 @@ TEST_F(Form175Sections3And4, ASavingThatIsNotTheDifferenceIsPointedOut) {
                             Tinted{"0", Tint::computed}));
 }
 
+// The totals give the codes the administrator that the scheme asks for: "000" without administrators; with them, the
+// chief administrator's in each part whose line of the scheme says so, and their own in the other.
+TEST_F(Form175Sections3And4, TheCodesTakeTheAdministratorThatTheSchemeAsks) {
+    context.settings.qmembud.ved_bud = "902";
+    const std::string own_loan = "90101020000050000810", chiefs_loan = "90201020000050000810";
+    const struct {
+        bool administrators, chiefs_in_expenses, chiefs_in_sources;
+        std::string expense, source;
+    } cases[] = {
+        {false, true, true, "00007020110100590244", "00001020000050000810"},
+        {true, true, false, "90207020110100590244", own_loan},
+        {true, false, true, lessons, chiefs_loan},
+    };
+    for (const auto& with : cases) {
+        for (const int section : {3, 4}) {
+            const auto of_part = [section](int part) {
+                return [section, part](ConstRow line) { return line[rasdeln] == section && line[col::rasdel] == part; };
+            };
+            set_option(u"templ75", FlagColumn(u"voc_adm"), with.administrators);
+            set_option(u"templ75", FlagColumn(u"voc_adm1"), with.chiefs_in_expenses, of_part(2));
+            set_option(u"templ75", FlagColumn(u"voc_adm1"), with.chiefs_in_sources, of_part(3));
+        }
+        store(
+            u"g3_175", school, excesses,
+            {"2|150211226|" + lessons + "|100|0|0|032026|062026", "3|150211810|" + own_loan + "|70|0|0|022026|062026"});
+        store(u"g4_175", school, savings,
+              {"2|150217226|" + lessons + "|100|90|10", "3|150217810|" + own_loan + "|70|50|20"});
+        for (const char* form : {"0503175_3", "0503175_4"}) {
+            const auto report = open(form);
+            EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return !row[col::calc_mark]; }),
+                                 {col::rasdel, TextColumn(u"kodbk")}),
+                        ElementsAre("2|" + with.expense, "3|" + with.source))
+                << form << " " << with.administrators << with.chiefs_in_expenses << with.chiefs_in_sources;
+        }
+    }
+}
+
 TEST_F(Form175Sections3And4, WithoutPostingsTheyComeFrom0503128) {
     store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[6], c[8]},
           {"901|0702|0110100590|244|800|700", "901|0702|0110100590|111|0|0"});
