@@ -534,7 +534,8 @@ TEST_F(Printing, TheSignaturesAreNotSplitOverPagesNorLeftAlone) {
     EXPECT_GT(pages, 0);
 }
 
-// 0503368 has two dozen columns: on one page its figures would be too small to read.
+// 0503368 has two dozen columns: on one page its figures would be too small to read. Each page carries the title, the
+// date and the heading whole, over the names and codes that it repeats, and not a piece cut out of their middle.
 TEST_F(Printing, ATableTooWideForAPageGoesOnOverTheNextWithTheNamesOfItsLines) {
     std::vector<PrintColumn> columns{print_name(col::k_name, u"Наименование"), print_code(col::kod, u"Код")};
     std::vector<Field> fields{text_field(col::k_name, 20), text_field(col::kod, 5)};
@@ -546,10 +547,15 @@ TEST_F(Printing, ATableTooWideForAPageGoesOnOverTheNextWithTheNamesOfItsLines) {
         row += "|" + std::to_string(number);
     }
     TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+    report.print.title = "СВЕДЕНИЯ О ДВИЖЕНИИ";
     report.print.sheets = {{"Движение", columns}};
     report.load();
     install_templates_of(report);
-    const Workbook printed = Workbook::open(print_form(report, table_of(fields, {row})).value());
+    const QString path = print_form(report, table_of(fields, {row})).value();
+    const Lines merged = merged_cells(path);
+    EXPECT_THAT(merged, testing::IsSupersetOf({"СВЕДЕНИЯ О ДВИЖЕНИИ|1|2", "Движение|1|2"}));
+    EXPECT_THAT(merged, Contains(testing::MatchesRegex("на 1 .* г\\.\\|1\\|2")));
+    const Workbook printed = Workbook::open(path);
     const Sheet sheet = printed.sheet(1);
     const std::vector<int> breaks = sheet.column_page_breaks();
     ASSERT_EQ(breaks.size(), 1u);
