@@ -9,7 +9,7 @@
 namespace zelmina {
 namespace {
 
-constexpr int okato_text = 19, head_text = 3, accountant_text = 4, finance_head_text = 9;
+constexpr int okato_text = 19, head_text = 3, accountant_text = 4, finance_head_text = 9, okpo_text = 11;
 
 std::map<int, QString> printed_texts(Context& context, const QString& form, int org_id) {
     const auto report = make_report(context, context.forms().at(form), {org_id, 12, Caller::window});
@@ -63,17 +63,19 @@ TEST(DemoPrints, TheFinancialBodysFinanceHeadSigns) {
 
 // Where the territory's budgets are summed, each budget's reports are signed by those who execute it, as the
 // directory's requisites name them: the district's by the financial body's head, chief accountant and head of its
-// financial and economic service, a settlement's by the head and the chief accountant of its administration.
+// financial and economic service, a settlement's by the head and the chief accountant of its administration; each
+// carries the ОКПО of the body that signs.
 TEST(DemoPrints, EachBudgetIsSignedByThoseWhoExecuteIt) {
     struct Case {
         int org_id;
         const char* head;
         const char* accountant;
         const char* finance_head;
+        const char* okpo;
     };
-    const Case cases[] = {{demo::budget_id, "Волкова С. И.", "Никитина Г. О.", "Кравцова Л. П."},
-                          {demo::settlements[0].id, "Лебедев И. С.", "Орлова Т. М.", ""},
-                          {demo::settlements[1].id, "Зайцева М. А.", "Белова И. Н.", ""}};
+    const Case cases[] = {{demo::budget_id, "Волкова С. И.", "Никитина Г. О.", "Кравцова Л. П.", "90000107"},
+                          {demo::settlements[0].id, "Лебедев И. С.", "Орлова Т. М.", "", "90000117"},
+                          {demo::settlements[1].id, "Зайцева М. А.", "Белова И. Н.", "", "90000118"}};
     DemoContext budgets(demo::Role::budgets);
     budgets.context.settings.qmembase.month_bas = 12;
     for (const Case& c : cases) {
@@ -82,6 +84,7 @@ TEST(DemoPrints, EachBudgetIsSignedByThoseWhoExecuteIt) {
         EXPECT_EQ(texts.at(head_text), c.head);
         EXPECT_EQ(texts.at(accountant_text), c.accountant);
         EXPECT_EQ(texts.at(finance_head_text), c.finance_head);
+        EXPECT_EQ(texts.at(okpo_text), c.okpo);
     }
 }
 
