@@ -9,7 +9,7 @@
 namespace zelmina {
 namespace {
 
-constexpr int okato_text = 19, head_text = 3, finance_head_text = 9;
+constexpr int okato_text = 19, head_text = 3, accountant_text = 4, finance_head_text = 9, okpo_text = 11;
 
 std::map<int, QString> printed_texts(Context& context, const QString& form, int org_id) {
     const auto report = make_report(context, context.forms().at(form), {org_id, 12, Caller::window});
@@ -59,6 +59,33 @@ TEST(DemoPrints, TheFinancialBodysFinanceHeadSigns) {
     const std::map<int, QString> own = printed_texts(finance.context, u"0503127_d"_s, demo::financial_body.id);
     EXPECT_EQ(own.at(head_text), "Волкова С. И.");
     EXPECT_EQ(own.at(finance_head_text), "Кравцова Л. П.");
+}
+
+// Where the territory's budgets are summed, each budget's reports are signed by those who execute it, as the
+// directory's requisites name them: the district's by the financial body's head, chief accountant and head of its
+// financial and economic service, a settlement's by the head and the chief accountant of its administration; each
+// carries the ОКПО of the body that signs.
+TEST(DemoPrints, EachBudgetIsSignedByThoseWhoExecuteIt) {
+    struct Case {
+        int org_id;
+        const char* head;
+        const char* accountant;
+        const char* finance_head;
+        const char* okpo;
+    };
+    const Case cases[] = {{demo::budget_id, "Волкова С. И.", "Никитина Г. О.", "Кравцова Л. П.", "90000107"},
+                          {demo::settlements[0].id, "Лебедев И. С.", "Орлова Т. М.", "", "90000117"},
+                          {demo::settlements[1].id, "Зайцева М. А.", "Белова И. Н.", "", "90000118"}};
+    DemoContext budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.org_id);
+        const std::map<int, QString> texts = printed_texts(budgets.context, u"0503117_d"_s, c.org_id);
+        EXPECT_EQ(texts.at(head_text), c.head);
+        EXPECT_EQ(texts.at(accountant_text), c.accountant);
+        EXPECT_EQ(texts.at(finance_head_text), c.finance_head);
+        EXPECT_EQ(texts.at(okpo_text), c.okpo);
+    }
 }
 
 // The tax office's sources put what came into the budget on line 811, which has no code of its own: it shows and prints

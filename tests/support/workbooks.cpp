@@ -33,15 +33,31 @@ lines = ['|'.join(shown(row, column) for column in range(sheet.ncols)).rstrip('|
 sys.stdout.buffer.write('\n'.join(lines).rstrip('\n').encode())
 )";
 
-}  // namespace
+constexpr auto merges = R"(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=sys.stderr)
+sheet = book.sheet_by_index(int(sys.argv[2]) - 1)
+lines = ['%s|%d|%d' % (sheet.cell_value(top, left), left + 1, right) for top, _, left, right in sorted(sheet.merged_cells)]
+sys.stdout.buffer.write('\n'.join(lines).encode())
+)";
 
-Lines xls_lines(const QString& path, int sheet) {
+Lines run_reader(const char* script, const QString& path, int sheet) {
     QProcess python;
-    python.start("/usr/bin/python3", {"-c", reader, path, QString::number(sheet)});
+    python.start("/usr/bin/python3", {"-c", script, path, QString::number(sheet)});
     if (!python.waitForFinished() || python.exitCode() != 0) throw Error(python.readAllStandardError());
     Lines lines;
     for (const QByteArray& line : python.readAllStandardOutput().split('\n')) lines.push_back(line.toStdString());
     return lines;
+}
+
+}  // namespace
+
+Lines xls_lines(const QString& path, int sheet) {
+    return run_reader(reader, path, sheet);
+}
+
+Lines merged_cells(const QString& path, int sheet) {
+    return run_reader(merges, path, sheet);
 }
 
 Lines printed_pages(const QString& path) {

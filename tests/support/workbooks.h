@@ -10,6 +10,10 @@ namespace zelmina {
 // that a text which looks like one is told apart; "*" comes before a bold cell, and around the bold part of one.
 Lines xls_lines(const QString& path, int sheet = 1);
 
+// A line for each merged range of a saved .xls, by rows: the text of its first cell and its first and last columns,
+// "Итого|1|3".
+Lines merged_cells(const QString& path, int sheet = 1);
+
 // A line for each page of a workbook as the office prints it to PDF, read back by Ghostscript: the page's lines,
 // trimmed and without the empty ones, parted by "|".
 Lines printed_pages(const QString& path);

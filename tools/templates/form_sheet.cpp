@@ -63,8 +63,9 @@ FormSheet::FormSheet(Sheet sheet, std::vector<int> widths, int key_columns)
     key_columns = std::clamp(key_columns, 0, columns() - 1);
     if (whole <= widest_landscape || key_columns == 0) return;
 
-    // Each page repeats the names and codes of the lines beside its share of the figures, and what is written
-    // across the sheet, the heading, the requisites and the signatures, keeps to the columns of the first page.
+    // Each page repeats the names and codes of the lines beside its share of the figures. What is written across the
+    // sheet, the requisites and the signatures, keeps to the columns of the first page; the centred lines keep to
+    // those that every page repeats (centred_columns()).
     const int keys = width(1, key_columns), share = widest_landscape - keys;
     page_.pages_wide = (whole - keys + share - 1) / share;
     page_.repeated_column = 1;
@@ -97,9 +98,9 @@ void FormSheet::end_row(double height) {
 }
 
 void FormSheet::title(const QString& text, double size) {
-    put(across(1, page_columns()), text,
+    put(across(1, centred_columns()), text,
         {.font = {.size = size, .bold = true}, .across = Across::centre, .down = Down::bottom, .wrap = true});
-    end_row(height_of(text, width(1, page_columns()), size * 1.1) + 6);
+    end_row(height_of(text, width(1, centred_columns()), size * 1.1) + 6);
 }
 
 void FormSheet::words(const QString& text, double height) {
@@ -113,7 +114,7 @@ void FormSheet::requisites(const QString& date, const std::vector<Requisite>& li
     while (names > 2 && width(names, box - 1) < code_box_width) --names;
     const CellStyle boxed{.across = Across::centre, .shrink = true, .borders = CellStyle::Line::thin};
 
-    put(across(1, box - 1), date, {.font = {.size = 9}, .across = Across::centre});
+    put(across(1, std::min(box - 1, centred_columns())), date, {.font = {.size = 9}, .across = Across::centre});
     put(across(box, box), "КОДЫ", boxed);
     end_row(line_height + 4);
     for (const Requisite& line : lines) {

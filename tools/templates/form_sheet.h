@@ -39,6 +39,10 @@ private:
     int columns() const { return int(widths_.size()); }
     // Those over which the words across the sheet stand: all, or those of the first page of a wide table.
     int page_columns() const { return page_columns_; }
+    // Those over which a centred line stands. A table too wide for one page repeats its first columns on every page,
+    // with the part of each line that stands over them: the title, the date and the headings keep to those columns
+    // then, so that every page carries them whole instead of a piece cut out of their middle.
+    int centred_columns() const { return page_.repeated_column > 0 ? page_.repeated_columns : page_columns(); }
     int width(int first, int last) const;
     int column_at(double share, int first, int last) const;
     CellRange across(int first, int last) const { return {row_, first, 1, last - first + 1}; }

@@ -7,6 +7,7 @@
 #include "app/column_sets.h"
 #include "output/requisites.h"
 #include "output/template_filler.h"
+#include "reports/engine/fixed_lines.h"
 #include "reports/engine/print_texts.h"
 #include "storage/paths.h"
 #include "table/amounts.h"
@@ -82,6 +83,18 @@ void drop_coded_names(Table& table) {
     }
 }
 
+// The official forms write their line codes with three digits, 010 and not 10. A form whose printout gives the codes
+// as text already is left as it is, and so is a sheet that prints no line code.
+void print_line_codes(PreparedPrint& print) {
+    for (std::size_t sheet = 0; sheet < std::min(print.tables.size(), print.form.sheets.size()); ++sheet) {
+        Table& table = print.tables[sheet];
+        const std::vector<PrintColumn>& printed = print.form.sheets[sheet].columns;
+        if (!table.has(col::str_num) || !table.field(col::str_num).is_numeric()) continue;
+        if (std::ranges::find(printed, col::str_num, &PrintColumn::field) == printed.end()) continue;
+        table = with_printed_line_codes(std::move(table));
+    }
+}
+
 void mark_totals(Table& table) {
     if (table.has(formatline)) return;
     table.add_column(integer_field(formatline));
@@ -141,6 +154,7 @@ PreparedPrint prepare_print(const creport& report, const Table& shown, const Pri
                             {units_text, units.thousands ? "тыс.руб." : "рубли"},
                             {okei_text, units.thousands ? "384" : "383"}});
     }
+    print_line_codes(print);
     for (int number = 0; Table & table : print.tables) {
         put_in_units(table, units, report.description());
         if (number < marked_tables && !table.any(getAbsStr(table, {formatline}))) {

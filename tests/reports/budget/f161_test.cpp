@@ -48,7 +48,7 @@ TEST_F(Form161, TheCountsArePrintedWholeInThousandsOfRoubles) {
         const PreparedPrint print =
             prepare_print(*report, report->rows(), report->print_units({.thousands = thousands, .decimals = 0}));
         EXPECT_THAT(lines_of(print.tables.at(0).filter([](ConstRow row) { return row[c[3]] != 0; }), counted),
-                    ElementsAre("10|12|1506", "11|5|6", "12|7|1500", "900|12|1506"));
+                    ElementsAre("010|12|1506", "011|5|6", "012|7|1500", "900|12|1506"));
         EXPECT_EQ(print.texts.at(okei_text), "642");
     }
 }

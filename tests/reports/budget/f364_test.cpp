@@ -75,7 +75,7 @@ TEST_F(Form364, TheThousandsOfRoublesLeaveThePercentageAsItIs) {
 
     report->calculate();
     const PreparedPrint print = prepare_print(*report, report->rows(), {.thousands = true});
-    EXPECT_EQ(lines_of(print.tables.at(0), {col::str_num, c[3], c[5], c[6], c[7]}).front(), "10|1.2|0.6|49.92|-0.6");
+    EXPECT_EQ(lines_of(print.tables.at(0), {col::str_num, c[3], c[5], c[6], c[7]}).front(), "010|1.2|0.6|49.92|-0.6");
 }
 
 // Which incomes are listed, by the scheme's options. Of 10,000 planned, lines 102 to 106 executed 94.99 %, 95.00 %,

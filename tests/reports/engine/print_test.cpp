@@ -172,6 +172,23 @@ TEST_F(Printing, EachSheetTakesItsOwnTableAndFormatLine) {
     EXPECT_THAT(xls_lines(path, 2), testing::IsSupersetOf({"*Пассив", "в|#3", "*итого|*#6"}));
 }
 
+// A line's code is printed as the official forms write it, 010 and not 10, and a heading without a number is printed
+// without one; a sheet that prints no code keeps the numbers as they are for what else it does with them.
+TEST_F(Printing, LineCodesArePrintedWithThreeDigits) {
+    TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+    report.print.sheets = {{"Актив",
+                            {print_name(col::k_name, u"Наименование"), print_code(col::str_num, u"Код строки"),
+                             print_amount(col::plan, u"План")}},
+                           {"Пассив", {print_name(col::k_name, u"Наименование"), print_amount(col::plan, u"План")}}};
+    report.load();
+    install_templates_of(report);
+    const Table shown = table_of({text_field(col::k_name, 20), integer_field(col::str_num), amount_field(col::plan)},
+                                 {"Раздел|0|0", "Основные средства|10|5", "Итого|200|5"});
+    const QString path = print_form(report, shown).value();
+    EXPECT_THAT(xls_lines(path), testing::IsSupersetOf({"Раздел||-", "Основные средства|010|#5", "Итого|200|#5"}));
+    EXPECT_THAT(lines_of(prepare_print(report, shown).tables.at(1), {col::str_num}), ElementsAre("0", "10", "200"));
+}
+
 // A sheet that a form leaves out is filled all the same, and the workbook is saved without it.
 TEST_F(Printing, ASheetThatTheFormLeavesOutIsNotInTheWorkbook) {
     TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
@@ -517,7 +534,8 @@ TEST_F(Printing, TheSignaturesAreNotSplitOverPagesNorLeftAlone) {
     EXPECT_GT(pages, 0);
 }
 
-// 0503368 has two dozen columns: on one page its figures would be too small to read.
+// 0503368 has two dozen columns: on one page its figures would be too small to read. Each page carries the title, the
+// date and the heading whole, over the names and codes that it repeats, and not a piece cut out of their middle.
 TEST_F(Printing, ATableTooWideForAPageGoesOnOverTheNextWithTheNamesOfItsLines) {
     std::vector<PrintColumn> columns{print_name(col::k_name, u"Наименование"), print_code(col::kod, u"Код")};
     std::vector<Field> fields{text_field(col::k_name, 20), text_field(col::kod, 5)};
@@ -529,10 +547,15 @@ TEST_F(Printing, ATableTooWideForAPageGoesOnOverTheNextWithTheNamesOfItsLines) {
         row += "|" + std::to_string(number);
     }
     TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+    report.print.title = "СВЕДЕНИЯ О ДВИЖЕНИИ";
     report.print.sheets = {{"Движение", columns}};
     report.load();
     install_templates_of(report);
-    const Workbook printed = Workbook::open(print_form(report, table_of(fields, {row})).value());
+    const QString path = print_form(report, table_of(fields, {row})).value();
+    const Lines merged = merged_cells(path);
+    EXPECT_THAT(merged, testing::IsSupersetOf({"СВЕДЕНИЯ О ДВИЖЕНИИ|1|2", "Движение|1|2"}));
+    EXPECT_THAT(merged, Contains(testing::MatchesRegex("на 1 .* г\\.\\|1\\|2")));
+    const Workbook printed = Workbook::open(path);
     const Sheet sheet = printed.sheet(1);
     const std::vector<int> breaks = sheet.column_page_breaks();
     ASSERT_EQ(breaks.size(), 1u);

@@ -133,10 +133,22 @@ inline constexpr Organisation sports_school{
 
 inline constexpr std::array institutions{culture_house, sports_school};
 
-// The budget itself, whose cash the financial body keeps, with its row of consolidated reports.
-inline constexpr Organisation budget{
-    budget_id, budget_code, u"Бюджет района", u"Бюджет Верхнеозерского муниципального района", u"", u"02983000010",
-    u"",       u"",         finance_chapter};
+// The budget itself, whose cash the financial body keeps, with its row of consolidated reports. Its reports are
+// signed by the financial body's head, chief accountant and head of the financial and economic service, and carry
+// the financial body's ОКПО.
+inline constexpr Organisation budget{budget_id,
+                                     budget_code,
+                                     u"Бюджет района",
+                                     u"Бюджет Верхнеозерского муниципального района",
+                                     financial_body.okpo,
+                                     u"02983000010",
+                                     financial_body.head,
+                                     financial_body.accountant,
+                                     finance_chapter,
+                                     u"БД",
+                                     u"",
+                                     u"К",
+                                     financial_body.finance_head};
 
 // What the district's budget received and paid in the year, all of it in cash: its taxes and the region's subsidy,
 // the wages and works of its administration, of whose works it still owes a part at the end of the year, and the
@@ -174,15 +186,20 @@ struct Settlement {
     QStringView personal_account;
     // Its budget's INN where the budgets of the territory are summed: the territory's code and the budget's number.
     QStringView territory_inn;
+    // The head of its administration and the administration's chief accountant, who sign its budget's reports, and
+    // the administration's ОКПО, which the reports carry.
+    QStringView head;
+    QStringView accountant;
+    QStringView okpo;
 };
 
 inline constexpr std::array settlements{
     Settlement{13, u"9802", u"Бюджет Заречного сельского поселения", u"Администрация Заречного сельского поселения",
                u"9801000217", u"921", u"98601410", BudgetLevel::rural_settlement, u"10", 1, 17, u"02983000130",
-               u"98001001"},
+               u"98001001", u"Лебедев Игорь Степанович", u"Орлова Татьяна Михайловна", u"90000117"},
     Settlement{14, u"9803", u"Бюджет Озерного городского поселения", u"Администрация Озерного городского поселения",
                u"9801000231", u"922", u"98601101", BudgetLevel::urban_settlement, u"13", 2, 18, u"02983000140",
-               u"98001002"}};
+               u"98001002", u"Зайцева Марина Александровна", u"Белова Ирина Николаевна", u"90000118"}};
 
 // The tax office that administers the district's income tax, chief administrator 182. Its 0503127 reaches the
 // financial body as the budget's other administrators' do.
@@ -313,8 +330,8 @@ inline constexpr QStringView district_budget_inn = u"98009801";
 
 // A settlement's budget as a row of the financial body's directory.
 constexpr Organisation budget_of(const Settlement& settlement) {
-    return {settlement.id, settlement.budget_code, settlement.name, settlement.name, u"", u"", u"",
-            u"",           settlement.chapter};
+    return {settlement.id, settlement.budget_code, settlement.name,       settlement.name,   settlement.okpo,
+            u"",           settlement.head,        settlement.accountant, settlement.chapter};
 }
 
 // A settlement's administration, which executes its budget, as a row of the financial body's directory.
@@ -323,10 +340,10 @@ constexpr Organisation administration_of(const Settlement& settlement) {
             settlement.inn,
             settlement.administration,
             settlement.administration,
+            settlement.okpo,
             u"",
-            u"",
-            u"",
-            u"",
+            settlement.head,
+            settlement.accountant,
             settlement.chapter};
 }
 
