@@ -177,8 +177,8 @@ TEST_F(Transfers, BlockedAmountsAreZeroedBeforeTheyAreTotalled) {
 const Columns report_lines{kod_dop, kod_c, col::kod, ved1, rasd1, vid1, eco_st1, sum1, sum2, sum3, proc_, col::id};
 
 // From the budget's own file the codes match whole. The roads' code is in the dictionary twice, under its own
-// administrator and under "000", and counts under both: 2 × 300 received and spent.
-// Meals: 900 received, 40 + 9 and 600 spent, 649 / 900 = 72.11 %; in all 1249 / 1500 = 83.27 %.
+// administrator and under "000", with one code of funds: the postings count once, 300 received and 300 spent.
+// Meals: 900 received, 40 + 9 and 600 spent, 649 / 900 = 72.11 %; in all 949 / 1200 = 79.08 %.
 TEST_F(Transfers, TheReportMatchesTheBudgetsCodesToTheRegionalCodes) {
     write_budget_file();
     put(u"dop_cl", dop_cl_columns,
