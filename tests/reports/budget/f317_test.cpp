@@ -465,6 +465,22 @@ TEST_F(Form317, AppendixSevenPrintsWhatWasApprovedAndExecuted) {
     EXPECT_THAT(lines, testing::Contains(HasSubstr("Утвержденные бюджетные назначения|Исполнено")));
 }
 
+// A target article's group row is named and numbered as the last of its rows in the order of their codes, whatever
+// the order in which the settlement saved them: 9900000190 follows 9900000110, so its line 201 and the name of its
+// kind 244 head the group of 40 + 100 approved and 30 + 90 executed, in the settlement's block as in all settlements'.
+TEST_F(Form317, AppendixSevenNamesAnArticleGroupAfterItsLastCode) {
+    const Columns expense{col::rasd,     col::cst,     col::vid,  col::eco_st,
+                          col::eco_name, col::str_num, col::plan, col::fact};
+    store(u"mras_117", rural, expense,
+          {"0104|9900000190|244|226|Услуги|201|40|30", "0104|9900000110|121|211|Оплата|200|100|90"});
+    const auto report = open("0503012", budget);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::kod, "000.0104.9900000.000.000")),
+                         {col::inn, col::k_name, col::str_num, col::plan, col::fact}),
+                ElementsAre("90101|Прочая закупка товаров, работ и услуг|201|140|120",
+                            "99999999|Прочая закупка товаров, работ и услуг|201|140|120"));
+}
+
 // Appendix 3: the consolidated budget, the district, the settlements together and each settlement by its budget
 // number, from the members' incomes laid on the lines of 0503317, their expenses by section and their sources.
 TEST_F(Form317, AppendixThreeShowsEachBudgetOfTheDistrict) {

@@ -87,8 +87,10 @@ Calculation k_012::from_members() {
     Table selection = subtotals.rows;
     selection.append(subtotals.dropped);
 
-    // Each target article's group of three characters.
-    Table groups = rows.filter([](ConstRow row) { return !is_blank(row[col::cst]); });
+    // Each target article's group of three characters, named and numbered as the last of its rows in the order of
+    // their codes.
+    Table groups = selection.filter([](ConstRow row) { return !row[col::calc_mark] && !is_blank(row[col::cst]); })
+                       .sorted_by({col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::eco_st});
     for (Row row : groups) {
         row[col::cst] = slice(row[col::cst], 1, 3) + u"0000"_s;
         row[col::vid] = u"000"_s;
