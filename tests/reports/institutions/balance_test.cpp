@@ -166,6 +166,12 @@ TEST_F(BalanceForm, ANewBalanceOpensWithLastYearsListedLinesLessTheOneAfterTheMi
     context.settings.qmembase.month_bas = 2;
     store(u"k_730", school, {col::str_num, c[3], c[7]}, {"10|5|5", "20|5|5"}, 1);
     EXPECT_THAT(created("квартал"), ElementsAre("10|0|0|0|0|0|0|0|0", "20|0|0|0|0|0|0|0|0"));
+
+    // In April the quarter's report is January's, whose opening balances are carried as they stand.
+    context.settings.qmembase.month_bas = 4;
+    store(u"k_730", school, {col::str_num, c[3], c[4], c[5], c[6], c[7], c[8], c[9]},
+          {"10|1|2|3|6|100|100|100", "20|10|20|30|60|100|100|100", "30|0.50|1|2|3.50|100|100|100"}, 1);
+    EXPECT_THAT(created("квартал"), ElementsAre("10|10.5|21|31|62.5|0|0|0|0", "20|10|20|30|60|0|0|0|0"));
 }
 
 // The scheme owns the lines: a row of a line that it lacks goes, and a row's name, code and mask are its line's.
