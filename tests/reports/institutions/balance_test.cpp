@@ -4,6 +4,7 @@
 #include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
 #include "reports/engine/print.h"
+#include "reports/engine/tax_tables.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 #include "support/workbooks.h"
@@ -166,6 +167,12 @@ TEST_F(BalanceForm, ANewBalanceOpensWithLastYearsListedLinesLessTheOneAfterTheMi
     context.settings.qmembase.month_bas = 2;
     store(u"k_730", school, {col::str_num, c[3], c[7]}, {"10|5|5", "20|5|5"}, 1);
     EXPECT_THAT(created("квартал"), ElementsAre("10|0|0|0|0|0|0|0|0", "20|0|0|0|0|0|0|0|0"));
+
+    // In April the quarter's report is January's, whose opening balances are carried as they stand.
+    context.settings.qmembase.month_bas = 4;
+    store(u"k_730", school, {col::str_num, c[3], c[4], c[5], c[6], c[7], c[8], c[9]},
+          {"10|1|2|3|6|100|100|100", "20|10|20|30|60|100|100|100", "30|0.50|1|2|3.50|100|100|100"}, 1);
+    EXPECT_THAT(created("квартал"), ElementsAre("10|10.5|21|31|62.5|0|0|0|0", "20|10|20|30|60|0|0|0|0"));
 }
 
 // The scheme owns the lines: a row of a line that it lacks goes, and a row's name, code and mask are its line's.
@@ -275,6 +282,27 @@ TEST_F(BalanceForm, TheFounderSumsBothBalancesOfItsInstitutions) {
                          {col::str_num, c[3], c[8], c[10]}),
                 testing::IsSupersetOf({"10|3|30|30", "30|3|30|30", "170|0|3|3"}));
     EXPECT_TRUE(open("b_0503830", chief)->rows().empty());
+}
+
+// The tax service takes each line twice, the start of the year and then the end of the period in the same columns,
+// with the short names of its line; the working lines stay at home.
+TEST_F(BalanceForm, TheTaxServiceTakesEachLineOnceForEachPeriod) {
+    put(u"templ730", {col::str_num, col::str_kod, col::rasdel, col::maska, col::chet, kr_name},
+        {"10|010|1|999999|010100000|ОС", "20|020|1|999999|020100000**|", "30|030|2|999999|030200000|Кред"});
+    store(u"k_730", school, {col::str_num, c[3], c[4], c[5], c[7], c[8], c[9]},
+          {"10|1|2|3|4|5|6", "20|7|0|0|7|0|0", "30|0|9|0|0|10|0"});
+    const auto report = open("b_0503730");
+    write_dbf(files.year_path() + "/fil_fns.dbf",
+              table_of({text_field(ColumnName(u"imf1"), 50), text_field(ColumnName(u"imf2"), 50),
+                        text_field(ColumnName(u"usl"), 50)},
+                       {"f730|t730a|str_num<25", "f730|t730p|str_num>25", "f721|t721|"}));
+    const ExportTables tables = hooks_of(*report).export_fns(export_table(*report));
+    ASSERT_EQ(tables.size(), 2u);
+    const Columns shown{col::str_num, kr_name, ColumnName(u"priz"), c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10]};
+    EXPECT_THAT(lines_of(tables.at("t730a"), shown),
+                ElementsAre("10|ОС| НачГод|1|2|3|6|0|0|0|0", "10|ОС|КонПер|4|5|6|15|4|5|6|15"));
+    EXPECT_THAT(lines_of(tables.at("t730p"), shown),
+                ElementsAre("30|Кред| НачГод|0|9|0|9|0|0|0|0", "30|Кред|КонПер|0|10|0|10|0|10|0|10"));
 }
 
 TEST_F(BalanceForm, AnImportFindsLinesByTheirPrintedCodesAndARepeatedCodeItsSecondLine) {
