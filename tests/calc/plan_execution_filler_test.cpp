@@ -2,6 +2,7 @@
 // the columns of the plan and of the ways of execution.
 
 #include "calc/postings/posting_fields.h"
+#include "calc/postings/scheme_rules.h"
 #include "filler_fixture.h"
 
 namespace zelmina {
@@ -90,6 +91,26 @@ TEST_F(PlanExecutionFiller, SourcesByTheEndOfTheSourceCodeAndByTheAccount) {
         EXPECT_THAT(shown(710), ElementsAre(test.line_710));
         EXPECT_THAT(shown(720), ElementsAre(test.line_720));
     }
+}
+
+TEST_F(PlanExecutionFiller, ReturnsOfLastYearsByTheSourceCodeAndByTheIncomeCodeOfTheDebit) {
+    // Line 911 weighs the debit by 1 and the credit by -1; line 951 is the expense kind 244.
+    folder().transact([](Transaction& change) {
+        change.update(u"templ737", {}, [](Row line) {
+            if (line[str_num1] == 911) line[scheme_col::kk] = -1;
+            if (line[str_num1] == 951) line[TextColumn(u"str_kod")] = u"244"_s;
+        });
+    });
+    const Columns columns{post::nd, post::nk, post::gsum, post::prik, post::ist, post::rasdd, post::col_p1};
+    write_postings(columns,
+                   {// Characters 15 to 17 of the debit's source code find line 911, weighed by the credit's -1:
+                    // the personal account's debit with a negative amount is column 5.
+                    "420111510|430305000|100|33|00000000000000130||",
+                    // The same code elsewhere in the source code finds nothing.
+                    "420111510|430305000|7|33|00000000130000000||",
+                    // The income code of the debit finds line 951 with a mark, and without one nothing.
+                    "420111510|430244000|40|33||00000000000000244|н", "420111510|430244000|9|33||00000000000000244|"});
+    EXPECT_THAT(filled({911, 951}), ElementsAre("911|0|-100|0|0", "951|0|40|0|0"));
 }
 
 TEST_F(PlanExecutionFiller, AKindOfSupportWithoutDigitsGetsAFormOfZeros) {
