@@ -9,7 +9,7 @@ namespace {
 
 using namespace post;
 
-constexpr TextColumn kodbk{u"kodbk"}, arisen{u"c3"};
+constexpr TextColumn kodbk{u"kodbk"}, arisen{u"c3"}, inn{u"inn_775"};
 
 const Columns entry{nd,   nk,    gsum, dv,  adm,  rasdr, cst,   cstv,    st,      adm1, rasdr1,
                     cst1, cstv1, st1,  ist, ist1, inn_d, inn_k, n_org_d, n_org_k, prik};
@@ -185,6 +185,34 @@ TEST_F(ObligationFillers775, AMonthWithoutPostingsLeavesTheSectionsAsTheyWere) {
         EXPECT_EQ(calculate(table).end, Calculation::End::unchanged) << table;
         EXPECT_THAT(dialogs.notices, testing::Not(testing::Contains(testing::HasSubstr("выполнен")))) << table;
     }
+}
+
+// Sources of financing: section 1 nets what a source took on the credit of 503 11 (column 6) against what its debit
+// paid from 201 11 (column 9), section 2 the credit of 503 12, read by the long form of its column 8, against the
+// same payment. A row is the source part's account with the source's KOSGU, its code seventeen zeros and that KOSGU;
+// the last row of the pool, the credit's, dates and names it. A rule of expenses whose column-8 account is not of
+// three characters reads nothing.
+TEST_F(ObligationFillers775, SourcesNetUnderTheirPartsAccountAndKosgu) {
+    put(u"templ775", {IntColumn(u"rasdeln"), col::rasdel, col::chet},
+        {"1|2|050211000", "1|3|050311000", "2|2|050212000", "2|3|050312000"});
+    put(u"templ738",
+        {col::rasdel, TextColumn(u"chet6"), IntColumn(u"kk6"), TextColumn(u"chet8"), IntColumn(u"kk8"),
+         TextColumn(u"chet9"), IntColumn(u"dd9")},
+        {"3|050311000|1|050312000|1|020111000|1", "2|||05021|1||"});
+    const std::string source = "901|||||901|||||01050201000000510|01050201000000510|";
+    write_postings(current_entry,
+                   {"440110172|450311510|1000|" + year + "-03-05|" + source + "7701000009|7701000001|Дебет|Альфа|33|",
+                    "440110172|450312510|800|" + year + "-03-06|" + source + "7701000009|7701000001|Дебет|Альфа|33|",
+                    "420111510|440110172|300|" + year + "-02-20|" + source + "7701000002|7701000009|Бета|Кредит|33|",
+                    "440110172|450212226|50|" + year + "-03-07|" +
+                        "901|0702|0110100590|244|226|901|0702|"
+                        "0110100590|244|226|||7701000009|7701000001|Дебет|"
+                        "Альфа|33|"});
+    const Columns shown{col::rasdel, col::chet, kodbk, col::c[2], arisen, inn, col::k_name};
+    EXPECT_THAT(lines_of(calculate("g1_775").rows, shown),
+                ElementsAre("3|450311510|00000000000000000510|700|03" + year + "|7701000001|Альфа"));
+    EXPECT_THAT(lines_of(calculate("g2_775").rows, shown),
+                ElementsAre("3|450312510|00000000000000000510|500|03" + year + "|7701000001|Альфа"));
 }
 
 // Sections 3 and 4 read the plan and the obligations taken (columns 4 and 6), and what was put to competition and

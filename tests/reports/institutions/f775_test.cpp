@@ -292,6 +292,26 @@ TEST_F(Form775, Section2MayCopySection1) {
                 ElementsAre("150212226|300|7701000001|", "150212000|0||"));
 }
 
+// From the saved 0503738 section 2 takes what is left of the monetary obligations (column 11): the expenses that have
+// some, and the sources under the account of expenses with the KOSGU of their code. Where the threshold holds, what
+// does not exceed it is left out and the part stands empty.
+TEST_F(Form775, Section2MayComeFromTheSaved0503738) {
+    set_option(u"templ775", TextColumn(u"voc_738"), true);
+    store(u"kras_738", school, {col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[11]},
+          {"901|0801|0220100590|244|226|450", "901|0801|0220100590|244|225|0", "901|0801|0220100590|853|295|-5"});
+    store(u"kist_738", school, {col::kod, c[11]}, {"00001050201000000510|120", "00001050201000000610|0"});
+    const Columns shown{col::rasdel, col::chet, kodbk, c[2]};
+    const auto report = open("0503775_2");
+    report->calculate();
+    EXPECT_THAT(items(*report, shown),
+                ElementsAre("2|150212226|90108010220100590244|450", "3|150212510|00001050201000000510|120"));
+
+    threshold_of(120);
+    const auto above_threshold = open("0503775_2");
+    above_threshold->calculate();
+    EXPECT_THAT(items(*above_threshold, shown), ElementsAre("2|150212226|90108010220100590244|450", "3|150212000||0"));
+}
+
 // With `voc_exp` sections 1 and 2 print the institution's kinds of support as one: the other kind's saved rows join
 // the shown ones line by line, totals with totals; a line whose amounts cancel out is not printed, nor one whose line
 // number is 4. Without it only the shown rows print.
