@@ -492,6 +492,35 @@ TEST_F(Form117, SourcesAreCalculatedWithEachAmountOnce) {
     EXPECT_THAT(calculated("0503117_i", coded), ElementsAre(loan + "|50|0", decrease + "|0|210"));
 }
 
+// With the execution through bank accounts, 0503124 gives its executed obligations, 0503127 only what went through
+// the banks, and the decrease of balances takes the payments beyond the obligations less those through the banks. A
+// plan of the decrease in 0503124 leaves the plans of 0503127 out.
+TEST_F(Form117, SourcesThroughBankAccountsTakeTheirOwnColumns) {
+    set_options("voc_plan voc_pldoh voc_adm");
+    store(u"mist_124", school, {col::kod, col::c[4], col::c[5], col::c[6]}, {decrease + "|9|200|150"});
+    store(u"kist_127", school, {col::kod, col::plan, col::k_fact, col::b_fact}, {loan + "|50|20|7"});
+    store(u"kras_127", school, expense_code_parts + Columns{col::k_fact, col::b_fact}, {salary + "|170|30"});
+    store(u"mras_124", library, expense_code_parts + Columns{col::c[6]}, {salary + "|160"});
+    // 150 + (170 + 30) - 160 - 30
+    EXPECT_THAT(calculated("0503117_i", coded), ElementsAre(loan + "|0|7", decrease + "|9|160"));
+}
+
+// Without the scheme's administrators and target articles every expense stands under "000" and the kind "000", which
+// the classifier of kinds names; a plan carried from the month before is cut the same way and meets it there.
+TEST_F(Form117, ExpensesWithoutArticlesMeetTheirCarriedPlanUnderOneCode) {
+    const Columns executed = expense_code_parts + Columns{col::plan, col::k_fact, col::b_fact, col::n_fact};
+    store(u"kras_127", school, executed, {salary + "|100|10|1|2"});
+    store(u"kras_127", library, executed, {"902|0104|0110100002|244|50|5|0|0"});
+    set_options("voc_plan", "voc_cst voc_adm");
+    EXPECT_THAT(calculated("0503117_r", expense + Columns{col::eco_name}),
+                ElementsAre("000|0104|0000000000|000|150|18|Вид расходов не указан"));
+
+    store(u"mras_117", budget, expense, {salary + "|700|5"}, march - 1);
+    set_options("", "voc_plan voc_cst voc_adm");
+    dialogs.will_answer("перенос плана за предыдущий месяц", Answer::yes);
+    EXPECT_THAT(calculated("0503117_r", expense), ElementsAre("000|0104|0000000000|000|700|18"));
+}
+
 // The recipients' settlements with the financial body, balance lines without a code in their 0503127, are the
 // district budget's own increase and decrease of balances, whichever codes of other budgets' balances the dictionary
 // marks as in use; when the district's own are not marked, they are still the district's.
