@@ -46,6 +46,24 @@ TEST_F(Form373, TheBalancesOfTheKindsBudgetsAndTheChangesOfItsMembers) {
     EXPECT_FALSE(std::as_const(report->rows()).any([](ConstRow row) { return row[tip] != "05"; }));
 }
 
+// Column 1 of a line is last December's lines that the scheme lists for it, a code after a minus taken off: the other
+// settlements with debtors (280) are last year's 500 less the 120 with the financial body (281), the other settlements
+// (430) its 10, 20 and 30 of lines 431, 433 and 434 without the 7 of 432, which the financial result (570) takes with
+// its own 1 000, less the 120 again. A working line of the balance ("**") counts nowhere.
+TEST_F(Form373, LastYearsLinesMakeColumnOneAsTheSchemeListsThem) {
+    last_year_.put(
+        u"k_320", {col::org_id, col::month_n, col::str_num, col::chet, c[25]},
+        {"14|12|280|021000000|500", "14|12|281|021000000|120", "14|12|431|030400000|10", "14|12|432|030400000|7",
+         "14|12|433|030400000|20", "14|12|434|030400000|30", "14|12|570|040100000|1000", "14|12|435|0304**|999"});
+
+    const auto report = open("0503373_105", chief);
+    report->calculate();
+    const Table lines =
+        report->rows().filter([](ConstRow row) { return one_of(int(row[col::str_num]), 280, 430, 570); });
+    EXPECT_THAT(lines_of(lines, {col::str_num, c[1], c[2], c[3]}),
+                ElementsAre("280|380|0|-380", "430|60|0|-60", "570|887|0|-887"));
+}
+
 // On paper the balances of the consolidated balance stand beside each line's code, before the changes: line 10 has
 // last year's 900 and this year's 1000, changed by 100, 60 of them by reason 01 and 40 by reason 02.
 TEST_F(Form373, ThePrintHasTheBalancesBeforeTheirChanges) {

@@ -137,6 +137,27 @@ TEST_F(Form369, AccountsThatTheSideDoesNotAdmitAreToldAndLeftOut) {
               "В расчет отчета не будут включены счета, недопустимые для кредиторской задолженности: 120621000");
 }
 
+// The payables take off what the members' certificates show owed to the other budgets: a credit of 12 on the
+// payables that only `z_369k` maps, with its own sign, and a receivable whose debit of 40 is negative, which is owed
+// the other way round and keeps the minus of its `z_369`. Nobody reports 205 51 among its payables: its -40 is a row
+// of its own. A receivable owed to the member stays on the other side.
+TEST_F(Form369, ThePayablesLessWhatTheMembersOweTheOtherBudgets) {
+    store(u"g_169", school, member, {"к|1|130211000||2|20|0|30|0|F"});
+    put(u"templ25", {col::str_num, col::chet, col::rasdel, z_369, z_369k},
+        {"110|120551000|1|-120551000|", "210|130211000|2||130211000"});
+    store(u"m_125", library, settlement,
+          {"130211000|130211000||00000000000000000211|10|12345|0|12",
+           "120551000|120551000||00000000000000000150|10|12345|-40|0",
+           "120551000|120551000||00000000000000000150|10|12345|7|0"});
+
+    const auto report = open("0503369.1_к", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("020551000|0|0|-40|0|0|-40", "Итого по коду счета: 0205|0|0|-40|0|0|-40",
+                            "130211000|20|0|18|0|0|-12", "Итого по коду счета: 1302|20|0|18|0|0|-12",
+                            "Всего задолженности|20|0|-22|0|0|-52"));
+}
+
 // Accounts of class 4 are payables without a listing, keep their КОСГУ, and stand apart from the debts as the two
 // memo lines of the deferred incomes (401 40) and the reserves (401 60).
 TEST_F(Form369, DeferredIncomesAndReservesAreMemoLinesOfThePayables) {
