@@ -155,5 +155,15 @@ TEST(DebtSides, ACrossSideAccountSwapsItsMovementExceptOn219) {
                 ElementsAre("00000000000000000244|5|0|5|0", "00021900000000000244|0|5|0|5"));
 }
 
+// A debt whose balance did not change, while its twin on the other side moved as much without any balance, keeps no
+// movement; the code of 219 spares it the swap, not this.
+TEST(DebtSides, AnUnchangedDebtBesideAMovingTwinWithoutBalancesKeepsNoMovementEvenOn219) {
+    const Table list = rows_of(Table({text_field(ColumnName(u"chet1"), 20)}), {ColumnName(u"chet1")}, {"206к"});
+    Table rows = side_rows({dk, col::kod, kodbk, c2, c5, c7, c9},
+                           {"к|020626000|00021900000000000244|20|5|5|20", "д|020626000|00021900000000000244|0|5|5|0"});
+    balance_debt_sides(rows, DebtSide::of(creditors, list), creditors);
+    EXPECT_THAT(lines_of(rows, {dk, c2, c5, c7, c55, c77, c9}), ElementsAre("к|20|0|0|0|0|20", "д|0|5|5|5|5|0"));
+}
+
 }  // namespace
 }  // namespace zelmina
