@@ -100,6 +100,36 @@ TEST_F(InstitutionDebts, PostingsThatLackTheirSectionAreListedAndStillCounted) {
     EXPECT_TRUE(dialogs.listings.empty());
 }
 
+// Settlements with other creditors through 304 06 that come in as much as they go out are no payable; any difference
+// is, on the line of the account without a code.
+TEST_F(InstitutionDebts, OtherSettlementsOfEqualTurnoversLeaveNoPayable) {
+    folder().transact([&](Transaction& change) {
+        change.append(u"pbchet1", rows_of(folder().structure(u"pbchet1"),
+                                          {col::chet, col::rasdel, ColumnName(u"show_flag2")}, {"030406000|2|T"}));
+        change.append(u"pril69", rows_of(folder().structure(u"pril69"), {col::rasdel, col::chet, ColumnName(u"vfo")},
+                                         {"2|430406000|4"}));
+    });
+    const struct {
+        const char* received;
+        Lines expected;
+    } cases[] = {
+        {"100", {"к|030211000|2|00008010000000000111|0|70|0|70|0|0|0|70"}},
+        // 120 came in other than in cash and 100 went out in cash: 20 owed, whose parts in kind the form leaves out.
+        {"120",
+         {"к|030211000|2|00008010000000000111|0|70|0|70|0|0|0|70",
+          "к|030406000|3|00000000000000000000|0|120|0|0|100|100|0|20"}},
+    };
+    for (const auto& [received, expected] : cases) {
+        SCOPED_TRACE(received);
+        write_postings(entry, {
+                                  "440120211|430211730|70||||||0801|111|211||Кадры",  // wages accrued
+                                  "430406830|420111610|100",                          // paid from the bank
+                                  "410534340|430406730|" + std::string(received),     // the supplies received
+                              });
+        EXPECT_THAT(lines_of(calculate_side("к").rows, shown), testing::ElementsAreArray(expected));
+    }
+}
+
 Table side_rows(const Columns& columns, const Lines& lines) {
     const Table rows({text_field(dk, 1), text_field(col::kod, 9), text_field(kodbk, 20), text_field(n_org, 20),
                       amount_field(c2), amount_field(c5), amount_field(c6), amount_field(c7), amount_field(c8),
@@ -123,6 +153,16 @@ TEST(DebtSides, ACrossSideAccountSwapsItsMovementExceptOn219) {
     balance_debt_sides(rows, DebtSide::of(creditors, list), creditors);
     EXPECT_THAT(lines_of(rows, {kodbk, c5, c7, c55, c77}),
                 ElementsAre("00000000000000000244|5|0|5|0", "00021900000000000244|0|5|0|5"));
+}
+
+// A debt whose balance did not change, while its twin on the other side moved as much without any balance, keeps no
+// movement; the code of 219 spares it the swap, not this.
+TEST(DebtSides, AnUnchangedDebtBesideAMovingTwinWithoutBalancesKeepsNoMovementEvenOn219) {
+    const Table list = rows_of(Table({text_field(ColumnName(u"chet1"), 20)}), {ColumnName(u"chet1")}, {"206к"});
+    Table rows = side_rows({dk, col::kod, kodbk, c2, c5, c7, c9},
+                           {"к|020626000|00021900000000000244|20|5|5|20", "д|020626000|00021900000000000244|0|5|5|0"});
+    balance_debt_sides(rows, DebtSide::of(creditors, list), creditors);
+    EXPECT_THAT(lines_of(rows, {dk, c2, c5, c7, c55, c77, c9}), ElementsAre("к|20|0|0|0|0|20", "д|0|5|5|5|5|0"));
 }
 
 }  // namespace
