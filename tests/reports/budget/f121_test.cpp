@@ -97,6 +97,42 @@ TEST_F(Form121, ConsolidationExcludesMutualSettlements) {
     EXPECT_THAT(lines_with_amounts(*report, columns), ElementsAre("10|9000|7|0|0", "11|9000|7|0|0"));
 }
 
+// Only a settlement of the month, on a line that is no total and with its correspondent account, is left out.
+TEST_F(Form121, ConsolidationLeavesOutOnlyTheMonthsSettlementsWithACorrespondent) {
+    put(u"templ21", {col::str_num, col::chet}, {"11|40120251"});
+    put(u"templ25", {col::chet, z_121, FlagColumn(u"voc_kons")}, {"140120251|-140120251|T"});
+    const Columns settlement{f_chet, col::chet, korrch, kod_ppp, debit, col::calc_mark};
+    const std::tuple<std::string, int, Lines> cases[] = {
+        {"140120251|140120251|130405000|901|1000|F", march, {"11|-1000"}},
+        {"140120251|140120251|130405000|901|1000|T", march, {}},
+        {"140120251|140120251||901|1000|F", march, {}},
+        {"140120251|140120251|130405000|901|1000|F", march - 1, {}},
+    };
+    for (const auto& [row, month, excluded] : cases) {
+        store(u"m_125", school, settlement, {});
+        store(u"m_125", school, settlement, {row}, month);
+        const auto report = open("0503121", chief);
+        report->calculate();
+        EXPECT_EQ(lines_with_amounts(*report, {col::str_num, b_125}), excluded) << row << " " << month;
+    }
+}
+
+// An account marked "voc_0" is left out by the consolidating organisation's own certificate, the others by the
+// members'.
+TEST_F(Form121, ConsolidationTakesMarkedAccountsFromItsOwnCertificate) {
+    put(u"templ21", {col::str_num, col::chet}, {"11|40120251", "12|30404000"});
+    put(u"templ25", {col::chet, z_121, FlagColumn(u"voc_kons"), FlagColumn(u"voc_0")},
+        {"140120251|-140120251|T|T", "130404000|130404000|T|F"});
+    const Columns settlement{f_chet, col::chet, korrch, kod_ppp, debit};
+    store(u"m_125", chief, settlement,
+          {"140120251|140120251|130405000|901|100", "130404000|130404310|110134410|901|50"});
+    store(u"m_125", school, settlement,
+          {"140120251|140120251|130405000|901|7", "130404000|130404310|110134410|901|30"});
+    const auto report = open("0503121", chief);
+    report->calculate();
+    EXPECT_THAT(lines_with_amounts(*report, {col::str_num, b_125}), ElementsAre("11|-100", "12|30"));
+}
+
 // Fixed assets handed over (КОСГУ 410 of the correspondent account) are netted into the debit on 30404 unless the
 // correspondent is 21002, and on 40120241 their credit counts against the debit.
 TEST_F(Form121, ConsolidationNetsTheDisposalsOfFixedAssets) {

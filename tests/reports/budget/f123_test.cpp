@@ -286,7 +286,8 @@ TEST_F(Form123, PaymentsAreEnteredFromTheSavedReportAndThePickers) {
 
     dialogs.will_pick(rows_of(report->rows(), {col::eco_st}, {"213", "266"}));
     dialogs.will_answer("Изменить схему отчета?", Answer::yes);
-    report->add_codes(1, col::eco_st);
+    // The user stays on the row whose codes were added to.
+    EXPECT_EQ(report->add_codes(1, col::eco_st).focus, 1u);
     EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Eco");
     EXPECT_THAT(lines_of(report->rows().filter(equals(line_code, "900")), payment),
                 ElementsAre("900||||90", "900|211|0702|111|90", "900|213|||0", "900|266|||0"));

@@ -45,7 +45,11 @@ CodePicker CashFlowAnalytics::codes_picker(std::function<Offered(ConstRow curren
         return PickOffer{.request = chosen.request,
                          .take = [fields = chosen.fields](Row row, ConstRow code) { row.assign(code, fields); }};
     };
-    return {.offer = offer, .added = CodePicker::Added::after_current, .inherited = inherited};
+    // The codes explain the line that the user was on, and the user stays there.
+    return {.offer = offer,
+            .added = CodePicker::Added::after_current,
+            .inherited = inherited,
+            .focus = CodePicker::Focus::current};
 }
 
 void CashFlowAnalytics::focus_on_first_error(const Table& lines) {

@@ -64,8 +64,6 @@ FormDescription f_1233::describe() const {
             return Offered{{.form_voc = form().form_voc, .filter = fits}, {col::kod, col::k_name}};
         },
         {col::str_num, col::eco_st, line_code});
-    // The codes explain the line that the user was on, and the user stays there.
-    sources.focus = CodePicker::Focus::current;
     return {
         .columns =
             {
