@@ -160,6 +160,29 @@ TEST_F(OffBalanceReference, KeysystemsGetsTheAccountOfEachLine) {
                 ElementsAre("170|17|5", "210|21|6", "300|01|7"));
 }
 
+// A new reference opens the year with last December's end of the year on the lines that the scheme carries over, and
+// on no other. The reference of 2014 had no column of income-generating activity: its columns 7, 8 and 9 were the
+// target funds, the state task and the total at the end of the year.
+TEST_F(OffBalanceReference, ANewReferenceOpensWithLastDecembersCarriedLinesInTheColumnsOfThatYear) {
+    put(u"temps730", {col::str_num, col::chet, col::bal_name, col::maska, IntColumn(u"str_num0")},
+        {"10|01|Имущество, полученное в пользование|99|10", "20|02|Материальные ценности на хранении|99|0"});
+    StarterContext last_year;
+    context.settings.qmembase.puthpg_bas = last_year.files.year_path();
+    last_year.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|БД"});
+    last_year.put(u"g_730", {col::org_id, col::month_n, col::str_num, c[7], c[8], c[9], c[10], c[11]},
+                  {"7|12|10|1|2|3|4|9", "7|12|20|5|5|5|5|20", "7|11|10|100|100|100|100|400"});
+    const auto created = [&] {
+        dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::yes);
+        auto report = open("s_0503730");
+        report->create();
+        return lines_of(report->rows(), {col::str_num, c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]});
+    };
+    EXPECT_THAT(created(), ElementsAre("10|2|3|4|9|0|0|0|0", "20|0|0|0|0|0|0|0|0"));
+
+    context.settings.qmembase.god_bas = 2015;
+    EXPECT_THAT(created(), ElementsAre("10|1|2|0|3|0|0|0|0", "20|0|0|0|0|0|0|0|0"));
+}
+
 // The annual report may be made in a folder of its own, whose name has "N_" added: in December the balances of the
 // quarter before come from September's report in the folder of the quarters. Any other month, or a folder without
 // "N_", reads its own folder three months back.
