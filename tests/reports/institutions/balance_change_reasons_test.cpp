@@ -172,5 +172,20 @@ TEST_F(InstitutionBalanceChangeReasonsOfMembers, NoEntryOfTheMembersEmptiesTheFo
     }
 }
 
+// Outside the report month the consolidating organisation explains its own part 1, as any institution does, and
+// its members' saved reasons of that month are not summed.
+TEST_F(InstitutionBalanceChangeReasonsOfMembers, OutsideTheReportMonthTheFounderExplainsItsOwnPartOne) {
+    constexpr int february = 2;
+    set_scheme_options(u"templ773", "voc_kons");
+    store(u"g_773", chief, {col::rasdel, col::str_num, col::chet, c[4]}, {"1|10|010100000|40"}, february);
+    store(u"g2_773", school, {col::rasdel, col::str_num, col::chet, c[2], TextColumn(u"c5")},
+          {"1|10|010100000|50|01 // переоценка"}, february);
+    const auto report = make_report(context, context.forms().at(u"0503773_2"_s), {chief, february, Caller::window});
+    report->load();
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::chet, c[2]}),
+                ElementsAre("010100000|40", " Счета актива баланса, итого|40"));
+}
+
 }  // namespace
 }  // namespace zelmina
