@@ -65,6 +65,20 @@ TEST_F(OffBalanceReference, JanuaryOpensTheYearCreditsSubtractAndAFlagLineHoldsI
                 testing::IsSupersetOf({"210|100|130", "211|60|0", "212|40|130"}));
 }
 
+// A kind of support that two groups of columns name goes into both; a line without a name takes nothing.
+TEST_F(OffBalanceReference, AKindInTwoGroupsGoesIntoBothAndAnUnnamedLineTakesNothing) {
+    put(u"temps730",
+        {col::str_num, col::chet, col::bal_name, col::maska, scheme_col::gr1, scheme_col::gr2, scheme_col::gr3},
+        {"170|17|Поступления|99|45|4|2", "180|18||99|45|4|2"});
+    write_postings({"7700000001|03|33|417||100|2026-03-05|", "7700000001|03|33|418||30|2026-03-06|",
+                    "7700000001|03|33|217||7|2026-03-07|"});
+    const auto report = open("s_0503730");
+    report->calculate();
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[8], c[9], c[10], c[11]}),
+                ElementsAre("170|100|100|7|207", "180|0|0|0|0"));
+}
+
 TEST_F(OffBalanceReference, CalculatingAsksBeforeItReplacesTheSeparatingBalancesReference) {
     write_postings({"7700000001|03|33|421||100|2026-03-01|"});
     store(u"g_830", school, {col::str_num, c[9]}, {"210|5"});
