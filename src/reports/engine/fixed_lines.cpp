@@ -25,10 +25,11 @@ Table with_printed_line_codes(Table rows, const ColumnName& line) {
 }
 
 Table with_copied_amounts(Table rows, const Columns& from, const Columns& to) {
-    if (!std::ranges::all_of(from, [&](const ColumnName& column) { return rows.has(column); })) return rows;
+    if (!std::ranges::all_of(from, [&](const ColumnName& column) { return column.empty() || rows.has(column); }))
+        return rows;
     for (std::size_t k = 0; k < from.size(); ++k) {
         rows.add_column(amount_field(to[k]));
-        for (Row row : rows) row.set(to[k], row.value(from[k]));
+        for (Row row : rows) row.set(to[k], from[k].empty() ? Value(Decimal(0)) : row.value(from[k]));
     }
     return rows;
 }

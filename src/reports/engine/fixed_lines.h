@@ -18,8 +18,8 @@ Table blank_lines(const creport& report);
 // The rows with their line numbers, `str_num` or another column of them, as they are printed: "010".
 Table with_printed_line_codes(Table rows, const ColumnName& line = col::str_num);
 
-// Copies each column of `from` into its counterpart in `to`, which is added when absent. A table that lacks one of
-// `from` comes back as it is.
+// Copies each column of `from` into its counterpart in `to`, which is added when absent; an empty name in `from`
+// gives nought. A table that lacks one of `from` comes back as it is.
 Table with_copied_amounts(Table rows, const Columns& from, const Columns& to);
 
 }  // namespace zelmina

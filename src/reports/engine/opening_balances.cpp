@@ -64,7 +64,10 @@ OpeningSource::OpeningSource(const Context& context, int month, bool quarterly)
 }
 
 Table OpeningSource::as_opening(Table rows, const OpeningRule& rule) const {
-    if (!quarterly_) rows = with_copied_amounts(std::move(rows), rule.closing, rule.opening);
+    if (!quarterly_) {
+        const Columns& earlier = rule.earlier_closing.empty() ? rule.closing : rule.earlier_closing;
+        rows = with_copied_amounts(std::move(rows), earlier, rule.opening);
+    }
     for (Row row : rows) clear_amounts(row, rule.closing);
     return rows;
 }

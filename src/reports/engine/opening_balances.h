@@ -20,6 +20,9 @@ inline constexpr FlagColumn voc_ost{u"voc_ost"};  // остатки: they come f
 struct OpeningRule {
     Columns opening;  // the start of the year,
     Columns closing;  // and the end of the period, in the same order
+    // Last December's end of the period where last year's report had other columns, in the order of `opening`; an
+    // empty name is a column that it lacked, which gives nought. Empty: those of `closing`.
+    Columns earlier_closing;
     int code_width = 3;
     // Whether only the earlier report's lines that are no totals and hold a closing balance are offered: the question
     // is asked only when there are such, and nothing is said when the organisation has none there.

@@ -13,16 +13,18 @@ using testing::ElementsAre;
 
 TEST(InstitutionBalanceChangeReasons, ResultsAreShownByFiveDigitsAndOtherAccountsByFour) {
     DemoContext demo(demo::Role::culture_house);
-    demo.put(
-        u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[4]},
-        {"9|12|1|10|010100000|50", "9|12|1|20|010400000|-20", "9|12|2|570|040110000|30", "9|12|2|520|040160000|0"});
+    demo.put(u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[4]},
+             {"9|12|1|10|010100000|50", "9|12|1|20|010400000|-20", "9|12|2|570|040110000|30", "9|12|2|520|040160000|0",
+              "9|12|2|470|020500000|5", "9|12|2|410|030200000|7"});
     auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12, Caller::batch});
     report->load();
     report->calculate();
-    // Each section's total comes first, since its label begins with a blank; an entry lacks its reason yet.
+    // The entries follow the lines of part 1, and each section's total comes after them, on the line of its balance;
+    // an entry lacks its reason yet.
     EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::str_num, col::chet, c[2], col::id}),
-                ElementsAre("1|350| Счета актива баланса, итого|70|0", "1|10|010100000|50|1", "1|20|010400000|-20|1",
-                            "2|600| Счета пассива баланса, итого|30|0", "2|570|040110000|30|1"));
+                ElementsAre("1|10|010100000|50|1", "1|20|010400000|-20|1", "1|350| Счета актива баланса, итого|70|0",
+                            "2|410|030200000|7|1", "2|470|020500000|5|1", "2|570|040110000|30|1",
+                            "2|600| Счета пассива баланса, итого|42|0"));
 }
 
 // Part 1 explains the cash of line 170 and, among it, that on the treasury accounts of line 171. Each stays an entry
@@ -37,7 +39,7 @@ TEST(InstitutionBalanceChangeReasons, ALineAndItsBreakdownAreEntriesOfTheirOwn) 
     report->calculate();
     report->total();
     EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::str_num, col::chet, c[2]}),
-                ElementsAre("1|350| Счета актива баланса, итого|500", "1|170|020100000|500", "1|171|020100000|300"));
+                ElementsAre("1|170|020100000|500", "1|171|020100000|300", "1|350| Счета актива баланса, итого|500"));
 }
 
 // The entries are made afresh from part 1 at every "Расчет": the chapter and the reason entered before are gone.
@@ -168,6 +170,21 @@ TEST_F(InstitutionBalanceChangeReasonsOfMembers, NoEntryOfTheMembersEmptiesTheFo
         EXPECT_EQ(dialogs.messages.back(), test.said);
         EXPECT_EQ(stored(u"g2_773", chief).size(), 1u);
     }
+}
+
+// Outside the report month the consolidating organisation explains its own part 1, as any institution does, and
+// its members' saved reasons of that month are not summed.
+TEST_F(InstitutionBalanceChangeReasonsOfMembers, OutsideTheReportMonthTheFounderExplainsItsOwnPartOne) {
+    constexpr int february = 2;
+    set_scheme_options(u"templ773", "voc_kons");
+    store(u"g_773", chief, {col::rasdel, col::str_num, col::chet, c[4]}, {"1|10|010100000|40"}, february);
+    store(u"g2_773", school, {col::rasdel, col::str_num, col::chet, c[2], TextColumn(u"c5")},
+          {"1|10|010100000|50|01 // переоценка"}, february);
+    const auto report = make_report(context, context.forms().at(u"0503773_2"_s), {chief, february, Caller::window});
+    report->load();
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::chet, c[2]}),
+                ElementsAre("010100000|40", " Счета актива баланса, итого|40"));
 }
 
 }  // namespace

@@ -65,6 +65,20 @@ TEST_F(OffBalanceReference, JanuaryOpensTheYearCreditsSubtractAndAFlagLineHoldsI
                 testing::IsSupersetOf({"210|100|130", "211|60|0", "212|40|130"}));
 }
 
+// A kind of support that two groups of columns name goes into both; a line without a name takes nothing.
+TEST_F(OffBalanceReference, AKindInTwoGroupsGoesIntoBothAndAnUnnamedLineTakesNothing) {
+    put(u"temps730",
+        {col::str_num, col::chet, col::bal_name, col::maska, scheme_col::gr1, scheme_col::gr2, scheme_col::gr3},
+        {"170|17|Поступления|99|45|4|2", "180|18||99|45|4|2"});
+    write_postings({"7700000001|03|33|417||100|2026-03-05|", "7700000001|03|33|418||30|2026-03-06|",
+                    "7700000001|03|33|217||7|2026-03-07|"});
+    const auto report = open("s_0503730");
+    report->calculate();
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[8], c[9], c[10], c[11]}),
+                ElementsAre("170|100|100|7|207", "180|0|0|0|0"));
+}
+
 TEST_F(OffBalanceReference, CalculatingAsksBeforeItReplacesTheSeparatingBalancesReference) {
     write_postings({"7700000001|03|33|421||100|2026-03-01|"});
     store(u"g_830", school, {col::str_num, c[9]}, {"210|5"});
@@ -158,6 +172,29 @@ TEST_F(OffBalanceReference, KeysystemsGetsTheAccountOfEachLine) {
     KeysystemsExport run;
     EXPECT_THAT(lines_of(keysystems_layout(*report, rows, run), {col::str_num, col::chet, c[4]}),
                 ElementsAre("170|17|5", "210|21|6", "300|01|7"));
+}
+
+// A new reference opens the year with last December's end of the year on the lines that the scheme carries over, and
+// on no other. The reference of 2014 had no column of income-generating activity: its columns 7, 8 and 9 were the
+// target funds, the state task and the total at the end of the year.
+TEST_F(OffBalanceReference, ANewReferenceOpensWithLastDecembersCarriedLinesInTheColumnsOfThatYear) {
+    put(u"temps730", {col::str_num, col::chet, col::bal_name, col::maska, IntColumn(u"str_num0")},
+        {"10|01|Имущество, полученное в пользование|99|10", "20|02|Материальные ценности на хранении|99|0"});
+    StarterContext last_year;
+    context.settings.qmembase.puthpg_bas = last_year.files.year_path();
+    last_year.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|БД"});
+    last_year.put(u"g_730", {col::org_id, col::month_n, col::str_num, c[7], c[8], c[9], c[10], c[11]},
+                  {"7|12|10|1|2|3|4|9", "7|12|20|5|5|5|5|20", "7|11|10|100|100|100|100|400"});
+    const auto created = [&] {
+        dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::yes);
+        auto report = open("s_0503730");
+        report->create();
+        return lines_of(report->rows(), {col::str_num, c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]});
+    };
+    EXPECT_THAT(created(), ElementsAre("10|2|3|4|9|0|0|0|0", "20|0|0|0|0|0|0|0|0"));
+
+    context.settings.qmembase.god_bas = 2015;
+    EXPECT_THAT(created(), ElementsAre("10|1|2|0|3|0|0|0|0", "20|0|0|0|0|0|0|0|0"));
 }
 
 // The annual report may be made in a folder of its own, whose name has "N_" added: in December the balances of the

@@ -91,6 +91,9 @@ protected:
     // Whether a consolidation that finds no entry of the members empties the form, or leaves it as it stands and
     // says that there is nothing to explain.
     virtual bool empties_without_members() const { return false; }
+    // The order of the entries that a calculation and the totals give: by section, then by account, so that each
+    // section's total, whose label begins with a blank, stands above its entries.
+    virtual Columns entry_order() const;
     // The "x" of "данныx" is the Latin letter, as the message has always been written.
     virtual Message nothing_to_explain() const { return {"Нет данныx для расчета в гр.4 ф.0503173", "Возврат"}; }
 

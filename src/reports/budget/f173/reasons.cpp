@@ -166,7 +166,11 @@ Calculation f_1732::from_postings() {
             {.same = {col::rasdel, col::chet}, .texts = {chapter, oktmo, element, reason_code, reason}});
     }
     add_total_rows(entries);
-    return Calculation::of(own_form(entries).sorted_by(order));
+    return Calculation::of(own_form(entries).sorted_by(entry_order()));
+}
+
+Columns f_1732::entry_order() const {
+    return order;
 }
 
 QString f_1732::group_of(const QString& account) const {
@@ -185,7 +189,7 @@ Calculation f_1732::from_members() {
         return Calculation::failure();
     }
     add_total_rows(entries);
-    return Calculation::of(own_form(entries).sorted_by(order));
+    return Calculation::of(own_form(entries).sorted_by(entry_order()));
 }
 
 void f_1732::split_reasons(Table& rows, const std::set<QString>& codes) const {
@@ -250,7 +254,7 @@ Table f_1732::itog_click(Table rows, const Totals&) {
         if (line[col::chet].trimmed().isEmpty() || is_section_account(line)) return true;
         return line[amount].is_zero() && !is_total_label(line);
     });
-    lines = lines.sorted_by(Columns{col::org_id} + order);
+    lines = lines.sorted_by(Columns{col::org_id} + entry_order());
 
     const auto explained = [](ConstRow line) { return !line[col::calc_mark] && !line[amount].is_zero(); };
     mark_rows(lines, without_reason,

@@ -215,7 +215,11 @@ Calculation b_730s::from_postings() {
 
 void b_730s::new_templ() {
     if (!make_way_for(*this)) return;
-    Table lines = opening_lines(*this, opening_columns);
+    OpeningRule rule = opening_columns;
+    // The reference of 2014 had no column of income-generating activity: its end of the year was that of the target
+    // funds, of the state task and the total.
+    if (context().year() == 2015) rule.earlier_closing = {c[7], c[8], ColumnName(), c[9]};
+    Table lines = opening_lines(*this, rule);
     // Only the lines that the scheme carries keep last year's balances.
     const Lookup carried(
         scheme().filter([](ConstRow line) { return line.get(IntColumn(u"str_num0")).value_or(0) != 0; }),

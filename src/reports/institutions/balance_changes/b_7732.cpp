@@ -44,6 +44,9 @@ private:
     // saved again. The calculation of all forms would empty it unseen at every run, so a form that it calculates
     // stays as it stands.
     bool empties_without_members() const override { return !form().has('z'); }
+    // The institution's entries follow the lines of part 1, and each section's total, on its line of the balance, comes
+    // after them.
+    Columns entry_order() const override { return {col::rasdel, col::str_num, col::chet, chapter, oktmo}; }
     // The deviation of the institution's form is its control line of four nines.
     int deviation_line() const override { return 9999; }
     // The institution's chart tells its financial results apart by five digits, the rest by four.
