@@ -139,7 +139,7 @@ TEST_F(BalanceByAccounts, EachBalanceGoesToTheSideItsSignGivesAndEachTurnoverToI
 // An income receivable (205 11) opens with 100 and grows by 50 against the income of the year (401 10): the code is
 // the administrator's and the income's, the receivable's turnover increases it, and the income, neither an asset nor
 // a liability, has its balance and its account's total but no turnover and no part of either side.
-TEST_F(BalanceByAccounts, AnIncomeIsCodedByItsIncomeCodeAndAnAccountOfResultsHasNoSide) {
+TEST_F(BalanceByAccounts, IncomesAreCodedByTheirCodesResultsHaveNoSideAndTransfersOpenInTheBudgetsBooks) {
     put(u"ndnk", {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f130"), TextColumn(u"u130")},
         {"0205|д|1|", "0205|к|-1|", "0401|к|1|", "0401|д|-1|"});
     put(u"templ30", {col::str_num, TextColumn(u"chet1")}, {"200|020500000д", "400|040100000к"});
@@ -159,6 +159,20 @@ TEST_F(BalanceByAccounts, AnIncomeIsCodedByItsIncomeCodeAndAnAccountOfResultsHas
                "0|140110000|" + code + "|Плательщик|||0|0|0|50", "0|140110000|ИТОГО по счету||||0|0|0|50",
                "0|140100000|ВСЕГО по счету||||0|0|0|50", "0||АКТИВ||||0|0|0|0", "200|020500000д|||||100|0|0|150",
                "0||ПАССИВ||||0|0|0|0"}));
+
+    // Beside the budget's own books, what the transfers' receivable opens with on the credit is theirs.
+    const auto closing = [&] {
+        return lines_of(balance_by_accounts(context, school_(), u"БД"_s, march).filter([](ConstRow row) {
+            return row[col::kod].contains(u"ИТОГО по счету");
+        }),
+                        {synthetic_account, col::c[3], col::c[6]});
+    };
+    write_postings(sides,
+                   {"120551000||500|Трансферты из области|Бюджет||191", "|120551000|40|Трансферты района||Бюджет|191"});
+    EXPECT_EQ(closing(), (Lines{"120551000|460|460"}));
+    context.settings.qmembud.kodb_bud = u"0001"_s;
+    write_postings(sides, {}, u"0001"_s);
+    EXPECT_EQ(closing(), (Lines{"120551000|500|500"}));
 }
 
 // Obligations of 0503128: 502 12 credited (column 9) and 502 13 taken back; a payable of 302 26 whose balance
