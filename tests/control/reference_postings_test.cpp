@@ -136,6 +136,45 @@ TEST_F(BalanceByAccounts, EachBalanceGoesToTheSideItsSignGivesAndEachTurnoverToI
                "0|130200000|ВСЕГО АКТИВ|0|0|0|40", "0|130200000|ВСЕГО ПАССИВ|0|0|40|0", "200|020100000д||100|0|0|60"}));
 }
 
+// An income receivable (205 11) opens with 100 and grows by 50 against the income of the year (401 10): the code is
+// the administrator's and the income's, the receivable's turnover increases it, and the income, neither an asset nor
+// a liability, has its balance and its account's total but no turnover and no part of either side.
+TEST_F(BalanceByAccounts, IncomesAreCodedByTheirCodesResultsHaveNoSideAndTransfersOpenInTheBudgetsBooks) {
+    put(u"ndnk", {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f130"), TextColumn(u"u130")},
+        {"0205|д|1|", "0205|к|-1|", "0401|к|1|", "0401|д|-1|"});
+    put(u"templ30", {col::str_num, TextColumn(u"chet1")}, {"200|020500000д", "400|040100000к"});
+    const QString income = u"10000000000000120"_s;
+    write_postings(sides + Columns{adm, adm1, rasdd, rasdd1},
+                   {"120511000||100||Плательщик||191|901||" + income.toStdString() + "|",
+                    "120511000|140110000|50||Плательщик|Плательщик|191|901|901|" + income.toStdString() + "|" +
+                        income.toStdString()});
+    const std::string code = "901" + income.toStdString();
+    EXPECT_EQ(
+        lines_of(balance_by_accounts(context, school_(), u"БД"_s, march),
+                 {scheme_line, synthetic_account, col::kod, n_org, nd, nk, col::c[3], col::c[4], col::c[5], col::c[6]}),
+        (Lines{"0|120511000|" + code + "|Плательщик|||100|0|0|150",
+               "0|120511000|" + code + "|Плательщик|120511000|140110000|0|50|0|0",
+               "0|120511000|ИТОГО по счету||||100|50|0|150", "0|120511000|ИТОГО АКТИВ||||100|50|0|150",
+               "0|120500000|ВСЕГО по счету||||100|50|0|150", "0|120500000|ВСЕГО АКТИВ||||100|50|0|150",
+               "0|140110000|" + code + "|Плательщик|||0|0|0|50", "0|140110000|ИТОГО по счету||||0|0|0|50",
+               "0|140100000|ВСЕГО по счету||||0|0|0|50", "0||АКТИВ||||0|0|0|0", "200|020500000д|||||100|0|0|150",
+               "0||ПАССИВ||||0|0|0|0"}));
+
+    // Beside the budget's own books, what the transfers' receivable opens with on the credit is theirs.
+    const auto closing = [&] {
+        return lines_of(balance_by_accounts(context, school_(), u"БД"_s, march).filter([](ConstRow row) {
+            return row[col::kod].contains(u"ИТОГО по счету");
+        }),
+                        {synthetic_account, col::c[3], col::c[6]});
+    };
+    write_postings(sides,
+                   {"120551000||500|Трансферты из области|Бюджет||191", "|120551000|40|Трансферты района||Бюджет|191"});
+    EXPECT_EQ(closing(), (Lines{"120551000|460|460"}));
+    context.settings.qmembud.kodb_bud = u"0001"_s;
+    write_postings(sides, {}, u"0001"_s);
+    EXPECT_EQ(closing(), (Lines{"120551000|500|500"}));
+}
+
 // Obligations of 0503128: 502 12 credited (column 9) and 502 13 taken back; a payable of 302 26 whose balance
 // at the start was 300 and grew by 700.
 class DecodedObligations : public FromTurnovers {
