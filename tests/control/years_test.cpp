@@ -374,6 +374,30 @@ TEST_F(BetweenYears, AConditionIsTestedOnEachRowOfALine) {
     }
 }
 
+// This year's 0503123, 0503190 and 0503296 are those of the organisations chosen themselves: the school chosen alone
+// takes its own 10.00, not the 5.00 that its deposits (3) saved on the same line, against last December's 10.00.
+TEST_F(BetweenYears, ThisYearsCashFlowsExpensesAndCourtDecisionsAreOfTheChosenAlone) {
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|10.00"});
+    struct Case {
+        std::string kodf_and_column;
+        QStringView table;
+        QString names;
+        std::string line;
+    };
+    for (const auto& [kodf_and_column, table, names, line] : std::vector<Case>{
+             {"f_123.1|1|50|4", u"m_123", "str_num|str_num1|c4", "50|1"},
+             {"f_190|1|50|17", u"k_190", "str_num|c17", "50"},
+             {"f_296.1|1|50|3", u"g1_296", "str_num|c3", "50"},
+         }) {
+        SCOPED_TRACE(kodf_and_column);
+        set_year_formulas("kodf|ngod|nstr|ngr|signal", {kodf_and_column + "|+", "f_130|0|10|6|="});
+        save(table, names, {"1|" + line + "|10.00", "3|" + line + "|5.00"});
+        EXPECT_EQ(run({1}).status, ControlStatus::clean);
+        // Chosen with the school, the deposits count for it.
+        EXPECT_THAT(deviations(run({1, 3}), "suma|korg"), ElementsAre("5|Школа"));
+    }
+}
+
 // The computed side is compared to the kopeck: 10.00 / 3.00 is 3.33, which last year's 3.33 matches and 3.34 does not.
 TEST_F(BetweenYears, TheComputedSideIsRoundedToTheKopeck) {
     set_year_formulas("kodf|ngod|nstr|ngr|sigr|signal",

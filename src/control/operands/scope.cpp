@@ -15,6 +15,7 @@ Scope::Scope(ControlRun& run, const FormulaRows& formulas) : run(run), formulas(
         const bool is_base = one.plat_mark == run.kinds.b_plat_mark();
         participants.push_back(&one);
         (is_base ? base : temporary).push_back(&one);
+        if (chosen.contains(one.id)) this->chosen.push_back(&one);
         if (is_base && chosen.contains(one.id)) chosen_base.push_back(&one);
     }
 }

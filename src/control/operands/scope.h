@@ -20,6 +20,7 @@ public:
     Holders participants;
     Holders base;         // the participants of the base kind
     Holders chosen_base;  // those of them that were chosen themselves, and not for their INN
+    Holders chosen;       // the participants that were chosen themselves, of any kind
     Holders temporary;    // the participants of kind 3: funds in temporary disposal
 
     bool monthly() const { return run.is(ControlPeriod::monthly); }

@@ -322,10 +322,12 @@ Blocks this_years_blocks(Scope& scope) {
         // The property and the target funds are the base kind's own, whatever the deposits' forms hold.
         with_period(property_168(scope.base, 4, LineKey::printed), now()),
         with_period(target_funds_324(scope.base, 5), now()),
-        with_period(lines("f_190", "k_190", base, {c(17)}), now()),
+        // 0503190, 0503296 and 0503123 are those of the organisations chosen themselves, not of the others of
+        // their INN.
+        with_period(lines("f_190", "k_190", scope.chosen, {c(17)}), now()),
         with_period(debts_169(u"д"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
         with_period(debts_169(u"к"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
-        with_period(court_decisions_296(base, ColumnMap{c(3)}.with_range(4, 8)), now()),
+        with_period(court_decisions_296(scope.chosen, ColumnMap{c(3)}.with_range(4, 8)), now()),
     };
     if (scope.has_digit(u'2')) {
         blocks.push_back(with_period(lines("f_140", "k_140", base, opening), now()));
@@ -335,13 +337,14 @@ Blocks this_years_blocks(Scope& scope) {
     blocks.push_back(with_period(settlements_125(base), now()));
     for (const Block& block : debts_172(base, DebtsColumns::opening)) blocks.push_back(with_period(block, now()));
     blocks += attachments_of_both_kinds(scope);
-    blocks.push_back(with_period(cash_flows_123(scope, base, SchemeKey::internal, ColumnMap{c(4)}.with({5})), now()));
+    blocks.push_back(
+        with_period(cash_flows_123(scope, scope.chosen, SchemeKey::internal, ColumnMap{c(4)}.with({5})), now()));
     if (scope.has_digit(u'3')) blocks.push_back(with_period(sources_117(base), now()));
     return with_zeros_for(blocks, scope.base);
 }
 
 Blocks quarter_start_blocks(Scope& scope) {
-    const Block block = court_decisions_296(scope.participants, ColumnMap{c(3)}.with_range(4, 8));
+    const Block block = court_decisions_296(scope.chosen, ColumnMap{c(3)}.with_range(4, 8));
     return with_zeros_for({with_period(block, ngod.is("4"))}, scope.base);
 }
 
