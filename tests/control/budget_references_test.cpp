@@ -515,6 +515,29 @@ TEST(ReferenceLines, ATotalSavedTwiceCountsByItsFirstRow) {
         Lines{"01000|130|130|75|75|0"});
 }
 
+// A line that the scheme subtracts from another, and a line "not less than" what adds into it.
+TEST(ReferenceLines, ASubtractedLineLeavesItsPartsAndALineNotLessThanItsPartsKeepsWhatIsMore) {
+    ReferenceLines folder;
+    folder.put(u"templ487",
+               {TextColumn(u"rasdel"), col::str_num, ctr, col::k_name, col::znak, col::calc_mark, FlagColumn(u"rasch"),
+                TextColumn(u"vid"), TextColumn(u"mask2"), col::itog[0], FlagColumn(u"voc_las")},
+               {"2|10|01000|Оплата труда, всего|=|T|T||9999|0|T", "2|11|01010|в том числе|||T|121|9999|10|T",
+                "2|12|01020|из них вычитается|||T|122|9999|-11|T", "2|20|02000|Субсидии, не менее|>=||T|611|9999|0|T",
+                "2|21|02010|из них|||T|612|9999|20|T"});
+    folder.put(u"kras_127",
+               {col::org_id, col::month_n, col::calc_mark, col::rasd, col::cst, col::vid, col::plan, col::limit,
+                col::k_fact, col::fact},
+               {"1|3|F|0104|9900000110|121|100|100|0|60", "1|3|F|0104|9900000110|122|30|30|0|10",
+                "1|3|F|0702|0100000590|611|50|50|0|50", "1|3|F|0702|0100000590|612|70|70|0|20"});
+    folder.put(u"k_387m", {col::org_id, col::month_n, col::calc_mark, col::str_num, ctr, c4, f4, c5, f5}, {});
+    // 01010 loses what 01020 takes from it, and the total adds what is left; 02000's plan is less than its part's
+    // and takes it, its execution is more and stays.
+    EXPECT_EQ(
+        lines_of(reference_lines_summary(folder.context, ReferenceScope({organisation(1, "Школа")}, 3), folder.source),
+                 {ctr, c4, f4, c5, f5}),
+        (Lines{"01000|70|0|50|0", "01010|70|0|50|0", "01020|30|0|10|0", "02000|70|0|50|0", "02010|70|0|20|0"}));
+}
+
 }  // namespace
 }  // namespace zelmina
 

@@ -222,6 +222,26 @@ TEST(FinancialResult, AnInstitutionsFormsCountOnceAndMeetActivityByActivity) {
         (Lines{"3|13X|10|10.01"}));
 }
 
+// What an institution charged to the cost of its services counts twice in 0503710: as the income that it came from
+// and as the expense that it is, the assets bought among the other expenses of operations with assets.
+TEST(FinancialResult, WhatIsChargedToTheCostOfServicesMeetsTheIncomeAndTheExpenseItIs) {
+    StarterContext folder;
+    folder.put(u"org", {col::id, col::inn, TextColumn(u"plat_mark"), col::org_name}, {"1|7701|ГМЗ|A"});
+    folder.put(u"templ721", {col::str_kod}, {"13X", "21X", "27X"});
+    folder.put(u"k_721",
+               {col::org_id, col::month_n, col::str_num, col::str_kod, col::c[4], col::c[5], col::c[6], col::calc_mark},
+               {"1|3|40|131|0|120|50|F", "1|3|161|211|0|0|50|F", "1|3|232|272|0|120|0|F"});
+    folder.put(u"k_7103",
+               {col::org_id, col::month_n, col::chet, TextColumn(u"eco_st"), col::c[4], col::c[5], col::calc_mark},
+               {"1|3|440110131|340|100|20|F", "1|3|240110131|211|50|0|F", "1|3|440110131|310|9|0|T"});
+    const ReferenceScope scope(Organisations(folder.folder()).all(), 3);
+    EXPECT_EQ(lines_of(financial_result_summary(
+                           financial_result_by_organisation(folder.context, scope, ResultForms::institutions)),
+                       {section, col::kod, b321, b110, c321, c110, p321, p110, pr}),
+              (Lines{"1|13X|0|0|120|120|50|50|", "1|ИТОГО|0|0|120|120|50|50|", "2|21X|0|0|0|0|50|50|",
+                     "2|27X|0|0|120|120|0|0|", "2|ИТОГО|0|0|120|120|50|50|"}));
+}
+
 }  // namespace
 }  // namespace zelmina
 
