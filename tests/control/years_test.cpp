@@ -771,6 +771,20 @@ TEST_F(BetweenYears, ADeclinedOpeningCheckLeavesTheRunNotPassed) {
     EXPECT_THAT(pages, ElementsAre("q224_224", "q190_190"));
 }
 
+// A declined check of 0503324 is the end of the checks: 0503190 is not looked at, however it differs.
+TEST_F(BetweenYears, ADeclinedOpeningOf324LeavesTheOpeningOf190Unchecked) {
+    set_balance_formula();
+    save(u"k1_324", "ved|cst|kod|c5", {"1|901|0100|10|100.00"});
+    had(u"k1_324", "month_n|org_id|ved|cst|kod|c12", {"12|21|901|0100|10|100.01"});
+    save(u"k_190", "str_num|k_name|inn3|c6|c17", {"1|10|Школа|11|А1|5.00"});
+    had(u"k_190", "month_n|org_id|str_num|k_name|inn3|c6|c20", {"12|21|10|Школа|11|А1|6.00"});
+    dialogs.will_answer("В отчете ф.324 обнаружено расхождение, требуется пояснение ", Answer::no);
+    EXPECT_EQ(run({1}).status, ControlStatus::stopped);
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_EQ(dialogs.listings[0].title, "Обнаружено расхождение в ф.0503324.1 с прошлым , требуется пояснение");
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("kod|c12|c5|otkl")), ElementsAre("10|100.01|100|0.01"));
+}
+
 // The consolidated report is the budget's (9, INN 9801), which last year was number 29, whoever is chosen.
 class ConsolidatedBetweenYears : public BetweenYears {
 protected:
