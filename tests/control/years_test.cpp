@@ -1056,5 +1056,27 @@ TEST_F(ConsolidatedBetweenYears, TheOlderRunReadsItsOwnColumns) {
     EXPECT_THAT(without_column.reason.toStdString(), HasSubstr("В таблице k_387 нет колонки"));
 }
 
+// The form of `g_376` is read by its line in both years, last December's from column 3 since 2014 and from column 4
+// before.
+TEST_F(ConsolidatedBetweenYears, TheOlderRunReadsLastYears376ByTheLayoutOfItsYear) {
+    set_formulas("kodf|ngod|nstr|ngr|signal", {"f_376|1|10|3|+", "f_376|0|10|3|="});
+    // No form of the system fills the table, and the new base does not hold it.
+    const Table fields =
+        table_of({number_field(col::month_n, 2), integer_field(col::org_id), number_field(col::str_num, 3),
+                  logical_field(col::calc_mark), amount_field(col::c[3]), amount_field(col::c[4])},
+                 {});
+    folder().transact([&](Transaction& change) { change.create(u"g_376", fields); });
+    last_year_.folder.transact([&](Transaction& change) { change.create(u"g_376", fields); });
+    save(u"g_376", "str_num|c3", {"9|10|7.00", "9|20|100.00"});
+    had(u"g_376", "month_n|org_id|str_num|c3|c4", {"12|29|10|7.00|5.00", "11|29|10|1.00|1.00"});
+    had(u"k_387", "month_n|org_id", {});
+    for (const auto& [year, expected] : std::vector<std::pair<int, Lines>>{{2014, {}}, {2013, {"1|2"}}}) {
+        context.settings.qmembase.god_bas = year;
+        const ControlResult result = run(ControlPeriod::annual, ControlCaller::control_window, mdkgoduf0);
+        EXPECT_EQ(result.status, expected.empty() ? ControlStatus::clean : ControlStatus::deviations) << year;
+        EXPECT_THAT(deviations(result, "nn|suma"), ElementsAreArray(expected)) << year;  // 7 − 5 before 2014
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
