@@ -785,6 +785,18 @@ TEST_F(BetweenYears, ADeclinedOpeningOf324LeavesTheOpeningOf190Unchecked) {
     EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("kod|c12|c5|otkl")), ElementsAre("10|100.01|100|0.01"));
 }
 
+// A March run opens 0503324 with March's column 5, which it compares with last December's column 12.
+TEST_F(BetweenYears, AQuarterOpens324WithItsOwnMonth) {
+    set_balance_formula();
+    context.settings.qmembase.month_bas = 3;
+    put(u"k1_324", columns("month_n|org_id|ved|cst|kod|c5"), {"3|1|901|0100|10|10.00", "12|1|901|0100|10|100.25"});
+    had(u"k1_324", "month_n|org_id|ved|cst|kod|c12", {"12|21|901|0100|10|150.00", "3|21|901|0100|10|10.00"});
+    dialogs.will_answer("В отчете ф.324 обнаружено расхождение, требуется пояснение ", Answer::yes);
+    run({1}, ControlPeriod::quarterly);
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("kod|c12|c5|otkl")), ElementsAre("10|150|10|140"));
+}
+
 // The consolidated report is the budget's (9, INN 9801), which last year was number 29, whoever is chosen.
 class ConsolidatedBetweenYears : public BetweenYears {
 protected:
