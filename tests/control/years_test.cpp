@@ -795,6 +795,32 @@ TEST_F(BetweenYears, ADeclinedOpeningCheckLeavesTheRunNotPassed) {
     EXPECT_THAT(pages, ElementsAre("q224_224", "q190_190"));
 }
 
+// A declined check of 0503324 is the end of the checks: 0503190 is not looked at, however it differs.
+TEST_F(BetweenYears, ADeclinedOpeningOf324LeavesTheOpeningOf190Unchecked) {
+    set_balance_formula();
+    save(u"k1_324", "ved|cst|kod|c5", {"1|901|0100|10|100.00"});
+    had(u"k1_324", "month_n|org_id|ved|cst|kod|c12", {"12|21|901|0100|10|100.01"});
+    save(u"k_190", "str_num|k_name|inn3|c6|c17", {"1|10|Школа|11|А1|5.00"});
+    had(u"k_190", "month_n|org_id|str_num|k_name|inn3|c6|c20", {"12|21|10|Школа|11|А1|6.00"});
+    dialogs.will_answer("В отчете ф.324 обнаружено расхождение, требуется пояснение ", Answer::no);
+    EXPECT_EQ(run({1}).status, ControlStatus::stopped);
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_EQ(dialogs.listings[0].title, "Обнаружено расхождение в ф.0503324.1 с прошлым , требуется пояснение");
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("kod|c12|c5|otkl")), ElementsAre("10|100.01|100|0.01"));
+}
+
+// A March run opens 0503324 with March's column 5, which it compares with last December's column 12.
+TEST_F(BetweenYears, AQuarterOpens324WithItsOwnMonth) {
+    set_balance_formula();
+    context.settings.qmembase.month_bas = 3;
+    put(u"k1_324", columns("month_n|org_id|ved|cst|kod|c5"), {"3|1|901|0100|10|10.00", "12|1|901|0100|10|100.25"});
+    had(u"k1_324", "month_n|org_id|ved|cst|kod|c12", {"12|21|901|0100|10|150.00", "3|21|901|0100|10|10.00"});
+    dialogs.will_answer("В отчете ф.324 обнаружено расхождение, требуется пояснение ", Answer::yes);
+    run({1}, ControlPeriod::quarterly);
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("kod|c12|c5|otkl")), ElementsAre("10|150|10|140"));
+}
+
 // The consolidated report is the budget's (9, INN 9801), which last year was number 29, whoever is chosen.
 class ConsolidatedBetweenYears : public BetweenYears {
 protected:
@@ -1064,6 +1090,28 @@ TEST_F(ConsolidatedBetweenYears, TheOlderRunReadsItsOwnColumns) {
     const ControlResult without_column = run(ControlPeriod::annual, ControlCaller::control_window, mdkgoduf0);
     EXPECT_EQ(without_column.status, ControlStatus::not_run);
     EXPECT_THAT(without_column.reason.toStdString(), HasSubstr("В таблице k_387 нет колонки"));
+}
+
+// The form of `g_376` is read by its line in both years, last December's from column 3 since 2014 and from column 4
+// before.
+TEST_F(ConsolidatedBetweenYears, TheOlderRunReadsLastYears376ByTheLayoutOfItsYear) {
+    set_formulas("kodf|ngod|nstr|ngr|signal", {"f_376|1|10|3|+", "f_376|0|10|3|="});
+    // No form of the system fills the table, and the new base does not hold it.
+    const Table fields =
+        table_of({number_field(col::month_n, 2), integer_field(col::org_id), number_field(col::str_num, 3),
+                  logical_field(col::calc_mark), amount_field(col::c[3]), amount_field(col::c[4])},
+                 {});
+    folder().transact([&](Transaction& change) { change.create(u"g_376", fields); });
+    last_year_.folder.transact([&](Transaction& change) { change.create(u"g_376", fields); });
+    save(u"g_376", "str_num|c3", {"9|10|7.00", "9|20|100.00"});
+    had(u"g_376", "month_n|org_id|str_num|c3|c4", {"12|29|10|7.00|5.00", "11|29|10|1.00|1.00"});
+    had(u"k_387", "month_n|org_id", {});
+    for (const auto& [year, expected] : std::vector<std::pair<int, Lines>>{{2014, {}}, {2013, {"1|2"}}}) {
+        context.settings.qmembase.god_bas = year;
+        const ControlResult result = run(ControlPeriod::annual, ControlCaller::control_window, mdkgoduf0);
+        EXPECT_EQ(result.status, expected.empty() ? ControlStatus::clean : ControlStatus::deviations) << year;
+        EXPECT_THAT(deviations(result, "nn|suma"), ElementsAreArray(expected)) << year;  // 7 − 5 before 2014
+    }
 }
 
 }  // namespace
