@@ -476,6 +476,49 @@ TEST_F(InstitutionsTest, EachFormOfTheMonthByItsOwnRules) {
                                            "512", "256", "1024", "2048", "1,2", "1", "8", ""));
 }
 
+// Columns by `ngr`, and the rows that each block leaves out or takes apart. 0503772 reads its first two sections
+// by five characters of the account, a row to each, and not its third; 0503768 and 0503776 take their columns by `ngr`,
+// and another `ngr` the first; 0503725 takes six leading characters of the correspondent account, its credit by column
+// 5 and nothing by another; the expenses of 0503738 take the line's total, or its lines where `pr` is marked, or the
+// lines of one expense kind; 0503723 reads a line by its code where the constant is 2; 0503721 by its columns.
+TEST_F(InstitutionsTest, EachColumnAndRowOfTheMonthsFormsByTheirOwnRules) {
+    set(mdk33, "kodf|nstr|kod|ngr|suma|pr",
+        {"f_772.4|20511||2|0|",
+         "f_772.4|20511||3|0|",
+         "f_772.4|20521||2|0|",
+         "f_768.4|10||4|0|",
+         "f_768.4|10||5|0|",
+         "f_768.4|10||11|0|",
+         "f_768.4|10||12|0|",
+         "f_776|20||3|0|",
+         "f_776|20||4|0|",
+         "f_776|20||5|0|",
+         "f_725.4|430406000|140120|4|0|",
+         "f_725.4|430406000|140120|5|0|",
+         "f_725.4|430406000||5|0|",
+         "f_725.4|430406000||6|0|",
+         "f_738.4|200||11|2|",
+         "f_738.4|200||11|2|x",
+         "f_738.4|200|112|11|2|",
+         "f_738.4|200||4|2|",
+         "f_723.1|0301||4|2|",
+         "f_723.1|0301||5|2|",
+         "f_723.1|30||4|0|",
+         "f_721|010||5|0|",
+         "f_721|010||7|0|"});
+    save(u"g_772", "chet|rasdeln|c2|c3",
+         {"4|205110000|1|1|8", "4|205112000|2|2|16", "4|205110000|3|4|32", "4|205210000|1|64|128"});
+    save(u"g_768", "str_num|c4|c5|c11", {"4|10|1|2|4"});
+    save(u"g_776", "str_num|c3|c4|c5", {"4|20|1|2|4"});
+    save(u"m_725", "f_chet|korrch|c6|c7", {"4|430406000|140120211|1|2", "4|430406000|140130000|4|8"});
+    save(u"kras_738", "str_num|calc_mark|vid|c4|c11", {"4|2000|T||1|16", "4|2001|F|111|2|1", "4|2002|F|112|4|2"});
+    put(u"templ723", columns("str_num|str_num1|znak"), {"30|30|+"});
+    save(u"k_723", "str_num|str_num1|str_kod|c4|c5", {"4|30|30|0301|1|2"});
+    save(u"k_721", "str_num|c4|c5|c7", {"4|10|1|2|4"});
+    EXPECT_THAT(gathered({4}), ElementsAre("1,2", "8,16", "64", "1", "2", "4", "1", "1", "2", "4", "1", "2", "10", "0",
+                                           "16", "1,2", "2", "1", "1", "2", "1", "2", "4"));
+}
+
 // The forms are read in a fixed order, 0503779 of every kind before 0503772 of any, and of two relations of a formula
 // the first read is the one compared: the lyceum's 100.00 of 0503779 against its 90.00 there, not against the 100.00
 // of 0503772 of its paid services, which stands earlier in the formula.
