@@ -99,6 +99,14 @@ TEST_F(InstitutionsTest, AnInnWithoutTheStateAssignmentGainsItOnceWhicheverStati
     mdkst33(other, request({20}), sink);
     EXPECT_THAT(directory(), testing::ElementsAreArray(expected));
 
+    // A deleted row of the state assignment counts for nothing: the theatre's paid services make it anew.
+    folder().transact(
+        [](Transaction& change) { change.erase(u"org", {.where = [](ConstRow row) { return row[col::id] == 20; }}); });
+    run({21});
+    std::erase(expected, "55|" + base + "|Театр");
+    expected.push_back("55|" + base + "|Театр, платные услуги");
+    EXPECT_THAT(directory(), testing::ElementsAreArray(expected));
+
     // Without the formula table nothing is tested, yet the directory is complete.
     folder().transact([&](Transaction& change) { change.drop(mdk33); });
     put(u"org", columns("id|inn|plat_mark|org_name"), {"60|99|" + own_income + "|Сад"});
