@@ -360,6 +360,18 @@ TEST_F(InstitutionsTest, TheConstantsOf738OnlyChooseItsRows) {
                             "______|___________||__|4|0"));
 }
 
+// A sum of 0503725 that has no relation in its own constant deviates by itself, though the formula's other constant
+// holds as much: the 150.00 of the account are not summed again against the balance's 150.00. The balance's sum in
+// its place is, and passes.
+TEST_F(InstitutionsTest, ALoneSumOf725IsNotComparedOverTheConstants) {
+    save(u"m_725", "f_chet|korrch|c6", {"4|430406000|140120211|150.00"});
+    save(u"k_730", "str_kod|c6", {"4|010|150.00", "4|030|150.00"});
+    set(mdk33, "kodf|nstr|signal|suma|ngr", {"f_725.4|430406000|+|1|4", "f_730|030|=|2|6"});
+    EXPECT_THAT(deviations(run({4}), "kodf|nstr|suma"), ElementsAre("откл.|430406000 откл|150"));
+    set(mdk33, "kodf|nstr|signal|suma|ngr", {"f_730|010|+|1|6", "f_730|030|=|2|6"});
+    EXPECT_EQ(run({4}).status, ControlStatus::clean);
+}
+
 TEST_F(InstitutionsTest, AFormulaThatAsksForAmountsThatAreNotNegativeIsDroppedByANegativeOne) {
     set(mdk33, "kodf|nstr|ngr|signal|usl00",
         {"f_730|350|6|+|(suma>=0 or prizmy=1)", "f_730|600|6|=|(suma>=0 or prizmy=1)"});
