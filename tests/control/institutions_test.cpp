@@ -372,6 +372,19 @@ TEST_F(InstitutionsTest, ALoneSumOf725IsNotComparedOverTheConstants) {
     EXPECT_EQ(run({4}).status, ControlStatus::clean);
 }
 
+// 100.00 against 30.00 × 2: the result and the deviation stand at the summed operand and take its mark and comment
+// (the deviation no comment), the computed side takes the relation of its formula row and the mark of its last
+// operand, and the separator no mark.
+TEST_F(InstitutionsTest, EachRowOfADeviationTakesTheMarkOfItsOperand) {
+    save(u"k_730", "str_kod|c6", {"4|010|100.00", "4|020|30.00", "4|030|2.00"});
+    set(mdk33, "kodf|nstr|signal|sigr|ngr|treb|coment",
+        {"f_730|010|+||6|1|A", "f_730|020||+|6|2|B", "f_730|030||*|6|3|", "|Итого|=||||"});
+    EXPECT_THAT(lines_of(run({4}).rows, columns("kodf|nstr|ngr|sigr|signal|suma|treb|coment")),
+                ElementsAre("f_730|010|6||+|100|1|A", "рез.|Итого рез.||||100|1|A", "откл.|Итого откл||||40|1|",
+                            "f_730|020|6|+||30|2|B", "f_730|030|6|*||2|3|", "Итого|Итого|||=|60|3|",
+                            "______|___________|__|||0||"));
+}
+
 TEST_F(InstitutionsTest, AFormulaThatAsksForAmountsThatAreNotNegativeIsDroppedByANegativeOne) {
     set(mdk33, "kodf|nstr|ngr|signal|usl00",
         {"f_730|350|6|+|(suma>=0 or prizmy=1)", "f_730|600|6|=|(suma>=0 or prizmy=1)"});
