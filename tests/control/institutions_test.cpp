@@ -99,6 +99,14 @@ TEST_F(InstitutionsTest, AnInnWithoutTheStateAssignmentGainsItOnceWhicheverStati
     mdkst33(other, request({20}), sink);
     EXPECT_THAT(directory(), testing::ElementsAreArray(expected));
 
+    // A deleted row of the state assignment counts for nothing: the theatre's paid services make it anew.
+    folder().transact(
+        [](Transaction& change) { change.erase(u"org", {.where = [](ConstRow row) { return row[col::id] == 20; }}); });
+    run({21});
+    std::erase(expected, "55|" + base + "|Театр");
+    expected.push_back("55|" + base + "|Театр, платные услуги");
+    EXPECT_THAT(directory(), testing::ElementsAreArray(expected));
+
     // Without the formula table nothing is tested, yet the directory is complete.
     folder().transact([&](Transaction& change) { change.drop(mdk33); });
     put(u"org", columns("id|inn|plat_mark|org_name"), {"60|99|" + own_income + "|Сад"});
@@ -352,6 +360,31 @@ TEST_F(InstitutionsTest, TheConstantsOf738OnlyChooseItsRows) {
                             "______|___________||__|4|0"));
 }
 
+// A sum of 0503725 that has no relation in its own constant deviates by itself, though the formula's other constant
+// holds as much: the 150.00 of the account are not summed again against the balance's 150.00. The balance's sum in
+// its place is, and passes.
+TEST_F(InstitutionsTest, ALoneSumOf725IsNotComparedOverTheConstants) {
+    save(u"m_725", "f_chet|korrch|c6", {"4|430406000|140120211|150.00"});
+    save(u"k_730", "str_kod|c6", {"4|010|150.00", "4|030|150.00"});
+    set(mdk33, "kodf|nstr|signal|suma|ngr", {"f_725.4|430406000|+|1|4", "f_730|030|=|2|6"});
+    EXPECT_THAT(deviations(run({4}), "kodf|nstr|suma"), ElementsAre("откл.|430406000 откл|150"));
+    set(mdk33, "kodf|nstr|signal|suma|ngr", {"f_730|010|+|1|6", "f_730|030|=|2|6"});
+    EXPECT_EQ(run({4}).status, ControlStatus::clean);
+}
+
+// 100.00 against 30.00 × 2: the result and the deviation stand at the summed operand and take its mark and comment
+// (the deviation no comment), the computed side takes the relation of its formula row and the mark of its last
+// operand, and the separator no mark.
+TEST_F(InstitutionsTest, EachRowOfADeviationTakesTheMarkOfItsOperand) {
+    save(u"k_730", "str_kod|c6", {"4|010|100.00", "4|020|30.00", "4|030|2.00"});
+    set(mdk33, "kodf|nstr|signal|sigr|ngr|treb|coment",
+        {"f_730|010|+||6|1|A", "f_730|020||+|6|2|B", "f_730|030||*|6|3|", "|Итого|=||||"});
+    EXPECT_THAT(lines_of(run({4}).rows, columns("kodf|nstr|ngr|sigr|signal|suma|treb|coment")),
+                ElementsAre("f_730|010|6||+|100|1|A", "рез.|Итого рез.||||100|1|A", "откл.|Итого откл||||40|1|",
+                            "f_730|020|6|+||30|2|B", "f_730|030|6|*||2|3|", "Итого|Итого|||=|60|3|",
+                            "______|___________|__|||0||"));
+}
+
 TEST_F(InstitutionsTest, AFormulaThatAsksForAmountsThatAreNotNegativeIsDroppedByANegativeOne) {
     set(mdk33, "kodf|nstr|ngr|signal|usl00",
         {"f_730|350|6|+|(suma>=0 or prizmy=1)", "f_730|600|6|=|(suma>=0 or prizmy=1)"});
@@ -474,6 +507,49 @@ TEST_F(InstitutionsTest, EachFormOfTheMonthByItsOwnRules) {
     save(u"k_721", "str_num|c4", {"4|10|8"});
     EXPECT_THAT(gathered({4}), ElementsAre("3", "0", "1", "1", "3", "0", "", "", "", "16", "32", "64", "128", "256",
                                            "512", "256", "1024", "2048", "1,2", "1", "8", ""));
+}
+
+// Columns by `ngr`, and the rows that each block leaves out or takes apart. 0503772 reads its first two sections
+// by five characters of the account, a row to each, and not its third; 0503768 and 0503776 take their columns by `ngr`,
+// and another `ngr` the first; 0503725 takes six leading characters of the correspondent account, its credit by column
+// 5 and nothing by another; the expenses of 0503738 take the line's total, or its lines where `pr` is marked, or the
+// lines of one expense kind; 0503723 reads a line by its code where the constant is 2; 0503721 by its columns.
+TEST_F(InstitutionsTest, EachColumnAndRowOfTheMonthsFormsByTheirOwnRules) {
+    set(mdk33, "kodf|nstr|kod|ngr|suma|pr",
+        {"f_772.4|20511||2|0|",
+         "f_772.4|20511||3|0|",
+         "f_772.4|20521||2|0|",
+         "f_768.4|10||4|0|",
+         "f_768.4|10||5|0|",
+         "f_768.4|10||11|0|",
+         "f_768.4|10||12|0|",
+         "f_776|20||3|0|",
+         "f_776|20||4|0|",
+         "f_776|20||5|0|",
+         "f_725.4|430406000|140120|4|0|",
+         "f_725.4|430406000|140120|5|0|",
+         "f_725.4|430406000||5|0|",
+         "f_725.4|430406000||6|0|",
+         "f_738.4|200||11|2|",
+         "f_738.4|200||11|2|x",
+         "f_738.4|200|112|11|2|",
+         "f_738.4|200||4|2|",
+         "f_723.1|0301||4|2|",
+         "f_723.1|0301||5|2|",
+         "f_723.1|30||4|0|",
+         "f_721|010||5|0|",
+         "f_721|010||7|0|"});
+    save(u"g_772", "chet|rasdeln|c2|c3",
+         {"4|205110000|1|1|8", "4|205112000|2|2|16", "4|205110000|3|4|32", "4|205210000|1|64|128"});
+    save(u"g_768", "str_num|c4|c5|c11", {"4|10|1|2|4"});
+    save(u"g_776", "str_num|c3|c4|c5", {"4|20|1|2|4"});
+    save(u"m_725", "f_chet|korrch|c6|c7", {"4|430406000|140120211|1|2", "4|430406000|140130000|4|8"});
+    save(u"kras_738", "str_num|calc_mark|vid|c4|c11", {"4|2000|T||1|16", "4|2001|F|111|2|1", "4|2002|F|112|4|2"});
+    put(u"templ723", columns("str_num|str_num1|znak"), {"30|30|+"});
+    save(u"k_723", "str_num|str_num1|str_kod|c4|c5", {"4|30|30|0301|1|2"});
+    save(u"k_721", "str_num|c4|c5|c7", {"4|10|1|2|4"});
+    EXPECT_THAT(gathered({4}), ElementsAre("1,2", "8,16", "64", "1", "2", "4", "1", "1", "2", "4", "1", "2", "10", "0",
+                                           "16", "1,2", "2", "1", "1", "2", "1", "2", "4"));
 }
 
 // The forms are read in a fixed order, 0503779 of every kind before 0503772 of any, and of two relations of a formula
