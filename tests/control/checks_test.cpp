@@ -861,6 +861,25 @@ TEST(PreliminaryChecks, OfTheInstitutionsFormsMatchCodesWithTheDictionaries) {
     });
 }
 
+// The sub-articles of 290 are not held against the dictionary before the report for September 2018; from it they are.
+TEST(PreliminaryChecks, TheSubArticlesOf290AreTestedFromSeptember2018) {
+    for (const auto& [month, expected] :
+         std::vector<std::pair<int, Lines>>{{6, {}}, {9, {"qvid_st", "291|244|0503723"}}}) {
+        Office office({theatre,
+                       {"pril5", "eco_st vid vid710", {"211|111|111"}},
+                       {"pril6", "rasd vid", {"0801|244", "0801|111"}}});
+        const std::string of_month = "|" + std::to_string(month);
+        Columns names;
+        for (const QString& name : u"org_id vid rasd eco_st c7 month_n"_s.split(u' ')) names.emplace_back(name);
+        office.put(u"k2_723", names, {"1|244|0801|291|10" + of_month, "1|111|0801|211|5" + of_month});
+        office.subject = of_institutions;
+        office.context.settings.qmembase.god_bas = 2018;
+        office.context.settings.qmembase.month_bas = month;
+        EXPECT_TRUE(office.perform(codes_of_institutions));
+        EXPECT_EQ(office.notebook.lines, expected) << month;
+    }
+}
+
 TEST(PreliminaryChecks, OutdatedAccountsOnlyWarnWhileTheExportFormIsShown) {
     Office office({{"g_169", "org_id kod c9", {"1|120930000|1", "1|120983000|2"}}});
     office.request.caller = ControlCaller::export_window;
