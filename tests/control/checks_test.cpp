@@ -734,6 +734,37 @@ TEST(PreliminaryChecks, OfTheInstitutionsFormsRelateColumns) {
          {theatre, {"k_738", "org_id str_voc c4 c6 c8", {"1|911|10|20|20", "1|920|10|20|20"}}},
          {explained, "ГМЗ|3|920|10|20"},
          of_institutions},
+        // Total lines count here too: a non-cash operation needs its explanation wherever the form shows it.
+        {"every line of 0503737 with non-cash operations, its totals included",
+         non_cash_737_explained,
+         {theatre,
+          {"k_737",
+           "org_id str_num str_kod calc_mark c8",
+           {"1|200|130|F|5", "1|200|140|F|0", "2|200|130|F|-2", "1|100||T|5"}}},
+         {"В ф.0503737 обнаружено операции по некаccовым операциям, требуются пояснения", "ГМЗ|200|130|5",
+          "ПДД|200|130|-2", "ГМЗ|100||5"},
+         of_institutions},
+        // The first debt breaks the first and the last relation, the second none (its parts equal the whole), and
+        // the total line is not read: two lists under one message.
+        {"the parts of a debt of 0503769 against the debt, one list for each relation that is broken",
+         columns_769_agree,
+         {theatre,
+          {"g_769",
+           "org_id dk kod kodbk calc_mark c2 c3 c4 c9 c10 c11",
+           {"1|д|020531000|A|F|10|10|12|10|11|5", "2|к|030234000|B|F|7|7|7|9|9|9", "1|д|||T|0|5|5|0|5|5"}}},
+         {"В ф.0503769 обнаружено несоответствие по колонкам, требуются пояснения", "ГМЗ|020531000|A|10|11",
+          "ГМЗ|020531000|A|10|12"},
+         of_institutions},
+        // Of section 0 only, with an amount, each account once, in the order of the codes.
+        {"outdated accounts of 0503769",
+         accounts_769_are_current,
+         {theatre,
+          {"g_769",
+           "org_id kod rasdel c9 c55",
+           {"1|130291000|0|0|3", "1|120541000|0|1|0", "2|120541000|0|2|0", "1|120930000|1|5|0", "1|120983000|0|0|0",
+            "1|120531000|0|4|0"}}},
+         {"В ф.0503769 обнаружены устаревшие коды счетов: 120541000,130291000"},
+         of_institutions},
         {"an idle debt is overdue in full, except on the accounts of section 4; the account shows its kind",
          idle_debts_769_are_overdue,
          {theatre,
@@ -830,6 +861,25 @@ TEST(PreliminaryChecks, OfTheInstitutionsFormsMatchCodesWithTheDictionaries) {
     });
 }
 
+// The sub-articles of 290 are not held against the dictionary before the report for September 2018; from it they are.
+TEST(PreliminaryChecks, TheSubArticlesOf290AreTestedFromSeptember2018) {
+    for (const auto& [month, expected] :
+         std::vector<std::pair<int, Lines>>{{6, {}}, {9, {"qvid_st", "291|244|0503723"}}}) {
+        Office office({theatre,
+                       {"pril5", "eco_st vid vid710", {"211|111|111"}},
+                       {"pril6", "rasd vid", {"0801|244", "0801|111"}}});
+        const std::string of_month = "|" + std::to_string(month);
+        Columns names;
+        for (const QString& name : u"org_id vid rasd eco_st c7 month_n"_s.split(u' ')) names.emplace_back(name);
+        office.put(u"k2_723", names, {"1|244|0801|291|10" + of_month, "1|111|0801|211|5" + of_month});
+        office.subject = of_institutions;
+        office.context.settings.qmembase.god_bas = 2018;
+        office.context.settings.qmembase.month_bas = month;
+        EXPECT_TRUE(office.perform(codes_of_institutions));
+        EXPECT_EQ(office.notebook.lines, expected) << month;
+    }
+}
+
 TEST(PreliminaryChecks, OutdatedAccountsOnlyWarnWhileTheExportFormIsShown) {
     Office office({{"g_169", "org_id kod c9", {"1|120930000|1", "1|120983000|2"}}});
     office.request.caller = ControlCaller::export_window;
@@ -837,6 +887,16 @@ TEST(PreliminaryChecks, OutdatedAccountsOnlyWarnWhileTheExportFormIsShown) {
     EXPECT_THAT(office.notebook.lines, IsEmpty());
     EXPECT_THAT(office.dialogs.messages,
                 ElementsAre("Внимание!: В ф.0503169 обнаружены устаревшие коды счетов: 120930000,120983000"));
+
+    // The institutions' debts alike: the answer cannot stop the export's checks.
+    Office institutions({theatre, {"g_769", "org_id kod c2", {"2|220691000|1"}}});
+    institutions.subject = of_institutions;
+    institutions.request.caller = ControlCaller::export_window;
+    institutions.notebook.goes_on = false;
+    EXPECT_TRUE(institutions.perform(accounts_769_are_current));
+    EXPECT_THAT(institutions.notebook.lines, IsEmpty());
+    EXPECT_THAT(institutions.dialogs.messages,
+                ElementsAre("Внимание!: В ф.0503769 обнаружены устаревшие коды счетов: 220691000"));
 }
 
 // Several organisations are chosen: a message names those in error, in the order of their identifiers.

@@ -1054,6 +1054,24 @@ TEST_F(ConsolidatedBetweenYears, AQuarterWithoutTheDebtsFormLeavesItsFormulasOut
     }
 }
 
+// The relations worked on 0503368's lines 10 (5.00), 20 (4.00) and 30 (0.00) of this year: "=" deviates by the
+// sum less the relation's figure, ">=" only where the sum is above it, "<=" only where it is below, ">" and "<" alone
+// never. A sum of 0 is not listed while its deviation is, and a sum without a relation passes, whatever it is.
+TEST_F(ConsolidatedBetweenYears, EachRelationComparesTheSumWithItsFigure) {
+    set_formulas("nn|kodf|ngod|nstr|ngr|signal",
+                 {"1|f_368|1|10|6|+", "1|f_368|1|20|6|>=", "2|f_368|1|20|6|+", "2|f_368|1|10|6|>=", "3|f_368|1|20|6|+",
+                  "3|f_368|1|10|6|<=", "4|f_368|1|10|6|+", "4|f_368|1|20|6|<=", "5|f_368|1|10|6|+", "5|f_368|1|20|6|>",
+                  "6|f_368|1|20|6|+", "6|f_368|1|10|6|<", "7|f_368|1|30|6|+", "7|f_368|1|10|6|=", "8|f_368|1|10|6|+",
+                  "8|f_368|1|20|6|+"});
+    save(u"g_468", "str_num|c6", {"9|10|5.00", "9|20|4.00", "9|30|0.00"});
+    had(u"g_468", "month_n|org_id", {});
+    const ControlResult result = run();
+    EXPECT_THAT(deviations(result, "nn|suma|nstr"), ElementsAre("1|1|20 откл", "3|-1|10 откл", "7|-5|10 откл"));
+    EXPECT_THAT(lines_of(result.rows.filter(equals(control_col::nn, 7)), columns("kodf|suma")),
+                ElementsAre("f_368|0", "откл.|-5", "f_368|5", "______|0"))
+        << "the deviation stands under the row of the sum it was taken from";
+}
+
 // A result below zero on a formula row marked "-" takes its whole number out of the result, once it deviates.
 TEST_F(ConsolidatedBetweenYears, ANegativeResultMarkedMinusDropsItsNumber) {
     set_formulas("nn|nfo|kodf|ngod|nstr|ngr|signal|pr",

@@ -95,19 +95,17 @@ bool columns_769_agree(ControlRun& run) {
     return run.report(std::move(finding));
 }
 
-// Accounts that the chart no longer has.
+// Accounts that the chart no longer has, each once, in the order of their codes as 0503169 names them.
 bool accounts_769_are_current(ControlRun& run) {
     static const QStringList outdated{"20541", "20582", "20691", "20930", "20983", "30291"};
     Columns amounts = c_range(2, 14);
     amounts.insert(amounts.end(), {c(55), c(77)});
-    QStringList found;
-    for (ConstRow row : details_of_all_kinds(run, u"g_769")) {
-        const QString account = row[col::kod].trimmed();
-        if (row.get(col::rasdel) == 0 && outdated.contains(slice(row[col::kod], 2, 5)) && holds_amounts(amounts)(row) &&
-            !found.contains(account)) {
-            found.append(account);
-        }
-    }
+    const Table rows = details_of_all_kinds(run, u"g_769").filter([&](ConstRow row) {
+        return row.get(col::rasdel) == 0 && outdated.contains(slice(row[col::kod], 2, 5)) &&
+               holds_amounts(amounts)(row);
+    });
+    const CodeSet accounts = codes_of(rows, [](ConstRow row) { return row[col::kod].trimmed(); });
+    const QStringList found(accounts.begin(), accounts.end());
     if (found.isEmpty()) return true;
     const QString message = "В ф.0503769 обнаружены устаревшие коды счетов: " + found.join(u',');
     // The export only tells of them.
