@@ -83,6 +83,21 @@ TEST(ByBudgetLevel, AnOfWhichLineKeepsTheLargerAbsoluteValue) {
     }
 }
 
+// Lines 10 and 20 add into 30 in the first pass and 30 into 60 in the second: the exclusions are totalled with the
+// levels, a total's own exclusion gives way to its parts', and each line's consolidated budget is its own levels less
+// its own exclusions.
+TEST(ByBudgetLevel, TotalsOfLaterPassesCarryTheExclusionsOfTheirParts) {
+    const Table two_passes =
+        scheme_of({"10|00100||||F|30", "20|00200||||F|30", "30|00300|||=|T|0|60", "60|00600|||=|T"});
+    const Table result =
+        by_budget_level(members_of({"7|3|00100|3|100|10|80|5|20|0|8|0", "7|3|00200|3|50|0|40|0|5|0|0|0",
+                                    "7|3|00300|3|0|0|0|0|3|0|0|0", "7|3|00600|3|0|0|0|0|0|0|0|0"}),
+                        two_passes, all_levels, layout_0503387());
+    EXPECT_THAT(lines_of(result, {ctr, c19, c20, c39, c40, c7, c27, c5, c6, c25, c26}),
+                ElementsAre("00100|100|10|80|5|20|8|80|10|72|5", "00200|50|0|40|0|5|0|45|0|40|0",
+                            "00300|150|10|120|5|25|8|125|10|112|5", "00600|150|10|120|5|25|8|125|10|112|5"));
+}
+
 TEST(ByBudgetLevel, WhatPlacesNothingStillExcludes) {
     // Level 6 and a level that the directory does not list place nothing; the exclusion of the last row of a line
     // is taken, not summed; a line without any amount is left out.

@@ -58,10 +58,13 @@ protected:
 
 // Section 3 is section 1 less section 2: 500 - 300; the old totals go whatever their numbers.
 TEST_F(BySections, SectionThreeIsTheFirstLessTheSecond) {
-    const Table totalled = total_fixed_layout(rows({"1|01|F|500", "2|02|F|300", "1||T|999", "3||T|7"}),
+    const Table totalled = total_fixed_layout(rows({"2|02|F|300", "1|01|F|500", "1||T|999", "3||T|7"}),
                                               *fixed_layout_of(u"q164"), starter.folder());
     EXPECT_THAT(lines_of(totalled.filter(equals(col::calc_mark, true)), {section, c(2)}),
                 ElementsAre("1|500", "2|300", "3|200", "4|0"));
+    // Each section's total, whose code is empty, heads its rows.
+    EXPECT_THAT(lines_of(totalled, {section, kod, c(2)}),
+                ElementsAre("1||500", "1|01|500", "2||300", "2|02|300", "3||200", "4||0"));
 }
 
 // A section's total is numbered and named as its line of the scheme, the number written as the lines of the forms
@@ -108,6 +111,33 @@ TEST_F(BySections, TheResultIsCutForAnOrganisation) {
     EXPECT_THAT(lines_of(totalled.filter([](ConstRow row) { return row[col::calc_mark] && row[section] == u"3"; }),
                          {c(3), c(4), c(5)}),
                 ElementsAre("0|0|23"));
+}
+
+// The cut takes an INN longer than eight characters and a result's mask that does not begin with "9" once its leading
+// blanks are gone; a budget's table is never cut.
+TEST_F(BySections, OnlyAnOrganisationsTableWhoseSchemeHidesTheResultIsCut) {
+    const struct {
+        const char* kind;
+        const char16_t* inn;
+        const char16_t* maska;
+        const char* section_3;  // c3, c4, c5
+    } cases[] = {{"q179", u" 7700000001 ", u"xx9999xx", "0|0|23"},
+                 {"q179", u"77000001", u"xx9999xx", "30|3|23"},
+                 {"q179", u"7700000001", u"  9999xx", "30|3|23"},
+                 {"q179", u"7700000001", u"", "0|0|23"},
+                 {"q379", u"7700000001", u"xx9999xx", "30|3|23"}};
+    for (const auto& test : cases) {
+        starter.folder().transact([&](Transaction& change) {
+            change.update(u"templ27", {.where = equals(col::str_num, 4500000)},
+                          [&](Row line) { line[col::maska] = QString::fromUtf16(test.maska); });
+        });
+        const Table totalled = total_fixed_layout(rows({"1|01|F||40|10|30", "2|01|F||10|7|7"}),
+                                                  *fixed_layout_of(QString(test.kind)), starter.folder(), test.inn);
+        EXPECT_THAT(lines_of(totalled.filter([](ConstRow row) { return row[col::calc_mark] && row[section] == u"3"; }),
+                             {c(3), c(4), c(5)}),
+                    ElementsAre(test.section_3))
+            << test.kind << ' ' << QString::fromUtf16(test.inn).toStdString();
+    }
 }
 
 TEST_F(BySections, WithoutTheSchemeNothingChanges) {
