@@ -21,8 +21,8 @@ const Columns statement_order{nd, nk, dv};
 
 // What the statement shows; the rest of a large file stays on the disk.
 Columns shown_columns() {
-    Columns columns{mes, gsum,  dopkod, n_org,    bo_next, col_p1, nd0,      dd0,     dv,
-                    pri, bchet, nbank,  col::ved, okato,   prik,   col::inn, soo_erro};
+    Columns columns{mes,     gsum, dopkod, n_org, bo_next,  col_p1, nd0,  dd0,      dv,
+                    rasd769, pri,  bchet,  nbank, col::ved, okato,  prik, col::inn, soo_erro};
     for (const PostingSide& side : both_sides) {
         columns = columns + Columns{side.account, side.administrator, side.income,    side.source,
                                     side.section, side.article,       side.kind,      side.kosgu,
@@ -32,9 +32,7 @@ Columns shown_columns() {
 }
 
 Table as_statement(const Postings& postings) {
-    Table rows = postings.rows(shown_columns());
-    rows.add_column(text_field(rasd769, 5));
-    return rows;
+    return postings.rows(shown_columns());
 }
 
 Table turnover_statement(const Context& context, const QString& inn) {

@@ -47,5 +47,19 @@ TEST_F(FormsOverviewTest, MarksFormsWithAmountsZeroOrAbsentForEachOrganisation) 
     EXPECT_THAT(shown(forms_overview(context, 10, std::nullopt)), testing::IsEmpty());
 }
 
+// Debtors and creditors share one table: each line counts for the form of its side alone, so that the library's
+// debtors of 4.00 make a "+" while its creditors, who owe nothing, make a "0", and the school's creditors' line makes
+// no debtors' form of its own.
+TEST_F(FormsOverviewTest, CountsALineOfDebtsForTheFormOfItsSide) {
+    put(u"g1_175", {col::org_id}, {});
+    put(u"bdoh_127", {col::org_id}, {});
+    put(u"g_169", {col::org_id, col::month_n, ColumnName(u"dk"), ColumnName(u"rasdeln"), c2},
+        {"1|12|д|1|4.00", "1|12|к|1|0.00", "3|12|к|1|-2.50"});
+
+    const FormsOverview both = forms_overview(context, 12, std::vector{1, 3});
+    EXPECT_THAT(both.organisations, ElementsAre("7700000001_БД Библиотека", "7700000003_БД Школа"));
+    EXPECT_THAT(shown(both), ElementsAre("0503169.1-ДЕБИТОРЫ|+|", "0503169.1-КРЕДИТОРЫ|0|+"));
+}
+
 }  // namespace
 }  // namespace zelmina

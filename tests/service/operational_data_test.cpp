@@ -61,6 +61,16 @@ TEST_F(PostingStatementTest, AnErrorListWithoutTheInnsPostingsGivesTheTurnoverFi
                 ElementsAre("04|140120211|130405221|3|000|7700000002"));
 }
 
+// The error list shows what the calculation read of each posting, the section of expenses of an income too, which
+// its column shows beside the income's code.
+TEST_F(PostingStatementTest, AnErrorListKeepsTheSectionOfAnIncome) {
+    const Table calculated = rows_of(Table(posting_fields()), {post::nd, post::rasdd1, post::rasd769, col::inn},
+                                     {"201111560|00000000000000000130|0801|7700000001", "206260560||0702|7700000001"});
+    const PostingStatement made = posting_statement(context, own_inn, Postings(calculated));
+    ASSERT_TRUE(made.is_error_list);
+    EXPECT_THAT(lines_of(made.rows, {post::nd, post::rasd769}), ElementsAre("201111560|0801", "206260560|0702"));
+}
+
 using CalculationOfAllReportsTest = PostingStatementTest;
 
 // Another station may have forbidden the organisation's calculation since this one listed it.
