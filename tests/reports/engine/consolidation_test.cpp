@@ -131,6 +131,21 @@ TEST_F(Consolidating, KeepsTheResultOfExecutionApartByOrganisationAndByMonth) {
     EXPECT_THAT(main_lines(by_month), ElementsAre("200||2|35", "|121|0|35", "|540|2|0", "450||-2|125"));
 }
 
+// Outside the three expense forms a month shows its figures as they were saved, wrong totals included; a line that
+// only another month has keeps the code and name of the report that gave it.
+TEST_F(Consolidating, ByMonthAnIncomeFormShowsItsSavedFiguresAndTheLinesOfOtherMonths) {
+    const Columns named = income + Columns{col::k_name};
+    store(u"kdoh_127", library, named,
+          {"00085000000000000000|1000100|T|9|9|Доходы", services + "|1010200|F|9|9|Услуги"}, 1);
+    store(u"kdoh_127", school, income, {}, 2);
+    const Consolidation cross = consolidated("0503127_d", {Layout::by_month, col::fact});
+    EXPECT_THAT(captions(cross), ElementsAre("01 январь", "03 март"));
+    EXPECT_THAT(figures(cross, {col::str_num, col::kod}),
+                ElementsAre("1000100|00085000000000000000|9|160", "1000500|00010102010010000110|0|150",
+                            "1010200|" + services + "|9|0"));
+    EXPECT_EQ(lines_of(cross.rows.filter(equals(col::str_num, 1010200)), {col::k_name}), Lines{"Услуги"});
+}
+
 // A report saved with codes on its result line: the line is still the one result of execution of the cross table, and
 // the consolidated report names it.
 TEST_F(Consolidating, TheResultOfExecutionIsOneLineWhateverCodesAReportGaveIt) {
