@@ -438,6 +438,17 @@ TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
     EXPECT_EQ(lines_of(transfers(budgets.context)->rows, parties),
               (Lines{"140120251|Район|921|1000|140110151|Поселение|901|999.99|1", "140120251||921|40|140110151|||0|1",
                      "140120251|ИТОГО||1040|140110151|ИТОГО||999.99|5"}));
+
+    // The settlement names the district by an element that is not its level's (13, where the district's is 05): the
+    // two declarations of one transfer no longer meet, and each stands marked beside a zero.
+    report({"1|140120251|140120251|120651560|10|921|00011111111111111111|1000|0",
+            "2|140110151|140110151|120551560|13|901|00011111111111111111|0|1000"});
+    Columns with_element = parties;
+    with_element.insert(with_element.begin() + 7, vidb1);
+    EXPECT_EQ(lines_of(transfers(budgets.context)->rows, with_element),
+              (Lines{"140120251|Район|921|1000|140110151|Поселение|901|05|0|1",
+                     "140120251|Район|921|0|140110151|Поселение|901|13|1000|1",
+                     "140120251|ИТОГО||1000|140110151|ИТОГО|||1000|5"}));
 }
 
 TEST(AgainstInstitutions, EachFormsDebitMeetsTheOthersCreditPerInn) {
