@@ -80,7 +80,7 @@ void add_result_page(PageFrame& frame, const ExportControl& control) {
 void add_status_page(PageFrame& frame, const Shipment& shipment, Stamp sent_as) {
     const Table& stamps = *shipment.status;
     const bool is_out_of_order = stamps.any([](ConstRow row) { return row[dback] != u","; });
-    Grid* grid = frame.add_status_page(stamps.without({stamp_column(Stamp::krista)}), is_out_of_order);
+    Grid* grid = frame.add_status_page(stamps.without({stamp_column(Stamp::krista)}), is_out_of_order, true);
     if (const auto first = stamps.find(equals(stamp_column(sent_as), shipment.time))) grid->set_current(first->index());
 }
 

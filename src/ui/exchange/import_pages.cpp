@@ -91,7 +91,7 @@ void add_preview_pages(PageFrame& frame, ReportImport& import) {
             grid->update_rows(page.rows);
         };
     }
-    if (import.status()) frame.add_status_page(*import.status(), import.status_is_out_of_order());
+    if (import.status()) frame.add_status_page(*import.status(), import.status_is_out_of_order(), false);
 }
 
 RowTest rows_with_figures(const PreviewPage& page) {

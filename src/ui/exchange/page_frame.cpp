@@ -125,8 +125,9 @@ Grid* PageFrame::add_page(const QString& caption, Table rows, GridColumns column
     return page;
 }
 
-Grid* PageFrame::add_status_page(const Table& stamps, bool is_out_of_order) {
-    const StatusLook look{{255, 221, 221}, {Stamp::controlled, Stamp::controlled_in_consolidation}};
+Grid* PageFrame::add_status_page(const Table& stamps, bool is_out_of_order, bool shows_marks_without_stamps) {
+    const StatusLook look{
+        {255, 221, 221}, {Stamp::controlled, Stamp::controlled_in_consolidation}, shows_marks_without_stamps};
     return add_page("Статус форм", stamps, status_columns(stamps, look), is_out_of_order);
 }
 

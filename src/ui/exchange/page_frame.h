@@ -43,7 +43,9 @@ public:
     // An alarming page has a red caption.
     Grid* add_page(const QString& caption, Table rows, GridColumns columns, bool is_alarming = false);
     // "Статус форм", of stamps that mark_stamp_order() has been through; its caption is red when the marks are new.
-    Grid* add_status_page(const Table& stamps, bool is_out_of_order);
+    // A stamp that no row has shows only where `shows_marks_without_stamps` and a row is marked for it: a received
+    // package's forms are marked for every export they never had, which tells the receiving accountant nothing.
+    Grid* add_status_page(const Table& stamps, bool is_out_of_order, bool shows_marks_without_stamps);
     void set_alarming(int page, bool is_alarming);
     bool is_alarming(int page) const;
     // The caption stays, and the former page is the window's to keep.

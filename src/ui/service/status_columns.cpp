@@ -22,8 +22,7 @@ GridColumns status_columns(const Table& marked, const StatusLook& look) {
     GridColumns columns{naming(col::inn, "ИНН"), naming(col::plat_mark, "ВФО"),
                         naming(ColumnName(u"form_num"), "Код отчета")};
     for (const auto& [kind, caption] : stamps) {
-        // A stamp that no row has is shown all the same where a row is marked for it, so that a red page says why.
-        const bool is_marked = marked.has(dback) && marked.has(stamp_column(kind)) &&
+        const bool is_marked = look.shows_marks_without_stamps && marked.has(dback) && marked.has(stamp_column(kind)) &&
                                marked.any([kind = kind](ConstRow row) { return is_out_of_order(row, kind); });
         if (!has_stamp(marked, kind) && !is_marked && std::ranges::count(look.always_shown, kind) == 0) continue;
         const auto colour = [kind = kind, mark = look.out_of_order](ConstRow row) {

@@ -118,7 +118,8 @@ TEST(StatusPage, ShowsTheStampsThatMakeItRed) {
     }
     const auto captions = [&] {
         QStringList found;
-        for (const GridColumn& column : pages.add_status_page(stamps, true)->model().columns()) found << column.caption;
+        for (const GridColumn& column : pages.add_status_page(stamps, true, true)->model().columns())
+            found << column.caption;
         return found;
     };
     EXPECT_FALSE(captions().contains("Дата экспорта (Кейсистемс)")) << "no row has it, none is marked for it";
@@ -128,6 +129,28 @@ TEST(StatusPage, ShowsTheStampsThatMakeItRed) {
     ASSERT_EQ(stamps[1][dback], ",dt_keys,");
     EXPECT_TRUE(captions().contains("Дата экспорта (Кейсистемс)"));
     EXPECT_FALSE(captions().contains("Дата импорта"));
+}
+
+// A received package's status page shows the stamps that its rows have: a form controlled and sent in order is marked
+// for the exports it never had, which makes the caption red but brings no empty column of them.
+TEST(StatusPage, OfAPackageShowsOnlyTheStampsItsRowsHave) {
+    PageFrame pages;
+    Table stamps = empty_stamps();
+    stamps.add_column(text_field(dback, 100));
+    stamps.append({{col::inn, "7701"}});
+    const QDate day(2026, 4, 1);
+    stamps[0][stamp_column(Stamp::saved)] = QDateTime(day, QTime(9, 0));
+    stamps[0][stamp_column(Stamp::controlled)] = QDateTime(day, QTime(10, 0));
+    stamps[0][stamp_column(Stamp::packed)] = QDateTime(day, QTime(11, 0));
+    EXPECT_GT(mark_stamp_order(stamps, StampOrderRules::of_import()), 0);
+    ASSERT_EQ(stamps[0][dback], ",dt_krist,dt_keys,") << "an export never made counts as earlier than the control";
+
+    Grid* page = pages.add_status_page(stamps, true, false);
+    QStringList captions;
+    for (const GridColumn& column : page->model().columns()) captions << column.caption;
+    EXPECT_EQ(captions, QStringList({"ИНН", "ВФО", "Код отчета", "Дата последней корректировки", "Дата МДК",
+                                     "Дата сводного МДК", "Дата экспорта (Вемо)", "Организация", "Отчетная форма"}));
+    EXPECT_TRUE(pages.is_alarming(pages.count() - 1));
 }
 
 }  // namespace
