@@ -174,6 +174,36 @@ TEST_F(Form123, TheAutumnOf2018ChangedTheLinesAndCheckedTheirParts) {
     }
 }
 
+// In that autumn a line whose entered amount must make the sum of its sub-lines was shaded as a total, though it
+// takes entry; before it, and in other years, only what is computed is.
+TEST_F(Form123, In2018FromSeptemberALineCheckedAgainstItsPartsIsShadedAsATotal) {
+    put(u"templ23",
+        {col::str_num, str_num1, col::itog[0], col::calc_mark, FlagColumn(u"flag"), FlagColumn(u"iskl"),
+         FlagColumn(u"fag0")},
+        {"20|20||F|||T", "21|21|20|F|||", "22|22|20|F|||"});
+    const std::tuple<int, int, std::vector<Tint>> cases[] = {
+        {2018, 9, {Tint::computed, Tint::none, Tint::none}},
+        {2018, 12, {Tint::computed, Tint::none, Tint::none}},
+        {2018, 8, {Tint::none, Tint::none, Tint::none}},
+        {2019, 9, {Tint::none, Tint::none, Tint::none}},
+    };
+    for (const auto& [year, month, expected] : cases) {
+        context.settings.qmembase.god_bas = year;
+        context.settings.qmembase.month_bas = month;
+        store(u"m_123", school, {col::str_num, str_num1, this_year}, {"20|20|90", "21|21|60", "22|22|30"}, month);
+        const auto report = open("0503123_1");
+        const ReportColumn& entered =
+            *std::ranges::find(report->description().columns, ColumnName(this_year), &ReportColumn::field);
+        std::vector<Tint> tints;
+        for (const int line : {20, 21, 22}) {
+            const auto row = report->rows().find(equals(col::str_num, line));
+            ASSERT_TRUE(row) << year << ' ' << month << ' ' << line;
+            tints.push_back(cell_tint(report->description(), entered, *row));
+        }
+        EXPECT_EQ(tints, expected) << year << ' ' << month;
+    }
+}
+
 TEST_F(Form123, OnlyTheEntryMarksTheErrorsOfALine) {
     put(u"templ23", {col::str_num, str_num1, col::znak}, {"461|7|-"});
     store(u"m_123", school, {str_num1, this_year, last_year}, {"7|2|-3"});

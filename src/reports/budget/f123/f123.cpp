@@ -136,11 +136,14 @@ FormDescription f_123::describe() const {
                     .yellow_if(unusual_last_year)
                     .red_if(wrong_sign_last_year),
             },
-        .working_fields = {amount_field(col::kont4)},
+        .working_fields = {amount_field(col::kont4), logical_field(fag0)},
         .uni_key = {str_num1},
         .candkey = {str_num1},
         .vkl_maska = amounts,
         .members = {.consolidator = Consolidator::either_code, .sum_by = {str_num1}, .summed = amounts},
+        .traits = {.shaded_as_totals = checks_sub_lines()
+                                           ? RowTest([](ConstRow line) { return line.get(fag0).value_or(false); })
+                                           : RowTest()},
         .prints = {{.templ_name = "f_123",
                     .title = "ОТЧЕТ О ДВИЖЕНИИ ДЕНЕЖНЫХ СРЕДСТВ",
                     .sheets = {{.columns = {{col::k_name},
