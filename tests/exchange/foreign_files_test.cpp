@@ -578,6 +578,37 @@ TEST_F(ForeignFilesTest, ReadsParusPlanExecutionBySectionsUnlessItIsOfParus10) {
                 ElementsAre("10|100", "110|50.5", "520|7", "110|50.5", "520|7"));
 }
 
+// A section whose map names one sheet reads it as a form of one sheet does: by the sheet of its map row, with the
+// fields of every sheet, though the three sections together make three passes.
+TEST_F(ForeignFilesTest, ASectionOfOneSheetReadsTheFieldsOfEverySheet) {
+    Lines sheets, fields;
+    for (const std::string key : {"0503737_1", "0503737_2", "0503737_3"}) {
+        sheets.push_back("2|" + key + "|2|Код|0|8");
+        fields.push_back(key + "|2|1|1|C|str_num|1|8");
+        fields.push_back(key + "|2|2|2|N|c4|1|8");
+    }
+    put(u"xl_set",
+        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
+         ColumnName(u"endrow"), ColumnName(u"nvers")},
+        sheets);
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"sheet_n"), ColumnName(u"nvers")},
+        fields);
+    const QString path = mail.filePath("f737_sheet2.xls");
+    const Workbook book = Workbook::create();
+    book.sheet(1).write(1, 1, block({{"Титул"}, {"999", 1}}));
+    book.add_sheet("Отчет").write(1, 1, block({{"Код"}, {"010", 100}, {"450", -2.5_dec}}));
+    book.save(path);
+    ReportImport import(context, {.organisation = Organisations(folder()).at(9),
+                                  .month = context.ReportMonth(),
+                                  .chosen_form = context.forms().at(u"0503737")});
+    dialogs.will_choose(path);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::parus}, .version = "8"}));
+    EXPECT_THAT(lines_of(import.pages().front().rows, {col::str_num, col::c[4]}),
+                ElementsAre("10|100", "450|-2.5", "10|100", "450|-2.5", "10|100", "450|-2.5"));
+}
+
 TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
     const QString parus = parus_book_of_one_income();
     ReportImport import(context, school());

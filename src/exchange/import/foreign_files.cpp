@@ -165,7 +165,10 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
                                    is_text ? u"Импорт файла ... "_s : u"Импорт файла Excel... "_s);
     for (const Pass& pass : passes) {
         call.key = pass.key;
-        call.sheet = passes.size() > 1 ? pass.sheet : 0;
+        // A key of one sheet leaves the sheet to its map row, and then its fields of every sheet are read; so does
+        // each section of a form read in sections.
+        const auto sheets_of_key = std::ranges::count(passes, pass.key, &Pass::key);
+        call.sheet = sheets_of_key > 1 ? pass.sheet : 0;
         call.diagnostic = request.choices.diagnostic && pass.may_be_diagnostic;
         const ImportedRows read = is_text ? import_text(maps, call) : import_workbook(maps, call);
         if (call.diagnostic) {
