@@ -447,6 +447,38 @@ TEST_F(Export, AnInstitutionsAccountsAreNeverHidden) {
     EXPECT_THAT(accounts, ElementsAre("020511000+", "020521000", "030302000", "030403000"));
 }
 
+// A budget's own reports leave at its level and another budget's at the level below: a consolidation of budgets
+// exports its own as 5 and a member's as 4, a financial body its own as 4 (4(1) for a city district) and another's
+// as 3.
+TEST_F(Export, TheFormsOfferedFollowTheLevelOfTheBudgetExported) {
+    constexpr int own_budget = 9, other_budget = 8;
+    context.settings.qmembud.kodb_bud = "9801";
+    put(u"org", {col::id, col::inn, col::plat_mark, org_name, ColumnName(u"sv_id")},
+        {"8|9802|БД|Поселение|0", "9|9801|БД|Бюджет|0"});
+    const struct {
+        OrganisationType type;
+        BudgetLevel level;
+        int opened_for;
+        Lines offered;  // of 0503242 (exported by 4) and 0503mbt (by 4 and 5)
+    } cases[] = {
+        {OrganisationType::budgets, BudgetLevel::none, own_budget, {"0503mbt"}},
+        {OrganisationType::budgets, BudgetLevel::none, other_budget, {"0503242", "0503mbt"}},
+        {OrganisationType::financial_body, BudgetLevel::municipal_district, own_budget, {"0503242", "0503mbt"}},
+        {OrganisationType::financial_body, BudgetLevel::city_district, own_budget, {}},
+        {OrganisationType::financial_body, BudgetLevel::municipal_district, other_budget, {}},
+    };
+    for (const auto& [type, level, opened_for, offered] : cases) {
+        context.settings.qmembase.set_type(type, level);
+        context.rebuild_forms();
+        ExportRun run(context, {.org_id = opened_for, .month = march});
+        Lines forms;
+        for (const OfferedForm& one : run.forms()) {
+            if (one.form_kod == u"0503242" || one.form_kod == u"0503mbt") forms.push_back(one.form_kod.toStdString());
+        }
+        EXPECT_EQ(forms, offered) << int(type) << " " << int(level) << " " << opened_for;
+    }
+}
+
 TEST_F(Export, KeysystemsTextsWaitForTheirSettingsAndReadBackToTheKopeck) {
     stamp_as_saved(school);
     context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::city_district);
