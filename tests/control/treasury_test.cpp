@@ -404,6 +404,37 @@ TEST(LevelsAct, RecountingTotalsAddsNoResultThatTheActLacks) {
     EXPECT_EQ(lines_of(district.folder().read(u"aktsv0326"), shown), expected);
 }
 
+// A code that only the treasury's file has, whose amount the user types over to 0, stays in the act with its note when
+// the totals are recounted: the act is stored as it is shown, row for row.
+TEST(LevelsAct, RecountingTotalsKeepsARowWhoseAmountsAreTypedToZero) {
+    District district;
+    const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
+    write_file(path, u"KS_DOH|101|18210601030101000110|0|0|0|0|0|0|7|0|0\n"_s);
+    district.dialogs.will_choose(path);
+    const std::optional<Act> act = district.act(TreasurySource::ks7);
+    ASSERT_TRUE(act);
+    const auto treasurys_own = act->rows.find([](ConstRow row) { return row[col::fact] == 0 && row[sumofk] == 7; });
+    ASSERT_TRUE(treasurys_own);
+    const QString code = (*treasurys_own)[col::kod], number = (*treasurys_own)[npp];
+
+    Table typed = act->rows;
+    for (Row row : typed) {
+        if (row[col::kod] != code) continue;
+        row[sumofk_of[0]] = 0;
+        row[pri_of[0]] = u"Зачислено в марте"_s;
+    }
+    const Table recounted = recount_levels_act(district.context, typed);
+    const Columns shown{npp, col::kod, col::fact, sumofk, otkl0, pri_of[0]};
+    const Lines kept{number.toStdString() + "|" + code.toStdString() + "|0|0|0|Зачислено в марте"};
+    const auto of_code = [&](const Table& rows) { return lines_of(rows.filter(equals(col::kod, code)), shown); };
+    EXPECT_EQ(of_code(recounted), kept);
+    EXPECT_EQ(of_code(district.folder().read(u"aktsv0326")), kept);
+    EXPECT_EQ(recounted.size(), act->rows.size());
+    // The income's total holds the report's 125 against the treasury's 0 now.
+    EXPECT_EQ(lines_of(recounted.filter(equals(col::kod, income_total)), {col::fact, sumofk, otkl0}),
+              (Lines{"125|0|125"}));
+}
+
 // The treasury's own text of 0503152 (code page 866) has its sections between the lines "РД=": the income and the
 // sources by the code in two fields, the district's amount in field 7 and the settlements' in fields 6 and 8; the
 // expenses by the code in five fields, the district's in field 10 and the settlements' in 9 and 11. Its totals are

@@ -377,8 +377,9 @@ Table report_side(const Context& context, int org_id, bool keeps_sub_kind) {
     return rows;
 }
 
-// The act's rows from both sides, or from the rows the user has left: numbered, with sums and deviations.
-Table act_rows(const Table& sides, int levels) {
+// The act's rows from both sides, or from the rows the user has left: numbered, with sums and deviations. A new
+// act leaves out the codes that neither side has; a recount keeps every row shown, though its amounts be typed to 0.
+Table act_rows(const Table& sides, int levels, bool drops_empty = true) {
     Table act{text_field(npp, 10), number_field(col::rasdel, 1), text_field(col::kod, 30), amount_field(col::fact)};
     for (int level = 0; level < levels; ++level) act.add_column(amount_field(fact_of[level]));
     act.add_column(amount_field(sumofk));
@@ -397,7 +398,7 @@ Table act_rows(const Table& sides, int levels) {
         bool any = false;
         for (int level = 0; level < levels; ++level)
             any = any || row[fact_of[level]] != 0 || row[sumofk_of[level]] != 0;
-        if (!any) continue;
+        if (!any && drops_empty) continue;
         Row out = act.append(row);
         Decimal reported = 0, treasury = 0;
         for (int level = 0; level < levels; ++level) {
@@ -551,7 +552,7 @@ Table recount_levels_act(const Context& context, const Table& shown) {
             result[sumofk_of[level]] = totals[1][3 + level] - totals[2][3 + level];
         }
     }
-    Table rows = act_rows(sides, levels);
+    Table rows = act_rows(sides, levels, false);
     // The notes stay with their rows.
     for (Row row : rows) {
         const auto before = shown.find(
