@@ -57,6 +57,16 @@ protected:
                               ColumnName(u"col_num"), ColumnName(u"f_typ"), ColumnName(u"col_im"),
                               ColumnName(u"sheet_n")};
 
+    // Maps of sheets and their fields kept for each version of the program that wrote the workbook, the last column
+    // of each row.
+    void put_maps_of_versions(const Lines& sheets, const Lines& fields) {
+        put(u"xl_set",
+            {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
+             ColumnName(u"endrow"), ColumnName(u"nvers")},
+            sheets);
+        put(u"xl_comp", map_columns + Columns{ColumnName(u"nvers")}, fields);
+    }
+
     ImportTarget school() const {
         return {.organisation = Organisations(folder()).at(demo::school.id),
                 .month = context.ReportMonth(),
@@ -547,14 +557,7 @@ TEST_F(ForeignFilesTest, ReadsParusPlanExecutionBySectionsUnlessItIsOfParus10) {
         fields.push_back(keys[n] + "|2|1|1|C|str_num|1|" + version);
         fields.push_back(keys[n] + "|2|2|2|N|c4|1|" + version);
     }
-    put(u"xl_set",
-        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
-         ColumnName(u"endrow"), ColumnName(u"nvers")},
-        sheets);
-    put(u"xl_comp",
-        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
-         ColumnName(u"col_im"), ColumnName(u"sheet_n"), ColumnName(u"nvers")},
-        fields);
+    put_maps_of_versions(sheets, fields);
     const QString path = mail.filePath("f737.xls");
     save_book(path, block({{"Доходы"}, {"010", 100}, {"Расходы"}, {"110", 50.5_dec}, {"Источники"}, {"520", 7}}));
     const ImportTarget house{.organisation = Organisations(folder()).at(9),
@@ -587,14 +590,7 @@ TEST_F(ForeignFilesTest, ASectionOfOneSheetReadsTheFieldsOfEverySheet) {
         fields.push_back(key + "|2|1|1|C|str_num|1|8");
         fields.push_back(key + "|2|2|2|N|c4|1|8");
     }
-    put(u"xl_set",
-        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
-         ColumnName(u"endrow"), ColumnName(u"nvers")},
-        sheets);
-    put(u"xl_comp",
-        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
-         ColumnName(u"col_im"), ColumnName(u"sheet_n"), ColumnName(u"nvers")},
-        fields);
+    put_maps_of_versions(sheets, fields);
     const QString path = mail.filePath("f737_sheet2.xls");
     const Workbook book = Workbook::create();
     book.sheet(1).write(1, 1, block({{"Титул"}, {"999", 1}}));
