@@ -113,7 +113,8 @@ public:
     // "+". `copied` are the columns whose values the user wants the new row to take from the current one.
     Outcome add_row(std::optional<std::size_t> current, const Columns& copied = {});
     // "-". A total line stays.
-    Outcome remove_row(std::size_t row);
+    // Nothing is removed without a row, and the press counts as a change all the same.
+    Outcome remove_row(std::optional<std::size_t> row);
     // The rows removed since the last totals, and the way back for one of them.
     const Table& removed_rows() const { return removed_; }
     void restore_row(std::size_t removed);

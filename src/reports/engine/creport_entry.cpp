@@ -224,16 +224,16 @@ void creport::newstr(std::optional<std::size_t> current, const Columns& copied) 
     focus(row.index());
 }
 
-Outcome creport::remove_row(std::size_t row) {
+Outcome creport::remove_row(std::optional<std::size_t> row) {
     return command([&] {
-        // A press that removes nothing, on a total line say, still counts as a change of the report, so that leaving
-        // it asks whether to save.
+        // A press that removes nothing, on a total line or with no row chosen, still counts as a change of the
+        // report, so that leaving it asks whether to save.
         changed_ = true;
-        outcome_.done = can_remove(rows_[row]);
+        outcome_.done = row && can_remove(rows_[*row]);
         if (!outcome_.done) return;
-        const QString code = code_of(removed_.append(rows_[row]), description_.uni_key);
-        removed_at_.push_back(place_among_removed(row));
-        rows_.erase(row);
+        const QString code = code_of(removed_.append(rows_[*row]), description_.uni_key);
+        removed_at_.push_back(place_among_removed(*row));
+        rows_.erase(*row);
         if (!code.isEmpty()) dialogs().notice("Выполнено удаление строки\nдля кода " + code);
     });
 }

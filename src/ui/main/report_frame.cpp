@@ -280,7 +280,7 @@ void ReportFrame::add_row() {
 }
 
 void ReportFrame::remove_row() {
-    if (const auto row = current_row()) run([&](creport& report) { return report.remove_row(*row); });
+    run([row = current_row()](creport& report) { return report.remove_row(row); });
 }
 
 namespace {

@@ -434,19 +434,22 @@ TEST_F(Engine, ThePickerAddsNewCodesAndReplacesOneKeepingItsAmounts) {
     EXPECT_THAT(details().back(), HasSubstr("|70|30"));
 }
 
-// The accountant pressed "-" in the report: leaving it asks whether to save, even when the line could not go.
+// The accountant pressed "-" in the report: leaving it asks whether to save, even when the line could not go, on a
+// total line or with no line chosen at all.
 TEST_F(Engine, ARemovalRefusedOnATotalLineStillCountsAsAChange) {
     store(u"kdoh_127", school, income, {tax + "|70|30"});
-    const auto report = open("0503127_d");
-    ASSERT_TRUE(report->save_click().done);  // with its totals, so that nothing is left to change
-    const Table before = report->rows();
-    ASSERT_FALSE(report->changed());
-    ASSERT_TRUE(before[0][col::calc_mark]);
+    for (const std::optional<std::size_t> pressed_on : {std::optional<std::size_t>(0), std::optional<std::size_t>()}) {
+        const auto report = open("0503127_d");
+        ASSERT_TRUE(report->save_click().done);  // with its totals, so that nothing is left to change
+        const Table before = report->rows();
+        ASSERT_FALSE(report->changed());
+        ASSERT_TRUE(before[0][col::calc_mark]);
 
-    EXPECT_FALSE(report->remove_row(0).done);
-    EXPECT_TRUE(report->changed());
-    EXPECT_EQ(report->rows(), before);
-    EXPECT_TRUE(report->removed_rows().empty());
+        EXPECT_FALSE(report->remove_row(pressed_on).done);
+        EXPECT_TRUE(report->changed()) << pressed_on.has_value();
+        EXPECT_EQ(report->rows(), before);
+        EXPECT_TRUE(report->removed_rows().empty());
+    }
 }
 
 // A restored row takes its place again, between the same neighbours, before any totals have run: the result line
