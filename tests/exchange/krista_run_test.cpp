@@ -56,6 +56,7 @@ struct Folder {
     };
     int organisation_type = 2;
     std::vector<QString> absent;  // tables that the year folder lacks
+    QString second_kind = u"ПДД"_s;
 
     void put(const QString& name, const Columns& columns, const Lines& lines) {
         tables[name] = rows_of(Table(base_fields()), columns, lines);
@@ -69,7 +70,7 @@ struct Folder {
                                         return Table(base_fields());
                                     },
                                     .organisation_type = organisation_type,
-                                    .second_kind = u"ПДД"_s};
+                                    .second_kind = second_kind};
         return prepare_krista(sources, request).tables;
     }
 };
@@ -809,6 +810,22 @@ TEST(KristaPreparation, TheConsolidatedExecutionIsSentUnderOurAccountWithItsCode
                          {col::str_num, ColumnName(u"adm"), col::rasd, col::cst, col::vid, col::eco_st, c[3]}),
                 ElementsAre("200|0|9600|0|0|0|3", "210|0|95|1010299|0|2|4"));
     EXPECT_THAT(lines_of(named(tables, "q382i"), {col::str_num, col::kod}), ElementsAre("500|90000000000000000"));
+}
+
+// Where the year names no kind of own income, a row of no kind is not taken for it: an organisation missing from
+// the directory and one that names no kind both send their debts under the digit 1.
+TEST(KristaPreparation, ARowOfNoKindIsNeverTheSecondKind) {
+    Folder folder;
+    folder.second_kind.clear();
+    folder.tables[u"org"_s] =
+        table_of({integer_field(col::id), text_field(lic_ch, 30), logical_field(ColumnName(u"exp_kr")),
+                  integer_field(IntColumn(u"sv_id")), text_field(col::plat_mark, 30)},
+                 {"1|111|T|1|"});
+    folder.put(u"g_169"_s, {col::org_id, col::month_n, col::kod, dk, col::calc_mark, c[2]},
+               {"1|3|220500000|д|F|1", "5|3|230200000|д|F|2"});
+    const auto tables = folder.prepare(request_for({"0503169"}, 1, false));
+    EXPECT_THAT(lines_of(named(tables, "qf169"), {lic_ch, kind, col::kod, c[2]}),
+                ElementsAre("77|1|120500000|1", "77|1|130200000|2"));
 }
 
 TEST(KristaPreparation, ExecutionNumbersTheRepeatsOfALine) {

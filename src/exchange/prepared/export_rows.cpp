@@ -131,7 +131,12 @@ Table with_kind_numbers(const Table& rows, const Table& kinds) {
 }
 
 Table with_kind_of_two(const Table& rows, const QString& second) {
-    return with_number_of_kind(rows, [&](ConstRow row) { return trimmed_kind(row) == second.trimmed() ? 2 : 1; });
+    // A row of no kind (its organisation is not in the directory or names none) is never the second kind, also
+    // where the year sets no second kind either.
+    return with_number_of_kind(rows, [&](ConstRow row) {
+        const QString kind = trimmed_kind(row);
+        return !kind.isEmpty() && kind == second.trimmed() ? 2 : 1;
+    });
 }
 
 Table with_facial_accounts(const Table& rows, const RowsRun& run) {

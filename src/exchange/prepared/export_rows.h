@@ -74,7 +74,8 @@ Table shape(const Table& rows, const std::vector<Shaped>& columns);
 // Adds the kind of support as a number: the digit `vbd` of the row of `kinds` whose trimmed `plat_mark` equals
 // the row's trimmed `plat_mark`, or null when none does.
 Table with_kind_numbers(const Table& rows, const Table& kinds);
-// Adds it as 2 for the kind named `second` and 1 for any other, also for a row without an organisation.
+// Adds it as 2 for the kind named `second` and 1 for any other, also for a row without an organisation or
+// without a kind.
 Table with_kind_of_two(const Table& rows, const QString& second);
 
 // The facial-account step, on rows that have their directory's columns: with accounts from the directory,
