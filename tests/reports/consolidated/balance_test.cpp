@@ -34,6 +34,16 @@ protected:
         set_option(u"templ25", ColumnName(u"z_320"), "-80", equals(col::chet, QString("120651000")));
     }
 
+    // The budgets of the territory, their levels (rows 11 to 14 of `org_sv`, which the organisations name) and what
+    // their 0503125 settled.
+    void put_territory(const Lines& organisations, const Lines& settlements) {
+        put(u"org_sv", {col::id, col::inn, ColumnName(u"zna")}, {"11|3|05", "12|4|10", "13|5|13", "14|2|04"});
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")}, organisations);
+        put(u"m_125", settlement_columns + Columns{ColumnName(u"korrch")}, settlements);
+    }
+    // The columns of a table of settlements that the cases compare: each budget's level and the total.
+    const Columns settlement_columns_shown{col::str_num, c[5], c[8], c[9], c[10], c[12]};
+
     static std::string settlement(int org_id, const std::string& line, int month = december) {
         return std::to_string(org_id) + '|' + std::to_string(month) + '|' + line;
     }
@@ -249,17 +259,14 @@ TEST_F(Form320, AnOffBalanceLineTakesItsPartsOnlyWithoutASign) {
 // The tables of consolidated settlements: each line takes the members of one level with the budgets it names, and
 // shows what they settled as a positive amount. The level rows have ids of their own, which the members name.
 TEST_F(Form320, TheTablesOfSettlementsShowEachLevelWithTheOthers) {
-    put(u"org_sv", {col::id, col::inn, ColumnName(u"zna")}, {"11|3|05", "12|4|10", "13|5|13", "14|2|04"});
-    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
-        {"1|9801|БД|0|11", "2|9802|БД||11", "3|9803|БД||12", "4|9804|БД||13", "5|9805|БД||0"});
-    put(u"m_125", settlement_columns + Columns{ColumnName(u"korrch")},
-        {settlement(rural, "120551000|120551000|05|98601000|60|0|"),
-         settlement(district, "130251000|130251000|10|98601410|0|60|"),
-         settlement(urban, "130251000|130251000|05|98602000|0|70|"),
-         settlement(rural, "140110151|140110151|05|98601000|0|150|120551561"),
-         settlement(district, "140120251|140120251|10|98601410|400|0|130251730"),
-         settlement(no_level, "140120251|140120251|10|98601410|999|0|130251730")});
-    const Columns shown{col::str_num, c[5], c[8], c[9], c[10], c[12]};
+    put_territory({"1|9801|БД|0|11", "2|9802|БД||11", "3|9803|БД||12", "4|9804|БД||13", "5|9805|БД||0"},
+                  {settlement(rural, "120551000|120551000|05|98601000|60|0|"),
+                   settlement(district, "130251000|130251000|10|98601410|0|60|"),
+                   settlement(urban, "130251000|130251000|05|98602000|0|70|"),
+                   settlement(rural, "140110151|140110151|05|98601000|0|150|120551561"),
+                   settlement(district, "140120251|140120251|10|98601410|400|0|130251730"),
+                   settlement(no_level, "140120251|140120251|10|98601410|999|0|130251730")});
+    const Columns& shown = settlement_columns_shown;
 
     const auto balance = open("t_0503320", budget);
     balance->calculate().show(dialogs);
@@ -275,17 +282,14 @@ TEST_F(Form320, TheTablesOfSettlementsShowEachLevelWithTheOthers) {
 // A line that the scheme leaves out is neither shown nor totalled, and a cell that its mask closes holds nothing
 // whatever the members settled. A body of budgets sums its members' settlements; a financial body its own alone.
 TEST_F(Form320, TheTablesOfSettlementsFollowTheirSchemeAndTheirMembers) {
-    put(u"org_sv", {col::id, col::inn, ColumnName(u"zna")}, {"11|3|05", "12|4|10", "13|5|13", "14|2|04"});
-    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
-        {"1|9801|БД|0|11", "2|9802|БД||11", "3|9803|БД||12", "4|9804|БД||13"});
-    put(u"m_125", settlement_columns + Columns{ColumnName(u"korrch")},
-        {settlement(rural, "120551000|120551000|05|98601000|60|0|"),
-         settlement(district, "130251000|130251000|10|98601410|0|60|"),
-         settlement(district, "130251000|130251000|13|98601101|0|25|"),
-         settlement(budget, "130251000|130251000|10|98601410|0|40|")});
+    put_territory({"1|9801|БД|0|11", "2|9802|БД||11", "3|9803|БД||12", "4|9804|БД||13"},
+                  {settlement(rural, "120551000|120551000|05|98601000|60|0|"),
+                   settlement(district, "130251000|130251000|10|98601410|0|60|"),
+                   settlement(district, "130251000|130251000|13|98601101|0|25|"),
+                   settlement(budget, "130251000|130251000|10|98601410|0|40|")});
     set_option(u"temp320k", FlagColumn(u"iskl"), true, equals(col::str_num, 120));
     set_option(u"temp320k", col::maska, u" x"_s, equals(col::str_num, 310));
-    const Columns shown{col::str_num, c[5], c[8], c[9], c[10], c[12]};
+    const Columns& shown = settlement_columns_shown;
     const auto calculated_table = [&] {
         const auto table = open("t_0503320", budget);
         table->calculate().show(dialogs);
@@ -303,16 +307,13 @@ TEST_F(Form320, TheTablesOfSettlementsFollowTheirSchemeAndTheirMembers) {
 // A settlement with another territory's budget, or with a budget of an element that no column names, adds
 // nothing; a financial body without a level of its own has no settlements in the table.
 TEST_F(Form320, TheTablesOfSettlementsTakeOnlyTheTerritorysLocalBudgets) {
-    put(u"org_sv", {col::id, col::inn, ColumnName(u"zna")}, {"11|3|05", "12|4|10", "13|5|13", "14|2|04"});
-    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
-        {"1|9801|БД|0|0", "2|9802|БД||11", "3|9803|БД||12", "4|9804|БД||13"});
-    put(u"m_125", settlement_columns + Columns{ColumnName(u"korrch")},
-        {settlement(district, "130251000|130251000|10|98601410|0|60|"),
-         settlement(district, "130251000|130251000|10|98701410|0|7|"),
-         settlement(district, "130251000|130251000|1|98601410|0|9|"),
-         settlement(district, "130251000|130251000|13|98601101|-25|0|"),
-         settlement(budget, "130251000|130251000|10|98601410|0|40|")});
-    const Columns shown{col::str_num, c[5], c[8], c[9], c[10], c[12]};
+    put_territory({"1|9801|БД|0|0", "2|9802|БД||11", "3|9803|БД||12", "4|9804|БД||13"},
+                  {settlement(district, "130251000|130251000|10|98601410|0|60|"),
+                   settlement(district, "130251000|130251000|10|98701410|0|7|"),
+                   settlement(district, "130251000|130251000|1|98601410|0|9|"),
+                   settlement(district, "130251000|130251000|13|98601101|-25|0|"),
+                   settlement(budget, "130251000|130251000|10|98601410|0|40|")});
+    const Columns& shown = settlement_columns_shown;
     const auto calculated = [&] {
         const auto table = open("t_0503320", budget);
         table->calculate().show(dialogs);
