@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStatusBar>
@@ -417,13 +418,31 @@ TEST_F(ControlWindowTest, TheReferenceChecksFollowTheKindAndGoDownToTheOrganisat
     const QWidget* page = button(window, "121-110").parentWidget();
     const auto height = [&] { return page->parentWidget()->maximumHeight(); };
     const int two_rows = height();
+    // Where a button stands: its row, then its place in the row.
+    const auto place = [&](const char* caption) {
+        const QAbstractButton& wanted = button(window, caption);
+        for (int row = 0; row < page->layout()->count(); ++row) {
+            if (const int at = page->layout()->itemAt(row)->layout()->indexOf(&wanted); at >= 0) {
+                return std::pair{row, at};
+            }
+        }
+        ADD_FAILURE() << caption << " stands nowhere";
+        return std::pair{-1, -1};
+    };
+    EXPECT_LT(place("121-110"), place("127-128")) << "first in the order of the checks";
     choose_kind("ГМЗ");
     EXPECT_TRUE(shown("721-710") && shown("710-725"));
     EXPECT_FALSE(shown("125-169"));
     EXPECT_EQ(height(), page->sizeHint().height());
     EXPECT_LT(height(), two_rows);
+    // Once another kind is chosen the buttons stand in the order of their numbers, the control of expenses by
+    // sections (7) before the control of account 040100000 (13), and that before the control of account 30406 (16).
+    EXPECT_LT(place("723-737"), place("721-710"));
+    EXPECT_LT(place("721-710"), place("723-769"));
+    EXPECT_LT(place("723-769"), place("710-725"));
     choose_kind("БД");
     EXPECT_EQ(height(), two_rows);
+    EXPECT_LT(place("127-128"), place("121-110")) << "and so they stay";
 
     // A kopeck more in the school's 0503121 shows on its line, then on the school alone, and the way back
     // stands on that line again.

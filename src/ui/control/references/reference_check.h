@@ -28,6 +28,7 @@ struct ReferenceLevel {
 };
 
 struct ReferenceCheck {
+    int number = 0;  // of its button, by which the page lays the buttons out once another kind is chosen
     std::function<ButtonFace(const ReferenceSituation&)> face;
     // Whether a click does anything for the organisations and the form chosen. Where it does not, what the page
     // shows stays as it was; where it throws, it says why, and the page's display stays as well.

@@ -7,15 +7,24 @@ QString reference_title(const QString& title, const ReferenceScope& scope) {
 }
 
 std::vector<ReferenceCheck> reference_checks() {
-    return {
-        financial_result_check(),    institution_settlements_check(), reference_lines_check(),
-        closing_totals_check(),      targeted_transfers_check(),      obligations_report_check(),
-        regional_appendix_check(),   execution_reports_check(),       settlements_against_debts_check(),
-        balance_grouping_check(),    currency_changes_check(),        debts_by_code_check(),
-        obligation_sections_check(), expense_sections_check(),        cash_settlements_check(),
-        results_articles_check(),    programme_articles_check(),      changed_reporting_check(),
-        obligation_decoding_check(),
+    std::vector<std::pair<int, ReferenceCheck>> numbered{
+        {13, financial_result_check()},         {16, institution_settlements_check()},
+        {1, reference_lines_check()},           {2, closing_totals_check()},
+        {3, targeted_transfers_check()},        {4, obligations_report_check()},
+        {6, regional_appendix_check()},         {8, execution_reports_check()},
+        {9, settlements_against_debts_check()}, {10, balance_grouping_check()},
+        {11, currency_changes_check()},         {12, debts_by_code_check()},
+        {14, obligation_sections_check()},      {7, expense_sections_check()},
+        {15, cash_settlements_check()},         {17, results_articles_check()},
+        {18, programme_articles_check()},       {19, changed_reporting_check()},
+        {5, obligation_decoding_check()},
     };
+    std::vector<ReferenceCheck> checks;
+    for (auto& [number, check] : numbered) {
+        check.number = number;
+        checks.push_back(std::move(check));
+    }
+    return checks;
 }
 
 }  // namespace zelmina

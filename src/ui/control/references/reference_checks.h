@@ -4,7 +4,7 @@
 
 namespace zelmina {
 
-// The buttons of the page in the order they stand.
+// The buttons of the page in the order in which they first stand, each with its number.
 std::vector<ReferenceCheck> reference_checks();
 
 // One function for each check, in its own file.

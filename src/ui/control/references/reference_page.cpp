@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QPushButton>
+#include <numeric>
 
 #include "base/dialogs.h"
 #include "control/references/reference_scope.h"
@@ -66,6 +67,8 @@ QString choice_of(const ReferenceSituation& situation) {
 void ReferencePage::lay_out() {
     const ReferenceSituation situation = this->situation();
     if (choice_of(situation) != faced_for_) faced_.assign(checks_.size(), std::nullopt);
+    if (laid_for_kind_ && *laid_for_kind_ != situation.kind) by_number_ = true;
+    laid_for_kind_ = situation.kind;
     for (std::size_t at = 0; at < checks_.size(); ++at) {
         ButtonFace face = checks_[at].face(situation);
         if (const std::optional<ButtonFace>& run = faced_[at]) {
@@ -81,11 +84,15 @@ void ReferencePage::lay_out() {
     arrange_rows();
 }
 
-// A long row of buttons is split in two, so that every caption stays whole at the width of a laptop's screen.
+// A long row of buttons is split in two, so that every caption stays whole at the width of a laptop's screen. The
+// buttons first stand in the order of the checks; once another kind has been chosen, in the order of their numbers.
 void ReferencePage::arrange_rows() {
+    std::vector<std::size_t> order(checks_.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (by_number_) std::ranges::sort(order, {}, [this](std::size_t at) { return checks_[at].number; });
     std::vector<QPushButton*> shown;
-    for (QPushButton* button : buttons_) {
-        if (!button->isHidden()) shown.push_back(button);
+    for (std::size_t at : order) {
+        if (!buttons_[at]->isHidden()) shown.push_back(buttons_[at]);
     }
     const std::size_t first_row = shown.size() > buttons_in_one_row ? (shown.size() + 1) / 2 : shown.size();
     for (QHBoxLayout* row : rows_) {

@@ -45,6 +45,8 @@ private:
     // were then (`faced_for`).
     std::vector<std::optional<ButtonFace>> faced_;
     QString faced_for_;
+    std::optional<QString> laid_for_kind_;  // the kind of support that the buttons were last laid out for
+    bool by_number_ = false;
     std::array<QHBoxLayout*, 2> rows_{};
     static constexpr std::size_t buttons_in_one_row = 8;
 };
