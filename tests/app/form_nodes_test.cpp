@@ -47,5 +47,37 @@ TEST(FormNodes, FollowTheKindOfSupportAndTheShownAccounts) {
     }
 }
 
+// The consolidated reports and their schemes are roots of their own that only a body that consolidates budgets sees:
+// a city district's financial body, or the consolidation of a territory's budgets. The other eight roots, the
+// schemes of the budgets' and of the institutions' reports among them, stand in every tree.
+TEST(FormNodes, OnlyTheBodiesThatConsolidateSeeTheRootsOfTheConsolidatedReports) {
+    using enum OrganisationType;
+    using enum BudgetLevel;
+    StarterContext t;
+    const struct {
+        OrganisationType type;
+        BudgetLevel level;
+        bool consolidates;
+    } cases[] = {{recipient, region, false},
+                 {administrator, city_district, false},
+                 {chief_administrator, municipal_district, false},
+                 {financial_body, municipal_district, false},
+                 {financial_body, rural_settlement, false},
+                 {financial_body, city_district, true},
+                 {budgets, none, true}};
+    for (const auto& [type, level, consolidates] : cases) {
+        t.context.settings.qmembase.set_type(type, level);
+        t.context.rebuild_forms();
+        std::vector<std::string> roots;
+        for (const FormNode& node : build_tree(t.context, nullptr)) roots.push_back(node.form.form_num.toStdString());
+        const std::vector<std::string> expected =
+            consolidates
+                ? std::vector<std::string>{"voc",    "schem",    "schema", "сschem", "0503m",
+                                           "0503kv", "0503kons", "0503a",  "FData",  "FSet"}
+                : std::vector<std::string>{"voc", "schem", "schema", "0503m", "0503kv", "0503a", "FData", "FSet"};
+        EXPECT_EQ(roots, expected) << int(type) << '(' << t.context.settings.qmembase.vidbud_bas << ')';
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
