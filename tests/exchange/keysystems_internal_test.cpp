@@ -204,6 +204,34 @@ TEST_F(InternalLayout, TheStaleArchiveOfACodeIsRemovedFromBothFolders) {
     EXPECT_FALSE(file_exists(resolve_path(outbox.path(), "901_01042026_325_M_01.ZIP")));
 }
 
+// The names come from the delivered template and the shared settings; one that leads out of the chosen folder
+// neither writes a file there nor deletes one.
+TEST_F(InternalLayout, ANameThatLeadsOutOfTheFolderWritesAndDeletesNothing) {
+    put(u"textfk02", template_columns,
+        {"../325|0503725|4|m_725|1|ВФ=||||||", "../325|0503725|4|m_725|2||f725|kod||||"});
+    Shipment shipment{.month = march, .inn = "901"};
+    shipment.forms = {{"0503725", "0503725", "m_725", "f725"}};
+    shipment.tables["f725"] = table_of({text_field(col::kod, 20)}, {"001"});
+    const QString inside = make_folder(outbox.filePath("inside"));
+    KeysystemsRun run{context, shipment, KeysystemsSettings::load(context), inside};
+    EXPECT_THAT(error_of([&] { write_settlements(run, SettlementFile::institutions_725); }),
+                HasSubstr("«../325M01.txt» не годится в имена файлов"));
+    EXPECT_FALSE(file_exists(outbox.filePath("325M01.txt")));
+    EXPECT_TRUE(run.files.isEmpty());
+
+    // An administrator's code with a path in the settings names no archive of this export.
+    KeysystemsSettings settings = KeysystemsSettings::load(context);
+    settings.form_fk_ist = "1234567";
+    settings.form_fk_rkr = "../901";
+    settings.save(context);
+    put(u"textfk02", template_columns, {"325|0503725|4|m_725|1|ВФ=||||||"});
+    const QString victim = outbox.filePath("901_01042026_325_M_01.ZIP");
+    write_file(victim, "чужой");
+    KeysystemsRun by_administrator{context, shipment, KeysystemsSettings::load(context), inside};
+    ASSERT_FALSE(write_settlements(by_administrator, SettlementFile::institutions_725));
+    EXPECT_TRUE(file_exists(victim));
+}
+
 TEST_F(InternalLayout, ASubordinateInnWithoutItsCodeStopsAndALevelTakesItsMembersLargest) {
     put(u"textfk02", template_columns, {"325|0503725|4|m_725|1|КБП=||||||"});
     Shipment of_school{.month = march, .inn = "9801000023"};

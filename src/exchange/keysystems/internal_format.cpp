@@ -12,6 +12,7 @@
 #include "dictionaries/columns.h"
 #include "exchange/keysystems/sender_codes.h"
 #include "exchange/keysystems/text_files.h"
+#include "exchange/xml/description.h"
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -197,6 +198,9 @@ void remove_stale_archive(const KeysystemsRun& run, const QString& code) {
     const QString stem = source.size() == 5 ? source.mid(1, 4) : settings.form_fk_rkr.trimmed();
     const QString name = stem + "_" + QString(settings.form_fk_rdt).remove(u'.').trimmed() + "_" + code + "_" +
                          period_letter(settings.form_fk_prd) + "_" + settings.form_fk_vv.trimmed() + ".ZIP";
+    // The name is made of the template's code and the shared settings: one that leads out of the folders is no
+    // archive of this export, and nothing is deleted for it.
+    if (!is_bare_file_name(name)) return;
     for (const QString& folder : {run.context.TmpDir(), run.folder}) {
         const QString path = resolve_path(folder, name);
         if (file_exists(path) && !QFile::remove(path)) throw Error("Не удалось удалить архив " + path);
@@ -254,6 +258,8 @@ QString written_name(const KeysystemsRun& run) {
 void keep(KeysystemsRun& run, const KeysystemsText& file, bool once,
           const std::optional<QStringList>& stamped = std::nullopt) {
     if (file.rows == 0) return;
+    // The template's code names the file: a name that leads out of the folders writes nothing.
+    if (!is_bare_file_name(file.name)) throw Error(QString("«%1» не годится в имена файлов").arg(file.name));
     write_file(resolve_path(run.context.TmpDir(), file.name), file.bytes);
     write_file(resolve_path(run.folder, file.name), file.bytes);
     if (!once || !run.files.contains(file.name)) run.files << file.name;
