@@ -103,6 +103,39 @@ TEST_F(BudgetListChanges, WithTheSchemesOptionTheConsolidatingOrganisationReadsI
     }
 }
 
+// The total of sources joins that of expenses while the sources are part of the form, and leaves with them.
+TEST_F(BudgetListChanges, TheTotalLineTakesTheTotalOfSourcesOnlyWhileTheSourcesArePartOfTheForm) {
+    store(u"kist_127", school, sources_127, {"90101050201050000510|-100|0|F", "|-100|5000010|T"}, 1);
+    store(u"kist_127", school, sources_127, {"90101050201050000510|-150|0|F", "|-150|5000010|T"});
+    // 1800 - 100 and 2090 - 150.
+    const auto report = open("0503163");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("2|90107020110100590244|1500|1700|200", "2|90110019900010010312|0|90|90",
+                            "3|90101050201050000510|-100|-150|-50", "9|Итого|1700|1940|240"));
+
+    set_option(u"templ63", ColumnName(u"voc_vkl"), false, equals(col::rasdel, 3));
+    const auto without_sources = open("0503163");
+    without_sources->calculate();
+    EXPECT_THAT(
+        lines_of(without_sources->rows(), shown),
+        ElementsAre("2|90107020110100590244|1500|1700|200", "2|90110019900010010312|0|90|90", "9|Итого|1800|2090|290"));
+}
+
+TEST_F(BudgetListChanges, WithoutExpensesTheChiefAdministratorSumsTheSourcesAndTakesTheirTotalAlone) {
+    set_option(u"templ63", ColumnName(u"voc_vkl"), false, equals(col::rasdel, 2));
+    store(u"g_163", school, form, {"2|90107020110100590244|1500|1700|200||", "3|90101050201050000510|-100|-150|-50||"});
+    store(u"g_163", library, form, {"3|90101050201050000510|-10|-20|-10||"});
+    store(u"kras_127", chief, from_127, {"|||||5000|2000000|T"}, 1);
+    store(u"kras_127", chief, from_127, {"|||||5300|2000000|T"});
+    store(u"kist_127", chief, sources_127, {"|-500|5000010|T"}, 1);
+    store(u"kist_127", chief, sources_127, {"|-700|5000010|T"});
+    const auto report = open("0503163", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("3|90101050201050000510|-110|-170|-60", "9|Итого|-500|-700|-200"));
+}
+
 TEST_F(BudgetListChanges, WithoutTheExecutionReportNothingIsCalculatedAndTheUserIsToldWhichToFill) {
     const auto report = open("0503163", library);
     const Outcome outcome = report->calculate();

@@ -37,6 +37,16 @@ TEST_F(ProgrammeExecution, EachMarkedProgrammeIsOneLineOfItsArticlesPlanAndExecu
                 ElementsAre("Подпрограмма «Здоровое питание»|0110200000||1000|850|150", "Всего|||1000|850|150"));
 }
 
+// A budget reports from its 0503117, whatever its 0503127 holds.
+TEST_F(ProgrammeExecution, ABudgetTakesItsProgrammesFromItsExecutionOfTheBudget) {
+    store(u"mras_117", school, from_127, {"0702|0110200010|244|70|30|F", "|||70|30|T"});
+    consolidate_as_budget();
+    const auto report = open("0503166");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("Подпрограмма «Здоровое питание»|0110200000||70|30|40", "Всего|||70|30|40"));
+}
+
 TEST_F(ProgrammeExecution, WithoutAMarkedProgrammeNothingIsCalculatedAndTheUserIsTold) {
     put(u"statya1", {col::cst, FlagColumn(u"voc_fed")}, {"0410100000|T"});
     store(u"g_166", school, form, {"|0210100000|Выдача книг||10|10|0|"});

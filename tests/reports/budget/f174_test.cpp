@@ -39,6 +39,15 @@ TEST_F(ProfitTransfers, TheEndDebtIsTheStartPlusAccruedLessReceivedAndEachSectio
                             "2|21|7702|" + dividend + "|0|40|40|0", "3|30|||101|90|70|121"));
 }
 
+// Without the administrator and the sub-kind, every code that is filled has "000" and "0000" in their places.
+TEST_F(ProfitTransfers, TheSchemeCanDropTheAdministratorAndTheSubKindOfEveryCode) {
+    set_option(u"templ74", scheme_col::voc_adm, false);
+    set_option(u"templ74", scheme_col::voc_kodp, false);
+    store(u"g_174", school, form, {"1|11|МУП|7701|65242|90111107014051000120|100|50|30|0", "1|11|||||0|0|0|0"});
+    EXPECT_THAT(lines_of(open("0503174")->rows().filter(equals(col::rasdel, 1)), shown),
+                ElementsAre("1|10|||100|50|30|120", "1|11|||0|0|0|0", "1|11|7701|00011107014050000120|100|50|30|120"));
+}
+
 TEST_F(ProfitTransfers, AnEmptyFormHasItsBlankLinesAndTheTotalWithZeros) {
     const auto report = open("0503174");
     report->total();
@@ -157,6 +166,24 @@ TEST_F(ProfitTransfersWithoutPostings, TheConsolidatingOrganisationSumsNoOtherMo
 
 // The chief administrator's recipients have saved nothing, and the library's other forms hold nothing of the form:
 // a row of 0503169 that is neither owed to nor by the budget counts nothing.
+// Last December's debts at its end are this year's at its start; a payer that owed nothing then is not carried.
+TEST_F(ProfitTransfersWithoutPostings, ANewReportOpensWithTheDebtsAtTheEndOfLastYear) {
+    StarterContext last_year;
+    context.settings.qmembase.puthpg_bas = last_year.files.year_path();
+    last_year.put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ВР", "7|7700000001|БД"});
+    last_year.put(u"g_174", Columns{col::org_id, col::month_n} + form + Columns{col::calc_mark},
+                  {"7|12|1|11|МУП|7701|65242|" + profit + "|100|50|30|120|F",
+                   "7|12|1|12|МУП «Исток»|7702|65242|90111107014020000120|10|0|10|0|F",
+                   "7|11|1|11|МУП|7701|65242|" + profit + "|100|50|0|150|F",
+                   "1|12|1|11|ВР|7703|65242|" + profit + "|0|5|0|5|F", "7|12|3|30|Итого||||110|50|40|120|T"});
+    dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::yes);
+    const auto report = open("0503174");
+    report->create();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("1|10|||120|0|0|120", "1|11|7701|" + profit + "|120|0|0|120", "2|20|||0|0|0|0",
+                            "2|21|||0|0|0|0", "3|30|||120|0|0|120"));
+}
+
 TEST_F(ProfitTransfersWithoutPostings, SourcesWithNothingOfTheFormLeaveItsEmptyLinesAndZeroTotals) {
     const std::pair<int, std::string> cases[] = {{chief, "АО «Свод»|7709"}, {library, "АО «Рынок»|7702"}};
     for (const auto& [whose, payer] : cases) {
