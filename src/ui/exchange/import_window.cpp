@@ -356,13 +356,14 @@ void imp_form::read(bool diagnostic) {
     const bool is_package = chosen.options.source == ImportSource::package && !chosen.options.excel_variant;
     if (is_package) start_mail_client();
 
-    bool received = false;
-    run_command(this, [&] { received = import_.read(chosen); });
+    has_read_ = true;
+    run_command(this, [&] { import_.read(chosen); });
     if (!import_.chosen_in().isEmpty()) memory_.current().folder = import_.chosen_in();
     if (is_package) corrections_->offer(import_, context_.ReportMonth());
-    // The list must know its height before it scrolls to an error. A reading that stopped leaves it as it was.
+    // The list must know its height before it scrolls to an error. Its column "Сохранить" stays from the first
+    // reading on, also after one that stopped.
     layout()->activate();
-    show_import_list(*list_, import_.list(), received);
+    show_import_list(*list_, import_.list(), has_read_);
     add_preview_pages(*pages_, import_);
     for (int page = first_preview_page; page < pages_->count(); ++page) {
         connect(pages_->grid(page), &Grid::current_changed, position_, [this] { show_position(); });

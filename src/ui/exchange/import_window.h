@@ -67,6 +67,7 @@ private:
     ImportMemory memory_;
     ReportImport import_;
     bool has_read_own_workbook_ = false;  // the own format has read a workbook, whose map it keeps until closed
+    bool has_read_ = false;  // "Получить" has been pressed: the list offers "Сохранить" from then on
 
     PageFrame* pages_;
     Grid* list_;

@@ -70,6 +70,30 @@ TEST(ImportWindow, CorrectsTheInnAndTheMonthAndRemembersItsFolder) {
     EXPECT_TRUE(std::ranges::count(again.findChildren<QLineEdit*>(), mail.path(), &QLineEdit::text));
 }
 
+// The list's column "Сохранить" comes with the first reading and stays, also when a later reading stops and leaves
+// nothing to save.
+TEST(ImportWindow, TheListOffersSavingFromTheFirstReadingOn) {
+    DemoContext t;
+    const QTemporaryDir mail;
+    send_incomes(mail, "f127_d", col::k_fact, {"12|9801000023|БД|" + rent.toStdString() + "|7"});
+    imp_form window(t.context, school_of(t));
+    show_window(window);
+    const auto offers_saving = [&] {
+        return std::ranges::count(window.pages().grid(0)->model().columns(), "Сохранить", &GridColumn::caption) == 1;
+    };
+    EXPECT_FALSE(offers_saving());
+    receive(t, window, mail);
+    EXPECT_TRUE(offers_saving());
+    EXPECT_TRUE(button(window, "Сохранить").isEnabled());
+
+    QFile::remove(mail.filePath("01000023.zip"));
+    t.dialogs.will_choose(std::nullopt);
+    press(window, "Получить");
+    EXPECT_THAT(t.dialogs.messages, Contains(HasSubstr("Не выбран файл импорта")));
+    EXPECT_TRUE(offers_saving());
+    EXPECT_FALSE(button(window, "Сохранить").isEnabled());
+}
+
 // A local budget's rows name it by its last four characters: so does the INN that a replacement writes, and the list of
 // INNs then shows that one, on whose rows the pages stand.
 TEST(ImportWindow, ALocalBudgetsReplacedInnIsShownAsItsCode) {
