@@ -620,6 +620,22 @@ TEST_F(Export, KeysystemsSends0503125InTheInternalLayoutAccountByAccount) {
     EXPECT_TRUE(has_stamp(folder().read(u"data_mdk"), Stamp::keysystems));
 }
 
+// The closing certificate of a financial body's own accounts never goes to Keysystems; every other form may.
+TEST_F(Export, KeysystemsTakesEveryFormButTheFinancialBodysClosingCertificate) {
+    for (const OrganisationType type : {OrganisationType::chief_administrator, OrganisationType::financial_body}) {
+        context.settings.qmembase.set_type(type);
+        context.rebuild_forms();
+        int left_out = 0;
+        for (const FormRow& form : context.forms().rows()) {
+            const bool is_taken = export_format(ExportTarget::keysystems).takes(form);
+            EXPECT_EQ(is_taken, !form.form_num.contains(u"110fo")) << form.form_num.toStdString();
+            left_out += is_taken ? 0 : 1;
+            EXPECT_TRUE(export_format(ExportTarget::package).takes(form));
+        }
+        EXPECT_EQ(left_out, 2) << int(type);
+    }
+}
+
 // A package's table has room for ten letters of a name, and its first columns are the sender's.
 TEST_F(Export, EveryFormFitsTheLayoutOfAPackage) {
     for (const FormRow& form : context.forms().rows()) {
