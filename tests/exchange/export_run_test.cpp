@@ -124,6 +124,29 @@ TEST_F(Export, OrganisationsUnderOneInnKeepTheGreatestTextOfALine) {
                 UnorderedElementsAre("9801777777|20|0110100590|130|Связь", "9801777777|30|0210100590|7|"));
 }
 
+// 0503168 tells of the assets of budget activity alone: a row of another kind of support stays home, also where
+// organisations under one INN add up their lines.
+TEST_F(Export, NonFinancialAssetsLeaveOnlyForBudgetActivity) {
+    const Columns form{col::org_id, col::month_n, col::str_num, col::chet, col::c[4], col::c[5]};
+    put(u"g_268", form, {"1|3|10|010100000|100|5", "2|3|10|010100000|30|7", "3|3|10|010100000|0|0"});
+    const auto report = make_report(context, context.forms().at(u"0503168"),
+                                    {.month = march, .caller = Caller::exporting, .members = {school, library, club}});
+    report->load();
+    const std::vector<ExportLabel> own{{school, "9801000023", "Школа", "БД"},
+                                       {library, "9801000030", "Библиотека", "ПДД"},
+                                       {club, "9801000048", "Клуб", "БД"}};
+    const std::vector<ExportLabel> one_inn{{school, "9801777777", "Культура", "БД"},
+                                           {library, "9801777777", "Культура", "ПДД"},
+                                           {club, "9801777777", "Культура", "БД"}};
+    // The club's line of zeros leaves in neither.
+    for (const auto& [labels, mode, expected] : {std::tuple{own, ExportRows::as_saved, "9801000023|БД|10|100|5"},
+                                                 std::tuple{one_inn, ExportRows::summed, "9801777777|БД|10|100|5"}}) {
+        const Table exported = export_table(*report, report->saved_rows(march), labels, mode);
+        EXPECT_THAT(lines_of(exported, {col::inn, col::plat_mark, col::str_num, col::c[4], col::c[5]}),
+                    ElementsAre(expected));
+    }
+}
+
 TEST_F(Export, OthersNeverLeaveUnderTheInnThatItWasOpenedFor) {
     ExportRun run(context, {.org_id = school, .month = march});
     run.choose_mode(ExportMode::summary);
@@ -595,6 +618,22 @@ TEST_F(Export, KeysystemsSends0503125InTheInternalLayoutAccountByAccount) {
                                    "REPORTS_ATR_ACC_125=140110151", "||||000|00000000000000510||||||||||1.25|0|",
                                    "REPORTS_ATR_ACC_125=140120251", "||||000|00000000000000610||||||||||2|0|", ""));
     EXPECT_TRUE(has_stamp(folder().read(u"data_mdk"), Stamp::keysystems));
+}
+
+// The closing certificate of a financial body's own accounts never goes to Keysystems; every other form may.
+TEST_F(Export, KeysystemsTakesEveryFormButTheFinancialBodysClosingCertificate) {
+    for (const OrganisationType type : {OrganisationType::chief_administrator, OrganisationType::financial_body}) {
+        context.settings.qmembase.set_type(type);
+        context.rebuild_forms();
+        int left_out = 0;
+        for (const FormRow& form : context.forms().rows()) {
+            const bool is_taken = export_format(ExportTarget::keysystems).takes(form);
+            EXPECT_EQ(is_taken, !form.form_num.contains(u"110fo")) << form.form_num.toStdString();
+            left_out += is_taken ? 0 : 1;
+            EXPECT_TRUE(export_format(ExportTarget::package).takes(form));
+        }
+        EXPECT_EQ(left_out, 2) << int(type);
+    }
 }
 
 // A package's table has room for ten letters of a name, and its first columns are the sender's.
