@@ -332,6 +332,19 @@ TEST_F(AmountFillers775, Section4TakesPostingsWithoutInstructionAndEmptiesAMonth
     const Calculation unread = calculate("g4_775");
     EXPECT_EQ(unread.end, Calculation::End::emptied);
     EXPECT_TRUE(unread.rows.empty());
+
+    // Postings of the month under instruction 191 alone are postings all the same, and no rule reads them: an
+    // institution's own income is kept under either instruction.
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ПДД"});
+    write_postings(with_return, {coded("250610310", "250217310", "1000", "12-01", "244", "310")});
+    ASSERT_THAT(lines_of(calculate("g4_775").rows, {col::rasdel, col::chet, col::c[2]}),
+                ElementsAre("2|250217310|1000", "3|250217000|0"));
+    std::string closing = coded("250610310", "250217310", "1000", "12-31", "244", "310");
+    closing.replace(closing.size() - 3, 2, "191");
+    write_postings(with_return, {closing});
+    const Calculation closed = calculate("g4_775");
+    EXPECT_EQ(closed.end, Calculation::End::emptied);
+    EXPECT_TRUE(closed.rows.empty());
 }
 
 // An accounting program too old to mark money returned of last years' receivables cannot be read.
