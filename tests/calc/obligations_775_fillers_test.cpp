@@ -347,6 +347,17 @@ TEST_F(AmountFillers775, Section4TakesPostingsWithoutInstructionAndEmptiesAMonth
     EXPECT_TRUE(closed.rows.empty());
 }
 
+// Sources come under the account of expenses with the KOSGU of their code: column 2 from the credit of 502 17, column
+// 3 from 502 17 to 502 11 when both sides name their source. A part without rows stands in an empty row.
+TEST_F(AmountFillers775, Section4TakesSourcesUnderTheAccountOfExpenses) {
+    std::string one_sided = source("450217510", "450211510", "250", "01050201000000510");
+    one_sided.replace(one_sided.rfind("01050201000000510"), 17, "");
+    write_postings(with_return, {source("450610000", "450217510", "1000", "01050201000000510"),
+                                 source("450217510", "450211510", "600", "01050201000000510"), one_sided});
+    EXPECT_THAT(lines_of(calculate("g4_775").rows, {col::rasdel, col::chet, kodbk, col::c[2], col::c[3]}),
+                ElementsAre("3|450217510|00000000000000000510|1000|600", "2|450217000||0|0"));
+}
+
 // An accounting program too old to mark money returned of last years' receivables cannot be read.
 TEST_F(AmountFillers775, AnOldTurnoverFileIsRefused) {
     const std::string award = coded("450610295", "450211295", "37500", "12-10", "853", "295");
