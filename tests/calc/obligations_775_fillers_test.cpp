@@ -332,6 +332,30 @@ TEST_F(AmountFillers775, Section4TakesPostingsWithoutInstructionAndEmptiesAMonth
     const Calculation unread = calculate("g4_775");
     EXPECT_EQ(unread.end, Calculation::End::emptied);
     EXPECT_TRUE(unread.rows.empty());
+
+    // Postings of the month under instruction 191 alone are postings all the same, and no rule reads them: an
+    // institution's own income is kept under either instruction.
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ПДД"});
+    write_postings(with_return, {coded("250610310", "250217310", "1000", "12-01", "244", "310")});
+    ASSERT_THAT(lines_of(calculate("g4_775").rows, {col::rasdel, col::chet, col::c[2]}),
+                ElementsAre("2|250217310|1000", "3|250217000|0"));
+    std::string closing = coded("250610310", "250217310", "1000", "12-31", "244", "310");
+    closing.replace(closing.size() - 3, 2, "191");
+    write_postings(with_return, {closing});
+    const Calculation closed = calculate("g4_775");
+    EXPECT_EQ(closed.end, Calculation::End::emptied);
+    EXPECT_TRUE(closed.rows.empty());
+}
+
+// Sources come under the account of expenses with the KOSGU of their code: column 2 from the credit of 502 17, column
+// 3 from 502 17 to 502 11 when both sides name their source. A part without rows stands in an empty row.
+TEST_F(AmountFillers775, Section4TakesSourcesUnderTheAccountOfExpenses) {
+    std::string one_sided = source("450217510", "450211510", "250", "01050201000000510");
+    one_sided.replace(one_sided.rfind("01050201000000510"), 17, "");
+    write_postings(with_return, {source("450610000", "450217510", "1000", "01050201000000510"),
+                                 source("450217510", "450211510", "600", "01050201000000510"), one_sided});
+    EXPECT_THAT(lines_of(calculate("g4_775").rows, {col::rasdel, col::chet, kodbk, col::c[2], col::c[3]}),
+                ElementsAre("3|450217510|00000000000000000510|1000|600", "2|450217000||0|0"));
 }
 
 // An accounting program too old to mark money returned of last years' receivables cannot be read.

@@ -477,8 +477,12 @@ const Reading saving_readings[] = {
 };
 
 Filling competitive_procurement(FillerRun& run) {
+    // A month of postings that no rule reads, those of instruction 191 alone among them, empties the section; only a
+    // month without postings of the organisation leaves it as it was.
+    const bool has_postings =
+        run.q255.any({col::inn}, [&](ConstRow posting) { return posting[col::inn].trimmed() == run.finn; });
+    if (!has_postings) return Filling::no_data();
     const Table postings = postings_of_775(run);
-    if (postings.empty()) return Filling::no_data();
     const SectionScheme775 scheme = section_scheme(run, 4);
 
     Table rows{integer_field(col::org_id),   integer_field(col::month_n), integer_field(col::rasdel),
