@@ -908,6 +908,32 @@ TEST(LevelsAct, ReadsTheDocumentOfTwoLevelsWhateverTheAdministratorOfItsCodes) {
                      "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0.01|0.01|1"}));
 }
 
+// From 2016 the new workbook gives a code in its parts and the three levels' amounts beside them. A part written in
+// its groups is read without the blanks between them: the income meets the report's code without its sub-kind, the
+// expense's parts make its 20 characters, and only the rural settlements' kopeck of the income is missing.
+TEST(LevelsAct, ReadsTheNewWorkbooksCodesFromTheirPartsWhateverTheirBlanks) {
+    District district;
+    CellBlock cells{
+        {u"1. Доходы бюджета"_s},
+        {u"Налог на доходы"_s, u"010"_s, u"182"_s, u"1 01 02010 01"_s, u"1000"_s, u"110"_s, 100, 20, 4.99_dec},
+        {u"2. Расходы бюджета"_s},
+        {u"Оплата труда"_s, u"200"_s, u"000"_s, u"0104"_s, u"99 0 00 00110"_s, u" 121"_s, 70, 0, 0},
+        {u"3. Источники финансирования"_s},
+        {u"Руководитель"_s}};
+    for (auto& row : cells) row.resize(9);
+    const QString book = district.context.TmpDir() + u"/f152.xlsx"_s;
+    const Workbook workbook = Workbook::create();
+    workbook.sheet(1).write(1, 1, cells);
+    workbook.save(book);
+    district.dialogs.will_choose(book);
+    const std::optional<Act> act = district.act(TreasurySource::new_workbook);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, level_deviations),
+              (Lines{"1| ДОХОДЫ ВСЕГО|0|0|0.01|0.01|1|         1", "1|00010102010010000110|0|0|0.01|0.01||         2",
+                     "2| РАСХОДЫ ВСЕГО|0|0|0|0|1|         3", "2|00001049900000110121|0|0|0|0||         4",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0|0.01|0.01|1|         5"}));
+}
+
 // A document without the key word of a section ends the act, and says so without sending the user to a button of
 // another window; nothing is stored.
 TEST(LevelsAct, ADocumentWithoutTheKeyWordOfASectionEndsTheAct) {
