@@ -478,6 +478,30 @@ TEST(LevelsAct, ReadsTheTreasurysTextBetweenItsSectionLines) {
               Lines{"00001049900000110121|69.99"});
 }
 
+// The sources of the treasury's text follow its line "РД=3": their total is the starred line of code 500 alone, a
+// starred line of another code is none, and a coded line is keyed without its sub-kind and summed with its like.
+TEST(LevelsAct, ReadsTheSourcesOfTheTreasurysTextAfterTheirSectionLine) {
+    District district;
+    const QString path = district.context.TmpDir() + u"/f152.txt"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        encode(u"РД=1\nРД=2\nРД=3\n"
+               "500|000|*|0|0|-20|-30|-5\n"
+               "700|000|*|0|0|-1|-1|-1\n"
+               "520|000|01050201050001510|0|0|-15|-10|-2.5\n"
+               "520|000|01050201050002510|0|0|-5|-20|-2.5\n"_s,
+               CodePage::dos_866));
+    file.close();
+    district.dialogs.will_choose(path);
+    const std::optional<Act> act = district.act(TreasurySource::text);
+    ASSERT_TRUE(act);
+    // Nothing of the report's sources: the deviation is the treasury's amount turned, the district's 30 and the
+    // settlements' 20 + 5.
+    EXPECT_EQ(lines_of(act->rows.filter(equals(col::rasdel, 3)), {col::kod, otkl_of[0], otkl_of[1], otkl0, pr}),
+              (Lines{" ИФДБ ВСЕГО|30|25|55|1", "00001050201050000510|30|25|55|"}));
+}
+
 // Before 2016 the «KS7» text has two levels: a coded line gives the district's amount in field 8 and the
 // settlements' in fields 7 and 9, while the income's total line, without a code, has them a field to the left.
 TEST(LevelsAct, TheOlderKs7TextReadsTheIncomesTotalAFieldToTheLeft) {
