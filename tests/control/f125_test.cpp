@@ -334,6 +334,21 @@ TEST(SchemeCheck, BetweenTheAdministratorsOfABudgetTheOwnPostingsAreTheFirstSide
     EXPECT_EQ(lines_of(as_held.result.filter(equals(ns, u"8.1"_s)), shown), Lines{});
 }
 
+// Between the administrators of a district's budget a row without a chapter stands for the budget itself: "777" in
+// the years before 2009, "444" since. Its credit turnover is a posting on the same accounts with the minus, under the
+// administrator of its code.
+TEST(SchemeCheck, BetweenAdministratorsARowWithoutAChapterIsTheDistrictsBudgetOfItsYear) {
+    for (const auto& [year, chapter] : {std::pair{2008, "777"}, std::pair{2009, "444"}}) {
+        Budgets office(OrganisationType::financial_body);
+        office.context.settings.qmembase.god_bas = year;
+        office.report({"2|130404000|130404000|140110180|||90101049900000110121|0|100"});
+        const SchemeCheck check = office.check({.level = ConsolidationLevel::administrators});
+        EXPECT_EQ(lines_of(check.postings, {nd, nk, sum125, org, vidb}),
+                  Lines{std::string("130404000|140110180|-100|") + chapter + "|901"})
+            << year;
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
 

@@ -478,6 +478,30 @@ TEST(LevelsAct, ReadsTheTreasurysTextBetweenItsSectionLines) {
               Lines{"00001049900000110121|69.99"});
 }
 
+// The sources of the treasury's text follow its line "РД=3": their total is the starred line of code 500 alone, a
+// starred line of another code is none, and a coded line is keyed without its sub-kind and summed with its like.
+TEST(LevelsAct, ReadsTheSourcesOfTheTreasurysTextAfterTheirSectionLine) {
+    District district;
+    const QString path = district.context.TmpDir() + u"/f152.txt"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        encode(u"РД=1\nРД=2\nРД=3\n"
+               "500|000|*|0|0|-20|-30|-5\n"
+               "700|000|*|0|0|-1|-1|-1\n"
+               "520|000|01050201050001510|0|0|-15|-10|-2.5\n"
+               "520|000|01050201050002510|0|0|-5|-20|-2.5\n"_s,
+               CodePage::dos_866));
+    file.close();
+    district.dialogs.will_choose(path);
+    const std::optional<Act> act = district.act(TreasurySource::text);
+    ASSERT_TRUE(act);
+    // Nothing of the report's sources: the deviation is the treasury's amount turned, the district's 30 and the
+    // settlements' 20 + 5.
+    EXPECT_EQ(lines_of(act->rows.filter(equals(col::rasdel, 3)), {col::kod, otkl_of[0], otkl_of[1], otkl0, pr}),
+              (Lines{" ИФДБ ВСЕГО|30|25|55|1", "00001050201050000510|30|25|55|"}));
+}
+
 // Before 2016 the «KS7» text has two levels: a coded line gives the district's amount in field 8 and the
 // settlements' in fields 7 and 9, while the income's total line, without a code, has them a field to the left.
 TEST(LevelsAct, TheOlderKs7TextReadsTheIncomesTotalAFieldToTheLeft) {
@@ -906,6 +930,32 @@ TEST(LevelsAct, ReadsTheDocumentOfTwoLevelsWhateverTheAdministratorOfItsCodes) {
               (Lines{"1| ДОХОДЫ ВСЕГО|0|0.01|0.01|1", "1|00010102010010000110|0|0|0|",
                      "1|00010601030100000110|0|0.01|0.01|", "2| РАСХОДЫ ВСЕГО|0|0|0|1", "2|00001049900000110121|0|0|0|",
                      "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0.01|0.01|1"}));
+}
+
+// From 2016 the new workbook gives a code in its parts and the three levels' amounts beside them. A part written in
+// its groups is read without the blanks between them: the income meets the report's code without its sub-kind, the
+// expense's parts make its 20 characters, and only the rural settlements' kopeck of the income is missing.
+TEST(LevelsAct, ReadsTheNewWorkbooksCodesFromTheirPartsWhateverTheirBlanks) {
+    District district;
+    CellBlock cells{
+        {u"1. Доходы бюджета"_s},
+        {u"Налог на доходы"_s, u"010"_s, u"182"_s, u"1 01 02010 01"_s, u"1000"_s, u"110"_s, 100, 20, 4.99_dec},
+        {u"2. Расходы бюджета"_s},
+        {u"Оплата труда"_s, u"200"_s, u"000"_s, u"0104"_s, u"99 0 00 00110"_s, u" 121"_s, 70, 0, 0},
+        {u"3. Источники финансирования"_s},
+        {u"Руководитель"_s}};
+    for (auto& row : cells) row.resize(9);
+    const QString book = district.context.TmpDir() + u"/f152.xlsx"_s;
+    const Workbook workbook = Workbook::create();
+    workbook.sheet(1).write(1, 1, cells);
+    workbook.save(book);
+    district.dialogs.will_choose(book);
+    const std::optional<Act> act = district.act(TreasurySource::new_workbook);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, level_deviations),
+              (Lines{"1| ДОХОДЫ ВСЕГО|0|0|0.01|0.01|1|         1", "1|00010102010010000110|0|0|0.01|0.01||         2",
+                     "2| РАСХОДЫ ВСЕГО|0|0|0|0|1|         3", "2|00001049900000110121|0|0|0|0||         4",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0|0.01|0.01|1|         5"}));
 }
 
 // A document without the key word of a section ends the act, and says so without sending the user to a button of

@@ -147,10 +147,10 @@ Table read_workbook(const Context& context, TreasurySource source, const QString
             QString key;
             std::array<Decimal, 3> amounts{};
             if (source == TreasurySource::new_workbook) {
-                const QString parts = mapped_text(row, 1).trimmed() + mapped_text(row, 2).trimmed() +
-                                      mapped_text(row, 3).trimmed() + mapped_text(row, 4).trimmed();
-                const QString two = mapped_text(row, 2).trimmed(), three = mapped_text(row, 3).trimmed(),
-                              four = mapped_text(row, 4).trimmed();
+                // A part may be written in its groups, "1 01 02010 01": the blanks between them are no part of it.
+                const QString two = without_strays(mapped_text(row, 2)), three = without_strays(mapped_text(row, 3)),
+                              four = without_strays(mapped_text(row, 4));
+                const QString parts = without_strays(mapped_text(row, 1)) + two + three + four;
                 if (section == 2 ? parts.size() != 20 : parts.size() < 20) continue;
                 key = u"000"_s + two + three + four;
                 if (!keeps_sub_kind && section == 1) key = u"000"_s + two + u"0000"_s + four;
