@@ -381,6 +381,38 @@ TEST_F(Form172, TheAnalyticDetailTakesTheOrganisationsPostingsOfInstruction191) 
     }
 }
 
+// A debit lessens the debt: brought into the year without a second account (50) it counts at both dates, in the year
+// (300) at its end only, so -50 and -350. A credit account credited alone gives -20 at both dates; a credit moved
+// from one credit account to another nets to nothing and is dropped. Without administrators every code begins 000.
+TEST_F(Form172, TheAnalyticDetailSignsEachSideAndWithoutAdministratorsCodesThem000) {
+    using namespace post;
+    set_option(u"templ72", scheme_col::voc_adm, false);
+    write_postings(
+        {mes, nd, nk, adm, adm1, ist, ist1, gsum, nd0, n_org},
+        {"03|130111710|120111000|902||01030100050000710||300|К-1|Банк",
+         "03|130111810||902||01030100050000810||50|К-1|Банк", "03||120751540||903||01060501050000540|20|Д-1|Район А",
+         "03|120751540|120751640|904|905|01060501050000540|01060501050000640|7|Д-2|Район А"});
+    const auto report = open("0503172_3");
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), {col::rasdel, col::chet, col::kod, c[3], c[5], c[6]}),
+        ElementsAre("2|120751000|00001060501050000000|Д-1|-20|-20", "2|120751000|||-20|-20",
+                    "3|130111000|00001030100050000000|К-1|-50|-350", "3|130111000|||-50|-350", "9|Всего|||-70|-370"));
+}
+
+// Imported lines take the data marker of their account, 207 credits and 301 debt, and a code of the scheme's 14
+// characters after their administrator.
+TEST_F(Form172, AnImportedDetailLineFollowsItsAccountAndTheSchemesCode) {
+    const auto report = open("0503172_3");
+    report->take_imported(
+        rows_of(export_table(*report), {rasdeln, col::rasdel, col::chet, col::kod, c[3], c[5], c[6]},
+                {"0|0|120751000|9010106050105000054099|Д-1|10|20", "0|0|130111000|90201030100050000710|К-1|30|40"}),
+        {});
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), {rasdeln, col::rasdel, col::chet, col::kod}),
+                ElementsAre("3|2|120751000|90101060501050000000", "3|3|130111000|90201030100050000000"));
+}
+
 // The kind of instrument and the counterparty's code are the user's: calculated again, each line takes them from the
 // line of its own document, though the saved code is longer than the scheme keeps it.
 TEST_F(Form172, TheAnalyticDetailKeepsWhatTheUserCompletedOfEachDebt) {

@@ -1,5 +1,6 @@
 // 0503173, the changes of the balance's currency.
 
+#include "app/organisation_types.h"
 #include "calc/columns.h"
 #include "reports/support/reports_test.h"
 #include "storage/paths.h"
@@ -100,6 +101,30 @@ TEST_F(Form173, ALastYearListSubtractsOnlyTheLineAfterItsFirstMinus) {
     const auto report = open("0503173_1");
     report->calculate();
     EXPECT_THAT(figures(*report, {col::str_num, c[1], c[2], c[3]}), testing::Contains("400|83|90|7"));
+}
+
+// A financial body reads the 0503130 and 0503140 of an organisation, line by line added, and the budget's 0503120; so
+// does the consolidator of budgets.
+TEST_F(Form173, AFinancialBodyAddsTheBalancesOfItsOrganisationsAndReadsTheBudgetsOwn) {
+    store(u"k_130", school, balance, {"10|010100000|100|0|0|0"});
+    store(u"k_140", school, balance, {"10|010100000|5|0|0|0", "400|030100000|7|0|0|0"});
+    store(u"k_120", school, balance, {"10|010100000|1000|0|0|0"});
+    const struct {
+        OrganisationType type;
+        const char* budget;
+        std::vector<std::string> lines;
+    } cases[] = {{OrganisationType::financial_body, "9801", {"10|0|105|105", "20|0|0|0", "400|0|7|7"}},
+                 {OrganisationType::financial_body, "7700000001", {"10|0|1000|1000", "20|0|0|0", "400|0|0|0"}},
+                 {OrganisationType::budgets, "9800", {"10|0|1000|1000", "20|0|0|0", "400|0|0|0"}}};
+    for (const auto& [type, budget, lines] : cases) {
+        SCOPED_TRACE(budget);
+        context.settings.qmembase.set_type(type);
+        context.settings.qmembud.kodb_bud = budget;
+        context.rebuild_forms();
+        const auto report = open("0503173_1");
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), {col::str_num, c[1], c[2], c[3]}), testing::ElementsAreArray(lines));
+    }
 }
 
 TEST_F(Form173, WithoutLastYearTheChangeIsTheOpeningBalance) {

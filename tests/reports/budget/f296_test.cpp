@@ -80,6 +80,27 @@ TEST_F(Form296, TheConsolidationOfTheReportMonthTakesEveryKindButKrnZero) {
     EXPECT_THAT(lines_of(writs->rows(), part_2), ElementsAre("226|3|63", "296|1|40", "Всего|4|103"));
 }
 
+// Both parts are typed in: "Расчет" sums the members only for the consolidating organisation in the report month, and
+// leaves any other form as it was typed.
+TEST_F(Form296, OutsideTheConsolidationACalculationLeavesTheTypedForm) {
+    constexpr int february = 2;
+    store(u"g1_296", school, part_1, {"20|100|10|0|20|5|90"});
+    store(u"g1_296", school, part_1, {"20|50|0|0|0|0|50"}, february);
+    store(u"g1_296", chief, part_1, {"20|7|0|0|0|0|7"}, february);
+    store(u"g2_296", chief, part_2, {"226|1|7"}, february);
+    const std::pair<int, int> typed[] = {{school, march}, {chief, february}};
+    for (const auto& [whose, month] : typed) {
+        SCOPED_TRACE(whose);
+        for (const char* form : {"0503296_1", "0503296_2"}) {
+            auto report = make_report(context, context.forms().at(QString(form)), {whose, month, Caller::window});
+            report->load();
+            const Table before = report->rows();
+            report->calculate();
+            EXPECT_EQ(report->rows(), before) << form;
+        }
+    }
+}
+
 TEST_F(Form296, Part2MergesCodesAndChecksItsTotalAgainstPart1) {
     store(u"g1_296", school, part_1 + Columns{col::calc_mark}, {"10|0|0|0|0|0|500", "900|0|0|0|0|0|500|T"});
     store(u"g2_296", school, part_2, {"226|2|300", "226|1|150", "290|0|0"});
