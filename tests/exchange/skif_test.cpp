@@ -1002,6 +1002,62 @@ TEST(SkifAccounting, FormsOfTheAssignmentAndOfEveryKindGoByTheirCodes) {
                 ElementsAre("2|20451000|001|4", "1|20451000|001|5", "1|20451000|002|7", "1|20461000|001|2"));
 }
 
+// The institutions' tables that join a form to its SKIF line map, the cash of the treasury and of the cash desk, and
+// the borrowings, numbered within each stretch of one account.
+TEST(SkifAccounting, LinesGoUnderTheirMapsCodesAndEachStretchOfAnAccountIsNumberedAnew) {
+    DemoContext demo;
+    demo.context.settings.qmembud.ved_bud = QString();
+    const std::string inn = demo.context.inn().toStdString();
+    const SupportKinds kinds(demo.folder());
+    demo.put(u"org", {col::id, col::inn, col::plat_mark},
+             {"102|" + inn + "|" + kinds.plat_mark(Funding::state_assignment).toStdString()});
+    // 0503721: a line the map lacks, the control line, a line without amounts and another month stay out; a total
+    // line goes with the others.
+    demo.put(u"skif721", {IntColumn(u"kst"), TextColumn(u"kbk")}, {"10|010", "30|030", "160|160", "999|999"});
+    demo.put(u"k_721", {col::org_id, col::month_n, col::str_num, col::calc_mark, c[4], c[5], c[6], c[7]},
+             {"102|12|10|F|0|7|1|8", "102|12|20|F|1|0|0|1", "102|12|999|F|0|3|0|3", "102|12|30|F|0|0|0|0",
+              "102|11|30|F|0|2|0|2", "102|12|160|T|0|7|0|7"});
+    // 0503776: a line the map lacks goes without a code; the control line stays out.
+    demo.put(u"skif776", {col::str_num, col::kod}, {"10|К010", "999|К999"});
+    demo.put(u"g_776", {col::org_id, col::month_n, col::str_num, c[3], c[4], c[5]},
+             {"102|12|10|5|0|0", "102|12|20|0|3|0", "102|12|999|9|0|0", "102|12|30|0|0|0"});
+    // 0503779: the treasury's account with its subtotal, the cash desk without a bank account, and a computed line
+    // that stays out of the tables and of the total of all sections.
+    demo.put(u"g_779",
+             {col::org_id, col::month_n, col::rasdel, col::chet, TextColumn(u"bchet"), col::calc_mark, c[3], c[5]},
+             {"102|12|2|420111000|L1|F|100|150", "102|12|3|420134000||F|0|5", "102|12|2|420111000||T|100|150"});
+    // 0503830's off-balance accounts go under the scheme's account and the line, in the column `kod`.
+    demo.put(u"temps730", {col::str_num, col::chet, TextColumn(u"bal_name")}, {"10|01|Имущество", "20|02|"});
+    demo.put(u"g_830", {col::org_id, col::month_n, col::str_num, c[4], c[11]}, {"102|12|10|5|5", "102|12|20|1|1"});
+    // 0503772's borrowings: the number starts again whenever the account changes, also back to an earlier one; the
+    // dates are written day first; a line without amounts and a computed one stay out.
+    const ColumnName given{u"c4"}, due{u"c7"};
+    demo.put(u"g3_772",
+             {col::org_id, col::month_n, col::chet, TextColumn(u"c2"), given, c[5], c[6], due, col::calc_mark},
+             {"102|12|120711000|Кредит|2026-03-15|100|50|2027-03-15|F", "102|12|120711000|Кредит||0|20||F",
+              "102|12|120721000|Заем||10|0||F", "102|12|120711000|Кредит||30|0||F", "102|12|120711000|Кредит||0|0||F",
+              "102|12|120711000|Итого||140|70||T"});
+    const std::vector<Table> made = accounting_tables(demo);
+    const auto table = [&](const char* name) -> const Table& { return named(made, name); };
+    const TextColumn vfo{u"vfo"}, bchet{u"bchet"};
+
+    EXPECT_THAT(lines_of(table("qf121"), {col::chet, c0, c1, AmountColumn(u"c2"), AmountColumn(u"c3")}),
+                ElementsAre("010|0|7|1|8", "160|0|7|0|7"));
+    EXPECT_THAT(lines_of(table("qf776"), {TextColumn(u"str_num"), c[3], c[4], c[5]}),
+                ElementsAre("|0|3|0", "К010|5|0|0"));
+    EXPECT_THAT(lines_of(table("qf779z1")), IsEmpty());
+    EXPECT_THAT(lines_of(table("qf779z2"), {vfo, col::chet, bchet, pst_text, c[3], c[5]}),
+                ElementsAre("4|20111000||888|100|150", "4|20111000|L1|001|100|150"));
+    EXPECT_THAT(lines_of(table("qf779z3"), {vfo, col::chet, bchet, pst_text, c[5]}),
+                ElementsAre("4|20134000||001|5", "4|20134000||888|5"));
+    EXPECT_THAT(lines_of(table("qf779z4"), {vfo, col::chet, bchet, c[3], c[5]}), ElementsAre("4|88888888||100|155"));
+    EXPECT_THAT(lines_of(table("qf8302"), {col::kod, c[4], c[11]}), ElementsAre("01010|5|5"));
+    EXPECT_THAT(lines_of(table("qf772"), {vfo, col::kod, TextColumn(u"c2"), TextColumn(u"c4"), c[5], c[6],
+                                          TextColumn(u"c7"), pst_text}),
+                ElementsAre("1|20711000|Кредит|15.03.2026|100|50|15.03.2027|001", "1|20711000|Кредит||0|20||002",
+                            "1|20721000|Заем||10|0||001", "1|20711000|Кредит||30|0||001"));
+}
+
 // A school's Skif3 tables from rows put for the test.
 class Skif3Tables : public testing::Test, public DemoContext {
 protected:

@@ -307,11 +307,19 @@ TEST_F(TaxXml, PagesWithoutRowsAreLeftOutUnlessTheDescriptionAsksForThem) {
     describe(pages, "xml_with_no_data=\"1\"");
     EXPECT_EQ(report(721), "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(Стр1)");
 
-    // A page without an element of its own puts its rows into the report's element.
+    // A page without an element of its own puts its rows into the report's element in the generic writer and in
+    // 0503738's, which has no page elements at all. The other forms' own writers write nothing of it, and still
+    // write the file when it alone had rows.
     table("u.dbf", {text_field(name, 5), text_field(a, 5)}, {"R|1"});
     describe(pages);
     EXPECT_EQ(report(721), "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(R{А=1})");
-    EXPECT_EQ(report(730), "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(R{А=1})");
+    EXPECT_EQ(report(738), "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(R{А=1})");
+    EXPECT_EQ(report(730), "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}");
+    EXPECT_EQ(report(710, "СпрЗаклСч"), "СпрЗаклСч{ОКЕИ=383,ДатаОтч=01.05.2026}");
+    EXPECT_EQ(report(130), "Отч{ДатаОтч=01.05.2026}");
+    EXPECT_EQ(report(779),
+              "Отч{ДатаОтч=01.05.2026,СредПутК_Вс=0,ОстатокК_Вс=0,СредПутН_Вс=0,ОстатокН_Вс=0,ВидДеят=4,ОКЕИ=383}");
+    EXPECT_EQ(report(769), "Отч{ВидЗдлж=2,ОКЕИ=383,ДатаОтч=01.05.2026,ВидДеят=4}");
 }
 
 TEST_F(TaxXml, NothingIsWrittenWithoutTemplateDescriptionOrAnyDataTable) {

@@ -39,7 +39,8 @@ struct SkifSettings {
 };
 
 // The report's month and year, and its dates: December's report is dated the first of January of its own year,
-// while the date the window shows is the first day after the month.
+// while the window shows the first of January after it; the report of any other month is dated, and shown, the first
+// day of that month.
 struct SkifDates {
     int month = 1;
     QString year;       // four digits

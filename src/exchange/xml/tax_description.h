@@ -45,7 +45,7 @@ struct FnsPage {
     QString line_name_flag;             // `attr1nameflagfield`: "1" where a row has that name
     QString flag_field;                 // a row whose trimmed text in it is `flag_value` is a group's own row
     QString flag_value;
-    QString nopage = u"0"_s;   // anything else: the rows lie under the report's element, without a page element
+    QString nopage = u"0"_s;   // anything else: the page has no element of its own
     QString field_list_field;  // its text gives each row its own list of attributes
 
     std::vector<FnsField> fields;

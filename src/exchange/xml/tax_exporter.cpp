@@ -100,10 +100,11 @@ void xml_exporter_fns::CreateData(const XmlNode& document) {
     for (const FnsPage& page : description().pages) {
         const std::optional<Table> rows = rows_of(page);
         if (!rows) continue;
-        const bool own = has_page_elements() && page.has_element();
+        const bool written = page.has_element() || writes_pageless_rows();
+        const bool own = has_page_elements() && (page.has_element() || !written);
         const XmlNode target = own ? append(report, page.tag) : report;
         const bool shown = FillData(target, page, *rows, record_tag(page)) || description().with_no_data;
-        if (own && !shown) target.remove();
+        if (own && !(shown && written)) target.remove();
         l_holedataexists = l_holedataexists || shown;
     }
 }

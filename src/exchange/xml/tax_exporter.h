@@ -106,6 +106,9 @@ protected:
     virtual XmlNode report_element(const XmlNode& document);
     // Whether each page has an element of its own; without, its rows lie in the report's element.
     virtual bool has_page_elements() const { return true; }
+    // Whether the rows of a page described without an element of its own lie in the report's element. The forms'
+    // own writers read such a page and count its rows, but write none of them: it only feeds the report.
+    virtual bool writes_pageless_rows() const { return true; }
     virtual void CreateData(const XmlNode& document);
     // Writes a page's rows into the target and tells whether there were any. `record_tag` names a row's element when
     // the page names no column for it.

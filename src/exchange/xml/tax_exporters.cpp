@@ -24,6 +24,7 @@ class xml_exporter_fns_738 : public xml_exporter_fns {
 // their own header, which names the chief administrator under `СвНП`, and the name of a line in its group.
 class grouped_exporter : public xml_exporter_fns {
 protected:
+    bool writes_pageless_rows() const override { return false; }
     QString record_tag(const FnsPage& page) const override { return page.tag; }
     // 12.30 as 12.3 and 12.00 as 12.
     static QString without_trailing_zeros(const Decimal& amount) { return xml_amount(amount, fintech_numbers); }
@@ -165,6 +166,8 @@ QString text_of(ConstRow row, const char16_t* column) {
 
 // 0503779: the balances of the institution's bank and personal accounts, one flat element per account.
 class xml_exporter_fns_779 : public xml_exporter_fns {
+    bool writes_pageless_rows() const override { return false; }
+
     XmlNode report_element(const XmlNode& document) override {
         const XmlNode report = append(document, description().report_tag);
         report.set_attribute("ДатаОтч", header().report_date);
@@ -215,6 +218,8 @@ class xml_exporter_fns_779 : public xml_exporter_fns {
 // 0503769: the debts, whose elements follow from the section of each row; the rows come ordered so that a
 // section's totals lead its accounts.
 class xml_exporter_fns_769 : public xml_exporter_fns {
+    bool writes_pageless_rows() const override { return false; }
+
     XmlNode report_element(const XmlNode& document) override {
         const XmlNode report = append(document, description().report_tag);
         report.set_attribute("ВидЗдлж", header().debt_kind);
