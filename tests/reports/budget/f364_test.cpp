@@ -157,6 +157,29 @@ TEST_F(Form364, TheExpensesListedFollowTheThresholdTheBoundAndTheTargetArticles)
     }
 }
 
+// In May the second quarter's threshold of 50 % holds, not the first's 95 %. Taken from the consolidated columns, 0102
+// executed 400 of 1000 (40 %) and 0104 450 of 500 (90 %); by the columns of the levels 0102 would be 1 of 999 and 0104
+// 100 of 500, both listed. Eleven characters group the expenses by section and target article, and a line is named
+// by its article, or left without a name where the article is not in the classifier.
+TEST_F(Form364, TheConsolidatedColumnsOfTheQuarterAndTheTargetArticlesNames) {
+    constexpr int may = 5;
+    context.settings.qmembase.month_bas = may;
+    put(u"templ364",
+        {col::rasdel, col::str_num, col::maska, IntColumn(u"proc_1"), IntColumn(u"proc_2"), IntColumn(u"kol_zn"),
+         FlagColumn(u"voc_calc")},
+        {"2|200|9999999|95|50|11|T"});
+    put(u"statya", {col::cst, col::st_name}, {"9900000|Непрограммные расходы"});
+    store(u"kras_317", school, {col::kod, col::str317, col::str_num, c[6], c[10], c[19], c[23]},
+          {"00001029900000000121|200|1|1000|999|400|1", "00001029900000000244|200|1|1000|999|0|0",
+           "00001049900000000244|200|2|500|500|450|100", "00001050100000000244|200|3|10|10|0|0"},
+          may);
+    const auto report = open("0503364");
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::k_name, c[3], c[5], c[6], c[7]}),
+                ElementsAre("00001029900000000000|Непрограммные расходы|2000|400|20|-1600",
+                            "00001050100000000000||10|0|0|-10"));
+}
+
 TEST_F(Form364, TheResultAndTheSourcesAreComparedColumnByColumn) {
     store(u"kist_317", school, lines317, {"|500|5200010|T|300||200|"});
     const auto report = open("0503364");

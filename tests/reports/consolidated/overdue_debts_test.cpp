@@ -38,10 +38,14 @@ TEST_F(Form3692, TheMembersOverdueDebtsOfTheSideByAccountDatesAndDebtor) {
     store(u"g2_169", outsider, member, {"д|2|120621244||2|1000|012025|062025|7700000055|01|F"});  // krn "0"
     store(u"g2_169", chief, member, {"д|2|120621244||2|5000|012025|062025|7700000055|01|F"});
 
+    // The budget is not its own chief administrator, and the scheme keeps no codes: each debt has twenty "0" in
+    // their place and no section of codes.
+    context.settings.qmembud.ved_bud = "";
     const auto report = open_overdue(chief);
     report->create();
-    EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::c[2], arose, col::org_id}),
-                ElementsAre("120621000|60|012025|4", "120621000|5|022025|4"));
+    EXPECT_THAT(
+        lines_of(details_of(*report), {col::kod, kodbk, rasdell, col::c[2], arose, col::org_id}),
+        ElementsAre("120621000|00000000000000000000|0|60|012025|4", "120621000|00000000000000000000|0|5|022025|4"));
 
     const auto other = open_overdue(school);
     other->calculate();
