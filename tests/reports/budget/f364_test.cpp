@@ -180,6 +180,42 @@ TEST_F(Form364, TheConsolidatedColumnsOfTheQuarterAndTheTargetArticlesNames) {
                             "00001050100000000000||10|0|0|-10"));
 }
 
+// Without characters of their own the incomes make one line of 14 zeros, or one for each КОСГУ: of 1300 planned, 609
+// were executed (46.85 %); of the taxes' 1200, 599 (49.92 %), and of the rents' 100, 10 (10 %).
+TEST_F(Form364, IncomesWithoutCharactersOfTheirOwnMakeALineForEachKosgu) {
+    store(u"kdoh_317", school, lines317,
+          {"00010102010010000110|10|1||600|400|300|200", "00010302230010000110|10|2||200||99|",
+           "00011105010050000120|10|3||100||10|"});
+    for (const bool by_kosgu : {false, true}) {
+        SCOPED_TRACE(by_kosgu);
+        put(u"templ364",
+            {col::rasdel, col::str_num, col::maska, IntColumn(u"proc_1"), IntColumn(u"kol_zn"),
+             FlagColumn(u"voc_kosgu")},
+            {std::string("1|10|9999999|50|0|") + (by_kosgu ? "T" : "F")});
+        const auto report = open("0503364");
+        report->calculate();
+        const Lines expected = by_kosgu ? Lines{"00000000000000000110|1200|599|49.92", "00000000000000000120|100|10|10"}
+                                        : Lines{"00000000000000000000|1300|609|46.85"};
+        EXPECT_EQ(lines_of(details_of(*report).filter(equals(col::rasdel, 1)), {col::kod, c[3], c[5], c[6]}), expected);
+    }
+}
+
+// With the expense kind in the key and four characters of the code, what the members were communicated by section
+// (their key ends in zeros) is a line of its own beside the section's executed kind 121: 800 communicated, nothing
+// planned, and 300 of 1000 executed.
+TEST_F(Form364, WithTheExpenseKindTheCommunicatedAmountsStandApart) {
+    put(u"templ364",
+        {col::rasdel, col::str_num, col::maska, IntColumn(u"proc_1"), IntColumn(u"kol_zn"), FlagColumn(u"voc_kosgu"),
+         FlagColumn(u"voc_all")},
+        {"2|200|9999999|50|4|T|T"});
+    store(u"kras_317", school, lines317, {"00001029900000000121|200|1||1000||300|"});
+    const auto report = open("0503364");
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report).filter(equals(col::rasdel, 2)), {col::kod, col::k_name, c[3], c[4], c[5]}),
+                ElementsAre("00001020000000000000|Функционирование высшего должностного лица|0|800|0",
+                            "00001020000000000121|Функционирование высшего должностного лица|1000|0|300"));
+}
+
 TEST_F(Form364, TheResultAndTheSourcesAreComparedColumnByColumn) {
     store(u"kist_317", school, lines317, {"|500|5200010|T|300||200|"});
     const auto report = open("0503364");

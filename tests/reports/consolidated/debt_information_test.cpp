@@ -86,7 +86,10 @@ TEST_F(Form372, ADocumentsExclusionIsTakenOncePerMemberAndAccountAndSection3Agre
     store(u"g3_172", school, member,
           {"3|2|120711000|00001060502050000540|Кредит|1|300|200|F",
            "3|2|120711000|00001060502050000540|Кредит|2|100|100|F"});
-    store(u"g3_172", library, member, {"3|3|130111000|00001030100050000710|Заем|7|10|10|F"});
+    // A document without its budget classification code, and the members' own total, are not consolidated.
+    store(u"g3_172", library, member,
+          {"3|3|130111000|00001030100050000710|Заем|7|10|10|F", "3|3|130111000||Заем|8|5|5|F",
+           "3|3|Итого|00001030100050000710|||10|10|F"});
     store(u"m_125", school, settlement, {"120711000|120711540||10|12345|50|0"});
     store(u"g_372", chief, {rasdeln, col::chet, c[2], c[3]}, {"1|120711000|350|250", "1|Всего|350|250"});
 
