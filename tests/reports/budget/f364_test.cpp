@@ -257,11 +257,20 @@ TEST_F(Form364, SavedReasonsOutliveARecalculationWholeToTheirLastCharacter) {
     // The print shows the reason whole; for Keysystems it is the name in their list, but for reason 99.
     EXPECT_THAT(lines_of(report->print_proc(report->rows()).tables[0].filter(equals(col::str_num, 200)), {reason}),
                 testing::Contains("Нет потребностив закупке     1 \" продолжение"));
-    put(u"klas164", {col::kod, col::k_name, k_name1}, {"05|Отсутствие потребности|Нет потребности"});
+    // Reason 99 keeps the words typed, and a code that their list lacks leaves none.
+    put(u"klas164", {col::kod, col::k_name, k_name1},
+        {"05|Отсутствие потребности|Нет потребности", "99|Прочие причины|Иные причины"});
+    const auto detail_of = [&](int line) {
+        return report->rows().find([&](ConstRow row) { return row[col::str_num] == line && !row[col::calc_mark]; });
+    };
+    report->edit(detail_of(10)->index(), reason_code, QString("99"));
+    report->edit(detail_of(10)->index(), reason, QString("Перенос сроков уплаты"));
+    report->edit(detail_of(520)->index(), reason_code, QString("77"));
+    report->edit(detail_of(520)->index(), reason, QString("Не из списка"));
     KeysystemsExport run;
     const Table exported = run_steps(hooks_of(*report).keysystems_steps(), export_table(*report), run);
-    EXPECT_THAT(lines_of(exported.filter(equals(col::str_num, 200)), {reason_code, reason}),
-                testing::Contains("05|Нет потребности"));
+    EXPECT_THAT(lines_of(exported.filter(equals(col::calc_mark, false)), {col::str_num, reason_code, reason}),
+                ElementsAre("10|99|Перенос сроков уплаты", "200|05|Нет потребности", "520|77|"));
 }
 
 // The delivered scheme weighs the credits of the budget's own sources against the threshold of 100 % that its lines
