@@ -24,10 +24,19 @@ public:
     }
 
 private:
-    Variant variant() const override { return {.totals_each_account = false, .tells_starred_dates = true}; }
+    Variant variant() const override {
+        return {.totals_each_account = false, .tells_starred_dates = true, .checks_debtors = false};
+    }
 
     FormDescription describe() const override {
         FormDescription form = f_1692::describe();
+        // A debt with an amount wants its debtor: an entrepreneur's INN of twelve characters is one too.
+        for (ReportColumn& column : form.columns) {
+            if (column.field != party_inn) continue;
+            column.colours.clear();
+            column = std::move(column).red_if(
+                [](ConstRow row) { return is_detail(row) && !row[amount].is_zero() && is_blank(row[party_inn]); });
+        }
         // A debt is saved with both of its dates and on its own side; one with neither amount nor full details goes.
         form.saving.kont_save = [side = side_of(*this)](ConstRow row) {
             return is_detail(row) && !row[amount].is_zero() &&

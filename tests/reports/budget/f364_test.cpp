@@ -157,6 +157,65 @@ TEST_F(Form364, TheExpensesListedFollowTheThresholdTheBoundAndTheTargetArticles)
     }
 }
 
+// In May the second quarter's threshold of 50 % holds, not the first's 95 %. Taken from the consolidated columns, 0102
+// executed 400 of 1000 (40 %) and 0104 450 of 500 (90 %); by the columns of the levels 0102 would be 1 of 999 and 0104
+// 100 of 500, both listed. Eleven characters group the expenses by section and target article, and a line is named
+// by its article, or left without a name where the article is not in the classifier.
+TEST_F(Form364, TheConsolidatedColumnsOfTheQuarterAndTheTargetArticlesNames) {
+    constexpr int may = 5;
+    context.settings.qmembase.month_bas = may;
+    put(u"templ364",
+        {col::rasdel, col::str_num, col::maska, IntColumn(u"proc_1"), IntColumn(u"proc_2"), IntColumn(u"kol_zn"),
+         FlagColumn(u"voc_calc")},
+        {"2|200|9999999|95|50|11|T"});
+    put(u"statya", {col::cst, col::st_name}, {"9900000|Непрограммные расходы"});
+    store(u"kras_317", school, {col::kod, col::str317, col::str_num, c[6], c[10], c[19], c[23]},
+          {"00001029900000000121|200|1|1000|999|400|1", "00001029900000000244|200|1|1000|999|0|0",
+           "00001049900000000244|200|2|500|500|450|100", "00001050100000000244|200|3|10|10|0|0"},
+          may);
+    const auto report = open("0503364");
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::k_name, c[3], c[5], c[6], c[7]}),
+                ElementsAre("00001029900000000000|Непрограммные расходы|2000|400|20|-1600",
+                            "00001050100000000000||10|0|0|-10"));
+}
+
+// Without characters of their own the incomes make one line of 14 zeros, or one for each КОСГУ: of 1300 planned, 609
+// were executed (46.85 %); of the taxes' 1200, 599 (49.92 %), and of the rents' 100, 10 (10 %).
+TEST_F(Form364, IncomesWithoutCharactersOfTheirOwnMakeALineForEachKosgu) {
+    store(u"kdoh_317", school, lines317,
+          {"00010102010010000110|10|1||600|400|300|200", "00010302230010000110|10|2||200||99|",
+           "00011105010050000120|10|3||100||10|"});
+    for (const bool by_kosgu : {false, true}) {
+        SCOPED_TRACE(by_kosgu);
+        put(u"templ364",
+            {col::rasdel, col::str_num, col::maska, IntColumn(u"proc_1"), IntColumn(u"kol_zn"),
+             FlagColumn(u"voc_kosgu")},
+            {std::string("1|10|9999999|50|0|") + (by_kosgu ? "T" : "F")});
+        const auto report = open("0503364");
+        report->calculate();
+        const Lines expected = by_kosgu ? Lines{"00000000000000000110|1200|599|49.92", "00000000000000000120|100|10|10"}
+                                        : Lines{"00000000000000000000|1300|609|46.85"};
+        EXPECT_EQ(lines_of(details_of(*report).filter(equals(col::rasdel, 1)), {col::kod, c[3], c[5], c[6]}), expected);
+    }
+}
+
+// With the expense kind in the key and four characters of the code, what the members were communicated by section
+// (their key ends in zeros) is a line of its own beside the section's executed kind 121: 800 communicated, nothing
+// planned, and 300 of 1000 executed.
+TEST_F(Form364, WithTheExpenseKindTheCommunicatedAmountsStandApart) {
+    put(u"templ364",
+        {col::rasdel, col::str_num, col::maska, IntColumn(u"proc_1"), IntColumn(u"kol_zn"), FlagColumn(u"voc_kosgu"),
+         FlagColumn(u"voc_all")},
+        {"2|200|9999999|50|4|T|T"});
+    store(u"kras_317", school, lines317, {"00001029900000000121|200|1||1000||300|"});
+    const auto report = open("0503364");
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report).filter(equals(col::rasdel, 2)), {col::kod, col::k_name, c[3], c[4], c[5]}),
+                ElementsAre("00001020000000000000|Функционирование высшего должностного лица|0|800|0",
+                            "00001020000000000121|Функционирование высшего должностного лица|1000|0|300"));
+}
+
 TEST_F(Form364, TheResultAndTheSourcesAreComparedColumnByColumn) {
     store(u"kist_317", school, lines317, {"|500|5200010|T|300||200|"});
     const auto report = open("0503364");
@@ -198,11 +257,20 @@ TEST_F(Form364, SavedReasonsOutliveARecalculationWholeToTheirLastCharacter) {
     // The print shows the reason whole; for Keysystems it is the name in their list, but for reason 99.
     EXPECT_THAT(lines_of(report->print_proc(report->rows()).tables[0].filter(equals(col::str_num, 200)), {reason}),
                 testing::Contains("Нет потребностив закупке     1 \" продолжение"));
-    put(u"klas164", {col::kod, col::k_name, k_name1}, {"05|Отсутствие потребности|Нет потребности"});
+    // Reason 99 keeps the words typed, and a code that their list lacks leaves none.
+    put(u"klas164", {col::kod, col::k_name, k_name1},
+        {"05|Отсутствие потребности|Нет потребности", "99|Прочие причины|Иные причины"});
+    const auto detail_of = [&](int line) {
+        return report->rows().find([&](ConstRow row) { return row[col::str_num] == line && !row[col::calc_mark]; });
+    };
+    report->edit(detail_of(10)->index(), reason_code, QString("99"));
+    report->edit(detail_of(10)->index(), reason, QString("Перенос сроков уплаты"));
+    report->edit(detail_of(520)->index(), reason_code, QString("77"));
+    report->edit(detail_of(520)->index(), reason, QString("Не из списка"));
     KeysystemsExport run;
     const Table exported = run_steps(hooks_of(*report).keysystems_steps(), export_table(*report), run);
-    EXPECT_THAT(lines_of(exported.filter(equals(col::str_num, 200)), {reason_code, reason}),
-                testing::Contains("05|Нет потребности"));
+    EXPECT_THAT(lines_of(exported.filter(equals(col::calc_mark, false)), {col::str_num, reason_code, reason}),
+                ElementsAre("10|99|Перенос сроков уплаты", "200|05|Нет потребности", "520|77|"));
 }
 
 // The delivered scheme weighs the credits of the budget's own sources against the threshold of 100 % that its lines

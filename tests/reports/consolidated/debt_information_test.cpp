@@ -86,7 +86,10 @@ TEST_F(Form372, ADocumentsExclusionIsTakenOncePerMemberAndAccountAndSection3Agre
     store(u"g3_172", school, member,
           {"3|2|120711000|00001060502050000540|Кредит|1|300|200|F",
            "3|2|120711000|00001060502050000540|Кредит|2|100|100|F"});
-    store(u"g3_172", library, member, {"3|3|130111000|00001030100050000710|Заем|7|10|10|F"});
+    // A document without its budget classification code, and the members' own total, are not consolidated.
+    store(u"g3_172", library, member,
+          {"3|3|130111000|00001030100050000710|Заем|7|10|10|F", "3|3|130111000||Заем|8|5|5|F",
+           "3|3|Итого|00001030100050000710|||10|10|F"});
     store(u"m_125", school, settlement, {"120711000|120711540||10|12345|50|0"});
     store(u"g_372", chief, {rasdeln, col::chet, c[2], c[3]}, {"1|120711000|350|250", "1|Всего|350|250"});
 
@@ -176,6 +179,43 @@ TEST_F(Form372, EachSettlementLowersTheBalancesBySectionAndCorrespondent) {
         const Columns shown{col::chet, documents ? c[5] : c[2], documents ? c[6] : c[3], f_1250, f_125};
         EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), shown), ElementsAre(one.expected));
     }
+}
+
+// The members' credits granted: 50 at the start of the year and 70 + 20 at the end. The school's settlements take the
+// closing balance of 100 and a turnover of 10 on the credit side: the closing part 100, the opening part 110. Both
+// balances turn negative, 50 - 110 and 90 - 100, and the line is marked 1 and 2; the total carries no exclusion and is
+// never marked. A 0503125 account that two lines of the mapping name is excluded twice.
+TEST_F(Form372, AnExclusionThatTurnsABalanceNegativeMarksItsLineAndNotTheTotal) {
+    const Columns member{rasdeln, col::rasdel, col::chet, c[2], c[3], col::calc_mark};
+    store(u"g_172", school, member, {"1|3|120711000|50|70|F"});
+    store(u"g_172", library, member, {"1|3|120711000|0|20|F"});
+    store(u"m_125", school, settlement,
+          {"120711000|120711540||10|12345|100|0", "120711000|120711540|130405540|10|12345|0|10"});
+    for (const bool mapped_twice : {false, true}) {
+        SCOPED_TRACE(mapped_twice);
+        if (mapped_twice)
+            put(u"templ25", {col::str_num, col::chet, col::rasdel, z_3721},
+                {"190|120711000|3|120711000", "191|120711000|3|120711000"});
+        const auto credits = open("0503372_1", chief);
+        credits->calculate();
+        EXPECT_EQ(credits->total().focus, std::optional<std::size_t>(0));
+        EXPECT_THAT(lines_of(credits->rows(), balances),
+                    mapped_twice ? ElementsAre("120711000|-170|-110|-220|-200|12", "Всего|-170|-110|0|0|0")
+                                 : ElementsAre("120711000|-60|-10|-110|-100|12", "Всего|-60|-10|0|0|0"));
+    }
+}
+
+// Opened in the entry mode, the sections take the report's kind of support as the first digit of every account:
+// the body of the budget that reports for its income-earning activity has its accounts begin with "2".
+TEST_F(Form372, TheEntryModeGivesEveryAccountTheReportsKindOfSupport) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа|", "4|901|БД|Свод|0", "5|901|ПДД|Свод|0"});
+    store(u"g_372", 5, {rasdeln, col::rasdel, col::chet, c[2], c[3]}, {"1|3|120711000|10|20", "2|3|130111000|5|6"});
+    store(u"g3_372", 5, {rasdeln, col::rasdel, col::chet, c[5], c[6]}, {"3|3|130111000|5|6", "3|3|1301|1|1"});
+    EXPECT_THAT(lines_of(open("0503372_1", 5)->rows(), {col::chet}), ElementsAre("220711000", "Всего"));
+    EXPECT_THAT(lines_of(open("0503372_2", 5)->rows(), {col::chet}), ElementsAre("230111000", "Всего"));
+    // In section 3 an account that lacks some of its nine characters stays as it was typed.
+    EXPECT_THAT(lines_of(open("0503372_3", 5)->rows(), {col::chet}), ElementsAre("1301", "230111000", "Всего"));
 }
 
 // Section 3 against the saved sections 1 and 2: the documents of an account against its balances there, the total

@@ -2,6 +2,7 @@
 // form-list row of its own.
 
 #include "calc/debt_terms.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -38,10 +39,14 @@ TEST_F(Form3692, TheMembersOverdueDebtsOfTheSideByAccountDatesAndDebtor) {
     store(u"g2_169", outsider, member, {"д|2|120621244||2|1000|012025|062025|7700000055|01|F"});  // krn "0"
     store(u"g2_169", chief, member, {"д|2|120621244||2|5000|012025|062025|7700000055|01|F"});
 
+    // The budget is not its own chief administrator, and the scheme keeps no codes: each debt has twenty "0" in
+    // their place and no section of codes.
+    context.settings.qmembud.ved_bud = "";
     const auto report = open_overdue(chief);
     report->create();
-    EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::c[2], arose, col::org_id}),
-                ElementsAre("120621000|60|012025|4", "120621000|5|022025|4"));
+    EXPECT_THAT(
+        lines_of(details_of(*report), {col::kod, kodbk, rasdell, col::c[2], arose, col::org_id}),
+        ElementsAre("120621000|00000000000000000000|0|60|012025|4", "120621000|00000000000000000000|0|5|022025|4"));
 
     const auto other = open_overdue(school);
     other->calculate();
@@ -83,6 +88,23 @@ TEST_F(Form3692, OneTotalAndEachDebtsDatesAreCheckedBeforeItIsSaved) {
     report->total();
     EXPECT_EQ(lines_of(report->rows(), shown)[0], "120621000|30|01202|062025|5");
     EXPECT_TRUE(report->save_click().done);
+}
+
+// The members have weighed their debtors: an entrepreneur's INN of twelve characters is no error here, and only a debt
+// without its debtor's INN shows that cell red.
+TEST_F(Form3692, ADebtWithoutItsDebtorIsRedAndAnEntrepreneursInnIsNoError) {
+    store(u"g2_169", school, member,
+          {"д|2|120621244||2|30|012025|062025|770000005512|01|F", "д|2|120621244||2|20|012025|062025||01|F"});
+    const auto report = open_overdue(chief);
+    report->create();
+    EXPECT_THAT(lines_of(report->rows(), {col::c[2], party_inn, col::id}),
+                ElementsAre("20||0", "30|770000005512|0", "50||0"));
+    const FormDescription& form = report->description();
+    const auto inn_column = std::ranges::find(form.columns, ColumnName(party_inn), &ReportColumn::field);
+    ASSERT_NE(inn_column, form.columns.end());
+    EXPECT_EQ(cell_tint(form, *inn_column, report->rows()[0]), Tint::error);
+    EXPECT_NE(cell_tint(form, *inn_column, report->rows()[1]), Tint::error);
+    EXPECT_NE(cell_tint(form, *inn_column, report->rows()[2]), Tint::error);
 }
 
 // With four characters of the expense codes and without the administrator, a member's code keeps its section and

@@ -21,6 +21,11 @@ TEST_F(Form361, TheMembersCountsLineByLineWithTheTotalsMadeAnewAndNoReasons) {
     store(u"g_161", library, counted, {"12|7|7||F", "10|999|999||T"});
     store(u"g_161", outsider, counted, {"12|100|100||F"});  // krn "0"
     store(u"g_161", chief, counted, {"12|1000|1000||F"});
+    // A recipient of another kind of support is not the budget's.
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа", "2|7700000002|БД|Библиотека", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0",
+         "5|7700000005|ПДД|Центр"});
+    store(u"g_161", 5, counted, {"12|50|50||F"});
 
     const auto report = open("0503361", chief);
     report->calculate();

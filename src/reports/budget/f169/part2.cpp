@@ -239,9 +239,11 @@ Table f_1692::itog_click(Table rows, const Totals& totals) {
     });
     mark_rows(lines, ErrorDigit{5}, in_details([](ConstRow row) { return !is_valid_month_year(row[arose]); }));
     mark_rows(lines, ErrorDigit{6}, in_details([](ConstRow row) { return !is_valid_month_year(row[due]); }));
-    const ReportingThreshold limit = threshold();
-    mark_rows(lines, ErrorDigit{2}, [&](ConstRow row) { return limit.leaves_out(row[amount]); });
-    mark_rows(lines, ErrorDigit{8}, in_details([](ConstRow row) { return row[party_inn].trimmed().size() != 10; }));
+    if (variant().checks_debtors) {
+        const ReportingThreshold limit = threshold();
+        mark_rows(lines, ErrorDigit{2}, [&](ConstRow row) { return limit.leaves_out(row[amount]); });
+        mark_rows(lines, ErrorDigit{8}, in_details([](ConstRow row) { return row[party_inn].trimmed().size() != 10; }));
+    }
     if (totals.cross()) lines.erase_if([](ConstRow line) { return !one_of(line[col::rasdel], detail, all_debts); });
     return lines;
 }

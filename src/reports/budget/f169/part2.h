@@ -22,11 +22,13 @@ public:
     bool is_consolidated(ConstRow row, const ConsolidationOptions&) const override;
 
 protected:
-    // How the consolidated part 2 differs from the member's: its section has one total, and a date of origin typed
-    // with a leading "*" is told once (digit 4) before the star goes.
+    // How the consolidated part 2 differs from the member's: its section has one total, a date of origin typed
+    // with a leading "*" is told once (digit 4) before the star goes, and it weighs neither the debtor's INN nor the
+    // member's reporting threshold, which its members have weighed already.
     struct Variant {
         bool totals_each_account = true;
         bool tells_starred_dates = false;
+        bool checks_debtors = true;  // digit 8: an INN of other than ten characters; digit 2: below the threshold
     };
     virtual Variant variant() const { return {}; }
 
