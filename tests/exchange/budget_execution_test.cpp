@@ -287,6 +287,90 @@ TEST(RegionalExecution, CashExecutionFormsAreAppendedOnTheirOwn) {
     EXPECT_THAT(error_of([&] { append_regional_forms(source, u"999"_s, cash); }), HasSubstr("нет формы 999"));
 }
 
+// 649 and 651 by all their sections, whatever the order of the rows: the codes of a line by its section, the rows
+// of another form or of no section left out. 651 names its line also when it has no number.
+TEST(RegionalExecution, CashExecutionSectionsNameTheirLinesBySection) {
+    Folder folder;
+    const QString planned = folder.table(
+        u"f_649"_s,
+        {text(u"f5051", 3), text(u"vo", 1), text(u"kod"), amount(u"gk"), amount(u"gc"), amount(u"gm"), amount(u"tk"),
+         amount(u"tc"), amount(u"tm")},
+        {"649|5|01 02 00|1|0|0|0|0|2.5", "649|1|1 01|0|3|0|0|0|0", "650|1|999|9|9|9|9|9|9", "649|3|0100|-7|0|0|0|0|0",
+         "649|4|0105|0|0|0|0|0|0", "649|2|0102|0|0|4|0|0|0", "649|6|0200|1|1|1|1|1|1"});
+    const QString executed =
+        folder.table(u"f_651"_s,
+                     {text(u"f5051", 3), text(u"vo", 1), text(u"kod2"), text(u"kod3"), text(u"Ctr", 3), amount(u"fk"),
+                      amount(u"fc"), amount(u"fm")},
+                     {"651|6|0113|99 0|12|1|0|0", "651|1|1 01|182|010|0|2|0", "651|4|0102|110||0|0|3",
+                      "651|5|0201|120|5|4|0|0", "651|3|0300|1|1|1|1|1", "651|2|0104|011|20|0|0|0"});
+    XmlDocument document = XmlDocument::load(folder.tmpl);
+    const XmlNode source = document.root().append_child(u"Source"_s);
+    append_regional_forms(source, u"649"_s, planned);
+    append_regional_forms(source, u"651"_s, executed);
+    document.save(folder.result);
+    EXPECT_THAT(
+        below(outline(folder.result), "Source"),
+        ElementsAre(
+            "Form Code=64901 Name=Раздел 1. ДОХОДЫ", " Document", "  Data ВД=101", "   Px Num=2 Value=3.00",
+            "Form Code=64902 Name=Раздел 2. РАСХОДЫ", " Document", "  Data РзПр=0102", "   Px Num=3 Value=4.00",
+            "Form Code=64903 Name=Раздел 3. ПРОФИЦИТ БЮДЖЕТА (со знаком &quot;плюс&quot;) ДЕФИЦИТ БЮДЖЕТА (со знаком "
+            "&quot;минус&quot;)",
+            " Document", "  Data РзПр=0100", "   Px Num=1 Value=-7.00",
+            "Form Code=64904 Name=Раздел 4. ИСТОЧНИКИ ВНУТРЕННЕГО ФИНАНСИРОВАНИЯ ДЕФИЦИТОВ БЮДЖЕТОВ СУБЪЕКТОВ "
+            "РОССИЙСКОЙ ФЕДЕРАЦИИ И МЕСТНЫХ БЮДЖЕТОВ",
+            " Document", "  Data КИВФ=0105",
+            "Form Code=64905 Name=Раздел 5. ИСТОЧНИКИ ВНЕШНЕГО ФИНАНСИРОВАНИЯ ДЕФИЦИТОВ БЮДЖЕТОВ СУБЪЕКТОВ "
+            "РОССИЙСКОЙ ФЕДЕРАЦИИ И МЕСТНЫХ БЮДЖЕТОВ",
+            " Document", "  Data КИВнФ=010200", "   Px Num=1 Value=1.00", "   Px Num=6 Value=2.50",
+            "Form Code=65101 Name=Доходы", " Document", "  Data ВД=101 ППП=182 Строка=010", "   Px Num=2 Value=2.00",
+            "Form Code=65102 Name=Расходы", " Document", "  Data РзПр=0104 ПСР=011 Строка=20",
+            "Form Code=65104 Name=Государственный внутренний долг субъекта российской федерации и муниципальный "
+            "внутренний долг",
+            " Document", "  Data КИВФ=0102 ГВнутД=110 Строка=", "   Px Num=3 Value=3.00",
+            "Form Code=65105 Name=Государственный внешний долг субъекта Российской Федерации и муниципальный внешний "
+            "долг",
+            " Document", "  Data КИВнФ=0201 ГВнешД=120 Строка=5", "   Px Num=1 Value=4.00",
+            "Form Code=65106 Name=Задолженность", " Document", "  Data РзПр=0113 ПСР=990 Строка=12",
+            "   Px Num=1 Value=1.00"));
+}
+
+// The parts of 474 and 475 and the tables of 468 by their names, 476 and the turnovers of 428 from any table: each
+// with its Status, its DocStatus and its own key.
+TEST(RegionalExecution, FormsByTableNameTakeTheirPartFromTheName) {
+    Folder folder;
+    const Fields by_part = with({text(u"kod")}, amounts(u"C", 1, 4));
+    const QString expenses = folder.table(u"f_474r"_s, by_part, {"90101049100000121211|1|2|0|0"});
+    const QString sources = folder.table(u"f_475i"_s, by_part, {"01050201020000510|0|0|0|5"});
+    const QString unknown = folder.table(u"f_474x"_s, by_part, {"1|1|1|1|1"});
+    const Fields assets{text(u"kod"), amount(u"Total_Sum"), amount(u"Bud"), amount(u"Nebud")};
+    const QString fixed_assets = folder.table(u"f_168o"_s, assets, {"010100000|10|0|10"});
+    const QString shortages = folder.table(u"losses"_s, assets, {"020900000|0|3|0"});
+    const QString turnovers =
+        folder.table(u"f_428r1"_s, with({text(u"kod")}, amounts(u"C", 4, 21)), {"90101049100000121211|0|0.5"});
+    XmlDocument document = XmlDocument::load(folder.tmpl);
+    const XmlNode source = document.root().append_child(u"Source"_s);
+    append_regional_forms(source, u"474"_s, expenses);
+    append_regional_forms(source, u"475"_s, sources);
+    append_regional_forms(source, u"474"_s, unknown);
+    append_regional_forms(source, u"468"_s, fixed_assets);
+    append_regional_forms(source, u"476"_s, shortages);
+    append_regional_forms(source, u"428"_s, turnovers);
+    document.save(folder.result);
+    EXPECT_THAT(
+        below(outline(folder.result), "Source"),
+        ElementsAre(
+            "Form Code=47402 Name=Расходы Status=0", " Document", "  DocStatus Status=0",
+            "  Data ПППРзПрЦСРВРЭКР=90101049100000121211", "   Px Num=1 Value=1.00", "   Px Num=2 Value=2.00",
+            "Form Code=47503 Name=Источники финансирования Status=0", " Document", "  DocStatus Status=0",
+            "  Data ВИСТ=01050201020000510", "   Px Num=4 Value=5.00",
+            "Form Code=468o Name=Сведения о движении нефинансовых активов (основных средств) Status=0", " Document",
+            "  DocStatus Status=0", "  Data ДОС=010100000", "   Px Num=1 Value=10.00", "   Px Num=3 Value=10.00",
+            "Form Code=476 Name=Сведения о недостачах и хищениях денежных средств и материальных ценностей Status=0",
+            " Document", "  DocStatus Status=0", "  Data НедХищ=020900000", "   Px Num=2 Value=3.00",
+            "Form Code=42822g Name=Обороты, результат исполнения бюджета Status=0", " Document", "  DocStatus Status=1",
+            "  Data ПППРзПрЦСРВРЭКР=90101049100000121211", "   Px Num=2 Value=0.50"));
+}
+
 // The receiving system knows the columns by their very names, slips and double blanks included, and the values by
 // their place: the balance has 40 of them, from C3 to C42.
 TEST(RegionalExecution, ColumnsAreNamedWordForWord) {
@@ -349,6 +433,46 @@ TEST(MonthlyExecution, TablesGiveTheirFormsInTheOrderOfTheList) {
                      "  DocStatus Status=0", "  Data ПППРзПрЦСРВРЭКР=90101049100000121211", "   Px Num=16 Value=1.00"});
     expected.insert(expected.end(), month_487.begin(), month_487.end());
     EXPECT_EQ(forms, expected);
+}
+
+// The other sections of the month's 414 join their own codes, and the variants of 428 and the other parts of 487
+// keep the layout of their forms.
+TEST(MonthlyExecution, EachSectionAndVariantHasItsOwnCode) {
+    Folder folder;
+    const QString f_414 = folder.table(u"f_414"_s,
+                                       {number_field(ColumnName(u"rasdel"), 1), text(u"kod"), text(u"kod1"),
+                                        text(u"Ctr", 3), amount(u"C5"), amount(u"C6"), amount(u"C7")},
+                                       {"5|0201|120|7|0|0|1.25", "2|0104|011|20|0|0|0", "4|0102|110|3|0|2|0"});
+    const Fields by_budget = with({text(u"kod")}, amounts(u"C", 4, 19));
+    const QString incomes = folder.table(u"f_428dv"_s, by_budget, {"10010102010010000110|2"});
+    const QString sources = folder.table(u"f_428iv"_s, by_budget, {"10001050201020000510|0|3"});
+    const QString expenses =
+        folder.table(u"f_428rv"_s, by_budget, {"90101049100000121211|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|4"});
+    const Fields by_line = with({text(u"kod")}, amounts(u"C", 1, 12));
+    const QString first_487 = folder.table(u"f_4871"_s, by_line, {"0104011211010|0|0|0|0|0|0|0|0|0|0|0|6"});
+    const QString last_487 = folder.table(u"f_4874"_s, by_line, {"0105|0"});
+    write_monthly_execution(folder.tmpl, {f_414, incomes, sources, expenses, first_487, last_487}, folder.result,
+                            year_of_region);
+    EXPECT_THAT(
+        below(outline(folder.result), "Source"),
+        ElementsAre(
+            "Form Code=41402 Name=Расходы", " Document", "  Data РзПрПСРСтрока=010401120",
+            "Form Code=41404 Name=Государственный внутренний долг субъекта российской федерации и муниципальный "
+            "внутренний долг",
+            " Document", "  Data КИВФГВнутДСтрока=01021103", "   Px Num=2 Value=2.00",
+            "Form Code=41405 Name=Государственный внешний долг субъекта Российской Федерации и муниципальный внешний "
+            "долг",
+            " Document", "  Data КИВнФГВнешДСтрока=02011207", "   Px Num=3 Value=1.25",
+            "Form Code=42801V Name=Доходы бюджета Status=0", " Document", "  DocStatus Status=0",
+            "  Data АдмВД=10010102010010000110", "   Px Num=1 Value=2.00",
+            "Form Code=42803V Name=Источники финансирования дефицита бюджета Status=0", " Document",
+            "  DocStatus Status=0", "  Data АдмКиВФ=10001050201020000510", "   Px Num=2 Value=3.00",
+            "Form Code=42802V Name=Расходы бюджета Status=0", " Document", "  DocStatus Status=0",
+            "  Data ПППРзПрЦСРВРЭКР=90101049100000121211", "   Px Num=16 Value=4.00",
+            "Form Code=48701 Name=Расходы Status=1", " Document", "  DocStatus Status=1",
+            "  Data РзПрПСРЭКРСтрока=0104011211010", "   Px Num=12 Value=6.00",
+            "Form Code=48704 Name=Расходы бюджетов Status=1", " Document", "  DocStatus Status=1",
+            "  Data РзПрПСРЭКРСтрока=0105"));
 }
 
 // The municipalities' report: a Source for each municipality where it first occurs, named by that row, and a Form
@@ -424,6 +548,34 @@ TEST(MunicipalExecution, SourcesStandWhereTheirMunicipalityFirstOccurs) {
                             "Source ClassCode=МНЦП ClassName=Муниципальные образования Code=B Name=Второе Status=0",
                             closing_form, "  Document ВБ=03", "   DocStatus Status=0", "   Data ПлСч=0401",
                             "    Px Num=1 Value=3.00"));
+}
+
+// The variants marked "V" are laid out as their forms are: the incomes take the code from its fourth character to
+// its end, the sources only to the twentieth, and an expense kind of its own opens a Document.
+TEST(MunicipalExecution, VariantsKeepTheLayoutOfTheirForms) {
+    Folder folder;
+    const Fields municipal{text(u"org_id_b", 8), text(u"org_name", 40), text(u"kod", 30)};
+    const Fields executed = with(municipal, {amount(u"Plan"), amount(u"Fact"), amount(u"Saldo")});
+    const Fields assigned =
+        with(municipal, {amount(u"Plan"), amount(u"Limit"), amount(u"Fact"), amount(u"P_Saldo"), amount(u"L_Saldo")});
+    const QString incomes = folder.table(u"f_128dv"_s, executed, {"A|Первое|10001050201020000510XYZ|1|0|0"});
+    const QString sources = folder.table(u"f_128iv"_s, executed, {"A|Первое|10001050201020000510XYZ|0|2|0"});
+    const QString results = folder.table(u"f_12822v"_s, assigned, {"A|Первое|90101049100000121211|0|0|0|0|3"});
+    const QString expenses =
+        folder.table(u"f_128rv"_s, assigned, {"A|Первое|90101049100000121211|0|4", "A|Первое|90101049100000122211|0"});
+    write_municipal_execution(folder.tmpl, {incomes, sources, results, expenses}, folder.result, year_of_region);
+    EXPECT_THAT(
+        below(outline(folder.result), "Source"),
+        ElementsAre("Form Code=12801V Name=Доходы бюджета Status=0", " Document ВБ=00 Адм=100", "  DocStatus Status=0",
+                    "  Data ВД=01050201020000510XYZ", "   Px Num=1 Value=1.00",
+                    "Form Code=12803V Name=Источники финансирования дефицита бюджета Status=0",
+                    " Document ВБ=00 Адм=100", "  DocStatus Status=0", "  Data КиВФ=01050201020000510",
+                    "   Px Num=2 Value=2.00", "Form Code=12822V Name=Результат исполнения бюджета Status=0",
+                    " Document ВБ=00 Адм=000", "  DocStatus Status=0", "  Data РзПрЦСРВРЭКР=01049100000121211",
+                    "   Px Num=5 Value=3.00", "Form Code=12812V Name=Расходы бюджета Status=0",
+                    " Document ВБ=00 Адм=901 РзПр=0104 ЦСР=9100000 ВР=121", "  DocStatus Status=1", "  Data ЭКР=211",
+                    "   Px Num=2 Value=4.00", " Document ВБ=00 Адм=901 РзПр=0104 ЦСР=9100000 ВР=122",
+                    "  DocStatus Status=1", "  Data ЭКР=211"));
 }
 
 // A known table without rows gives no Form, and in the municipalities' report no Source either.
