@@ -757,6 +757,9 @@ TEST(FintechDescription, ABrokenFormIsRefusedWithItsCode) {
     const std::pair<QByteArray, std::string> cases[] = {
         {head + "<form Code=\"5\" Name=\"f\"><table tablename=\"t.dbf\"/></form></Forms></report>",
          "5;5; Неизвестный тип формы"},
+        // Of a form without a name, too: its kind is looked at first.
+        {head + "<form Code=\"13\"><table tablename=\"t.dbf\"/></form></Forms></report>",
+         "13;13; Неизвестный тип формы"},
         {head + "<form Code=\"6\" Name=\"f\"><document><data a=\"b\"/></document></form></Forms></report>",
          "6;Отсутствует узел table в xml-файле описания структуры отчета"},
         {head + "<form Code=\"7\" Name=\"f\"><table tablename=\"t.dbf\"/><document><data a=\"b\"/></document>"
