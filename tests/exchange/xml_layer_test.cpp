@@ -286,6 +286,11 @@ TEST(KristaReader, ReadsBackTheRowsThatTheWriterWrote) {
     back.data_folder = folder.path("back");
     make_folder(back.data_folder);
     EXPECT_THAT(read_krista_xml("03_117.xml", back), ElementsAre("qf117.dbf"));  // a bare name is in the report folder
+    // So is a name with a folder but without a drive or root, in either separator.
+    make_folder(folder.path("sub"));
+    copy_file(*written.path, folder.path("sub/03_117.xml"));
+    for (const QString& named : {u"sub/03_117.xml"_s, u"sub\\03_117.xml"_s})
+        EXPECT_THAT(read_krista_xml(named, back), ElementsAre("qf117.dbf")) << named.toStdString();
     const Table read = read_dbf(folder.path("back/qf117.dbf"));
     EXPECT_THAT(lines_of(read), ElementsAre("00010100000000000110|12.5|0|Налог", "|100.05|-7|"));
     EXPECT_EQ(read.field(ColumnName(u"summa")), number_field(ColumnName(u"summa"), 20, 2));
@@ -752,6 +757,9 @@ TEST(FintechDescription, ABrokenFormIsRefusedWithItsCode) {
     const std::pair<QByteArray, std::string> cases[] = {
         {head + "<form Code=\"5\" Name=\"f\"><table tablename=\"t.dbf\"/></form></Forms></report>",
          "5;5; Неизвестный тип формы"},
+        // Of a form without a name, too: its kind is looked at first.
+        {head + "<form Code=\"13\"><table tablename=\"t.dbf\"/></form></Forms></report>",
+         "13;13; Неизвестный тип формы"},
         {head + "<form Code=\"6\" Name=\"f\"><document><data a=\"b\"/></document></form></Forms></report>",
          "6;Отсутствует узел table в xml-файле описания структуры отчета"},
         {head + "<form Code=\"7\" Name=\"f\"><table tablename=\"t.dbf\"/><document><data a=\"b\"/></document>"

@@ -35,11 +35,12 @@ FintechColumn column_of(const XmlNode& node) {
 }
 
 FintechForm form_of(const XmlNode& node) {
-    FintechForm form{.code = required(node, "Code"), .name = required(node, "Name")};
+    // What kind of form it is comes first: a form of neither kind is told so, whatever else it lacks.
     const XmlNode document = child_any_case(node, "document");
     const XmlNode signature = child_any_case(node, "signature");
     if (!document.exists() && !signature.exists())
         throw Error(node.find_attribute("code", Qt::CaseInsensitive).value_or(QString()) + "; Неизвестный тип формы");
+    FintechForm form{.code = required(node, "Code"), .name = required(node, "Name")};
     form.kind = document.exists() ? FintechForm::Kind::document : FintechForm::Kind::signature;
     const XmlNode table = child_any_case(node, "table");
     if (!table.exists()) throw Error("Отсутствует узел table" + tail);

@@ -21,7 +21,7 @@ struct KristaConditions {
     int month = 3;
     int year = 2006;
     int period = 10;
-    QString report_folder;  // where the file is written, and where a source given by its name alone is read
+    QString report_folder;  // where the file is written, and where a source named without a drive or root is read
     int org_level = 0;
     QString data_folder;  // the page tables, and nothing else of the caller's
     QString budget_code;  // the description's when empty

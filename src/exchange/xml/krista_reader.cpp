@@ -68,8 +68,9 @@ Table shaped(const DescribedPage& page, bool with_activity) {
 }  // namespace
 
 std::vector<QString> read_krista_xml(const QString& source, const KristaConditions& conditions) {
-    const bool named_alone = !source.contains(u'/') && !source.contains(u'\\') && !source.contains(u':');
-    const QString path = named_alone ? resolve_path(conditions.report_folder, source) : source;
+    // A source named without a drive or a root, alone or with a folder, lies in the report folder.
+    const bool relative = !source.contains(u':') && !source.startsWith(u'/') && !source.startsWith(u'\\');
+    const QString path = relative ? resolve_path(conditions.report_folder, source) : source;
     if (!file_exists(path)) throw Error("Отсутствует xml-файл с данными для формирования отчета " + path);
     const Description description =
         read_description(conditions.description, DescriptionFormat::krista, conditions.budget_code);
