@@ -108,5 +108,17 @@ TEST_F(Form766, TheConsolidationTakesTheMembersOfItsKindInTheReportMonth) {
                 ElementsAre("кровли|корпуса 2|60|50|10|"));
 }
 
+// The sheet has every measure whatever the grid shows, each under its whole name.
+TEST_F(Form766, PrintsEveryMeasureUnderItsWholeName) {
+    const Columns named{subsidy, col::cst, col::k_name, col::k_name1, col::k_name2, c[4], c[5], reason};
+    store(u"g_766", school, named,
+          {"Аренда|0100000020|Ремонт|кровли|корпуса 1|50|40|01", "Ярмарка|0100000010|Закупка|||100|100|"});
+    const auto report = open("0503766");
+    const Printout printout = report->print_proc(report->rows().filter(equals(subsidy, "Ярмарка")));
+    ASSERT_EQ(printout.tables.size(), 1u);
+    EXPECT_THAT(lines_of(printout.tables[0], {subsidy, col::k_name, c[4]}),
+                ElementsAre("Аренда|Ремонт кровли корпуса 1|50", "Ярмарка|Закупка|100", "Всего||150"));
+}
+
 }  // namespace
 }  // namespace zelmina
