@@ -120,5 +120,27 @@ TEST_F(Form766, PrintsEveryMeasureUnderItsWholeName) {
                 ElementsAre("Аренда|Ремонт кровли корпуса 1|50", "Ярмарка|Закупка|100", "Всего||150"));
 }
 
+// A purpose code is in the report whatever its subsidy is called there: picked again it adds no second row, nor does it
+// go to another row in place of that row's code.
+TEST_F(Form766, ACodeThatTheReportHasIsNotPickedAgainUnderTheArticlesName) {
+    const Table picked = table_of({text_field(col::cst, 10), text_field(subsidy, 50)},
+                                  {"0100000020|Субсидия на ремонт", "0200000030|Субсидия на питание"});
+    store(u"g_766", school, measures, {"Аренда|0100000020|Ремонт|50|40|01|", "Ярмарка|0100000010|Закупка|100|100||"});
+    const auto report = open("0503766");
+    dialogs.will_pick(picked);
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(0, col::cst);
+    EXPECT_THAT(
+        lines_of(details_of(*report), {subsidy, col::cst}),
+        testing::UnorderedElementsAre("Аренда|0100000020", "Ярмарка|0100000010", "Субсидия на питание|0200000030"));
+
+    const std::size_t fair = report->rows().find(equals(subsidy, "Ярмарка"))->index();
+    dialogs.will_pick(picked.filter(equals(col::cst, "0100000020")));
+    const Outcome refused = report->replace_code(fair, col::cst);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Код существует в отчете.");
+    EXPECT_EQ((*report->rows().find(equals(subsidy, "Ярмарка")))[col::cst], "0100000010");
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -135,13 +135,15 @@ Table b_766::itog_click(Table rows, const Totals&) {
 }
 
 // A double click replaces the row's purpose code, and the articles open on it; a row with figures but no code yet
-// has one chosen for it all the same.
+// has one chosen for it all the same. A code that the report has, whatever it calls its subsidy, is neither added again
+// nor given to another row.
 void b_766::open_voc(const std::optional<CodeCell>& cell) {
-    const CodePicker purposes = own_dictionary([](std::optional<ConstRow> current, bool replaces) {
+    CodePicker purposes = own_dictionary([](std::optional<ConstRow> current, bool replaces) {
         if (!replaces || !current) return std::optional(PickOffer{});
         const QString code = (*current)[col::cst].trimmed();
         return std::optional(PickOffer{.request = {.replaced_code = code.isEmpty() ? u"1"_s : code}});
     });
+    purposes.present_by = {col::cst};
     pick_codes(purposes, cell ? std::optional(cell->row) : current_row(), cell.has_value());
 }
 
