@@ -87,5 +87,16 @@ TEST_F(Form762, KeysystemsTakesTheServicesInTheirNumbersOrder) {
     EXPECT_EQ(exported[999][col::kod], "999");
 }
 
+// The sheet has the services that the grid shows, each under its whole name, and the total line under none.
+TEST_F(Form762, PrintsTheShownServicesUnderTheirWholeNames) {
+    store(u"g_762", school, services + Columns{col::k_name2},
+          {"01|Обучение|по программам|чел|10|100|8|80|начального образования", "02|Уборка||м2|100|0|90|0|"});
+    const auto report = open("0503762");
+    const Printout printout = report->print_proc(report->rows().filter([](ConstRow row) { return row[c[5]] != 0; }));
+    ASSERT_EQ(printout.tables.size(), 1u);
+    EXPECT_THAT(lines_of(printout.tables[0], {col::kod, col::k_name, c[5]}),
+                ElementsAre("01|Обучение по программам начального образования|100", "Итого||100"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -108,5 +108,39 @@ TEST_F(Form766, TheConsolidationTakesTheMembersOfItsKindInTheReportMonth) {
                 ElementsAre("кровли|корпуса 2|60|50|10|"));
 }
 
+// The sheet has every measure whatever the grid shows, each under its whole name.
+TEST_F(Form766, PrintsEveryMeasureUnderItsWholeName) {
+    const Columns named{subsidy, col::cst, col::k_name, col::k_name1, col::k_name2, c[4], c[5], reason};
+    store(u"g_766", school, named,
+          {"Аренда|0100000020|Ремонт|кровли|корпуса 1|50|40|01", "Ярмарка|0100000010|Закупка|||100|100|"});
+    const auto report = open("0503766");
+    const Printout printout = report->print_proc(report->rows().filter(equals(subsidy, "Ярмарка")));
+    ASSERT_EQ(printout.tables.size(), 1u);
+    EXPECT_THAT(lines_of(printout.tables[0], {subsidy, col::k_name, c[4]}),
+                ElementsAre("Аренда|Ремонт кровли корпуса 1|50", "Ярмарка|Закупка|100", "Всего||150"));
+}
+
+// A purpose code is in the report whatever its subsidy is called there: picked again it adds no second row, nor does it
+// go to another row in place of that row's code.
+TEST_F(Form766, ACodeThatTheReportHasIsNotPickedAgainUnderTheArticlesName) {
+    const Table picked = table_of({text_field(col::cst, 10), text_field(subsidy, 50)},
+                                  {"0100000020|Субсидия на ремонт", "0200000030|Субсидия на питание"});
+    store(u"g_766", school, measures, {"Аренда|0100000020|Ремонт|50|40|01|", "Ярмарка|0100000010|Закупка|100|100||"});
+    const auto report = open("0503766");
+    dialogs.will_pick(picked);
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(0, col::cst);
+    EXPECT_THAT(
+        lines_of(details_of(*report), {subsidy, col::cst}),
+        testing::UnorderedElementsAre("Аренда|0100000020", "Ярмарка|0100000010", "Субсидия на питание|0200000030"));
+
+    const std::size_t fair = report->rows().find(equals(subsidy, "Ярмарка"))->index();
+    dialogs.will_pick(picked.filter(equals(col::cst, "0100000020")));
+    const Outcome refused = report->replace_code(fair, col::cst);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Код существует в отчете.");
+    EXPECT_EQ((*report->rows().find(equals(subsidy, "Ярмарка")))[col::cst], "0100000010");
+}
+
 }  // namespace
 }  // namespace zelmina

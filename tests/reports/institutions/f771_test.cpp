@@ -3,6 +3,7 @@
 #include "reports/institutions/f771/f771.h"
 
 #include "calc/postings/posting_fields.h"
+#include "calc/scheme_options.h"
 #include "reports/engine/cell_rules.h"
 #include "reports/institutions/institutions_test.h"
 
@@ -163,6 +164,40 @@ TEST_F(Form771, KindsOfInvestmentArePickedForTheRowsAccount) {
 
     report->replace_code(0, kind_name).show(dialogs);
     EXPECT_THAT(dialogs.messages, ElementsAre("Возврат: Не заполнен код счета и код БК в гр.1"));
+}
+
+// The expense codes offered are cut to what the scheme keeps, once for each administrator and code.
+TEST_F(Form771, TheExpenseCodesOfferedAreCutToWhatTheSchemeKeeps) {
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::calc_mark},
+        {"901|0702|0110100590|611|F", "901|0702|0110200590|612|F", "902|0701|0110100590|611|F",
+         "901|0700|0000000000|000|T"});
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {0, {"901|0000|0000000000|000"}},
+        {1, {"901|0700|0000000000|000", "902|0700|0000000000|000"}},
+        {3, {"901|0702|0000000000|000", "902|0701|0000000000|000"}},
+        {5, {"901|0702|0110100590|000", "901|0702|0110200590|000", "902|0701|0110100590|000"}},
+        {20, {"901|0702|0110100590|611", "901|0702|0110200590|612", "902|0701|0110100590|611"}},
+    };
+    for (const auto& [kept, offered] : cases) {
+        SCOPED_TRACE(kept);
+        set_option(u"templ771", scheme_col::kol_zn, kept, equals(col::rasdel, of_expenses));
+        invest(school, {"2|420421000||100|||12345678|Банк"});
+        const auto report = open("0503771");
+        dialogs.pick_requests.clear();
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(0, col::kod);
+        ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+        ASSERT_TRUE(dialogs.pick_requests[0].rows);
+        EXPECT_THAT(lines_of(*dialogs.pick_requests[0].rows, {col::ved, col::rasd, col::cst, col::vid}),
+                    testing::UnorderedElementsAreArray(offered));
+    }
+    const auto report = open("0503771");
+    dialogs.will_pick(
+        table_of({text_field(col::ved, 4), text_field(col::rasd, 5), text_field(col::cst, 11), text_field(col::vid, 9)},
+                 {"902|0701|0110100590|611"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(0, col::kod);
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod}), ElementsAre("90207010110100590611"));
 }
 
 }  // namespace

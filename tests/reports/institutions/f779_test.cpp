@@ -124,5 +124,33 @@ TEST_F(Form779, TaxServiceTablesHaveEverySection) {
                     "ГМЗ,СИЦ|1|020120000|00000000000000000000||0", "ГМЗ,СИЦ|3|020134000|00000000000000000000||0"));
 }
 
+// The first section's account in transit: an opening entry counts at the start of the year and at the end, each in the
+// columns of the funds in transit; an ordinary payment onto the account of the credit organisation counts only at the
+// end, and leaves the treasury's account of the second section with as much less.
+TEST_F(Form779, TheCreditOrganisationsAccountInTransitTakesTheTransitColumns) {
+    const std::string bank = "40703810000000000001";
+    post_entries({nd, nk, gsum, bchet, prik, col::inn},
+                 {"420123510||300|" + bank + "||7700000001", "420121510|420111610|200|" + bank + "||7700000001"});
+    const auto report = open("0503779");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return !row[bchet].isEmpty(); }), balances),
+                ElementsAre("1|10|420121000|" + bank + "|0|0|200|0", "1|20|420123000|" + bank + "|0|300|0|300",
+                            "1|100||Итого по разделу 1|0|300|200|300", "2|110|420111000|" + bank + "|0|0|-200|0",
+                            "2|200||Итого по разделу 2|0|0|-200|0", "3|300||Итого по разделу 3|0|0|0|0",
+                            "9|900||Всего|0|300|0|300"));
+}
+
+// A kind that admits the accounts of several digits has no column of its own for them in the scheme: its postings are
+// read under its own digit, as its report is laid out.
+TEST_F(Form779, AKindOfSeveralDigitsIsCalculatedUnderItsOwn) {
+    put(u"org_vbd", {col::plat_mark, TextColumn(u"vbd"), TextColumn(u"vbdi")}, {"ГМЗ|4|45", "ПДД|2|2"});
+    post_entries({nd, nk, gsum, bchet, prik, col::inn}, {"420111510||5000|" + treasury + "||7700000001",
+                                                         "420111510|420531661|1200|" + treasury + "||7700000001"});
+    const auto report = open("0503779");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 200)), balances),
+                ElementsAre("2|200||Итого по разделу 2|5000|0|6200|0"));
+}
+
 }  // namespace
 }  // namespace zelmina

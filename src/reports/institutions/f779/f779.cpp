@@ -149,9 +149,13 @@ Calculation b_779::from_postings() {
     });
     if (postings.empty()) return {};
 
+    // The scheme lists the accounts under the digits that the kind admits; a kind that admits several has no column
+    // of them, and its accounts are those listed under its own digit, as the report lays them out.
     const SupportKinds kinds(folder());
     const SupportKind* kind = kinds.find(organisation().plat_mark);
-    const TextColumn listed(u"vfo"_s + (kind ? kind->vbdi.trimmed() : vbd()));
+    QString digits = kind ? kind->vbdi.trimmed() : vbd();
+    if (!scheme().has(TextColumn(u"vfo"_s + digits))) digits = vbd();
+    const TextColumn listed(u"vfo"_s + digits);
     const Table lines = scheme().filter(is_detail);
     const Table entries = postings.summed_by(accounts + Columns{bchet});
 
@@ -180,7 +184,7 @@ Calculation b_779::from_postings() {
     }
     // The accounts without postings stand in the report with nothing, under each digit that lists them.
     const Table posted = found;
-    for (ConstRow line : expanded_scheme(kind ? kind->vbdi.trimmed() : vbd())) {
+    for (ConstRow line : expanded_scheme(digits)) {
         const auto is_posted = [&](ConstRow row) {
             return slice(row[col::chet], 2, 5) == slice(line[col::chet], 2, 5);
         };

@@ -90,7 +90,7 @@ FormDescription b_762::describe() const {
                     return row[planned_sum] != 0 && row[actual_sum] != 0 && row[planned_sum] < row[actual_sum];
                 }),
                 amount_column(unexecuted, u"8. Не исполнено").read_only(),
-                plain_column(reason, u"9.Причина неисполнения", 160),
+                plain_column(reason, u"9.Причина неисполнения", 160).wrapped(),
                 hidden_column(col::str_num).not_exchanged(),
             },
         .uni_key = {col::str_num, col::kod, col::k_name},

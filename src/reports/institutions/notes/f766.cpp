@@ -72,14 +72,14 @@ FormDescription b_766::describe() const {
             {
                 text(subsidy, u"1.Наименование субсидии", 150).red_if(missing(subsidy)),
                 text(col::cst, u"2.Код цели", 80).read_only().picker().red_if(missing(col::cst)),
-                text(col::k_name, u"3.Наименование мероприятия", 150).red_if(missing(col::k_name)),
+                text(col::k_name, u"3.Наименование мероприятия", 150).red_if(missing(col::k_name)).wrapped(),
                 text(col::k_name1, u"Наименование мероприятия", 150).continues(col::k_name),
                 text(col::k_name2, u"Наименование мероприятия", 150).continues(col::k_name),
                 amount_column(approved, u"4.Утверждено"),
                 amount_column(executed, u"5.Исполнено"),
                 amount_column(unexecuted, u"6.Неисполнено").read_only(),
                 plain_column(reason, u"7.Код причины неисполнения", 70).role(ReportColumn::Role::key),
-                plain_column(explanation, u"8.Пояснения", 150).role(ReportColumn::Role::key),
+                plain_column(explanation, u"8.Пояснения", 150).role(ReportColumn::Role::key).wrapped(),
                 hidden_column(col::str_num).not_exchanged(),
             },
         .uni_key = {col::cst, col::k_name, subsidy, reason},
@@ -135,13 +135,15 @@ Table b_766::itog_click(Table rows, const Totals&) {
 }
 
 // A double click replaces the row's purpose code, and the articles open on it; a row with figures but no code yet
-// has one chosen for it all the same.
+// has one chosen for it all the same. A code that the report has, whatever it calls its subsidy, is neither added again
+// nor given to another row.
 void b_766::open_voc(const std::optional<CodeCell>& cell) {
-    const CodePicker purposes = own_dictionary([](std::optional<ConstRow> current, bool replaces) {
+    CodePicker purposes = own_dictionary([](std::optional<ConstRow> current, bool replaces) {
         if (!replaces || !current) return std::optional(PickOffer{});
         const QString code = (*current)[col::cst].trimmed();
         return std::optional(PickOffer{.request = {.replaced_code = code.isEmpty() ? u"1"_s : code}});
     });
+    purposes.present_by = {col::cst};
     pick_codes(purposes, cell ? std::optional(cell->row) : current_row(), cell.has_value());
 }
 
