@@ -1340,6 +1340,31 @@ TEST_F(Skif3Tables, TheLinesShortOfTheThresholdComeFromThePlansThatThereAre) {
     EXPECT_THAT(dialogs.messages, testing::Not(testing::Contains(testing::HasSubstr("нефедеральные"))));
 }
 
+TEST_F(Skif3Tables, TheIncomesAndSourcesShortOfTheThresholdKeepTheirTotals) {
+    put(u"templ64", {col::rasdel, IntColumn(u"kol_zn_ex"), IntColumn(u"proc_ot_ex")},
+        {"1|10|95", "2|11|95", "4|10|95"});
+    // 0503127's incomes with plans: two codes that share their first ten characters after the administrator make
+    // one row, 150 of 200; a code executed in full stays out, a computed line other than the total of incomes
+    // too, while the total stands whatever its execution.
+    put(u"kdoh_127",
+        {col::org_id, col::month_n, col::kod, col::calc_mark, AmountColumn(u"plan"), AmountColumn(u"fact")},
+        {id + "|12|00010102010010000110|F|100|50", id + "|12|00010102010010001110|F|100|100",
+         id + "|12|00011302995030000130|F|10|10", id + "|12|00010100000000000000|T|200|150",
+         id + "|12|00085000000000000000|T|210|210"});
+    // 0503164's sources: the total without a code is "90"; a line without a plan is short of any threshold, one
+    // executed in full is not.
+    put(u"g_164",
+        {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5], c[7]},
+        {id + "|12|4|500||T|5|5|5|0", id + "|12|4|520|00001050201050000510|F|0|0|-2|-2",
+         id + "|12|4|530|00001050202050000610|F|4|4|4|0"});
+    const std::vector<Table> tables = made();
+
+    EXPECT_THAT(lines_of(named(tables, "qf1641"), {col::kod, c[3], c[4], c[5], c[6], col::calc_mark}),
+                ElementsAre("10102010010000000|200|150|-50|75|F", "85000000000000000|210|210|0|100|T"));
+    EXPECT_THAT(lines_of(named(tables, "qf1643"), {col::kod, c[3], c[4], c[5], c[6]}),
+                ElementsAre("01050201050000000|0|-2|-2|0", "90000000000000000|5|5|0|100"));
+}
+
 TEST_F(Skif3Tables, ThePerFormTransferOfABudgetBodyHasItsOwnLayouts) {
     // 0503178: an account whose rows are apart is numbered anew at each run of its rows; its "960" sums them all.
     put(u"g_178", {col::org_id, col::month_n, col::rasdel, col::chet, TextColumn(u"bchet"), c[3]},
