@@ -1398,6 +1398,30 @@ TEST_F(Skif3Tables, ThePerFormTransferOfABudgetBodyHasItsOwnLayouts) {
     EXPECT_THAT(lines_of(named(tables, "qf1682"), {col::chet, c[5], c[11]}), ElementsAre("110800000|10|10"));
 }
 
+TEST_F(Skif3Tables, ThePerFormDebtsOfABudgetBodyAreNumberedWithinTheirCode) {
+    // 0503172's section 3: the rows of one code are numbered through, whatever their account; each account and
+    // the code have their subtotals, and the total line stands under twelve eights.
+    put(u"g_172", {col::org_id, col::month_n, col::rasdel, col::calc_mark, col::kod, col::chet, c[2]},
+        {id + "|12|3|F|07401049100000000000|120611000|10", id + "|12|3|F|07401049100000000000|120612000|5",
+         id + "|12|3|F|07401049100000000000|120611000|4", id + "|12|3|T||Всего|19"});
+    // 0503178's section 3 under nine eights.
+    put(u"g_178", {col::org_id, col::month_n, col::rasdel, col::calc_mark, c[3]}, {id + "|12|3|T|7"});
+    SkifStart start{.inn = demo::school.inn.toString()};
+    start.ids[1] = demo::school.id;
+    SkifSource source(context, start);
+    std::vector<Table> tables;
+    prepare_per_form(source, settings, tables);
+
+    EXPECT_THAT(lines_of(named(tables, "qf1723"), {adm, col::kod, col::chet, pst_text, c[2]}),
+                ElementsAre("074|01049100000000000|120611000001|001|10", "074|01049100000000000|120611000003|003|4",
+                            "074|01049100000000000|120611000888||14", "074|01049100000000000|120612000002|002|5",
+                            "074|01049100000000000|120612000888||5", "074|01049100000000000|888888888888||19"));
+    EXPECT_THAT(lines_of(named(tables, "qf172"), {col::chet, adm, col::kod, c[2]}),
+                ElementsAre("888888888888|000|00000000000000000|19"));
+    EXPECT_THAT(lines_of(named(tables, "qf1783"), {col::chet, c[3]}), ElementsAre("888888888|7"));
+    EXPECT_THAT(named(tables, "qfv1783"), IsEmpty());
+}
+
 // The files of a transfer, written from a data folder of the test's own into a folder named without a separator
 // at its end.
 class SkifFiles : public SkifTest {
