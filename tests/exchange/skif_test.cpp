@@ -163,6 +163,38 @@ TEST_F(SkifTest, TheStartStepsStopWithTheirMessages) {
     EXPECT_EQ(dialogs.messages.back(), "Возврат: Установите код отчета");
 }
 
+// Skif3 takes the reports of the chief administrator's code, or of the body's own INN where it has none; the
+// organisation rows of the kinds of support are those of that INN alone.
+TEST_F(SkifTest, Skif3TakesTheChiefAdministratorsCodeOrTheBodysOwnInn) {
+    context.settings.qmembase.set_type(OrganisationType::administrator);
+    settings.report_code = u"ДМС"_s;
+    const QString own = context.inn();
+    put(u"org", {col::id, col::inn, col::plat_mark},
+        {"41|951|БД", "42|951|ПДД", "43|" + own.toStdString() + "|БД", "44|9511|ВР"});
+
+    context.settings.qmembud.ved_bud = u"951"_s;
+    dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН 951", Answer::yes);
+    auto started = skif_start(context, settings, Transfer::skif3);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->inn, "951");
+    EXPECT_EQ(started->ids[1], 41);
+    EXPECT_EQ(started->ids[2], 42);
+    EXPECT_EQ(started->ids[3], 0);
+
+    context.settings.qmembud.ved_bud = QString();
+    dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + own, Answer::no);
+    EXPECT_FALSE(skif_start(context, settings, Transfer::skif3));
+    EXPECT_EQ(dialogs.questions.back().text, "Для формирования файла будут взяты отчеты по ИНН " + own);
+
+    // A chief administrator whose code has no row of the budget's activity is told so, and is asked nothing more.
+    context.settings.qmembase.set_type(OrganisationType::chief_administrator);
+    context.settings.qmembud.ved_bud = u"9511"_s;
+    const std::size_t asked = dialogs.questions.size();
+    EXPECT_FALSE(skif_start(context, settings, Transfer::skif3));
+    EXPECT_EQ(dialogs.messages.back(), "Возврат: По Вашему статусу не найден ИНН 9511 в списке организаций");
+    EXPECT_EQ(dialogs.questions.size(), asked);
+}
+
 // A total of no rows is no report: a budget that saved none of the forms gets no table with a row, and its
 // transfer says that the export did not take place instead of announcing a file of empty totals.
 TEST_F(SkifTest, ABudgetThatSavedNoFormsIsNotAnnouncedAsSent) {
@@ -1151,6 +1183,103 @@ TEST_F(Skif3Tables, TheChangeOfTheBalancesStaysApartFromTheInternalSources) {
         ElementsAre("00000000000000700|-30.75|-30.75", "01000000000000000|100|100", "01050000000000500|-50|-50"));
 }
 
+TEST_F(Skif3Tables, TheCashTheClosingAndTheExecutionOf127GoByTheirKeys) {
+    // 0503178 of the budget activity: an account whose rows stand apart is numbered anew at each stretch; its "888"
+    // sums them all; a computed row of a bank account stays out, and section 3 stands under eight eights.
+    put(u"g_178", {col::org_id, col::month_n, col::rasdel, col::calc_mark, col::chet, TextColumn(u"bchet"), c[3]},
+        {id + "|12|1|F|120111000|A|1", id + "|12|1|F|120134000|B|2", id + "|12|1|F|120111000|C|4",
+         id + "|12|1|T|120111000||7", id + "|12|3|T|||7"});
+    // 0503110's section 3: a code cut to its scheme's four characters and then its article; an empty code.
+    put(u"templ10", {col::rasdel, IntColumn(u"kol_zn_ex")}, {"1|10", "2|11", "3|4"});
+    put(u"kgr_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2]},
+        {id + "|12|3|110500000|00001050201100000510|6", id + "|12|3|110500000||2"});
+    // 0503127's incomes: two rows of one code add up, the total stands beside them, a line with no plan and no
+    // execution but its total in `fact` stays out.
+    put(u"kdoh_127",
+        {col::org_id, col::month_n, col::kod, col::calc_mark, AmountColumn(u"plan"), AmountColumn(u"b_fact"),
+         AmountColumn(u"fact"), AmountColumn(u"saldo")},
+        {id + "|12|00010102010010000110|F|100|90|90|10", id + "|12|00010102010010000110|F|50|20|20|30",
+         id + "|12|00085000000000000000|T|150|110|110|40", id + "|12|00011302995030000130|F|0|0|5|0"});
+    // Its expenses without any plan on the detail lines: the computed line keeps its plan and limit and loses its
+    // execution; the code's "960" sums them. The result of the execution, line 4500000, goes apart.
+    put(u"kras_127",
+        {col::org_id, col::month_n, col::str_num, col::rasd, col::cst, col::vid, col::eco_st, col::calc_mark,
+         AmountColumn(u"plan"), AmountColumn(u"limit"), AmountColumn(u"k_fact"), AmountColumn(u"b_fact"),
+         AmountColumn(u"fact"), AmountColumn(u"p_saldo"), AmountColumn(u"l_saldo")},
+        {id + "|12|2000|0702|0110000000|611|241|F|0|0|0|30|30|0|0",
+         id + "|12|2001|0702|0110000000|611|200|T|80|70|0|30|30|50|40", id + "|12|4500000|||||T|9|0|3|4|7|0|0"});
+    settings.administrator = u"074"_s;
+    const std::vector<Table> tables = made();
+
+    const Columns cash{adm, TextColumn(u"vfo"), col::chet, TextColumn(u"bchet"), pst_text, c[3]};
+    EXPECT_THAT(lines_of(named(tables, "qf178b1"), cash),
+                ElementsAre("074|1|20111000||888|5", "074|1|20111000|A|001|1", "074|1|20111000|C|001|4",
+                            "074|1|20134000||888|2", "074|1|20134000|B|001|2"));
+    EXPECT_THAT(lines_of(named(tables, "qf178b3"), {adm, col::chet, c[3]}), ElementsAre("074|88888888|7"));
+    EXPECT_THAT(lines_of(named(tables, "qf1103"), {TextColumn(u"vfo"), col::kod, col::chet, TextColumn(u"st"), c0}),
+                ElementsAre("1|00000000000000|10500|000|2", "1|01050000000000510|10500|000|6"));
+    EXPECT_THAT(lines_of(named(tables, "qdox"), {adm, col::kod, c0, c1, c[2], c[3], c[4], c[5]}),
+                ElementsAre("074|10102010010000110|150|0|110|0|110|40", "074|85000000000000000|150|0|110|0|110|40"));
+    EXPECT_THAT(lines_of(named(tables, "qras"),
+                         {TextColumn(u"st"), c0, c1, c[2], c[3], c[4], c[5], c[6], c[7], col::calc_mark}),
+                ElementsAre("200|80|70|0|0|0|0|0|0|T", "241|0|0|0|30|0|30|0|0|F", "960|80|70|0|30|0|30|0|0|F"));
+    EXPECT_THAT(lines_of(named(tables, "qras450"), {adm, col::kod, c0, c1, c[2], c[3], c[4], c[5], c[6], c[7]}),
+                ElementsAre("074|00000000000000790|0|0|3|4|0|7|0|0"));
+}
+
+TEST_F(Skif3Tables, TheSecondKindsExecutionAndTheNotesGoByTheirCodes) {
+    // 0503137 of the second kind: its columns 4 to 9 are the file's c0 to c5; a line whose only amount is the
+    // unexecuted part stays out; empty codes of expenses become zeros; the result and the sources go apart,
+    // a source without a map row under its own code, the control line not at all.
+    // The rows of the month of the school's organisation row, with `fields` after the row and the month.
+    const auto write = [&](const char* name, Fields fields, const Lines& lines) {
+        fields.insert(fields.begin(), {integer_field(col::org_id), integer_field(col::month_n)});
+        write_dbf(resolve_path(folder().path(), QString::fromLatin1(name) + u".dbf"_s), table_of(fields, lines));
+    };
+    write("kdoh_137",
+          Fields{text_field(col::kod, 20), amount_field(c[4]), amount_field(c[6]), amount_field(c[8]),
+                 amount_field(c[9])},
+          {id + "|12|00020202999050000150|10|8|8|2", id + "|12|00020202999050000151|0|0|0|5"});
+    write(
+        "kras_137",
+        Fields{integer_field(col::str_num), text_field(col::rasd, 4), text_field(col::cst, 10), text_field(col::vid, 3),
+               text_field(col::eco_st, 3), amount_field(c[4]), amount_field(c[6]), amount_field(c[8])},
+        {id + "|12|2000||||241|5|5|0", id + "|12|4500000|||||0|3|3"});
+    write_dbf(resolve_path(folder().path(), u"skif127.dbf"_s),
+              table_of({integer_field(col::str_num), text_field(col::kod, 20)}, {"7000000|00000000000000700"}));
+    write("kist_137",
+          Fields{integer_field(col::str_num), text_field(col::kod, 20), amount_field(c[4]), amount_field(c[6])},
+          {id + "|12|5555555|00001050201050000510|-2|-2", id + "|12|7000000|00001050000000000000|1|1",
+           id + "|12|9999999||4|4"});
+    // 0503162: the results of one code numbered within it; 0503163's sections; 0503166 numbered within an article.
+    put(u"g_162", {col::org_id, col::month_n, col::kod, col::k_name, col::calc_mark, c[4], c[5]},
+        {id + "|12|001|Результат А|F|5|0", id + "|12|001|Результат Б|F|0|2", id + "|12|001|Всего|T|5|2",
+         id + "|12|002|Результат В|F|0|0"});
+    put(u"g_163", {col::org_id, col::month_n, col::rasdel, col::kod, c[2], c[4]},
+        {id + "|12|2|00001130000000000000|3|0", id + "|12|3|0105|0|4"});
+    put(u"g_166", {col::org_id, col::month_n, col::cst, col::k_name, col::calc_mark, c[4], c[5]},
+        {id + "|12|0110000000|Программа А|F|1|0", id + "|12|0110000000|Программа Б|F|0|2",
+         id + "|12|0220000000|Программа В|F|3|0", id + "|12|0220000000|Всего|T|3|0"});
+    const std::vector<Table> tables = made(demo::school.id);
+
+    const Columns executed{c0, c1, c[2], c[3], c[4], c[5]};
+    EXPECT_THAT(lines_of(named(tables, "qf1371"), Columns{col::kod} + executed),
+                ElementsAre("20202999050000150|10|0|8|0|8|2"));
+    EXPECT_THAT(
+        lines_of(named(tables, "qf13712"), Columns{col::rasd, col::cst, col::vid, TextColumn(u"st")} + executed),
+        ElementsAre("0000|0000000|000|241|5|0|5|0|0|0"));
+    EXPECT_THAT(lines_of(named(tables, "qf13722"), Columns{col::kod} + executed),
+                ElementsAre("00000000000000790|0|0|3|0|3|0"));
+    EXPECT_THAT(lines_of(named(tables, "qf1373"), Columns{col::kod, c0, c[2]}),
+                ElementsAre("00000000000000700|1|1", "01050201050000510|-2|-2"));
+    EXPECT_THAT(lines_of(named(tables, "qf162"), {col::kod, col::cst, col::k_name, pst_text, c[4], c[5]}),
+                ElementsAre("001|0000000|Результат А|001|5|0", "001|0000000|Результат Б|002|0|2"));
+    EXPECT_THAT(lines_of(named(tables, "qf16301"), {col::kod, c[2]}), ElementsAre("00001130000000000000|3"));
+    EXPECT_THAT(lines_of(named(tables, "qf16302"), {col::kod, c[4]}), ElementsAre("01050000000000000|4"));
+    EXPECT_THAT(lines_of(named(tables, "qf166"), {col::cst, col::k_name, pst_text}),
+                ElementsAre("0110000000|Программа А|001", "0110000000|Программа Б|002", "0220000000|Программа В|001"));
+}
+
 TEST_F(Skif3Tables, TheObligationsAndDebtsNumberEachStretchOfAnAccountAnew) {
     // 0503172's lines of debt, which keep no dates: account 20611000 stands in two stretches apart, each numbered
     // from 1; the rows of one number add up, and the account's "888" row sums them all.
@@ -1267,6 +1396,31 @@ TEST_F(Skif3Tables, TheLinesShortOfTheThresholdComeFromThePlansThatThereAre) {
     EXPECT_THAT(dialogs.messages, testing::Not(testing::Contains(testing::HasSubstr("нефедеральные"))));
 }
 
+TEST_F(Skif3Tables, TheIncomesAndSourcesShortOfTheThresholdKeepTheirTotals) {
+    put(u"templ64", {col::rasdel, IntColumn(u"kol_zn_ex"), IntColumn(u"proc_ot_ex")},
+        {"1|10|95", "2|11|95", "4|10|95"});
+    // 0503127's incomes with plans: two codes that share their first ten characters after the administrator make
+    // one row, 150 of 200; a code executed in full stays out, a computed line other than the total of incomes
+    // too, while the total stands whatever its execution.
+    put(u"kdoh_127",
+        {col::org_id, col::month_n, col::kod, col::calc_mark, AmountColumn(u"plan"), AmountColumn(u"fact")},
+        {id + "|12|00010102010010000110|F|100|50", id + "|12|00010102010010001110|F|100|100",
+         id + "|12|00011302995030000130|F|10|10", id + "|12|00010100000000000000|T|200|150",
+         id + "|12|00085000000000000000|T|210|210"});
+    // 0503164's sources: the total without a code is "90"; a line without a plan is short of any threshold, one
+    // executed in full is not.
+    put(u"g_164",
+        {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5], c[7]},
+        {id + "|12|4|500||T|5|5|5|0", id + "|12|4|520|00001050201050000510|F|0|0|-2|-2",
+         id + "|12|4|530|00001050202050000610|F|4|4|4|0"});
+    const std::vector<Table> tables = made();
+
+    EXPECT_THAT(lines_of(named(tables, "qf1641"), {col::kod, c[3], c[4], c[5], c[6], col::calc_mark}),
+                ElementsAre("10102010010000000|200|150|-50|75|F", "85000000000000000|210|210|0|100|T"));
+    EXPECT_THAT(lines_of(named(tables, "qf1643"), {col::kod, c[3], c[4], c[5], c[6]}),
+                ElementsAre("01050201050000000|0|-2|-2|0", "90000000000000000|5|5|0|100"));
+}
+
 TEST_F(Skif3Tables, ThePerFormTransferOfABudgetBodyHasItsOwnLayouts) {
     // 0503178: an account whose rows are apart is numbered anew at each run of its rows; its "960" sums them all.
     put(u"g_178", {col::org_id, col::month_n, col::rasdel, col::chet, TextColumn(u"bchet"), c[3]},
@@ -1298,6 +1452,30 @@ TEST_F(Skif3Tables, ThePerFormTransferOfABudgetBodyHasItsOwnLayouts) {
     EXPECT_THAT(lines_of(named(tables, "qf1681"), {col::chet, c[4], c[5], c[8], c[11]}),
                 ElementsAre("110500000|63094.53|2497192.6|2493594.25|66692.88"));
     EXPECT_THAT(lines_of(named(tables, "qf1682"), {col::chet, c[5], c[11]}), ElementsAre("110800000|10|10"));
+}
+
+TEST_F(Skif3Tables, ThePerFormDebtsOfABudgetBodyAreNumberedWithinTheirCode) {
+    // 0503172's section 3: the rows of one code are numbered through, whatever their account; each account and
+    // the code have their subtotals, and the total line stands under twelve eights.
+    put(u"g_172", {col::org_id, col::month_n, col::rasdel, col::calc_mark, col::kod, col::chet, c[2]},
+        {id + "|12|3|F|07401049100000000000|120611000|10", id + "|12|3|F|07401049100000000000|120612000|5",
+         id + "|12|3|F|07401049100000000000|120611000|4", id + "|12|3|T||Всего|19"});
+    // 0503178's section 3 under nine eights.
+    put(u"g_178", {col::org_id, col::month_n, col::rasdel, col::calc_mark, c[3]}, {id + "|12|3|T|7"});
+    SkifStart start{.inn = demo::school.inn.toString()};
+    start.ids[1] = demo::school.id;
+    SkifSource source(context, start);
+    std::vector<Table> tables;
+    prepare_per_form(source, settings, tables);
+
+    EXPECT_THAT(lines_of(named(tables, "qf1723"), {adm, col::kod, col::chet, pst_text, c[2]}),
+                ElementsAre("074|01049100000000000|120611000001|001|10", "074|01049100000000000|120611000003|003|4",
+                            "074|01049100000000000|120611000888||14", "074|01049100000000000|120612000002|002|5",
+                            "074|01049100000000000|120612000888||5", "074|01049100000000000|888888888888||19"));
+    EXPECT_THAT(lines_of(named(tables, "qf172"), {col::chet, adm, col::kod, c[2]}),
+                ElementsAre("888888888888|000|00000000000000000|19"));
+    EXPECT_THAT(lines_of(named(tables, "qf1783"), {col::chet, c[3]}), ElementsAre("888888888|7"));
+    EXPECT_THAT(named(tables, "qfv1783"), IsEmpty());
 }
 
 // The files of a transfer, written from a data folder of the test's own into a folder named without a separator
