@@ -503,6 +503,10 @@ TEST_F(Picker, ReplacesACodeByAnotherThatIsNoTotal) {
 
     const PickRequest of_other_administrator{.form_voc = "FVoc_Dohod", .replaced_code = "90111105013050000120"};
     EXPECT_EQ(DictionaryEditor(context, of_other_administrator).starting_row(), 2);
+
+    // Of the administrators' variants the list opens on the first that it shows, which goes by line number.
+    fill(u"dohod", "kod str_num calc_mark", {"18211105013050000120|9|F", "90211105013050000120|2|F"});
+    EXPECT_EQ(DictionaryEditor(context, of_other_administrator).starting_row(), 1);
 }
 
 TEST_F(Picker, ReplacesByAnyCodeWhenNoneIsGivenAndTakesTwinsAlong) {
