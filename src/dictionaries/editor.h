@@ -137,6 +137,7 @@ private:
     CatalogColumns grid_columns() const;
     CatalogColumns picker_columns(CatalogColumns columns) const;
     void mark_report_codes();
+    std::optional<std::size_t> first_shown(const RowTest& test) const;
     std::optional<std::size_t> row_of_replaced_code() const;
     void store_option(Transaction& change, const CatalogOption& option, bool on) const;
     void write(const std::function<void(Transaction&)>& work, const QString& regim = {});

@@ -35,15 +35,31 @@ void DictionaryEditor::mark_report_codes() {
     }
 }
 
+// The first of the shown rows that pass the test, as the grid lists them.
+std::optional<std::size_t> DictionaryEditor::first_shown(const RowTest& test) const {
+    const RowTest is_shown = shown_rows();
+    const KeyOf in_order = order();
+    std::optional<std::size_t> first;
+    Key lowest;
+    for (ConstRow row : rows()) {
+        if (!test(row) || !is_shown(row)) continue;
+        Key key = in_order(row);
+        if (!first || key < lowest) {
+            first = row.index();
+            lowest = std::move(key);
+        }
+    }
+    return first;
+}
+
 std::optional<std::size_t> DictionaryEditor::row_of_replaced_code() const {
     const QString code = pick_->replaced_code.value_or(QString()).remove(u' ');
     if (code.isEmpty()) return std::nullopt;
-    const RowTest is_shown = shown_rows();
-    auto found = rows().find([&](ConstRow row) { return key_text(row, catalog_.key) == code && is_shown(row); });
+    auto found = first_shown([&](ConstRow row) { return key_text(row, catalog_.key) == code; });
     if (!found && catalog_.administrator_variants) {
-        found = rows().find([&](ConstRow row) { return occurs(code.mid(3), row[col::kod]) && is_shown(row); });
+        found = first_shown([&](ConstRow row) { return occurs(code.mid(3), row[col::kod]); });
     }
-    return found ? std::optional(found->index()) : std::nullopt;
+    return found;
 }
 
 bool DictionaryEditor::choose(std::size_t index) {

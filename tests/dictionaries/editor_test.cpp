@@ -295,7 +295,8 @@ TEST_F(Editor, ShowsExpenseCodesUnderHeadings) {
     fill(u"rasdel", "rasd r_name", {"0104|Администрации"});
     fill(u"statya", "cst st_name", {"0100000010|000"});
     fill(u"vid_ras", "vid v_name", {"121|Оплата труда"});
-    fill(u"eco_cl", "eco_st eco_name calc_mark", {"200|Расходы|T", "210|Труд|T", "220|Услуги|T", "211|Зарплата|F"});
+    // A total that a later update brought stands after the others, yet the wider group still heads the narrower.
+    fill(u"eco_cl", "eco_st eco_name calc_mark", {"210|Труд|T", "220|Услуги|T", "211|Зарплата|F", "200|Расходы|T"});
     fill(u"ras_cl", "ved rasd cst vid eco_st eco_name",
          {"901|0104|0100000010|121|211|", "901|0104|0100000010|121|212|", "901|0113|0100000020|244||Своё"});
     DictionaryEditor editor = editor_of("ras_cl");
@@ -502,6 +503,10 @@ TEST_F(Picker, ReplacesACodeByAnotherThatIsNoTotal) {
 
     const PickRequest of_other_administrator{.form_voc = "FVoc_Dohod", .replaced_code = "90111105013050000120"};
     EXPECT_EQ(DictionaryEditor(context, of_other_administrator).starting_row(), 2);
+
+    // Of the administrators' variants the list opens on the first that it shows, which goes by line number.
+    fill(u"dohod", "kod str_num calc_mark", {"18211105013050000120|9|F", "90211105013050000120|2|F"});
+    EXPECT_EQ(DictionaryEditor(context, of_other_administrator).starting_row(), 1);
 }
 
 TEST_F(Picker, ReplacesByAnyCodeWhenNoneIsGivenAndTakesTwinsAlong) {

@@ -31,7 +31,7 @@ void name_by_expense_kind(Table& codes, const Table& kinds) {
     }
 }
 
-// For each code, a heading for every total of the KOSGU classifier that covers it.
+// For each code, a heading for every total of the KOSGU classifier that covers it, the wider group first.
 Table kosgu_groups(const Table& codes, const Table& kosgu_totals) {
     Table groups = codes.structure();
     for (ConstRow row : codes) {
@@ -67,7 +67,7 @@ Table with_headings(Table rows, const YearFolder& folder) {
     rows.add_columns({logical_field(col::calc_mark), integer_field(voc::eco_id)});
     name_by_expense_kind(rows, folder.read(u"vid_ras"));
 
-    const Table groups = kosgu_groups(rows, folder.read(u"eco_cl").filter(is_total));
+    const Table groups = kosgu_groups(rows, folder.read(u"eco_cl").filter(is_total).sorted_by({col::eco_st}));
     rows.append(groups);
     rows.append(headings(groups, {col::eco_st}, vid_list, folder));
     rows.append(headings(groups, {col::eco_st, col::vid}, cst_list, folder));
