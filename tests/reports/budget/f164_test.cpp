@@ -1,8 +1,11 @@
 #include "app/row_terms.h"
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/export_by_description.h"
 #include "reports/support/reports_test.h"
+#include "storage/dbf.h"
 #include "support/december.h"
 #include "table/cross_tab.h"
 
@@ -156,6 +159,41 @@ TEST_F(Deviations, TheCalculationListsTheExpensesBelowTheQuartersThresholdWithTh
                             "90107020110100590244|1000|1000|850|85|-150|02|"
                             "Экономия по результатам закупок"));
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("(доходы) по ИНН: 7700000001")));
+}
+
+// Column 4 is the turnover of the accounts that line 200 names, on the side that their letter gives: the postings of
+// the month and of the organisation with both accounts filled. A code without a plan is not listed, yet its turnover
+// stays in the total of line 200.
+TEST_F(Deviations, Column4IsTheTurnoverOfTheAccountsOfLine200OnTheSideThatTheyName) {
+    set_option(u"templ64", ColumnName(u"voc_4lim"), false);
+    store(u"kras_127", school, expenses_127,
+          {"901|0702|0110100590|244|1000|1000|500|F|2000001", "||||1000|1000|500|T|2000000"});
+    using namespace post;
+    Table postings = rows_of(Table(posting_fields()),
+                             {col::inn, mes, nd, nk, gsum, adm, rasdr, cst, cstv, adm1, rasdr1, cst1, cstv1},
+                             {"7700000001|03|150113000|150111000|700|901|0702|0110100590|244|901|0702|0110100590|244",
+                              "7700000001|03|150111000|150113000|40|901|0702|0110100590|244|901|0702|0110100590|244",
+                              "7700000001|03|150113000||5|901|0702|0110100590|244||||",
+                              "7700000001|02|150113000|150111000|9|901|0702|0110100590|244|901|0702|0110100590|244",
+                              "7700000002|03|150113000|150111000|3|901|0702|0110100590|244|901|0702|0110100590|244",
+                              "7700000001|03|150113000|150111000|60|901|0702|0110100590|247|901|0702|0110100590|247"});
+    write_dbf(turnover_file(context.workplace.dfoxusf, "7700000001"), postings);
+
+    struct Case {
+        const char* accounts;
+        Lines listed;
+    };
+    // The debit side: 700 on the code of the plan and 60 on a code without one; the credit side: the 40 alone.
+    const Case cases[] = {{"д50113", {"|1000|760|500", "90107020110100590244|1000|700|500"}},
+                          {"к50113", {"|1000|40|500", "90107020110100590244|1000|40|500"}}};
+    for (const Case& test : cases) {
+        set_option(u"templ64", col::chet, QString(test.accounts), equals(col::str_num, 200));
+        const auto report = open("0503164");
+        report->calculate();
+        EXPECT_EQ(lines_of(report->rows().filter(equals(col::rasdel, 2)), {col::kod, col::c[3], col::c[4], col::c[5]}),
+                  test.listed)
+            << test.accounts;
+    }
 }
 
 // An expense line is named after the part of its code that the scheme keeps: its section, or its kind where the code
