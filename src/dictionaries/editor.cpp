@@ -138,9 +138,12 @@ bool DictionaryEditor::has_edit_mode() const {
 
 bool DictionaryEditor::is_editable(const CatalogColumn& column) const {
     if (is_pick_mark(column.name())) return is_ticking();
-    if (!may_write() || column.is_read_only || !is_stored(column.name())) return false;
-    if (column.is_locked_by_report && request_.report_open) return false;
+    if (!may_write() || is_locked(column) || !is_stored(column.name())) return false;
     return edit_mode_ || (column.field.type == FieldType::logical && !column.needs_edit_mode);
+}
+
+bool DictionaryEditor::is_locked(const CatalogColumn& column) const {
+    return column.is_read_only || (column.is_locked_by_report && request_.report_open);
 }
 
 void DictionaryEditor::finish_edit_mode() {

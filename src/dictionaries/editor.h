@@ -81,6 +81,8 @@ public:
     // Asks whether to save the changed cells; on No they are taken back.
     void finish_edit_mode();
     bool is_editable(const CatalogColumn& column) const;
+    // Read-only in every mode: by the catalog, or while a report is open in the main window.
+    bool is_locked(const CatalogColumn& column) const;
     void set_cell(std::size_t row, const ColumnName& column, const Value& value) { copy_.set(row, column, value); }
 
     // Records.

@@ -336,6 +336,43 @@ TEST_F(Editor, TheIncomeBoxesOfTempl28StayOffWhateverIsStored) {
     }
 }
 
+// A box stands for the live rows of its section alone: where a scheme has no sources left, their box shows off
+// and switching it writes nothing, not even into the deleted row of the sources.
+TEST_F(Editor, SectionBoxesOfASchemeWithoutSourcesStayOffAndWriteNothing) {
+    fill(u"templ10", "rasds rasdel chet voc_adm1", {"1|1|140110000|T", "1|2|140120000|F", "*1|3|130405000|T"});
+    fill(u"templ24", "str_num rasdel voc_itog", {"10|1|F", "20|2|T", "*30|3|T"});
+    struct Case {
+        const char* table;
+        const char* column;
+        std::vector<std::pair<const char*, bool>> boxes;
+        Lines stored;
+    };
+    const Case cases[] = {
+        {"templ10",
+         "voc_adm1",
+         {{"АДМ Доходов", true}, {"ГРБС Расходов", false}, {"АДМ ИФДБ", false}},
+         {"T", "F", "T"}},
+        {"templ24", "voc_itog", {{"Доходы", false}, {"Расходы", true}, {"ИФДБ", false}}, {"F", "T", "T"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        DictionaryEditor scheme = editor_of(c.table);
+        for (const auto& [caption, on] : c.boxes)
+            EXPECT_EQ(scheme.is_option_on(option_of(scheme, caption)), on) << caption;
+        scheme.set_option(option_of(scheme, c.boxes.back().first), true);
+
+        EXPECT_FALSE(scheme.is_option_on(option_of(scheme, c.boxes.back().first)));
+        EXPECT_EQ(lines_of(folder().read(QString(c.table), every_record), named(c.column)), c.stored);
+    }
+    // The closing certificate has no subtotals to offer, and the certificate of consolidated receipts neither kind of
+    // box.
+    const DictionaryEditor closing = editor_of("templ10");
+    EXPECT_EQ(option_of(closing, "Расходы"), closing.catalog().options.size());
+    const DictionaryEditor receipts = editor_of("templ84");
+    EXPECT_EQ(option_of(receipts, "Расходы"), receipts.catalog().options.size());
+    EXPECT_EQ(option_of(receipts, "ГРБС Расходов"), receipts.catalog().options.size());
+}
+
 // The box shows the setting of the first live row, so a row that comes back must not bring back an old setting.
 TEST_F(Editor, ARestoredRowTakesTheSettingsThatWereSwitchedWhileItWasDeleted) {
     fill(u"templ27", "str_num rasdel voc_itog", {"1|1|F", "2|2|F", "3|2|F", "4|3|F"});

@@ -98,6 +98,22 @@ TEST_F(LastYear, RequisitesTellTheEndOnlyWhenLastYearHadAny) {
     EXPECT_EQ(dialogs.messages.back(), "В Сервисе не установлен путь к базе данных прошлого года");
 }
 
+// The scheme of 0503387 is offered in January alone, and only when last year's folder holds it.
+TEST_F(LastYear, TheSchemeOf387IsOfferedInJanuaryFromAFolderThatHasIt) {
+    const auto offered = [&](int month) {
+        return DictionaryEditor(context, EditorRequest{"templ487", month}).offers_transfer();
+    };
+    EXPECT_FALSE(offered(1));
+
+    had(u"templ487", "k_name", {"Прошлогодняя"});
+    EXPECT_TRUE(offered(1));
+    EXPECT_FALSE(offered(2));
+    EXPECT_FALSE(offered(12));
+
+    context.settings.qmembase.puthpg_bas.clear();
+    EXPECT_FALSE(offered(1));
+}
+
 TEST_F(LastYear, TheSchemeOf387IsReplacedButNeverByNothing) {
     fill(u"templ487", "k_name", {"Нынешняя"});
     had(u"templ487", "k_name", {});

@@ -29,15 +29,16 @@ std::vector<GridChoice> codes_of(const YearFolder& folder, const PickList& list)
 
 GridColumns browsing_columns(const DictionaryEditor& editor) {
     // Where nothing is ever typed, grey is left to the headings.
-    const bool all_read_only = std::ranges::all_of(editor.columns(), [](const CatalogColumn& column) {
-        return column.is_read_only || is_pick_mark(column.name());
+    const bool all_read_only = std::ranges::all_of(editor.columns(), [&editor](const CatalogColumn& column) {
+        return editor.is_locked(column) || is_pick_mark(column.name());
     });
     GridColumns columns;
     for (const CatalogColumn& column : editor.columns()) {
         GridColumn shown = shown_column(column);
         shown.frozen = shown.frozen || columns.empty();
         shown.editable = [&editor, &column](ConstRow row) { return is_live(row) && editor.is_editable(column); };
-        shown.colour = [grey = column.is_read_only && !all_read_only,
+        // A column that a report open in the main window locks is grey too, so that a click on it puzzles no one.
+        shown.colour = [grey = editor.is_locked(column) && !all_read_only,
                         tick = is_pick_mark(column.name())](ConstRow row) {
             if (grey || is_total(row)) return colour::computed;
             return tick ? tick_colour : QColor();

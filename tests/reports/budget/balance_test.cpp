@@ -238,6 +238,12 @@ TEST_F(Balance, ImportMayTakeOpeningBalancesFromLastYear) {
     EXPECT_THAT(lines_of(upd_import(*open("b_0503130", library), oldest, true), line_and_sides),
                 ElementsAre("10|7|25"));
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("прошлый год. Остатки возьмутся из импортируемого отчета.")));
+
+    // The quarter's balances count from the second month: January opens with last year's whatever the scheme says.
+    set_scheme_options(u"templ30", "voc_ost");
+    context.settings.qmembase.month_bas = 1;
+    EXPECT_THAT(lines_of(upd_import(*open("b_0503130", school), oldest, true), line_and_sides),
+                ElementsAre("10|100|25"));
 }
 
 TEST_F(Balance, WorkingLinesArePrintedWhenTheyHoldAFigureAndGoOnlyToTheTaxService) {

@@ -219,6 +219,24 @@ TEST_F(EditorWindows, TheFilterOfFilledRulesSetsItsFormsColumnsInBold) {
     EXPECT_FALSE(is_bold(f1271b));
 }
 
+// The settlement scheme's place in the tree cannot be switched while a report is open, and its column says so.
+TEST_F(EditorWindows, TheMenuColumnOfTheSettlementSchemeIsGreyWhileAReportIsOpen) {
+    const ColumnName show_flag{u"show_flag"};
+    const auto colour_of_first_row = [&](bool report_open, const ColumnName& name) {
+        DictionaryEditor editor(context, EditorRequest{.table = "templ25", .report_open = report_open});
+        EditorWindow window(editor, nullptr);
+        show_window(window);
+        const Grid& grid = grid_of(window);
+        const auto& columns = grid.model().columns();
+        const auto column = std::ranges::find(columns, name, &GridColumn::column) - columns.begin();
+        return grid.model().index(0, int(column)).data(Qt::BackgroundRole).value<QColor>();
+    };
+
+    EXPECT_EQ(colour_of_first_row(true, show_flag), colour::computed);
+    EXPECT_NE(colour_of_first_row(false, show_flag), colour::computed);
+    EXPECT_NE(colour_of_first_row(true, ColumnName(u"voc_den1")), colour::computed);
+}
+
 // Of a scheme's subtotal boxes, the one of the sources of financing stands out while it is ticked.
 TEST_F(EditorWindows, TheSubtotalBoxOfTheSourcesIsBoldWhileTicked) {
     put(u"templ27", {ColumnName(u"rasdel"), ColumnName(u"voc_itog")}, {"1|F", "2|F", "3|T"});

@@ -14,7 +14,8 @@ namespace {
 // Nothing, after telling the user why, when the imported balances have to stay.
 std::optional<Table> earlier_balances(const creport& report) {
     const Context& context = report.context();
-    const OpeningSource source(context, report.month(), report.option(voc_ost));
+    // January has no earlier quarter: its opening balances are last year's, as for a balance that is created.
+    const OpeningSource source(context, report.month(), report.option(voc_ost) && report.month() > 1);
     if (!source.folder()) return std::nullopt;
     const auto lacking = [&](const QString& what, const QString& gap = {}) {
         context.dialogs().inform({what + source.period() + '.' + gap + "Остатки возьмутся из импортируемого отчета."});
