@@ -52,16 +52,29 @@ bool is_made_for(const FormRow& form, const SupportKind* kind) {
            (kind->makes(form.parent_n) || kind->makes(form.form_kod));
 }
 
+// The captions that two forms of the run share: the certificate 0503110 of a financial body stands under both its
+// balances, 0503130 and 0503140, and the list tells each by its balance.
+QSet<QString> shared_captions(const std::vector<FormRow>& forms) {
+    QSet<QString> seen, shared;
+    for (const FormRow& form : forms) {
+        if (form.is_account()) continue;
+        if (seen.contains(form.caption())) shared.insert(form.caption());
+        seen.insert(form.caption());
+    }
+    return shared;
+}
+
 // The forms of one organisation, as the result lists them.
 class FormEntries {
 public:
+    explicit FormEntries(const QSet<QString>& shared_captions) : shared_captions_(shared_captions) {}
+
     void add(const FormRow& form, const QString& markers) {
         // Each certificate's number comes once, before its own first account: the accounts of 0503125 and 0503725
         // share their codes.
         const bool opens_accounts = form.handling.listed_under_group && !groups_listed_.contains(form.parent_n);
         if (opens_accounts) groups_listed_.insert(form.parent_n);
-        entries_ << (opens_accounts ? form.parent_n + ':' : QString()) +
-                        with_marker(form.is_account() ? form.form_num.trimmed() : form.caption(), markers);
+        entries_ << (opens_accounts ? form.parent_n + ':' : QString()) + with_marker(name_of(form), markers);
         markers_ += markers;
     }
 
@@ -72,6 +85,13 @@ public:
     }
 
 private:
+    QString name_of(const FormRow& form) const {
+        if (form.is_account()) return form.form_num.trimmed();
+        const QString caption = form.caption();
+        return shared_captions_.contains(caption) ? caption + " к ф." + form.parent_n.trimmed() : caption;
+    }
+
+    const QSet<QString>& shared_captions_;
     QStringList entries_;
     QString markers_;
     QSet<QString> groups_listed_;
@@ -88,13 +108,14 @@ public:
             context_.folder().transact([&](Transaction& change) { request_.calculated->write_works(change); });
         }
         const std::vector<FormRow> forms = candidate_forms(context_, request_);
+        const QSet<QString> shared = shared_captions(forms);
         const std::vector<Organisation> organisations = chosen_organisations(context_, request_);
         const SupportKinds kinds(context_.folder());
 
         Progress progress(context_.dialogs(), "Пересчет итогов", organisations.size());
         for (const Organisation& organisation : organisations) {
             progress.step(organisation.inn + ' ' + organisation.org_name);
-            FormEntries saved, not_saved;
+            FormEntries saved(shared), not_saved(shared);
             for (const FormRow& form : forms) {
                 if (!request_.open_form && !is_made_for(form, kinds.find(organisation.plat_mark))) continue;
                 if (const auto entry = attempt(form, organisation))

@@ -168,6 +168,22 @@ TEST_F(Engine, ABatchTakesTheOrganisationsAskedForInInnOrder) {
               heading + "7700000002.ЖЖ");
 }
 
+// A financial body keeps the certificate 0503110 under both its balances, 0503140 and 0503130: the list tells the two
+// by their balances, and a form whose caption is its own stays as it is.
+TEST_F(Engine, ABatchTellsTwoFormsOfOneCaptionByTheFormsTheyStandUnder) {
+    context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
+    context.rebuild_forms();
+    const Columns certificate{IntColumn(u"rasds"), col::chet, col::kod, col::c[2]};
+    store(u"kfo_110", school, certificate, {"1|140110000|" + tax + "|5"});
+    store(u"kgr_110", school, certificate, {"1|140110000|" + tax + "|5"});
+    store(u"kdoh_127", school, income, {tax + "|3|1"});
+
+    const QString certificate_caption = "ф.0503110.1 (Справка по заключению счетов бюджетного учета / Раздел 1)";
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {school}}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.БД: 0503127-ДОХОДЫ, " + certificate_caption + " к ф.0503140, " +
+                  certificate_caption + " к ф.0503130");
+}
+
 // The accounts of 0503125 come after the form's number once, in the order of the list; an account that is not shown
 // has no form to recalculate.
 TEST_F(Engine, ABatchListsTheShownAccountsOf0503125UnderItsNumber) {
