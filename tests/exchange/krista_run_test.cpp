@@ -1364,6 +1364,18 @@ TEST_F(KristaRun, AFormWhoseRowsGoIntoNoFileIsNamed) {
     EXPECT_EQ(krista_unsent(both.unsent),
               "Строки форм не вошли ни в один файл: 0503121 (их таблиц нет в описаниях сформированных файлов этого "
               "отчета)");
+
+    // A facial account that no file name can hold fails every description alike: it is told once, and the forms
+    // whose files it kept back are named with that reason too.
+    KristaRequest spoiled = request(false, {u"0503121"_s});
+    spoiled.facial_account = u"01/234"_s;
+    const KristaRunResult failed = run_krista_export(context, spoiled);
+    EXPECT_THAT(failed.written, IsEmpty());
+    EXPECT_THAT(failed.failures, ElementsAre("Лицевой счет «01/234» не годится в имена файлов"));
+    EXPECT_THAT(failed.unsent, ElementsAre("0503121"));
+    EXPECT_EQ(krista_unsent(failed.unsent, true),
+              "Строки форм не вошли ни в один файл: 0503121 (их файлы не сформированы из-за ошибки, о которой сказано "
+              "выше, или их таблиц нет в описаниях сформированных файлов этого отчета)");
 }
 
 TEST_F(KristaRun, ARunSendsNothingThatAnEarlierRunPrepared) {

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -275,6 +276,24 @@ TEST(KristaWriter, AfterAnActivityWithRowsEachLaterOneIsWrittenWithItsCaption) {
         outline(XmlDocument::load(*written.path).root().child("Report").child("ReportData")),
         ElementsAre("Data", caption.toStdString(), "Data/Page Num=0", "Data/Page/Data v0= v1=12,3 v2=UnknownFieldType",
                     "Data/Page/Data v0=Б", "Data", caption.toStdString()));
+}
+
+// The facial account goes into the file's name: one with a separator would put the file beside the chosen folder.
+TEST(KristaWriter, AFacialAccountThatNoFileNameCanHoldWritesNothing) {
+    Folder folder = with_page_table({"1|5|0|"});
+    KristaConditions conditions = folder.conditions();
+    conditions.report_folder = folder.path("out");
+    make_folder(folder.path("out/03"));
+    for (const QString& account : {u"/../../x"_s, u"01\\02"_s, u"C:01"_s}) {
+        conditions.facial_account = account;
+        EXPECT_EQ(error_of([&] { write_krista_xml(folder.path("XmlTmplt.xml"), conditions); }),
+                  "Лицевой счет «" + account.toStdString() + "» не годится в имена файлов");
+    }
+    EXPECT_FALSE(file_exists(folder.path("x_117.xml")));
+    EXPECT_TRUE(QDir(folder.path("out/03")).isEmpty());
+    // Blanks and other marks stay as typed.
+    conditions.facial_account = "01 №2";
+    EXPECT_EQ(write_krista_xml(folder.path("XmlTmplt.xml"), conditions).path, folder.path("out/0301 №2_117.xml"));
 }
 
 TEST(KristaReader, ReadsBackTheRowsThatTheWriterWrote) {
@@ -750,6 +769,21 @@ TEST(FintechWriter, AFormIsWrittenForItsOwnRowsOrItsSignaturesRows) {
     EXPECT_THAT(error_of([&] { folder.write(conditions); }),
                 testing::AllOf(testing::StartsWith("2; "), HasSubstr("summa")));
     EXPECT_EQ(read_file(*written.path), before);
+}
+
+TEST(FintechWriter, ANameThatNoFileCanHaveWritesNothing) {
+    const FintechFolder folder(
+        "<report Code=\"R\" Name=\"N\"><Forms><form Code=\"1\" Name=\"Подписи\"><table tablename=\"s.dbf\"/>"
+        "<signature><SignatureItem Post=\"c1\"/></signature></form></Forms></report>");
+    write_dbf(folder.path("s.dbf"), table_of({text_field(ColumnName(u"c1"), 40)}, {"Руководитель"}));
+    make_folder(folder.path("out"));
+    FintechConditions conditions = folder.conditions();
+    conditions.report_folder = folder.path("out");
+    conditions.file_name = "../042_2026_МНЦП_01";
+    EXPECT_EQ(error_of([&] { folder.write(conditions); }), "«../042_2026_МНЦП_01.xml» не годится в имена файлов");
+    EXPECT_FALSE(file_exists(folder.path("042_2026_МНЦП_01.xml")));
+    conditions.file_name = "042_2026_МНЦП_01";
+    EXPECT_EQ(folder.write(conditions).path, folder.path("out/042_2026_МНЦП_01.xml"));
 }
 
 TEST(FintechDescription, ABrokenFormIsRefusedWithItsCode) {

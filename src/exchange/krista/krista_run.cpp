@@ -162,9 +162,11 @@ QString krista_without_rows(const std::vector<QString>& forms, const KristaReque
            (why.isEmpty() ? QString() : u" ("_s + why.join(u"; "_s) + u")"_s);
 }
 
-QString krista_unsent(const std::vector<QString>& forms) {
+QString krista_unsent(const std::vector<QString>& forms, bool after_failures) {
     return u"Строки форм не вошли ни в один файл: "_s + QStringList(forms.begin(), forms.end()).join(u", "_s) +
-           u" (их таблиц нет в описаниях сформированных файлов этого отчета)"_s;
+           (after_failures ? u" (их файлы не сформированы из-за ошибки, о которой сказано выше, или их таблиц нет в "
+                             u"описаниях сформированных файлов этого отчета)"_s
+                           : u" (их таблиц нет в описаниях сформированных файлов этого отчета)"_s);
 }
 
 QString krista_unsent_kinds(const std::vector<QString>& forms) {

@@ -87,8 +87,9 @@ std::vector<QString> krista_passed_over(const KristaRequest& request);
 // consolidated forms and those of one organisation are sent under ours whatever the directory holds.
 QString krista_without_rows(const std::vector<QString>& forms, const KristaRequest& run);
 
-// The line that names the chosen forms whose rows went into no file.
-QString krista_unsent(const std::vector<QString>& forms);
+// The line that names the chosen forms whose rows went into no file; after failures of the run, whose messages come
+// before it, their files may be among those that failed.
+QString krista_unsent(const std::vector<QString>& forms, bool after_failures = false);
 // The line that names the chosen forms some of whose rows went into no file for their kind of support.
 QString krista_unsent_kinds(const std::vector<QString>& forms);
 

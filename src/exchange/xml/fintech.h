@@ -72,6 +72,7 @@ struct FintechConditions {
 };
 
 // Writes the report when any form has rows, or its signature has; nothing otherwise, and an older file stays.
+// A file name that holds a separator or a drive's colon throws, and nothing is written.
 Written write_fintech_xml(const QString& template_path, const FintechConditions& conditions);
 
 }  // namespace zelmina

@@ -120,6 +120,11 @@ Written write_fintech_xml(const QString& template_path, const FintechConditions&
     if (!file_exists(template_path))
         throw Error(QString("Отсутствует xml-файл шаблона для формирования отчета (%1)").arg(template_path));
     const FintechDescription described = read_fintech_description(conditions.description);
+    // The caller's name is made of codes from the settings: a separator in it would put the file elsewhere.
+    const QString name = (conditions.file_name.isEmpty() ? "f_" + described.forms.front().code.trimmed().left(3)
+                                                         : conditions.file_name) +
+                         ".xml";
+    if (!is_bare_file_name(name)) throw Error(QString("«%1» не годится в имена файлов").arg(name));
     XmlDocument document = XmlDocument::load(template_path);
     const auto table_path = [&](const QString& name) { return resolve_path(conditions.data_folder, name); };
     if (std::ranges::none_of(described.forms,
@@ -189,9 +194,7 @@ Written write_fintech_xml(const QString& template_path, const FintechConditions&
         }
     }
     if (!anything) return {};
-    const QString name =
-        conditions.file_name.isEmpty() ? "f_" + described.forms.front().code.trimmed().left(3) : conditions.file_name;
-    const Written written{file_in(conditions.report_folder, name + ".xml")};
+    const Written written{file_in(conditions.report_folder, name)};
     document.save(*written.path);
     return written;
 }

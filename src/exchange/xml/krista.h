@@ -28,12 +28,14 @@ struct KristaConditions {
 };
 
 // report folder + the month in two digits + the facial account + the description's name from its fourth
-// letter on, in capitals: "03" + "" + "_117" + ".xml" for cnd_117.xml.
+// letter on, in capitals: "03" + "" + "_117" + ".xml" for cnd_117.xml. Throws when the facial account holds what
+// no file name may hold, a separator or a drive's colon.
 QString krista_file_name(const KristaConditions& conditions);
 
 // Writes the report when any of its page tables has rows (or, when the description asks for it, exists);
-// nothing otherwise, and an older file of the name stays. A missing template or description, a column that
-// a page table lacks, or a condition that cannot be evaluated throw, and nothing is written.
+// nothing otherwise, and an older file of the name stays. A missing template or description, a facial account
+// that no file name may hold, a column that a page table lacks, or a condition that cannot be evaluated throw,
+// and nothing is written.
 Written write_krista_xml(const QString& template_path, const KristaConditions& conditions);
 
 // Reads a Криста file into the page tables of the data folder, one per page that the file holds and that has a

@@ -37,13 +37,19 @@ void write_caption(const XmlNode& data, const KristaConditions& conditions, cons
 
 QString krista_file_name(const KristaConditions& conditions) {
     const QString own = conditions.description.section(u'/', -1).section(u'\\', -1).toUpper();
-    const QString name = own.endsWith(u".XML") ? own.chopped(4) : own;
-    return file_in(conditions.report_folder, QString("%1").arg(conditions.month, 2, 10, QChar(u'0')) +
-                                                 conditions.facial_account + name.mid(3) + ".xml");
+    const QString stem = own.endsWith(u".XML") ? own.chopped(4) : own;
+    const QString name =
+        QString("%1").arg(conditions.month, 2, 10, QChar(u'0')) + conditions.facial_account + stem.mid(3) + ".xml";
+    // The facial account is typed into the settings and goes into every file's name: a separator in it would put
+    // the file into another folder than the chosen one, or into none.
+    if (!is_bare_file_name(name))
+        throw Error(QString("Лицевой счет «%1» не годится в имена файлов").arg(conditions.facial_account));
+    return file_in(conditions.report_folder, name);
 }
 
 Written write_krista_xml(const QString& template_path, const KristaConditions& conditions) {
     require_template(template_path);
+    const QString path = krista_file_name(conditions);
     Description description =
         read_description(conditions.description, DescriptionFormat::krista, conditions.budget_code);
     // A form none of whose tables was prepared is no failure: a run over many forms goes on with the next.
@@ -94,7 +100,7 @@ Written write_krista_xml(const QString& template_path, const KristaConditions& c
         }
     }
     if (!anything) return {};
-    return writer.save(krista_file_name(conditions));
+    return writer.save(path);
 }
 
 }  // namespace zelmina

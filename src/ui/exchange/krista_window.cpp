@@ -186,7 +186,7 @@ void KristaWindow::run() {
             krista_without_rows(result.without_rows, {.accounts_from_directory = settings_.accounts_from_directory,
                                                       .grouping = settings_.grouping,
                                                       .facial_account = settings_.facial_account}));
-    if (!result.unsent.empty()) lines.push_back(krista_unsent(result.unsent));
+    if (!result.unsent.empty()) lines.push_back(krista_unsent(result.unsent, !result.failures.empty()));
     if (!result.unsent_kinds.empty()) lines.push_back(krista_unsent_kinds(result.unsent_kinds));
     const QString passed_over =
         lines.empty() ? QString() : u"\n\n"_s + QStringList(lines.begin(), lines.end()).join(u'\n');
