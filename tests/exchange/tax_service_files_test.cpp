@@ -249,6 +249,23 @@ TEST_F(TaxServiceFiles, AFileThatFailsIsReportedAndTheOthersStillGo) {
     EXPECT_EQ(sent.files.size(), 1);
 }
 
+// The prepared tables are put into a folder of the run under the names that fil_fns gives them; a name that leads out
+// of it writes nothing, and the files of the other tables still go.
+TEST_F(TaxServiceFiles, APreparedTableNamedOutOfTheRunsFolderIsNotWritten) {
+    describe({"f710|f710_||t710|NO_BOUCHR_1_710"});
+    const Fields fields{text_field(ColumnName(u"a"), 5)};
+    Shipment shipment{.month = 12, .inn = "9801000023"};
+    shipment.format_tables["d"] = table_of(fields, {"3"});
+    shipment.format_tables["../escaped"] = table_of(fields, {"4"});
+    const Sent sent = write_tax_service_files(context, settings, shipment, {"b_710"}, outbox.path());
+    ASSERT_TRUE(sent.done);
+    EXPECT_EQ(sent.files.size(), 1);
+    EXPECT_FALSE(file_exists(resolve_path(context.TmpDir(), "escaped.dbf")));
+    ASSERT_EQ(sent.messages.size(), 2);
+    EXPECT_EQ(sent.messages.front().text, "Таблица «../escaped» из fil_fns не записана: это не имя файла");
+    EXPECT_EQ(sent.messages.front().title, "Ошибка");
+}
+
 TEST_F(TaxServiceFiles, TheRequisitesOfTheOrganisationAndItsHeadMustBeFilled) {
     describe({"f710|f710_||t710|NO_BOUCHR_1_710"});
     data_table("d", {"1"});

@@ -11,6 +11,7 @@
 #include "app/organisations.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "exchange/xml/description.h"
 #include "exchange/xml/tax_exporter.h"
 #include "platform/shell.h"
 #include "storage/dbf.h"
@@ -254,12 +255,21 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
                              const QStringList& forms, const QString& folder, TaxServiceExport::Clash clash) {
     QTemporaryDir data(resolve_path(context.TmpDir(), u"fns-XXXXXX"_s));
     if (!data.isValid()) throw Error("Не удалось создать папку в " + context.TmpDir());
+    std::vector<Message> not_written;
     for (const auto& [name, table] : shipment.format_tables) {
+        // The table is named by `fil_fns`: a name that leads out of the folder is no table of it, and would write
+        // over a file elsewhere.
+        if (!is_bare_file_name(name + ".dbf")) {
+            not_written.push_back({"Таблица «" + name + "» из fil_fns не записана: это не имя файла", "Ошибка"});
+            continue;
+        }
         write_dbf(resolve_path(data.path(), name + ".dbf"), table);
     }
-    return write_tax_service_files(
+    Sent sent = write_tax_service_files(
         context, settings,
         {.folder = folder, .inn = shipment.sender(), .forms = forms, .data_folder = data.path(), .clash = clash});
+    sent.messages.insert(sent.messages.begin(), not_written.begin(), not_written.end());
+    return sent;
 }
 
 }  // namespace zelmina
