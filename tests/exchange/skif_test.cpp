@@ -1610,6 +1610,28 @@ TEST_F(SkifFiles, TheBudgetsAnnualFileCarriesItsSignatoriesAndReplacesAnEarlierO
     EXPECT_EQ(dialogs.messages.back(), "Экспорт не состоялся");
 }
 
+// The budget's code goes into the names of the files: one with a separator would put them into a folder below the
+// export folder, so no file is made, and an earlier one of that name stays.
+TEST_F(SkifFiles, ABudgetCodeThatCannotStandInAFileNameMakesNoFile) {
+    const QString year = QString::number(ZELMINA_YEAR);
+    const QString below = make_folder(in_out("042_" + year + "_МНЦП_98"));
+    write_file(below + "/00.xml", "<old/>");
+    settings.budget_code = u"98/00"_s;
+    const SkifData data(context);
+    data.put(results_line());
+    EXPECT_FALSE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget));
+    const std::string refused =
+        "Ошибка: Код бюджета «98/00» не годится в имена файлов: в нем не должно быть знаков / \\ : * ? \" < > |";
+    EXPECT_THAT(dialogs.messages, ElementsAre(refused));
+    EXPECT_EQ(read_file(below + "/00.xml"), "<old/>");
+
+    settings.budget_code = u"98\\00"_s;
+    EXPECT_THAT(write_form_files(context, settings, SkifDates::of(context), data), IsEmpty());
+    EXPECT_THAT(dialogs.messages.back(), HasSubstr("Код бюджета «98\\00» не годится в имена файлов"));
+    EXPECT_THAT(dialogs.notices, IsEmpty());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList());
+}
+
 // The delivered descriptions of the annual files: a budget body's carries its 0503164, 0503128 and 0503184, a
 // budget's its 0503324, each value under the number of its column in the form's order.
 TEST_F(SkifFiles, TheAnnualFilesCarryTheBodysExecutionObligationsIncomesAndSettlementsAndTheBudgetsTransfers) {

@@ -7,6 +7,7 @@
 #include "app/old_settings.h"
 #include "base/dialogs.h"
 #include "base/error.h"
+#include "exchange/xml/description.h"
 #include "exchange/xml/fintech.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
@@ -60,6 +61,17 @@ FintechConditions conditions_of(const Context& context, const SkifSettings& sett
             .class_name = below_4 ? u"Бюджет субъекта"_s : u"Муниципальные образования"_s,
             .source_code = settings.budget_code.trimmed(),
             .source_name = settings.budget_name.trimmed()};
+}
+
+// A budget code with a separator or another sign that a file name cannot hold would put the file into a folder
+// below the export folder, or nowhere: the transfer refuses it before any file is touched.
+bool may_name_files(const Context& context, const SkifSettings& settings, const QString& name) {
+    if (is_bare_file_name(name + u".xml"_s)) return true;
+    context.dialogs().inform({.text = u"Код бюджета «"_s + settings.budget_code.trimmed() +
+                                      u"» не годится в имена файлов: в нем не должно быть знаков / \\ : * ? \" < > |"_s,
+                              .title = u"Ошибка"_s,
+                              .icon = Icon::error});
+    return false;
 }
 
 void remove_earlier(const QString& path) {
@@ -154,6 +166,7 @@ bool write_annual_file(const Context& context, const SkifSettings& settings, con
     const Source source = source_of(context, settings, file);
     const QString name =
         (institutions ? u"742_"_s : u"042_"_s) + dates.year + u"_МНЦП_"_s + settings.budget_code.trimmed();
+    if (!may_name_files(context, settings, name)) return false;
     write_signatures(data, settings, Signatories::of(context, institutions), institutions);
 
     const QString path = file_in(export_folder(context, settings), name + u".xml"_s);
@@ -173,6 +186,8 @@ bool write_annual_file(const Context& context, const SkifSettings& settings, con
 
 std::vector<QString> write_form_files(const Context& context, const SkifSettings& settings, const SkifDates& dates,
                                       const SkifData& data) {
+    const QString owner = u"042_"_s + dates.year + u"_год_Рег_"_s + settings.budget_code.trimmed() + u"_Форма_"_s;
+    if (!may_name_files(context, settings, owner)) return {};
     const QString pattern = int(context.OrgType()) < 4 ? u"skf_1*.xml"_s : u"skf_4*.xml"_s;
     const QStringList descriptions =
         QDir(context.BasePath()).entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -180,8 +195,7 @@ std::vector<QString> write_form_files(const Context& context, const SkifSettings
     for (const QString& description : descriptions) {
         const QString code = form_code_of(description);
         context.dialogs().notice(u"processing for "_s + code);
-        const QString name =
-            u"042_"_s + dates.year + u"_год_Рег_"_s + settings.budget_code.trimmed() + u"_Форма_"_s + code;
+        const QString name = owner + code;
         const QString path = file_in(export_folder(context, settings), name + u".xml"_s);
         remove_earlier(path);
         if (written(context, conditions_of(context, settings, dates, data, description, name), path))
