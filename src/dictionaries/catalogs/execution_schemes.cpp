@@ -46,16 +46,19 @@ CatalogOptions subtotal_boxes_of_117() {
 }
 
 Catalog templ_117() {
+    // A line's code and its plan mark are the line's own: the result of execution marked "-" tells the consolidated
+    // execution of a planned deficit, and the other lines of its section must not take that over, nor give theirs.
+    const Columns same_line{col::rasdel, col::str_num};
     return {
         .table = "templ17",
         .columns = in_order({
             line_name(),
             printed_code().read_only(),
             calculation_code(),
-            text(u"kod", u"Код по БК", 90).kept_per({col::rasdel}),
+            text(u"kod", u"Код по БК", 90).kept_per(same_line),
             line_mask(),
             section(35),
-            check(u"it_plan", u"План (искл. расчет итогов)", 50).kept_per({col::rasdel}),
+            check(u"it_plan", u"План (искл. расчет итогов)", 50).kept_per(same_line),
             totals_targets(5),
             hidden_check(u"voc_itog").kept_per({col::rasdel}),
             hidden_check(u"voc_428"),

@@ -36,17 +36,19 @@ struct Twin {
 const Twin balance_table{kod317, false, u"f_320_k"};
 const Twin results_table{kosgu, true, u"f_317_k"};
 
-bool is_taken(const Twin& twin, const QString& f_chet, const QSet<QString>& listed) {
-    return twin.of_results ? listed.contains(f_chet.right(3)) : listed.contains(f_chet);
+// Whether some line names the certificate's account, or its КОСГУ, among those that it lists.
+bool is_taken(const Twin& twin, const QString& f_chet, const QStringList& listed) {
+    const QString named = twin.of_results ? f_chet.right(3) : f_chet;
+    return std::ranges::any_of(listed, [&](const QString& names) { return occurs(named, names); });
 }
 
 // The members' settlements summed by account, counterparty's budget element and the elements of the member's own
 // level, each into the column of the counterparty's.
 Table settlement_groups(const Context& context, const Organisation& head, int month, const Twin& twin,
                         const Table& lines) {
-    QSet<QString> listed;
+    QStringList listed;
     for (ConstRow line : lines)
-        if (!is_blank(line[twin.lists])) listed.insert(line[twin.lists].trimmed());
+        if (!is_blank(line[twin.lists])) listed.push_back(line[twin.lists].trimmed());
 
     const bool of_members = context.OrgType() == OrganisationType::budgets;
     const QString territory = context.okat();

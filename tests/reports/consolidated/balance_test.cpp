@@ -279,6 +279,27 @@ TEST_F(Form320, TheTablesOfSettlementsShowEachLevelWithTheOthers) {
                 ElementsAre("100|0|150|0|0|150", "120|0|150|0|0|150", "300|0|0|0|400|400", "310|0|0|0|400|400"));
 }
 
+// A line may name several accounts, or several КОСГУ: it takes the settlements of each, also of one that no other
+// line names, and its total with them.
+TEST_F(Form320, ALineOfTheTablesOfSettlementsTakesEachAccountThatItNames) {
+    put_territory({"1|9801|БД|0|11", "2|9802|БД||11", "3|9803|БД||12", "4|9804|БД||13"},
+                  {settlement(rural, "120551000|120551000|05|98601000|60|0|"),
+                   settlement(rural, "120911000|120911000|05|98601000|25|0|"),
+                   settlement(rural, "140110151|140110151|05|98601000|0|150|120551561"),
+                   settlement(rural, "140110171|140110171|05|98601000|0|30|120911561")});
+    set_option(u"temp320k", TextColumn(u"kod317"), u"120551000, 120911000"_s, equals(col::str_num, 120));
+    set_option(u"temp321k", TextColumn(u"kosgu"), u"151,171"_s, equals(col::str_num, 120));
+    const Columns& shown = settlement_columns_shown;
+
+    const auto balance = open("t_0503320", budget);
+    balance->calculate().show(dialogs);
+    EXPECT_THAT(on_lines(balance->rows(), {100, 120}, shown), ElementsAre("100|0|85|0|0|85", "120|0|85|0|0|85"));
+
+    const auto results = open("0503321_t", budget);
+    results->calculate().show(dialogs);
+    EXPECT_THAT(on_lines(results->rows(), {100, 120}, shown), ElementsAre("100|0|180|0|0|180", "120|0|180|0|0|180"));
+}
+
 // A line that the scheme leaves out is neither shown nor totalled, and a cell that its mask closes holds nothing
 // whatever the members settled. A body of budgets sums its members' settlements; a financial body its own alone.
 TEST_F(Form320, TheTablesOfSettlementsFollowTheirSchemeAndTheirMembers) {
