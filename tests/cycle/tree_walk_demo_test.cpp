@@ -5,7 +5,10 @@
 #include <QTabBar>
 #include <QTreeWidgetItemIterator>
 
+#include "app/settings.h"
 #include "reports/engine/registry.h"
+#include "storage/year_folder.h"
+#include "support/demo_month.h"
 #include "ui/main/form_tree.h"
 #include "ui/support/station.h"
 
@@ -15,6 +18,25 @@ namespace {
 class TreeWalk : public testing::TestWithParam<demo::Role> {
 protected:
     const DemoFolder demo{GetParam()};
+    Modals modals;
+    WindowStation station{demo};
+};
+
+// The quarter's first report month: its export in res/ and «Отчетная дата» «1 апреля», as the tour has March made.
+bool set_to_march(const DemoFolder& demo) {
+    constexpr int march = 3;
+    copy_the_months_export(demo.path(), march);
+    YearFolder folder(demo.year_path(), {.durable = false});
+    Settings settings = load_settings(folder);
+    settings.qmembase.month_bas = march;
+    save_settings(folder, settings);
+    return true;
+}
+
+class TreeWalkInMarch : public testing::TestWithParam<demo::Role> {
+protected:
+    const DemoFolder demo{GetParam()};
+    const bool march = set_to_march(demo);
     Modals modals;
     WindowStation station{demo};
 };
@@ -31,7 +53,7 @@ std::vector<QTreeWidgetItem*> items_of(QTreeWidget& tree) {
     return items;
 }
 
-TEST_P(TreeWalk, EveryFormOfEveryTabOpens) {
+void expect_every_form_of_every_tab_opens(WindowStation& station, Modals& modals) {
     show_window(station.window);
     auto* tree = station.window.findChild<FormTree*>();
     auto* tabs = station.window.findChild<QTabBar*>();
@@ -88,7 +110,7 @@ TEST_P(TreeWalk, EveryFormOfEveryTabOpens) {
 
 // The editors of the dictionaries and schemes, the settings and the panel of operational data: whatever a node of
 // the tree opens beside the reports opens in every role, under every tab, without a word of refusal.
-TEST_P(TreeWalk, EveryOtherNodeOfEveryTabOpens) {
+void expect_every_other_node_of_every_tab_opens(WindowStation& station, Modals& modals) {
     show_window(station.window);
     auto* tree = station.window.findChild<FormTree*>();
     auto* tabs = station.window.findChild<QTabBar*>();
@@ -129,6 +151,26 @@ TEST_P(TreeWalk, EveryOtherNodeOfEveryTabOpens) {
         }
     }
 }
+
+TEST_P(TreeWalk, EveryFormOfEveryTabOpens) {
+    expect_every_form_of_every_tab_opens(station, modals);
+}
+
+TEST_P(TreeWalk, EveryOtherNodeOfEveryTabOpens) {
+    expect_every_other_node_of_every_tab_opens(station, modals);
+}
+
+// March as the tour has it made, in the roles whose quarter is consolidated.
+TEST_P(TreeWalkInMarch, EveryFormOfEveryTabOpens) {
+    ASSERT_EQ(station.window.context().ReportMonth(), 3);
+    expect_every_form_of_every_tab_opens(station, modals);
+}
+
+TEST_P(TreeWalkInMarch, EveryOtherNodeOfEveryTabOpens) {
+    expect_every_other_node_of_every_tab_opens(station, modals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, TreeWalkInMarch, testing::Values(demo::Role::financial_body, demo::Role::budgets));
 
 INSTANTIATE_TEST_SUITE_P(Roles, TreeWalk,
                          testing::Values(demo::Role::chief_administrator, demo::Role::financial_body,
