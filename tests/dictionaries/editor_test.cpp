@@ -309,6 +309,23 @@ TEST_F(Editor, ShowsExpenseCodesUnderHeadings) {
     EXPECT_THAT(shown(editor, "vid"), ElementsAre("121", "244"));
 }
 
+// A total heads every code whose KOSGU begins with its first two digits, and the total of the hundred heads them all;
+// a code of a longer kind is named by its three-digit kind, while the heading of that longer kind finds no name.
+TEST_F(Editor, HeadsExpenseCodesByTheirFirstDigits) {
+    fill(u"rasdel", "rasd r_name calc_mark", {"0100|Общегосударственные вопросы|T", "0104|0000|F"});
+    fill(u"statya", "cst st_name", {"0100000010|Аппарат"});
+    fill(u"vid_ras", "vid v_name", {"121|Оплата труда", "244|Закупка"});
+    fill(u"eco_cl", "eco_st eco_name calc_mark", {"200|Расходы|T", "220|Услуги|T", "221|Связь|T", "226|Прочие|F"});
+    fill(u"ras_cl", "ved rasd cst vid eco_st eco_name",
+         {"901|0104|0100000010|24401|226|Своё", "901|0104|0100000010|121|000|Своё"});
+
+    EXPECT_THAT(shown(editor_of("ras_cl"), "rasd cst vid eco_st eco_name calc_mark"),
+                ElementsAre("0104|||||T", "0104|0100000010|||Аппарат|T", "0104|0100000010|121|000|Оплата труда|F",
+                            "0104|0100000010|24401|226|Закупка|F", "0104|0100000010|24401|200|Расходы|T",
+                            "0104|0100000010|24401|220|Услуги|T", "0104|0100000010|24401|221|Связь|T",
+                            "0104|0100000010|24401|||T"));
+}
+
 TEST_F(Editor, OptionsWriteTheirSectionAndThePostingConditions) {
     fill(u"templ27", "rasdel", {"1", "2", "2", "3"});
     fill(u"ndnk", "bch dk f1271b u1271b", {"150411000|д|4|", "150411000|к|-4|своё"});

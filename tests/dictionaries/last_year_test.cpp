@@ -37,6 +37,24 @@ TEST_F(LastYear, OrganisationsComeOnceWithTheirLinksFoundByCode) {
                 ElementsAre("1|1|Детскийсад №1|1|2|6", "2|2|Школа|2|0|0"));
 }
 
+// Names pasted from other programs lose their control characters, the unused code 152 and the no-break space; of a
+// run of blanks, three halvings leave one for up to eight and two for nine. A kind that is here already stays as it is.
+TEST_F(LastYear, TransferredNamesLoseWhatOtherProgramsPutInThem) {
+    had(u"org", "inn plat_mark org_name full_name",
+        {"1|БД|Своё|Своё",
+         "1|ПДД|\x01"
+         "А\x1c"
+         "Б\x1d"
+         "В\x1e"
+         "Г\x1f"
+         "Д\x7f"
+         "Е\u0098Ж\u00a0З|\r\nСад         №1\n"});
+    fill(u"org", "inn plat_mark org_name", {"1|БД|Наше"});
+
+    EXPECT_EQ(editor_of("org").update(), DictionaryEditor::AfterUpdate::close);
+    EXPECT_THAT(stored(u"org", "plat_mark org_name full_name"), ElementsAre("БД|Наше|", "ПДД|АБВГДЕЖЗ|Сад  №1"));
+}
+
 TEST_F(LastYear, OrganisationsAreNotTakenFromAnotherYear) {
     context.settings.qmembase.puthpg_bas = folder().path();
 
