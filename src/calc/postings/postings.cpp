@@ -525,12 +525,17 @@ Postings Postings::filter(const Columns& seen, const RowTest& test) const {
     for (ConstRow sample : samples) passes.push_back(test(sample));
     if (std::ranges::count(passes, false) == 0) return *this;
 
-    std::vector<quint32> kept;
-    kept.reserve(size_);
+    // Each row is written at the end of the kept ones, and counted only if it passes: whether it does comes at random,
+    // and a branch on it would be guessed wrong half the time.
+    std::vector<quint32> kept(size_);
+    std::size_t count = 0;
+    const quint32* const group_of = groups.of_row.constData();
     for (std::size_t row = 0; row < size_; ++row) {
-        if (passes[groups.of_row[row]]) kept.push_back(row);
+        kept[count] = quint32(row);
+        count += passes[group_of[row]];
     }
-    if (kept.empty()) return {};
+    if (count == 0) return {};
+    kept.resize(count);
 
     // The same postings as their lists stand, the same rows kept.
     const auto is_same_as = [&](const Postings& other) {
