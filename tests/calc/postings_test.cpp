@@ -190,6 +190,27 @@ TEST(PostingStore, KeptSumsFollowWhatThePostingsHold) {
     EXPECT_EQ(sums_of(postings_of(usual), {nd}), (Lines{"A|5", "B|2"}));
 }
 
+// While a calculation keeps its groupings, postings that hold one value in each column asked about are all of one
+// kind, and each get as many places of it as they are, whatever the postings of other numbers asked before them.
+TEST(PostingStore, PostingsOfOneKindGetAPlaceForEachPosting) {
+    const TurnoverReadings once;
+    const std::pair<int, const char*> cases[] = {{3, "A|X|6"},  {1, "A|X|1"},  {4, "A|X|10"}, {2, "A|X|3"},
+                                                 {6, "A|X|21"}, {5, "A|X|15"}, {3, "A|X|6"},  {0, nullptr}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [size, sum] : cases) {
+            Lines given;
+            for (int amount = 1; amount <= size; ++amount) given.push_back("A|X|" + std::to_string(amount));
+            const Postings postings(rows_of(Table(posting_fields()), entry, given));
+            Postings::Kinds kinds = postings.kinds({nd, nk});
+            EXPECT_EQ(kinds.of_posting, QList<quint32>(size, 0)) << size << " " << round;
+            EXPECT_EQ(lines_of(postings.summed_by({nd, nk}), entry), sum ? Lines{sum} : Lines{}) << size;
+            EXPECT_EQ(postings.filter({nd}, equals(nd, "A")).size(), std::size_t(size));
+            EXPECT_TRUE(postings.filter({nd}, equals(nd, "B")).empty());
+            kinds.of_posting.fill(7);  // which the next postings of that number do not see
+        }
+    }
+}
+
 TEST(InstructionTag, SharedKindsFollowTheRestOfTheFile) {
     const std::pair<Lines, Lines> cases[] = {
         {{"1|4|191", "2|2|"}, {"33", "33"}},
