@@ -211,6 +211,24 @@ TEST(PostingStore, PostingsOfOneKindGetAPlaceForEachPosting) {
     }
 }
 
+// A column keeps each different value once, also one that the rows a filter left no longer hold: none passing
+// tells that no posting holds one that would.
+TEST(PostingStore, MayHoldAValueOnlyWhereOneOfItsDifferentValuesPasses) {
+    const Postings postings(rows_of(Table(posting_fields()), entry, {"A|X|1", "B|Y|2", "A|Z|4"}));
+    const Postings of_a = postings.filter({nd}, equals(nd, "A"));
+    const auto is = [](const char* wanted) { return [wanted](const Value& value) { return value == wanted; }; };
+    const struct {
+        const Postings& postings;
+        const char* value;
+        bool nd_may, nk_may;
+    } cases[] = {{postings, "B", true, false}, {postings, "Z", false, true}, {postings, "C", false, false},
+                 {of_a, "B", true, false},     {of_a, "Y", false, true},     {of_a, "Z", false, true}};
+    for (const auto& [given, value, nd_may, nk_may] : cases) {
+        EXPECT_EQ(given.may_hold(nd, is(value)), nd_may) << value;
+        EXPECT_EQ(given.may_hold(nk, is(value)), nk_may) << value;
+    }
+}
+
 TEST(InstructionTag, SharedKindsFollowTheRestOfTheFile) {
     const std::pair<Lines, Lines> cases[] = {
         {{"1|4|191", "2|2|"}, {"33", "33"}},
@@ -261,6 +279,18 @@ TEST_F(Preparation, TakesTheMonthOfOneOrganisationOrOfAllKinds) {
     }
     EXPECT_THAT(lines_of(folder().read(u"org"), owner),
                 ElementsAre("7700000001|БД", "7700000002|БД", "7700000001|ВР", "7700000001|ГМЗ", "7700000003|БД"));
+}
+
+// A short article of either side leaves its posting out of the calculation, and a code that some postings lack is
+// completed in those alone.
+TEST_F(Preparation, LeavesOutAShortArticleOfEitherSideAndCompletesTheCodesThatSomePostingsLack) {
+    write_postings(entry + Columns{adm, adm1, cst, cst1}, {"120531560|140110131|1|901||0110100590|0110100590",
+                                                           "140120211|130211730|2|901|901|0110100590|0110100",
+                                                           "140120211|130211730|4|901|901|0110100590|0110100590"});
+    const FillerRun run = prepared();
+    EXPECT_THAT(lines_of(run.q01.rows({gsum, adm, adm1})), ElementsAre("1|901|000", "4|901|901"));
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings.front().rows, {gsum, cst1}), ElementsAre("2|0110100"));
 }
 
 // The kind digits of a run are those of the month's postings under instruction 191, whatever its kind admits.

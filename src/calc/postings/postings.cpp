@@ -533,6 +533,11 @@ Postings::Cells Postings::cells(const ColumnName& column) const {
     return Cells(this->column(column));
 }
 
+bool Postings::may_hold(const ColumnName& column, const std::function<bool(const Value&)>& test) const {
+    // The values are those of the column whichever rows a filter left it, so its rows need not be taken.
+    return std::ranges::any_of(columns_[structure().position_of(column)].values, test);
+}
+
 bool Postings::any(const Columns& seen, const RowTest& test) const {
     return distinct(seen).any(test);
 }
