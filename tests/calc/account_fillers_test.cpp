@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "calc/filler_fixture.h"
+#include "calc/postings/readings.h"
 #include "calc/postings/rule_matcher.h"
 #include "calc/scheme_options.h"
 
@@ -289,6 +290,27 @@ TEST_F(AccountFillers, ClosedAccountsGoToTheLineOfTheirKindOfCode) {
     put(u"k_130", {col::org_id, col::month_n}, {"1|3"});
     EXPECT_EQ(calculate("klik_110").end, Calculation::End::unchanged);
     EXPECT_THAT(dialogs.messages, testing::Contains(HasSubstr("Обнаружен баланс ф.0503130")));
+}
+
+// Both certificates of one calculation sum its postings once, and each still leaves out the postings of the accounts
+// that it does not close: the certificate of the balance 0503130 those of 40130, that of the budget's cash those of
+// 40230.
+TEST_F(AccountFillers, TheCertificatesOfOneCalculationLeaveOutTheirOwnPostings) {
+    const Columns line{col::rasdel, col::chet, col::kod, col::c[2], col::c[3]};
+    const std::string loan = "01020000050000710", source = "01050201050000510";
+    write_postings(entry + administrators + Columns{rasdd1, ist, ist1, rasdr, cst, cstv},
+                   {"140120226|130226730|40|901|901||||0702|0110100590|244",
+                    "140120226|140130000|9|901|901||||0702|0110100590|244",
+                    "120211510|140210710|500|901|901||" + source + "|" + loan,
+                    "140210710|140230000|8|901|901||" + source + "|" + loan});
+    const Lines own_accounts{"2|140120226|90107020110100590244|40|0"}, cash{"3|140210710|901" + loan + "|0|500"};
+    for (const bool own_first : {true, false}) {
+        const TurnoverReadings once;
+        for (const bool own : {own_first, !own_first}) {
+            EXPECT_THAT(filled(own ? "kgr_110" : "kfo_110", line), testing::ElementsAreArray(own ? own_accounts : cash))
+                << own_first;
+        }
+    }
 }
 
 // The certificate goes with one balance of the month: with the other one saved, it is not made.

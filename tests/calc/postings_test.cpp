@@ -190,6 +190,45 @@ TEST(PostingStore, KeptSumsFollowWhatThePostingsHold) {
     EXPECT_EQ(sums_of(postings_of(usual), {nd}), (Lines{"A|5", "B|2"}));
 }
 
+// While a calculation keeps its groupings, postings that hold one value in each column asked about are all of one
+// kind, and each get as many places of it as they are, whatever the postings of other numbers asked before them.
+TEST(PostingStore, PostingsOfOneKindGetAPlaceForEachPosting) {
+    const TurnoverReadings once;
+    const std::pair<int, const char*> cases[] = {{3, "A|X|6"},  {1, "A|X|1"},  {4, "A|X|10"}, {2, "A|X|3"},
+                                                 {6, "A|X|21"}, {5, "A|X|15"}, {3, "A|X|6"},  {0, nullptr}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [size, sum] : cases) {
+            Lines given;
+            for (int amount = 1; amount <= size; ++amount) given.push_back("A|X|" + std::to_string(amount));
+            const Postings postings(rows_of(Table(posting_fields()), entry, given));
+            Postings::Kinds kinds = postings.kinds({nd, nk});
+            EXPECT_EQ(kinds.of_posting, QList<quint32>(size, 0)) << size << " " << round;
+            EXPECT_EQ(lines_of(postings.summed_by({nd, nk}), entry), sum ? Lines{sum} : Lines{}) << size;
+            EXPECT_EQ(postings.filter({nd}, equals(nd, "A")).size(), std::size_t(size));
+            EXPECT_TRUE(postings.filter({nd}, equals(nd, "B")).empty());
+            kinds.of_posting.fill(7);  // which the next postings of that number do not see
+        }
+    }
+}
+
+// A column keeps each different value once, also one that the rows a filter left no longer hold: none passing
+// tells that no posting holds one that would.
+TEST(PostingStore, MayHoldAValueOnlyWhereOneOfItsDifferentValuesPasses) {
+    const Postings postings(rows_of(Table(posting_fields()), entry, {"A|X|1", "B|Y|2", "A|Z|4"}));
+    const Postings of_a = postings.filter({nd}, equals(nd, "A"));
+    const auto is = [](const char* wanted) { return [wanted](const Value& value) { return value == wanted; }; };
+    const struct {
+        const Postings& postings;
+        const char* value;
+        bool nd_may, nk_may;
+    } cases[] = {{postings, "B", true, false}, {postings, "Z", false, true}, {postings, "C", false, false},
+                 {of_a, "B", true, false},     {of_a, "Y", false, true},     {of_a, "Z", false, true}};
+    for (const auto& [given, value, nd_may, nk_may] : cases) {
+        EXPECT_EQ(given.may_hold(nd, is(value)), nd_may) << value;
+        EXPECT_EQ(given.may_hold(nk, is(value)), nk_may) << value;
+    }
+}
+
 TEST(InstructionTag, SharedKindsFollowTheRestOfTheFile) {
     const std::pair<Lines, Lines> cases[] = {
         {{"1|4|191", "2|2|"}, {"33", "33"}},
@@ -240,6 +279,18 @@ TEST_F(Preparation, TakesTheMonthOfOneOrganisationOrOfAllKinds) {
     }
     EXPECT_THAT(lines_of(folder().read(u"org"), owner),
                 ElementsAre("7700000001|БД", "7700000002|БД", "7700000001|ВР", "7700000001|ГМЗ", "7700000003|БД"));
+}
+
+// A short article of either side leaves its posting out of the calculation, and a code that some postings lack is
+// completed in those alone.
+TEST_F(Preparation, LeavesOutAShortArticleOfEitherSideAndCompletesTheCodesThatSomePostingsLack) {
+    write_postings(entry + Columns{adm, adm1, cst, cst1}, {"120531560|140110131|1|901||0110100590|0110100590",
+                                                           "140120211|130211730|2|901|901|0110100590|0110100",
+                                                           "140120211|130211730|4|901|901|0110100590|0110100590"});
+    const FillerRun run = prepared();
+    EXPECT_THAT(lines_of(run.q01.rows({gsum, adm, adm1})), ElementsAre("1|901|000", "4|901|901"));
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings.front().rows, {gsum, cst1}), ElementsAre("2|0110100"));
 }
 
 // The kind digits of a run are those of the month's postings under instruction 191, whatever its kind admits.

@@ -31,11 +31,14 @@ RowTest serves(const QString& balance) {
     return [balance](ConstRow line) { return line[col::rasds] == 1 && occurs(balance, line[scheme_col::imot]); };
 }
 
+// The postings summed by organisation, accounts and codes, those that `by_accounts` keeps. It reads the accounts alone,
+// which each sum keeps as its postings have them, so all are summed and then the sums chosen: the two certificates of
+// a calculation, each leaving out the postings of other accounts, thus share one sum of the month.
 Table posting_groups(const FillerRun& run, const RowTest& by_accounts) {
     const Table groups = run.q02g.filter({prik}, usl191)
-                             .filter(accounts, by_accounts)
                              .summed_by(Columns{col::inn} + accounts + administrators + income_codes + source_codes +
-                                        expense_codes + Columns{st, st1});
+                                        expense_codes + Columns{st, st1})
+                             .filter(by_accounts);
     return run.with_organisations(groups, run.plat_mark1);
 }
 

@@ -93,6 +93,11 @@ void complete_kosgu(Postings& postings) {
             posting[side.account] = account.left(6) + posting[side.income].trimmed().right(3);
         }
     };
+    const auto is_completed = [](const Value& side_account) {
+        const QString account = side_account.as<QString>().trimmed();
+        return account.endsWith(u"000") && one_of(slice(account, 2, 4), u"4016", u"4014");
+    };
+    if (!postings.may_hold(nd, is_completed) && !postings.may_hold(nk, is_completed)) return;
     postings.update({nd, nk, st, st1, rasdd, rasdd1}, [&](Row posting) {
         for (const PostingSide& side : both_sides) complete(posting, side);
     });
@@ -145,6 +150,8 @@ void net_against_30406(Table& postings, const QSet<QString>& shown) {
 
 // The income accounts of 40140 name the payer of the income.
 void parties_of_40140(Postings& postings) {
+    const auto is_of_40140 = [](const Value& account) { return account.as<QString>().contains(u"40140"); };
+    if (!postings.may_hold(nd, is_of_40140) && !postings.may_hold(nk, is_of_40140)) return;
     postings.update({n_org, nd, nk, n_org_d, n_org_k}, [](Row posting) {
         if (posting[n_org].isEmpty()) return;
         if (posting[nd].contains(u"40140") && posting[n_org_d].isEmpty() && !posting[nk].isEmpty()) {

@@ -63,6 +63,8 @@ bool find_kind(FillerRun& run) {
 }
 
 void fill_empty(Postings& postings, const TextColumn& column, const QString& text) {
+    // Most files fill the column in every posting.
+    if (!postings.may_hold(column, [](const Value& value) { return value.as<QString>().isEmpty(); })) return;
     postings.update({column}, [&](Row posting) {
         if (posting[column].isEmpty()) posting[column] = text;
     });
@@ -127,6 +129,11 @@ bool has_old_article(ConstRow posting, const PostingSide& side) {
 }
 
 std::optional<Listing> drop_old_articles(Postings& postings) {
+    const auto is_old_article = [](const Value& article) {
+        const QString text = article.as<QString>();
+        return !text.isEmpty() && text.trimmed().size() != kolscst;
+    };
+    if (!postings.may_hold(cst, is_old_article) && !postings.may_hold(cst1, is_old_article)) return std::nullopt;
     const bool matters = postings.any(accounts + Columns{cst, cst1}, [](ConstRow posting) {
         return std::ranges::any_of(both_sides, [&](const PostingSide& side) {
             return has_old_article(posting, side) && posting[side.account].trimmed().size() > 3;

@@ -1,5 +1,6 @@
 #include "calc/postings/postings.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <deque>
@@ -266,6 +267,12 @@ struct Postings::KeptCombinations {
     };
     static constexpr std::size_t most_summed = 64;
     std::deque<Summed> summed;
+
+    // Postings that hold one value in each column asked about are all of one combination. A press asks so of the
+    // whole month some forty times, over columns that no posting of the file fills: the places of the postings of a
+    // size in that one combination are the same list each time, which is shared.
+    static constexpr std::size_t most_alike = 4;
+    std::deque<Numbers> alike;  // each of another size, the one last asked for at the back
 };
 
 Postings::KeptCombinations& Postings::kept_combinations() {
@@ -277,6 +284,7 @@ void Postings::forget_kept_combinations() {
     kept_combinations().kept.clear();
     kept_combinations().filtered.clear();
     kept_combinations().summed.clear();
+    kept_combinations().alike.clear();
 }
 
 const Postings::Stored& Postings::column(std::size_t position) const {
@@ -300,7 +308,18 @@ Postings::Combinations Postings::combinations(const Columns& columns) const {
         const Stored& column = this->column(name);
         if (!column.of_row.isEmpty()) varying.push_back(&column);
     }
-    if (varying.empty() || !TurnoverReadings::current()) return combinations_of(varying);
+    if (!TurnoverReadings::current()) return combinations_of(varying);
+    if (varying.empty()) {
+        std::deque<Numbers>& alike = kept_combinations().alike;
+        const auto known = std::ranges::find(alike, qsizetype(size_), &Numbers::size);
+        if (known == alike.end()) {
+            if (alike.size() == KeptCombinations::most_alike) alike.pop_front();
+            alike.push_back(combinations_of(varying).of_row);
+        } else if (known + 1 != alike.end()) {
+            std::rotate(known, known + 1, alike.end());
+        }
+        return {alike.back(), size_ == 0 ? Numbers() : Numbers{0}};
+    }
 
     std::deque<KeptCombinations::Kept>& kept = kept_combinations().kept;
     const auto is_same = [](const Numbers& places, const Stored* column) {
@@ -514,6 +533,11 @@ Postings::Cells Postings::cells(const ColumnName& column) const {
     return Cells(this->column(column));
 }
 
+bool Postings::may_hold(const ColumnName& column, const std::function<bool(const Value&)>& test) const {
+    // The values are those of the column whichever rows a filter left it, so its rows need not be taken.
+    return std::ranges::any_of(columns_[structure().position_of(column)].values, test);
+}
+
 bool Postings::any(const Columns& seen, const RowTest& test) const {
     return distinct(seen).any(test);
 }
@@ -524,13 +548,19 @@ Postings Postings::filter(const Columns& seen, const RowTest& test) const {
     std::vector<char> passes;
     for (ConstRow sample : samples) passes.push_back(test(sample));
     if (std::ranges::count(passes, false) == 0) return *this;
+    if (std::ranges::count(passes, true) == 0) return {};
 
-    std::vector<quint32> kept;
-    kept.reserve(size_);
+    // Each row is written at the end of the kept ones, and counted only if it passes: whether it does comes at random,
+    // and a branch on it would be guessed wrong half the time.
+    std::vector<quint32> kept(size_);
+    std::size_t count = 0;
+    const quint32* const group_of = groups.of_row.constData();
     for (std::size_t row = 0; row < size_; ++row) {
-        if (passes[groups.of_row[row]]) kept.push_back(row);
+        kept[count] = quint32(row);
+        count += passes[group_of[row]];
     }
-    if (kept.empty()) return {};
+    if (count == 0) return {};
+    kept.resize(count);
 
     // The same postings as their lists stand, the same rows kept.
     const auto is_same_as = [&](const Postings& other) {

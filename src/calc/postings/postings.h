@@ -58,6 +58,11 @@ public:
     class Cells;
     Cells cells(const ColumnName& column) const;
 
+    // Whether one of the different values that the column keeps passes, each tested once. It may keep a value that
+    // no posting holds any longer, so this tells only that no posting holds one that passes when it is false: a
+    // change of the postings that holds such a value is then left undone without a look at each of them.
+    bool may_hold(const ColumnName& column, const std::function<bool(const Value&)>& test) const;
+
     // Tests and changes see only the `seen` columns.
     bool any(const Columns& seen, const RowTest& test) const;
     [[nodiscard]] Postings filter(const Columns& seen, const RowTest& test) const;

@@ -73,6 +73,8 @@ bool is_flow_on(ConstRow posting, const PostingSide& side, const QString& listed
 }
 
 void complete_kosgu(Postings& postings, const PostingSide& side, const TextColumn& kosgu) {
+    const auto is_of_body = [](const Value& account) { return account.as<QString>().contains(financial_body); };
+    if (!postings.may_hold(side.account, is_of_body)) return;
     postings.update({side.account, side.section, kosgu}, [&](Row posting) {
         const bool lacks_code = is_blank(posting[kosgu]) || posting[kosgu].trimmed() == u"000";
         if (lacks_code && posting[side.account].contains(financial_body) && !is_blank(posting[side.section])) {
