@@ -25,7 +25,10 @@ public:
 
 private:
     Variant variant() const override {
-        return {.totals_each_account = false, .tells_starred_dates = true, .checks_debtors = false};
+        return {.totals_each_account = false,
+                .tells_starred_dates = true,
+                .checks_debtors = false,
+                .prints_whole_codes = true};
     }
 
     FormDescription describe() const override {

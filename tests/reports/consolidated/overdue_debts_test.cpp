@@ -124,5 +124,27 @@ TEST_F(Form3692, TheMembersCodesAreCutByTheSchemeOrGoWithTheChiefAdministrator) 
     }
 }
 
+// The print names each account, under the report's own digit of the kind of support, and leaves out the total. A
+// code is printed as the form keeps it, administrator and all: the consolidated scheme has no option to drop it.
+TEST_F(Form3692, ThePrintNamesTheAccountsAndKeepsTheCodesWhole) {
+    context.settings.qmembud.ved_bud = "";
+    const auto expense_codes = [](ConstRow line) { return line[rasdeln] == 2 && line[col::rasdel] == 2; };
+    set_option(u"templ369", FlagColumn(u"voc_bk"), true, [](ConstRow line) { return line[rasdeln] == 2; });
+    set_option(u"templ369", FlagColumn(u"voc_adm"), true);
+    set_option(u"templ369", IntColumn(u"kol_zn"), 4, expense_codes);
+    store(u"g2_169", school, member,
+          {"д|2|120621244|99201130000000000244|2|30|012025|062025|7700000055|01|F",
+           "д|2|120600000|99201130000000000244|2|40|012025|062025|7700000055|01|F"});
+    const auto report = open_overdue(chief);
+    report->create();
+    ASSERT_THAT(lines_of(report->rows(), {col::kod, kodbk, col::c[2]}),
+                ElementsAre("120621000|99201130000000000000|30", "Всего||30"));
+    report->edit(0, col::kod, QString("220621000"));
+    const Printout printout = report->print_proc(report->rows());
+    EXPECT_EQ(printout.templ_name, "f_3692");
+    EXPECT_THAT(lines_of(printout.tables.at(0), {col::kod, kodbk, TextColumn(u"ch_name"), col::c[2]}),
+                ElementsAre("120621000|99201130000000000000|Расчеты по авансам (услуги связи)|30"));
+}
+
 }  // namespace
 }  // namespace zelmina
