@@ -3,6 +3,7 @@
 
 #include "calc/debt_terms.h"
 #include "reports/engine/cell_rules.h"
+#include "reports/engine/consolidation.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -100,6 +101,8 @@ TEST_F(Form3692, ADebtWithoutItsDebtorIsRedAndAnEntrepreneursInnIsNoError) {
     EXPECT_THAT(lines_of(report->rows(), {col::c[2], party_inn, col::id}),
                 ElementsAre("20||0", "30|770000005512|0", "50||0"));
     const FormDescription& form = report->description();
+    // The members' forms have weighed and summed their debts: the body of the budget's has no «Свод» either.
+    EXPECT_FALSE(can_consolidate(form));
     const auto inn_column = std::ranges::find(form.columns, ColumnName(party_inn), &ReportColumn::field);
     ASSERT_NE(inn_column, form.columns.end());
     EXPECT_EQ(cell_tint(form, *inn_column, report->rows()[0]), Tint::error);
