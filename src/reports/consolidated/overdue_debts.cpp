@@ -25,7 +25,10 @@ public:
 
 private:
     Variant variant() const override {
-        return {.totals_each_account = false, .tells_starred_dates = true, .checks_debtors = false};
+        return {.totals_each_account = false,
+                .tells_starred_dates = true,
+                .checks_debtors = false,
+                .prints_whole_codes = true};
     }
 
     FormDescription describe() const override {
@@ -48,6 +51,8 @@ private:
                    (row[amount].is_zero() &&
                     (is_blank(row[col::kod]) || is_blank(row[kodbk]) || is_blank(row[arose]) || is_blank(row[due])));
         };
+        // Made once by the body of the budget from its members' part 2, it is laid out by no organisation: no «Свод».
+        form.columns = without_consolidation(std::move(form.columns));
         form.members.consolidator = Consolidator::budget;
         form.members.tables = {"g2_169"};
         // The print names each account, as the member's does when its scheme asks.

@@ -3,6 +3,7 @@
 
 #include "calc/debt_terms.h"
 #include "reports/engine/cell_rules.h"
+#include "reports/engine/consolidation.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -100,6 +101,8 @@ TEST_F(Form3692, ADebtWithoutItsDebtorIsRedAndAnEntrepreneursInnIsNoError) {
     EXPECT_THAT(lines_of(report->rows(), {col::c[2], party_inn, col::id}),
                 ElementsAre("20||0", "30|770000005512|0", "50||0"));
     const FormDescription& form = report->description();
+    // The members' forms have weighed and summed their debts: the body of the budget's has no «Свод» either.
+    EXPECT_FALSE(can_consolidate(form));
     const auto inn_column = std::ranges::find(form.columns, ColumnName(party_inn), &ReportColumn::field);
     ASSERT_NE(inn_column, form.columns.end());
     EXPECT_EQ(cell_tint(form, *inn_column, report->rows()[0]), Tint::error);
@@ -122,6 +125,28 @@ TEST_F(Form3692, TheMembersCodesAreCutByTheSchemeOrGoWithTheChiefAdministrator) 
         EXPECT_EQ(lines_of(details_of(*report), {kodbk, rasdell}),
                   Lines{*chief_administrator ? "|0" : "00001130000000000000|2"});
     }
+}
+
+// The print names each account, under the report's own digit of the kind of support, and leaves out the total. A
+// code is printed as the form keeps it, administrator and all: the consolidated scheme has no option to drop it.
+TEST_F(Form3692, ThePrintNamesTheAccountsAndKeepsTheCodesWhole) {
+    context.settings.qmembud.ved_bud = "";
+    const auto expense_codes = [](ConstRow line) { return line[rasdeln] == 2 && line[col::rasdel] == 2; };
+    set_option(u"templ369", FlagColumn(u"voc_bk"), true, [](ConstRow line) { return line[rasdeln] == 2; });
+    set_option(u"templ369", FlagColumn(u"voc_adm"), true);
+    set_option(u"templ369", IntColumn(u"kol_zn"), 4, expense_codes);
+    store(u"g2_169", school, member,
+          {"д|2|120621244|99201130000000000244|2|30|012025|062025|7700000055|01|F",
+           "д|2|120600000|99201130000000000244|2|40|012025|062025|7700000055|01|F"});
+    const auto report = open_overdue(chief);
+    report->create();
+    ASSERT_THAT(lines_of(report->rows(), {col::kod, kodbk, col::c[2]}),
+                ElementsAre("120621000|99201130000000000000|30", "Всего||30"));
+    report->edit(0, col::kod, QString("220621000"));
+    const Printout printout = report->print_proc(report->rows());
+    EXPECT_EQ(printout.templ_name, "f_3692");
+    EXPECT_THAT(lines_of(printout.tables.at(0), {col::kod, kodbk, TextColumn(u"ch_name"), col::c[2]}),
+                ElementsAre("120621000|99201130000000000000|Расчеты по авансам (услуги связи)|30"));
 }
 
 }  // namespace

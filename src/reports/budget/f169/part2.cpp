@@ -401,7 +401,7 @@ Table f_1692::import_rows(Table rows, const ImportOptions&) {
 }
 
 Printout f_1692::print_proc(const Table& shown) const {
-    const bool whole_codes = scheme().first(voc_prin).value_or(false);
+    const bool whole_codes = variant().prints_whole_codes || scheme().first(voc_prin).value_or(false);
     QHash<QString, QString> names;
     for (ConstRow account : folder().read(u"pbchet")) names.insert(account[col::chet].trimmed(), account[ch_name]);
     Table rows = shown;

@@ -23,12 +23,13 @@ public:
 
 protected:
     // How the consolidated part 2 differs from the member's: its section has one total, a date of origin typed
-    // with a leading "*" is told once (digit 4) before the star goes, and it weighs neither the debtor's INN nor the
-    // member's reporting threshold, which its members have weighed already.
+    // with a leading "*" is told once (digit 4) before the star goes, it weighs neither the debtor's INN nor the
+    // member's reporting threshold, which its members have weighed already, and it prints the codes as it keeps them.
     struct Variant {
         bool totals_each_account = true;
         bool tells_starred_dates = false;
-        bool checks_debtors = true;  // digit 8: an INN of other than ten characters; digit 2: below the threshold
+        bool checks_debtors = true;       // digit 8: an INN of other than ten characters; digit 2: below the threshold
+        bool prints_whole_codes = false;  // else the scheme's `voc_prin` says whether the administrator is printed
     };
     virtual Variant variant() const { return {}; }
 
