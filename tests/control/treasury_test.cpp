@@ -807,24 +807,36 @@ TEST(CashAct, ReadsTheSourcesOfTheTreasurysDocumentByTheirWholeCodes) {
 // The new workbook gives a code in its parts: the administrator, then the other 17 characters (the section and
 // subsection, the target article and the kind of an expense). An expense whose target article is shorter than 10 is
 // no code; the result is the file's income less its expenses.
+// The new workbook gives a code in its parts, each written whole or in its groups: the blanks between the groups are
+// no part of a code, and the parts meet the codes of 0503117 either way.
 TEST(CashAct, JoinsTheCodesOfTheNewWorkbookFromTheirParts) {
-    Office office;
-    CellBlock cells{{u"1. Доходы бюджета"_s},
-                    {u"Налог на доходы"_s, u"010"_s, u"182"_s, u"10102010011000110"_s, 1020},
-                    {u"2. Расходы бюджета"_s},
-                    {u"Оплата труда"_s, u"200"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, 699.99_dec},
-                    {u"Связь"_s, u"200"_s, u"901"_s, u"0104"_s, u"99000"_s, u"244"_s, 5},
-                    {u"3. Источники финансирования"_s},
-                    {u"Кредиты"_s, u"500"_s, u"000"_s, u"01050201050001510"_s, -3},
-                    {u"Руководитель"_s}};
-    office.will_choose_workbook(u"f151.xlsx"_s, std::move(cells));
-    const std::optional<Act> act = office.act(TreasurySource::new_workbook);
-    ASSERT_TRUE(act);
-    EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, col::fact, sumofk, otkl, pr}),
-              (Lines{"1| ДОХОДЫ ВСЕГО|1020|1020|0|1", "1|00010102010010000110|1020|1020|0|",
-                     "2| РАСХОДЫ ВСЕГО|700|699.99|0.01|1", "2|00001049900000110121|700|699.99|0.01|",
-                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|320|320.01|-0.01|1", "3| ИФДБ ВСЕГО|0|-3|3|1",
-                     "3|00001050201050000510|0|-3|3|"}));
+    struct Case {
+        QString income, article, source;
+    };
+    const std::array cases{
+        Case{u"10102010011000110"_s, u"9900000110"_s, u"01050201050001510"_s},
+        Case{u"1 01 02010 01 1000 110"_s, u"99 0 00 00110"_s, u" 01 05 02 01 05 0001 510"_s},
+    };
+    for (const Case& written : cases) {
+        SCOPED_TRACE(written.income.toStdString());
+        Office office;
+        CellBlock cells{{u"1. Доходы бюджета"_s},
+                        {u"Налог на доходы"_s, u"010"_s, u"182"_s, written.income, 1020},
+                        {u"2. Расходы бюджета"_s},
+                        {u"Оплата труда"_s, u"200"_s, u"901"_s, u"0104"_s, written.article, u"121"_s, 699.99_dec},
+                        {u"Связь"_s, u"200"_s, u"901"_s, u"0104"_s, u"99000"_s, u"244"_s, 5},
+                        {u"3. Источники финансирования"_s},
+                        {u"Кредиты"_s, u"500"_s, u"000"_s, written.source, -3},
+                        {u"Руководитель"_s}};
+        office.will_choose_workbook(u"f151.xlsx"_s, std::move(cells));
+        const std::optional<Act> act = office.act(TreasurySource::new_workbook);
+        ASSERT_TRUE(act);
+        EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, col::fact, sumofk, otkl, pr}),
+                  (Lines{"1| ДОХОДЫ ВСЕГО|1020|1020|0|1", "1|00010102010010000110|1020|1020|0|",
+                         "2| РАСХОДЫ ВСЕГО|700|699.99|0.01|1", "2|00001049900000110121|700|699.99|0.01|",
+                         "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|320|320.01|-0.01|1", "3| ИФДБ ВСЕГО|0|-3|3|1",
+                         "3|00001050201050000510|0|-3|3|"}));
+    }
 }
 
 // The treasury's workbook writes a code whole, in its groups, or after a no-break space; each of them meets the

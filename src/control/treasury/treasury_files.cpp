@@ -79,19 +79,20 @@ void read_whole_codes(const Table& read, int section, const KeyRules& rules, Tab
     }
 }
 
-// One section of "xls новый", whose map gives the code in parts.
+// One section of "xls новый", whose map gives the code in parts. A part may be written in its groups,
+// "1 01 02010 01 1000 110": the blanks between them are no part of the code.
 void read_code_parts(const Table& read, int section, const KeyRules& rules, Table& out) {
+    const auto part = [](ConstRow row, int number) { return without_blanks(mapped_text(row, number)); };
     for (ConstRow row : read) {
-        const QString administrator = administrator_part(mapped_text(row, 1).trimmed(), rules.keeps_administrator);
+        const QString administrator = administrator_part(part(row, 1), rules.keeps_administrator);
         if (section == 2) {
-            const QString article = mapped_text(row, 3).trimmed();
+            const QString article = part(row, 3);
             if (article.size() < 10) continue;
             out.append({{col::rasdel, 2},
-                        {col::kod, administrator + mapped_text(row, 2).trimmed().left(4) + article.left(10) +
-                                       mapped_text(row, 4).trimmed().left(3)},
+                        {col::kod, administrator + part(row, 2).left(4) + article.left(10) + part(row, 4).left(3)},
                         {act_col::sumofk, mapped_amount(row, 5)}});
         } else {
-            const QString rest = mapped_text(row, 2).trimmed();
+            const QString rest = part(row, 2);
             if (rest.size() < 17) continue;
             out.append({{col::rasdel, section},
                         {col::kod, administrator + rest.left(17)},
