@@ -175,6 +175,8 @@ protected:
     virtual void open_voc(const std::optional<CodeCell>& cell);
     // Adds an empty row after the current one.
     virtual void newstr(std::optional<std::size_t> current, const Columns& copied);
+    // Whether "+" may add a row on this one.
+    virtual bool can_add_on(ConstRow row) const { return !row[col::calc_mark]; }
     virtual bool can_remove(ConstRow row) const { return !row[col::calc_mark]; }
     // Fills the working fields of rows that were just read.
     virtual Table as_loaded(Table rows) const { return rows; }

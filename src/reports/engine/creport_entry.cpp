@@ -210,7 +210,7 @@ void creport::edit(std::size_t row, const ColumnName& column, const Value& value
 
 Outcome creport::add_row(std::optional<std::size_t> current, const Columns& copied) {
     return command([&] {
-        outcome_.done = !current || !rows_[*current][col::calc_mark];
+        outcome_.done = !current || can_add_on(rows_[*current]);
         if (!outcome_.done) return tell({"Текущая строка не должна быть итоговой", "Прерывание"});
         newstr(current, copied);
     });

@@ -65,6 +65,20 @@ TEST_F(Form762, AServiceWithFiguresNeedsItsCodeNameAndUnit) {
     EXPECT_EQ(refused.messages[0].title, "Запись не может быть осуществлена");
 }
 
+// "+" adds a service wherever the cursor stands, on the total line too; the next totals put the total last again.
+TEST_F(Form762, ANewServiceMayBeAddedWithTheTotalLineChosen) {
+    store(u"g_762", school, services, {"02|Уборка||м2|100|0|90|0"});
+    const auto report = open("0503762");
+    ASSERT_EQ(report->rows().size(), 2u);
+    EXPECT_TRUE(report->add_row(1).done);
+    ASSERT_EQ(report->rows().size(), 3u);
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::str_num, col::calc_mark}),
+                ElementsAre("02|1|F", "Итого|888888|T", "|1|F"));
+    EXPECT_EQ(report->rows()[2][col::maska], "9999");
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, c[4]}), ElementsAre("|0", "02|100", "Итого|100"));
+}
+
 TEST_F(Form762, TheConsolidationSkipsTotalsAndMergesByCodeAndName) {
     store(u"g_762", school, services + Columns{col::str_num},
           {"01|Обучение||чел|10|100|8|80|1", "Итого|||10|100|8|80|888888"});

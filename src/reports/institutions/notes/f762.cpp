@@ -60,6 +60,8 @@ private:
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals&) override;
     void new_templ() override { newstr(std::nullopt, {}); }
+    // A service may be added with the total line chosen too: it goes before the total at the next totals.
+    bool can_add_on(ConstRow) const override { return true; }
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
 
     QString total_mask() const;
