@@ -871,6 +871,37 @@ TEST_F(ForeignFilesTest, ReadsA0503164TextByTheMapOfTheSectionThatTheUserIsOn) {
     }
 }
 
+// A text of 0503123.3.1 gives the administrator apart from the code of the source: the first window puts it in front,
+// the second takes the code as it is written.
+TEST_F(ForeignFilesTest, JoinsTheAdministratorOfASourceOf0503123InTheFirstWindowAlone) {
+    put(u"xl_set",
+        {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey"),
+         ColumnName(u"endkey")},
+        {"11|0503123_3|1|ТБ=01|ТБ=02"});
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"usl")},
+        {"0503123_3|11|1|1|C|str_voc|!\"ТБ=\"$str_voc", "0503123_3|11|2|2|C|adm|", "0503123_3|11|3|3|C|kod|",
+         "0503123_3|11|4|4|N|c5|"});
+    const QString text = mail.filePath("f1233.txt");
+    write_file(text,
+               encode(u"ТБ=01|\r\n810| 000 | 01050201050000510 |1500.5|\r\nТБ=02|\r\n"_s, CodePage::windows_1251));
+    ImportTarget target = school();
+    target.chosen_form = context.forms().at(u"0503123_3");
+
+    const std::pair<ImportVariant, const char*> cases[] = {{ImportVariant::first, "810|00001050201050000510|1500.5"},
+                                                           {ImportVariant::second, "810| 01050201050000510|1500.5"}};
+    for (const auto& [variant, expected] : cases) {
+        SCOPED_TRACE(expected);
+        ReportImport import(context, target);
+        dialogs.will_choose(text);
+        ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}, .variant = variant}));
+        ASSERT_EQ(import.pages().size(), 1u);
+        EXPECT_THAT(lines_of(import.pages().front().rows, {ColumnName(u"str_voc"), col::kod, col::c[5]}),
+                    ElementsAre(expected));
+    }
+}
+
 // The second window reads a workbook of 0503164 too by the map of the section that the user is on in the open report:
 // the district's code for the incomes, the code and a point for the expenses.
 TEST_F(ForeignFilesTest, TheSecondWindowReadsA0503164WorkbookByTheMapOfTheSectionThatTheUserIsOn) {
