@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "app/organisation_types.h"
+#include "calc/columns.h"
 #include "support/context.h"
 #include "ui/control/references/reference_checks.h"
 
@@ -61,6 +62,107 @@ TEST(ReferenceFaces, TheBudgetsChecksFollowTheKindTheTypeAndTheChosenOrganisatio
     }
 }
 
+struct PairsCase {
+    const char* kind;
+    OrganisationType type;
+    int budget_kind;
+    const char* chosen_inn;
+    bool consolidated_node;
+    // The captions shown, of 173-773, 123-127, 123-169, 127-162, 127-166, 169-769, 169 по кодам БК and 128-175; ""
+    // where hidden.
+    std::array<const char*, 8> captions;
+};
+
+// The checks that set two forms side by side are named after the forms that the main window's choice compares: the
+// budget's consolidated forms for the budget itself above the institutions, 0503117 at the budget's level, the
+// institutions' forms under another kind.
+TEST(ReferenceFaces, ThePairsOfFormsFollowTheKindTheTypeTheChosenOrganisationAndTheTree) {
+    using enum OrganisationType;
+    const std::array checks{currency_changes_check(), expense_sections_check(),   cash_settlements_check(),
+                            results_articles_check(), programme_articles_check(), changed_reporting_check(),
+                            debts_by_code_check(),    obligation_sections_check()};
+    for (const PairsCase& c : std::vector<PairsCase>{
+             {"БД",
+              chief_administrator,
+              1,
+              "",
+              false,
+              {"173-773", "123-127", "123-169", "127-162", "127-166", "169-769", "169 по кодам БК ", ""}},
+             // Nothing chosen differs from the budget: the institutions' form of this year against last year's.
+             {"ГМЗ",
+              chief_administrator,
+              1,
+              "",
+              false,
+              {"173-773", "723-737", "723-769", "127-162", "127-166", "769-169", "", ""}},
+             {"все",
+              chief_administrator,
+              1,
+              "9801000023",
+              false,
+              {"173-773", "723-737", "723-769", "127-162", "127-166", "769-169", "", ""}},
+             // The budget itself above its institutions: its consolidated forms.
+             {"БД",
+              financial_body,
+              1,
+              "9801",
+              false,
+              {"373-773", "323-317", "123-169", "117-162", "117-166", "369-769", "169 по кодам БК ", ""}},
+             {"ГМЗ",
+              financial_body,
+              1,
+              "9801",
+              false,
+              {"373-773", "723-737", "723-769", "117-162", "117-166", "769-369", "", ""}},
+             {"БД",
+              financial_body,
+              2,
+              "9801",
+              false,
+              {"173-773", "123-117", "123-169", "117-162", "117-166", "169-769", "169 по кодам БК ", ""}},
+             {"БД",
+              financial_body,
+              2,
+              "9801000023",
+              false,
+              {"173-773", "123-127", "123-169", "127-162", "127-166", "169-769", "169 по кодам БК ", ""}},
+             // The consolidated report's folder of the tree hides the checks of the budget's own reports.
+             {"БД",
+              financial_body,
+              2,
+              "9801",
+              true,
+              {"173-773", "123-117", "", "", "", "169-769", "169 по кодам БК ", ""}},
+             {"БД",
+              financial_body,
+              2,
+              "9801000023",
+              true,
+              {"173-773", "123-127", "123-169", "", "", "169-769", "169 по кодам БК ", ""}},
+             {"БД",
+              budgets,
+              0,
+              "",
+              false,
+              {"173-773", "123-117", "123-169", "117-162", "117-166", "169-769", "169 по кодам БК ", ""}},
+             {"БД", budgets, 0, "9801", true, {"373-773", "323-317", "", "", "", "369-769", "169 по кодам БК ", ""}},
+         }) {
+        const ReferenceSituation situation{.kind = QString::fromUtf8(c.kind),
+                                           .type = c.type,
+                                           .budget_kind = c.budget_kind,
+                                           .chosen_inn = QString::fromUtf8(c.chosen_inn),
+                                           .own_inn = u"9801000062"_s,
+                                           .budget_code = u"9801"_s,
+                                           .consolidated_node = c.consolidated_node};
+        for (std::size_t at = 0; at < checks.size(); ++at) {
+            const ButtonFace face = checks[at].face(situation);
+            EXPECT_EQ(face.shown ? face.caption.toStdString() : std::string(), c.captions[at])
+                << c.kind << ' ' << int(c.type) << ' ' << c.budget_kind << ' ' << c.chosen_inn << ' '
+                << c.consolidated_node;
+        }
+    }
+}
+
 // By organisation, a code that no organisation's forms differ on is told of as in the summary with nothing chosen
 // alone: the scope's place between the forms and the end of the message stays, empty.
 TEST(ReferenceMessages, TheObligationsByOrganisationTellTheSummarysMessageWithoutAScope) {
@@ -76,6 +178,44 @@ TEST(ReferenceMessages, TheObligationsByOrganisationTellTheSummarysMessageWithou
     EXPECT_TRUE(second.rows.empty());
     EXPECT_EQ(first.clean, "Расхождений в отчетах 0503127 и 0503128  не обнаружено");
     EXPECT_EQ(second.clean, first.clean);
+}
+
+// The obligations against the note's attachment head their third pair by the column that the plan was measured by,
+// and say so when no section differs; the right click compares the institutions' pair whatever the kind.
+TEST(ReferenceMessages, TheObligationsAgainstTheirAttachmentNameTheColumnOfThePlanAndSayWhenNothingDiffers) {
+    StarterContext starter;
+    starter.context.settings.qmembase.month_bas = 3;
+    const Columns lines{col::org_id, col::month_n, col::ved,  col::rasd, col::cst,
+                        col::vid,    col::c[4],    col::c[5], col::c[6], col::calc_mark};
+    starter.put(u"kras_128", lines, {"1|3|901|0104|9900000110|244|0|80|100|F"});
+    starter.put(u"g3_175", {col::org_id, col::month_n, col::rasdel, TextColumn(u"kodbk"), col::c[2], col::calc_mark},
+                {"1|3|2|90101049900000110244|20|F"});
+    const ReferenceRun run{starter.context,
+                           {.kind = u"БД"_s, .type = OrganisationType::chief_administrator},
+                           ReferenceScope({{.id = 1, .inn = u"9801000023"_s}}, 3)};
+    const ReferenceCheck check = obligation_sections_check();
+    const auto captions = [](const ReferenceLevel& level) {
+        std::vector<std::string> shown;
+        for (const GridColumn& column : level.columns) shown.push_back(column.caption.toStdString());
+        return shown;
+    };
+    // Column 4 holds nothing: 100 accepted against 80 of the limits is the 20 above them that the attachment has.
+    const ReferenceLevel budget = check.first(run);
+    EXPECT_EQ(budget.title, "Контроль форм 0503128 и 0503175");
+    EXPECT_THAT(captions(budget), testing::Contains("Гр.6-гр.5 ф.128"));
+    EXPECT_TRUE(budget.rows.empty());
+    EXPECT_EQ(budget.clean, "Расхождений в отчетах 0503128 и 0503175 не обнаружено");
+
+    starter.put(u"kras_128", lines, {"1|3|901|0104|9900000110|244|90|80|100|F"});
+    EXPECT_THAT(captions(check.first(run)), testing::Contains("Гр.6-гр.4 ф.128"));
+    EXPECT_EQ(lines_of(check.first(run).rows, {col::kod, AmountColumn(u"cc4"), AmountColumn(u"cc23")}),
+              (Lines{"90101049900000110244|10|20", "Итого по разделу БК:|10|20", "Итого по разделу отчета:|10|20"}));
+
+    const ReferenceLevel institutions = check.other(run);
+    EXPECT_EQ(institutions.title, "Контроль форм 0503738 и 0503775");
+    EXPECT_EQ(institutions.clean, "Расхождений в отчетах 0503738 и 0503775 не обнаружено");
+    EXPECT_THAT(captions(institutions), testing::IsSupersetOf({"Гр.10 ф.738", "Гр.2 ф.775(1)", "Гр.11 ф.738",
+                                                               "Гр.6-гр.5 ф.738", "Гр.5 ф.738", "Гр.3 ф.775(4)"}));
 }
 
 }  // namespace
