@@ -86,6 +86,29 @@ TEST(SettlementsAgainstDebts, ComparesAccountsAndCodesOfBothFormsAsTheSchemesSha
     }
 }
 
+// An account whose scheme line carries two sections keeps the codes of 0503125 whole, while those of 0503169 on it
+// are shaped by their own section; a settlement on another kind's digit of a compared account, which the scheme
+// has no line of, is debit minus credit under its code as it stands.
+TEST(SettlementsAgainstDebts, AccountsOfTwoSectionsAndOfNoSchemeLineKeepTheirCodes) {
+    SettlementsAndDebts folder(3);
+    folder.month = 3;
+    folder.put(u"templ25", {col::chet, col::rasdel, FlagColumn(u"gr7"), FlagColumn(u"voc_adm")},
+               {"120551000|1|F|T", "130205000|2|T|T", "130404000|12|T|T", "140110000|1|F|T"});
+    folder.put(u"m_125",
+               {col::org_id, col::month_n, TextColumn(u"f_chet"), col::kod, col::c[6], col::c[7], col::calc_mark},
+               {"1|3|120551000|90111105035050000120|100|30|F", "1|3|130205000|90101049900000110244|10|60|F",
+                "1|3|130404000|90101049900000110244|0|7|F", "1|3|230205000|90201049900000110244|10|4|F"});
+    folder.put(u"g_169",
+               {col::org_id, col::month_n, IntColumn(u"rasdeln"), TextColumn(u"dk"), col::kod, TextColumn(u"kodbk"),
+                IntColumn(u"rasdell"), col::c[9], col::calc_mark},
+               {"1|3|1|д|120551000|90111105035050000120|1|70|F", "1|3|1|к|120551000|90111105035050000120|1|5|F",
+                "1|3|1|к|130205000|90101049900000110233|2|50.01|F", "1|3|1|к|130404000|90101049900000110244|2|7|F"});
+    EXPECT_EQ(lines_of(folder.check(), {col::chet, col::kod, of_125, of_169, otkl}),
+              (Lines{"020551000|90111105035050000120|70|65|5", "030205000|90101049900000110000|50|50.01|-0.01",
+                     "030205000|90201049900000110244|6|0|6", "030404000|90101049900000110000|0|7|-7",
+                     "030404000|90101049900000110244|7|0|7", "|Всего|133|122.01|10.99"}));
+}
+
 TEST(SettlementsAgainstDebts, WithNothingToCompareSaysSoAndWithNoRowsShowsOnlyTheTotal) {
     SettlementsAndDebts folder(3);
     folder.month = 4;
