@@ -64,6 +64,24 @@ TEST(LastDecember, IsSavedForEveryOrganisationWhoseBooksARoleKeepsAndItsBalances
         EXPECT_EQ(balance_line(chief, {demo::consolidated_id}, line, 6), balance_line(chief, {1, 2, 3, 4}, line, 6));
     }
 
+    // The institutions sent their founder their December, and the consolidations of their forms sum what they sent:
+    // the balance (kept under the kind of the municipal task) closes with theirs in the columns of the task (8) and
+    // of the earnings (9), which this year's controls compare with its opening.
+    const YearFolder culture(year_folder_in(resolve_path(demo, u"culture"_s), ZELMINA_YEAR - 1));
+    const YearFolder sport(year_folder_in(resolve_path(demo, u"sport"_s), ZELMINA_YEAR - 1));
+    for (const int line : {10, 170}) {
+        for (const int column : {8, 9}) {
+            SCOPED_TRACE(testing::Message() << "line " << line << " column " << column);
+            const auto closed = [&](const YearFolder& folder, int id) {
+                return folder.read(u"k_730", {.organisations = {{id}}, .month = 12})
+                    .sum(col::c[column], equals(col::str_num, line));
+            };
+            const Decimal members = closed(culture, demo::culture_house.id) + closed(sport, demo::sports_school.id);
+            EXPECT_NE(members, 0);
+            EXPECT_EQ(closed(chief, demo::institutions_assignment_id), members);
+        }
+    }
+
     EXPECT_FALSE(chief.read(u"kgr_110", {.organisations = {{demo::consolidated_id}}, .month = 12}).empty());
     for (const QString& separating : {u"k_230"_s, u"g_230"_s, u"klik_110"_s}) {
         EXPECT_THAT(chief.read(separating, {.organisations = {{demo::consolidated_id}}}), IsEmpty())
@@ -71,7 +89,6 @@ TEST(LastDecember, IsSavedForEveryOrganisationWhoseBooksARoleKeepsAndItsBalances
     }
 
     // The house of culture's accountant typed the savings of its auctions into its report of them.
-    const YearFolder culture(year_folder_in(resolve_path(demo, u"culture"_s), ZELMINA_YEAR - 1));
     const Table savings = culture.read(u"g4_775", {.organisations = {{demo::culture_house.id}}, .month = 12})
                               .filter(equals(col::calc_mark, false));
     EXPECT_GT(savings.sum(col::c[4]), 0);

@@ -153,6 +153,15 @@ TEST_F(InstitutionsReferencesOnTheDemo, EveryCheckAgreesInEachRoleAndAKopeckIsFo
         const std::string of_all = "БД|все" + reserves + std::to_string(kept);
         EXPECT_EQ(std::erase(found, of_all), kept == 0 ? 0u : 1u);
         std::erase_if(found, [&](const std::string& line) { return line.find(reserves) != std::string::npos; });
+        // The chapter's consolidation and that of its institutions share the chapter's INN, and last year's folder
+        // holds what the institutions sent: «169-769», which follows an organisation whose form changed between the
+        // years by its INN, sets the chapter's 0503169 against its institutions' 0503769 of last December.
+        const std::string changed_form = "БД|Свод по главе 901|169-769|";
+        EXPECT_EQ(std::erase_if(found,
+                                [&](const std::string& line) {
+                                    return line.starts_with(changed_form) && line != changed_form + "0";
+                                }),
+                  each == demo::Role::chief_administrator ? 1u : 0u);
         EXPECT_THAT(found, testing::IsEmpty());
     }
     EXPECT_THAT(shown, testing::IsSupersetOf({u"721-710"_s, u"723-737"_s, u"723-769"_s, u"169 по кодам БК "_s}));

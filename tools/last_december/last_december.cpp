@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include <QDir>
 #include <QStringList>
@@ -353,6 +354,31 @@ void receive_chapters_package(Context& context, Package sent, int month = decemb
     });
 }
 
+// The institutions sent their founder their reports of last December, as they send this year's: the administration's
+// folder holds what each saved of its forms of both kinds, so that the consolidations of their forms sum them and
+// this year's controls against last year's find the chapter's institutions as they closed the year.
+void receive_institutions_december(Context& context, const QString& demo_folder) {
+    std::set<QString> tables;
+    for (const FormRow& form : context.forms().rows())
+        if (has_report_class(form)) tables.insert(form.param_str.toLower());
+    const std::pair<demo::Role, demo::Organisation> senders[] = {{demo::Role::culture_house, demo::culture_house},
+                                                                 {demo::Role::sports_school, demo::sports_school}};
+    for (const auto& [role, institution] : senders) {
+        const YearFolder sent(year_folder_in(resolve_path(demo_folder, demo::folder_of(role)), last_year));
+        // Its rows of the directory follow one another, one for each kind of its support.
+        std::vector<int> ids;
+        for (qsizetype kind = 0; kind < institution.kinds.split(u' ', Qt::SkipEmptyParts).size(); ++kind)
+            ids.push_back(institution.id + int(kind));
+        const Selection of_institution{.organisations = ids, .month = december};
+        context.folder().transact([&](Transaction& change) {
+            for (const QString& table : tables) {
+                const Table rows = read_if_present(sent, table, of_institution);
+                if (!rows.empty()) change.replace(table, of_institution, rows);
+            }
+        });
+    }
+}
+
 // The district budget's balance with its off-balance accounts, its financial results and the certificates that close
 // its accounts, as the financial body's accountant makes them once the administrators' reports of the month are in:
 // each summed from what the administrators saved, the administration's package and the financial body's own month
@@ -583,7 +609,13 @@ void save_last_december(const QString& demo_folder) {
     const QString finance = resolve_path(demo_folder, demo::folder_of(demo::Role::financial_body));
     const QString budgets = resolve_path(demo_folder, demo::folder_of(demo::Role::budgets));
     std::optional<Package> sent_last_year, district_last_year, sent_january, district_january;
-    for (const QString& working_folder : working_folders_in(demo_folder, Edition::demo)) {
+    // The institutions keep their own books, and their December is made before their founder's, which receives it.
+    QStringList folders = working_folders_in(demo_folder, Edition::demo);
+    std::ranges::stable_partition(folders, [&](const QString& folder) {
+        return folder == resolve_path(demo_folder, demo::folder_of(demo::Role::culture_house)) ||
+               folder == resolve_path(demo_folder, demo::folder_of(demo::Role::sports_school));
+    });
+    for (const QString& working_folder : folders) {
         // The plans of last January that the chief administrator's members reported, which the changes of their
         // lists of last December start from.
         if (working_folder == chief) at_month_end(chief, last_year, january, save_january_in);
@@ -597,6 +629,7 @@ void save_last_december(const QString& demo_folder) {
                     throw Error(u"Отчеты бюджета района за декабрь %1 г. не готовы"_s.arg(last_year));
                 receive_budgets_month(context, *district_last_year);
             }
+            if (working_folder == chief) receive_institutions_december(context, demo_folder);
             save_last_december_in(context);
             if (working_folder == chief) sent_last_year = package_of_chapter(context);
             if (working_folder == finance) district_last_year = budgets_reports(context, demo::budget_id);
