@@ -686,6 +686,23 @@ TEST_F(FinancialBodyControl, AKopeckInTheExecutedSourcesIsFoundByTheirColumns) {
                              [&] { return deviations({demo::financial_body.id}); });
 }
 
+// The 400 000.00 that the financial body lent the urban settlement last year stands in section 1 of its 0503172, on
+// the line «Всего», and on line 270 of its balance, at the start of the year and at the end of the period alike: a
+// kopeck more on either side is found by the relation of that column.
+TEST_F(FinancialBodyControl, AKopeckInTheLentCreditsIsFoundInTheBalance) {
+    calculate_all_forms(std::array{demo::financial_body});
+    ASSERT_THAT(deviations({demo::financial_body.id}), IsEmpty());
+    const RowTest lent = [](ConstRow row) { return row[debt_col::rasdeln] == 1 && row[col::chet] == u"Всего"; };
+    const std::vector<Kopeck> kopecks{
+        {u"g_172", lent, col::c[2], {"172-130.1"}},
+        {u"g_172", lent, col::c[3], {"172-130.2"}},
+        {u"k_130", line(270), col::c[3], {"172-130.1"}},
+        {u"k_130", line(270), col::c[6], {"172-130.2"}},
+    };
+    expect_each_kopeck_found(folder(), demo::financial_body.id, kopecks,
+                             [&] { return deviations({demo::financial_body.id}); });
+}
+
 class TerritorysBudgetsControl : public DemoControl {
 protected:
     TerritorysBudgetsControl() : DemoControl(demo::Role::budgets) { context.settings.qmembase.month_bas = 12; }

@@ -119,6 +119,16 @@ TEST_F(InstitutionsOnTheDemo, PassBothControlsAndAKopeckIsFoundInEitherYear) {
                 ElementsAre("768.10.11|-0.01", "769.420.9|-0.01", "721.300.6|0.01", "721.310.6|-0.01"));
 }
 
+// The balance's material stores (its line 080) are those that 0503768 moves (its line 80) for each kind of support,
+// at the start of the year and at the end of the period: column 9 of the balance is the end of the earnings' stores,
+// column 4 the start of those of the state assignment.
+TEST_F(InstitutionsOnTheDemo, AKopeckInTheStoresIsFoundInTheirMovement) {
+    add_a_kopeck(demo.context.folder(), "080", 9);
+    EXPECT_THAT(deviations(mdkst33), ElementsAre("768.80.11|-0.01"));
+    add_a_kopeck(demo.context.folder(), "080", 4);
+    EXPECT_THAT(deviations(mdkst33), ElementsAre("768.80.4|-0.01", "768.80.11|-0.01"));
+}
+
 TEST_F(InstitutionsOnTheDemo, AKopeckInThePlanExecutionIsFoundInTheObligations) {
     // The total of the expenses of 0503737, line 200 without an expense kind.
     const RowTest expenses = [](ConstRow row) {
