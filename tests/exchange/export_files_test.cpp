@@ -215,6 +215,13 @@ TEST_F(ExportFiles, ANewArchiveNeverReplacesAnOlderOne) {
     EXPECT_EQ(read_file(month + "/9012.zip"), "the first one was deleted");
 }
 
+TEST_F(ExportFiles, AnOwnersCodeWithASeparatorPacksNoArchive) {
+    write_file(context.TmpDir() + "/127M01.TXT", "ФК");
+    EXPECT_THROW(archive_text_files(context, 3, "../98"), Error);
+    EXPECT_FALSE(folder_exists(resolve_path(context.BasePath(), "copy")));
+    EXPECT_TRUE(file_exists(context.TmpDir() + "/127M01.TXT"));
+}
+
 TEST_F(ExportFiles, OnlyTheAnnualPrintsAreCopied) {
     const QDir printed(make_folder(context.reports_folder()));
     const QString annual = u"%1"_s.arg(context.year() % 100 + 1) + "0101_f_130.xls";
