@@ -215,6 +215,13 @@ TEST_F(ExportFiles, ANewArchiveNeverReplacesAnOlderOne) {
     EXPECT_EQ(read_file(month + "/9012.zip"), "the first one was deleted");
 }
 
+TEST_F(ExportFiles, AnOwnersCodeWithASeparatorPacksNoArchive) {
+    write_file(context.TmpDir() + "/127M01.TXT", "ФК");
+    EXPECT_THROW(archive_text_files(context, 3, "../98"), Error);
+    EXPECT_FALSE(folder_exists(resolve_path(context.BasePath(), "copy")));
+    EXPECT_TRUE(file_exists(context.TmpDir() + "/127M01.TXT"));
+}
+
 TEST_F(ExportFiles, OnlyTheAnnualPrintsAreCopied) {
     const QDir printed(make_folder(context.reports_folder()));
     const QString annual = u"%1"_s.arg(context.year() % 100 + 1) + "0101_f_130.xls";
@@ -260,6 +267,24 @@ TEST_F(ExportFiles, TheAppendicesOfDecemberAreGatheredUnderTheirSendersCode) {
         ASSERT_TRUE(sent.done) << (sent.messages.empty() ? "" : sent.messages[0].text.toStdString());
         EXPECT_EQ(gathered.entryList({"*.xls"}, QDir::Files), expected) << int(type);
     }
+}
+
+// A financial body sending an institution's package gathers its own appendices by the budget's code; a code that
+// holds a separator gathers none of them, rather than into another folder.
+TEST_F(ExportFiles, ABudgetCodeWithASeparatorGathersNoAppendix) {
+    context.settings.qmembase.set_type(OrganisationType::financial_body);
+    context.settings.qmembud.kodb_bud = "../98";
+    context.settings.qmembud.inn_bud = "9801000016";
+    const QString january = u"%1"_s.arg(context.year() % 100 + 1, 2, 10, QChar(u'0')) + "0101_";
+    const QDir printed(make_folder(context.reports_folder()));
+    for (const char* name : {"f_pril3", "f_242"}) write_file(printed.filePath(january + name + ".xls"), "x");
+
+    const Sent sent = exp_zip(context, {.month = 12, .inn = "9801000023"}, outbox.path());
+    ASSERT_TRUE(sent.done) << (sent.messages.empty() ? "" : sent.messages[0].text.toStdString());
+    EXPECT_EQ(sent.files, QStringList{outbox.filePath("01000023.zip")});
+    EXPECT_THAT(QDir(context.TmpDir()).entryList({"*.xls"}, QDir::Files), IsEmpty());
+    EXPECT_THAT(QDir(resolve_path(context.TmpDir(), "XML")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                IsEmpty());
 }
 
 TEST_F(ExportFiles, TheMailClientGetsACoverAndTheFolder) {

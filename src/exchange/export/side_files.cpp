@@ -4,6 +4,7 @@
 #include <QXmlStreamWriter>
 
 #include "base/text.h"
+#include "exchange/xml/description.h"
 #include "platform/shell.h"
 #include "platform/zip_folder.h"
 #include "storage/paths.h"
@@ -62,6 +63,10 @@ void erase_text_files(const Context& context) {
 std::optional<QString> archive_text_files(const Context& context, int month, const QString& owner) {
     const QFileInfoList texts = files_in(context.TmpDir(), {"*.txt"});
     if (texts.isEmpty()) return {};
+    // The owner's code names the archives and picks out the older ones: a separator would put it into another folder.
+    if (!is_bare_file_name(owner + u"1.zip"_s)) {
+        throw Error(u"Код «%1» не годится в имена файлов: текстовые файлы не упакованы в архив"_s.arg(owner));
+    }
 
     const QString folder = make_folder(resolve_path(context.BasePath(), u"copy/%1"_s.arg(month, 2, 10, QChar(u'0'))));
     const auto numbered = [&](qsizetype number) { return resolve_path(folder, owner + u"%1.zip"_s.arg(number)); };

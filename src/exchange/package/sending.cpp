@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "exchange/package/layout.h"
 #include "exchange/package/writer.h"
+#include "exchange/xml/description.h"
 #include "output/explanatory_note.h"
 #include "output/template_filler.h"
 #include "storage/paths.h"
@@ -31,6 +32,8 @@ std::map<QString, QString> exp_xls(const Context& context, const Shipment& shipm
     for (const QFileInfo& older : gathered.entryInfoList({"*.xls"}, QDir::Files)) QFile::remove(older.filePath());
 
     for (const auto& [templ_name, name] : appendices(context, code, shipment.month)) {
+        // A budget code with a separator would gather the workbook into another folder.
+        if (!is_bare_file_name(name)) continue;
         const QString printed =
             resolve_path(context.reports_folder(),
                          CExportTableToExcel::output_name(templ_name, context.report_date(shipment.month)));
