@@ -63,6 +63,36 @@ TEST(PostingStore, AnswersAsAPlainTableDoes) {
     }
 }
 
+// A key whose combinations would outnumber a vector of all of them is numbered column after column: the first two
+// columns make only 100 pairs of their 50 values each, so that their combinations with the third are numbered through
+// a vector again, and those with the fourth, already many, through a hash table. Each posting keeps its own
+// combination, and the combinations come in the order in which they first occur, in whichever order the key names
+// its columns.
+TEST(PostingStore, KeysOfManyColumnsAreNumberedColumnAfterColumn) {
+    Table plain = Postings().rows({nd, nk, cst, cst1, gsum});
+    for (int n = 0; n < 2000; ++n) {
+        const int pair = n % 100;
+        const Row row = plain.append({{gsum, Decimal::scaled(n, 2)}});
+        row.set(nd, QString::number(pair % 50));
+        row.set(nk, QString::number((pair % 50 + pair / 50) % 50));
+        row.set(cst, QString::number(n / 7 % 50));
+        row.set(cst1, QString::number(n / 3 % 40));
+    }
+    const Postings postings(plain);
+    EXPECT_EQ(postings.distinct({nd, nk}).size(), 100U);
+    for (const Columns& key : {Columns{nd, nk, cst}, Columns{nd, nk, cst, cst1}, Columns{cst1, cst, nk, nd}}) {
+        EXPECT_TRUE(postings.distinct(key) == plain.distinct(key).select(key));
+        EXPECT_EQ(lines_of(postings.summed_by(key)), lines_of(plain.sum_by(key, {gsum}), key + Columns{gsum}));
+        const Postings::Kinds kinds = postings.kinds(key);
+        ASSERT_EQ(std::size_t(kinds.of_posting.size()), plain.size());
+        for (std::size_t row = 0; row < plain.size(); ++row) {
+            for (const ColumnName& column : key)
+                ASSERT_TRUE(kinds.rows[kinds.of_posting[row]].value(column).is_identical(plain[row].value(column)))
+                    << row;
+        }
+    }
+}
+
 // A filter leaves the columns that it does not look at to be taken when they are first read: filters in turn, and
 // copies made before and after a column was read, each see the rows they kept.
 TEST(PostingStore, FiltersInTurnKeepTheRowsOfEveryColumn) {

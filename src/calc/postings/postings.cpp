@@ -58,6 +58,19 @@ private:
     std::vector<quint64> hashes_;
 };
 
+// Numbers keys below `limit` from 0 in the order in which they first come, in place, and gives how many there are.
+std::size_t renumbered(std::vector<quint32>& keys, quint64 limit) {
+    constexpr quint32 unseen = ~0U;
+    std::vector<quint32> numbers(limit, unseen);
+    quint32 next = 0;
+    for (quint32& key : keys) {
+        quint32& number = numbers[key];
+        if (number == unseen) number = next++;
+        key = number;
+    }
+    return next;
+}
+
 // Walks a list of rows and gives the place of each in a column: a list made of such a range is written once, where
 // one of the same size would be cleared first.
 class Gathered {
@@ -338,64 +351,65 @@ Postings::Combinations Postings::combinations(const Columns& columns) const {
     return kept.emplace_back(std::move(made)).found;
 }
 
-// The positions of a row's values are the digits of one number. While the number of every combination fits a machine
-// word, each row's is worked out where it is numbered, reading each column once; otherwise it is renumbered whenever it
-// would grow too long, column after column. The last numbering gives each row its combination, and a key of one column
-// is numbered without being copied.
+// The positions of a row's values are the digits of one number. While every combination's number is small enough to
+// index a vector, each row's is worked out where it is numbered, reading each column once. A key of more columns is
+// worked out column after column: the combinations of the columns so far are numbered again, through a vector, each
+// time the next column would make their numbers too large for one, and through a hash table only where those
+// combinations are already so many that their pairs with the next column's values are too. Numbering the whole key at
+// the end in the order in which its combinations first occur makes every such numbering on the way give the same
+// result. A key of one column is numbered without being copied.
 Postings::Combinations Postings::combinations_of(const std::vector<const Stored*>& varying) const {
+    // A vector of this many numbers takes no more than the lists of places that it numbers.
+    const quint64 dense = 2 * quint64(size_) + 1024;
     quint64 limit = 1;
-    bool fits = true;
+    bool direct = true;
     for (const Stored* column : varying) {
         const quint64 radix = column->values.size();
-        if (std::bit_width(limit) + std::bit_width(radix) > 64) fits = false;
-        if (!fits) break;
+        if (limit > dense / radix) direct = false;
+        if (!direct) break;
         limit *= radix;
     }
-    std::vector<quint64> keys;
-    if (!fits) {
+    std::vector<quint32> keys;
+    if (!direct) {
         keys.assign(size_, 0);
         limit = 1;
         for (const Stored* column : varying) {
             const quint64 radix = column->values.size();
-            if (std::bit_width(limit) + std::bit_width(radix) > 64) {
-                Numbering numbering;
-                for (quint64& key : keys) key = numbering.number(key);
-                limit = numbering.size();
+            const quint32* const places = column->of_row.constData();
+            if (limit > dense / radix) {
+                limit = renumbered(keys, limit);
+                if (limit > dense / radix) {
+                    Numbering numbering;
+                    for (std::size_t row = 0; row < size_; ++row)
+                        keys[row] = numbering.number(keys[row] * radix + places[row]);
+                    limit = numbering.size();
+                    continue;
+                }
             }
-            for (std::size_t row = 0; row < size_; ++row) keys[row] = keys[row] * radix + column->of_row[row];
+            for (std::size_t row = 0; row < size_; ++row) keys[row] = keys[row] * radix + places[row];
             limit *= radix;
         }
     }
 
-    // Numbered in the order in which they first occur: through a vector of all keys while they are few enough,
-    // through a hash table otherwise.
+    // Numbered through a vector of all keys, in the order in which they first occur.
     Combinations found{Numbers(qsizetype(size_)), {}};
     quint32* const of_row = found.of_row.data();
     const auto number_all = [&](auto key_of) {
-        if (limit <= 2 * quint64(size_) + 1024) {
-            constexpr quint32 unseen = ~0U;
-            std::vector<quint32> numbers(limit, unseen);
-            quint32 next = 0;
-            for (std::size_t row = 0; row < size_; ++row) {
-                quint32& number = numbers[key_of(row)];
-                if (number == unseen) {
-                    number = next++;
-                    found.first_rows.push_back(row);
-                }
-                of_row[row] = number;
+        constexpr quint32 unseen = ~0U;
+        std::vector<quint32> numbers(limit, unseen);
+        quint32 next = 0;
+        for (std::size_t row = 0; row < size_; ++row) {
+            quint32& number = numbers[key_of(row)];
+            if (number == unseen) {
+                number = next++;
+                found.first_rows.push_back(row);
             }
-        } else {
-            Numbering numbering;
-            for (std::size_t row = 0; row < size_; ++row) {
-                const quint32 number = numbering.number(key_of(row));
-                if (qsizetype(number) == found.first_rows.size()) found.first_rows.push_back(row);
-                of_row[row] = number;
-            }
+            of_row[row] = number;
         }
     };
     if (varying.empty()) {
         number_all([](std::size_t) { return quint64(0); });
-    } else if (!fits) {
+    } else if (!direct) {
         number_all([&keys](std::size_t row) { return keys[row]; });
     } else if (varying.size() == 1) {
         const quint32* const places = varying.front()->of_row.constData();
