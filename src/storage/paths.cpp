@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -57,6 +59,12 @@ QString resolve_path(const QString& folder, const QString& relative) {
 
 bool file_exists(const QString& path) {
     return QFileInfo(resolve_path(path)).isFile();
+}
+
+bool is_bare_file_name(const QString& name) {
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    return !name.isEmpty() && name != u"." && name != u".." &&
+           std::ranges::none_of(name, [](QChar c) { return forbidden.contains(c) || c.unicode() < 32; });
 }
 
 bool folder_exists(const QString& path) {

@@ -13,6 +13,10 @@ class NewFile;
 QString resolve_path(const QString& path);
 QString resolve_path(const QString& folder, const QString& relative);
 
+// Whether a name is a bare file name, with no folder or drive in it: one that a setting, a code or a description
+// gives may name a file only in the folder chosen for it.
+bool is_bare_file_name(const QString& name);
+
 bool file_exists(const QString& path);
 bool folder_exists(const QString& path);
 

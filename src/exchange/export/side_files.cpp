@@ -4,7 +4,6 @@
 #include <QXmlStreamWriter>
 
 #include "base/text.h"
-#include "exchange/xml/description.h"
 #include "platform/shell.h"
 #include "platform/zip_folder.h"
 #include "storage/paths.h"

@@ -11,7 +11,6 @@
 #include "app/organisations.h"
 #include "base/error.h"
 #include "base/text.h"
-#include "exchange/xml/description.h"
 #include "exchange/xml/tax_exporter.h"
 #include "platform/shell.h"
 #include "storage/dbf.h"

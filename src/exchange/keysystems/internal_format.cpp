@@ -12,7 +12,6 @@
 #include "dictionaries/columns.h"
 #include "exchange/keysystems/sender_codes.h"
 #include "exchange/keysystems/text_files.h"
-#include "exchange/xml/description.h"
 #include "storage/paths.h"
 
 namespace zelmina {

@@ -5,7 +5,6 @@
 #include "base/text.h"
 #include "exchange/package/layout.h"
 #include "exchange/package/writer.h"
-#include "exchange/xml/description.h"
 #include "output/explanatory_note.h"
 #include "output/template_filler.h"
 #include "storage/paths.h"

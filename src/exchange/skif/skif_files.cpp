@@ -7,7 +7,6 @@
 #include "app/old_settings.h"
 #include "base/dialogs.h"
 #include "base/error.h"
-#include "exchange/xml/description.h"
 #include "exchange/xml/fintech.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"

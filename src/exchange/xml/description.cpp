@@ -56,12 +56,6 @@ DescribedPage page_of(const XmlNode& node, DescriptionFormat format) {
 
 }  // namespace
 
-bool is_bare_file_name(const QString& name) {
-    static const QString forbidden = u"/\\:*?\"<>|"_s;
-    return !name.isEmpty() && name != u"." && name != u".." &&
-           std::ranges::none_of(name, [](QChar c) { return forbidden.contains(c) || c.unicode() < 32; });
-}
-
 Description read_description(const QString& path, DescriptionFormat format, const QString& budget_code) {
     if (!file_exists(path)) throw Error(QString("Отсутствует xml-файл описания структуры отчета (%1)").arg(path));
     try {

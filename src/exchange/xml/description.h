@@ -58,7 +58,4 @@ enum class DescriptionFormat {
 // gives none or a blank one.
 Description read_description(const QString& path, DescriptionFormat format, const QString& budget_code = {});
 
-// Whether a name read from a description or a file is a bare file name, with no folder or drive in it.
-bool is_bare_file_name(const QString& name);
-
 }  // namespace zelmina

@@ -1,7 +1,6 @@
 #include "exchange/xml/tax_exporter.h"
 
 #include "base/error.h"
-#include "exchange/xml/description.h"
 #include "exchange/xml/value_text.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
