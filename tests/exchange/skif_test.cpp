@@ -1566,6 +1566,40 @@ TEST_F(SkifFiles, APerFormFileIsMadeOnlyFromItsOwnRowsAndNamedAfterItsForm) {
     EXPECT_EQ(dialogs.messages.back(), "Экспорт не состоялся");
 }
 
+// A form's code runs from the first "_" of its description's name to the first ".": two descriptions of one form
+// make two files, the second beside the first instead of over it.
+TEST_F(SkifFiles, TwoDescriptionsOfOneFormMakeTwoFiles) {
+    context.settings.qmembase.set_type(OrganisationType::chief_administrator);
+    settings.report_code = u"ДМС"_s;
+    for (const char* name : {"skf_110.xml", "skf_130.xml", "skf_168.xml", "skf_173.xml"})
+        QFile::remove(in_year(name));  // ours
+    describe(in_year("skf_121.xml"), "qfa");
+    describe(in_year("skf_121_2.xml"), "qfb");
+    const SkifData data(context);
+    data.put(amounts_table("qfa", {"00010102010010000110|100.01"}));
+    data.put(amounts_table("qfb", {"00010102010010000110|200.02"}));
+
+    EXPECT_THAT(write_form_files(context, settings, SkifDates::of(context), data), ElementsAre("121", "121_2"));
+    EXPECT_THAT(dialogs.notices, ElementsAre("processing for 121", "processing for 121_2"));
+    EXPECT_EQ(dialogs.messages.back(), "Передача выполнена: В папке " + out.path().toStdString() +
+                                           "/сформированы файлы для передачи: 121,121_2");
+    const QString year = QString::number(ZELMINA_YEAR);
+    const auto value_in = [&](const QString& code) {
+        return XmlDocument::load(in_out("042_" + year + "_год_Рег_9800_Форма_" + code + ".xml"))
+            .root()
+            .child("Report")
+            .child("Period")
+            .child("Source")
+            .child("Form")
+            .child("Document")
+            .child("Data")
+            .child("Px")
+            .attribute("Value");
+    };
+    EXPECT_EQ(value_in(u"121"_s), "100.01");
+    EXPECT_EQ(value_in(u"121_2"_s), "200.02");
+}
+
 TEST_F(SkifFiles, TheBudgetsAnnualFileCarriesItsSignatoriesAndReplacesAnEarlierOne) {
     const QString year = QString::number(ZELMINA_YEAR);
     const QString path = in_out("042_" + year + "_МНЦП_9800.xml");
