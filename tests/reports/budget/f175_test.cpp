@@ -267,6 +267,21 @@ TEST_F(Form175, ACopyOfSection1TakesTheThresholdOfSection2) {
                 ElementsAre("2|150212226|100.01|7701000002", "3|150212000|0|"));
 }
 
+// A member's amount below zero is an item like any other: the threshold leaves it out, and without one it is summed.
+TEST_F(Form175, AMembersNegativeAmountGoesWithTheThreshold) {
+    store(u"g1_175", school, entered, {"2|150211226|" + schooling + "|-30|032026|062026|7701000001|Альфа|11|Срок"});
+    store(u"g1_175", library, entered, {"2|150211226|" + schooling + "|200|022026|062026|7701000002|Бета|11|Срок"});
+    const auto report = open("0503175_1", chief);
+    report->calculate();
+    EXPECT_THAT(items(*report, {c[2], inn}), ElementsAre("200|7701000002", "-30|7701000001", "0|"));
+
+    set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 1));
+    set_option(u"templ75", limit, 100, equals(rasdeln, 1));
+    const auto fresh = open("0503175_1", chief);
+    fresh->calculate();
+    EXPECT_THAT(items(*fresh, {c[2], inn}), ElementsAre("200|7701000002", "0|"));
+}
+
 // For the consolidating organisation the members' section 2 comes first: its own section 1 is not copied.
 TEST_F(Form175, TheConsolidatorSumsSection2ThoughSection1MayBeCopied) {
     set_option(u"templ75", TextColumn(u"voc_1"), true);
