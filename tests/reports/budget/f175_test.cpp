@@ -174,6 +174,29 @@ TEST_F(Form175, TheThresholdLeavesOutSmallItems) {
                 ElementsAre("300|022026|7701000002", "100.01|032026|", "0||"));
 }
 
+// Where the threshold applies, what is still at or below it is painted, totals included, and is not checked further;
+// a limit left at 0 paints only what is below zero.
+TEST_F(Form175, TheThresholdPaintsTotalsAndSparesSmallItemsTheChecks) {
+    set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 1));
+    set_option(u"templ75", limit, 100, equals(rasdeln, 1));
+    store(u"g1_175", school, entered,
+          {"2|150211226|" + schooling + "|50|032026|062026|7701000001|Альфа|11|Срок",
+           "2|150211226|" + schooling + "|30|022026||77||11|", "2|150211226|" + schooling + "|-5|012026||||11|"});
+    const auto small = open("0503175_1");
+    EXPECT_THAT(lines_of(small->rows(), shown),
+                ElementsAre("2|150211226|" + schooling + "|-5||2", "2|150211226|" + schooling + "|30|77|2",
+                            "2|150211226|" + schooling + "|50|7701000001|2", "2|150211226|Итого по коду счета:|75||2",
+                            "3|150211000||0||0", "9|Всего||75||2"));
+    EXPECT_EQ(cell_marks(small->rows()[1]), "");
+
+    set_option(u"templ75", limit, 0, equals(rasdeln, 1));
+    const auto unlimited = open("0503175_1");
+    EXPECT_THAT(lines_of(unlimited->rows(), {c[2], col::id}),
+                ElementsAre("-5|2", "30|0", "50|0", "75|0", "0|0", "75|0"));
+    EXPECT_EQ(cell_marks(unlimited->rows()[0]), "");
+    EXPECT_EQ(cell_marks(unlimited->rows()[1]), "BCDF");
+}
+
 // Members that each report a part of one obligation: the parts together are the item that the threshold tests.
 TEST_F(Form175, TheThresholdTestsWhatTheMembersOweTogether) {
     set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 1));
@@ -242,6 +265,33 @@ TEST_F(Form175, ACopyOfSection1TakesTheThresholdOfSection2) {
     copy->calculate();
     EXPECT_THAT(items(*copy, {col::rasdel, col::chet, c[2], inn}),
                 ElementsAre("2|150212226|100.01|7701000002", "3|150212000|0|"));
+}
+
+// A member's amount below zero is an item like any other: the threshold leaves it out, and without one it is summed.
+TEST_F(Form175, AMembersNegativeAmountGoesWithTheThreshold) {
+    store(u"g1_175", school, entered, {"2|150211226|" + schooling + "|-30|032026|062026|7701000001|Альфа|11|Срок"});
+    store(u"g1_175", library, entered, {"2|150211226|" + schooling + "|200|022026|062026|7701000002|Бета|11|Срок"});
+    const auto report = open("0503175_1", chief);
+    report->calculate();
+    EXPECT_THAT(items(*report, {c[2], inn}), ElementsAre("200|7701000002", "-30|7701000001", "0|"));
+
+    set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 1));
+    set_option(u"templ75", limit, 100, equals(rasdeln, 1));
+    const auto fresh = open("0503175_1", chief);
+    fresh->calculate();
+    EXPECT_THAT(items(*fresh, {c[2], inn}), ElementsAre("200|7701000002", "0|"));
+}
+
+// For the consolidating organisation the members' section 2 comes first: its own section 1 is not copied.
+TEST_F(Form175, TheConsolidatorSumsSection2ThoughSection1MayBeCopied) {
+    set_option(u"templ75", TextColumn(u"voc_1"), true);
+    store(u"g1_175", chief, entered, {"2|150211226|" + schooling + "|900|032026|062026|7701000009|Своё|11|Срок"});
+    store(u"g2_175", school, entered, {"2|150212226|" + schooling + "|70|032026|062026|7701000001|Альфа|11|Срок"});
+    store(u"g2_175", library, entered, {"2|150212226|" + schooling + "|30|032026|062026|7701000001|Альфа|11|Срок"});
+    const auto report = open("0503175_2", chief);
+    report->calculate();
+    EXPECT_THAT(items(*report, {col::rasdel, col::chet, c[2], inn}),
+                ElementsAre("2|150212226|100|7701000001", "3|150212000|0|"));
 }
 
 // Without postings and without a 0503128 of the month there is nothing to calculate from: what the user entered
