@@ -10,42 +10,21 @@
 namespace zelmina {
 namespace {
 
+// The situation of the main window, and the caption that each of the checks shows in it, "" where it is hidden.
+template <std::size_t checks>
 struct Case {
     const char* kind;
     OrganisationType type;
     int budget_kind;
     const char* chosen_inn;
     bool consolidated_node;
-    // The captions shown, of 127-387, 110.Итоги, 324-125, 127-128, 127-прил.7 and 117-127; "" where hidden.
-    std::array<const char*, 6> captions;
+    std::array<const char*, checks> captions;
 };
 
-TEST(ReferenceFaces, TheBudgetsChecksFollowTheKindTheTypeAndTheChosenOrganisation) {
-    using enum OrganisationType;
-    const std::array checks{reference_lines_check(),    closing_totals_check(),    targeted_transfers_check(),
-                            obligations_report_check(), regional_appendix_check(), execution_reports_check()};
-    for (const Case& c : std::vector<Case>{
-             {"БД",
-              chief_administrator,
-              1,
-              "",
-              false,
-              {"127-387", "110.Итоги", "324-125", "127-128", "127-прил.7", ""}},
-             {"ГМЗ", chief_administrator, 1, "", false, {"", "", "", "", "", ""}},
-             // A district's chief administrator makes no regional appendix.
-             {"БД", chief_administrator, 3, "", false, {"127-387", "110.Итоги", "324-125", "127-128", "", ""}},
-             // The financial body's own 0503124, the budget's 0503117, or another organisation's 0503127.
-             {"БД",
-              financial_body,
-              2,
-              "9801000062",
-              false,
-              {"124-387", "110.Итоги", "324-125", "127-128", "", "117-127"}},
-             {"БД", financial_body, 2, "9801", false, {"117-387", "110.Итоги", "324-125", "117-128", "", "117-127"}},
-             {"БД", financial_body, 2, "9801", true, {"117-387", "110.Итоги", "324-125", "127-128", "", "117-127"}},
-             {"ГМЗ", financial_body, 2, "9801", false, {"", "", "", "", "", "117-127"}},
-             {"БД", budgets, 1, "", false, {"117-387", "110.Итоги", "324-125", "117-128", "", ""}},
-         }) {
+template <std::size_t count>
+void expect_faces(const std::array<ReferenceCheck, count>& checks, const std::vector<Case<count>>& cases,
+                  bool reference_from_124 = false) {
+    for (const Case<count>& c : cases) {
         const ReferenceSituation situation{.kind = QString::fromUtf8(c.kind),
                                            .type = c.type,
                                            .budget_kind = c.budget_kind,
@@ -53,25 +32,42 @@ TEST(ReferenceFaces, TheBudgetsChecksFollowTheKindTheTypeAndTheChosenOrganisatio
                                            .own_inn = u"9801000062"_s,
                                            .budget_code = u"9801"_s,
                                            .consolidated_node = c.consolidated_node,
-                                           .reference_from_124 = true};
+                                           .reference_from_124 = reference_from_124};
         for (std::size_t at = 0; at < checks.size(); ++at) {
             const ButtonFace face = checks[at].face(situation);
             EXPECT_EQ(face.shown ? face.caption.toStdString() : std::string(), c.captions[at])
-                << c.kind << ' ' << int(c.type) << ' ' << c.chosen_inn;
+                << c.kind << ' ' << int(c.type) << ' ' << c.budget_kind << ' ' << c.chosen_inn << ' '
+                << c.consolidated_node;
         }
     }
 }
 
-struct PairsCase {
-    const char* kind;
-    OrganisationType type;
-    int budget_kind;
-    const char* chosen_inn;
-    bool consolidated_node;
-    // The captions shown, of 173-773, 123-127, 123-169, 127-162, 127-166, 169-769, 169 по кодам БК and 128-175; ""
-    // where hidden.
-    std::array<const char*, 8> captions;
-};
+TEST(ReferenceFaces, TheBudgetsChecksFollowTheKindTheTypeAndTheChosenOrganisation) {
+    using enum OrganisationType;
+    const std::array checks{reference_lines_check(),    closing_totals_check(),    targeted_transfers_check(),
+                            obligations_report_check(), regional_appendix_check(), execution_reports_check()};
+    // The captions of 127-387, 110.Итоги, 324-125, 127-128, 127-прил.7 and 117-127.
+    expect_faces<6>(
+        checks,
+        {
+            {"БД", chief_administrator, 1, "", false, {"127-387", "110.Итоги", "324-125", "127-128", "127-прил.7", ""}},
+            {"ГМЗ", chief_administrator, 1, "", false, {"", "", "", "", "", ""}},
+            // A district's chief administrator makes no regional appendix.
+            {"БД", chief_administrator, 3, "", false, {"127-387", "110.Итоги", "324-125", "127-128", "", ""}},
+            // The financial body's own 0503124, the budget's 0503117, or another organisation's 0503127.
+            {"БД",
+             financial_body,
+             2,
+             "9801000062",
+             false,
+             {"124-387", "110.Итоги", "324-125", "127-128", "", "117-127"}},
+            {"БД", financial_body, 2, "9801", false, {"117-387", "110.Итоги", "324-125", "117-128", "", "117-127"}},
+            {"БД", financial_body, 2, "9801", true, {"117-387", "110.Итоги", "324-125", "127-128", "", "117-127"}},
+            {"ГМЗ", financial_body, 2, "9801", false, {"", "", "", "", "", "117-127"}},
+            {"БД", budgets, 1, "", false, {"117-387", "110.Итоги", "324-125", "117-128", "", ""}},
+        },
+        true);
+}
 
 // The checks that set two forms side by side are named after the forms that the main window's choice compares: the
 // budget's consolidated forms for the budget itself above the institutions, 0503117 at the budget's level, the
@@ -81,86 +77,75 @@ TEST(ReferenceFaces, ThePairsOfFormsFollowTheKindTheTypeTheChosenOrganisationAnd
     const std::array checks{currency_changes_check(), expense_sections_check(),   cash_settlements_check(),
                             results_articles_check(), programme_articles_check(), changed_reporting_check(),
                             debts_by_code_check(),    obligation_sections_check()};
-    for (const PairsCase& c : std::vector<PairsCase>{
-             {"БД",
-              chief_administrator,
-              1,
-              "",
-              false,
-              {"173-773", "123-127", "123-169", "127-162", "127-166", "169-769", "169 по кодам БК ", ""}},
-             // Nothing chosen differs from the budget: the institutions' form of this year against last year's.
-             {"ГМЗ",
-              chief_administrator,
-              1,
-              "",
-              false,
-              {"173-773", "723-737", "723-769", "127-162", "127-166", "769-169", "", ""}},
-             {"все",
-              chief_administrator,
-              1,
-              "9801000023",
-              false,
-              {"173-773", "723-737", "723-769", "127-162", "127-166", "769-169", "", ""}},
-             // The budget itself above its institutions: its consolidated forms.
-             {"БД",
-              financial_body,
-              1,
-              "9801",
-              false,
-              {"373-773", "323-317", "123-169", "117-162", "117-166", "369-769", "169 по кодам БК ", ""}},
-             {"ГМЗ",
-              financial_body,
-              1,
-              "9801",
-              false,
-              {"373-773", "723-737", "723-769", "117-162", "117-166", "769-369", "", ""}},
-             {"БД",
-              financial_body,
-              2,
-              "9801",
-              false,
-              {"173-773", "123-117", "123-169", "117-162", "117-166", "169-769", "169 по кодам БК ", ""}},
-             {"БД",
-              financial_body,
-              2,
-              "9801000023",
-              false,
-              {"173-773", "123-127", "123-169", "127-162", "127-166", "169-769", "169 по кодам БК ", ""}},
-             // The consolidated report's folder of the tree hides the checks of the budget's own reports.
-             {"БД",
-              financial_body,
-              2,
-              "9801",
-              true,
-              {"173-773", "123-117", "", "", "", "169-769", "169 по кодам БК ", ""}},
-             {"БД",
-              financial_body,
-              2,
-              "9801000023",
-              true,
-              {"173-773", "123-127", "123-169", "", "", "169-769", "169 по кодам БК ", ""}},
-             {"БД",
-              budgets,
-              0,
-              "",
-              false,
-              {"173-773", "123-117", "123-169", "117-162", "117-166", "169-769", "169 по кодам БК ", ""}},
-             {"БД", budgets, 0, "9801", true, {"373-773", "323-317", "", "", "", "369-769", "169 по кодам БК ", ""}},
-         }) {
-        const ReferenceSituation situation{.kind = QString::fromUtf8(c.kind),
-                                           .type = c.type,
-                                           .budget_kind = c.budget_kind,
-                                           .chosen_inn = QString::fromUtf8(c.chosen_inn),
-                                           .own_inn = u"9801000062"_s,
-                                           .budget_code = u"9801"_s,
-                                           .consolidated_node = c.consolidated_node};
-        for (std::size_t at = 0; at < checks.size(); ++at) {
-            const ButtonFace face = checks[at].face(situation);
-            EXPECT_EQ(face.shown ? face.caption.toStdString() : std::string(), c.captions[at])
-                << c.kind << ' ' << int(c.type) << ' ' << c.budget_kind << ' ' << c.chosen_inn << ' '
-                << c.consolidated_node;
-        }
-    }
+    // The captions of 173-773, 123-127, 123-169, 127-162, 127-166, 169-769, 169 по кодам БК and 128-175.
+    expect_faces<8>(
+        checks,
+        {
+            {"БД",
+             chief_administrator,
+             1,
+             "",
+             false,
+             {"173-773", "123-127", "123-169", "127-162", "127-166", "169-769", "169 по кодам БК ", ""}},
+            // Nothing chosen differs from the budget: the institutions' form of this year against last year's.
+            {"ГМЗ",
+             chief_administrator,
+             1,
+             "",
+             false,
+             {"173-773", "723-737", "723-769", "127-162", "127-166", "769-169", "", ""}},
+            {"все",
+             chief_administrator,
+             1,
+             "9801000023",
+             false,
+             {"173-773", "723-737", "723-769", "127-162", "127-166", "769-169", "", ""}},
+            // The budget itself above its institutions: its consolidated forms.
+            {"БД",
+             financial_body,
+             1,
+             "9801",
+             false,
+             {"373-773", "323-317", "123-169", "117-162", "117-166", "369-769", "169 по кодам БК ", ""}},
+            {"ГМЗ",
+             financial_body,
+             1,
+             "9801",
+             false,
+             {"373-773", "723-737", "723-769", "117-162", "117-166", "769-369", "", ""}},
+            {"БД",
+             financial_body,
+             2,
+             "9801",
+             false,
+             {"173-773", "123-117", "123-169", "117-162", "117-166", "169-769", "169 по кодам БК ", ""}},
+            {"БД",
+             financial_body,
+             2,
+             "9801000023",
+             false,
+             {"173-773", "123-127", "123-169", "127-162", "127-166", "169-769", "169 по кодам БК ", ""}},
+            // The consolidated report's folder of the tree hides the checks of the budget's own reports.
+            {"БД",
+             financial_body,
+             2,
+             "9801",
+             true,
+             {"173-773", "123-117", "", "", "", "169-769", "169 по кодам БК ", ""}},
+            {"БД",
+             financial_body,
+             2,
+             "9801000023",
+             true,
+             {"173-773", "123-127", "123-169", "", "", "169-769", "169 по кодам БК ", ""}},
+            {"БД",
+             budgets,
+             0,
+             "",
+             false,
+             {"173-773", "123-117", "123-169", "117-162", "117-166", "169-769", "169 по кодам БК ", ""}},
+            {"БД", budgets, 0, "9801", true, {"373-773", "323-317", "", "", "", "369-769", "169 по кодам БК ", ""}},
+        });
 }
 
 // By organisation, a code that no organisation's forms differ on is told of as in the summary with nothing chosen
