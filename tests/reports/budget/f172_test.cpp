@@ -455,3 +455,21 @@ TEST_F(Form172, TheAnalyticDetailOpensWithLastDecembersBalancesOfTheOlderLayout)
 
 }  // namespace
 }  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The guarantees of one principal and end date are one line across the chosen organisations.
+TEST_F(Form172, TheSumOfTheChosenOrganisationsHasOneLineForEachGuaranteeAndOneTotal) {
+    store(u"g4_172", school, guarantee + Columns{col::calc_mark},
+          {"4|2|ООО Вектор|7701000001|1000|400|2026-12-31|F", "4|9||Всего|1000|400||T"});
+    store(u"g4_172", library, guarantee + Columns{col::calc_mark},
+          {"4|2|Вектор|7701000001|200|0|2026-12-31|F", "4|2|ИП Петров|7701000003|50|50|2027-03-01|F",
+           "4|9||Всего|250|50||T"});
+    const Consolidation linear = consolidated("0503172_4");
+    EXPECT_THAT(lines_of(linear.rows, {c[2], c[3], c[4], ColumnName(u"c5")}),
+                ElementsAre("7701000001|1200|400|2026-12-31", "7701000003|50|50|2027-03-01", "Всего|1250|450|"));
+}
+
+}  // namespace
+}  // namespace zelmina

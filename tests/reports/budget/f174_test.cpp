@@ -234,3 +234,98 @@ TEST(Demo174, TheAdministrationsBooksGiveTheProfitOfItsEnterpriseAccruedAndRecei
 
 }  // namespace
 }  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The members of every kind of support but those with krn "0"; without the administrator and the sub-kind the codes
+// of two administrators are one line, and a line without amounts counts nothing.
+TEST_F(ProfitTransfers, TheSumTakesTheMembersOfEveryKindWithTheCodesAsTheSchemeKeepsThem) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|БД|", "2|7700000002|ПД|", "3|7700000003|БД|0", "4|901|БД|0"});
+    set_option(u"templ74", scheme_col::voc_adm, false);
+    set_option(u"templ74", scheme_col::voc_kodp, false);
+    store(u"g_174", school, form, {"1|11|МУП|7701|65242|90111107014051000120|100|0|0|100"});
+    store(u"g_174", library, form,
+          {"1|11|МУП|7701|65242|90211107014052000120|10|5|0|15", "1|11|МУП|7701|65242|90211107014052000120|0|0|0|7"});
+    store(u"g_174", outsider, form, {"1|11|МУП|7701|65242|" + profit + "|1000|0|0|1000"});
+    const auto report = open("0503174", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("1|10|||110|5|0|115", "1|11|7701|00011107014050000120|110|5|0|115", "2|20|||0|0|0|0",
+                            "2|21|||0|0|0|0", "3|30|||110|5|0|115"));
+}
+
+// Postings of the month that no line takes leave nothing to save; postings of another month change nothing.
+TEST_F(ProfitTransfers, PostingsOfTheMonthThatFeedNoLineEmptyTheFormAndThoseOfAnotherMonthLeaveIt) {
+    store(u"g_174", school, form, {"1|11|МУП|7701|65242|" + profit + "|100|0|0|100"});
+    post({"120511000|||901|11105035050000120|||500"});
+    const auto report = open("0503174");
+    report->calculate().show(dialogs);
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Для расчёта нет данных")));
+
+    Table february = rows_of(Table(posting_fields()), {post::nd, post::adm, post::rasdd, post::gsum},
+                             {"120527000|901|11107014050000120|1000"});
+    february.fill(col::inn, u"7700000001"_s);
+    february.fill(post::mes, u"02"_s);
+    write_dbf(turnover_file(context.workplace.dfoxusf, "7700000001"), february);
+    const auto kept = open("0503174");
+    const Lines before = lines_of(kept->rows(), shown);
+    kept->calculate();
+    EXPECT_EQ(lines_of(kept->rows(), shown), before);
+}
+
+// A double click on a total opens nothing, and codes are picked only in their column.
+TEST_F(ProfitTransfers, CodesArePickedOnlyOnALineAndInTheCodeColumn) {
+    store(u"g_174", school, form, {"1|11|МУП|7701|65242|" + profit + "|100|0|0|100"});
+    const auto report = open("0503174");
+    report->replace_code(report->rows().find(equals(col::str_num, 10))->index(), col::kod).show(dialogs);
+    report->add_codes(report->rows().find(equals(col::str_num, 11))->index(), col::c[4]).show(dialogs);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+}
+
+TEST_F(ProfitTransfers, TheSumOfTheChosenOrganisationsIsTotalledAsOneReport) {
+    store(u"g_174", school, form, {"1|11|МУП|7701|65242|" + profit + "|100|50|30|120"});
+    store(u"g_174", library, form,
+          {"1|11|МУП|7701|65242|" + profit + "|10|0|0|10", "2|21|АО|7702|12267|" + dividend + "|0|40|40|0"});
+    EXPECT_THAT(lines_of(consolidated("0503174").rows, shown),
+                ElementsAre("1|10|||110|50|30|130", "1|11|7701|" + profit + "|110|50|30|130", "2|20|||0|40|40|0",
+                            "2|21|7702|" + dividend + "|0|40|40|0", "3|30|||110|90|70|130"));
+}
+
+// The library's accruals are those of its separating balance, and without that of its balance 0503130: 260 accrued
+// less 10 reversed.
+TEST_F(ProfitTransfersWithoutPostings, TheAccrualsComeFromTheSeparatingBalanceOrElseFromThatOf0503130) {
+    const Columns results{ColumnName(u"rasds"), col::chet, col::kod, col::c[2], col::c[3]};
+    store(u"kgr_110", library, results,
+          {"1|140110127|" + profit + "|10|260", "2|140110127|" + profit + "|1|1", "1|140110130|" + profit + "|0|5"});
+    store(u"k_110", library, results, {"1|140110127|" + profit + "|0|9999"});
+    const auto of_0503130 = open("0503174", library);
+    of_0503130->calculate();
+    EXPECT_THAT(lines_of(of_0503130->rows().filter(equals(col::rasdel, 1)), shown),
+                ElementsAre("1|10|||0|250|0|250", "1|11||" + profit + "|0|250|0|250"));
+
+    store(u"klik_110", library, results, {"1|140110127|" + profit + "|0|40"});
+    const auto separating = open("0503174", library);
+    separating->calculate();
+    EXPECT_THAT(lines_of(separating->rows().filter(equals(col::rasdel, 1)), shown),
+                ElementsAre("1|10|||0|40|0|40", "1|11||" + profit + "|0|40|0|40"));
+}
+
+TEST_F(ProfitTransfersWithoutPostings, ACarryOverDeclinedOpensTheBlankLinesWithoutNames) {
+    StarterContext last_year;
+    context.settings.qmembase.puthpg_bas = last_year.files.year_path();
+    last_year.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|БД"});
+    last_year.put(u"g_174", Columns{col::org_id, col::month_n} + form + Columns{col::calc_mark},
+                  {"7|12|1|11|МУП|7701|65242|" + profit + "|100|50|30|120|F"});
+    dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::no);
+    const auto report = open("0503174");
+    report->create();
+    EXPECT_THAT(lines_of(details_of(*report), {col::rasdel, col::str_num, col::k_name, col::kod, col::c[4]}),
+                ElementsAre("1|11|||0", "2|21|||0"));
+}
+
+}  // namespace
+}  // namespace zelmina

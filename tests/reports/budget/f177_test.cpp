@@ -208,3 +208,78 @@ TEST_F(TechnologyUse, TheBudgetUnderAnotherOfItsRowsSumsTheMembersOfTheBudgetsKi
 
 }  // namespace
 }  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// In June, March's lines and codes with their purposes, without amounts and errors; a form without codes and a
+// quarter without a previous one are the lines of the scheme.
+TEST_F(TechnologyUse, ANewReportTakesLastQuartersCodesAndPurposesWithoutTheirAmounts) {
+    const auto created = [&](int month) {
+        context.settings.qmembase.month_bas = month;
+        context.rebuild_forms();
+        const auto report = open("0503177");
+        report->create();
+        return lines_of(report->rows(), Columns{col::month_n} + form + Columns{col::id});
+    };
+    store(u"g_177", school, form + Columns{col::id}, {"20|901|0702|0110100590|242|221|100|Связь|1"}, 3);
+    store(u"g_177", school, form, {"30|901|0702|0110100590|242|310|5|"}, 1);
+    dialogs.will_answer("Сформировать отчёт из данных прошлого квартала?", Answer::yes);
+    EXPECT_THAT(created(6), ElementsAre("6|20|901|0702|0110100590|242|221|0|Связь|0"));
+    const Lines bare_march{"3|5||||||0||0", "3|10||||||0||0", "3|20||||||0||0", "3|25||||||0||0", "3|30||||||0||0"};
+    store(u"g_177", school, form, {}, 3);
+    EXPECT_EQ(created(3), bare_march);
+
+    set_scheme_options(u"templ77", "voc_kbk");
+    store(u"g_177", school, form + Columns{col::id}, {"20|901|0702|0110100590|242|221|100|Связь|1"}, 3);
+    const std::size_t asked = dialogs.questions.size();
+    EXPECT_THAT(created(6),
+                ElementsAre("6|5||||||0||0", "6|10||||||0||0", "6|20||||||0||0", "6|25||||||0||0", "6|30||||||0||0"));
+    EXPECT_EQ(dialogs.questions.size(), asked);
+}
+
+// Without codes two payments of line 20 are one amount, no line is an error and the picker is refused.
+TEST_F(TechnologyUse, WithoutCodesTheCalculationGivesEachLineOneAmount) {
+    set_scheme_options(u"templ77", "voc_kbk");
+    post({"130221830|130405221|191|901|0702|0110100590|242|221|100",
+          "130221830|130405221|191|902|0801|0210100590|242|221|25"});
+    const auto report = open("0503177");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), Columns{col::id} + shown),
+                ElementsAre("0|5||||||125", "0|10||||||125", "0|20||||||125", "0|25||||||125", "0|30||||||0"));
+    EXPECT_TRUE(report->save_click().done);
+    report->add_codes(2, col::ved).show(dialogs);
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("В схеме отчёта назначен режим без кодов БК")));
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+}
+
+// An import drops the codes that the scheme does not keep; the totals then give the line "000" for its
+// administrator.
+TEST_F(TechnologyUse, AnImportDropsTheCodesThatTheSchemeLeavesOut) {
+    set_scheme_options(u"templ77", "", "voc_adm voc_vid voc_eco");
+    const auto report = open("0503177");
+    report->take_imported(rows_of(report->rows().structure(), form, {"20|901|0702|0110100590|242|221|10|"}),
+                          {.source = ImportSource::keysystems});
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 20)), shown),
+                ElementsAre("20|000|0702|0110100590|||10"));
+}
+
+TEST_F(TechnologyUse, KeysystemsTakesTheChiefAdministratorsCodeWhereItsSettingsSaySo) {
+    store(u"g_177", school, form, {"20|902|0702|0110100590|242|221|100|Связь"});
+    const auto report = open("0503177");
+    KeysystemsExport head{.flags = {.vvv_adm = true, .vvv_adm1 = true}};
+    EXPECT_THAT(lines_of(keysystems_layout(*report, export_table(*report), head), {col::str_num, col::ved}),
+                testing::Contains("20|901"));
+}
+
+TEST_F(TechnologyUse, TheSumOfTheChosenOrganisationsIsTotalledAsOneReport) {
+    store(u"g_177", school, form, {"20|901|0702|0110100590|242|221|100|Связь"});
+    store(u"g_177", library, form, {"20|901|0702|0110100590|242|221|30|Интернет", "30|901|0801|0210100590|242|310|7|"});
+    EXPECT_THAT(lines_of(consolidated("0503177").rows, form),
+                ElementsAre("5||||||137|", "10||||||137|", "20|901|0702|0110100590|242|221|130|Связь", "25||||||130|",
+                            "30|901|0801|0210100590|242|310|7|"));
+}
+
+}  // namespace
+}  // namespace zelmina
