@@ -106,6 +106,22 @@ TEST_F(Form173Reasons, TheChiefSumsItsMembersEntriesInTheReportMonth) {
     EXPECT_EQ(dialogs.messages.back(), nothing_to_explain);
 }
 
+// Outside the report month the chief explains the change of its own first part, though the scheme sums the members:
+// its own 70 of February, not the members' 100 + 10.
+TEST_F(Form173Reasons, TheChiefExplainsItsOwnChangeOutsideTheReportMonth) {
+    constexpr int february = 2;
+    const Columns saved{col::rasdel, col::str_num, col::chet, chapter, oktmo, element, c[2]};
+    store(u"g2_173", school, saved, {"1|10|010100000|901|45000000|01|100"}, february);
+    store(u"g2_173", library, saved, {"1|10|010100000|901|45000000|01|10"}, february);
+    store(u"g_173", chief, {col::rasdel, col::str_num, col::chet, c[4]}, {"1|10|010100000|70"}, february);
+    set_scheme_options(u"templ73", "voc_kons");
+    const auto report = make_report(context, context.forms().at(u"0503173_2"), {chief, february, Caller::window});
+    report->load();
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::chet, element, c[2]}),
+                ElementsAre(" Счета актива баланса, итого||70", "010100000||70", " Отклонение||70"));
+}
+
 TEST_F(Form173Reasons, AnEntryIsAddedOnlyWhereTheAccountHasNoneWithoutChapter) {
     entries(school, {"1|10|010100000||||100"});
     const auto report = open("0503173_2");
