@@ -5,6 +5,7 @@
 #include "service/backup.h"
 #include "service/fixture.h"
 #include "service/unpacked_archive.h"
+#include "storage/dbf.h"
 #include "storage/watched_files.h"
 #include "table/columns.h"
 
@@ -102,6 +103,24 @@ TEST_F(CorrectionTest, AReportTableTakesTheRowsByMonthAndOrganisationAfterTheDel
 
     ASSERT_EQ(correct(), End::made) << dialogs.messages.back();
     EXPECT_THAT(lines_of(tables()["k_127"]), ElementsAre("5|3|1", "3|1|999999.99", "7|1|-5", "7|2|10.01"));
+}
+
+// The postings that a calculation copied for an organisation are named by its INN, and outlive the replacement.
+TEST_F(CorrectionTest, TheOrganisationsPostingsStayAndOtherFreeTablesGo) {
+    constexpr TextColumn inn_bud{u"inn_bud"}, kodb_bud{u"kodb_bud"};
+    const Fields own{text_field(inn_bud, 12), text_field(kodb_bud, 10)};
+    new_tables.push_back({"membud", Table(own)});
+    write_archive_of(archive, new_tables, stem + u'/');
+    YearFolder(path, {.durable = false}).transact([&](Transaction& change) {
+        change.create(u"membud", table_of(own, {"7700000001|"}));
+    });
+    const Table postings{text_field(col::kod, 9)};
+    // "7700000003" of `org`, by its characters 3 to 10; no organisation has the INN 7700000000.
+    for (const char* file : {"/00000003.dbf", "/77000000.dbf"}) write_dbf(path + file, postings);
+
+    ASSERT_EQ(correct(), End::made) << dialogs.messages.back();
+    EXPECT_TRUE(file_exists(path + "/00000003.dbf"));
+    EXPECT_FALSE(file_exists(path + "/77000000.dbf"));
 }
 
 TEST_F(CorrectionTest, RepeatedNumbersOfAKeyedTableAreDroppedOnlyAfterAsking) {

@@ -359,5 +359,31 @@ TEST_F(UpdatesTest, ListedOptionColumnsOutliveTheirTables) {
     EXPECT_THAT(stored(u"templ364", {ColumnName(u"proc_ot")}), ElementsAre("0", "45"));
 }
 
+// Each kind of key: the section with the account, the line number alone, and none at all.
+TEST_F(UpdatesTest, OptionColumnsComeBackByTheirKeys) {
+    constexpr FlagColumn it_plan{u"it_plan"};
+    const Fields list{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)};
+    folder().transact([&](Transaction& change) {
+        change.create(u"saveflag",
+                      table_of(list, {"templ10.dbf|STR(RASDEL,1,0)+CHET,VOC_PRN", "templ17.dbf|str_num,it_plan",
+                                      "templ20.dbf|VOC_PRN", "templ30.dbf|", "templ40.dbf|CHET"}));
+    });
+    put(u"templ10", {col::rasdel, col::chet, col::str_num, voc_prn}, {"1|20111|1|T", "2|20111|2|F", "2|20112|3|T"});
+    put(u"templ17", {col::str_num, it_plan}, {"100|T", "200|F"});
+    put(u"templ20", {voc_prn}, {"T", "F"});
+    mflag11(context, OptionColumns::save);
+    EXPECT_THAT(files_in(context.TmpDir(), {"?empl*.dbf"}), ElementsAre("fempl17.dbf", "qempl10.dbf", "qempl20.dbf"));
+
+    // The delivered schemes number their lines anew; the options follow the key, not the line.
+    put(u"templ10", {col::rasdel, col::chet, col::str_num, voc_prn},
+        {"1|20111|7|F", "2|20111|1|T", "2|20112|2|F", "3|20111|3|F"});
+    put(u"templ17", {col::str_num, it_plan}, {"200|T", "100|F", "300|T"});
+    put(u"templ20", {voc_prn}, {"F", "F", "F"});
+    mflag11(context, OptionColumns::write_back);
+    EXPECT_THAT(stored(u"templ10", {voc_prn}), ElementsAre("T", "F", "T", "F"));
+    EXPECT_THAT(stored(u"templ17", {it_plan}), ElementsAre("F", "T", "T"));
+    EXPECT_THAT(stored(u"templ20", {voc_prn}), ElementsAre("T", "T", "T"));
+}
+
 }  // namespace
 }  // namespace zelmina
