@@ -1,5 +1,6 @@
 #include "service/table_check.h"
 
+#include "calc/columns.h"
 #include "dictionaries/stored_rows.h"
 #include "reports/engine/batch.h"
 #include "service/backup.h"
@@ -77,6 +78,18 @@ TEST_F(TableCheckTest, CleansClassifiersAndReportsByTheirOwnRules) {
     EXPECT_THAT(records(u"statya", {col::cst}), ElementsAre("0110100001"));
     EXPECT_THAT(records(u"vid_ras", {col::vid}), ElementsAre("121"));
     EXPECT_THAT(records(u"dohod", {col::str_num}), ElementsAre("1000100", "1000200"));
+}
+
+// A source row of the consolidated report takes its line among the scheme's sources of its own printed line: by its
+// code under any administrator, failing that without its sub-kind; the other sections of the scheme do not count.
+TEST_F(TableCheckTest, ConsolidatedSourcesTakeTheSchemesLineOfTheirPrintedLine) {
+    put(u"templ317", {col::rasdel, col::str317, col::kod, col::str_num},
+        {"3|1|00001050201050001510|700", "3|2|00001050201050000510|800", "2|3|00001050201050000510|999"});
+    put(u"kist_317", {col::org_id, col::str317, col::kod, col::str_num, col::c[6]},
+        {"1|1|90101050201050001510|5|1", "1|2|90101050201050001510|5|1", "1|3|90101050201050001510|5|1"});
+
+    reorgd11(context, CheckMode::silent);
+    EXPECT_THAT(records(u"kist_317", {col::str317, col::str_num}), ElementsAre("1|700", "2|800", "3|0"));
 }
 
 // It runs unasked every morning.
