@@ -79,10 +79,18 @@ void set_cash_income_rule(const TableEdits& tables) {
     });
 }
 
+// The scheme of 0503487 keeps its sections as text.
+bool is_district_line(ConstRow row) {
+    const Value section = row.value(col::rasdel);
+    const QString* text = section.get_if<QString>();
+    return text ? text->trimmed() == u"9" : section.as<int>() == 9;
+}
+
+// Once: a scheme that has the district's section has its lines already.
 void add_district_lines(const TableEdits& tables, const Membud& own) {
     const QString district = u's' + QString(own.kodra_bud).remove(u' ').remove(u'.');
     if (!tables.has(u"templ487", {col::rasdel}) || !tables.has(district)) return;
-    if (tables.read(u"templ487", {}).any(equals(col::rasdel, 9))) return;
+    if (tables.read(u"templ487", {}).any(is_district_line)) return;
     tables.transaction().append(u"templ487", tables.read(district, {}).without({col::id}));
 }
 

@@ -385,5 +385,23 @@ TEST_F(UpdatesTest, OptionColumnsComeBackByTheirKeys) {
     EXPECT_THAT(stored(u"templ20", {voc_prn}), ElementsAre("T", "T", "T"));
 }
 
+// The district's lines come into the scheme of 0503487 once: a scheme that has section 9 has them already.
+TEST_F(UpdatesTest, TheDistrictsLinesComeIntoTheSchemeOnce) {
+    const Fields list{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)};
+    context.settings.qmembud.kodra_bud = "46 701.000";
+    folder().transact([&](Transaction& change) {
+        change.create(u"saveflag", Table(list));
+        change.create(u"s46701000",
+                      rows_of(folder().structure(u"templ487"), {col::rasdel, col::str_num}, {"9|901", "9|902"}));
+    });
+    put(u"templ487", {col::rasdel, col::str_num}, {"1|100"});
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        mflag11(context, OptionColumns::write_back);
+        EXPECT_THAT(stored(u"templ487", {col::rasdel, col::str_num}), ElementsAre("1|100", "9|901", "9|902"));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
