@@ -403,5 +403,31 @@ TEST_F(UpdatesTest, TheDistrictsLinesComeIntoTheSchemeOnce) {
     }
 }
 
+// Subtotals stay only in the expenses of the execution schemes; a body that sums budgets shows no target articles.
+TEST_F(UpdatesTest, WritingBackSetsTheStandardOptionsOfTheSchemes) {
+    constexpr FlagColumn voc_itog{u"voc_itog"}, voc_cst{u"voc_cst"};
+    struct Case {
+        int type, kind;
+        Lines articles;
+    };
+    const std::vector<Case> cases{{5, 0, {"F", "F"}}, {4, 1, {"F", "F"}}, {4, 3, {"T", "T"}}, {3, 0, {"T", "T"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << '/' << c.kind);
+        DemoContext t;
+        t.context.settings.qmembase.orgtyp_bas = c.type;
+        t.context.settings.qmembase.vidbud_bas = c.kind;
+        t.folder().transact([&](Transaction& change) {
+            change.create(u"saveflag", Table{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)});
+        });
+        t.put(u"templ28", {col::rasdel, voc_itog, voc_cst}, {"1|T|T", "2|T|T"});
+        t.put(u"templ27", {col::rasdel, voc_itog}, {"2|T", "3|T"});
+
+        mflag11(t.context, OptionColumns::write_back);
+        EXPECT_THAT(lines_of(t.folder().read(u"templ28"), {voc_itog}), ElementsAre("F", "T"));
+        EXPECT_EQ(lines_of(t.folder().read(u"templ28"), {voc_cst}), c.articles);
+        EXPECT_THAT(lines_of(t.folder().read(u"templ27"), {voc_itog}), ElementsAre("T", "F"));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
