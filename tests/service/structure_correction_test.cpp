@@ -123,6 +123,24 @@ TEST_F(CorrectionTest, TheOrganisationsPostingsStayAndOtherFreeTablesGo) {
     EXPECT_FALSE(file_exists(path + "/77000000.dbf"));
 }
 
+// A table of the archive's "sxem" keeps its delivered rows and takes the folder's after them as they stand; one
+// that the folder lacks is not installed.
+TEST_F(CorrectionTest, AKeptTableTakesTheFoldersRowsAfterItsOwn) {
+    const Fields report{integer_field(col::org_id), integer_field(col::month_n), amount_field(col::plan)};
+    ziparc zip(archive, ziparc::append);
+    for (const auto& [table, row] : {std::pair("k_127", "5|3|1"), std::pair("withheld", "6|3|2")}) {
+        const QString file = work.filePath(u"%1.dbf"_s.arg(table));
+        write_dbf(file, table_of(report, {row}));
+        zip.add({stem + "/sxem/" + table + ".dbf"}, read_file(file));
+    }
+    zip.zipclose();
+
+    ASSERT_EQ(correct(), End::made) << dialogs.messages.back();
+    EXPECT_THAT(lines_of(tables()["k_127"]), ElementsAre("5|3|1", "7|2|10.01", "7|1|-5", "3|1|999999.99"));
+    EXPECT_FALSE(tables().contains("withheld"));
+    EXPECT_FALSE(file_exists(path + "/withheld.dbf"));
+}
+
 TEST_F(CorrectionTest, RepeatedNumbersOfAKeyedTableAreDroppedOnlyAfterAsking) {
     new_tables[0].tags = {{"id", "id"}};
     write_archive_of(archive, new_tables, stem + u'/');
