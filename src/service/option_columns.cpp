@@ -1,6 +1,7 @@
 #include "service/option_columns.h"
 
 #include <QFileInfo>
+#include "base/error.h"
 #include "base/text.h"
 #include "dictionaries/account_rules.h"
 #include "dictionaries/stored_rows.h"
@@ -41,10 +42,15 @@ std::vector<SavedColumns> listed_tables(const Context& context) {
     return listed;
 }
 
-void save(const TableEdits& tables, const SavedColumns& saved) {
-    if (!tables.has(saved.table, saved.by_section_and_account ? Columns() : saved.columns)) return;
-    const Table rows = tables.read(saved.table, {});
-    write_dbf(saved.copy, saved.by_section_and_account ? rows : rows.select(saved.columns).distinct(saved.columns));
+// A table that cannot be read keeps no copy, which the status line tells; the others are kept all the same.
+void save(const TableEdits& tables, const SavedColumns& saved, Dialogs& dialogs) {
+    try {
+        if (!tables.has(saved.table, saved.by_section_and_account ? Columns() : saved.columns)) return;
+        const Table rows = tables.read(saved.table, {});
+        write_dbf(saved.copy, saved.by_section_and_account ? rows : rows.select(saved.columns).distinct(saved.columns));
+    } catch (const Error& error) {
+        dialogs.notice("Колонки таблицы " + saved.table.toUpper() + " не сохранены: " + error.message());
+    }
 }
 
 void write_back(const TableEdits& tables, const SavedColumns& saved) {
@@ -123,7 +129,7 @@ void mflag11(const Context& context, OptionColumns mode) {
         const TableEdits tables(folder, change);
         if (folder.has(u"m_chet725")) change.drop(u"m_chet725");
         for (const SavedColumns& saved : listed_tables(context)) {
-            mode == OptionColumns::save ? save(tables, saved) : write_back(tables, saved);
+            mode == OptionColumns::save ? save(tables, saved, context.dialogs()) : write_back(tables, saved);
         }
         if (mode == OptionColumns::save) return;
         set_cash_income_rule(tables);

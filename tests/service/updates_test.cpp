@@ -429,5 +429,20 @@ TEST_F(UpdatesTest, WritingBackSetsTheStandardOptionsOfTheSchemes) {
     }
 }
 
+// A table that cannot be read is passed over; the others are kept all the same.
+TEST_F(UpdatesTest, AnUnreadableListedTableLeavesTheOthersSaved) {
+    const Fields list{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)};
+    folder().transact([&](Transaction& change) {
+        change.create(u"saveflag", table_of(list, {"edizm.dbf|KOD,K_NAME", "templ17.dbf|RASDEL,VOC_PRN"}));
+    });
+    put(u"templ17", {col::rasdel, voc_prn}, {"1|T"});
+    write_file(files.year_path() + "/edizm.dbf", "damaged");
+
+    mflag11(context, OptionColumns::save);
+    EXPECT_THAT(files_in(context.TmpDir(), {"q*.dbf"}), testing::Contains("qempl17.dbf"));
+    EXPECT_THAT(files_in(context.TmpDir(), {"q*.dbf"}), testing::Not(testing::Contains("qdizm.dbf")));
+    EXPECT_THAT(dialogs.notices, ElementsAre(StartsWith("Колонки таблицы EDIZM не сохранены: ")));
+}
+
 }  // namespace
 }  // namespace zelmina
