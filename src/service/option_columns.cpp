@@ -1,6 +1,7 @@
 #include "service/option_columns.h"
 
 #include <QFileInfo>
+#include "base/error.h"
 #include "base/text.h"
 #include "dictionaries/account_rules.h"
 #include "dictionaries/stored_rows.h"
@@ -41,10 +42,15 @@ std::vector<SavedColumns> listed_tables(const Context& context) {
     return listed;
 }
 
-void save(const TableEdits& tables, const SavedColumns& saved) {
-    if (!tables.has(saved.table, saved.by_section_and_account ? Columns() : saved.columns)) return;
-    const Table rows = tables.read(saved.table, {});
-    write_dbf(saved.copy, saved.by_section_and_account ? rows : rows.select(saved.columns).distinct(saved.columns));
+// A table that cannot be read keeps no copy, which the status line tells; the others are kept all the same.
+void save(const TableEdits& tables, const SavedColumns& saved, Dialogs& dialogs) {
+    try {
+        if (!tables.has(saved.table, saved.by_section_and_account ? Columns() : saved.columns)) return;
+        const Table rows = tables.read(saved.table, {});
+        write_dbf(saved.copy, saved.by_section_and_account ? rows : rows.select(saved.columns).distinct(saved.columns));
+    } catch (const Error& error) {
+        dialogs.notice("Колонки таблицы " + saved.table.toUpper() + " не сохранены: " + error.message());
+    }
 }
 
 void write_back(const TableEdits& tables, const SavedColumns& saved) {
@@ -79,10 +85,18 @@ void set_cash_income_rule(const TableEdits& tables) {
     });
 }
 
+// The scheme of 0503487 keeps its sections as text.
+bool is_district_line(ConstRow row) {
+    const Value section = row.value(col::rasdel);
+    const QString* text = section.get_if<QString>();
+    return text ? text->trimmed() == u"9" : section.as<int>() == 9;
+}
+
+// Once: a scheme that has the district's section has its lines already.
 void add_district_lines(const TableEdits& tables, const Membud& own) {
     const QString district = u's' + QString(own.kodra_bud).remove(u' ').remove(u'.');
     if (!tables.has(u"templ487", {col::rasdel}) || !tables.has(district)) return;
-    if (tables.read(u"templ487", {}).any(equals(col::rasdel, 9))) return;
+    if (tables.read(u"templ487", {}).any(is_district_line)) return;
     tables.transaction().append(u"templ487", tables.read(district, {}).without({col::id}));
 }
 
@@ -115,7 +129,7 @@ void mflag11(const Context& context, OptionColumns mode) {
         const TableEdits tables(folder, change);
         if (folder.has(u"m_chet725")) change.drop(u"m_chet725");
         for (const SavedColumns& saved : listed_tables(context)) {
-            mode == OptionColumns::save ? save(tables, saved) : write_back(tables, saved);
+            mode == OptionColumns::save ? save(tables, saved, context.dialogs()) : write_back(tables, saved);
         }
         if (mode == OptionColumns::save) return;
         set_cash_income_rule(tables);

@@ -5,6 +5,7 @@
 #include "service/backup.h"
 #include "service/fixture.h"
 #include "service/unpacked_archive.h"
+#include "storage/dbf.h"
 #include "storage/watched_files.h"
 #include "table/columns.h"
 
@@ -102,6 +103,42 @@ TEST_F(CorrectionTest, AReportTableTakesTheRowsByMonthAndOrganisationAfterTheDel
 
     ASSERT_EQ(correct(), End::made) << dialogs.messages.back();
     EXPECT_THAT(lines_of(tables()["k_127"]), ElementsAre("5|3|1", "3|1|999999.99", "7|1|-5", "7|2|10.01"));
+}
+
+// The postings that a calculation copied for an organisation are named by its INN, and outlive the replacement.
+TEST_F(CorrectionTest, TheOrganisationsPostingsStayAndOtherFreeTablesGo) {
+    constexpr TextColumn inn_bud{u"inn_bud"}, kodb_bud{u"kodb_bud"};
+    const Fields own{text_field(inn_bud, 12), text_field(kodb_bud, 10)};
+    new_tables.push_back({"membud", Table(own)});
+    write_archive_of(archive, new_tables, stem + u'/');
+    YearFolder(path, {.durable = false}).transact([&](Transaction& change) {
+        change.create(u"membud", table_of(own, {"7700000001|"}));
+    });
+    const Table postings{text_field(col::kod, 9)};
+    // "7700000003" of `org`, by its characters 3 to 10; no organisation has the INN 7700000000.
+    for (const char* file : {"/00000003.dbf", "/77000000.dbf"}) write_dbf(path + file, postings);
+
+    ASSERT_EQ(correct(), End::made) << dialogs.messages.back();
+    EXPECT_TRUE(file_exists(path + "/00000003.dbf"));
+    EXPECT_FALSE(file_exists(path + "/77000000.dbf"));
+}
+
+// A table of the archive's "sxem" keeps its delivered rows and takes the folder's after them as they stand; one
+// that the folder lacks is not installed.
+TEST_F(CorrectionTest, AKeptTableTakesTheFoldersRowsAfterItsOwn) {
+    const Fields report{integer_field(col::org_id), integer_field(col::month_n), amount_field(col::plan)};
+    ziparc zip(archive, ziparc::append);
+    for (const auto& [table, row] : {std::pair("k_127", "5|3|1"), std::pair("withheld", "6|3|2")}) {
+        const QString file = work.filePath(u"%1.dbf"_s.arg(table));
+        write_dbf(file, table_of(report, {row}));
+        zip.add({stem + "/sxem/" + table + ".dbf"}, read_file(file));
+    }
+    zip.zipclose();
+
+    ASSERT_EQ(correct(), End::made) << dialogs.messages.back();
+    EXPECT_THAT(lines_of(tables()["k_127"]), ElementsAre("5|3|1", "7|2|10.01", "7|1|-5", "3|1|999999.99"));
+    EXPECT_FALSE(tables().contains("withheld"));
+    EXPECT_FALSE(file_exists(path + "/withheld.dbf"));
 }
 
 TEST_F(CorrectionTest, RepeatedNumbersOfAKeyedTableAreDroppedOnlyAfterAsking) {

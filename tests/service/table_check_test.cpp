@@ -1,5 +1,6 @@
 #include "service/table_check.h"
 
+#include "calc/columns.h"
 #include "dictionaries/stored_rows.h"
 #include "reports/engine/batch.h"
 #include "service/backup.h"
@@ -41,6 +42,54 @@ TEST_F(TableCheckTest, RemovesWhatHoldsNothingRenumbersAndPassesOverADamagedTabl
     EXPECT_THAT(records(u"current", {col::klient}), ElementsAre("anna"));
     EXPECT_THAT(dialogs.messages, Contains(HasSubstr("edizm.dbf недоступен для проверки")));
     EXPECT_TRUE(file_exists(backup_path(folder(), "R_")));
+}
+
+// The fixed clean-ups of classifiers and reports, each on a row that goes and one that stays.
+TEST_F(TableCheckTest, CleansClassifiersAndReportsByTheirOwnRules) {
+    constexpr TextColumn f_chet{u"f_chet"}, kod_ppp{u"kod_ppp"}, okato{u"okato"}, kodbk{u"kodbk"};
+    constexpr IntColumn sv_id{u"sv_id"};
+    // The account takes the KOSGU of its form's account only where the two agree in characters 2 to 6.
+    put(u"m_125", {col::org_id, col::chet, f_chet, col::c[6], col::c[7], col::calc_mark, kod_ppp, okato},
+        {"1|020611000|020611560|5|0|F| 901| 46701000 ", "1|120611000|020611000|5|0|F||",
+         "1|020612000|020611560|0|-1|F||", "1|020611000|020611560|0|0|T||", "1|020611000|020611560|0|0|F||",
+         "0|020611000|020611560|5|5|F||"});
+    put(u"g_169", {col::org_id, kodbk}, {"1| 901 0104 "});
+    put(u"org_sv", {col::id}, {"7"});
+    put(u"org", {col::id, sv_id}, {"1|7", "2|8"});
+    const Columns code{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
+    // Only a code of four characters goes when no row of 0503242 uses it.
+    put(u"k_242", code + Columns{col::org_id, ColumnName(u"sum1")}, {"901|0104|0110100001|121|211|1|3"});
+    put(u"dop_cl", code, {"9012|0104|0110100001|121|211", "902|0104|0110100001|121|211"});
+    put(u"statya", {col::cst}, {"0110100001", "01101"});
+    put(u"vid_ras", {col::vid}, {"121", ""});
+    // Most links of the income classifier have seven digits: shorter line numbers are of an early version.
+    put(u"dohod", {col::kod, col::str_num, col::itog[0]},
+        {"00010102010011000110|1000100|1000200", "00010102020011000110|1000200|1000300",
+         "00010102030011000110|10003|10004", "0001010204001100011|1000400|0", "00010102050011000110|100050|0"});
+    dialogs.will_answer("Выполнить проверку", Answer::yes);
+
+    reorgd11(context, CheckMode::interactive);
+
+    EXPECT_THAT(records(u"m_125", {col::chet, col::c[6], col::c[7], kod_ppp, okato}),
+                ElementsAre("020611560|5|0|901|46701000", "120611000|5|0||", "020612000|0|-1||", "020611560|0|0||"));
+    EXPECT_THAT(records(u"g_169", {kodbk}), ElementsAre("90101040000000000000"));
+    EXPECT_THAT(records(u"org", {col::id, sv_id}), ElementsAre("1|7", "2|0"));
+    EXPECT_THAT(records(u"dop_cl", {col::ved}), ElementsAre("902"));
+    EXPECT_THAT(records(u"statya", {col::cst}), ElementsAre("0110100001"));
+    EXPECT_THAT(records(u"vid_ras", {col::vid}), ElementsAre("121"));
+    EXPECT_THAT(records(u"dohod", {col::str_num}), ElementsAre("1000100", "1000200"));
+}
+
+// A source row of the consolidated report takes its line among the scheme's sources of its own printed line: by its
+// code under any administrator, failing that without its sub-kind; the other sections of the scheme do not count.
+TEST_F(TableCheckTest, ConsolidatedSourcesTakeTheSchemesLineOfTheirPrintedLine) {
+    put(u"templ317", {col::rasdel, col::str317, col::kod, col::str_num},
+        {"3|1|00001050201050001510|700", "3|2|00001050201050000510|800", "2|3|00001050201050000510|999"});
+    put(u"kist_317", {col::org_id, col::str317, col::kod, col::str_num, col::c[6]},
+        {"1|1|90101050201050001510|5|1", "1|2|90101050201050001510|5|1", "1|3|90101050201050001510|5|1"});
+
+    reorgd11(context, CheckMode::silent);
+    EXPECT_THAT(records(u"kist_317", {col::str317, col::str_num}), ElementsAre("1|700", "2|800", "3|0"));
 }
 
 // It runs unasked every morning.

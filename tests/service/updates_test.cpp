@@ -359,5 +359,90 @@ TEST_F(UpdatesTest, ListedOptionColumnsOutliveTheirTables) {
     EXPECT_THAT(stored(u"templ364", {ColumnName(u"proc_ot")}), ElementsAre("0", "45"));
 }
 
+// Each kind of key: the section with the account, the line number alone, and none at all.
+TEST_F(UpdatesTest, OptionColumnsComeBackByTheirKeys) {
+    constexpr FlagColumn it_plan{u"it_plan"};
+    const Fields list{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)};
+    folder().transact([&](Transaction& change) {
+        change.create(u"saveflag",
+                      table_of(list, {"templ10.dbf|STR(RASDEL,1,0)+CHET,VOC_PRN", "templ17.dbf|str_num,it_plan",
+                                      "templ20.dbf|VOC_PRN", "templ30.dbf|", "templ40.dbf|CHET"}));
+    });
+    put(u"templ10", {col::rasdel, col::chet, col::str_num, voc_prn}, {"1|20111|1|T", "2|20111|2|F", "2|20112|3|T"});
+    put(u"templ17", {col::str_num, it_plan}, {"100|T", "200|F"});
+    put(u"templ20", {voc_prn}, {"T", "F"});
+    mflag11(context, OptionColumns::save);
+    EXPECT_THAT(files_in(context.TmpDir(), {"?empl*.dbf"}), ElementsAre("fempl17.dbf", "qempl10.dbf", "qempl20.dbf"));
+
+    // The delivered schemes number their lines anew; the options follow the key, not the line.
+    put(u"templ10", {col::rasdel, col::chet, col::str_num, voc_prn},
+        {"1|20111|7|F", "2|20111|1|T", "2|20112|2|F", "3|20111|3|F"});
+    put(u"templ17", {col::str_num, it_plan}, {"200|T", "100|F", "300|T"});
+    put(u"templ20", {voc_prn}, {"F", "F", "F"});
+    mflag11(context, OptionColumns::write_back);
+    EXPECT_THAT(stored(u"templ10", {voc_prn}), ElementsAre("T", "F", "T", "F"));
+    EXPECT_THAT(stored(u"templ17", {it_plan}), ElementsAre("F", "T", "T"));
+    EXPECT_THAT(stored(u"templ20", {voc_prn}), ElementsAre("T", "T", "T"));
+}
+
+// The district's lines come into the scheme of 0503487 once: a scheme that has section 9 has them already.
+TEST_F(UpdatesTest, TheDistrictsLinesComeIntoTheSchemeOnce) {
+    const Fields list{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)};
+    context.settings.qmembud.kodra_bud = "46 701.000";
+    folder().transact([&](Transaction& change) {
+        change.create(u"saveflag", Table(list));
+        change.create(u"s46701000",
+                      rows_of(folder().structure(u"templ487"), {col::rasdel, col::str_num}, {"9|901", "9|902"}));
+    });
+    put(u"templ487", {col::rasdel, col::str_num}, {"1|100"});
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        mflag11(context, OptionColumns::write_back);
+        EXPECT_THAT(stored(u"templ487", {col::rasdel, col::str_num}), ElementsAre("1|100", "9|901", "9|902"));
+    }
+}
+
+// Subtotals stay only in the expenses of the execution schemes; a body that sums budgets shows no target articles.
+TEST_F(UpdatesTest, WritingBackSetsTheStandardOptionsOfTheSchemes) {
+    constexpr FlagColumn voc_itog{u"voc_itog"}, voc_cst{u"voc_cst"};
+    struct Case {
+        int type, kind;
+        Lines articles;
+    };
+    const std::vector<Case> cases{{5, 0, {"F", "F"}}, {4, 1, {"F", "F"}}, {4, 3, {"T", "T"}}, {3, 0, {"T", "T"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << '/' << c.kind);
+        DemoContext t;
+        t.context.settings.qmembase.orgtyp_bas = c.type;
+        t.context.settings.qmembase.vidbud_bas = c.kind;
+        t.folder().transact([&](Transaction& change) {
+            change.create(u"saveflag", Table{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)});
+        });
+        t.put(u"templ28", {col::rasdel, voc_itog, voc_cst}, {"1|T|T", "2|T|T"});
+        t.put(u"templ27", {col::rasdel, voc_itog}, {"2|T", "3|T"});
+
+        mflag11(t.context, OptionColumns::write_back);
+        EXPECT_THAT(lines_of(t.folder().read(u"templ28"), {voc_itog}), ElementsAre("F", "T"));
+        EXPECT_EQ(lines_of(t.folder().read(u"templ28"), {voc_cst}), c.articles);
+        EXPECT_THAT(lines_of(t.folder().read(u"templ27"), {voc_itog}), ElementsAre("T", "F"));
+    }
+}
+
+// A table that cannot be read is passed over; the others are kept all the same.
+TEST_F(UpdatesTest, AnUnreadableListedTableLeavesTheOthersSaved) {
+    const Fields list{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)};
+    folder().transact([&](Transaction& change) {
+        change.create(u"saveflag", table_of(list, {"edizm.dbf|KOD,K_NAME", "templ17.dbf|RASDEL,VOC_PRN"}));
+    });
+    put(u"templ17", {col::rasdel, voc_prn}, {"1|T"});
+    write_file(files.year_path() + "/edizm.dbf", "damaged");
+
+    mflag11(context, OptionColumns::save);
+    EXPECT_THAT(files_in(context.TmpDir(), {"q*.dbf"}), testing::Contains("qempl17.dbf"));
+    EXPECT_THAT(files_in(context.TmpDir(), {"q*.dbf"}), testing::Not(testing::Contains("qdizm.dbf")));
+    EXPECT_THAT(dialogs.notices, ElementsAre(StartsWith("Колонки таблицы EDIZM не сохранены: ")));
+}
+
 }  // namespace
 }  // namespace zelmina
