@@ -493,7 +493,8 @@ TEST_F(InstitutionsTest, EachFormOfTheMonthByItsOwnRules) {
          "f_723.4|200|211|7|0|", "f_723.4|200|211|7|0|по ВР", "f_723.4|200|0701|7|0|",
          // 0503730: line 999 is the saved line 9999; its off-balance reference by line number.
          "f_730|999||6|0|", "s_730|20||5|0|",
-         // 0503771 by five or six characters of the account; 0503721 leaves out a line that says "Итого".
+         // 0503771 by five or six characters of the account, in the rows of every kind of support (kinds 2 and 5
+         // have none); 0503721 leaves out a line that says "Итого".
          "f_771|01010||2|0|", "f_771|010101||2|0|", "f_721|010||4|0|", "f_721|010 Итого||4|0|"});
     save(u"m_725", "f_chet|korrch|c6", {"4|430406000|140120211|1", "4|430406000|130305000|2"});
     save(u"kras_738", "str_num|calc_mark|c11", {"4|2000|T|16", "4|2001|F|1"});
@@ -506,7 +507,7 @@ TEST_F(InstitutionsTest, EachFormOfTheMonthByItsOwnRules) {
     save(u"g_771", "chet|calc_mark|c2", {"4|010101000|F|1", "4|010102000|F|2", "4|010100000|T|4"});
     save(u"k_721", "str_num|c4", {"4|10|8"});
     EXPECT_THAT(gathered({4}), ElementsAre("3", "0", "1", "1", "3", "0", "", "", "", "16", "32", "64", "128", "256",
-                                           "512", "256", "1024", "2048", "1,2", "1", "8", ""));
+                                           "512", "256", "1024", "2048", "0,1,2,0", "0,1,0", "8", ""));
 }
 
 // Columns by `ngr`, and the rows that each block leaves out or takes apart. 0503772 reads its first two sections

@@ -30,18 +30,22 @@ void expect_bonds_in_the_disbursements(const Context& context, const demo::Organ
 
 class InstitutionsOnTheDemo : public testing::Test {
 protected:
-    InstitutionsOnTheDemo() { save_december_of(demo.context, std::array{demo::culture_house}); }
+    explicit InstitutionsOnTheDemo(demo::Role role = demo::Role::culture_house,
+                                   const demo::Organisation& institution = demo::culture_house)
+        : institution(institution), demo{role} {
+        save_december_of(demo.context, std::array{institution});
+    }
 
     using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
 
     ControlRequest request() const {
-        const int id = demo::culture_house.id;
+        const int id = institution.id;
         return {ControlPeriod::annual, Organisations(demo.context.folder(), {id}).all(), id};
     }
 
-    // When the house of culture's December was last stamped as controlled; cleared by `forget_the_stamp`.
+    // When the institution's December was last stamped as controlled; cleared by `forget_the_stamp`.
     std::optional<QDateTime> stamp() const {
-        const QString inn = demo::culture_house.inn.toString();
+        const QString inn = institution.inn.toString();
         return demo.context.folder()
             .read(u"data_mdk", {.where = [&](ConstRow row) { return row[col::inn].trimmed() == inn; }})
             .first(stamp_column(Stamp::controlled), [](ConstRow row) { return row[col::month_n] == 12; });
@@ -61,12 +65,13 @@ protected:
         return lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma});
     }
 
-    // Adds a kopeck to a line of the house of culture's December balance, or of another of its reports.
-    static void add_a_kopeck(YearFolder& year, const QString& line, int column) {
+    // Adds a kopeck to a line of the institution's December balance, or of another of its reports, saved under the
+    // organisation of `kind` (the institution's own by default).
+    void add_a_kopeck(YearFolder& year, const QString& line, int column) {
         add_a_kopeck(year, u"k_730", equals(TextColumn(u"str_kod"), line), column);
     }
-    static void add_a_kopeck(YearFolder& year, QStringView table, const RowTest& line, int column) {
-        const Selection saved{.organisations = {{demo::culture_house.id}}, .month = 12};
+    void add_a_kopeck(YearFolder& year, QStringView table, const RowTest& line, int column, int kind = 0) {
+        const Selection saved{.organisations = {{institution.id + kind}}, .month = 12};
         Table rows = year.read(table, saved);
         const auto found = rows.find(line);
         ASSERT_TRUE(found);
@@ -74,7 +79,14 @@ protected:
         year.transact([&](Transaction& change) { change.replace(table, saved, rows); });
     }
 
-    TestContext<MadeDemo> demo{demo::Role::culture_house};
+    const demo::Organisation& institution;
+    TestContext<MadeDemo> demo;
+};
+
+// The sports school holds bonds out of its earnings.
+class TheSportsSchoolOnTheDemo : public InstitutionsOnTheDemo {
+protected:
+    TheSportsSchoolOnTheDemo() : InstitutionsOnTheDemo(demo::Role::sports_school, demo::sports_school) {}
 };
 
 TEST_F(InstitutionsOnTheDemo, PassBothControlsAndAKopeckIsFoundInEitherYear) {
@@ -127,6 +139,27 @@ TEST_F(InstitutionsOnTheDemo, AKopeckInTheStoresIsFoundInTheirMovement) {
     EXPECT_THAT(deviations(mdkst33), ElementsAre("768.80.11|-0.01"));
     add_a_kopeck(demo.context.folder(), "080", 4);
     EXPECT_THAT(deviations(mdkst33), ElementsAre("768.80.4|-0.01", "768.80.11|-0.01"));
+}
+
+// The investments into financial assets of the balance (its line 260) are those that 0503771 lists on their account:
+// the house of culture's earnings hold the bank's bonds that it has paid for.
+TEST_F(InstitutionsOnTheDemo, AKopeckInTheInvestmentsIntoFinancialAssetsIsFoundInTheirList) {
+    add_a_kopeck(demo.context.folder(), "260", 9);
+    EXPECT_THAT(deviations(mdkst33), ElementsAre("771.260.9|-0.01"));
+}
+
+// The financial investments of the balance at the end of the period (its line 190, column 9 for the earnings) are the
+// bonds that 0503771 lists on their account, which the sports school's earnings hold.
+TEST_F(TheSportsSchoolOnTheDemo, AKopeckInTheFinancialInvestmentsIsFoundInTheirList) {
+    EXPECT_THAT(deviations(mdkst33), IsEmpty());
+    add_a_kopeck(demo.context.folder(), "190", 9);
+    EXPECT_THAT(deviations(mdkst33), ElementsAre("771.190.9|-0.01"));
+    // The bonds' own row of 0503771, which the earnings' organisation holds; its totals are not what is compared.
+    const RowTest bonds = [](ConstRow row) { return !row[col::calc_mark]; };
+    add_a_kopeck(demo.context.folder(), u"g_771", bonds, 2, 1);
+    EXPECT_THAT(deviations(mdkst33), IsEmpty());
+    add_a_kopeck(demo.context.folder(), u"g_771", bonds, 2, 1);
+    EXPECT_THAT(deviations(mdkst33), ElementsAre("771.190.9|0.01"));
 }
 
 TEST_F(InstitutionsOnTheDemo, AKopeckInThePlanExecutionIsFoundInTheObligations) {

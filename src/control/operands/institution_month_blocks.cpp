@@ -2,6 +2,8 @@
 // of budget activity that the INN's organisation of the budget's kind saved (their formula rows carry the
 // constant 191). Where a form is made for each kind of support, its code ends in the kind's digit.
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "control/institution_control.h"
@@ -237,12 +239,17 @@ private:
                 .conditions = Conditions::in_both};
     }
 
+    // Each kind of support lists its own investments, and the first digit of each account names the kind: a formula
+    // row chooses its kind by that digit, so every kind's rows are read.
     Block accounts_771() const {
+        Holders of;
+        for (const Funding funding : kinds_of_institutions) std::ranges::copy(kind(funding), std::back_inserter(of));
         return {.formulas = placed("f_771"),
                 .table = "g_771",
-                .of = base_,
+                .of = of,
                 .rows = not_computed,
-                .rules = {{.when = nstr.length(5), .same = {nstr == account.at(1, 5)}},
+                .rules = {{.when = nstr.length(4), .same = {nstr == account.at(1, 4)}},
+                          {.when = nstr.length(5), .same = {nstr == account.at(1, 5)}},
                           {.when = nstr.length(6), .same = {nstr == account.at(1, 6)}}},
                 .columns = {c(2)},
                 .adding = Adding::per_row};
