@@ -183,7 +183,8 @@ Catalog templ_184() {
         .columns = in_order({
             section(50).read_only(),
             line_name(),
-            text(u"kod", u"Код по БК", 140),
+            // The pin freezes only a leading run of fixed columns: the code, after the name, leaves the section alone.
+            text(u"kod", u"Код по БК", 140).fixed(),
             printed_code(40),
             calculation_code(),
             totals_targets(3),
