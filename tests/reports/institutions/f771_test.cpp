@@ -61,6 +61,16 @@ TEST_F(Form771, ACalculationKeepsWhatTheUserCompletedOfEachInvestment) {
                                       "420421000|400|Облигации|01|12345678|Другой банк", "420431000|70||||Завод"));
 }
 
+// A month whose postings touch no investment account has no investments: what an earlier calculation found goes.
+TEST_F(Form771, AMonthWithoutInvestmentPostingsEmptiesTheReport) {
+    invest(school, {"2|420421000|00001050201020000520|1000|Облигации|01|12345678|Банк"});
+    post_entries({nd, nk, gsum, n_org, col::inn}, {"430211730|420111610|800||7700000001"});
+    const auto report = open("0503771");
+    report->calculate().show(dialogs);
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_THAT(dialogs.messages, ElementsAre("Возврат: Для расчёта нет данных"));
+}
+
 TEST_F(Form771, TotalsMergeRowsAndMarkShortCodes) {
     invest(school, {"2|420421000|00001050201020000520|100|Облигации|01|12345678|Банк",
                     "2|420421000|00001050201020000520|50|Облигации|01|12345678|Другой банк",

@@ -107,9 +107,9 @@ FormDescription b_771::describe() const {
     return form;
 }
 
-// The balance of each account of the groups, by code and counterparty: what came in less what went out. The kind of
-// investment and the issuer's code, which no posting gives, stay as the user completed them on the row of the same
-// account and code, of several such the one of the same issuer.
+// The balance of each account of the groups, by code and counterparty: what came in less what went out; a month without
+// postings on them has no investments. The kind of investment and the issuer's code, which no posting gives, stay as
+// the user completed them on the row of the same account and code, of several such the one of the same issuer.
 Calculation b_771::from_postings() {
     const QString& inn = organisation().inn;
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
@@ -123,7 +123,6 @@ Calculation b_771::from_postings() {
         return posting[col::inn].trimmed() == inn.trimmed() && usl33(posting) &&
                (in_groups(posting[nd]) || in_groups(posting[nk]));
     });
-    if (postings.empty()) return {};
 
     const SupportKinds kinds(folder());
     const SupportKind* kind = kinds.find(organisation().plat_mark);
