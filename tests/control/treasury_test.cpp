@@ -944,6 +944,32 @@ TEST(LevelsAct, ReadsTheDocumentOfTwoLevelsWhateverTheAdministratorOfItsCodes) {
                      "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0.01|0.01|1"}));
 }
 
+// Before 2016 the workbook has two levels: the district's amount, and the settlements' with the others beside it. A
+// code is written in its groups, parted by blanks or by a sign; either way it meets the report's. Only the district's
+// expense lacks a kopeck, on its code, the expenses and the result.
+TEST(LevelsAct, ReadsTheWorkbookOfTwoLevelsWhateverPartsTheGroupsOfItsCodes) {
+    District district;
+    district.context.settings.qmembase.god_bas = 2015;
+    CellBlock cells{{u"1. Доходы бюджета"_s},
+                    {u"Налог на доходы"_s, u"010"_s, u"182 1010201001 1000 110"_s, 15, 100, 5},
+                    {u"2. Расходы бюджета"_s},
+                    {u"Оплата труда"_s, u"200"_s, u"000-0104-9900000-110-121"_s, 0, 69.99_dec, 0},
+                    {u"3. Источники финансирования"_s},
+                    {u"Руководитель"_s}};
+    for (auto& row : cells) row.resize(6);
+    const QString book = district.context.TmpDir() + u"/f152.xlsx"_s;
+    const Workbook workbook = Workbook::create();
+    workbook.sheet(1).write(1, 1, cells);
+    workbook.save(book);
+    district.dialogs.will_choose(book);
+    const std::optional<Act> act = district.act(TreasurySource::workbook);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, sumofk_of[0], sumofk_of[1], otkl_of[0], otkl_of[1], otkl0}),
+              (Lines{"1| ДОХОДЫ ВСЕГО|100|20|0|0|0", "1|00010102010010000110|100|20|0|0|0",
+                     "2| РАСХОДЫ ВСЕГО|69.99|0|0.01|0|0.01", "2|00001049900000110121|69.99|0|0.01|0|0.01",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|30.01|20|-0.01|0|-0.01"}));
+}
+
 // From 2016 the new workbook gives a code in its parts and the three levels' amounts beside them. A part written in
 // its groups is read without the blanks between them: the income meets the report's code without its sub-kind, the
 // expense's parts make its 20 characters, and only the rural settlements' kopeck of the income is missing.
