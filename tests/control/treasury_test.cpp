@@ -385,6 +385,35 @@ TEST(LevelsAct, PutsEachLevelOfTheTreasurysFileBesideTheReportsAndRecountsWhatIs
     EXPECT_EQ(district.folder().read(u"aktsv0326").count(equals(col::calc_mark, true)), 4u);
 }
 
+// With «С подвидами доходов» ticked an income keeps its sub-kind on both sides of either act: two codes that differ
+// in it alone do not meet, and each shows whole as a deviation, while the totals agree.
+TEST(ActKeys, WithTheSubKindsTheIncomesOfTwoSubKindsStayApartInEitherAct) {
+    Office office;
+    office.dialogs.will_choose(
+        office.treasury_file(u"RD1|010|***|0|1020.00|0|0\n"
+                             "RD1|101|18210102010011000110|0|1000.00|0|0\n"
+                             "RD1|101|18210102010013000110|0|20.00|0|0\n"_s));
+    const std::optional<Act> cash = cash_act(office.context, {.source = TreasurySource::text, .keeps_sub_kind = true});
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(lines_of(cash->rows.filter(equals(col::rasdel, 1)), {col::kod, col::fact, sumofk, otkl}),
+              (Lines{" ДОХОДЫ ВСЕГО|1020|1020|0", "00010102010011000110|1000|1000|0", "00010102010012100110|20|0|20",
+                     "00010102010013000110|0|20|-20"}));
+
+    District district;
+    const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
+    write_file(path,
+               u"KS_DOH|010||0|0|0|0|0|0|100|20|5\n"
+               "KS_DOH|101|18210102010013000110|0|0|0|0|0|0|100|20|5\n"_s);
+    district.dialogs.will_choose(path);
+    district.dialogs.will_answer("ИФДБ", Answer::yes);
+    const std::optional<Act> levels =
+        levels_act(district.context, {.source = TreasurySource::ks7, .keeps_sub_kind = true});
+    ASSERT_TRUE(levels);
+    EXPECT_EQ(lines_of(levels->rows.filter(equals(col::rasdel, 1)), level_deviations),
+              (Lines{"1| ДОХОДЫ ВСЕГО|0|0|0|0|1|         1", "1|18210102010011000110|100|20|5|125||         2",
+                     "1|18210102010013000110|-100|-20|-5|-125||         3"}));
+}
+
 // Without income the act has no result of execution, and recounting its totals makes none: the expenses alone
 // would show as a result of -70 that neither report holds.
 TEST(LevelsAct, RecountingTotalsAddsNoResultThatTheActLacks) {
