@@ -385,6 +385,35 @@ TEST(LevelsAct, PutsEachLevelOfTheTreasurysFileBesideTheReportsAndRecountsWhatIs
     EXPECT_EQ(district.folder().read(u"aktsv0326").count(equals(col::calc_mark, true)), 4u);
 }
 
+// With «С подвидами доходов» ticked an income keeps its sub-kind on both sides of either act: two codes that differ
+// in it alone do not meet, and each shows whole as a deviation, while the totals agree.
+TEST(ActKeys, WithTheSubKindsTheIncomesOfTwoSubKindsStayApartInEitherAct) {
+    Office office;
+    office.dialogs.will_choose(
+        office.treasury_file(u"RD1|010|***|0|1020.00|0|0\n"
+                             "RD1|101|18210102010011000110|0|1000.00|0|0\n"
+                             "RD1|101|18210102010013000110|0|20.00|0|0\n"_s));
+    const std::optional<Act> cash = cash_act(office.context, {.source = TreasurySource::text, .keeps_sub_kind = true});
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(lines_of(cash->rows.filter(equals(col::rasdel, 1)), {col::kod, col::fact, sumofk, otkl}),
+              (Lines{" ДОХОДЫ ВСЕГО|1020|1020|0", "00010102010011000110|1000|1000|0", "00010102010012100110|20|0|20",
+                     "00010102010013000110|0|20|-20"}));
+
+    District district;
+    const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
+    write_file(path,
+               u"KS_DOH|010||0|0|0|0|0|0|100|20|5\n"
+               "KS_DOH|101|18210102010013000110|0|0|0|0|0|0|100|20|5\n"_s);
+    district.dialogs.will_choose(path);
+    district.dialogs.will_answer("ИФДБ", Answer::yes);
+    const std::optional<Act> levels =
+        levels_act(district.context, {.source = TreasurySource::ks7, .keeps_sub_kind = true});
+    ASSERT_TRUE(levels);
+    EXPECT_EQ(lines_of(levels->rows.filter(equals(col::rasdel, 1)), level_deviations),
+              (Lines{"1| ДОХОДЫ ВСЕГО|0|0|0|0|1|         1", "1|18210102010011000110|100|20|5|125||         2",
+                     "1|18210102010013000110|-100|-20|-5|-125||         3"}));
+}
+
 // Without income the act has no result of execution, and recounting its totals makes none: the expenses alone
 // would show as a result of -70 that neither report holds.
 TEST(LevelsAct, RecountingTotalsAddsNoResultThatTheActLacks) {
@@ -942,6 +971,32 @@ TEST(LevelsAct, ReadsTheDocumentOfTwoLevelsWhateverTheAdministratorOfItsCodes) {
               (Lines{"1| ДОХОДЫ ВСЕГО|0|0.01|0.01|1", "1|00010102010010000110|0|0|0|",
                      "1|00010601030100000110|0|0.01|0.01|", "2| РАСХОДЫ ВСЕГО|0|0|0|1", "2|00001049900000110121|0|0|0|",
                      "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0.01|0.01|1"}));
+}
+
+// Before 2016 the workbook has two levels: the district's amount, and the settlements' with the others beside it. A
+// code is written in its groups, parted by blanks or by a sign; either way it meets the report's. Only the district's
+// expense lacks a kopeck, on its code, the expenses and the result.
+TEST(LevelsAct, ReadsTheWorkbookOfTwoLevelsWhateverPartsTheGroupsOfItsCodes) {
+    District district;
+    district.context.settings.qmembase.god_bas = 2015;
+    CellBlock cells{{u"1. Доходы бюджета"_s},
+                    {u"Налог на доходы"_s, u"010"_s, u"182 1010201001 1000 110"_s, 15, 100, 5},
+                    {u"2. Расходы бюджета"_s},
+                    {u"Оплата труда"_s, u"200"_s, u"000-0104-9900000-110-121"_s, 0, 69.99_dec, 0},
+                    {u"3. Источники финансирования"_s},
+                    {u"Руководитель"_s}};
+    for (auto& row : cells) row.resize(6);
+    const QString book = district.context.TmpDir() + u"/f152.xlsx"_s;
+    const Workbook workbook = Workbook::create();
+    workbook.sheet(1).write(1, 1, cells);
+    workbook.save(book);
+    district.dialogs.will_choose(book);
+    const std::optional<Act> act = district.act(TreasurySource::workbook);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, sumofk_of[0], sumofk_of[1], otkl_of[0], otkl_of[1], otkl0}),
+              (Lines{"1| ДОХОДЫ ВСЕГО|100|20|0|0|0", "1|00010102010010000110|100|20|0|0|0",
+                     "2| РАСХОДЫ ВСЕГО|69.99|0|0.01|0|0.01", "2|00001049900000110121|69.99|0|0.01|0|0.01",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|30.01|20|-0.01|0|-0.01"}));
 }
 
 // From 2016 the new workbook gives a code in its parts and the three levels' amounts beside them. A part written in

@@ -127,6 +127,29 @@ TEST_F(Form3692, TheMembersCodesAreCutByTheSchemeOrGoWithTheChiefAdministrator) 
     }
 }
 
+// The codes are cut before the debts are summed: two debts of one debtor whose expense codes differ only past the
+// section and subsection that the scheme keeps are one debt of 30 + 20, under the reason of one of them. An income
+// code keeps the ten characters of its kind; an account that the chart does not show is no debt of the form.
+TEST_F(Form3692, DebtsWhoseCodesMeetOnceCutAreOneDebt) {
+    const auto codes_of = [](int section) {
+        return [section](ConstRow line) { return line[rasdeln] == 2 && line[col::rasdel] == section; };
+    };
+    set_option(u"templ369", FlagColumn(u"voc_bk"), true, [](ConstRow line) { return line[rasdeln] == 2; });
+    set_option(u"templ369", IntColumn(u"kol_zn"), 4, codes_of(2));
+    set_option(u"templ369", IntColumn(u"kol_zn"), 10, codes_of(1));
+    context.settings.qmembud.ved_bud = "";
+    store(u"g2_169", school, member,
+          {"д|2|120621244|99201130000000000244|2|30|012025|062025|7700000055|01|F",
+           "д|2|120621244|99201130000000000111|2|20|012025|062025|7700000055|02|F",
+           "д|2|120511000|18210102010011000110|1|7|012025|062025|7700000055|02|F",
+           "д|2|199999000|18210102010011000110|1|9|012025|062025|7700000055|02|F"});
+    const auto report = open_overdue(chief);
+    report->create();
+    EXPECT_THAT(
+        lines_of(report->rows(), {col::kod, kodbk, rasdell, col::c[2]}),
+        ElementsAre("120511000|00010102010010000000|1|7", "120621000|00001130000000000000|2|50", "Всего||0|57"));
+}
+
 // The print names each account, under the report's own digit of the kind of support, and leaves out the total. A
 // code is printed as the form keeps it, administrator and all: the consolidated scheme has no option to drop it.
 TEST_F(Form3692, ThePrintNamesTheAccountsAndKeepsTheCodesWhole) {

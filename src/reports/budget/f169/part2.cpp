@@ -145,8 +145,10 @@ Calculation f_1692::summed_members() {
     }
     Table rows = members_rows().filter([&](ConstRow row) { return shown.contains(synthetic(row[col::kod])); });
     for (Row row : rows) row[col::kod] = account_head(row) + "000";
-    rows = overdue::summed_as_own(rows, org_id(), month());
+    // The codes are cut before the debts are summed: two debts whose codes differ only where the scheme keeps no
+    // characters are one debt of the code kept, not two lines of one key.
     shape_codes(rows);
+    rows = overdue::summed_as_own(rows, org_id(), month());
     return Calculation::of(own_form(rows));
 }
 
