@@ -64,9 +64,8 @@ TEST(PostingStore, AnswersAsAPlainTableDoes) {
 }
 
 // A key whose combinations would outnumber a vector of all of them is numbered column after column: the first two
-// columns, added to each posting's number in one pass, make only 100 pairs of their 50 values each, so that their
-// combinations with the third are numbered through a vector again, and those with the fourth, already many, through a
-// hash table. Each posting keeps its own
+// columns make only 100 pairs of their 50 values each, so that their combinations with the third are numbered through
+// a vector again, and those with the fourth, already many, through a hash table. Each posting keeps its own
 // combination, and the combinations come in the order in which they first occur, in whichever order the key names
 // its columns.
 TEST(PostingStore, KeysOfManyColumnsAreNumberedColumnAfterColumn) {

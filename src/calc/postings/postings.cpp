@@ -373,31 +373,10 @@ Postings::Combinations Postings::combinations_of(const std::vector<const Stored*
     if (!direct) {
         keys.assign(size_, 0);
         limit = 1;
-        // The columns that follow one another without a numbering between them are added to each row's number in
-        // one pass over the rows, digit after digit, as so many passes of one column each would add them.
-        struct Digit {
-            const quint32* places;
-            quint64 radix;
-        };
-        std::vector<Digit> pending;
-        const auto add_pending = [&] {
-            if (pending.size() == 1) {
-                const auto [places, radix] = pending.front();
-                for (std::size_t row = 0; row < size_; ++row) keys[row] = keys[row] * radix + places[row];
-            } else if (pending.size() > 1) {
-                for (std::size_t row = 0; row < size_; ++row) {
-                    quint64 key = keys[row];
-                    for (const auto& [places, radix] : pending) key = key * radix + places[row];
-                    keys[row] = quint32(key);
-                }
-            }
-            pending.clear();
-        };
         for (const Stored* column : varying) {
             const quint64 radix = column->values.size();
             const quint32* const places = column->of_row.constData();
             if (limit > dense / radix) {
-                add_pending();
                 limit = renumbered(keys, limit);
                 if (limit > dense / radix) {
                     Numbering numbering;
@@ -407,10 +386,9 @@ Postings::Combinations Postings::combinations_of(const std::vector<const Stored*
                     continue;
                 }
             }
-            pending.push_back({places, radix});
+            for (std::size_t row = 0; row < size_; ++row) keys[row] = keys[row] * radix + places[row];
             limit *= radix;
         }
-        add_pending();
     }
 
     // Numbered through a vector of all keys, in the order in which they first occur.
