@@ -110,7 +110,8 @@ void SumsByKey::add_numbered(std::span<const std::uint32_t> key, std::span<const
 // The key of a group is put in order, and told from the others, by what its cells are once stored: each column's
 // stored values are found equal and put in order once, among the different ones, as Table::sum_by() does with the
 // cells of the rows, and the groups are then ordered by those places.
-Table SumsByKey::sums() const {
+template <class Take>
+std::vector<ColumnCells> SumsByKey::in_key_order(Take take) const {
     const std::size_t width = key_fields_.size(), summed = amount_fields_.size();
     // For each column: the different stored values and the place in order of each, and for each different given
     // value the one that it is stored as.
@@ -219,12 +220,6 @@ Table SumsByKey::sums() const {
     // place of each group's, so that no value is copied for each group.
     std::vector<std::vector<std::uint32_t>> places(width);
     for (std::vector<std::uint32_t>& column : places) column.reserve(order.size());
-    std::vector<std::vector<Value>> sums(summed);
-    for (std::vector<Value>& cells : sums) cells.reserve(order.size());
-    // Many sums are zero, where a debt or an obligation moves in one column of several: each column's zero is
-    // stored once, as any other sum would be.
-    std::vector<Value> zeros;
-    for (const Field& field : amount_fields_) zeros.push_back(field.stored(Decimal()));
     // The groups are taken in key order, far from the order in which they came: where they are many, the key and the
     // sums of a group a few places on are asked of the memory while this one is written.
     constexpr std::size_t ahead = 16;
@@ -235,21 +230,49 @@ Table SumsByKey::sums() const {
         }
         const std::uint32_t group = order[at];
         for (std::size_t column = 0; column < width; ++column) places[column].push_back(cell_of(group, column));
-        for (std::size_t column = 0; column < summed; ++column) {
-            const Decimal& total = totals[group * summed + column];
-            sums[column].push_back(total.is_zero() ? zeros[column]
-                                                   : Value(amount_fields_[column].stored_amount(total)));
-        }
+        take(totals.data() + group * summed);
     }
     std::vector<ColumnCells> columns;
     columns.reserve(width + summed);
     for (std::size_t column = 0; column < width; ++column) {
         columns.emplace_back(std::move(stored[column]), std::move(places[column]));
     }
+    return columns;
+}
+
+Table SumsByKey::sums() const {
+    const std::size_t summed = amount_fields_.size();
+    std::vector<std::vector<Value>> sums(summed);
+    for (std::vector<Value>& cells : sums) cells.reserve(groups_);
+    // Many sums are zero, where a debt or an obligation moves in one column of several: each column's zero is
+    // stored once, as any other sum would be.
+    std::vector<Value> zeros;
+    for (const Field& field : amount_fields_) zeros.push_back(field.stored(Decimal()));
+    std::vector<ColumnCells> columns = in_key_order([&](const Decimal* totals) {
+        for (std::size_t column = 0; column < summed; ++column) {
+            const Decimal& total = totals[column];
+            sums[column].push_back(total.is_zero() ? zeros[column]
+                                                   : Value(amount_fields_[column].stored_amount(total)));
+        }
+    });
     for (std::vector<Value>& cells : sums) columns.emplace_back(std::move(cells));
     Fields fields = key_fields_;
     fields.insert(fields.end(), amount_fields_.begin(), amount_fields_.end());
     return Table::from_columns(std::move(fields), std::move(columns));
+}
+
+SumsByKey::Amounts SumsByKey::amounts() const {
+    const std::size_t summed = amount_fields_.size();
+    std::vector<Decimal> sums, zeros;
+    sums.reserve(groups_ * summed);
+    for (const Field& field : amount_fields_) zeros.push_back(field.stored_amount(Decimal()));
+    std::vector<ColumnCells> columns = in_key_order([&](const Decimal* totals) {
+        for (std::size_t column = 0; column < summed; ++column) {
+            const Decimal& total = totals[column];
+            sums.push_back(total.is_zero() ? zeros[column] : amount_fields_[column].stored_amount(total));
+        }
+    });
+    return {Table::from_columns(key_fields_, std::move(columns)), std::move(sums)};
 }
 
 }  // namespace zelmina

@@ -39,6 +39,15 @@ public:
     // A row for each key, in key order: the key's columns, then the sums.
     Table sums() const;
 
+    // The same sums for a caller that reads them as amounts: a row for each key with the key's columns alone, in the
+    // same order, and the sums of each row one after the other, as their fields store them, without a value made of
+    // each. Sum `column` of row `row` is sums[row * amounts + column], amounts being the number of amount fields.
+    struct Amounts {
+        Table keys;
+        std::vector<Decimal> sums;
+    };
+    Amounts amounts() const;
+
 private:
     struct ValueHash {
         std::size_t operator()(const Value& value) const { return value.hash(); }
@@ -53,6 +62,10 @@ private:
     };
 
     std::uint32_t number_of(std::size_t column, const Value& value);
+    // The key's columns in key order, each kept by its values; `take` is handed the totals of each group in that
+    // order, before they are stored.
+    template <class Take>
+    std::vector<ColumnCells> in_key_order(Take take) const;
     std::size_t group_of(std::span<const std::uint32_t> key);
 
     Fields key_fields_, amount_fields_;

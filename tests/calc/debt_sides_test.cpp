@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <map>
+#include <tuple>
 
 #include <QStringList>
 
@@ -124,6 +126,44 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{
             "IncreaseOtherSideLargerPart", false, {0, 50, 30, 20, 7, 4, 3, 25}, false, 0, 0, "0|25|25|0|0|0|0|25"}),
     [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+// The lines of one debt share its account, told without its blanks, its code and its counterparty, and get its number,
+// from 0 in the order in which the debts first come; a line that differs in any of the three is another debt's. The
+// many lines of the second table, whose keys repeat far apart, get the numbers that a look-up of each key gives.
+TEST(DebtNumbers, NumberEachDebtByItsAccountCodeAndCounterparty) {
+    constexpr TextColumn party{u"party"};
+    const Fields fields{text_field(col::kod, 9), text_field(debt_col::kodbk, 23), text_field(party, 254)};
+    Table rows(fields);
+    for (const auto& [kod, code, counterparty] : {std::array<const char*, 3>{"20511", "A", "P1"},
+                                                  {"20511", "A", "P2"},
+                                                  {"20611", "A", "P1"},
+                                                  {" 20511", "A", "P1"},
+                                                  {"20511", "B", "P1"},
+                                                  {"20611", "A", "P1"},
+                                                  {"20511", "A", "P2 "}}) {
+        rows.append({{col::kod, kod}, {debt_col::kodbk, code}, {party, counterparty}});
+    }
+    const DebtNumbers few(rows, party);
+    std::vector<std::size_t> numbers;
+    for (std::size_t row = 0; row < rows.size(); ++row) numbers.push_back(few.of(row));
+    EXPECT_THAT(numbers, testing::ElementsAre(0, 1, 2, 0, 3, 2, 1));
+    EXPECT_EQ(few.count(), 4U);
+
+    Table many(fields);
+    std::map<std::tuple<int, int, int>, std::size_t> first_come;
+    std::vector<std::size_t> expected;
+    for (int line = 0; line < 20'000; ++line) {
+        const std::tuple key{line % 61, line / 7 % 13, line * 37 % 11};
+        const auto [account, code, counterparty] = key;
+        many.append({{col::kod, QString::number(account)},
+                     {debt_col::kodbk, QString::number(code)},
+                     {party, QString::number(counterparty)}});
+        expected.push_back(first_come.try_emplace(key, first_come.size()).first->second);
+    }
+    const DebtNumbers numbered(many, party);
+    ASSERT_EQ(numbered.count(), first_come.size());
+    for (std::size_t row = 0; row < many.size(); ++row) ASSERT_EQ(numbered.of(row), expected[row]) << row;
+}
 
 }  // namespace
 }  // namespace zelmina

@@ -37,6 +37,27 @@ TEST(SumsByKey, SumsAsATableOfAllTheAdditionsWould) {
     EXPECT_THAT(lines_of(SumsByKey(key, amounts).sums()), IsEmpty());
 }
 
+// The sums handed as amounts are those of sums(), row after row, each row's in the order of the amount fields, and
+// stored as they would be: keys that their field stores alike are one, and each sum is rounded to its decimals.
+TEST(SumsByKey, HandsTheSumsAsAmountsRowAfterRow) {
+    const Fields key{text_field(col::kod, 4)};
+    const Fields amounts{number_field(col::plan, 8, 2), number_field(col::fact, 8, 0)};
+    const struct {
+        const char* kod;
+        Decimal plan, fact;
+    } additions[] = {{"B", 1.5_dec, 2}, {"AB  ", 0, 3}, {"A", 2.25_dec, 0.4_dec}, {"AB", 1.005_dec, 4}};
+    SumsByKey tally(key, amounts);
+    for (const auto& [kod, plan, fact] : additions) tally.add({kod}, {plan, fact});
+    const SumsByKey::Amounts summed = tally.amounts();
+    EXPECT_THAT(lines_of(summed.keys), ElementsAre("A", "AB", "B"));
+    EXPECT_THAT(summed.sums, ElementsAre(2.25_dec, 0, 1.01_dec, 7, 1.5_dec, 2));
+    EXPECT_THAT(lines_of(tally.sums()), ElementsAre("A|2.25|0", "AB|1.01|7", "B|1.5|2"));
+
+    const SumsByKey::Amounts none = SumsByKey(key, amounts).amounts();
+    EXPECT_THAT(lines_of(none.keys), IsEmpty());
+    EXPECT_THAT(none.sums, IsEmpty());
+}
+
 // A key of few columns is ordered by one number made of its places, one of many columns cell by cell: both give the
 // order of sum_by(), the descending values of these additions included. Every cell, text or number, is shared by
 // many groups, and each group keeps its own, whether the additions of a key come one by one or in runs, and whether

@@ -1,5 +1,6 @@
 #include "calc/fillers/debt_sides.h"
 
+#include <bit>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -95,7 +96,11 @@ struct DebtKey {
     bool operator==(const DebtKey&) const = default;
 };
 struct DebtKeyHash {
-    std::size_t operator()(const DebtKey& key) const { return qHashMulti(0, key.account, key.code, key.party); }
+    std::size_t operator()(const DebtKey& key) const {
+        std::uint64_t hash = (std::uint64_t(key.account) << 32 | key.code) * 0x9e3779b97f4a7c15;
+        hash = (hash ^ hash >> 29 ^ key.party) * 0xff51afd7ed558ccd;
+        return hash ^ hash >> 32;
+    }
 };
 
 // The number of each row's text in a column. A column kept by its values has each of them numbered once, when a row
@@ -125,14 +130,27 @@ DebtNumbers::DebtNumbers(const Table& rows, const TextColumn& party) {
     const std::vector<std::uint32_t> account_of = text_numbers(rows.cells(rows.position_of(col::kod)), accounts),
                                      code_of = text_numbers(rows.cells(rows.position_of(kodbk)), codes),
                                      party_of = text_numbers(rows.cells(rows.position_of(party)), parties);
-    std::unordered_map<DebtKey, std::size_t, DebtKeyHash> numbers;
-    numbers.reserve(rows.size());
+    // The debts are numbered through an open hash table of their numbers, each debt's key that of the first row that
+    // had it: a month's debts are tens of thousands, and a table of nodes would ask for memory for each.
+    constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> first_row;  // of each debt
+    std::vector<std::uint32_t> slots(std::bit_ceil(2 * rows.size() + 16), none);
+    const std::size_t mask = slots.size() - 1;
     of_row_.reserve(rows.size());
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const DebtKey key{account_of[row], code_of[row], party_of[row]};
-        of_row_.push_back(numbers.try_emplace(key, numbers.size()).first->second);
+        std::size_t at = DebtKeyHash()(key) & mask;
+        for (; slots[at] != none; at = (at + 1) & mask) {
+            const std::uint32_t first = first_row[slots[at]];
+            if (DebtKey{account_of[first], code_of[first], party_of[first]} == key) break;
+        }
+        if (slots[at] == none) {
+            slots[at] = std::uint32_t(first_row.size());
+            first_row.push_back(std::uint32_t(row));
+        }
+        of_row_.push_back(slots[at]);
     }
-    count_ = numbers.size();
+    count_ = first_row.size();
 }
 
 DebtMovement DebtMovement::of(ConstRow row) {

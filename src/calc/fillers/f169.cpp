@@ -5,6 +5,7 @@
 // side whose list names its account, and the two sides are paired against each other from the side of the form.
 
 #include <array>
+#include <cassert>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -270,7 +271,8 @@ bool without_codes_on_30401(const FillerRun& run, const QString& kind_digits) {
 // Those depend on the kind of posting alone, and not on its counterparty: the rules without a condition are matched
 // and described once for each kind, and each posting adds its own counterparty and amount. The side of a debt (`dk`)
 // is left to each side of the form to give.
-Table debt_movements(const FillerRun& run, const std::array<SideView, 2>& views, const QString& kind_digits) {
+SumsByKey::Amounts debt_movements(const FillerRun& run, const std::array<SideView, 2>& views,
+                                  const QString& kind_digits) {
     // A month's debts are many, but their codes few: each is made once.
     std::unordered_map<SideCode, std::pair<int, QString>, SideCodeHash> codes;
     // All that a match tells of its debt but the counterparty, which a kind of posting does not hold.
@@ -389,31 +391,26 @@ Table debt_movements(const FillerRun& run, const std::array<SideView, 2>& views,
                              add(debt_of(balance), tally.number(3, balance[at_party]), amounts);
                          });
     }
-    Table debts(debt_fields);
-    debts.append(tally.sums());
-    return debts;
+    return tally.amounts();
 }
 
 // The debts of the movements as both sides read them: each debt's movement, and what the steps of a side ask of its
 // account, its code and its counterparty, each worked out once. A side's lines refer to their debts by number.
 struct Debts {
-    explicit Debts(Table debts) : table(std::move(debts)), pairs(table, party) {
+    explicit Debts(SumsByKey::Amounts debts) : table(std::move(debts.keys)), pairs(table, party) {
         std::unordered_map<QString, std::uint32_t> account_numbers, line_numbers;
         // The debts come by section, account and code: each is looked up where it changes. Their cells are read by
         // their places, found once.
         const std::size_t at_kod = table.position_of(col::kod), at_code = table.position_of(kodbk),
                           at_section = table.position_of(rasdell);
-        std::array<std::size_t, 8> at_movement;
-        std::ranges::transform(movement, at_movement.begin(),
-                               [&](const ColumnName& column) { return table.position_of(column); });
-        const auto amount = [](ConstRow debt, std::size_t position) { return debt.value(position).as<Decimal>(); };
+        // The tally's sums come in the order of `movement`, which is that of a movement's amounts.
+        assert(debts.sums.size() == table.size() * movement.size());
         QString last_kod, last_code;
         int last_section = 0;
         movements.reserve(table.size());
         for (ConstRow debt : table) {
-            const auto& at = at_movement;
-            movements.push_back({amount(debt, at[0]), amount(debt, at[1]), amount(debt, at[2]), amount(debt, at[3]),
-                                 amount(debt, at[4]), amount(debt, at[5]), amount(debt, at[6]), amount(debt, at[7])});
+            const Decimal* moved = debts.sums.data() + debt.index() * movement.size();
+            movements.push_back({moved[0], moved[1], moved[2], moved[3], moved[4], moved[5], moved[6], moved[7]});
             const QString kod = debt.value(at_kod).as<QString>(), code = debt.value(at_code).as<QString>();
             const int section = debt.value(at_section).as<int>();
             const bool same_account = debt.index() > 0 && kod == last_kod;
@@ -442,7 +439,7 @@ struct Debts {
         }
     }
 
-    Table table;
+    Table table;  // by section, account, code and counterparty: `rasdell`, `kod`, `kodbk` and `party`
     std::vector<DebtMovement> movements;
     std::vector<std::uint32_t> account_of;  // the number of the debt's account, in `accounts`
     QStringList accounts;
@@ -714,7 +711,7 @@ Table side_rows(const FillerRun& run, const Debts& debts, const DebtSide& side, 
 
 // The debts of both sides with their movements, from the postings of the run, summed by account, code and
 // counterparty.
-Table movements_of(const FillerRun& run, const QString& kind_digits) {
+SumsByKey::Amounts movements_of(const FillerRun& run, const QString& kind_digits) {
     Postings postings = debt_postings(run);
     without_repeated_openings(run, postings);
     complete_kosgu(postings);

@@ -68,7 +68,8 @@ Fields key_fields_of(const Table& postings, const BalanceRequest& request, const
 }  // namespace
 
 BalanceAmounts amounts_of_balance(const Decimal& amount, int value, bool is_opening, bool is_debit) {
-    const Decimal signed_amount = amount * value;
+    // A rule's value is mostly 1 or -1, which a multiplication would keep exactly, at the cost of a division.
+    const Decimal signed_amount = value == 1 ? amount : value == -1 ? -amount : amount * value;
     if (is_opening) return {signed_amount, Decimal(), Decimal(), signed_amount};
     return is_debit ? BalanceAmounts{Decimal(), amount, Decimal(), signed_amount}
                     : BalanceAmounts{Decimal(), Decimal(), amount, signed_amount};
