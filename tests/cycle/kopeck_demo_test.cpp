@@ -169,10 +169,11 @@ TEST_P(KopeckOnTheDemo, IsFoundByTheControlsThatReadTheCell) {
     }
 }
 
-// «Расчет всех отчетов» leaves the reference table 0503387 to its own «Расчет», which its accountant presses.
+// «Расчет всех отчетов» leaves the reference table 0503387 and 0503164 to their own «Расчет», which its accountant
+// presses.
 void recipients_december(TestContext<MadeDemo>& demo) {
     save_december_of(demo.context, std::array{demo::school});
-    save_december_forms(demo.context, demo::school.id, {u"0503387"});
+    save_december_forms(demo.context, demo::school.id, {u"0503387", u"0503164"});
 }
 void chapters_december(TestContext<MadeDemo>& demo) {
     save_december_of(demo.context);
@@ -207,16 +208,16 @@ const Role recipient{
     true,
     {
         // 0503127: the incomes received; their total changes, and the result of the expenses' section is not
-        // totalled again until that section is.
+        // totalled again until that section is. 0503164, saved before, shows the incomes as they were.
         {"0503127_d",
          school,
          col::k_fact,
-         {"127.1", "127.7", "Не просчитаны итоги в отчетах kdoh_127, kras_127",
+         {"127.1", "127.7", "164-127.2", "Не просчитаны итоги в отчетах kdoh_127, kras_127",
           "Не просчитаны итоги в отчетах kist_127"}},
         {"0503127_r", school, col::limit, {"128-127.2", "Справки 127-128"}},
         {"0503127_i", school, col::k_fact, {"127.2", "127.8", "110-127.1"}},
-        // The plan of the incomes is compared with nothing: 0503128 holds no incomes.
-        {"0503127_d", school, col::plan, {}},
+        // The plan of the incomes is compared with that of 0503164 alone: 0503128 holds no incomes.
+        {"0503127_d", school, col::plan, {"164-127.1"}},
         {"0503121", school, c(4), {"121.2", "130-121.6", "110-121.1", "Справки 121-110"}},
         {"0503123_1", school, c(4), {"123.1"}},
         {"0503123_4", school, c(5), {"123.2", "123-127.1", "Справки 123-127", "Справки 123-169"}},

@@ -102,9 +102,9 @@ TEST(MarchOnTheDemo, TheMonthAskedForIsCalculatedWhateverTheSettingsMonth) {
 }
 
 // The chief administrator's accountant copies March's export into res/, sets the month, and calculates March for each
-// member whose books the administration keeps, with its reference table 0503387, which «Расчет всех отчетов» leaves to
-// be calculated on its own; the quarter's МДК and «МДК с прошлым годом» then find nothing, and a kopeck more in the
-// administration's obligations of March is found against its execution report.
+// member whose books the administration keeps, with its reference table 0503387 and its 0503164, which «Расчет всех
+// отчетов» leaves to be calculated on their own; the quarter's МДК and «МДК с прошлым годом» then find nothing, and a
+// kopeck more in the administration's obligations of March is found against its execution report.
 TEST(MarchOnTheDemo, TheChiefAdministratorsMembersCalculateMarchAndPassTheirControls) {
     TestContext<MadeDemo> chief{demo::Role::chief_administrator};
     copy_the_months_export(chief.files.path(), march);
@@ -114,6 +114,7 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsMembersCalculateMarchAndPassTheirCont
         SCOPED_TRACE(id);
         ASSERT_TRUE(calculate_and_save_month(chief.context, Organisations(chief.folder(), {id}).all().front(), march));
         calculate_and_save_form(chief.context, chief.dialogs, u"0503387", id, march);
+        calculate_and_save_form(chief.context, chief.dialogs, u"0503164", id, march);
     }
     for (const int id : members) {
         SCOPED_TRACE(id);

@@ -13,6 +13,7 @@
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "support/kopeck.h"
 #include "support/made_demo.h"
 
 namespace zelmina {
@@ -296,6 +297,45 @@ TEST(ControlBetweenYears, EachBudgetOfTheTerritoryExplainsItsRestatementByItsDel
     (*assets)[col::c[3]] += 0.01_dec;
     context.folder().transact([&](Transaction& change) { change.replace(u"g_173", december, changes); });
     EXPECT_THAT(deviating(rural), testing::ElementsAre("120.190|-0.01", "120.190|-0.01"));
+}
+
+// Each line of the balance that opens with the same line of last December is compared with it, so that a kopeck is
+// named by the line that it lands on and not only by the totals above it. The school opens its stores (080) with the
+// 12,000 roubles of its stock-take, which its 0503173 explains; the administration holds 25,000 roubles of deposits in
+// temporary disposal on its treasury account (201) and owes them back (431).
+TEST(ControlBetweenYears, FindsAKopeckInTheOpeningOfABalanceByItsLineOnTheDemo) {
+    TestContext<MadeDemo> demo(demo::Role::chief_administrator);
+    Context& context = demo.context;
+    save_december_of(context);
+    ASSERT_TRUE(context.last_year());
+    YearFolder last_year(context.last_year()->path(), {.durable = false});
+    AskingSink sink(demo.dialogs);
+    const auto deviating = [&](int id) {
+        const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {id}).all(), id};
+        return lines_of(mdkprgod(context, request, sink).rows.filter(is_deviation_row),
+                        {control_col::nfo, control_col::suma});
+    };
+    // A kopeck more in a line of a December balance, this year's or last year's, of one organisation.
+    const auto with_a_kopeck = [&](YearFolder& year, int id, int line, int column) {
+        const Organisations directory(year);
+        const Organisation* whose = directory.find(Organisations(context.folder()).at(id).inn, u"БД");
+        EXPECT_TRUE(whose);
+        const Selection december{.organisations = {{whose ? whose->id : 0}}, .month = 12};
+        return with_a_kopeck_more(year, u"k_130", december, equals(col::str_num, line), col::c[column],
+                                  [&] { return deviating(id); });
+    };
+    const int school = demo::school.id, administration = demo::administration.id;
+    for (const int id : {school, administration}) EXPECT_THAT(deviating(id), IsEmpty()) << id;
+
+    // This year's opening: column 3 of the budget activity, 4 of the temporary disposal, 5 of both.
+    EXPECT_THAT(with_a_kopeck(context.folder(), school, 80, 3), ElementsAre("130.80|0.01"));
+    EXPECT_THAT(with_a_kopeck(context.folder(), school, 20, 5), ElementsAre("130.20|0.01"));
+    EXPECT_THAT(with_a_kopeck(context.folder(), administration, 201, 4), ElementsAre("130.201|0.01"));
+    EXPECT_THAT(with_a_kopeck(context.folder(), administration, 431, 4), ElementsAre("130.431|0.01"));
+    // Last December's closing: column 6 of the budget activity, 8 of both.
+    EXPECT_THAT(with_a_kopeck(last_year, school, 10, 6), ElementsAre("130.10|-0.01"));
+    EXPECT_THAT(with_a_kopeck(last_year, administration, 520, 8), ElementsAre("130.520|-0.01"));
+    EXPECT_THAT(with_a_kopeck(last_year, administration, 410, 6), ElementsAre("130.410|-0.01"));
 }
 
 }  // namespace
