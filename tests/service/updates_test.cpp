@@ -444,5 +444,62 @@ TEST_F(UpdatesTest, AnUnreadableListedTableLeavesTheOthersSaved) {
     EXPECT_THAT(dialogs.notices, ElementsAre(StartsWith("Колонки таблицы EDIZM не сохранены: ")));
 }
 
+// A station that kept no copies writes nothing back, but the account rules and the schemes get their options all
+// the same: the conditions that the first rule's `voc_sput` implies, and the share of the plan that the quarter asks.
+TEST_F(UpdatesTest, WritingBackWithoutCopiesStillSetsTheOptions) {
+    constexpr TextColumn dk{u"dk"}, bch{u"bch"}, u1243{u"u1243"}, u123{u"u123"};
+    constexpr FlagColumn voc_sput{u"voc_sput"}, voc_calc{u"voc_calc"};
+    constexpr IntColumn proc_ot{u"proc_ot"};
+    const std::string in_transit =
+        "((at('510',ndnk)=0 or at('610',nd)=0) and (at('610',ndnk)=0 or at('510',nd)=0) and AT('900',ndnk)=0)";
+    const std::string not_closing = "AT(\"40201900\",ndnk)=0";
+    const Fields list{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)};
+    folder().transact(
+        [&](Transaction& change) { change.create(u"saveflag", table_of(list, {"templ17.dbf|RASDEL,VOC_PRN"})); });
+    put(u"templ17", {col::rasdel, voc_prn}, {"1|T"});
+    struct Case {
+        int month;
+        bool spread;
+        Lines sources, cash_flow;
+        std::string percentage, calculated;
+    };
+    // The rules: a receipt, a receipt on the other side, a payment in transit on each side, a payment, another account.
+    const Lines rules{"д|120211510|", "к|120221510|", "к|120212610|", "д|120222610|", "к|120211610|", "д|120101000|"};
+    const std::vector<Case> cases{
+        {1, false, {in_transit, "", in_transit, "", "", ""}, {in_transit, "", in_transit, "", "", ""}, "20", "F"},
+        {3, false, {in_transit, "", in_transit, "", "", ""}, {in_transit, "", in_transit, "", "", ""}, "20", "F"},
+        {4,
+         true,
+         {not_closing, not_closing, not_closing, not_closing, not_closing, ""},
+         {not_closing, not_closing, in_transit, in_transit, not_closing, ""},
+         "45",
+         "F"},
+        {12,
+         true,
+         {not_closing, not_closing, not_closing, not_closing, not_closing, ""},
+         {not_closing, not_closing, in_transit, in_transit, not_closing, ""},
+         "95",
+         "T"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.month);
+        Lines stored_rules = rules;
+        stored_rules.front() += c.spread ? "T" : "F";
+        put(u"ndnk", {dk, bch, voc_sput}, stored_rules);
+        put(u"templ364", {col::rasdel, proc_ot, voc_calc}, {"1|7|F", "2|7|F"});
+        folder().transact([&](Transaction& change) {
+            change.create(u"m_chet725", table_of({text_field(col::chet, 20)}, {"120111000"}));
+        });
+        context.settings.qmembase.month_bas = c.month;
+
+        mflag11(context, OptionColumns::write_back);
+        EXPECT_EQ(stored(u"ndnk", {u1243}), c.sources);
+        EXPECT_EQ(stored(u"ndnk", {u123}), c.cash_flow);
+        EXPECT_THAT(stored(u"templ364", {proc_ot}), ElementsAre("0", c.percentage));
+        EXPECT_THAT(stored(u"templ364", {voc_calc}), ElementsAre(c.calculated, c.calculated));
+        EXPECT_THAT(stored(u"templ17", {voc_prn}), ElementsAre("T"));
+        EXPECT_FALSE(folder().has(u"m_chet725"));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
