@@ -444,6 +444,26 @@ TEST_F(UpdatesTest, AnUnreadableListedTableLeavesTheOthersSaved) {
     EXPECT_THAT(dialogs.notices, ElementsAre(StartsWith("Колонки таблицы EDIZM не сохранены: ")));
 }
 
+// A table that cannot be read when its columns come back keeps what it has; the others and the options are written.
+TEST_F(UpdatesTest, AnUnreadableListedTableLeavesTheOthersWrittenBack) {
+    const Fields list{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)};
+    folder().transact([&](Transaction& change) {
+        change.create(u"saveflag", table_of(list, {"edizm.dbf|KOD,K_NAME", "templ17.dbf|RASDEL,VOC_PRN"}));
+    });
+    put(u"templ17", {col::rasdel, voc_prn}, {"1|T"});
+    mflag11(context, OptionColumns::save);
+    ASSERT_TRUE(file_exists(context.TmpDir() + "/qdizm.dbf"));
+    put(u"templ17", {col::rasdel, voc_prn}, {"1|F"});
+    put(u"templ364", {col::rasdel, ColumnName(u"proc_ot")}, {"2|0"});
+    context.settings.qmembase.month_bas = 12;
+    write_file(files.year_path() + "/edizm.dbf", "damaged");
+
+    mflag11(context, OptionColumns::write_back);
+    EXPECT_THAT(stored(u"templ17", {voc_prn}), ElementsAre("T"));
+    EXPECT_THAT(stored(u"templ364", {ColumnName(u"proc_ot")}), ElementsAre("95"));
+    EXPECT_THAT(dialogs.notices, ElementsAre(StartsWith("Колонки таблицы EDIZM не восстановлены: ")));
+}
+
 // A station that kept no copies writes nothing back, but the account rules and the schemes get their options all
 // the same: the conditions that the first rule's `voc_sput` implies, and the share of the plan that the quarter asks.
 TEST_F(UpdatesTest, WritingBackWithoutCopiesStillSetsTheOptions) {
