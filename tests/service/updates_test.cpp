@@ -102,6 +102,23 @@ TEST_F(UpdatesTest, CorrectionsAfterTheSchemesChangeOnlyWhatIsLeftEmpty) {
     }
 }
 
+// Before the schemes change, empty requisites get a row for each INN of the organisations, with the largest of each
+// detail among that INN's rows, which need not all come from one row.
+TEST_F(UpdatesTest, EmptyRequisitesTakeTheLargestDetailsOfEachInn) {
+    const Columns details{col::inn, ColumnName(u"full_name"), ColumnName(u"okato"), ColumnName(u"kod_ppp")};
+    put(u"org", details, {"77|Школа|46701000|", "77|Школа № 1|46700000|901", "12|Библиотека||902"});
+    put(u"org_rek", {col::inn}, {});
+
+    folder().transact([&](Transaction& change) { new_sxem(TableEdits(folder(), change)); });
+    EXPECT_THAT(stored(u"org_rek", details),
+                testing::UnorderedElementsAre("77|Школа № 1|46701000|901", "12|Библиотека||902"));
+
+    // Requisites that the user has filled stay as they are.
+    put(u"org_rek", details, {"77|Школа||"});
+    folder().transact([&](Transaction& change) { new_sxem(TableEdits(folder(), change)); });
+    EXPECT_THAT(stored(u"org_rek", details), ElementsAre("77|Школа||"));
+}
+
 // The control formulas come whole with the schemes: a folder made before a formula was delivered gets it, and a
 // formula of the user's own goes with the table that it was added to.
 TEST_F(UpdatesTest, TheSchemeUpdateBringsTheDeliveredControlFormulas) {
