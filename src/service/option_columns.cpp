@@ -42,15 +42,10 @@ std::vector<SavedColumns> listed_tables(const Context& context) {
     return listed;
 }
 
-// A table that cannot be read keeps no copy, which the status line tells; the others are kept all the same.
-void save(const TableEdits& tables, const SavedColumns& saved, Dialogs& dialogs) {
-    try {
-        if (!tables.has(saved.table, saved.by_section_and_account ? Columns() : saved.columns)) return;
-        const Table rows = tables.read(saved.table, {});
-        write_dbf(saved.copy, saved.by_section_and_account ? rows : rows.select(saved.columns).distinct(saved.columns));
-    } catch (const Error& error) {
-        dialogs.notice("Колонки таблицы " + saved.table.toUpper() + " не сохранены: " + error.message());
-    }
+void save(const TableEdits& tables, const SavedColumns& saved) {
+    if (!tables.has(saved.table, saved.by_section_and_account ? Columns() : saved.columns)) return;
+    const Table rows = tables.read(saved.table, {});
+    write_dbf(saved.copy, saved.by_section_and_account ? rows : rows.select(saved.columns).distinct(saved.columns));
 }
 
 void write_back(const TableEdits& tables, const SavedColumns& saved) {
@@ -128,8 +123,15 @@ void mflag11(const Context& context, OptionColumns mode) {
     folder.transact([&](Transaction& change) {
         const TableEdits tables(folder, change);
         if (folder.has(u"m_chet725")) change.drop(u"m_chet725");
+        // A table or copy that cannot be read is passed over, which the status line tells; the others are kept or
+        // written back all the same, and a table that fails half-way keeps what it had.
         for (const SavedColumns& saved : listed_tables(context)) {
-            mode == OptionColumns::save ? save(tables, saved, context.dialogs()) : write_back(tables, saved);
+            try {
+                mode == OptionColumns::save ? save(tables, saved) : write_back(tables, saved);
+            } catch (const Error& error) {
+                const QString undone = mode == OptionColumns::save ? " не сохранены: " : " не восстановлены: ";
+                context.dialogs().notice("Колонки таблицы " + saved.table.toUpper() + undone + error.message());
+            }
         }
         if (mode == OptionColumns::save) return;
         set_cash_income_rule(tables);

@@ -102,6 +102,23 @@ TEST_F(UpdatesTest, CorrectionsAfterTheSchemesChangeOnlyWhatIsLeftEmpty) {
     }
 }
 
+// Before the schemes change, empty requisites get a row for each INN of the organisations, with the largest of each
+// detail among that INN's rows, which need not all come from one row.
+TEST_F(UpdatesTest, EmptyRequisitesTakeTheLargestDetailsOfEachInn) {
+    const Columns details{col::inn, ColumnName(u"full_name"), ColumnName(u"okato"), ColumnName(u"kod_ppp")};
+    put(u"org", details, {"77|Школа|46701000|", "77|Школа № 1|46700000|901", "12|Библиотека||902"});
+    put(u"org_rek", {col::inn}, {});
+
+    folder().transact([&](Transaction& change) { new_sxem(TableEdits(folder(), change)); });
+    EXPECT_THAT(stored(u"org_rek", details),
+                testing::UnorderedElementsAre("77|Школа № 1|46701000|901", "12|Библиотека||902"));
+
+    // Requisites that the user has filled stay as they are.
+    put(u"org_rek", details, {"77|Школа||"});
+    folder().transact([&](Transaction& change) { new_sxem(TableEdits(folder(), change)); });
+    EXPECT_THAT(stored(u"org_rek", details), ElementsAre("77|Школа||"));
+}
+
 // The control formulas come whole with the schemes: a folder made before a formula was delivered gets it, and a
 // formula of the user's own goes with the table that it was added to.
 TEST_F(UpdatesTest, TheSchemeUpdateBringsTheDeliveredControlFormulas) {
@@ -442,6 +459,83 @@ TEST_F(UpdatesTest, AnUnreadableListedTableLeavesTheOthersSaved) {
     EXPECT_THAT(files_in(context.TmpDir(), {"q*.dbf"}), testing::Contains("qempl17.dbf"));
     EXPECT_THAT(files_in(context.TmpDir(), {"q*.dbf"}), testing::Not(testing::Contains("qdizm.dbf")));
     EXPECT_THAT(dialogs.notices, ElementsAre(StartsWith("Колонки таблицы EDIZM не сохранены: ")));
+}
+
+// A table that cannot be read when its columns come back keeps what it has; the others and the options are written.
+TEST_F(UpdatesTest, AnUnreadableListedTableLeavesTheOthersWrittenBack) {
+    const Fields list{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)};
+    folder().transact([&](Transaction& change) {
+        change.create(u"saveflag", table_of(list, {"edizm.dbf|KOD,K_NAME", "templ17.dbf|RASDEL,VOC_PRN"}));
+    });
+    put(u"templ17", {col::rasdel, voc_prn}, {"1|T"});
+    mflag11(context, OptionColumns::save);
+    ASSERT_TRUE(file_exists(context.TmpDir() + "/qdizm.dbf"));
+    put(u"templ17", {col::rasdel, voc_prn}, {"1|F"});
+    put(u"templ364", {col::rasdel, ColumnName(u"proc_ot")}, {"2|0"});
+    context.settings.qmembase.month_bas = 12;
+    write_file(files.year_path() + "/edizm.dbf", "damaged");
+
+    mflag11(context, OptionColumns::write_back);
+    EXPECT_THAT(stored(u"templ17", {voc_prn}), ElementsAre("T"));
+    EXPECT_THAT(stored(u"templ364", {ColumnName(u"proc_ot")}), ElementsAre("95"));
+    EXPECT_THAT(dialogs.notices, ElementsAre(StartsWith("Колонки таблицы EDIZM не восстановлены: ")));
+}
+
+// A station that kept no copies writes nothing back, but the account rules and the schemes get their options all
+// the same: the conditions that the first rule's `voc_sput` implies, and the share of the plan that the quarter asks.
+TEST_F(UpdatesTest, WritingBackWithoutCopiesStillSetsTheOptions) {
+    constexpr TextColumn dk{u"dk"}, bch{u"bch"}, u1243{u"u1243"}, u123{u"u123"};
+    constexpr FlagColumn voc_sput{u"voc_sput"}, voc_calc{u"voc_calc"};
+    constexpr IntColumn proc_ot{u"proc_ot"};
+    const std::string in_transit =
+        "((at('510',ndnk)=0 or at('610',nd)=0) and (at('610',ndnk)=0 or at('510',nd)=0) and AT('900',ndnk)=0)";
+    const std::string not_closing = "AT(\"40201900\",ndnk)=0";
+    const Fields list{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)};
+    folder().transact(
+        [&](Transaction& change) { change.create(u"saveflag", table_of(list, {"templ17.dbf|RASDEL,VOC_PRN"})); });
+    put(u"templ17", {col::rasdel, voc_prn}, {"1|T"});
+    struct Case {
+        int month;
+        bool spread;
+        Lines sources, cash_flow;
+        std::string percentage, calculated;
+    };
+    // The rules: a receipt, a receipt on the other side, a payment in transit on each side, a payment, another account.
+    const Lines rules{"д|120211510|", "к|120221510|", "к|120212610|", "д|120222610|", "к|120211610|", "д|120101000|"};
+    const std::vector<Case> cases{
+        {1, false, {in_transit, "", in_transit, "", "", ""}, {in_transit, "", in_transit, "", "", ""}, "20", "F"},
+        {3, false, {in_transit, "", in_transit, "", "", ""}, {in_transit, "", in_transit, "", "", ""}, "20", "F"},
+        {4,
+         true,
+         {not_closing, not_closing, not_closing, not_closing, not_closing, ""},
+         {not_closing, not_closing, in_transit, in_transit, not_closing, ""},
+         "45",
+         "F"},
+        {12,
+         true,
+         {not_closing, not_closing, not_closing, not_closing, not_closing, ""},
+         {not_closing, not_closing, in_transit, in_transit, not_closing, ""},
+         "95",
+         "T"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.month);
+        Lines stored_rules = rules;
+        stored_rules.front() += c.spread ? "T" : "F";
+        put(u"ndnk", {dk, bch, voc_sput}, stored_rules);
+        put(u"templ364", {col::rasdel, proc_ot, voc_calc}, {"1|7|F", "2|7|F"});
+        folder().transact([&](Transaction& change) {
+            change.create(u"m_chet725", table_of({text_field(col::chet, 20)}, {"120111000"}));
+        });
+        context.settings.qmembase.month_bas = c.month;
+
+        mflag11(context, OptionColumns::write_back);
+        EXPECT_EQ(stored(u"ndnk", {u1243}), c.sources);
+        EXPECT_EQ(stored(u"ndnk", {u123}), c.cash_flow);
+        EXPECT_THAT(stored(u"templ364", {proc_ot}), ElementsAre("0", c.percentage));
+        EXPECT_THAT(stored(u"templ364", {voc_calc}), ElementsAre(c.calculated, c.calculated));
+        EXPECT_THAT(stored(u"templ17", {voc_prn}), ElementsAre("T"));
+        EXPECT_FALSE(folder().has(u"m_chet725"));
+    }
 }
 
 }  // namespace
