@@ -102,6 +102,33 @@ TEST_F(Export, LabelsAndAddsUpRowsAsTheModeSays) {
     }
 }
 
+// Grouped lines keep their kinds of support apart. The administration has no row of the library's and the club's
+// kind: in the summary their line leaves under its INN and the name of the last of them, the club.
+TEST_F(Export, GroupedLinesKeepTheirKindsOfSupportApart) {
+    put(u"org", {col::id, col::inn, col::plat_mark, org_name, ColumnName(u"sv_id")},
+        {"1|9801000023|БД|Школа|7", "2|9801000030|ПДД|Библиотека|7", "3|9801000048|ПДД|Клуб|0", "4|901|БД|Свод|0",
+         "5|9801000016|БД|Администрация|0"});
+    const struct {
+        int org_id;
+        ExportMode mode;
+        Lines expected;
+    } cases[] = {
+        {0, ExportMode::summary, {"9801000016|Администрация|БД|100.01|10", "9801000016|Клуб|ПДД|600.06|-9"}},
+        {school,
+         ExportMode::by_consolidated_inn,
+         {"9801777777|Культура|БД|100.01|10", "9801777777|Культура|ПДД|200.02|-10"}},
+    };
+    for (const auto& [org_id, mode, expected] : cases) {
+        ExportRun run(context, {.org_id = org_id, .month = march, .mode = mode});
+        run.prepare();
+        ASSERT_TRUE(run.prepared());
+        EXPECT_EQ(lines_of(run.prepared()->shipment.tables.at("f127_d"),
+                           {col::inn, org_name, col::plat_mark, col::plan, col::k_fact}),
+                  expected)
+            << int(mode);
+    }
+}
+
 // 0503177 keeps a typed text beside its amount: organisations under one INN add up their amounts, and the text of
 // a line is the greatest of theirs.
 TEST_F(Export, OrganisationsUnderOneInnKeepTheGreatestTextOfALine) {
