@@ -204,6 +204,44 @@ TEST_F(ExportFiles, TheSiteConverterIsToldTheExportedMonth) {
                                         outbox.path(), context.BasePath(), QString::number(context.year())));
 }
 
+// The site takes an institution's annual forms only under the body that holds the founder's powers: while a table of
+// them holds December and the requisites do not name that body, the converter is not started.
+TEST_F(ExportFiles, TheSiteWantsTheFoundersBodyForAnnualForms) {
+    const QString parser = install("parser");
+    const struct {
+        QStringView table;
+        int month;
+        QString founders_body;
+        bool is_refused;
+    } cases[] = {
+        {u"k_730", 12, "", true},
+        {u"k_737", 12, "", true},
+        {u"k_721", 11, "", false},
+        {u"k_721", 12, "Управление культуры", false},
+    };
+    for (const auto& [table, month, founders_body, is_refused] : cases) {
+        for (const QStringView each : {u"k_730", u"k_721", u"k_737"}) put(each, {col::org_id, col::month_n}, {});
+        put(table, {col::org_id, col::month_n}, {"1|" + std::to_string(month)});
+        context.settings.qmembux.name2_bux = founders_body;
+        QFile::remove(parser + ".args");
+        const Sent sent = convert_for_official_site(context, shipment, outbox.path(), "01");
+        EXPECT_EQ(sent.done, !is_refused) << table.toString().toStdString() << " " << month;
+        if (!is_refused) {
+            EXPECT_TRUE(arguments_of(parser).startsWith("bus|"));
+            continue;
+        }
+        ASSERT_EQ(sent.messages.size(), 1u);
+        EXPECT_EQ(sent.messages[0].text,
+                  "В \"Сервисе\" на вкладке \"Реквизиты\", \"Реквизиты учредителя, ЦБ\" не заполнено поле \"Орган, "
+                  "осуществляющий полномочия учредителя\" (ООПУ).\nНаименование ООПУ должно совпадать с "
+                  "наименованием ООПУ, указанным на едином сайте в Личном кабинете.");
+        EXPECT_EQ(sent.messages[0].title, "Внимание! Экспорт невозможен.");
+        EXPECT_EQ(sent.messages[0].icon, Icon::warning);
+        QThread::msleep(50);
+        EXPECT_FALSE(file_exists(parser + ".args")) << table.toString().toStdString();
+    }
+}
+
 TEST_F(ExportFiles, ANewArchiveNeverReplacesAnOlderOne) {
     EXPECT_FALSE(archive_text_files(context, 3, "901"));
     const QString month = make_folder(resolve_path(context.BasePath(), "copy/03"));
