@@ -262,13 +262,17 @@ TEST_F(ExportFiles, AnOwnersCodeWithASeparatorPacksNoArchive) {
 
 TEST_F(ExportFiles, OnlyTheAnnualPrintsAreCopied) {
     const QDir printed(make_folder(context.reports_folder()));
-    const QString annual = u"%1"_s.arg(context.year() % 100 + 1) + "0101_f_130.xls";
-    for (const QString& name : {annual, u"%1"_s.arg(context.year() % 100) + "1201_f_127.xls"})
+    const QString january = u"%1"_s.arg(context.year() % 100 + 1) + "0101_f_";
+    const QString annual = january + "130.xls", newer = january + "110.xlsx";
+    for (const QString& name : {annual, newer, u"%1"_s.arg(context.year() % 100) + "1201_f_127.xls"})
         write_file(printed.filePath(name), "x");
     write_file(make_folder(outbox.filePath("Excel")) + "/older.xlsx", "x");
 
-    EXPECT_TRUE(copy_printed_reports(context, 12, outbox.path()));
-    EXPECT_THAT(QDir(outbox.filePath("Excel")).entryList(QDir::Files), ElementsAre(annual));
+    // The workbooks of the older office come first.
+    const auto told = copy_printed_reports(context, 12, outbox.path());
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->text, "В папке " + outbox.filePath("Excel") + " готовы файлы: " + annual + "," + newer);
+    EXPECT_THAT(QDir(outbox.filePath("Excel")).entryList(QDir::Files), ElementsAre(newer, annual));
     // Another month empties the folder and copies nothing.
     write_file(outbox.filePath("Excel/older.xls"), "x");
     EXPECT_FALSE(copy_printed_reports(context, 11, outbox.path()));
