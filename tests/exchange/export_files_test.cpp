@@ -204,6 +204,44 @@ TEST_F(ExportFiles, TheSiteConverterIsToldTheExportedMonth) {
                                         outbox.path(), context.BasePath(), QString::number(context.year())));
 }
 
+// The site takes an institution's annual forms only under the body that holds the founder's powers: while a table of
+// them holds December and the requisites do not name that body, the converter is not started.
+TEST_F(ExportFiles, TheSiteWantsTheFoundersBodyForAnnualForms) {
+    const QString parser = install("parser");
+    const struct {
+        QStringView table;
+        int month;
+        QString founders_body;
+        bool is_refused;
+    } cases[] = {
+        {u"k_730", 12, "", true},
+        {u"k_737", 12, "", true},
+        {u"k_721", 11, "", false},
+        {u"k_721", 12, "Управление культуры", false},
+    };
+    for (const auto& [table, month, founders_body, is_refused] : cases) {
+        for (const QStringView each : {u"k_730", u"k_721", u"k_737"}) put(each, {col::org_id, col::month_n}, {});
+        put(table, {col::org_id, col::month_n}, {"1|" + std::to_string(month)});
+        context.settings.qmembux.name2_bux = founders_body;
+        QFile::remove(parser + ".args");
+        const Sent sent = convert_for_official_site(context, shipment, outbox.path(), "01");
+        EXPECT_EQ(sent.done, !is_refused) << table.toString().toStdString() << " " << month;
+        if (!is_refused) {
+            EXPECT_TRUE(arguments_of(parser).startsWith("bus|"));
+            continue;
+        }
+        ASSERT_EQ(sent.messages.size(), 1u);
+        EXPECT_EQ(sent.messages[0].text,
+                  "В \"Сервисе\" на вкладке \"Реквизиты\", \"Реквизиты учредителя, ЦБ\" не заполнено поле \"Орган, "
+                  "осуществляющий полномочия учредителя\" (ООПУ).\nНаименование ООПУ должно совпадать с "
+                  "наименованием ООПУ, указанным на едином сайте в Личном кабинете.");
+        EXPECT_EQ(sent.messages[0].title, "Внимание! Экспорт невозможен.");
+        EXPECT_EQ(sent.messages[0].icon, Icon::warning);
+        QThread::msleep(50);
+        EXPECT_FALSE(file_exists(parser + ".args")) << table.toString().toStdString();
+    }
+}
+
 TEST_F(ExportFiles, ANewArchiveNeverReplacesAnOlderOne) {
     EXPECT_FALSE(archive_text_files(context, 3, "901"));
     const QString month = make_folder(resolve_path(context.BasePath(), "copy/03"));
@@ -224,13 +262,17 @@ TEST_F(ExportFiles, AnOwnersCodeWithASeparatorPacksNoArchive) {
 
 TEST_F(ExportFiles, OnlyTheAnnualPrintsAreCopied) {
     const QDir printed(make_folder(context.reports_folder()));
-    const QString annual = u"%1"_s.arg(context.year() % 100 + 1) + "0101_f_130.xls";
-    for (const QString& name : {annual, u"%1"_s.arg(context.year() % 100) + "1201_f_127.xls"})
+    const QString january = u"%1"_s.arg(context.year() % 100 + 1) + "0101_f_";
+    const QString annual = january + "130.xls", newer = january + "110.xlsx";
+    for (const QString& name : {annual, newer, u"%1"_s.arg(context.year() % 100) + "1201_f_127.xls"})
         write_file(printed.filePath(name), "x");
     write_file(make_folder(outbox.filePath("Excel")) + "/older.xlsx", "x");
 
-    EXPECT_TRUE(copy_printed_reports(context, 12, outbox.path()));
-    EXPECT_THAT(QDir(outbox.filePath("Excel")).entryList(QDir::Files), ElementsAre(annual));
+    // The workbooks of the older office come first.
+    const auto told = copy_printed_reports(context, 12, outbox.path());
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->text, "В папке " + outbox.filePath("Excel") + " готовы файлы: " + annual + "," + newer);
+    EXPECT_THAT(QDir(outbox.filePath("Excel")).entryList(QDir::Files), ElementsAre(newer, annual));
     // Another month empties the folder and copies nothing.
     write_file(outbox.filePath("Excel/older.xls"), "x");
     EXPECT_FALSE(copy_printed_reports(context, 11, outbox.path()));

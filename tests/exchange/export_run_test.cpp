@@ -102,6 +102,33 @@ TEST_F(Export, LabelsAndAddsUpRowsAsTheModeSays) {
     }
 }
 
+// Grouped lines keep their kinds of support apart. The administration has no row of the library's and the club's
+// kind: in the summary their line leaves under its INN and the name of the last of them, the club.
+TEST_F(Export, GroupedLinesKeepTheirKindsOfSupportApart) {
+    put(u"org", {col::id, col::inn, col::plat_mark, org_name, ColumnName(u"sv_id")},
+        {"1|9801000023|БД|Школа|7", "2|9801000030|ПДД|Библиотека|7", "3|9801000048|ПДД|Клуб|0", "4|901|БД|Свод|0",
+         "5|9801000016|БД|Администрация|0"});
+    const struct {
+        int org_id;
+        ExportMode mode;
+        Lines expected;
+    } cases[] = {
+        {0, ExportMode::summary, {"9801000016|Администрация|БД|100.01|10", "9801000016|Клуб|ПДД|600.06|-9"}},
+        {school,
+         ExportMode::by_consolidated_inn,
+         {"9801777777|Культура|БД|100.01|10", "9801777777|Культура|ПДД|200.02|-10"}},
+    };
+    for (const auto& [org_id, mode, expected] : cases) {
+        ExportRun run(context, {.org_id = org_id, .month = march, .mode = mode});
+        run.prepare();
+        ASSERT_TRUE(run.prepared());
+        EXPECT_EQ(lines_of(run.prepared()->shipment.tables.at("f127_d"),
+                           {col::inn, org_name, col::plat_mark, col::plan, col::k_fact}),
+                  expected)
+            << int(mode);
+    }
+}
+
 // 0503177 keeps a typed text beside its amount: organisations under one INN add up their amounts, and the text of
 // a line is the greatest of theirs.
 TEST_F(Export, OrganisationsUnderOneInnKeepTheGreatestTextOfALine) {
@@ -337,6 +364,7 @@ TEST_F(Export, MarksWhatItCouldNotPrepareAndPreparesTheRest) {
                                          testing::StartsWith("Ошибка999! 0503127-ИСТОЧНИКИ"),
                                          testing::StartsWith("Ошибка! 0503127")));
     ASSERT_EQ(run.hints().size(), 2);
+    EXPECT_EQ(run.hints().front(), "Ошибка при формировании файла экспорта");
     EXPECT_THAT(run.hints().back().toStdString(), HasSubstr("bdoh_127"));
     EXPECT_EQ(run.prepared()->pages.size(), 2);
 }
@@ -357,6 +385,44 @@ TEST_F(Export, SaysThatAReportIsMissingOnlyWhenOthersHaveItAndSomethingWasPrepar
     EXPECT_FALSE(nothing.prepared());
     EXPECT_THAT(nothing.hints(), Contains("Отчеты не созданы или не выбраны для экспорта"));
     EXPECT_THAT(marked(nothing), IsEmpty());
+}
+
+// What the Keysystems files and the tax service's files cannot be made without stops the preparation before any form.
+TEST_F(Export, AFormatThatLacksItsRequisitesPreparesNothing) {
+    context.settings.qmembud.okato_bud.clear();
+    QFile::remove(resolve_path(folder().path(), "fil_fns.dbf"));
+    const struct {
+        ExportTarget target;
+        Message refusal;
+    } cases[] = {
+        {ExportTarget::keysystems, {"В \"Сервисе\" на вкладке \"Реквизиты\" не заполнен ОКТМО. ", "Возврат"}},
+        {ExportTarget::tax_service,
+         {"Отстуствует файл описания шаблонов " + resolve_path(context.BasePath(), "fil_fns.dbf"),
+          "Выполните в Сервисе Обновление схем отчетов"}},
+    };
+    for (const auto& [target, refusal] : cases) {
+        dialogs.messages.clear();
+        ExportRun run(context, {.org_id = school, .month = march, .target = target});
+        run.prepare();
+        EXPECT_FALSE(run.prepared()) << int(target);
+        EXPECT_THAT(dialogs.messages, ElementsAre((refusal.title + ": " + refusal.text).toStdString())) << int(target);
+        EXPECT_THAT(run.hints(), IsEmpty()) << int(target);
+        EXPECT_TRUE(std::ranges::none_of(run.forms(), &OfferedForm::form_inc)) << int(target);
+    }
+}
+
+// A consolidated INN that no organisation has chooses nobody: the user is told for which INN, and the forms of the
+// organisations chosen before stay listed.
+TEST_F(Export, AConsolidatedInnOfNobodyKeepsTheFormerChoice) {
+    ExportRun run(context, {.org_id = school, .month = march, .filter_text = " 9801999999 "});
+    const std::size_t listed = run.forms().size();
+    ASSERT_GT(listed, 0u);
+    dialogs.messages.clear();
+    run.choose_mode(ExportMode::by_consolidated_inn);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Прерывание: Нет подготовленных документов для 9801999999"));
+    EXPECT_EQ(run.organisations().mode, ExportMode::by_organisation);
+    EXPECT_EQ(run.organisations().key, "9801000023");
+    EXPECT_EQ(run.forms().size(), listed);
 }
 
 // A form of only zeros leaves as an empty table: it is prepared, shown and counted, and no stamp says it was sent.
