@@ -718,6 +718,36 @@ TEST_F(SkifTest, TheSkifTerminalsProgrammeAndAssetsGoByCodeAndLine) {
     EXPECT_THAT(lines_of(named(made, "qf1683")), IsEmpty());  // no organisation row of the second kind
 }
 
+TEST_F(SkifTest, TheSkifTerminalsSecondKindGoesWithItsDebtsAndTheIncomesOfItsOwnTable) {
+    // 0503369 of both kinds: a debt without a budget code has no debt at its start and goes under "0000"; two such
+    // debts of one account are one row; the total and the subtotal lines stay out.
+    put(u"g_369",
+        {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), col::calc_mark, c[2], c[3], TextColumn(u"kodbk")},
+        {"15|12|120511000|д|F|10|2|00011010000000000244", "99|12|120511000|д|F|4|0|", "99|12|120511000|д|F|5|3|",
+         "99|12|Всего|д|T|100|0|", "99|12|Итого: 120511000|д|T|1|0|", "99|12|120511000|к|F|7|0|00011010000000000244"});
+    // The incomes kept in `kdoh_314`, of the second kind: a line goes with its line number and an amount in c6, c9
+    // or c12, in the order of its code.
+    write_dbf(resolve_path(folder().path(), u"kdoh_314.dbf"_s),
+              table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+                        text_field(col::kod, 20), amount_field(c[4]), amount_field(c[6]), amount_field(c[12])},
+                       {"99|12|10|00010200000000000110|100|50|0", "99|12|20|00010100000000000110|7|0|0",
+                        "99|12|0|00010300000000000110|0|1|0", "15|12|30|00010400000000000110|0|1|0",
+                        "99|12|40|00010000000000000110|0|0|2"}));
+    SkifStart both = start();
+    both.ids[2] = 99;
+    SkifSource source(context, both);
+    settings.folder = u"out"_s;
+    std::vector<Table> made;
+    prepare_terminal(source, settings, made);
+
+    const Columns debts{TextColumn(u"c4"), TextColumn(u"vfo"), col::kod, c[2], c[3]};
+    EXPECT_THAT(lines_of(named(made, "qf1693"), debts), ElementsAre("1101|1|20511000|10|2"));
+    EXPECT_THAT(lines_of(named(made, "qf1694"), debts), ElementsAre("0000|2|20511000|9|0"));
+    EXPECT_THAT(lines_of(named(made, "qf1692"), debts), ElementsAre("1101|2|20511000|7|0"));
+    EXPECT_THAT(lines_of(named(made, "f_428dv"), {col::kod, c[4], c[6], c[12]}),
+                ElementsAre("00010000000000000110|0|0|2", "00010200000000000110|100|50|0"));
+}
+
 TEST_F(Settlements125, TheSkifTerminalKeepsTheKindOfSupportAndEightCharacterAccounts) {
     put_settlements();
     settings.administrator = u"001"_s;
@@ -731,6 +761,29 @@ TEST_F(Settlements125, TheSkifTerminalKeepsTheKindOfSupportAndEightCharacterAcco
                                                         "120521560|000|000|11105035050000120|0|00000000|2"));
     EXPECT_THAT(lines_of(made[1], columns), ElementsAre("120612000|000|000|11111111111111251|0|00000000|1",
                                                         "130302730|000|000|11111111111111999||303|1"));
+}
+
+TEST_F(Settlements125, TheSkifTerminalsSpecialAccountsOfEachSectionEndTheirCodesInTheirOwnKinds) {
+    // Accounts of the article 000 of every kind of support 1 to 3: receipts (205) end their code in 151, loans given
+    // (20702) in 540, the sources' accounts of 301 in 710, while other settlements (30404) keep their own code. A
+    // special row is monetary; its kind is its own account's, or "0" without a correspondent account.
+    put(u"m_125",
+        {col::org_id, col::month_n, TextColumn(u"f_chet"), col::chet, col::kod, korrch, col::k_name, c[6], c[7]},
+        {"15|12|120502000|120502000|00011111111111111999||Поселение|1|0",
+         "99|12|120702000|220702000|00001030100050000810|120111000|Поселение|5|0",
+         "15|12|130404000|130404000|00011111111111111999|120111000|Поставщик|6|0",
+         "15|12|130101000|130101000|00001030100050000810|120111000|Банк|0|9"});
+    SkifStart both = start();
+    both.ids[2] = 99;
+    SkifSource source(context, both);
+    std::vector<Table> made;
+    settlements_125(source, settings, made, Transfer::terminal);
+    ASSERT_EQ(made.size(), 3u);
+    const Columns columns{col::chet, col::kod, TextColumn(u"vfo"), korrch, pr, col::k_name, pst, c0, c1};
+    EXPECT_THAT(lines_of(made[0], columns), ElementsAre("120502000|11111111111111151|0|00000000|ДЕН|Поселение|1|1|0"));
+    EXPECT_THAT(lines_of(made[1], columns), ElementsAre("120702000|01030100050000540|2|20111000|ДЕН|Поселение|1|5|0",
+                                                        "130404000|11111111111111999|1|20111000|ДЕН|Поставщик|1|6|0"));
+    EXPECT_THAT(lines_of(made[2], columns), ElementsAre("130101000|01030100050000710|1|20111000|ДЕН|Банк|1|0|9"));
 }
 
 TEST_F(Settlements125, AnAdministratorOtherThan000GoesIntoTheColumnsThatTakeIt) {
