@@ -22,21 +22,22 @@ protected:
     WindowStation station{demo};
 };
 
-// The quarter's first report month: its export in res/ and «Отчетная дата» «1 апреля», as the tour has March made.
-bool set_to_march(const DemoFolder& demo) {
-    constexpr int march = 3;
-    copy_the_months_export(demo.path(), march);
+// A month of the year: its export in res/ and «Отчетная дата» set to the first of the next month, as the tour says.
+bool set_to_month(const DemoFolder& demo, int month) {
+    copy_the_months_export(demo.path(), month);
     YearFolder folder(demo.year_path(), {.durable = false});
     Settings settings = load_settings(folder);
-    settings.qmembase.month_bas = march;
+    settings.qmembase.month_bas = month;
     save_settings(folder, settings);
     return true;
 }
 
-class TreeWalkInMarch : public testing::TestWithParam<demo::Role> {
+// The ends of the first three quarters, in the roles whose quarter is consolidated.
+class TreeWalkInQuarter : public testing::TestWithParam<std::tuple<demo::Role, int>> {
 protected:
-    const DemoFolder demo{GetParam()};
-    const bool march = set_to_march(demo);
+    const DemoFolder demo{std::get<0>(GetParam())};
+    const int month = std::get<1>(GetParam());
+    const bool set = set_to_month(demo, month);
     Modals modals;
     WindowStation station{demo};
 };
@@ -160,17 +161,19 @@ TEST_P(TreeWalk, EveryOtherNodeOfEveryTabOpens) {
     expect_every_other_node_of_every_tab_opens(station, modals);
 }
 
-// March as the tour has it made, in the roles whose quarter is consolidated.
-TEST_P(TreeWalkInMarch, EveryFormOfEveryTabOpens) {
-    ASSERT_EQ(station.window.context().ReportMonth(), 3);
+// March as the tour has it made, and June and September as a new accountant makes them.
+TEST_P(TreeWalkInQuarter, EveryFormOfEveryTabOpens) {
+    ASSERT_EQ(station.window.context().ReportMonth(), month);
     expect_every_form_of_every_tab_opens(station, modals);
 }
 
-TEST_P(TreeWalkInMarch, EveryOtherNodeOfEveryTabOpens) {
+TEST_P(TreeWalkInQuarter, EveryOtherNodeOfEveryTabOpens) {
     expect_every_other_node_of_every_tab_opens(station, modals);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roles, TreeWalkInMarch, testing::Values(demo::Role::financial_body, demo::Role::budgets));
+INSTANTIATE_TEST_SUITE_P(Roles, TreeWalkInQuarter,
+                         testing::Combine(testing::Values(demo::Role::financial_body, demo::Role::budgets),
+                                          testing::Values(3, 6, 9)));
 
 INSTANTIATE_TEST_SUITE_P(Roles, TreeWalk,
                          testing::Values(demo::Role::chief_administrator, demo::Role::financial_body,
