@@ -636,5 +636,44 @@ TEST_F(ImportTest, AnOpenReportShowsTheRowThatItsTotalsFoundAtFault) {
               "F|901|0702||244|7");
 }
 
+// The two sides of a section travel in one table and are saved as two reports of one base table: a package with the
+// debtors alone marks the debtors received and replaces them, and the creditors saved before stay as they were.
+TEST_F(ImportTest, ASideOfASectionIsReceivedAndSavedWithoutTheOtherSide) {
+    const auto sides = [](const Lines& lines) {
+        return exported(
+            {text_field(ColumnName(u"dk"), 1), number_field(ColumnName(u"rasdeln"), 1, 0), text_field(col::kod, 50),
+             text_field(col::chet, 9), text_field(ColumnName(u"kodbk"), 20), integer_field(col::str_num),
+             amount_field(ColumnName(u"c55")), amount_field(ColumnName(u"c77")), amount_field(col::c[7])},
+            lines);
+    };
+    const ImportTarget house{.organisation = Organisations(folder()).at(demo::culture_house.id), .month = 12};
+    const auto received = [&](const Table& rows) {
+        write_package(mail.filePath("01000079.zip"), {.tables = {{"f769", rows}}, .time = clock.now()});
+        ReportImport import(context, house);
+        EXPECT_TRUE(import.read(inbox));
+        const Lines marks = lines_of(import.list().rows().filter(ImportList::is_shown), {form_name, form_inc, exp_inc});
+        EXPECT_TRUE(import.save(inbox));
+        return marks;
+    };
+    const auto saved = [&] {
+        const Table rows = folder().read(u"g_769", {.where = [](ConstRow row) {
+                                             return row[col::org_id] == demo::culture_house.id && !row[col::calc_mark];
+                                         }});
+        return lines_of(rows.sorted_by({ColumnName(u"dk")}), {ColumnName(u"dk"), col::c[7]});
+    };
+
+    EXPECT_THAT(received(sides({"12|9801000079|ГМЗ|д|1|420531000|420531000|00008010000000000130|1|5.01|5.01|5.01",
+                                "12|9801000079|ГМЗ|к|1|430211000|430211000|00008010000000000111|1|7.02|7.02|7.02"})),
+                IsSupersetOf({"0503769.1-ДЕБИТОРЫ|T|T", "0503769.1-КРЕДИТОРЫ|T|T"}));
+    EXPECT_THAT(saved(), ElementsAre("д|5.01", "к|7.02"));
+
+    clock.advance(60);
+    const Lines marks =
+        received(sides({"12|9801000079|ГМЗ|д|1|420531000|420531000|00008010000000000130|1|8.03|8.03|8.03"}));
+    // The creditors are listed as saved already, neither received nor to be saved.
+    EXPECT_THAT(marks, IsSupersetOf({"0503769.1-ДЕБИТОРЫ|T|T", "0503769.1-КРЕДИТОРЫ|F|F"}));
+    EXPECT_THAT(saved(), ElementsAre("д|8.03", "к|7.02"));
+}
+
 }  // namespace
 }  // namespace zelmina
