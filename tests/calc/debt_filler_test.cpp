@@ -165,6 +165,33 @@ TEST_F(DebtsFromPostings, AFinancialBodyLeavesOutTheOpeningsThatTheBudgetsFileRe
     }
 }
 
+// A rent receivable, whose group both side lists name, seen by each side of many tenants. The first owed 50 ahead at
+// the start (a credit balance) and was charged 120 since, so it ends owing 70; the second owed 30 and the third
+// nothing, its two openings cancelling; forty more owe a kopeck each and forty have paid two kopecks ahead.
+TEST_F(DebtsFromPostings, ADebtThatChangesSidesIsPairedAcrossManyCounterparties) {
+    const Columns columns{nd, nk, gsum, prik, adm, rasdd, n_org_d, adm1, rasdd1, n_org_k};
+    const std::string code = "901|11105035050000120|";
+    Lines postings{
+        "|120531000|50|||||" + code + "Арендатор",            // paid ahead at the start
+        "120531560|140110120|120||" + code + "Арендатор|||",  // charged
+        "120531000||30||" + code + "Должник|||",              // owed at the start
+        "|120531000|25|||||" + code + "Ушедший",              // an opening
+        "|120531000|-25|||||" + code + "Ушедший",             // and its reversal
+    };
+    for (int tenant = 1; tenant <= 40; ++tenant) {
+        postings.push_back("120531000||0.01||" + code + "Д" + std::to_string(tenant) + "|||");
+        postings.push_back("|120531000|0.02|||||" + code + "К" + std::to_string(tenant));
+    }
+    write_postings(columns, postings);
+    // The debtors: the first tenant's debt rose from none to 70, which its creditors' side began with 50 and the
+    // charge of 120 ends; with the second's 30 and the forty kopecks. The creditors: the 50 that the first tenant
+    // had paid ahead went, other than in money, and the forty prepayments stay. Non-monetary parts are shown only
+    // for 206 and 302.
+    EXPECT_THAT(lines_of(calculate("g_169").rows, debt_columns),
+                ElementsAre("д|120531000|1|90111105035050000120|30.4|70|0|0|0|0|0|100.4",
+                            "к|120531000|1|90111105035050000120|50.8|0|0|0|50|0|0|0.8"));
+}
+
 // Two reporting codes of the income dictionary whose last codes end alike: the one later in the dictionary answers,
 // whichever order the dictionary has them in.
 TEST(DebtCodes, OfTwoReportingCodesThatEndAlikeTheLaterInTheDictionaryAnswers) {
