@@ -192,6 +192,37 @@ TEST_F(DebtsFromPostings, ADebtThatChangesSidesIsPairedAcrossManyCounterparties)
                             "к|120531000|1|90111105035050000120|50.8|0|0|0|50|0|0|0.8"));
 }
 
+// A tax owed 100 at the start, 200 charged and 350 paid: 50 overpaid. The debtors show the overpayment arising in
+// money, the creditors the 100 and the 200 going, 300 of the 350 paid; the non-monetary charge is not shown beside the
+// total.
+TEST_F(DebtsFromPostings, AnOverpaidTaxPartsItsPaymentBetweenBothSides) {
+    const Columns columns{nd, nk, gsum, prik, adm, rasdr, cst, cstv, n_org_d, adm1, rasdr1, cst1, cstv1, n_org_k};
+    const std::string paid = "901|0104|9900000110|121|ИФНС|||||", charged = "|||||901|0104|9900000110|121|ИФНС";
+    write_postings(columns, {
+                                "|130301000|100||" + charged,
+                                "140120211|130301730|200||" + charged,
+                                "130301830|130405211|350||" + paid,
+                            });
+    EXPECT_THAT(lines_of(calculate("g_169").rows.filter(equals(col::kod, "130301000")), debt_columns),
+                ElementsAre("д|130301000|2|90101049900000110121|0|50|50|0|0|0|0|50",
+                            "к|130301000|2|90101049900000110121|100|200|0|0|300|300|0|0"));
+}
+
+// A charge of rent and its receipt both reversed leave the tenant no balance and turnovers below zero: they go over
+// to the creditors with their signs changed, beside another tenant's debt, which stays with the debtors.
+TEST_F(DebtsFromPostings, ReversedTurnoversWithoutBalancesGoOverToTheOtherSide) {
+    const Columns columns{nd, nk, gsum, prik, adm, rasdd, n_org_d, adm1, rasdd1, n_org_k};
+    const std::string code = "901|11105035050000120|";
+    write_postings(columns, {
+                                "120531560|140110120|-50||" + code + "Арендатор|||",
+                                "121002120|120531660|-50|||||" + code + "Арендатор",
+                                "120531000||30||" + code + "Должник|||",
+                            });
+    EXPECT_THAT(lines_of(calculate("g_169").rows.filter(equals(col::kod, "120531000")), debt_columns),
+                ElementsAre("д|120531000|1|90111105035050000120|30|0|0|0|0|0|0|30",
+                            "к|120531000|1|90111105035050000120|0|50|0|0|50|50|0|0"));
+}
+
 // Two reporting codes of the income dictionary whose last codes end alike: the one later in the dictionary answers,
 // whichever order the dictionary has them in.
 TEST(DebtCodes, OfTwoReportingCodesThatEndAlikeTheLaterInTheDictionaryAnswers) {
