@@ -165,6 +165,64 @@ TEST_F(DebtsFromPostings, AFinancialBodyLeavesOutTheOpeningsThatTheBudgetsFileRe
     }
 }
 
+// A rent receivable, whose group both side lists name, seen by each side of many tenants. The first owed 50 ahead at
+// the start (a credit balance) and was charged 120 since, so it ends owing 70; the second owed 30 and the third
+// nothing, its two openings cancelling; forty more owe a kopeck each and forty have paid two kopecks ahead.
+TEST_F(DebtsFromPostings, ADebtThatChangesSidesIsPairedAcrossManyCounterparties) {
+    const Columns columns{nd, nk, gsum, prik, adm, rasdd, n_org_d, adm1, rasdd1, n_org_k};
+    const std::string code = "901|11105035050000120|";
+    Lines postings{
+        "|120531000|50|||||" + code + "Арендатор",            // paid ahead at the start
+        "120531560|140110120|120||" + code + "Арендатор|||",  // charged
+        "120531000||30||" + code + "Должник|||",              // owed at the start
+        "|120531000|25|||||" + code + "Ушедший",              // an opening
+        "|120531000|-25|||||" + code + "Ушедший",             // and its reversal
+    };
+    for (int tenant = 1; tenant <= 40; ++tenant) {
+        postings.push_back("120531000||0.01||" + code + "Д" + std::to_string(tenant) + "|||");
+        postings.push_back("|120531000|0.02|||||" + code + "К" + std::to_string(tenant));
+    }
+    write_postings(columns, postings);
+    // The debtors: the first tenant's debt rose from none to 70, which its creditors' side began with 50 and the
+    // charge of 120 ends; with the second's 30 and the forty kopecks. The creditors: the 50 that the first tenant
+    // had paid ahead went, other than in money, and the forty prepayments stay. Non-monetary parts are shown only
+    // for 206 and 302.
+    EXPECT_THAT(lines_of(calculate("g_169").rows, debt_columns),
+                ElementsAre("д|120531000|1|90111105035050000120|30.4|70|0|0|0|0|0|100.4",
+                            "к|120531000|1|90111105035050000120|50.8|0|0|0|50|0|0|0.8"));
+}
+
+// A tax owed 100 at the start, 200 charged and 350 paid: 50 overpaid. The debtors show the overpayment arising in
+// money, the creditors the 100 and the 200 going, 300 of the 350 paid; the non-monetary charge is not shown beside the
+// total.
+TEST_F(DebtsFromPostings, AnOverpaidTaxPartsItsPaymentBetweenBothSides) {
+    const Columns columns{nd, nk, gsum, prik, adm, rasdr, cst, cstv, n_org_d, adm1, rasdr1, cst1, cstv1, n_org_k};
+    const std::string paid = "901|0104|9900000110|121|ИФНС|||||", charged = "|||||901|0104|9900000110|121|ИФНС";
+    write_postings(columns, {
+                                "|130301000|100||" + charged,
+                                "140120211|130301730|200||" + charged,
+                                "130301830|130405211|350||" + paid,
+                            });
+    EXPECT_THAT(lines_of(calculate("g_169").rows.filter(equals(col::kod, "130301000")), debt_columns),
+                ElementsAre("д|130301000|2|90101049900000110121|0|50|50|0|0|0|0|50",
+                            "к|130301000|2|90101049900000110121|100|200|0|0|300|300|0|0"));
+}
+
+// A charge of rent and its receipt both reversed leave the tenant no balance and turnovers below zero: they go over
+// to the creditors with their signs changed, beside another tenant's debt, which stays with the debtors.
+TEST_F(DebtsFromPostings, ReversedTurnoversWithoutBalancesGoOverToTheOtherSide) {
+    const Columns columns{nd, nk, gsum, prik, adm, rasdd, n_org_d, adm1, rasdd1, n_org_k};
+    const std::string code = "901|11105035050000120|";
+    write_postings(columns, {
+                                "120531560|140110120|-50||" + code + "Арендатор|||",
+                                "121002120|120531660|-50|||||" + code + "Арендатор",
+                                "120531000||30||" + code + "Должник|||",
+                            });
+    EXPECT_THAT(lines_of(calculate("g_169").rows.filter(equals(col::kod, "120531000")), debt_columns),
+                ElementsAre("д|120531000|1|90111105035050000120|30|0|0|0|0|0|0|30",
+                            "к|120531000|1|90111105035050000120|0|50|0|0|50|50|0|0"));
+}
+
 // Two reporting codes of the income dictionary whose last codes end alike: the one later in the dictionary answers,
 // whichever order the dictionary has them in.
 TEST(DebtCodes, OfTwoReportingCodesThatEndAlikeTheLaterInTheDictionaryAnswers) {
