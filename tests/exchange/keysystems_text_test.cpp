@@ -415,17 +415,17 @@ TEST_F(KeysystemsSettingsTest, OfferedValuesFollowTheMonthAndTheOrganisation) {
     settings.qmembud.kodb_bud = "9800";
     settings.qmembase.month_bas = 12;
     settings.qmembase.set_type(OrganisationType::budgets);
-    const KeysystemsSettings own = KeysystemsSettings{}.offered(context, "9800", ControlPeriod::annual);
+    const KeysystemsSettings own = KeysystemsSettings{}.offered(context, "9800", ControlPeriod::annual, 12);
     EXPECT_EQ(own.form_fk_rdt, u"01.01.%1"_s.arg(context.year() + 1));
     EXPECT_EQ(own.form_fk_prd, "5");
     EXPECT_EQ(own.form_fk_vid, "5");
     EXPECT_EQ(own.form_fk_vb, "05");
     EXPECT_EQ(own.form_fk_vv, "01");
 
-    settings.qmembase.month_bas = 9;
+    // September exported while the report month is December: the date is that of September's report.
     settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::rural_settlement);
     const KeysystemsSettings saved{.form_fk_vid = "1", .form_fk_vv = "03", .form_fk_vb = "77"};
-    const KeysystemsSettings rural = saved.offered(context, "9801000016", ControlPeriod::half_yearly);
+    const KeysystemsSettings rural = saved.offered(context, "9801000016", ControlPeriod::half_yearly, 9);
     EXPECT_EQ(rural.form_fk_rdt, u"01.10.%1"_s.arg(context.year()));
     EXPECT_EQ(rural.form_fk_prd, "4");
     EXPECT_EQ(rural.form_fk_vid, "БС");  // the source kind never keeps a saved one

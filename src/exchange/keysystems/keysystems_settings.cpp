@@ -66,8 +66,8 @@ void KeysystemsSettings::save(const Context& context) const {
     file.write();
 }
 
-KeysystemsSettings KeysystemsSettings::offered(const Context& context, const QString& inn, ControlPeriod period) const {
-    const int month = context.ReportMonth();
+KeysystemsSettings KeysystemsSettings::offered(const Context& context, const QString& inn, ControlPeriod period,
+                                               int month) const {
     const int year = context.year() + (month == 12 ? 1 : 0);
     const auto [element, kind] = element_and_kind(context, inn);
     KeysystemsSettings offer = *this;

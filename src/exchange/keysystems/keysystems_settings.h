@@ -25,9 +25,10 @@ struct KeysystemsSettings {
     void save(const Context& context) const;
 
     // What the settings offer for this organisation and period when the user opens them: the regulation date and
-    // the source kind always follow the report month and the organisation; the version, budget element, budget and
-    // administrator codes keep a saved value. The period follows the period chosen for the export.
-    KeysystemsSettings offered(const Context& context, const QString& inn, ControlPeriod period) const;
+    // the source kind always follow the month exported (the first day of the month after it) and the organisation;
+    // the version, budget element, budget and administrator codes keep a saved value. The period follows the period
+    // chosen for the export.
+    KeysystemsSettings offered(const Context& context, const QString& inn, ControlPeriod period, int month) const;
 
     // Without them the files cannot be written.
     bool is_complete() const;

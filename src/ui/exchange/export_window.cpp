@@ -271,7 +271,7 @@ void exp_form::show_settings_page() {
         const QString inn = exported.mode == ExportMode::by_consolidated_inn && !exported.key.isEmpty()
                                 ? exported.key
                                 : exported.owner.inn;
-        keysystems_->show_for(inn, run_.period(), run_.forms(), with_switches);
+        keysystems_->show_for(inn, month_, run_.period(), run_.forms(), with_switches);
         // What the user sees offered is what the files are to carry.
         if (pages_->currentIndex() == settings_page) keysystems_->keep();
         page = keysystems_;

@@ -157,14 +157,14 @@ QLineEdit* KeysystemsPage::add_field(const QString& label, const QString& key, Q
     return field;
 }
 
-void KeysystemsPage::show_for(const QString& inn, ControlPeriod period, const std::vector<OfferedForm>& forms,
-                              bool with_switches) {
+void KeysystemsPage::show_for(const QString& inn, int month, ControlPeriod period,
+                              const std::vector<OfferedForm>& forms, bool with_switches) {
     switches_ = with_switches ? keysystems_switches(context_, forms) : std::vector<FormSwitches>{};
     show_switches();
     grid_->setVisible(with_switches);
     inn_ = inn;
     const KeysystemsSettings saved = KeysystemsSettings::load(context_);
-    settings_ = saved.offered(context_, inn, period);
+    settings_ = saved.offered(context_, inn, period, month);
     for (const auto& [field, value] : fields_) field->setText(settings_.*value);
     name_->blockSignals(true);
     name_->setPlainText(settings_.form_fk_org);

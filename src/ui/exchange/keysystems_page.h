@@ -25,9 +25,9 @@ public:
     // `chosen_node` is the node of the main window's tree that the export was started from.
     KeysystemsPage(const Context& context, const QString& chosen_node, QWidget* parent = nullptr);
 
-    // Fills the fields with what the settings offer for this INN and period, and the switches of the ticked forms
-    // as the schemes and the composition table have them.
-    void show_for(const QString& inn, ControlPeriod period, const std::vector<OfferedForm>& forms = {},
+    // Fills the fields with what the settings offer for this INN and the period ending in `month`, and the switches
+    // of the ticked forms as the schemes and the composition table have them.
+    void show_for(const QString& inn, int month, ControlPeriod period, const std::vector<OfferedForm>& forms = {},
                   bool with_switches = true);
 
     // The switches of the export as the user left them.

@@ -490,6 +490,23 @@ TEST(ExportWindow, TheKeysystemsFilesCarryWhatTheSettingsPageHolds) {
     EXPECT_FALSE(file_exists(outbox.path() + "/" + demo::school.inn.toString() + "_0023/0503127M02.txt"));
 }
 
+// The regulation date offered is that of the month exported: an export of March made while the report month is
+// December is dated the first of April, as its files' last day of the month is the 31st of March.
+TEST(ExportWindow, TheRegulationDateOfferedFollowsTheMonthExported) {
+    DemoContext t;
+    t.context.settings.qmembase.month_bas = 12;
+    const int year = t.context.year();
+    for (const auto& [month, date] : {std::pair{3, u"01.04.%1"_s.arg(year)}, {12, u"01.01.%1"_s.arg(year + 1)}}) {
+        exp_form window(t.context, {.org_id = demo::school.id, .month = month});
+        show_window(window);
+        press(window, "TXT Кейсистемс");
+        window.pages().setCurrentIndex(1);
+        const auto fields = window.pages().currentWidget()->findChildren<QLineEdit*>();
+        EXPECT_EQ(std::ranges::count(fields, date, &QLineEdit::text), 1) << month;
+        EXPECT_EQ(KeysystemsSettings::load(t.context).form_fk_rdt, date) << month;
+    }
+}
+
 // The converter writes the tax service's files with the date, number, period and correction that the dialog saved:
 // one saved empty is asked for again before the converter starts, and not taken as a year 0 or no period.
 TEST(ExportWindow, TheTaxServiceAsksAgainForWhatItsDialogSavedEmpty) {
@@ -634,7 +651,7 @@ TEST(ExportWindow, TheKeysystemsSwitchesStandOutWhereTheExportDiffers) {
     OfferedForm offered{.form = t.context.forms().at(u"0503162"), .form_kod = "0503162", .form_name = "0503162"};
     offered.exp_inc = true;
     KeysystemsPage page(t.context, {});
-    page.show_for(demo::school.inn.toString(), ControlPeriod::annual, {offered});
+    page.show_for(demo::school.inn.toString(), 12, ControlPeriod::annual, {offered});
     const Grid& grid = *page.findChild<Grid*>();
     ASSERT_EQ(grid.model().rowCount(), 1);
     const auto colour = [&](int column) {
