@@ -203,6 +203,20 @@ TEST_F(Balance, OpensWithLastYearsOrLastQuartersBalances) {
                 ElementsAre("10|70|0", "280|0|0", "281|0|0", "571|0|0", "573|70|0"));
 }
 
+// The funds in temporary disposal open the year with last December's, each line with its own: line 431 has no budget
+// activity, whatever last year's report held there. A separating balance opens with last year's separating balance.
+TEST_F(Balance, OpensTheFundsInTemporaryDisposalWithLastDecembersOwnLine) {
+    const Columns columns{col::str_num, c[6], c[7], c[8]};
+    keep_last_year(u"k_230", columns, {"7|12|201|10|3|13", "7|12|431|9|25|34", "7|12|10|40|0|40", "7|11|201|1|1|2"});
+    dialogs.will_answer("за предыдущий год", Answer::yes);
+    const auto report = open("b_0503230");
+    report->create();
+    EXPECT_THAT(
+        lines_numbered(report->rows(), {10, 200, 201, 431, 430}, {col::str_num, c[3], c[4], c[5], c[6], c[7], c[8]}),
+        ElementsAre("10|40|0|40|0|0|0", "200|10|3|13|0|0|0", "201|10|3|13|0|0|0", "430|0|25|25|0|0|0",
+                    "431|0|25|25|0|0|0"));
+}
+
 TEST_F(Balance, ImportMayTakeOpeningBalancesFromLastYear) {
     keep_last_year(u"k_130", {col::str_num, c[6], c[8]}, {"7|12|10|100|100"});
     store(u"k_130", school, line_and_sides, {"10|1|1"});
