@@ -662,12 +662,10 @@ TEST(SkifOfAnInstitution, ThePlanAndObligationsOfTheHouseOfCultureGoByTheirKinds
                                                "0503737/4|200/111|1|4976000", "0503737/4|200/111|6|4783966.14",
                                                "0503737/4|200/244|1|1026000", "0503737/4|200/244|6|764086.09",
                                                "0503737/2|522/520|2|-30000"}));
-    // Its obligations: the wages' 4 783 966.14 taken, the purchases' 975 690.91 taken and 764 086.09 paid; its
-    // tenders were all contracted or gave their savings back, so nothing of them is still being taken.
+    // Its obligations: the wages' 4 783 966.14 taken, the purchases' 739 076.17 being taken and 764 086.09 paid.
     EXPECT_THAT(values, testing::IsSupersetOf({"0503738/4|000/111|1|4976000", "0503738/4|000/111|3|4783966.14",
-                                               "0503738/4|000/244|1|1026000", "0503738/4|000/244|3|975690.91",
+                                               "0503738/4|000/244|1|1026000", "0503738/4|000/244|2|739076.17",
                                                "0503738/4|000/244|6|764086.09", "0503738/2|000/244|6|138172.3"}));
-    EXPECT_THAT(values, testing::Not(testing::Contains(testing::StartsWith("0503738/4|000/244|2|"))));
     // No key stands twice in a document.
     std::set<std::string> keys;
     for (const std::string& value : values) {

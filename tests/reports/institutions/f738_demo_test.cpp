@@ -69,11 +69,10 @@ TEST(Form738FromPostings, SourcesAndTheFollowingYearsAreTheLedgers) {
         return amounts;
     };
     const Columns lines{ColumnName(u"str_voc"), c[5], c[6], c[7], c[8], c[10]};
-    // Security for 175 000 by a tender announced at 180 000, whose saving returns, so that nothing is still being
-    // taken; and 40 000 of next year's leave in reserve.
+    // Security for 175 000 by a tender announced at 180 000, and 40 000 of next year's leave in reserve.
     const auto contracted = calculated("0503738_3", task);
     EXPECT_THAT(lines_of(contracted->rows(), lines),
-                testing::ElementsAre("900|0|215000|175000|0|215000", "910|0|215000|175000|0|215000",
+                testing::ElementsAre("900|180000|215000|175000|0|215000", "910|180000|215000|175000|0|215000",
                                      "911|0|40000|0|0|40000", "920|0|0|0|0|0"));
     const Decimal task_plan = planned(task);
     EXPECT_NE(task_plan, 0);

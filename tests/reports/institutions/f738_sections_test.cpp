@@ -258,10 +258,9 @@ TEST_F(Form738Sections, FollowingYearsFromPostingsOnTheLinesOfTheScheme) {
                [](ConstRow line) { return line[col::rasdel] >= 4; });
     const auto report = open("0503738_3");
     report->calculate().show(dialogs);
-    // Line 910 also counts the deferred obligations that 911 shows, and nothing of the tender is still being taken;
-    // 900 adds up 910 and 920.
+    // Line 910 also counts the deferred obligations that 911 shows; 900 adds up 910 and 920.
     EXPECT_THAT(lines_of(report->rows(), line_columns),
-                ElementsAre("900|1025|0|215|175|0|0|215|0", "910|1000|0|215|175|0|0|215|0", "911|0|0|40|0|0|0|40|0",
+                ElementsAre("900|1025|180|215|175|0|0|215|0", "910|1000|180|215|175|0|0|215|0", "911|0|0|40|0|0|0|40|0",
                             "920|25|0|0|0|0|0|0|0"));
 
     // What a mask closes is nothing, whatever was typed.
@@ -336,9 +335,9 @@ TEST_F(Form738Sections, ExpensesFromPostingsByTheRulesOfTheirColumns) {
     }
 }
 
-// What a contract takes on from 502 17 to 502 11, or a saving gives back, is no longer being taken: column 5 is what
-// stays on 502 17, so that the plan weighs against the obligations once, and only a plan below both is marked.
-TEST_F(Form738Sections, ObligationsBeingTakenAreWhatTheTendersStillHold) {
+// Column 5 is all that was put to competition and column 7 what of it a contract took on to the obligations taken:
+// that part stands in columns 5 and 6 alike, and the plan weighs against it once.
+TEST_F(Form738Sections, APlanCoversATenderAndTheContractItGaveOnce) {
     const Columns columns{nd, nk, gsum, prik, cstv, cstv1, col::inn};
     const auto entry = [](const char* debit, const char* credit, const char* amount) {
         return std::string(debit) + "|" + credit + "|" + amount + "|33|244|244|7700000001";
@@ -346,20 +345,24 @@ TEST_F(Form738Sections, ObligationsBeingTakenAreWhatTheTendersStillHold) {
     struct Case {
         const char* what;
         Lines postings;
-        const char* detail;  // c4|c5|c6|c7|c8|c9|id
+        const char* detail;  // c4|c5|c6|c7|id
     };
     const Case cases[] = {
         {"won below its price",
          {entry("450410226", "450610226", "200000"), entry("450610226", "450217226", "200000"),
           entry("450217226", "450211226", "184000.50"), entry("450217226", "450610226", "15999.50")},
-         "200000|0|184000.5|184000.5|0|0|0"},
-        {"partly contracted, the plan just covering both",
+         "200000|200000|184000.5|184000.5|0"},
+        {"partly contracted",
          {entry("450410226", "450610226", "200000"), entry("450610226", "450217226", "200000"),
           entry("450217226", "450211226", "120000")},
-         "200000|80000|120000|120000|0|0|0"},
+         "200000|200000|120000|120000|0"},
         {"a tender above the plan",
          {entry("450410226", "450610226", "150000"), entry("450610226", "450217226", "150000.01")},
-         "150000|150000.01|0|0|0|0|9"},
+         "150000|150000.01|0|0|9"},
+        {"a tender beside an obligation taken without one",
+         {entry("450410226", "450610226", "200000"), entry("450610226", "450217226", "150000"),
+          entry("450610226", "450211226", "50000.01")},
+         "200000|150000|50000.01|0|9"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -367,8 +370,7 @@ TEST_F(Form738Sections, ObligationsBeingTakenAreWhatTheTendersStillHold) {
         const auto report = open("0503738_1");
         report->calculate();
         report->total();
-        EXPECT_THAT(lines_of(details_of(*report), {c[4], c[5], c[6], c[7], c[8], c[9], col::id}),
-                    ElementsAre(test.detail));
+        EXPECT_THAT(lines_of(details_of(*report), {c[4], c[5], c[6], c[7], col::id}), ElementsAre(test.detail));
     }
 }
 
