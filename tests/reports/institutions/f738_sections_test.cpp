@@ -335,6 +335,45 @@ TEST_F(Form738Sections, ExpensesFromPostingsByTheRulesOfTheirColumns) {
     }
 }
 
+// Column 5 is all that was put to competition and column 7 what of it a contract took on to the obligations taken:
+// that part stands in columns 5 and 6 alike, and the plan weighs against it once.
+TEST_F(Form738Sections, APlanCoversATenderAndTheContractItGaveOnce) {
+    const Columns columns{nd, nk, gsum, prik, cstv, cstv1, col::inn};
+    const auto entry = [](const char* debit, const char* credit, const char* amount) {
+        return std::string(debit) + "|" + credit + "|" + amount + "|33|244|244|7700000001";
+    };
+    struct Case {
+        const char* what;
+        Lines postings;
+        const char* detail;  // c4|c5|c6|c7|id
+    };
+    const Case cases[] = {
+        {"won below its price",
+         {entry("450410226", "450610226", "200000"), entry("450610226", "450217226", "200000"),
+          entry("450217226", "450211226", "184000.50"), entry("450217226", "450610226", "15999.50")},
+         "200000|200000|184000.5|184000.5|0"},
+        {"partly contracted",
+         {entry("450410226", "450610226", "200000"), entry("450610226", "450217226", "200000"),
+          entry("450217226", "450211226", "120000")},
+         "200000|200000|120000|120000|0"},
+        {"a tender above the plan",
+         {entry("450410226", "450610226", "150000"), entry("450610226", "450217226", "150000.01")},
+         "150000|150000.01|0|0|9"},
+        {"a tender beside an obligation taken without one",
+         {entry("450410226", "450610226", "200000"), entry("450610226", "450217226", "150000"),
+          entry("450610226", "450211226", "50000.01")},
+         "200000|150000|50000.01|0|9"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        post_entries(columns, test.postings);
+        const auto report = open("0503738_1");
+        report->calculate();
+        report->total();
+        EXPECT_THAT(lines_of(details_of(*report), {c[4], c[5], c[6], c[7], col::id}), ElementsAre(test.detail));
+    }
+}
+
 // The monetary obligations of kind 244, as "c8|c6".
 std::string monetary_of_244(const creport& report) {
     const auto row = report.rows().find([](ConstRow r) { return r[col::vid] == u"244"; });

@@ -223,8 +223,10 @@ Table b_738r::itog_click(Table rows, const Totals&) {
     mark_rows(lines, unplanned_kind, [&](ConstRow row) {
         return !row[col::calc_mark] && has_amounts(row) && !admitted.contains(row[col::vid].trimmed());
     });
+    // The plan must cover what is being taken and what was taken. What a competition passed on to the obligations
+    // taken, column 7, stands in both of them, and counts once.
     mark_rows(lines, above_plan,
-              [](ConstRow row) { return !row[col::calc_mark] && row[c[4]] < row[c[5]] + row[c[6]]; });
+              [](ConstRow row) { return !row[col::calc_mark] && row[c[4]] < row[c[5]] + row[c[6]] - row[c[7]]; });
     return lines;
 }
 
