@@ -71,6 +71,18 @@ TEST_F(Form761, TheConsolidationSumsBySubdivisionCode) {
     EXPECT_THAT(lines_of(with_museum->rows(), {col::k_name, col::kod, c[3]}), ElementsAre("Фонды|01|14", "Всего||14"));
 }
 
+// The members' forms of the month are gone: the sum made of them before goes too.
+TEST_F(Form761, AConsolidationWithoutMembersFormsEmptiesTheSum) {
+    store(u"g_761", chief, subdivisions + Columns{col::calc_mark},
+          {"Филиал|01|10|10|10|10||F", "Всего||10|10|10|10||T"});
+    store(u"g_761", school, subdivisions, {"Филиал|01|10|10|10|10|"}, march - 1);
+    const auto report = open("0503761", chief);
+    ASSERT_EQ(report->rows().size(), 2u);
+    report->calculate().show(dialogs);
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_THAT(dialogs.messages, ElementsAre("Возврат: Для расчёта нет данных"));
+}
+
 TEST_F(Form761, ANewRowKeepsTheOrganisationAndLineOfTheCurrentOneButNotBesideTheTotal) {
     store(u"g_761", school, subdivisions, {"Филиал|01|1|1|1|1|"});
     const auto report = open("0503761");

@@ -526,6 +526,22 @@ TEST_F(Form769Overdue, TheThresholdWeighsTheFoundersSums) {
     EXPECT_THAT(lines_of(details_of(*report), {party_inn, col::c[2]}), ElementsAre("7701000001|110"));
 }
 
+// The founder cuts its institutions' codes before it sums them: two debts of one debtor whose expense codes meet once
+// cut to the section and subsection are one debt of 60 + 70, which the threshold keeps, not two that it leaves out.
+TEST_F(Form769Overdue, TheFounderSumsTheDebtsWhoseCodesMeetOnceCut) {
+    const auto of_expenses = [](ConstRow line) { return line[rasdeln] == 2 && line[col::rasdel] == 2; };
+    set_option(u"templ769", scheme_col::voc_bk, true, equals(rasdeln, 2));
+    set_option(u"templ769", scheme_col::kol_zn, 4, of_expenses);
+    set_option(u"templ769", FlagColumn(u"voc_kosgu"), true, of_expenses);
+    const Columns typed{dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn};
+    store(u"g2_769", school, typed, {"д|2|2|020626000|00008010110000000244|60|032025|062025|7701000001"});
+    store(u"g2_769", library, typed, {"д|2|2|020626000|00008010220000000244|70|032025|062025|7701000001"});
+    const auto report = open("0503769.2_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, party_inn, col::c[2]}),
+                ElementsAre("020626000|" + expenses + "|7701000001|130"));
+}
+
 // The payables of part 1 hold accounts of class 4, whose overdue debts the institutions list in part 2 too; the
 // founder sums them with the others: 300 + 200 on 302 26, and 150 of the school's on 401 60.
 TEST_F(Form769Overdue, TheFounderTakesThePayablesOfClassFourWithTheOthers) {

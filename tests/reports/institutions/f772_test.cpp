@@ -340,6 +340,18 @@ TEST_F(Form7723, TheDetailComesFromThePostingsOrElseFromTheSections) {
                 ElementsAre("2|420711000|00001060000000000000|||||10|20", "3|430111000|" + loan + "|||||5|7"));
 }
 
+// Neither the postings nor the sections of the month hold a borrowing: the detail calculated before goes.
+TEST_F(Form7723, AMonthWithoutBorrowingsEmptiesTheDetail) {
+    store(u"g_772", library, entered, {"1|2|420711000|" + lent + "|10|20", "1|9|Всего||10|20"}, march - 1);
+    store(u"g3_772", library, analytic,
+          {"3|2|420711000|" + lent + "|Заем|Д-1|2025-03-01|10|20|2027-03-01|1111|Район А"});
+    const auto report = open("0503772_3", library);
+    ASSERT_EQ(details_of(*report).size(), 1u);
+    report->calculate().show(dialogs);
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_THAT(dialogs.messages, ElementsAre("Возврат: Для расчёта нет данных"));
+}
+
 TEST_F(Form7723, TheSumCutsEveryMembersCodeAsTheProvidedLinesKeepThem) {
     keep_of_marker(2, 5);
     const std::string line = "|Кредит банка|К-1|2024-01-10|";

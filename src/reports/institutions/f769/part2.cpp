@@ -213,8 +213,10 @@ void b_7692::shape_codes(Table& rows) const {
 Calculation b_7692::from_members() {
     Table rows = members_rows();
     for (Row row : rows) row[col::kod] = account_head(row[col::kod]);
-    rows = overdue::summed_as_own(rows, org_id(), month());
+    // The codes are cut before the debts are summed: two debts whose codes differ only where the scheme keeps no
+    // characters are one debt of the code kept, not two lines of one key that the threshold weighs apart.
     shape_codes(rows);
+    rows = overdue::summed_as_own(rows, org_id(), month());
     const ReportingThreshold limit = threshold();
     rows.erase_if([&](ConstRow row) { return limit.leaves_out(row[amount]); });
     return Calculation::of(own_form(rows));

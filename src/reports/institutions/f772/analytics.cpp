@@ -136,8 +136,8 @@ Calculation b_7723::from_postings() {
                 });
         lines = own_kind(from_turnover(postings));
     }
+    // A month without borrowings in either leaves the detail empty, not as an earlier calculation made it.
     if (lines.empty()) lines = own_kind(from_sections(u"g_772"));
-    if (lines.empty()) return {};
     Calculation calculation = Calculation::of(own_form(with_completion(lines)));
     if (file_exists(file)) calculation.on_save = copies_on_save({file}, context().folder());
     return calculation;

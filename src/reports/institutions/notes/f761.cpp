@@ -116,10 +116,9 @@ Table b_761::itog_click(Table rows, const Totals&) {
 }
 
 // The subdivisions of the same code are one, whatever their names. The members' totals, which have no code, come as
-// a total and leave at the totals.
+// a total and leave at the totals. Members that report nothing leave the sum empty, not as it was made before.
 Calculation b_761::from_members() {
     Table lines = members_rows().sum_by({col::kod}, staff);
-    if (lines.empty()) return {};
     lines.fill(reasons, QString());
     return Calculation::of(lines);
 }
