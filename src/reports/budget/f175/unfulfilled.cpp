@@ -229,8 +229,8 @@ std::optional<Table> UnfulfilledObligations::from_0503128() const {
 Calculation UnfulfilledObligations::from_postings() {
     const Table saved = saved_rows(month());
     if (std::optional<Table> copied = from_other_section()) return Calculation::of(finished(*copied, saved));
-    // With the postings at hand the saved 0503128 is not read: where none of them is an obligation of the month, the
-    // report stays as it is.
+    // With the postings at hand the saved 0503128 is not read: where the month has none with a code, the report stays
+    // as it is; where it has some that give no obligation, it is left empty.
     if (!option(voc_128) && has_turnover_file()) {
         Calculation calculation = zapot(context(), calculation_order());
         if (calculation.end == Calculation::End::failed || calculation.end == Calculation::End::unchanged) {
