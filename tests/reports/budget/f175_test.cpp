@@ -252,6 +252,19 @@ TEST_F(Form175, FiguresComeFrom0503128OrFromSection1) {
                 ElementsAre("2|150212226|100|", "3|150212000|0|"));
 }
 
+// Lines of 0503128 whose codes differ only in their administrator are one obligation once the scheme drops it: the
+// threshold weighs their sum, 60 + 50 above the limit of 100, and not each of them.
+TEST_F(Form175, AnObligationOf0503128IsWeighedAsTheReportGivesItsCode) {
+    set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 1));
+    set_option(u"templ75", limit, 100, equals(rasdeln, 1));
+    set_option(u"templ75", FlagColumn(u"voc_adm"), false);
+    store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[11]},
+          {"901|0702|0110100590|244|60", "902|0702|0110100590|244|50", "901|0702|0110100590|111|100"});
+    const auto report = open("0503175_1");
+    report->calculate();
+    EXPECT_THAT(items(*report, {col::rasdel, kodbk, c[2]}), ElementsAre("2|00007020110100590244|110", "3||0"));
+}
+
 // Section 2 copied from section 1 leaves out what its own threshold does, though section 1 reported it.
 TEST_F(Form175, ACopyOfSection1TakesTheThresholdOfSection2) {
     set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 2));

@@ -202,7 +202,9 @@ Calculation UnfulfilledObligations::from_members() {
     return Calculation::of(finished(rows, saved_rows(month())));
 }
 
-// The unfulfilled obligations of the saved 0503128, for the user to give their accounts.
+// The unfulfilled obligations of the saved 0503128, for the user to give their accounts. Their codes take the
+// administrator of the scheme before the threshold weighs them: lines of 0503128 that differ only in the administrator
+// are one obligation of the report, whose sum is what the threshold tests.
 std::optional<Table> UnfulfilledObligations::from_0503128() const {
     const AmountColumn taken = section() == 1 ? obligation_col::unfulfilled : obligation_col::unpaid;
     const Selection saved{.organisations = {{org_id()}}, .month = month(), .where = is_detail};
@@ -223,6 +225,7 @@ std::optional<Table> UnfulfilledObligations::from_0503128() const {
     for (ConstRow line : sources_saved) {
         if (line[taken] > 0) add(line, sources, line[col::kod].trimmed());
     }
+    obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
     return rows;
 }
 
