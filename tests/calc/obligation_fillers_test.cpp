@@ -265,13 +265,43 @@ TEST_F(ObligationFillers, AConditionStillSeesTheCounterpartyOfAPosting) {
 }
 
 // Sections 1 and 2 count a calculation whose postings only rules of other columns of 0503128 take, though they show
-// nothing of them; postings that no rule takes leave the report as it was.
+// nothing of them.
 TEST_F(ObligationFillers, RulesOfOtherColumnsCountButShowNothing) {
     put(u"ndnk", {bch, dk, IntColumn(u"f1282"), TextColumn(u"u1282")}, {"050217|к|6", "050211|к|8|n_org_k='Альфа'"});
     write_postings(entry, {expense("150113226", "150217226", "1030", "02-01", "", "")});
     EXPECT_EQ(calculate("g1_175").end, Calculation::End::emptied);
-    write_postings(entry, {expense("150113226", "150211226", "1030", "02-01", "7701000002", "Бета")});
-    EXPECT_EQ(calculate("g1_175").end, Calculation::End::unchanged);
+}
+
+// A month whose postings the sections read, though no rule takes them, has no obligations: what an earlier
+// calculation found goes. Only a month without such postings leaves the report as it was. Sections 1 and 2 read the
+// postings with an expense or a source code, section 4 those with an expense code, section 3 every one; none reads
+// a posting of the accounts 30406.
+TEST_F(ObligationFillers, PostingsThatNoRuleTakesEmptyTheReport) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f1282"), TextColumn(u"u1282")}, {"050217|к|6", "050211|к|8|n_org_k='Альфа'"});
+    using End = Calculation::End;
+    const struct {
+        std::string posting;
+        End sections_1_and_2, section_3, section_4;
+    } cases[] = {
+        // a payment under a code, to a counterparty whom the rule's condition does not take
+        {expense("150113226", "150211226", "1030", "02-01", "7701000002", "Бета"), End::emptied, End::emptied,
+         End::emptied},
+        {source("150313810", "150211810", "900", "03-16"), End::emptied, End::emptied, End::unchanged},
+        // no code on either side
+        {"120111510|130305730|500|" + year + "-03-02||||||||||||||||", End::unchanged, End::emptied, End::unchanged},
+        {expense("130406226", "150217226", "1030", "02-01", "", ""), End::unchanged, End::unchanged, End::unchanged},
+    };
+    for (const auto& with : cases) {
+        write_postings(entry, {with.posting});
+        const TurnoverReadings once;
+        for (const QString& table : {u"g1_175"_s, u"g2_175"_s}) {
+            const Calculation calculation = calculate(table);
+            EXPECT_EQ(calculation.end, with.sections_1_and_2) << with.posting << " " << table.toStdString();
+            EXPECT_TRUE(calculation.rows.empty()) << with.posting;
+        }
+        EXPECT_EQ(calculate("g3_175").end, with.section_3) << with.posting;
+        EXPECT_EQ(calculate("g4_175").end, with.section_4) << with.posting;
+    }
 }
 
 }  // namespace

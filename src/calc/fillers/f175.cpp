@@ -80,6 +80,27 @@ bool is_taken(ConstRow posting) {
     return is_turnover(posting) && usl191(posting) && !touches(posting, r30406) && !touches(posting, r40103);
 }
 
+// Which of the month's postings a section reads before its rules weigh them. Where it reads none, there is nothing to
+// calculate from and the report stays as it is; where it reads some, the report is what the rules make of them, and
+// empty when they make nothing: an obligation calculated before is not left standing by a month that no longer has it.
+enum class Read { expenses, expenses_and_sources, any_coded_or_not };
+
+bool reads_postings(const FillerRun& run, Read read) {
+    switch (read) {
+        case Read::expenses:
+            return run.q01.any(accounts + Columns{rasdr, rasdr1, prik}, [](ConstRow posting) {
+                return is_taken(posting) && has_code(posting, &PostingSide::section);
+            });
+        case Read::expenses_and_sources:
+            return run.q01.any(accounts + source_codes + Columns{rasdr, rasdr1, prik}, [](ConstRow posting) {
+                return is_taken(posting) &&
+                       (has_code(posting, &PostingSide::section) || has_code(posting, &PostingSide::source));
+            });
+        case Read::any_coded_or_not: return run.q01.any(accounts + Columns{prik}, is_taken);
+    }
+    return false;
+}
+
 // The account digits that the kind of 0503128 admits, on the side opposite to the rule's.
 std::function<bool(const RuleMatch&)> admitted_kinds(const FillerRun& run, bool by_kind) {
     const QString digits = kind_of_0503128(run).vbdi.trimmed();
@@ -549,16 +570,19 @@ ObligationSums obligation_sums(const FillerRun& run, int section) {
 }
 
 Filling unfulfilled_obligations(FillerRun& run, int section) {
-    const ObligationSums found = obligation_sums(run, section);
-    if (!found.any_candidates) return {};
-    const Table& sums = found.sums;
-    const AmountColumn& taken_as_accepted = found.accepted;
-
     Table rows{integer_field(col::org_id),  integer_field(col::month_n),  integer_field(col::rasdel),
                integer_field(col::str_num), text_field(col::chet, 9),     text_field(kodbk, 20),
                amount_field(unfulfilled),   text_field(arisen, 6),        text_field(TextColumn(u"c4"), 6),
                text_field(inn_175, 12),     text_field(col::k_name, 254), text_field(col::kod, 10),
                text_field(kod_name, 254),   logical_field(col::calc_mark)};
+    const ObligationSums found = obligation_sums(run, section);
+    if (!found.any_candidates) {
+        if (!reads_postings(run, Read::expenses_and_sources)) return {};
+        return {.rows = rows, .organisations = {run.own_id()}};
+    }
+    const Table& sums = found.sums;
+    const AmountColumn& taken_as_accepted = found.accepted;
+
     // The account of each sum as the section shows it. The sums come in order of their accounts within a part, so the
     // account of a sum is mostly that of the one before, whose cell it shares.
     const std::size_t at_part = sums.position_of(col::rasdel), at_account = sums.position_of(col::chet);
@@ -654,7 +678,8 @@ Filling beyond_appropriations(FillerRun& run) {
     }
     if (const std::optional<PartCandidates> of_128 = by_128(run, scheme, Apart::month, Summed::by_caller))
         matched |= tally_each_posting(run, *of_128, of_128->rules, numbered, plat_mark, Apart::month, tally);
-    if (!matched) return {};
+    // Every posting of the month is one that section 3 reads, whether it has a code or not.
+    if (!matched && !reads_postings(run, Read::any_coded_or_not)) return {};
 
     Table sums = tally.sums();
     const Columns account_key{col::org_id, col::rasdel, col::chet};
@@ -683,7 +708,7 @@ Filling beyond_appropriations(FillerRun& run) {
         row[col::c[2]] = sum[executed] - sum[accepted];
         row[col::str_num] = 1;
     }
-    return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
+    return {.rows = rows, .organisations = {run.own_id()}, .counted = matched};
 }
 
 // Section 4: what was put to competitive procedures (the credit of the accounts that column 6 of 0503128 nets) and
@@ -699,13 +724,16 @@ Filling competitive_savings(FillerRun& run) {
     Table candidates = expense_candidates(run, scheme, amounts, Apart::nothing);
     if (const std::optional<PartCandidates> of_128 = by_128(run, scheme, Apart::nothing, Summed::now))
         candidates.append(candidates_of(run, *of_128, amounts, Apart::nothing));
-    if (candidates.empty()) return {};
-    const Table sums = run.with_organisations(candidates, kind_of_0503128(run).plat_mark)
-                           .sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk}, {accepted, executed});
     Table rows{integer_field(col::org_id),   integer_field(col::month_n), integer_field(col::rasdel),
                integer_field(col::str_num),  text_field(col::chet, 9),    text_field(kodbk, 20),
                amount_field(col::c[2]),      amount_field(col::c[3]),     amount_field(col::c[4]),
                logical_field(col::calc_mark)};
+    if (candidates.empty()) {
+        if (!reads_postings(run, Read::expenses)) return {};
+        return {.rows = rows, .organisations = {run.own_id()}};
+    }
+    const Table sums = run.with_organisations(candidates, kind_of_0503128(run).plat_mark)
+                           .sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk}, {accepted, executed});
     for (ConstRow sum : sums) {
         if (sum[accepted] == 0 && sum[executed] == 0) continue;
         const Row row = rows.append();

@@ -252,6 +252,19 @@ TEST_F(Form175, FiguresComeFrom0503128OrFromSection1) {
                 ElementsAre("2|150212226|100|", "3|150212000|0|"));
 }
 
+// Lines of 0503128 whose codes differ only in their administrator are one obligation once the scheme drops it: the
+// threshold weighs their sum, 60 + 50 above the limit of 100, and not each of them.
+TEST_F(Form175, AnObligationOf0503128IsWeighedAsTheReportGivesItsCode) {
+    set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 1));
+    set_option(u"templ75", limit, 100, equals(rasdeln, 1));
+    set_option(u"templ75", FlagColumn(u"voc_adm"), false);
+    store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[11]},
+          {"901|0702|0110100590|244|60", "902|0702|0110100590|244|50", "901|0702|0110100590|111|100"});
+    const auto report = open("0503175_1");
+    report->calculate();
+    EXPECT_THAT(items(*report, {col::rasdel, kodbk, c[2]}), ElementsAre("2|00007020110100590244|110", "3||0"));
+}
+
 // Section 2 copied from section 1 leaves out what its own threshold does, though section 1 reported it.
 TEST_F(Form175, ACopyOfSection1TakesTheThresholdOfSection2) {
     set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 2));
@@ -528,6 +541,31 @@ TEST_F(Form175Sections3And4, AccountsAreAddedFromTheToolBar) {
     ASSERT_EQ(coded.focus, report->rows().size() - 1);
     EXPECT_EQ(lines_of(report->rows().take(std::vector{*coded.focus}), {col::rasdel, col::chet, kodbk}),
               Lines{"3|150211810|90101020000050000810"});
+
+    // An account's total adds them too, as lines of its part and account; the grand total offers nothing.
+    store(u"g4_175", school, {col::rasdel, col::chet, kodbk, c[2], c[3]}, {"2|150217225|" + schooling + "|100|90"});
+    const auto savings = open("0503175_4");
+    const auto total_of = [&](const char* account) {
+        return savings->rows().find(equals(col::chet, QString(account)))->index() + 1;
+    };
+    ASSERT_TRUE(savings->rows()[total_of("150217225")][col::calc_mark]);
+    dialogs.will_pick(
+        rows_of(folder().structure(u"ras_cl"), {col::ved, col::rasd, col::cst, col::vid}, {"901|0702|0110100590|247"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    const Outcome under_total = savings->add_codes(total_of("150217225"), kodbk);
+    ASSERT_EQ(under_total.focus, savings->rows().size() - 1);
+    EXPECT_EQ(lines_of(savings->rows().take(std::vector{*under_total.focus}),
+                       {col::rasdel, col::chet, kodbk, col::str_num, col::calc_mark}),
+              Lines{"2|150217225|90107020110100590247|1|F"});
+    dialogs.will_pick(rows_of(Table{text_field(col::chet, 9)}, {col::chet}, {"150217226"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    const Outcome account_added = savings->add_codes(total_of("150217225"), col::chet);
+    EXPECT_EQ(lines_of(savings->rows().take(std::vector{*account_added.focus}),
+                       {col::rasdel, col::chet, kodbk, col::str_num, col::calc_mark}),
+              Lines{"2|150217226||1|F"});
+    const std::size_t before = savings->rows().size();
+    savings->add_codes(savings->rows().find(equals(col::chet, QString("Всего")))->index(), col::chet);
+    EXPECT_EQ(savings->rows().size(), before);
 }
 
 // Equal rows merge, the expense accounts are totalled, and the grand total counts column 2 alone.

@@ -199,7 +199,8 @@ Table f_1753::from_0503128() const {
 }
 
 Calculation f_1753::from_postings() {
-    // With the postings at hand the saved 0503128 is not read: where none of them counts, the report stays as it is.
+    // With the postings at hand the saved 0503128 is not read: where the month has none, the report stays as it is;
+    // where it has some that no rule takes, it is left empty.
     if (!option(voc_128) && has_turnover_file()) return zapot(context(), calculation_order());
     return Calculation::of(from_0503128());
 }

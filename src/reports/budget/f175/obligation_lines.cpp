@@ -159,7 +159,8 @@ CodePicker account_picker(const YearFolder& folder, std::function<QString(int pa
                           bool other_years) {
     return {.offer = [&folder, account, other_years](std::optional<ConstRow> current,
                                                      bool replaces) -> std::optional<PickOffer> {
-                if (!current || (*current)[col::calc_mark]) return std::nullopt;
+                // From the tool bar an account's total adds accounts of its part as well as its rows do.
+                if (!current || (replaces && (*current)[col::calc_mark])) return std::nullopt;
                 const int part = (*current)[col::rasdel];
                 if (part != expenses && part != sources) return std::nullopt;
                 // From the tool bar the accounts chosen are added, and no code is replaced.
@@ -168,7 +169,10 @@ CodePicker account_picker(const YearFolder& folder, std::function<QString(int pa
                 return PickOffer{.request = {.form_voc = "FVoc_Chet",
                                              .replaced_code = replaced,
                                              .rows = accounts_of_part(folder, part, account(part), other_years)},
-                                 .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
+                                 .take = [](Row row, ConstRow chosen) {
+                                     row[col::chet] = chosen[col::chet];
+                                     row[col::str_num] = item_line;
+                                 }};
             },
             .added = added,
             .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num},
@@ -178,7 +182,8 @@ CodePicker account_picker(const YearFolder& folder, std::function<QString(int pa
 CodePicker budget_code_picker(const YearFolder& folder) {
     return {
         .offer = [&folder](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
-            if (!current || (*current)[col::calc_mark]) return std::nullopt;
+            // From the tool bar an account's total adds codes under its account as well as its rows do.
+            if (!current || (replaces && (*current)[col::calc_mark])) return std::nullopt;
             const int part = (*current)[col::rasdel];
             const QString ending = (*current)[col::chet].trimmed().right(3);
             std::optional<QString> replaced;
@@ -189,6 +194,7 @@ CodePicker budget_code_picker(const YearFolder& folder) {
                                      [code](Row row, ConstRow chosen) {
                                          if (!row[col::chet].trimmed().isEmpty())
                                              row[TextColumn(u"kodbk")] = code(chosen);
+                                         row[col::str_num] = item_line;
                                      },
                                  // The report's own `kod` and name are its reason and its counterparty.
                                  .apart = {col::kod, col::k_name}};

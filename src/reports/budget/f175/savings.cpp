@@ -140,7 +140,8 @@ Table f_1754::itog_click(Table rows, const Totals&) {
 // From the postings where the organisation has them, else from its saved 0503128: column 6 is what was being
 // accepted, column 8 what the procedures accepted.
 Calculation f_1754::from_postings() {
-    // With the postings at hand the saved 0503128 is not read: where none of them counts, the report stays as it is.
+    // With the postings at hand the saved 0503128 is not read: where the month has none with an expense code, the
+    // report stays as it is; where it has some that no rule takes, it is left empty.
     if (!option(voc_128) && has_turnover_file()) return zapot(context(), calculation_order());
     const Table saved =
         folder().read(u"kras_128", {.organisations = {{org_id()}}, .month = month(), .where = is_detail});

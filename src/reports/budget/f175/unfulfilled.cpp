@@ -202,7 +202,9 @@ Calculation UnfulfilledObligations::from_members() {
     return Calculation::of(finished(rows, saved_rows(month())));
 }
 
-// The unfulfilled obligations of the saved 0503128, for the user to give their accounts.
+// The unfulfilled obligations of the saved 0503128, for the user to give their accounts. Their codes take the
+// administrator of the scheme before the threshold weighs them: lines of 0503128 that differ only in the administrator
+// are one obligation of the report, whose sum is what the threshold tests.
 std::optional<Table> UnfulfilledObligations::from_0503128() const {
     const AmountColumn taken = section() == 1 ? obligation_col::unfulfilled : obligation_col::unpaid;
     const Selection saved{.organisations = {{org_id()}}, .month = month(), .where = is_detail};
@@ -223,14 +225,15 @@ std::optional<Table> UnfulfilledObligations::from_0503128() const {
     for (ConstRow line : sources_saved) {
         if (line[taken] > 0) add(line, sources, line[col::kod].trimmed());
     }
+    obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
     return rows;
 }
 
 Calculation UnfulfilledObligations::from_postings() {
     const Table saved = saved_rows(month());
     if (std::optional<Table> copied = from_other_section()) return Calculation::of(finished(*copied, saved));
-    // With the postings at hand the saved 0503128 is not read: where none of them is an obligation of the month, the
-    // report stays as it is.
+    // With the postings at hand the saved 0503128 is not read: where the month has none with a code, the report stays
+    // as it is; where it has some that give no obligation, it is left empty.
     if (!option(voc_128) && has_turnover_file()) {
         Calculation calculation = zapot(context(), calculation_order());
         if (calculation.end == Calculation::End::failed || calculation.end == Calculation::End::unchanged) {
