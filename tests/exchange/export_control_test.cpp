@@ -58,7 +58,7 @@ TEST(ExportVerdict, AStoppedControlStillShowsTheDeviationsItFound) {
 }
 
 TEST(DiscrepancyPages, EveryFindingGetsOne) {
-    const StarterContext t;
+    StarterContext t;
     Table rows{text_field(col::kod, 20)};
     for (const auto* name : {u"plan", u"c4", u"cplan", u"fact", u"c10", u"cfact"})
         rows.add_column(amount_field(ColumnName(name)));
@@ -68,6 +68,8 @@ TEST(DiscrepancyPages, EveryFindingGetsOne) {
         return u"%1: %2, %3"_s.arg(made.caption, made.columns.at(0).caption, made.columns.at(1).caption);
     };
     EXPECT_EQ(page("q317r128", "9801"), "МДК ф.0503128: Код главы, План ф.117");
+    t.context.settings.qmembud.ved_bud = "901";
+    EXPECT_EQ(page("q317i128", "901"), "МДК ф.0503128 ИФДБ: Код ИФДБ, План ф.127");
     EXPECT_EQ(page("q317i128", ""), "МДК ф.0503128 ИФДБ: Код ИФДБ, План ф.127");
     EXPECT_EQ(page("q172_172", ""), "МДК ф.0503172: Код, План");
     EXPECT_EQ(page("qnew", ""), "МДК Расхождение: Код, План");

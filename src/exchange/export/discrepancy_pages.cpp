@@ -35,8 +35,10 @@ bool sections_differ(ConstRow row) {
 
 // clang-format off
 std::vector<Entry> catalogue(const Context& context, const QString& inn) {
-    // A budget's code is shorter than an INN.
-    const QString compared_with_128 = !inn.isEmpty() && inn.size() < 10 ? "117" : "127";
+    // A budget's code is shorter than an INN. So is the chief administrator's code, under which its consolidation of
+    // the chapter reports a 0503127, as every administrator does.
+    const bool is_budget = !inn.isEmpty() && inn.size() < 10 && inn != context.kppp();
+    const QString compared_with_128 = is_budget ? "117" : "127";
     const bool is_administrator = context.OrgType() < OrganisationType::financial_body || (context.OrgType() == OrganisationType::financial_body && inn != context.KodB());
     const QString compared_with_163 = is_administrator ? "127" : "117";
 
