@@ -261,6 +261,26 @@ TEST_F(Form110, ACorrectionOfACodeThatNoMemberHasIsALineOfItsOwn) {
                             "140120241|" + grants + "|150|0|0|150|150|0|0|0|0"));
 }
 
+// An account marked to be excluded from the consolidator's own 0503125 takes its settlements from there alone: the
+// school's 100 is not read, the chief administrator's 30 is, as a debit on the account whose code it carries.
+TEST_F(Form110, AnAccountMarkedSoIsCorrectedByTheConsolidatorsOwnSettlements) {
+    using namespace settlement_col;
+    const std::string grants = "90101040100000110244";
+    store(u"kgr_110", school, balances, {"1|2|140120241|" + grants + "|150|0"});
+    const Columns settlement{col::rasdel, col::kod, f_chet, col::chet, korrch, kod_ppp, vidb, c[6], c[7]};
+    const std::string given = "2|" + grants + "|140120241|140120241|110536440|901|05|";
+    store(u"m_125", school, settlement, {given + "100|0"});
+    store(u"m_125", chief, settlement, {given + "30|0"});
+    const RowTest account = equals(col::chet, QString("140120241"));
+    set_option(u"templ25", ColumnName(u"z_110"), "-140120241", account);
+    set_option(u"templ25", FlagColumn(u"voc_0"), true, account);
+
+    const auto report = open("0503110gr", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(filled(details_of(*report)), {col::chet, col::kod, c[2], c[5], c[6], ckorbd}),
+                ElementsAre("140120241|" + grants + "|120|120|120|-30"));
+}
+
 TEST_F(Form110, EachKindOfBudgetSumsItsOwnSources) {
     int amount = 1;
     for (const QStringView table : {u"kgr_110", u"kfo_110", u"klik_110", u"k_110"}) {
