@@ -242,6 +242,45 @@ TEST_F(Form110, ChiefAdministratorExcludesWhatItsMembersSettled) {
     EXPECT_THAT(calculated(), ElementsAre("130404310|0|9|0|0|0", "140120241|170|0|170|0|0"));
 }
 
+// A settlement under a code that no member's certificate has opens a line of its own, with no balance before the
+// correction. The 100 that the school gave, excluded from a result of 1 401 20, would leave a debit of -100: a result
+// is not negative on its side, so the line shows a credit of 100, and is marked for the correction that turned it.
+TEST_F(Form110, ACorrectionOfACodeThatNoMemberHasIsALineOfItsOwn) {
+    using namespace settlement_col;
+    const std::string grants = "90101040100000110244", repairs = "90101040100000110243";
+    store(u"kgr_110", school, balances, {"1|2|140120241|" + grants + "|150|0"});
+    const Columns settlement{col::rasdel, col::kod, f_chet, col::chet, korrch, kod_ppp, vidb, c[6], c[7]};
+    store(u"m_125", school, settlement, {"2|" + repairs + "|140120241|140120241|110536440|901|05|100|0"});
+    set_option(u"templ25", ColumnName(u"z_110"), "-140120241", equals(col::chet, QString("140120241")));
+
+    const auto report = open("0503110gr", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(filled(details_of(*report)),
+                         {col::chet, col::kod, c[2], c[3], c[4], c[5], c[6], c[7], ckorbd, ckorbk, col::id}),
+                ElementsAre("140120241|" + repairs + "|0|100|100|0|0|100|-100|0|7",
+                            "140120241|" + grants + "|150|0|0|150|150|0|0|0|0"));
+}
+
+// An account marked to be excluded from the consolidator's own 0503125 takes its settlements from there alone: the
+// school's 100 is not read, the chief administrator's 30 is, as a debit on the account whose code it carries.
+TEST_F(Form110, AnAccountMarkedSoIsCorrectedByTheConsolidatorsOwnSettlements) {
+    using namespace settlement_col;
+    const std::string grants = "90101040100000110244";
+    store(u"kgr_110", school, balances, {"1|2|140120241|" + grants + "|150|0"});
+    const Columns settlement{col::rasdel, col::kod, f_chet, col::chet, korrch, kod_ppp, vidb, c[6], c[7]};
+    const std::string given = "2|" + grants + "|140120241|140120241|110536440|901|05|";
+    store(u"m_125", school, settlement, {given + "100|0"});
+    store(u"m_125", chief, settlement, {given + "30|0"});
+    const RowTest account = equals(col::chet, QString("140120241"));
+    set_option(u"templ25", ColumnName(u"z_110"), "-140120241", account);
+    set_option(u"templ25", FlagColumn(u"voc_0"), true, account);
+
+    const auto report = open("0503110gr", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(filled(details_of(*report)), {col::chet, col::kod, c[2], c[5], c[6], ckorbd}),
+                ElementsAre("140120241|" + grants + "|120|120|120|-30"));
+}
+
 TEST_F(Form110, EachKindOfBudgetSumsItsOwnSources) {
     int amount = 1;
     for (const QStringView table : {u"kgr_110", u"kfo_110", u"klik_110", u"k_110"}) {
