@@ -138,11 +138,13 @@ namespace {
 
 using ProfitTransfersWithoutPostings = ProfitTransfers;
 
-// The library keeps no turnover file here: its debts come from 0503169, its receipts from 0503127.
+// The library keeps no turnover file here: its debts come from part 1 of 0503169, its receipts from 0503127. The
+// overdue debt that part 2 of 0503169 repeats from part 1 is no debt at the start of the year of its own.
 TEST_F(ProfitTransfersWithoutPostings, TheDebtsOf0503169AndTheReceiptsOf0503127MakeTheLines) {
-    store(u"g_169", library, {TextColumn(u"dk"), col::kod, TextColumn(u"kodbk"), col::c[2]},
-          {"д|120527000|90111107014050000120|500", "к|120527000|90111107014050000120|20",
-           "д|120511000|90111107014050000120|7000", "д|120527000|90111105035050000120|9000"});
+    store(u"g_169", library, {TextColumn(u"dk"), IntColumn(u"rasdeln"), col::kod, TextColumn(u"kodbk"), col::c[2]},
+          {"д|1|120527000|90111107014050000120|500", "к|1|120527000|90111107014050000120|20",
+           "д|1|120511000|90111107014050000120|7000", "д|1|120527000|90111105035050000120|9000",
+           "д|2|120527000|90111107014050000120|60"});
     store(u"kdoh_127", library, {col::kod, col::fact}, {"90111107014050000120|300", "90111105035050000120|8000"});
     const auto report = open("0503174", library);
     report->calculate();

@@ -21,6 +21,7 @@ namespace {
 constexpr TextColumn inn174{u"inn174"}, okopf{u"okopf"};
 constexpr TextColumn chet4{u"chet4"}, chet6d{u"chet6d"}, chet6k{u"chet6k"}, chet7d{u"chet7d"}, chet7k{u"chet7k"};
 constexpr TextColumn dk{u"dk"}, kodbk{u"kodbk"};  // of 0503169: the side and the budget code of a debt
+constexpr IntColumn rasdeln{u"rasdeln"};          // of 0503169: its part, 2 the overdue debts repeated from part 1
 constexpr IntColumn rasds{u"rasds"};              // of 0503110: its section
 
 constexpr int profits = 1, dividends = 2, total_section = 3;
@@ -198,13 +199,15 @@ Calculation f_174::from_turnovers(const QString& file) {
     return numbered(rows);
 }
 
-// Without a turnover file: the debts at the start of the year from 0503169 (owed to the budget plus, owed by it
-// minus), the accruals from 0503110 and the receipts from the income of the execution report. Sources that hold
+// Without a turnover file: the debts at the start of the year from part 1 of 0503169 (owed to the budget plus, owed
+// by it minus), the accruals from 0503110 and the receipts from the income of the execution report. Sources that hold
 // nothing of the form leave it its empty lines.
 Calculation f_174::from_other_forms() {
     const bool of_budget = organisation().inn.trimmed().size() < 10;
     const Selection own{.organisations = {{org_id()}}, .month = month()};
-    const Table debts = read_if_present(folder(), u"g_169", own).filter(is_detail);
+    const Table debts = read_if_present(folder(), u"g_169", own).filter([](ConstRow row) {
+        return is_detail(row) && row[rasdeln] != 2;
+    });
     Table results = read_if_present(folder(), of_budget ? u"k_110" : u"klik_110", own);
     if (!of_budget && results.empty()) results = read_if_present(folder(), u"kgr_110", own);
     const Table incomes = read_if_present(folder(), of_budget ? u"mdoh_117" : u"kdoh_127", own).filter(is_detail);
