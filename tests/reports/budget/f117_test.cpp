@@ -51,6 +51,19 @@ TEST_F(Form117, IncomesKeepTheRemainderOfTheirSumsAndShowOtherBudgetsCodes) {
                 ElementsAre("549|0", "600|0", "-50|0", "-1|0"));
 }
 
+// Without the scheme's administrators two codes become one line; each keeps what is left of its own plan, 0 of the
+// exceeded 100 and 50 of the other, and the line has the sum of the two: 50. Only the total is its sums' difference.
+TEST_F(Form117, CodesThatTheSchemeMakesOneKeepTheSumOfTheirRemainders) {
+    set_options("", "voc_adm voc_otkl voc_itog");
+    store(u"mdoh_117", budget, coded, {services + "|100|150", "90211301995050000130|100|50"});
+    EXPECT_THAT(lines_of(open("0503117_d", budget)->rows(), coded + Columns{col::saldo}),
+                ElementsAre("00085000000000000000|200|200|0", "00011301995050000130|200|200|50"));
+
+    store(u"mras_117", budget, expense, {salary + "|100|150", "902|0104|0110100001|121|100|50"});
+    EXPECT_THAT(lines_of(details_of(*open("0503117_r", budget)), expense + Columns{col::saldo}),
+                ElementsAre("000|0104|0110100001|121|200|200|50"));
+}
+
 TEST_F(Form117, ExpensesAreCheckedAndGiveTheResultOfExecution) {
     set_options("", "voc_itog");
     store(u"mdoh_117", budget, coded, {services + "|500|300"});

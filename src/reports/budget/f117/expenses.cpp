@@ -104,13 +104,13 @@ Table f_117r::itog_click(Table rows, const Totals& totals) {
     const Table kinds = expense_kinds();
     Table lines = code_rows(rows, kinds);
     if (totals.entry()) add_settlement_control(lines, paid_transfers());
+    // One report's plan and execution of a code may come in two rows: what is left is that of their sums. Codes that
+    // the scheme makes one, and a consolidation, sum the rows' remainders.
+    if (totals.entry()) lines = lines.sum_by(description().candkey);
+    set_remainders(lines, remainder(by_month ? Remainder::where_planned : Remainder::never_negative));
     set_administrator(lines, col::ved, administrator());
     if (!option(voc_cst)) drop_article_and_kind(lines);
     keep_chosen_levels(lines, totals);
-
-    // One report's plan and execution of a code may come in two rows; a consolidation sums the reports' remainders.
-    if (totals.entry()) lines = lines.sum_by(description().candkey);
-    set_remainders(lines, remainder(by_month ? Remainder::where_planned : Remainder::never_negative));
     lines.update(equals(col::str_num, 0), [&](Row line) { line[col::str_num] = total_line() + 1; });
     lines = with_total_line(lines, kinds, totals);
     if (option(voc_itog) || totals.options.levels.conditions) lines = with_subtotals_in_order(lines, totals);

@@ -52,10 +52,11 @@ Table f_117d::itog_click(Table rows, const Totals& totals) {
     Table lines = rows.filter(is_detail);
     if (totals.entry()) add_settlement_control(lines);
 
-    lines = shaped(lines, dohod, totals);
-    // One report's plan and execution of a code may come in two rows; a consolidation sums the reports' remainders.
+    // One report's plan and execution of a code may come in two rows: what is left is that of their sums. Codes that
+    // the scheme makes one, and a consolidation, sum the rows' remainders.
     if (totals.entry()) lines = lines.sum_by({col::org_id, col::kod});
     set_remainders(lines, remainder(Remainder::never_negative));
+    lines = shaped(lines, dohod, totals);
     if (totals.entry() && option(voc_itog)) lines = itog_dohod(lines, dohod);
 
     lines = with_total_line(lines, dohod, totals);
