@@ -232,6 +232,35 @@ TEST_F(Form710, OnlyTheSeparatingCertificateGivesWayToTheOtherWhenCalculated) {
     EXPECT_EQ(calculated("0503810")->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(1000));
 }
 
+// A month whose postings bring nothing to the certificate's lines leaves it empty, not holding what the postings of
+// an earlier calculation found; a month without the institution's postings leaves it as it stands.
+TEST_F(Form710, AMonthWhosePostingsBringNothingEmptiesTheCertificate) {
+    using namespace post;
+    const Columns posted{nd, nk, gsum, adm1, rasdd1, prik, col::inn};
+    post_entries(posted, {"420531561|440110131|1000|000|131|33|7700000001"});
+    auto report = open("0503710");
+    report->calculate();
+    ASSERT_EQ(report->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(1000));
+
+    post_entries(posted, {"420531561|440110131|1000|000|131|33|7700000002"});  // another institution's
+    report->calculate();
+    EXPECT_EQ(report->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(1000));
+
+    for (const char* posting : {
+             "420531561|440130000|1000|000|131|33|7700000001",  // the closing of the year itself
+             "420111000|420831000|1000|000||33|7700000001",     // accounts that the certificate does not close
+         }) {
+        SCOPED_TRACE(posting);
+        post_entries(posted, {"420531561|440110131|1000|000|131|33|7700000001"});
+        report = open("0503710");
+        report->calculate();
+        ASSERT_FALSE(report->rows().empty());
+        post_entries(posted, {posting});
+        report->calculate();
+        EXPECT_TRUE(report->rows().empty());
+    }
+}
+
 // The separating certificate is nobody's sum: the founder's comes from its own entries, as any institution's.
 TEST_F(Form710, TheFoundersSeparatingCertificateComesFromItsOwnEntries) {
     using namespace post;

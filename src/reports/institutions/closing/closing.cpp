@@ -190,6 +190,12 @@ SchemeRules SchemeRules::of(const Table& scheme) {
     return rules;
 }
 
+bool is_read(ConstRow posting, const QString& inn) {
+    // Settlements between the institution's own activities are neither income nor expense of the year.
+    return posting[col::inn].trimmed() == inn && usl33(posting) && !occurs(slice(posting[nd], 2, 5), strio) &&
+           !occurs(slice(posting[nk], 2, 5), strio);
+}
+
 Table from_postings(const Table& postings, const QString& inn, const Table& scheme) {
     const Table lines = scheme.filter(is_part_one);
     std::map<int, Expression> conditions;
@@ -207,10 +213,8 @@ Table from_postings(const Table& postings, const QString& inn, const Table& sche
     Table found(line_fields());
     found.add_columns({text_field(rasd769, 4), text_field(nd, 9), text_field(nk, 9)});
     for (ConstRow posting : postings) {
-        if (posting[col::inn].trimmed() != inn || !usl33(posting)) continue;
+        if (!is_read(posting, inn)) continue;
         if (posting[nd].contains(u"40130") || posting[nk].contains(u"40130")) continue;
-        // Settlements between the institution's own activities are neither income nor expense of the year.
-        if (occurs(slice(posting[nd], 2, 5), strio) || occurs(slice(posting[nk], 2, 5), strio)) continue;
         for (const PostingSide& side : both_sides) {
             const QString account = posting[side.account];
             if (account.size() < 6) continue;

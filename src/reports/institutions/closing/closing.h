@@ -50,6 +50,10 @@ struct SchemeRules {
     static SchemeRules of(const Table& scheme);
 };
 
+// Whether the certificate reads a posting of the month: the institution's own, under instruction 33n, on neither
+// side an account of settlements between the institution's own activities (`strio`).
+bool is_read(ConstRow posting, const QString& inn);
+
 // The scheme's part-1 lines reached by the institution's postings under instruction 33n, by account and code as the
 // postings have them, with the section of expenses `rasd769` that each posting names. Postings with account
 // 040130000 on either side are the closing entries themselves and are left out, and so are those on the accounts of
