@@ -169,6 +169,20 @@ TEST(ClosingPostings, AConditionReadsTheDebitAndTheCreditOfThePosting) {
         ElementsAre("1|10|440110131|00007020000000000131|0|0|0|1000", "2|20|440120211|00007020000000000111|0|0|600|0"));
 }
 
+// A condition on the amounts weighs what one pair of accounts and one code bring the line in the month, not each
+// posting alone: two wages of 60 pass "at least 100" together, 50 against another account does not.
+TEST(ClosingPostings, AConditionWeighsTheSumOfThePostingsOfOnePairOfAccounts) {
+    const Table postings = coded_postings({
+        "7700000001|33|440120211|430211000|60|000||||0702|0000000000|111|",
+        "7700000001|33|440120211|430211000|60|000||||0702|0000000000|111|",
+        "7700000001|33|440120211|430302000|50|000||||0702|0000000000|111|",
+    });
+    const Table conditioned = scheme_of({"1|2|20|040120000|9999|5|24|c4 >= 100", "1|9|900|Итого||||"});
+    EXPECT_THAT(lines_of(closing::shaped(closing::from_postings(postings, u"7700000001"_s, conditioned), keeping_codes),
+                         {col::rasdel, col::str_num, col::chet, col::kod, c[2], c[3], c[4], c[5]}),
+                ElementsAre("2|20|440120211|00007020000000000111|0|0|120|0"));
+}
+
 TEST(ClosingPostings, ABadConditionNamesTheSchemeLine) {
     using namespace post;
     const Table postings = table_of(
