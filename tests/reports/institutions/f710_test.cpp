@@ -169,6 +169,20 @@ TEST(ClosingPostings, AConditionReadsTheDebitAndTheCreditOfThePosting) {
         ElementsAre("1|10|440110131|00007020000000000131|0|0|0|1000", "2|20|440120211|00007020000000000111|0|0|600|0"));
 }
 
+// A condition on the amounts weighs what one pair of accounts and one code bring the line in the month, not each
+// posting alone: two wages of 60 pass "at least 100" together, 50 against another account does not.
+TEST(ClosingPostings, AConditionWeighsTheSumOfThePostingsOfOnePairOfAccounts) {
+    const Table postings = coded_postings({
+        "7700000001|33|440120211|430211000|60|000||||0702|0000000000|111|",
+        "7700000001|33|440120211|430211000|60|000||||0702|0000000000|111|",
+        "7700000001|33|440120211|430302000|50|000||||0702|0000000000|111|",
+    });
+    const Table conditioned = scheme_of({"1|2|20|040120000|9999|5|24|c4 >= 100", "1|9|900|Итого||||"});
+    EXPECT_THAT(lines_of(closing::shaped(closing::from_postings(postings, u"7700000001"_s, conditioned), keeping_codes),
+                         {col::rasdel, col::str_num, col::chet, col::kod, c[2], c[3], c[4], c[5]}),
+                ElementsAre("2|20|440120211|00007020000000000111|0|0|120|0"));
+}
+
 TEST(ClosingPostings, ABadConditionNamesTheSchemeLine) {
     using namespace post;
     const Table postings = table_of(
@@ -230,6 +244,35 @@ TEST_F(Form710, OnlyTheSeparatingCertificateGivesWayToTheOtherWhenCalculated) {
     EXPECT_EQ(calculated("0503810")->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(5));
     store(u"k_710", school, saved, {});
     EXPECT_EQ(calculated("0503810")->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(1000));
+}
+
+// A month whose postings bring nothing to the certificate's lines leaves it empty, not holding what the postings of
+// an earlier calculation found; a month without the institution's postings leaves it as it stands.
+TEST_F(Form710, AMonthWhosePostingsBringNothingEmptiesTheCertificate) {
+    using namespace post;
+    const Columns posted{nd, nk, gsum, adm1, rasdd1, prik, col::inn};
+    post_entries(posted, {"420531561|440110131|1000|000|131|33|7700000001"});
+    auto report = open("0503710");
+    report->calculate();
+    ASSERT_EQ(report->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(1000));
+
+    post_entries(posted, {"420531561|440110131|1000|000|131|33|7700000002"});  // another institution's
+    report->calculate();
+    EXPECT_EQ(report->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(1000));
+
+    for (const char* posting : {
+             "420531561|440130000|1000|000|131|33|7700000001",  // the closing of the year itself
+             "420111000|420831000|1000|000||33|7700000001",     // accounts that the certificate does not close
+         }) {
+        SCOPED_TRACE(posting);
+        post_entries(posted, {"420531561|440110131|1000|000|131|33|7700000001"});
+        report = open("0503710");
+        report->calculate();
+        ASSERT_FALSE(report->rows().empty());
+        post_entries(posted, {posting});
+        report->calculate();
+        EXPECT_TRUE(report->rows().empty());
+    }
 }
 
 // The separating certificate is nobody's sum: the founder's comes from its own entries, as any institution's.

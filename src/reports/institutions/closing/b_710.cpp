@@ -130,13 +130,15 @@ Calculation b_710::from_postings() {
     if (is_separating() && !read_if_present(folder(), u"k_710", own).empty()) return {};
     TurnoverCalculation found = from_turnover_file(*this, {});
     if (found.file.isEmpty()) return found.calculation;
-    const Postings postings = Postings::read(found.file, month());
-    Table lines = closing::shaped(closing::from_postings(postings.rows(), organisation().inn.trimmed(), scheme()),
-                                  code_shaping(false));
-    if (lines.empty()) return found.calculation;
+    const Table postings = Postings::read(found.file, month()).rows();
+    const QString inn = organisation().inn.trimmed();
+    // A month without the institution's postings leaves the certificate as it stands; one whose postings bring
+    // nothing to its lines leaves it empty, not holding what an earlier calculation found.
+    if (!postings.any([&](ConstRow posting) { return closing::is_read(posting, inn); })) return found.calculation;
+    Table lines = closing::shaped(closing::from_postings(postings, inn, scheme()), code_shaping(false));
     lines.fill(col::org_id, org_id());
     lines.fill(col::month_n, month());
-    found.calculation.end = Calculation::End::replaced;
+    found.calculation.end = lines.empty() ? Calculation::End::emptied : Calculation::End::replaced;
     found.calculation.rows = lines;
     return found.calculation;
 }

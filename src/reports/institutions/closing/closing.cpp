@@ -190,6 +190,12 @@ SchemeRules SchemeRules::of(const Table& scheme) {
     return rules;
 }
 
+bool is_read(ConstRow posting, const QString& inn) {
+    // Settlements between the institution's own activities are neither income nor expense of the year.
+    return posting[col::inn].trimmed() == inn && usl33(posting) && !occurs(slice(posting[nd], 2, 5), strio) &&
+           !occurs(slice(posting[nk], 2, 5), strio);
+}
+
 Table from_postings(const Table& postings, const QString& inn, const Table& scheme) {
     const Table lines = scheme.filter(is_part_one);
     std::map<int, Expression> conditions;
@@ -203,14 +209,13 @@ Table from_postings(const Table& postings, const QString& inn, const Table& sche
         }
     }
 
-    // A line's condition reads the posting's debit and credit as well as the line that the posting makes.
+    // A line's condition reads the posting's debit and credit as well as the line that the postings make.
+    constexpr IntColumn scheme_line{u"line_at"};
     Table found(line_fields());
-    found.add_columns({text_field(rasd769, 4), text_field(nd, 9), text_field(nk, 9)});
+    found.add_columns({text_field(rasd769, 4), text_field(nd, 9), text_field(nk, 9), integer_field(scheme_line)});
     for (ConstRow posting : postings) {
-        if (posting[col::inn].trimmed() != inn || !usl33(posting)) continue;
+        if (!is_read(posting, inn)) continue;
         if (posting[nd].contains(u"40130") || posting[nk].contains(u"40130")) continue;
-        // Settlements between the institution's own activities are neither income nor expense of the year.
-        if (occurs(slice(posting[nd], 2, 5), strio) || occurs(slice(posting[nk], 2, 5), strio)) continue;
         for (const PostingSide& side : both_sides) {
             const QString account = posting[side.account];
             if (account.size() < 6) continue;
@@ -228,22 +233,26 @@ Table from_postings(const Table& postings, const QString& inn, const Table& sche
                                         {col::kod, code_of(posting, side, section)},
                                         {rasd769, posting[rasd769]},
                                         {nd, slice(posting[nd], 1, 9)},
-                                        {nk, slice(posting[nk], 1, 9)}});
+                                        {nk, slice(posting[nk], 1, 9)},
+                                        {scheme_line, int(line.index())}});
                 const Decimal amount = posting[gsum];
                 if (targeted) row[side.is_debit() ? c[2] : c[3]] = amount;
                 if (task) row[side.is_debit() ? c[4] : c[5]] = amount;
-                if (const auto condition = conditions.find(int(line.index())); condition != conditions.end()) {
-                    bool holds = false;
-                    try {
-                        holds = condition->second.holds(row, {});
-                    } catch (const Error& error) {
-                        throw Error(QString("Схема templ710, строка %1: %2").arg(line[col::str_num]).arg(error.what()));
-                    }
-                    if (!holds) found.erase(row.index());
-                }
             }
         }
     }
+    // The condition weighs what the postings of one pair of accounts and one code bring the line together.
+    found = found.sum_by({col::rasds, col::rasdel, col::str_num, col::chet, nd, nk, col::kod, rasd769, scheme_line},
+                         summed());
+    found.erase_if([&](ConstRow row) {
+        const auto condition = conditions.find(int(row[scheme_line]));
+        if (condition == conditions.end()) return false;
+        try {
+            return !condition->second.holds(row, {});
+        } catch (const Error& error) {
+            throw Error(QString("Схема templ710, строка %1: %2").arg(row[col::str_num]).arg(error.what()));
+        }
+    });
     for (Row row : found) {
         // An administrator alone is no code; a row of a coded section without one has nothing to show.
         if (row[col::kod].trimmed().size() <= 3) row[col::kod] = QString();
@@ -251,7 +260,8 @@ Table from_postings(const Table& postings, const QString& inn, const Table& sche
             for (const ColumnName& amount : amounts()) row[AmountColumn(amount)] = Decimal();
         }
     }
-    return found.sum_by({col::rasds, col::rasdel, col::str_num, col::chet, nd, nk, col::kod, rasd769}, summed());
+    return found.without({scheme_line})
+        .sum_by({col::rasds, col::rasdel, col::str_num, col::chet, nd, nk, col::kod, rasd769}, summed());
 }
 
 Table shaped(Table found, const CodeShaping& shaping) {

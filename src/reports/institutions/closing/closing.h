@@ -50,12 +50,16 @@ struct SchemeRules {
     static SchemeRules of(const Table& scheme);
 };
 
+// Whether the certificate reads a posting of the month: the institution's own, under instruction 33n, on neither
+// side an account of settlements between the institution's own activities (`strio`).
+bool is_read(ConstRow posting, const QString& inn);
+
 // The scheme's part-1 lines reached by the institution's postings under instruction 33n, by account and code as the
 // postings have them, with the section of expenses `rasd769` that each posting names. Postings with account
 // 040130000 on either side are the closing entries themselves and are left out, and so are those on the accounts of
 // settlements between the institution's own activities (`strio`). A line's condition `usl00` is tested on each found
-// row, which also names the posting's debit `nd` and credit `nk`; one that cannot be evaluated throws an Error naming
-// the line.
+// row, the sum of the postings of one debit `nd`, credit `nk`, code and section of expenses, which it may name; one
+// that cannot be evaluated throws an Error naming the line.
 Table from_postings(const Table& postings, const QString& inn, const Table& scheme);
 
 // How the codes of found rows are shaped before they become lines.
