@@ -165,6 +165,15 @@ TEST_F(Form127b, SourcesWithoutAPlanAreEmptiedButNotBeforeItCanBeEntered) {
                 ElementsAre("50"));
 }
 
+// A code whose plan and execution came in a row each has what is left of their sums.
+TEST_F(Form127b, SourcesOfACodeInTwoRowsLeaveWhatIsLeftOfTheirSums) {
+    set_option(u"templ27", voc_otkl, false);
+    store(u"bist_127", school, coded, {loan + "|900|0", loan + "|0|300"});
+    EXPECT_THAT(
+        lines_of(open("0503127b_i")->rows().filter(equals(col::kod, loan.c_str())), {col::plan, col::fact, col::saldo}),
+        ElementsAre("900|300|600"));
+}
+
 // A report taken over from an earlier month with its plan is totalled at once, as any other report is; without the
 // plan its codes wait for it, since the totals empty a report that has none.
 TEST_F(Form127b, SourcesTakenOverWithTheirPlanAreTotalled) {

@@ -58,7 +58,7 @@ Table f_127i::itog_click(Table rows, const Totals& totals) {
     Table lines = entered_lines(rows, ist_fin);
     if (totals.entry()) add_settlement_control(lines);
 
-    lines = total_lines(lines, ist_fin, saved_section(u"kdoh_127", totals), saved_section(u"kras_127", totals));
+    lines = total_lines(lines, ist_fin, saved_section(u"kdoh_127", totals), saved_section(u"kras_127", totals), totals);
     check(lines);
     return lines;
 }

@@ -13,7 +13,8 @@ protected:
     static FormDescription sources_form(const RowTest& plan_is_exceeded);
 
     // The entered lines with their remainders and all totals, also those across the saved incomes and expenses.
-    Table total_lines(Table lines, const Table& ist_fin, const Table& incomes, const Table& expenses);
+    Table total_lines(Table lines, const Table& ist_fin, const Table& incomes, const Table& expenses,
+                      const Totals& totals);
 
     // The steps that give the export table the lines and codes that Keysystems expects.
     KeysystemsSteps sources_steps();

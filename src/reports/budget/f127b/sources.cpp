@@ -66,7 +66,7 @@ void f_127bi::open_voc(const std::optional<CodeCell>& cell) {
 Table f_127bi::itog_click(Table rows, const Totals& totals) {
     const Table ist_fin = classifier();
     Table lines = total_lines(entered_lines(rows, ist_fin), ist_fin, saved_section(u"bdoh_127", totals),
-                              saved_section(u"bras_127", totals));
+                              saved_section(u"bras_127", totals), totals);
     if (context().OrgType() == OrganisationType::financial_body) mark_wrong_budget_levels(lines);
 
     const bool has_plan = lines.any([](ConstRow row) { return row[col::plan] != 0; });
