@@ -187,6 +187,30 @@ TEST_F(ObligationFillers775, AMonthWithoutPostingsLeavesTheSectionsAsTheyWere) {
     }
 }
 
+// An institution's own income is kept under either instruction. Postings of the month under instruction 191 alone
+// are postings all the same, which no rule reads: sections 1 to 3 are emptied, as section 4 is, and keep no
+// obligation of an earlier calculation.
+TEST_F(ObligationFillers775, AMonthOfInstruction191AloneEmptiesTheSections) {
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ПДД"});
+    const std::vector<std::string> month = {posting("250610226", "250211226", "1000", "03-05", "Альфа"),
+                                            posting("250212226", "230226730", "700", "03-06", "Альфа")};
+    const Columns shown{col::rasdel, col::chet, col::c[2]};
+    write_postings(current_entry, month);
+    EXPECT_THAT(lines_of(calculate("g1_775").rows, shown), ElementsAre("2|250211226|1000"));
+    EXPECT_THAT(lines_of(calculate("g2_775").rows, shown), ElementsAre("2|250212226|700"));
+    EXPECT_THAT(lines_of(calculate("g3_775").rows.filter(equals(col::rasdel, 2)), shown),
+                ElementsAre("2|250211226|1000"));
+
+    std::vector<std::string> closing = month;
+    for (std::string& line : closing) line.replace(line.size() - 3, 2, "191");
+    write_postings(current_entry, closing);
+    for (const char* table : {"g1_775", "g2_775", "g3_775"}) {
+        const Calculation closed = calculate(table);
+        EXPECT_EQ(closed.end, Calculation::End::emptied) << table;
+        EXPECT_TRUE(closed.rows.empty()) << table;
+    }
+}
+
 // Sources of financing: section 1 nets what a source took on the credit of 503 11 (column 6) against what its debit
 // paid from 201 11 (column 9), section 2 the credit of 503 12, read by the long form of its column 8, against the
 // same payment. A row is the source part's account with the source's KOSGU, its code seventeen zeros and that KOSGU;
