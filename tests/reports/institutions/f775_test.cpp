@@ -290,6 +290,17 @@ TEST_F(Form775, Section2MayCopySection1) {
     report->calculate();
     EXPECT_THAT(items(*report, {col::chet, c[2], inn, col::kod}),
                 ElementsAre("150212226|300|7701000001|", "150212000|0||"));
+
+    // A source of section 1 comes under the account of the section's first line, that of expenses, whatever account
+    // its own part has, with its dates and counterparty.
+    set_option(u"templ775", col::chet, QString("050312000"),
+               [](ConstRow line) { return line[IntColumn(u"rasdeln")] == 2 && line[col::rasdel] == 3; });
+    store(u"g1_775", school, entered,
+          {"2|150211226|" + works + "|300" + complete, "3|150311510|00000000000000000510|200" + complete});
+    const auto sources = open("0503775_2");
+    sources->calculate();
+    EXPECT_THAT(items(*sources, {col::rasdel, col::chet, c[2], arisen, due, inn, col::kod}),
+                ElementsAre("2|150212226|300|032026|062026|7701000001|", "3|150212510|200|032026|062026|7701000001|"));
 }
 
 // From the saved 0503738 section 2 takes what is left of the monetary obligations (column 11): the expenses that have
