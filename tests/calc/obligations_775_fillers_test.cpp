@@ -104,6 +104,23 @@ TEST_F(ObligationFillers775, ConditionsReadTheRowsCodesAndTheCalculationsValues)
     }
 }
 
+// Section 1 asks the report's kind of support of the account that a rule matches, section 2 of the debit account in
+// every rule. A payment of section 2 needs no credit account, and what it pays beyond the obligations stays, below
+// zero; section 1 takes no payment without one.
+TEST_F(ObligationFillers775, EachSectionTestsTheKindAndTheOtherAccountOfAPostingItsOwnWay) {
+    write_postings(current_entry, {
+                                      // accepted on our kind's credit against another kind's debit
+                                      posting("550610226", "450211226", "1000", "03-05", "Альфа"),
+                                      // a monetary obligation of our kind's credit against another kind's debit
+                                      posting("550212226", "430226730", "700", "03-06", "Альфа"),
+                                      // a payment without a credit account
+                                      posting("430226830", "", "400", "03-20", "Бета"),
+                                  });
+    const Columns shown{col::rasdel, col::chet, col::c[2], col::k_name};
+    EXPECT_THAT(lines_of(calculate("g1_775").rows, shown), ElementsAre("2|450211226|1000|Альфа"));
+    EXPECT_THAT(lines_of(calculate("g2_775").rows, shown), ElementsAre("2|450212226|-400|Бета"));
+}
+
 // Bonds bought out of cash are paid under kind "000", no expense: without an obligation their payment leaves no
 // obligation below zero, in either section, beside a code that was accepted and not paid.
 TEST_F(ObligationFillers775, BondsBoughtTakeNoObligation) {
