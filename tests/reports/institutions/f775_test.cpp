@@ -266,6 +266,22 @@ TEST_F(Form775, AnOldTurnoverFileIsRefusedOnce) {
     }
 }
 
+// From the postings too, what does not exceed the threshold is left out: 100 owed is not reported, 100.01 is.
+TEST_F(Form775, TheThresholdLeavesOutSmallObligationsOfThePostings) {
+    using namespace post;
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name")}, {"1|7700000001|ГМЗ|Школа"});
+    threshold_of(100);
+    const Table entries = rows_of(Table(posting_fields()), {mes, nd, nk, gsum, prik, cstv, st, cstv1, st1, col::inn},
+                                  {"03|450211226|450212226|150|33|244|226|244|226|7700000001",
+                                   "03|450211225|450212225|100|33|244|225|244|225|7700000001",
+                                   "03|450211223|450212223|100.01|33|244|223|244|223|7700000001"});
+    write_dbf(turnover_file(files.postings_path(), "7700000001"), entries);
+    const auto report = open("0503775_2");
+    report->calculate();
+    EXPECT_THAT(items(*report, {col::rasdel, col::chet, c[2]}),
+                ElementsAre("2|450212223|100.01", "2|450212226|150", "3|450212000|0"));
+}
+
 TEST_F(Form775, ACalculationKeepsWhatTheUserCompletedOfAnObligation) {
     set_option(u"templ775", TextColumn(u"voc_738"), true);
     store(u"kras_738", school, {col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[10]},
