@@ -104,6 +104,23 @@ TEST_F(ObligationFillers775, ConditionsReadTheRowsCodesAndTheCalculationsValues)
     }
 }
 
+// Section 1 asks the report's kind of support of the account that a rule matches, section 2 of the debit account in
+// every rule. A payment of section 2 needs no credit account, and what it pays beyond the obligations stays, below
+// zero; section 1 takes no payment without one.
+TEST_F(ObligationFillers775, EachSectionTestsTheKindAndTheOtherAccountOfAPostingItsOwnWay) {
+    write_postings(current_entry, {
+                                      // accepted on our kind's credit against another kind's debit
+                                      posting("550610226", "450211226", "1000", "03-05", "Альфа"),
+                                      // a monetary obligation of our kind's credit against another kind's debit
+                                      posting("550212226", "430226730", "700", "03-06", "Альфа"),
+                                      // a payment without a credit account
+                                      posting("430226830", "", "400", "03-20", "Бета"),
+                                  });
+    const Columns shown{col::rasdel, col::chet, col::c[2], col::k_name};
+    EXPECT_THAT(lines_of(calculate("g1_775").rows, shown), ElementsAre("2|450211226|1000|Альфа"));
+    EXPECT_THAT(lines_of(calculate("g2_775").rows, shown), ElementsAre("2|450212226|-400|Бета"));
+}
+
 // Bonds bought out of cash are paid under kind "000", no expense: without an obligation their payment leaves no
 // obligation below zero, in either section, beside a code that was accepted and not paid.
 TEST_F(ObligationFillers775, BondsBoughtTakeNoObligation) {
@@ -184,6 +201,30 @@ TEST_F(ObligationFillers775, AMonthWithoutPostingsLeavesTheSectionsAsTheyWere) {
         dialogs.notices.clear();
         EXPECT_EQ(calculate(table).end, Calculation::End::unchanged) << table;
         EXPECT_THAT(dialogs.notices, testing::Not(testing::Contains(testing::HasSubstr("выполнен")))) << table;
+    }
+}
+
+// An institution's own income is kept under either instruction. Postings of the month under instruction 191 alone
+// are postings all the same, which no rule reads: sections 1 to 3 are emptied, as section 4 is, and keep no
+// obligation of an earlier calculation.
+TEST_F(ObligationFillers775, AMonthOfInstruction191AloneEmptiesTheSections) {
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ПДД"});
+    const std::vector<std::string> month = {posting("250610226", "250211226", "1000", "03-05", "Альфа"),
+                                            posting("250212226", "230226730", "700", "03-06", "Альфа")};
+    const Columns shown{col::rasdel, col::chet, col::c[2]};
+    write_postings(current_entry, month);
+    EXPECT_THAT(lines_of(calculate("g1_775").rows, shown), ElementsAre("2|250211226|1000"));
+    EXPECT_THAT(lines_of(calculate("g2_775").rows, shown), ElementsAre("2|250212226|700"));
+    EXPECT_THAT(lines_of(calculate("g3_775").rows.filter(equals(col::rasdel, 2)), shown),
+                ElementsAre("2|250211226|1000"));
+
+    std::vector<std::string> closing = month;
+    for (std::string& line : closing) line.replace(line.size() - 3, 2, "191");
+    write_postings(current_entry, closing);
+    for (const char* table : {"g1_775", "g2_775", "g3_775"}) {
+        const Calculation closed = calculate(table);
+        EXPECT_EQ(closed.end, Calculation::End::emptied) << table;
+        EXPECT_TRUE(closed.rows.empty()) << table;
     }
 }
 

@@ -113,6 +113,20 @@ TEST_F(PlanExecutionFiller, ReturnsOfLastYearsByTheSourceCodeAndByTheIncomeCodeO
     EXPECT_THAT(filled({911, 951}), ElementsAre("911|0|-100|0|0", "951|0|40|0|0"));
 }
 
+// An institution's own income is kept under either instruction: what it posts under 191 is not its plan's execution,
+// and a month of such postings alone empties the form.
+TEST_F(PlanExecutionFiller, PostingsOfInstruction191AloneEmptyTheForm) {
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ПДД"});
+    context.rebuild_forms();
+    write_postings(entry, {"250410000|250610000|500|33|||111|111|", "250410000|250610000|70|191|||111|111|"});
+    EXPECT_THAT(filled({201}), ElementsAre("201|500|0|0|0"));
+
+    write_postings(entry, {"250410000|250610000|70|191|||111|111|"});
+    const Calculation closed = calculate("k_737");
+    EXPECT_EQ(closed.end, Calculation::End::emptied);
+    EXPECT_TRUE(closed.rows.empty());
+}
+
 TEST_F(PlanExecutionFiller, AKindOfSupportWithoutDigitsGetsAFormOfZeros) {
     put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|НЕТ"});
     context.rebuild_forms();

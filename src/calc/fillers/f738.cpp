@@ -244,8 +244,8 @@ QString admitted_digits(const FillerRun& run) {
 Filling zap738r(FillerRun& run) {
     const int org_id = run.orgid();
     if (org_id == 0) return Filling::no_data();
+    if (!run.has_own_postings()) return Filling::no_data();
     const Postings month = postings_738(run);
-    if (month.empty()) return Filling::no_data();
 
     const QString digits = admitted_digits(run);
     const Table& scheme = run.table(u"templ738");

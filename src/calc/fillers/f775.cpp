@@ -148,10 +148,10 @@ Filling listed_obligations(FillerRun& run, const Section& section) {
             keeps_administrator, line && line->get(scheme_col::voc_adm1).value_or(false), run.context.kppp());
     }
 
+    if (!run.has_own_postings()) return Filling::no_data();
     const Postings own = run.q255.filter({col::inn, nd, nk, prik}, [&](ConstRow posting) {
         return posting[col::inn].trimmed() == run.finn && (is_blank(posting[prik]) || posting[prik].contains(u"33"));
     });
-    if (own.empty()) return Filling::no_data();
     // One row for each posting, in the file's order: the last posting of a code dates and names its obligation.
     const Table postings = own.rows({col::inn, nd, nk,  dv,  adm,  adm1,  rasdr, rasdr1,  cst,     cst1,   cstv,
                                      cstv1,    st, st1, ist, ist1, inn_d, inn_k, n_org_d, n_org_k, col_p1, gsum});
@@ -430,8 +430,8 @@ const Reading above_plan_readings[] = {
 };
 
 Filling above_plan(FillerRun& run) {
+    if (!run.has_own_postings()) return Filling::no_data();
     const Table postings = postings_of_775(run);
-    if (postings.empty()) return Filling::no_data();
     const SectionScheme775 scheme = section_scheme(run, 3);
 
     Table rows{integer_field(col::org_id),  integer_field(col::month_n), integer_field(col::rasdel),
@@ -477,11 +477,7 @@ const Reading saving_readings[] = {
 };
 
 Filling competitive_procurement(FillerRun& run) {
-    // A month of postings that no rule reads, those of instruction 191 alone among them, empties the section; only a
-    // month without postings of the organisation leaves it as it was.
-    const bool has_postings =
-        run.q255.any({col::inn}, [&](ConstRow posting) { return posting[col::inn].trimmed() == run.finn; });
-    if (!has_postings) return Filling::no_data();
+    if (!run.has_own_postings()) return Filling::no_data();
     const Table postings = postings_of_775(run);
     const SectionScheme775 scheme = section_scheme(run, 4);
 

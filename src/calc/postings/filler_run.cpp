@@ -22,6 +22,10 @@ int FillerRun::org_id(QStringView inn, QStringView plat_mark) const {
     return found ? found->id : 0;
 }
 
+bool FillerRun::has_own_postings() const {
+    return q255.any({col::inn}, [&](ConstRow posting) { return posting[col::inn].trimmed() == finn; });
+}
+
 Table FillerRun::with_organisations(Table rows, const QString& plat_mark) const {
     rows.add_columns({integer_field(col::org_id), integer_field(col::month_n)});
     rows.fill(col::month_n, month);

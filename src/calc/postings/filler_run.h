@@ -72,6 +72,9 @@ public:
     int orgid1() const { return org_id(grinn, plat_mark1); }
     // A run without an INN has no organisation of its own but that of the settings.
     int own_id() const { return finn.isEmpty() ? orgid1() : orgid(); }
+    // Whether the month has a posting of the organisation, whatever its instruction. A form whose rules read none of
+    // them, those of instruction 191 alone among them, is emptied; only a month without them leaves it as it was.
+    bool has_own_postings() const;
     // Gives rows their `month_n`, and the `org_id` of their `inn` with this kind of support, or with their own
     // `plat_mark`. Rows of an unknown organisation are dropped.
     Table with_organisations(Table rows, const QString& plat_mark = {}) const;

@@ -335,6 +335,23 @@ TEST_F(Form738Sections, ExpensesFromPostingsByTheRulesOfTheirColumns) {
     }
 }
 
+// The school's own income is kept under either instruction. A month whose postings all carry instruction 191 has
+// postings that no rule reads: a second calculation empties the expenses that the first found, and says that there
+// was nothing to calculate.
+TEST_F(Form738Sections, AMonthOfInstruction191AloneEmptiesTheExpenses) {
+    const Columns columns{nd, nk, gsum, prik, cstv, cstv1, col::inn};
+    post_entries(columns, {"250410226|250610226|1000|33|244|244|7700000001"});
+    const auto report = open("0503738_1", own_income);
+    report->calculate();
+    ASSERT_THAT(lines_of(details_of(*report), {col::vid, c[4]}), ElementsAre("244|1000"));
+
+    post_entries(columns, {"250410226|250610226|1000|191|244|244|7700000001"});
+    dialogs.messages.clear();
+    report->calculate().show(dialogs);
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Для расчёта нет данных")));
+}
+
 // Column 5 is all that was put to competition and column 7 what of it a contract took on to the obligations taken:
 // that part stands in columns 5 and 6 alike, and the plan weighs against it once.
 TEST_F(Form738Sections, APlanCoversATenderAndTheContractItGaveOnce) {

@@ -266,6 +266,22 @@ TEST_F(Form775, AnOldTurnoverFileIsRefusedOnce) {
     }
 }
 
+// From the postings too, what does not exceed the threshold is left out: 100 owed is not reported, 100.01 is.
+TEST_F(Form775, TheThresholdLeavesOutSmallObligationsOfThePostings) {
+    using namespace post;
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name")}, {"1|7700000001|ГМЗ|Школа"});
+    threshold_of(100);
+    const Table entries = rows_of(Table(posting_fields()), {mes, nd, nk, gsum, prik, cstv, st, cstv1, st1, col::inn},
+                                  {"03|450211226|450212226|150|33|244|226|244|226|7700000001",
+                                   "03|450211225|450212225|100|33|244|225|244|225|7700000001",
+                                   "03|450211223|450212223|100.01|33|244|223|244|223|7700000001"});
+    write_dbf(turnover_file(files.postings_path(), "7700000001"), entries);
+    const auto report = open("0503775_2");
+    report->calculate();
+    EXPECT_THAT(items(*report, {col::rasdel, col::chet, c[2]}),
+                ElementsAre("2|450212223|100.01", "2|450212226|150", "3|450212000|0"));
+}
+
 TEST_F(Form775, ACalculationKeepsWhatTheUserCompletedOfAnObligation) {
     set_option(u"templ775", TextColumn(u"voc_738"), true);
     store(u"kras_738", school, {col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[10]},
@@ -290,6 +306,17 @@ TEST_F(Form775, Section2MayCopySection1) {
     report->calculate();
     EXPECT_THAT(items(*report, {col::chet, c[2], inn, col::kod}),
                 ElementsAre("150212226|300|7701000001|", "150212000|0||"));
+
+    // A source of section 1 comes under the account of the section's first line, that of expenses, whatever account
+    // its own part has, with its dates and counterparty.
+    set_option(u"templ775", col::chet, QString("050312000"),
+               [](ConstRow line) { return line[IntColumn(u"rasdeln")] == 2 && line[col::rasdel] == 3; });
+    store(u"g1_775", school, entered,
+          {"2|150211226|" + works + "|300" + complete, "3|150311510|00000000000000000510|200" + complete});
+    const auto sources = open("0503775_2");
+    sources->calculate();
+    EXPECT_THAT(items(*sources, {col::rasdel, col::chet, c[2], arisen, due, inn, col::kod}),
+                ElementsAre("2|150212226|300|032026|062026|7701000001|", "3|150212510|200|032026|062026|7701000001|"));
 }
 
 // From the saved 0503738 section 2 takes what is left of the monetary obligations (column 11): the expenses that have
