@@ -96,8 +96,8 @@ Table following_years_rows() {
 Filling zap7383(FillerRun& run) {
     const int org_id = run.orgid();
     if (org_id == 0) return Filling::no_data();
+    if (!run.has_own_postings()) return Filling::no_data();
     const Postings month = postings_738(run);
-    if (month.empty()) return Filling::no_data();
 
     const QString digits = admitted_digits(run);
     const QSet<QString> source_kinds = source_payment_kinds(run.table(u"ndnk"));

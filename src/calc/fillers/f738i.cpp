@@ -94,8 +94,8 @@ Table source_rows() {
 Filling zap738i(FillerRun& run) {
     const int org_id = run.orgid();
     if (org_id == 0) return Filling::no_data();
+    if (!run.has_own_postings()) return Filling::no_data();
     const Postings month = postings_738(run);
-    if (month.empty()) return Filling::no_data();
 
     const QString digits = admitted_digits(run);
     const Table lines = run.table(u"templ738").filter(equals(col::rasdel, sources_section));

@@ -352,6 +352,33 @@ TEST_F(Form738Sections, AMonthOfInstruction191AloneEmptiesTheExpenses) {
     EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Для расчёта нет данных")));
 }
 
+// Sources and following years read what the institution posts under instruction 33n alone: a month whose postings
+// of its own income all carry 191 leaves neither an earlier calculation's rows.
+TEST_F(Form738Sections, AMonthOfInstruction191AloneEmptiesSourcesAndFollowingYears) {
+    const std::string share = "01060100000000530";
+    const Columns columns{nd, nk, gsum, prik, adm, ist, adm1, ist1, rasdr, rasdr1, col::inn};
+    const auto entries = [&](const std::string& instruction) {
+        return std::vector<std::string>{
+            "250410530|250610530|600|" + instruction + "|901|" + share + "|901|" + share + "|||7700000001",
+            "250420226|250620226|1000|" + instruction + "|||||0801|0801|7700000001"};
+    };
+    for (const auto& [form, line] :
+         {std::pair{"0503738_2", "00000000000000000530|600"}, std::pair{"0503738_3", "910|1000"}}) {
+        SCOPED_TRACE(form);
+        post_entries(columns, entries("33"));
+        const auto report = open(form, own_income);
+        report->calculate();
+        const ColumnName key = QString(form) == "0503738_2" ? ColumnName(col::kod) : ColumnName(u"str_voc");
+        ASSERT_THAT(lines_of(report->rows(), {key, c[4]}), testing::Contains(line));
+
+        post_entries(columns, entries("191"));
+        dialogs.messages.clear();
+        report->calculate().show(dialogs);
+        EXPECT_THAT(lines_of(report->rows(), {c[4]}), testing::Each(testing::AnyOf("0", "")));
+        EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Для расчёта нет данных")));
+    }
+}
+
 // Column 5 is all that was put to competition and column 7 what of it a contract took on to the obligations taken:
 // that part stands in columns 5 and 6 alike, and the plan weighs against it once.
 TEST_F(Form738Sections, APlanCoversATenderAndTheContractItGaveOnce) {
