@@ -285,6 +285,33 @@ TEST_F(Fillers, AnExpensePlanSavedWithOtherAdministratorsThanTheSchemesIsReporte
     }
 }
 
+// Without administrators in the scheme, one code posted under two of them is one line of each section: the plan and
+// the payments add up under "000", and a disposal's bank column turns its sign after the codes have met.
+TEST_F(Fillers, CodesOfTwoAdministratorsAreOneLineWithoutThem) {
+    set_option(u"templ27", u"voc_adm", false);
+    write_postings(
+        expense_entry,
+        {"150315221|150313221|1000|901|0702|0110100590|244", "150315221|150313221|500|905|0702|0110100590|244",
+         "130221830|130405221|300|901|0702|0110100590|244", "130221830|130405221|40|905|0702|0110100590|244"});
+    EXPECT_THAT(filled("kras_127", {col::ved, col::rasd, col::plan, col::k_fact}), ElementsAre("000|0702|1500|340"));
+    write_postings(source_entry, {"150710710|150411710|2000|||901|01020000050000710",
+                                  "150710710|150411710|3000|||902|01020000050000710"});
+    EXPECT_THAT(lines_of(calculate("kist_127").rows.filter(std::not_fn(equals(col::kod, ""))), {col::kod, col::plan}),
+                ElementsAre("00001020000050000710|5000"));
+}
+
+// A target article shorter than ten characters is out of date: its postings are listed as the file gives them, with
+// the whole kind of expense, and left out of the form.
+TEST_F(Fillers, PostingsOfAnOutdatedArticleAreListedAsPostedAndLeftOut) {
+    write_postings(expense_entry, {"130221830|130405221|300|901|0702|011010059|24401",
+                                   "130221830|130405221|40|901|0702|0110100590|24401"});
+    EXPECT_THAT(filled("kras_127", {col::cst, col::vid, col::k_fact}), ElementsAre("0110100590|244|40"));
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(dialogs.listings[0].title.toStdString(), HasSubstr("устаревшие целевые статьи"));
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, expense_entry),
+                ElementsAre("130221830|130405221|300|901|0702|011010059|24401"));
+}
+
 TEST_F(Fillers, SourcesKeepEachRuleUnderItsOwnWholeCondition) {
     const std::string long_false = "dk='д' and" + std::string(100, ' ') + "ndnk='0'";
     put(u"ndnk", {bch, dk, IntColumn(u"f1273b"), TextColumn(u"u1273b"), IntColumn(u"f127b")},

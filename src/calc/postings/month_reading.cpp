@@ -167,12 +167,18 @@ std::optional<Listing> drop_old_articles(Postings& postings) {
     return listing;
 }
 
-void complete_expense_codes(Postings& postings) {
+void complete_kosgu(Postings& postings) {
     for (const PostingSide& side : both_sides) {
         postings.update({side.kind, side.kosgu}, [&](Row posting) {
             if (posting[side.kosgu].isEmpty() && !posting[side.kind].isEmpty()) posting[side.kosgu] = "000";
-            posting[side.kind] = posting[side.kind].left(3);
         });
+    }
+}
+
+// The forms know the kind of expense without its sub-kind.
+void cut_expense_kinds(Postings& postings) {
+    for (const PostingSide& side : both_sides) {
+        postings.update({side.kind}, [&](Row posting) { posting[side.kind] = posting[side.kind].left(3); });
     }
 }
 
@@ -260,8 +266,10 @@ bool read_month(FillerRun& run, const Columns& columns) {
             if (of.has_budget_file) {
                 merge_budget_postings(month.postings, read.size() > 1 ? std::optional(read.back()) : std::nullopt, of);
             }
-            complete_expense_codes(month.postings);
+            complete_kosgu(month.postings);
+            // The postings left out are listed as the file gives them.
             month.old_articles = drop_old_articles(month.postings);
+            cut_expense_kinds(month.postings);
             complete_counterparties(month.postings);
             month.kind_digits = kind_digits(month.postings);
             return month;
