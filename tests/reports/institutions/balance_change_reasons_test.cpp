@@ -187,5 +187,21 @@ TEST_F(InstitutionBalanceChangeReasonsOfMembers, OutsideTheReportMonthTheFounder
                 ElementsAre("010100000|40", " Счета актива баланса, итого|40"));
 }
 
+// The institutions explain the cash of line 170 and, among it, that of line 171, both shown under 020100000. The
+// founder's sum keeps them apart, as each institution's form does: its assets' total takes line 170 alone.
+TEST_F(InstitutionBalanceChangeReasonsOfMembers, TheMembersLineAndItsBreakdownStayApartInTheSum) {
+    set_scheme_options(u"templ773", "voc_kons");
+    for (const int member : {school, library}) {
+        store(u"g2_773", member, {col::rasdel, col::str_num, col::chet, c[2], TextColumn(u"c5")},
+              {"1|170|020100000|500|01 // переоценка", "1|171|020100000|300|01 // переоценка"});
+    }
+    const auto report = make_report(context, context.forms().at(u"0503773_2"_s), {chief, march, Caller::window});
+    report->load().show(dialogs);
+    report->calculate().show(dialogs);
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::chet, c[2]}),
+                ElementsAre("170|020100000|1000", "171|020100000|600", "350| Счета актива баланса, итого|1000"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -84,5 +84,22 @@ TEST(InstitutionBalance, CounterpartiesKeepTheNetOfTheirDebitsAndCreditsOnTheirS
     EXPECT_THAT(lines_of(lines, {col::str_num, c[4], c[8]}), ElementsAre("30|15|85", "40|0|70"));
 }
 
+// A line of receivables and the line that singles part of them out both show debit balances of the account: each
+// keeps the counterparty's net, and neither doubles it.
+TEST(InstitutionBalance, TwoLinesOfOneSideEachShowTheNetOfTheCounterparty) {
+    StarterContext t;
+    const Table scheme =
+        table_of(scheme_fields, {"30|020500000||020500000 д|1|-1||4||", "35|020500000||020500000 д|1|-1||4||",
+                                 "40|020500000||020500000 к|-1|1||4||"});
+    const auto lines = [&](const std::string& debit, const std::string& credit) {
+        return lines_of(lines_of_balance(t.context, scheme,
+                                         {"9801000079||420531560|440110131|" + debit + "|Альфа|",
+                                          "9801000079||420111510|420531660|" + credit + "||Альфа"}),
+                        {col::str_num, c[8]});
+    };
+    EXPECT_THAT(lines("100", "30"), ElementsAre("30|70", "35|70", "40|0"));
+    EXPECT_THAT(lines("30", "100"), ElementsAre("30|0", "35|0", "40|70"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -1,6 +1,7 @@
 // The lines of an institution's balance from its postings, by the rules that the scheme's lines hold.
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
 
 #include "app/turnover_files.h"
@@ -87,7 +88,9 @@ Table lines_by_list(const Context& context, const Table& postings, const Table& 
     return match_scheme(context, postings, scheme_rules(lines, name, {.accounts = list}), how);
 }
 
-// A counterparty's debit balance on one line and its credit balance on the other leave only their difference.
+// A counterparty's debit balance on one line and its credit balance on the other leave only their difference. Each
+// line of a side shows the same balance (a line and the line that singles part of it out), so the first line of
+// each side stands for it, and every line of the larger side shows the difference.
 void net_sides(Table& groups, const Lookup& sides) {
     std::map<std::tuple<QString, QString, QString>, std::map<QString, std::vector<std::size_t>>> by_balance;
     for (ConstRow group : groups) {
@@ -95,18 +98,19 @@ void net_sides(Table& groups, const Lookup& sides) {
         if (!line) continue;
         by_balance[{group[nd000], group[side_code], group[n_org]}][(*line)[balance_side]].push_back(group.index());
     }
-    for (const auto& [balance, by_side] : by_balance) {
+    const auto by_line = [&](std::size_t left, std::size_t right) {
+        return int(groups[left][col::str_num]) < int(groups[right][col::str_num]);
+    };
+    for (auto& [balance, by_side] : by_balance) {
         if (by_side.size() < 2) continue;
-        const std::vector<std::size_t>& debit = by_side.at(u"д"_s);
-        const std::vector<std::size_t>& credit = by_side.at(u"к"_s);
+        std::vector<std::size_t>& debit = by_side.at(u"д"_s);
+        std::vector<std::size_t>& credit = by_side.at(u"к"_s);
+        std::ranges::stable_sort(debit, by_line);
+        std::ranges::stable_sort(credit, by_line);
         for (const AmountColumn& column : {c[3], c[4], c[5], c[7], c[8], c[9]}) {
-            Decimal net = 0;
-            for (const std::size_t at : debit) net += groups[at][column];
-            for (const std::size_t at : credit) net -= groups[at][column];
-            for (const std::size_t at : debit) groups[at][column] = 0;
-            for (const std::size_t at : credit) groups[at][column] = 0;
-            groups[debit.front()][column] = net > 0 ? net : Decimal(0);
-            groups[credit.front()][column] = net < 0 ? -net : Decimal(0);
+            const Decimal net = groups[debit.front()][column] - groups[credit.front()][column];
+            for (const std::size_t at : debit) groups[at][column] = net > 0 ? net : Decimal(0);
+            for (const std::size_t at : credit) groups[at][column] = net < 0 ? -net : Decimal(0);
         }
     }
 }

@@ -110,6 +110,9 @@ FormDescription b_7732::describe() const {
         if (column.field == oktmo) column.caption = u"4.Код по ОКАТО"_s;
     }
     form.vkl_maska = masked;
+    // A line and the lines that break it down show one account, and the members' entries of each stay apart, as
+    // they are in the members' forms: summed together, the breakdown would go into the totals with its line.
+    form.members.sum_by = {col::rasdel, col::str_num, col::chet, chapter, oktmo, element};
     form.prints.front().sheets = {{.columns = {print_name(col::chet, u"Код счета", 24),
                                                {col::c[2], "Сумма расхождений"},
                                                print_code(TextColumn(u"c3"), u"Код главы по БК"),
