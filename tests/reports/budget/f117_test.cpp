@@ -596,6 +596,28 @@ TEST_F(Form117, ABodyThatConsolidatesBudgetsFollowsItsOptionsAndTheDictionary) {
     EXPECT_THAT(calculated("0503117_r", expense), ElementsAre(salary + "|30|3", "902|0104|0110100001|121|50|5"));
 }
 
+// Without the administrators the members' codes are cut first and summed after: two administrators' rows of one
+// expense make one line under the line number of the last, a code whose members cancel out leaves no line, and a
+// month that the members left empty empties what an earlier calculation put in the form.
+TEST_F(Form117, ABodyThatConsolidatesBudgetsCutsTheMembersCodesBeforeItSumsThem) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    set_options("", "voc_adm voc_kodp voc_itog");
+    const Columns numbered = expense + Columns{col::str_num};
+    store(u"mras_117", school, numbered, {salary + "|30|3|7", goods + "|10|1|8"});
+    store(u"mras_117", library, numbered, {"902|0104|0110100001|121|50|5|9", goods + "|-10|-1|8"});
+    store(u"mdoh_117", school, coded, {tax + "|10|1", services + "|5|0"});
+    store(u"mdoh_117", library, coded, {"10010102010010000110|20|2", services + "|-5|0"});
+
+    const auto report = open("0503117_r", budget);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(details_of(*report), numbered), ElementsAre("000|0104|0110100001|121|80|8|9"));
+    EXPECT_THAT(calculated("0503117_d", coded), ElementsAre("00010102010010000110|30|3"));
+
+    for (const int member : {school, library}) store(u"mras_117", member, expense, {});
+    report->calculate().show(dialogs);
+    EXPECT_THAT(details_of(*report).size(), 0u);
+}
+
 TEST_F(Form117, ImportedIncomesBringAcceptedCodesAndMayTakeTheEarlierPlan) {
     const std::string unknown = "90119999999050000130";
     store(u"mdoh_117", budget, coded, {services + "|70|5"}, 1);
