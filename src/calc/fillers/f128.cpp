@@ -147,7 +147,7 @@ Filling zap128r(FillerRun& run) {
         found.rows.append(weighed_by_marks(marked.rows));
         found.matches += marked.matches;
     }
-    if (found.matches == 0) return Filling::no_data();
+    if (found.matches == 0) return without_obligations(run, u"kras_128", postings);
 
     Table& rows = found.rows;
     const std::vector<int> organisations = organisations_of(rows);
