@@ -190,6 +190,18 @@ TEST_F(Form128, ABudgetTakesOnePlanForAppropriationsAndLimits) {
     EXPECT_THAT(calculated("0503128_r", chief, entered), ElementsAre("1234|1234|1|80|2|70|567.8"));
 }
 
+// Sources of two administrators that the settings' chief administrator makes one code are one line, weighed as one:
+// the execution of one of them is within the limits of the other.
+TEST_F(Form128, SourcesThatTheChiefAdministratorMakesOneAreWeighedAsOne) {
+    context.settings.qmembud.ved_bud = "905";
+    set_option(u"templ28", voc_adm1, true);
+    const std::string rest = "01020000050000810";
+    store(u"kist_128", school, source,
+          {"901" + rest + "|5200110|100|100|0|0|0|0|0", "902" + rest + "|5200110|0|0|0|0|0|0|60"});
+    EXPECT_THAT(lines_of(open("0503128_i")->rows(), Columns{col::kod, col::calc_mark, c[5], c[10], c[12], col::id}),
+                ElementsAre("|T|100|60|-60|0", "905" + rest + "|F|100|60|-60|0"));
+}
+
 // A budget takes the approved and executed payments of its sources from its 0503317, all levels together, without the
 // lines from 750 on; they lose their minus. The rest of the line is the members'.
 TEST_F(Form128, ABudgetTakesItsPaymentsOfSourcesFrom0503317) {
