@@ -187,6 +187,12 @@ TEST_F(CodedFillers, PostingsThatNoRuleTakesEmptyTheObligations) {
             EXPECT_EQ(calculation.rows.empty(), end != End::replaced) << posting << " " << table.toStdString();
         }
     }
+
+    // All forms at once: the saved obligations of the organisation whose postings no rule takes go, another's stay.
+    put(u"kras_128", {col::org_id, col::month_n, col::c[4]}, {"1|3|1000", "2|3|500"});
+    write_postings(administrators + expense_codes + entry, {code + "140120226|130226730|15"});
+    save_untotalled(context);
+    EXPECT_THAT(lines_of(folder().read(u"kras_128"), {col::org_id, col::c[4]}), ElementsAre("2|500"));
 }
 
 TEST_F(CodedFillers, MonetaryObligationsMayComeFromTheDebtsOf0503169) {

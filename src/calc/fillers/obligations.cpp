@@ -59,7 +59,8 @@ Table obligation_postings(const FillerRun& run, QStringView suffix, const Accoun
 
 Filling without_obligations(const FillerRun& run, QStringView table, const Table& postings) {
     if (postings.empty()) return Filling::no_data();
-    return {.rows = run.context.folder().structure(table), .organisations = {run.own_id()}, .netdan = true};
+    const Table owners = run.with_organisations(postings.distinct(owner), kind_of_0503128(run).plat_mark);
+    return {.rows = run.context.folder().structure(table), .organisations = organisations_of(owners), .netdan = true};
 }
 
 Candidates obligation_candidates(const FillerRun& run, const Table& postings, QStringView suffix, RuleAmounts amounts,

@@ -22,8 +22,9 @@ Table obligation_postings(const FillerRun& run, QStringView suffix, const Accoun
 Candidates obligation_candidates(const FillerRun& run, const Table& postings, QStringView suffix, RuleAmounts amounts,
                                  bool tests_conditions = true);
 
-// What a month makes of the report when no rule takes any of these postings. Where it has some, it has no obligation,
-// and what an earlier calculation found goes; where it has none, there was nothing to calculate from.
+// What a month makes of the report when no rule takes any of these postings. Where it has some, their organisations
+// have no obligation, and what an earlier calculation found goes; where it has none, there was nothing to calculate
+// from.
 Filling without_obligations(const FillerRun& run, QStringView table, const Table& postings);
 
 // Makes the appropriations and limits follow the options of 0503127.
