@@ -329,6 +329,20 @@ TEST_F(Form128, EveryPartPrintsTheWholeForm) {
     EXPECT_TRUE(empty->print_proc(empty->rows()).tables.front().empty());
 }
 
+// The print reads part 3 as saved, where a row without a line code may have been left by an earlier version: it
+// stands on no line of the form, so it is neither printed nor counted in line 999.
+TEST_F(Form128, APrintedPartThreeLeavesOutRowsWithoutALineCode) {
+    store(u"kras_128", school, expense, {article + "244|100|90|0|80"});
+    store(u"k_128", school, following + Columns{col::calc_mark},
+          {"9100000|910|1000|300|F", "9000000||50|50|T", "9000000| 00|7|7|T"});
+    const auto report = open("0503128_r");
+    const Lines printed = lines_of(report->print_proc(report->rows()).tables.front(), {col::schem_str, c[4], c[7]});
+    Lines following_years;
+    std::ranges::copy_if(printed, std::back_inserter(following_years),
+                         [](const std::string& line) { return line.starts_with('9') || line.starts_with('|'); });
+    EXPECT_THAT(following_years, ElementsAre("910|1000|300", "999|100|80"));
+}
+
 // The grid that hides the total lines hides the open part's totals from the print, but not from line 999.
 TEST_F(Form128, LineNineHundredNinetyNineCountsTheTotalsThatTheGridHides) {
     save_all_parts();
