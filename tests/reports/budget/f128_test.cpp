@@ -190,6 +190,18 @@ TEST_F(Form128, ABudgetTakesOnePlanForAppropriationsAndLimits) {
     EXPECT_THAT(calculated("0503128_r", chief, entered), ElementsAre("1234|1234|1|80|2|70|567.8"));
 }
 
+// Sources of two administrators that the settings' chief administrator makes one code are one line, weighed as one:
+// the execution of one of them is within the limits of the other.
+TEST_F(Form128, SourcesThatTheChiefAdministratorMakesOneAreWeighedAsOne) {
+    context.settings.qmembud.ved_bud = "905";
+    set_option(u"templ28", voc_adm1, true);
+    const std::string rest = "01020000050000810";
+    store(u"kist_128", school, source,
+          {"901" + rest + "|5200110|100|100|0|0|0|0|0", "902" + rest + "|5200110|0|0|0|0|0|0|60"});
+    EXPECT_THAT(lines_of(open("0503128_i")->rows(), Columns{col::kod, col::calc_mark, c[5], c[10], c[12], col::id}),
+                ElementsAre("|T|100|60|-60|0", "905" + rest + "|F|100|60|-60|0"));
+}
+
 // A budget takes the approved and executed payments of its sources from its 0503317, all levels together, without the
 // lines from 750 on; they lose their minus. The rest of the line is the members'.
 TEST_F(Form128, ABudgetTakesItsPaymentsOfSourcesFrom0503317) {
@@ -315,6 +327,20 @@ TEST_F(Form128, EveryPartPrintsTheWholeForm) {
     EXPECT_EQ(printed("0503128_3").back(), "999||0|405");
     const auto empty = open("0503128_r", library);
     EXPECT_TRUE(empty->print_proc(empty->rows()).tables.front().empty());
+}
+
+// The print reads part 3 as saved, where a row without a line code may have been left by an earlier version: it
+// stands on no line of the form, so it is neither printed nor counted in line 999.
+TEST_F(Form128, APrintedPartThreeLeavesOutRowsWithoutALineCode) {
+    store(u"kras_128", school, expense, {article + "244|100|90|0|80"});
+    store(u"k_128", school, following + Columns{col::calc_mark},
+          {"9100000|910|1000|300|F", "9000000||50|50|T", "9000000| 00|7|7|T"});
+    const auto report = open("0503128_r");
+    const Lines printed = lines_of(report->print_proc(report->rows()).tables.front(), {col::schem_str, c[4], c[7]});
+    Lines following_years;
+    std::ranges::copy_if(printed, std::back_inserter(following_years),
+                         [](const std::string& line) { return line.starts_with('9') || line.starts_with('|'); });
+    EXPECT_THAT(following_years, ElementsAre("910|1000|300", "999|100|80"));
 }
 
 // The grid that hides the total lines hides the open part's totals from the print, but not from line 999.

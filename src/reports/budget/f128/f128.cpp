@@ -104,6 +104,11 @@ int line_in_0503317(ConstRow row) {
     return Decimal::leading(row.value(col::str317).to_string()).to_int();
 }
 
+bool has_line_code(ConstRow row) {
+    const QString code = row[line_code];
+    return !code.trimmed().isEmpty() && !code.startsWith(u' ');
+}
+
 Table own_details(const creport& report, QStringView table) {
     return read_if_present(report.context().folder(), table,
                            {.organisations = {{report.org_id()}}, .month = report.month(), .where = is_detail});

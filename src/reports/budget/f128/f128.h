@@ -49,6 +49,10 @@ inline const Columns executed_in_0503317{col::c[23], col::c[26], col::c[27], col
 bool has_subordinate_budgets(const Context& context);
 int line_in_0503317(ConstRow row);
 
+// A row of part 3 stands on the line of its code: one without a code, or with a code that begins with a blank, stands
+// on no line of the form, and its line number must not add it into one.
+bool has_line_code(ConstRow row);
+
 // The organisation's saved rows of the month, but for the totals; none when the year folder lacks the table.
 Table own_details(const creport& report, QStringView table);
 

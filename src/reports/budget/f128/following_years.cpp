@@ -23,13 +23,6 @@ RowTest filled_above(const AmountColumn& amount, const std::vector<AmountColumn>
         [amount, above = obligation_above(amount, ceilings)](ConstRow row) { return row[amount] != 0 && above(row); };
 }
 
-// A row stands on the line of its code: one without a code, or with a code that begins with a blank, stands on no line
-// of the form, and its line number must not add it into one.
-bool has_line_code(ConstRow row) {
-    const QString code = row[line_code];
-    return !code.trimmed().isEmpty() && !code.startsWith(u' ');
-}
-
 class f_1283 : public creport, public ExchangeHooks {
 public:
     using creport::creport;

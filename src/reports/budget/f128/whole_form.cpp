@@ -121,7 +121,7 @@ Table ObligationsPrint::following_years(Table rows) const {
 }
 
 Table ObligationsPrint::saved_following_years() const {
-    return following_years(saved(u"k_128"));
+    return following_years(saved(u"k_128").filter(has_line_code));
 }
 
 Table ObligationsPrint::or_scheme_lines(const Table& rows, int part) const {
