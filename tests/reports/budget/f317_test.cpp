@@ -481,6 +481,19 @@ TEST_F(Form317, AppendixSevenNamesAnArticleGroupAfterItsLastCode) {
                             "99999999|Прочая закупка товаров, работ и услуг|201|140|120"));
 }
 
+// The appendix writes every administrator as "000", so the rows of two administrators of a settlement under one
+// section, article, kind and КОСГУ are one line of its block, as they are one line of all settlements'. By hand:
+// 40 + 5 approved and 30 + 4 executed.
+TEST_F(Form317, AppendixSevenShowsOneLineForACodeOfTwoAdministrators) {
+    const Columns expense{col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact};
+    store(u"mras_117", rural, expense, {"921|0104|9900000190|244|226|40|30", "923|0104|9900000190|244|226|5|4"});
+    const auto report = open("0503012", budget);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::kod, "000.0104.9900000190.244.226")),
+                         {col::inn, col::plan, col::fact}),
+                ElementsAre("90101|45|34", "99999999|45|34"));
+}
+
 // Appendix 3: the consolidated budget, the district, the settlements together and each settlement by its budget
 // number, from the members' incomes laid on the lines of 0503317, their expenses by section and their sources.
 TEST_F(Form317, AppendixThreeShowsEachBudgetOfTheDistrict) {
