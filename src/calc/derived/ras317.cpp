@@ -89,6 +89,13 @@ QString expense_line_code(QStringView code) {
     return u"000"_s + slice(code, 4, 4) + u"0000000000"_s + slice(code, 18, 3);
 }
 
+// An expense's code as the section keeps it: with its target article only when the scheme keeps the articles, so
+// that what a member excludes stands beside what it executed.
+QString expense_code_317(QStringView code, bool keeps_article) {
+    return keeps_article ? u"000"_s + slice(code, 4, 4) + slice(code, 8, 10) + slice(code, 18, 3)
+                         : expense_line_code(code);
+}
+
 Table with_317_columns(Table rows) {
     for (const ColumnName& amount : amounts_317()) rows.add_column(amount_field(amount));
     rows.add_column(text_field(col::kod, 20));
@@ -257,12 +264,15 @@ Table exclusions_317(const Context& context, const Organisation& head, int month
         return !is_blank(row[col::chet]) && row[col::org_id] != head.id && of_section(row, sections, kosgu, rasdel);
     });
 
+    const Table templ317 = context.folder().read(u"templ317");
+    const bool keeps_article = rasdel == 2 && option_of(templ317, voc_cst, rasdel);
     Table amounts{integer_field(col::org_id), text_field(col::kod, 20), amount_field(settled)};
     for (ConstRow row : rows) {
         if (!row[col::chet].startsWith(u'1')) continue;  // only the budget's own activity
         const ExclusionMapping mapping = ExclusionMapping::of(row);
         const int sign = mapping.reverses(row[col::kod]) ? -mapping.sign : mapping.sign;
-        const QString code = rasdel == 2 ? expense_line_code(row[col::kod]) : without_administrator_317(row[col::kod]);
+        const QString code =
+            rasdel == 2 ? expense_code_317(row[col::kod], keeps_article) : without_administrator_317(row[col::kod]);
         amounts.append(
             {{col::org_id, row[col::org_id]}, {col::kod, code}, {settled, (row[debit] + row[credit]) * Decimal(sign)}});
     }
@@ -273,14 +283,13 @@ Table exclusions_317(const Context& context, const Organisation& head, int month
     for (ConstRow sums : by_code) {
         if (!has_amounts(sums, fact_exclusions)) continue;
         Row row = exclusions.append({{col::kod, sums[col::kod]}, {col::rasdel, rasdel}});
-        row[mkod] = sums[col::kod];
+        row[mkod] = rasdel == 2 ? expense_line_code(sums[col::kod]) : sums[col::kod];
         row.assign(sums, fact_exclusions);
     }
 
     // A line that collects a КОСГУ takes the same amounts out of its levels' execution.
-    const Table collectors = context.folder().read(u"templ317").filter([&](ConstRow line) {
-        return line[col::rasdel] == rasdel && line[col::str_kod].trimmed().size() == 3;
-    });
+    const Table collectors = templ317.filter(
+        [&](ConstRow line) { return line[col::rasdel] == rasdel && line[col::str_kod].trimmed().size() == 3; });
     const Table found = exclusions;
     for (ConstRow line : collectors) {
         for (ConstRow row : found) {

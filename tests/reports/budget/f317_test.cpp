@@ -284,6 +284,31 @@ TEST_F(Form317, WithTheArticlesKeptAllExpensesAreOneLine) {
     EXPECT_THAT(lines_of(rows.filter(all_expenses), {col::c[15], col::c[28]}), ElementsAre("140|120"));
 }
 
+// With the target articles kept a member's transfer to a settlement is excluded under its own article, on the line
+// of its execution: the district's 100 executed under 1403 9900000540 kind 540 and the 100 it paid to the urban
+// settlement on 0503125 leave 0 consolidated and 100 excluded there, and no error, instead of a line of the section
+// without an article holding the exclusion alone.
+TEST_F(Form317, WithTheArticlesKeptATransferIsExcludedUnderItsArticle) {
+    context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"2|90102|БД||5", "4|901|БД|0|0", "6|90106|БД||3"});
+    context.rebuild_forms();
+    set_option(u"templ317", ColumnName(u"voc_cst"), true, equals(col::rasdel, 2));
+    store(u"mras_117", 6, {col::ved, col::rasd, col::cst, col::vid, col::plan, col::fact},
+          {"906|1403|9900000540|540|100|100"});
+    store(u"m_125", 6,
+          {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
+           ColumnName(u"okato"), col::kod, col::c[6]},
+          {"1|120651560|120651560|130405251|13|98601000|90614039900000540540|100"});
+    const auto report = open("0503317_r", budget);
+    report->calculate().show(dialogs);
+    const Table subsection = report->rows().filter(
+        [](ConstRow row) { return row[col::kod].startsWith(u"0001403") && has_amounts(row, amounts_317()); });
+    EXPECT_THAT(lines_of(subsection, {col::kod, col::c[26], c59, col::c[19], col::c[20], col::id}),
+                ElementsAre("00014039900000540000|100|-100|0|100|0", "00014039900000540500|100|-100|0|100|0",
+                            "00014039900000540540|100|-100|0|100|0"));
+}
+
 TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
     context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
     context.rebuild_forms();
@@ -479,6 +504,19 @@ TEST_F(Form317, AppendixSevenNamesAnArticleGroupAfterItsLastCode) {
                          {col::inn, col::k_name, col::str_num, col::plan, col::fact}),
                 ElementsAre("90101|Прочая закупка товаров, работ и услуг|201|140|120",
                             "99999999|Прочая закупка товаров, работ и услуг|201|140|120"));
+}
+
+// The appendix writes every administrator as "000", so the rows of two administrators of a settlement under one
+// section, article, kind and КОСГУ are one line of its block, as they are one line of all settlements'. By hand:
+// 40 + 5 approved and 30 + 4 executed.
+TEST_F(Form317, AppendixSevenShowsOneLineForACodeOfTwoAdministrators) {
+    const Columns expense{col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact};
+    store(u"mras_117", rural, expense, {"921|0104|9900000190|244|226|40|30", "923|0104|9900000190|244|226|5|4"});
+    const auto report = open("0503012", budget);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::kod, "000.0104.9900000190.244.226")),
+                         {col::inn, col::plan, col::fact}),
+                ElementsAre("90101|45|34", "99999999|45|34"));
 }
 
 // Appendix 3: the consolidated budget, the district, the settlements together and each settlement by its budget

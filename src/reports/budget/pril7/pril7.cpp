@@ -82,7 +82,10 @@ Calculation k_012::from_members() {
         folder().read(u"mras_117", {.organisations = rural, .month = month(), .where = [&](ConstRow row) {
                                         return !row[col::calc_mark] && subsections.contains(row[col::rasd].trimmed());
                                     }});
+    // Without its administrator a code of two administrators of one settlement is one line of its block.
     rows.fill(col::ved, u"000"_s);
+    rows = rows.sum_by({col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::eco_st},
+                       {col::plan, col::fact});
     const ExpenseSubtotals subtotals = itog_click2_16(folder(), rows, {});
     Table selection = subtotals.rows;
     selection.append(subtotals.dropped);
