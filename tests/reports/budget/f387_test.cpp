@@ -366,6 +366,13 @@ TEST_F(ReferenceTableOfInstitutions, SectionSevenComesFromTheInstitutionsReports
     EXPECT_THAT(calculated(), ElementsAre("04000|70|20", "09000|70|20"));
 }
 
+// An institution whose section the sections' classifier no longer has is still an institution of a section: its
+// other kind's 500 approved and 300 executed on 0200 reach 02000, which asks no section.
+TEST_F(ReferenceTableOfInstitutions, AnInstitutionOfASectionThatTheClassifierLacksStillCounts) {
+    set_option(u"org", ColumnName(u"rasd_id"), 999999, equals(col::id, 5));
+    EXPECT_THAT(calculated(), ElementsAre("02000|500|300", "04000|70|20", "09000|570|320"));
+}
+
 // Types of institution and kinds of support written together count each: with the kinds "12" the income of the
 // school's second row (1 approved, 1 executed on 0300) joins 04000, and "АБ" admits the type "Б" on 02000.
 TEST_F(ReferenceTableOfInstitutions, TypesAndKindsMayBeWrittenTogether) {

@@ -111,7 +111,7 @@ Table institutions_lines(const creport& report, const std::vector<int>& whose) {
         return row.value(col::rasdel).to_string().trimmed() == u"2" && !row[col::calc_mark] &&
                (row[c4] != 0 || row[AmountColumn(u"c9")] != 0);
     });
-    rows.add_columns({text_field(tipu, 1), text_field(col::rasd, 5), text_field(vbd, 1)});
+    rows.add_columns({text_field(tipu, 1), text_field(col::rasd, 5), text_field(vbd, 1), integer_field(rasd_id)});
     const Table directory = folder.read(u"org");
     const Table sections = folder.has(u"rasdel") ? folder.read(u"rasdel") : Table();
     const SupportKinds kinds(folder);
@@ -119,11 +119,13 @@ Table institutions_lines(const creport& report, const std::vector<int>& whose) {
         const auto organisation = directory.find(equals(col::id, row[col::org_id]));
         if (!organisation) continue;
         row[tipu] = (*organisation).get(tipu).value_or("").trimmed();
-        const int section = (*organisation).get(rasd_id).value_or(0);
-        row[col::rasd] = section == 0 ? QString() : sections.first(col::rasd, equals(col::id, section)).value_or("");
+        row[rasd_id] = (*organisation).get(rasd_id).value_or(0);
+        row[col::rasd] = sections.first(col::rasd, equals(col::id, row[rasd_id])).value_or("");
         row[vbd] = kinds.vbd((*organisation)[col::plat_mark].trimmed());
     }
-    rows.erase_if([](ConstRow row) { return row[tipu].isEmpty() || row[col::rasd].trimmed().isEmpty(); });
+    // An institution is known by its type and by the section of its activity, though the sections' classifier may
+    // have lost that section: then only the lines that ask no section take its rows.
+    rows.erase_if([](ConstRow row) { return row[tipu].isEmpty() || row[rasd_id] == 0; });
     return rows;
 }
 
