@@ -420,6 +420,19 @@ TEST_F(InstitutionsTest, ADebtOf769IsComparedWithTheThresholdOfTheOverdueDebts) 
     EXPECT_THAT(gathered({4}), ElementsAre("100.01", "100.01"));
 }
 
+// 0503766 is read for the subsidies on other purposes and on capital investments alone, by the name of its article,
+// each row an operand of its own; an article without rows is 0, and the lyceum's state assignment (4) is not read.
+TEST_F(InstitutionsTest, TheSubsidiesOf766ByTheirArticles) {
+    const std::string subsidies = SupportKinds(folder()).plat_mark(Funding::other_purposes).toStdString();
+    put(u"org", columns("id|inn|plat_mark|org_name"),
+        {"1|11|БД|Школа", "4|11|" + base + "|Лицей", "6|11|" + subsidies + "|Лицей, субсидии"});
+    set(mdk33, "kodf|nstr|ngr",
+        {"f_766.5|Субсидия|5", "f_766.5|Субсидия|4", "f_766.5|Итого|5", "f_766.5|Иное|5", "f_766.6|Субсидия|5",
+         "f_766.4|Субсидия|5"});
+    save(u"g_766", "st_name|c4|c5", {"6|Субсидия|1|2", "6|Субсидия|4|8", "4|Субсидия|16|32"});
+    EXPECT_THAT(gathered({4}), ElementsAre("2,8", "1,4", "", "0", "", ""));
+}
+
 // The court decisions of 0503295 are the lyceum's own (4): those of its paid services (5) do not count. A computed
 // line is read by its name, any line by its number; 0503790 by its line, 0503762 always from its column 5.
 TEST_F(InstitutionsTest, TheLateFormsOfTheStateAssignmentByTheirLines) {
