@@ -799,6 +799,17 @@ TEST_F(InstitutionsTest, InMarchAFormThatIsNotQuarterlyTakesItsFormulasAway) {
     context.settings.qmembase.month_bas = 6;
     put(u"k_730", columns("month_n|org_id|str_kod|c6"), {"6|20|350|1.00"});
     EXPECT_THAT(deviations(run({20}, ControlPeriod::quarterly), "nn"), ElementsAre("1", "2"));
+
+    // A form that `klassot` does not list is no quarterly form; without `klassot` none is taken away.
+    set(mdk33, "nn|kodf|nstr|ngr|signal|kv|suma",
+        {"1|f_738.4|200|11|+|к|2", "1|f_730|350|6|=|к|0", "2|f_769к.4|030211000|2|+|к|0", "2|f_730|350|6|=|к|0",
+         "3|f_723.1|010|4|+|к|0", "3|f_730|350|6|=|к|0"});
+    put(u"klassot", columns("form_num|kv_inc"), {"0503738|T"});
+    context.settings.qmembase.month_bas = 9;
+    put(u"k_730", columns("month_n|org_id|str_kod|c6"), {"9|20|350|1.00"});
+    EXPECT_THAT(deviations(run({20}, ControlPeriod::quarterly), "nn"), ElementsAre("1"));
+    folder().transact([](Transaction& change) { change.drop(u"klassot"); });
+    EXPECT_THAT(deviations(run({20}, ControlPeriod::quarterly), "nn"), ElementsAre("1", "2", "3"));
 }
 
 // This year's directory is the fixture's; last year the theatre was number 120 and 121, and the museum had no row of
