@@ -418,6 +418,10 @@ TEST_F(InstitutionsTest, ADebtOf769IsComparedWithTheThresholdOfTheOverdueDebts) 
     EXPECT_THAT(gathered({4}), ElementsAre("0", "100"));
     save(u"g_769", "dk|rasdeln|rasdell|kod|c2", {"4|к|1|2|030211000|100.01"});
     EXPECT_THAT(gathered({4}), ElementsAre("100.01", "100.01"));
+    // The account's debts under two codes are weighed together.
+    save(u"g_769", "dk|rasdeln|rasdell|kod|kodbk|c2",
+         {"4|к|1|2|030211000|00000000000000000111|60.00", "4|к|1|2|030211000|00000000000000000119|50.00"});
+    EXPECT_THAT(gathered({4}), ElementsAre("110", "110"));
 }
 
 // 0503766 is read for the subsidies on other purposes and on capital investments alone, by the name of its article,
@@ -594,6 +598,11 @@ TEST_F(InstitutionsTest, AnObligationIsComparedWithTheThresholdOfItsSection) {
     save(u"g1_775", "chet|c2", {"4|050211000|150.00"});
     save(u"g2_775", "chet|c2", {"4|050212000|150.00"});
     EXPECT_THAT(gathered({4}), ElementsAre("150", "0"));
+
+    // The threshold weighs the account's sum, not each of its lines: 80.00 and 70.00 are above 100.00 together.
+    save(u"g1_775", "chet|c2", {"4|050211000|80.00", "4|050211000|70.00"});
+    save(u"g2_775", "chet|c2", {"4|050212000|120.00", "4|050212000|80.01"});
+    EXPECT_THAT(gathered({4}), ElementsAre("150", "200.01"));
 }
 
 // Each section of 0503775 follows an account's lines with their total under the same account. A formula of the
