@@ -726,6 +726,47 @@ TEST(PreliminaryChecks, OfTheInstitutionsFormsCompareTwoForms) {
     });
 }
 
+// The obligations by competitive procedures of 0503738 against section 4 of 0503775: 0503775 by the expense kind of
+// its code, the expenses of 0503738 by their whole code and its sources as stored; the total lines of neither count.
+// The overdue debts of the two sections of 0503769 by account and code, where the section 2 sum is above the limit
+// of the municipal district's level ("05"); with the codes of section 2 off, by account alone.
+TEST(PreliminaryChecks, OfTheInstitutionsFormsCompareSectionsWithTheirItems) {
+    const Saved section_1_769{"g_769",
+                              "org_id rasdeln dk kod kodbk calc_mark c11",
+                              {"1|1|д|020531000|A|F|12000", "2|1|д|020531000|A|F|500", "1|1|к|030234000|B|F|100",
+                               "1|1|к|030291000|C|F|50", "1|1|к|||T|12650"}};
+    const Saved section_2_769{
+        "g2_769", "org_id rasdeln kod kodbk c2", {"1|2|020531000|A|9000", "1|2|030234000|B|20000"}};
+    expect_findings({
+        {"0503738 column 7 against 0503775.4 column 3",
+         tendered_738_equal_775_4,
+         {theatre,
+          {"g4_775",
+           "org_id kodbk calc_mark c3",
+           {"1|00008010000000000244|F|100", "1|00008010000000000112|F|30", "1||T|130"}},
+          {"kras_738",
+           "org_id rasd cst vid calc_mark c7",
+           {"1|0000|0000000000|244|F|60", "1|0000|0000000000|244|F|40", "1|||244|T|100"}},
+          {"kist_738", "org_id kod calc_mark c7", {"1|00001050201000000510|F|5"}}},
+         {"q7754738", "ГМЗ|00000000000000000112|0|30|30", "ГМЗ|00001050201000000510|5|0|-5"},
+         of_institutions},
+        {"the overdue debts of 0503769 above the threshold",
+         sections_769_agree,
+         {theatre,
+          {"templ769", "rasdeln voc_bk limit niveau", {"1|T|0|", "2|T|10000|05"}},
+          section_1_769,
+          section_2_769},
+         {"q769_769", "030234000|B|100|20000"},
+         of_institutions},
+        {"and by account alone",
+         sections_769_agree,
+         {theatre, {"templ769", "rasdeln voc_bk limit niveau", {"1|T|0|", "2|F|0|"}}, section_1_769, section_2_769},
+         {"q769_769", "020531000|00000000000000000000|12500|9000", "030234000|00000000000000000000|100|20000",
+          "030291000|00000000000000000000|50|0"},
+         of_institutions},
+    });
+}
+
 TEST(PreliminaryChecks, OfTheInstitutionsFormsRelateColumns) {
     const std::string explained = "В отчете ф.738 обнаружено несоответствие между колонками, требуется пояснение";
     expect_findings({

@@ -418,6 +418,23 @@ TEST_F(InstitutionsTest, ADebtOf769IsComparedWithTheThresholdOfTheOverdueDebts) 
     EXPECT_THAT(gathered({4}), ElementsAre("0", "100"));
     save(u"g_769", "dk|rasdeln|rasdell|kod|c2", {"4|к|1|2|030211000|100.01"});
     EXPECT_THAT(gathered({4}), ElementsAre("100.01", "100.01"));
+    // The account's debts under two codes are weighed together.
+    save(u"g_769", "dk|rasdeln|rasdell|kod|kodbk|c2",
+         {"4|к|1|2|030211000|00000000000000000111|60.00", "4|к|1|2|030211000|00000000000000000119|50.00"});
+    EXPECT_THAT(gathered({4}), ElementsAre("110", "110"));
+}
+
+// 0503766 is read for the subsidies on other purposes and on capital investments alone, by the name of its article,
+// each row an operand of its own; an article without rows is 0, and the lyceum's state assignment (4) is not read.
+TEST_F(InstitutionsTest, TheSubsidiesOf766ByTheirArticles) {
+    const std::string subsidies = SupportKinds(folder()).plat_mark(Funding::other_purposes).toStdString();
+    put(u"org", columns("id|inn|plat_mark|org_name"),
+        {"1|11|БД|Школа", "4|11|" + base + "|Лицей", "6|11|" + subsidies + "|Лицей, субсидии"});
+    set(mdk33, "kodf|nstr|ngr",
+        {"f_766.5|Субсидия|5", "f_766.5|Субсидия|4", "f_766.5|Итого|5", "f_766.5|Иное|5", "f_766.6|Субсидия|5",
+         "f_766.4|Субсидия|5"});
+    save(u"g_766", "st_name|c4|c5", {"6|Субсидия|1|2", "6|Субсидия|4|8", "4|Субсидия|16|32"});
+    EXPECT_THAT(gathered({4}), ElementsAre("2,8", "1,4", "", "0", "", ""));
 }
 
 // The court decisions of 0503295 are the lyceum's own (4): those of its paid services (5) do not count. A computed
@@ -581,6 +598,11 @@ TEST_F(InstitutionsTest, AnObligationIsComparedWithTheThresholdOfItsSection) {
     save(u"g1_775", "chet|c2", {"4|050211000|150.00"});
     save(u"g2_775", "chet|c2", {"4|050212000|150.00"});
     EXPECT_THAT(gathered({4}), ElementsAre("150", "0"));
+
+    // The threshold weighs the account's sum, not each of its lines: 80.00 and 70.00 are above 100.00 together.
+    save(u"g1_775", "chet|c2", {"4|050211000|80.00", "4|050211000|70.00"});
+    save(u"g2_775", "chet|c2", {"4|050212000|120.00", "4|050212000|80.01"});
+    EXPECT_THAT(gathered({4}), ElementsAre("150", "200.01"));
 }
 
 // Each section of 0503775 follows an account's lines with their total under the same account. A formula of the
@@ -786,6 +808,17 @@ TEST_F(InstitutionsTest, InMarchAFormThatIsNotQuarterlyTakesItsFormulasAway) {
     context.settings.qmembase.month_bas = 6;
     put(u"k_730", columns("month_n|org_id|str_kod|c6"), {"6|20|350|1.00"});
     EXPECT_THAT(deviations(run({20}, ControlPeriod::quarterly), "nn"), ElementsAre("1", "2"));
+
+    // A form that `klassot` does not list is no quarterly form; without `klassot` none is taken away.
+    set(mdk33, "nn|kodf|nstr|ngr|signal|kv|suma",
+        {"1|f_738.4|200|11|+|к|2", "1|f_730|350|6|=|к|0", "2|f_769к.4|030211000|2|+|к|0", "2|f_730|350|6|=|к|0",
+         "3|f_723.1|010|4|+|к|0", "3|f_730|350|6|=|к|0"});
+    put(u"klassot", columns("form_num|kv_inc"), {"0503738|T"});
+    context.settings.qmembase.month_bas = 9;
+    put(u"k_730", columns("month_n|org_id|str_kod|c6"), {"9|20|350|1.00"});
+    EXPECT_THAT(deviations(run({20}, ControlPeriod::quarterly), "nn"), ElementsAre("1"));
+    folder().transact([](Transaction& change) { change.drop(u"klassot"); });
+    EXPECT_THAT(deviations(run({20}, ControlPeriod::quarterly), "nn"), ElementsAre("1", "2", "3"));
 }
 
 // This year's directory is the fixture's; last year the theatre was number 120 and 121, and the museum had no row of
