@@ -396,6 +396,19 @@ TEST_F(Form324, ArticlesWithoutTheirProgrammeAreTotalledTogether) {
                 testing::UnorderedElementsAre("812|00000R3040|700|01", "812|00000|5|01"));
 }
 
+// Without the first five digits an article's share is that of the whole target: under 812, 10 left of 1000 and 90
+// of 100 are 100 of 1100, 9 %, above the scheme's 5 %; under 813, 0 of 1000 and 9 of 10 are 9 of 1010, under 1 %.
+TEST_F(Form324, TheReasonsWeighATargetWithoutItsProgrammeWhole) {
+    set_scheme_options(u"templ324", "voc_null");
+    store(u"k1_324", school, movement_saved,
+          {"812|02202R3040|" + meals + "|0|1000|990|0", "812|03102R3040|" + meals + "|0|100|10|0",
+           "813|02202R3040|" + roads + "|0|1000|1000|0", "813|03102R3040|" + roads + "|0|10|1|0"});
+    save("0503324_1", school);
+    const auto report = open("0503324_3");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::ved, col::cst, col::c[4], reason}), ElementsAre("812|00000R3040|100|"));
+}
+
 // Part 2's scheme line keeps no administrators: totals leave an empty one empty, or give it the chief administrator's
 // code 901 where the scheme says so; the chief administrator's sum makes every one "000", the empty one too.
 TEST_F(Form324, SpendingWithoutAdministratorsKeepsAnEmptyOneUntilItIsSummed) {

@@ -101,13 +101,19 @@ Table f_3243::itog_click(Table rows, const Totals&) {
     return lines;
 }
 
-// The articles of part 1 whose balance is more than the scheme's share of what they received. The reason that the
-// accountant gave an article's balance stays with the article, also where the batch calculates the report again.
+// The articles of part 1 whose balance is more than the scheme's share of what they received. An article is weighed
+// as the report lists it: where the scheme drops the programme, with all the articles of the same target. The reason
+// that the accountant gave an article's balance stays with the article, also where the batch calculates the report
+// again.
 Calculation f_3243::from_postings() {
     if (!org_id()) return {};
     const int threshold = scheme().first(proc_ot, equals(col::rasdel, reasons)).value_or(0);
-    const Table movement_lines =
+    const bool shortens = scheme_option(scheme(), voc_null);
+    Table movement_lines =
         folder().read(u"k1_324", {.organisations = {{org_id()}}, .month = month(), .where = is_detail});
+    if (shortens) {
+        for (Row line : movement_lines) line[col::cst] = without_programme(line[col::cst], false);
+    }
     Table listed = rows().structure();
     for (const Table& article : movement_lines.group_by({col::ved, col::cst})) {
         // The share of the receipts that is left, in per cent, without dividing: a negative receipt turns it round.
@@ -118,7 +124,6 @@ Calculation f_3243::from_postings() {
         row.assign(article.front(), {col::ved, col::cst, col::k_name});
         row[balance] = article.sum(at_end);
     }
-    const bool shortens = scheme_option(scheme(), voc_null);
     const KeyOf same_article = [shortens](ConstRow row) {
         const QString article = shortens ? without_programme(row[col::cst], false) : row[col::cst];
         return Key{row[col::ved].trimmed(), article.trimmed()};
