@@ -635,6 +635,62 @@ TEST(PreliminaryChecks, FindStaleTotals) {
          {scheme_27("X99"), stale_plan, result, sources_of_plan},
          {}},
         {"zeros call for no sources", totals_127_are_fresh, {{"kdoh_127", "org_id str_num fact", {"1|5|0"}}}, {}},
+        {"0503124 totals its columns 4 and 5; here only the result is stale",
+         totals_124_are_fresh,
+         {{"mdoh_124", "org_id str_num calc_mark c4 c5", {"1|5|F|1|2", "1|1000100|T|1|2"}},
+          {"mras_124", "org_id str_num calc_mark c4 c5", {"1|6|F|0|1", "1|2000000|T|0|1", "1|4500000|T|1|2"}},
+          {"mist_124", "org_id str_num calc_mark c4 c5", {"1|7|F|-1|-1", "1|5000010|T|-1|-1", "1|9999999|T|0|0"}}},
+         {stale + "mdoh_124, mras_124" + whose}},
+    });
+}
+
+// Codes are cut to the part that both forms share before they are added up: two administrators' lines of one code
+// meet a single line of the other form.
+TEST(PreliminaryChecks, CodesThatTheCutMakesOneMeetOneLine) {
+    expect_findings({
+        {"0503127's expenses of two chapters against 0503124's one line",
+         form_124_equals_127,
+         {{"kras_127",
+           "org_id ved rasd cst vid eco_st fact",
+           {"2|901|0104|0100000010|244||3", "3|902|0104|0100000010|244||4"}},
+          {"mras_124", "org_id ved rasd cst vid c5", {"1|000|0104|0100000010|244|7"}}},
+         {}},
+        {"an income code whose administrator is zeros",
+         form_124_equals_127,
+         {{"kdoh_127", "org_id str_num calc_mark kod fact", {"2|5|F|00010102010010000110|5"}},
+          {"mdoh_124", "org_id str_num calc_mark kod c5", {"1|5|F|18210102010010000110|5"}}},
+         {}},
+        {"0503175.1 and 0503128 each of two chapters, kind 3 among them",
+         unexecuted_128_equals_175_1,
+         {{"g1_175", "org_id rasdel kodbk c2", {"1|2|90101040100000010244|5", "1|2|90201040100000010244|3"}},
+          {"kras_128", "org_id ved rasd cst vid c11", {"1|901|0104|0100000010|244|5", "4|902|0104|0100000010|244|3"}}},
+         {}},
+        {"a source of 0503128 under the code of section 3",
+         unexecuted_128_equals_175_1,
+         {{"g1_175", "org_id rasdel kodbk c2", {"1|3|00001050201100000510|5"}},
+          {"kist_128", "org_id kod c11", {"1|90101050201100000510|4"}}},
+         {"q1751128", "3|00001050201100000510|4|5|1"}},
+    });
+}
+
+// 0503163 against a 0503127 that plans its sections in subtotals only, and against its sources where the scheme
+// includes them.
+TEST(PreliminaryChecks, ChangesOf163AgainstSubtotalsAndSources) {
+    expect_findings({
+        {"the subtotal of the section that 0503163 changes; the detail line of another section is left out",
+         form_163_equals_plan,
+         {{"templ63", "rasdel kol_zn voc_vkl", {"2|4|T", "3|4|F"}},
+          {"g_163", "org_id rasdel kod c3", {"1|2|90101040000000000000|30", "1|9|Итого|30"}},
+          {"kras_127",
+           "org_id str_num calc_mark ved rasd cst vid plan",
+           {"1|2000010|F|901|0113|0100000010|244|10", "1|2000005|T|901|0104|||30", "1|2000000|T|||||40"}}},
+         {"q163r127", "2|9010104|30|30|0", "9|Итого|40|30|10"}},
+        {"sources",
+         form_163_equals_plan,
+         {{"templ63", "rasdel kol_zn voc_vkl", {"2|4|T", "3|4|T"}},
+          {"g_163", "org_id rasdel kod c3", {"1|3|90101050201100000510|10", "1|9|Итого|10"}},
+          {"kist_127", "org_id str_num calc_mark kod plan", {"1|5|F|90101050201100000510|12", "1|5000010|T||12"}}},
+         {"q163r127", "3|9010105|12|10|2", "9|Итого|12|10|2"}},
     });
 }
 
