@@ -41,7 +41,8 @@ std::map<int, QString> note_texts(const Context& context, const Organisation& or
         {9, signers.finance_head},
         {10, budget_name(context, organisation, is_own)},
         {11, own.okpo_bud},
-        {12, date_text(context.clock().today())},
+        // As the prints of the forms write it, which the note goes with.
+        {12, context.clock().today().toString("dd.MM.yyyy")},
         {18, is_own ? context.kppp() : organisation.kod_ppp},
         {19, is_own ? context.okat() : organisation.okato},
         {39, own.ruk_title()},

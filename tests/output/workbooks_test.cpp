@@ -282,7 +282,7 @@ TEST_F(Workbooks, AnExplanatoryNoteIsMadeOnceAndMadeAnewOnlyWhenAsked) {
              {"77|Иванов|Иван|Петрович"});
     const Organisation school{.inn = "77", .full_name = "Школа"};
     const QString templ = make_folder(template_folder(context)) + "/f_160.xlt";
-    book_of({{"<TEXT1>", "<TEXT3>", "<TEXT40>", "<DATE>=d0.mm"}}).save(templ);
+    book_of({{"<TEXT1>", "<TEXT3>", "<TEXT40>", "<DATE>=d0.mm", "<TEXT12>"}}).save(templ);
 
     const QString earlier = createexcel(context, "f_160", school, 9).value();
     const QString path = createexcel(context, "f_160", school, 12).value();
@@ -295,7 +295,7 @@ TEST_F(Workbooks, AnExplanatoryNoteIsMadeOnceAndMadeAnewOnlyWhenAsked) {
     EXPECT_EQ(read_file(path), "дополнена");
     QFile::rename(templ + "~", templ);
     EXPECT_THAT(xls_lines(createexcel(context, "f_160", school, 12, true).value()),
-                ElementsAre("Школа|Иванов И. П.|Главный бухгалтер|01.01"));
+                ElementsAre(u"Школа|Иванов И. П.|Главный бухгалтер|01.01|10.04.%1"_s.arg(ZELMINA_YEAR).toStdString()));
     EXPECT_TRUE(file_exists(earlier));
     EXPECT_THROW(explanatory_note_path(context, "f_760", "../77", 3), Error);
 }
