@@ -145,6 +145,26 @@ TEST_F(Evaluation, OtherKindsOfSupportCountForTheOrganisationOfTheirInn) {
     }
 }
 
+// Chosen by its deposits (3), the school takes part, but its own 0503127 is not among the reports chosen: each line
+// of it is zero, and still the relation that the formula compares with. The listing shows the printed line codes.
+TEST_F(Evaluation, AnExecutionReportThatIsNotChosenIsZeroAndStillTheRelation) {
+    save(u"g_130", "str_num|c4", {"1|10|7"});
+    save(u"kdoh_127", "str_num|calc_mark|fact", {"1|1000100|T|50"});
+    save(u"kras_127", "str_num|calc_mark|fact", {"1|2000000|T|50"});
+    for (const auto& [line, suma, printed] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"1000100", "1", "010"}, {"2000000", "2", "200"}}) {
+        const Lines deviates{"s_130|10|1|7", "рез.|" + line + " рез.|1|7", "откл.|" + printed + " откл|1|7",
+                             "f_127|" + printed + "|1|0", "______|___________|1|0"};
+        for (const auto& [relation, expected] :
+             std::vector<std::pair<std::string, Lines>>{{"=", deviates}, {">=", deviates}, {"<=", {}}}) {
+            SCOPED_TRACE(line + relation);
+            set_formulas("kodf|nstr|ngr|suma|signal",
+                         {"s_130|10|4|0|+", "f_127|" + line + "|9|" + suma + "|" + relation});
+            EXPECT_EQ(lines_of(test_budget(request({3})).rows, columns("kodf|nstr|org_id|suma")), expected);
+        }
+    }
+}
+
 TEST_F(Evaluation, AFailedGuardDropsTheInequalityForEverybody) {
     set_formulas("kodf|nstr|signal|usl00", {"f_121|10|+|", "f_121|20|>=|(suma>=0 or prizmy=1)"});
     save(u"k_121", "str_num|c4", {"1|10|9", "1|20|5", "2|20|1"});
