@@ -145,6 +145,48 @@ TEST_F(Evaluation, OtherKindsOfSupportCountForTheOrganisationOfTheirInn) {
     }
 }
 
+// Chosen by its deposits (3), the school takes part, but its own 0503127 is not among the reports chosen: each line
+// of it is zero, and still the relation that the formula compares with. So is the budget's 0503117 when the budget is
+// chosen by its deposits (11). The listing shows the printed line codes.
+TEST_F(Evaluation, AnExecutionReportThatIsNotChosenIsZeroAndStillTheRelation) {
+    const std::string deposits = SupportKinds(folder()).plat_mark(Funding::temporary_disposal).toStdString();
+    put(u"org", columns("id|inn|plat_mark|org_name"),
+        {"1|11|БД|Школа", "3|11|" + deposits + "|Залоги", "9|9801|БД|Бюджет", "11|9801|" + deposits + "|Залоги"});
+    save(u"g_130", "str_num|c4", {"1|10|7"});
+    save(u"g_120", "str_num|c4", {"9|10|7"});
+    // Each report has 50 on the line, and none of it counts.
+    save(u"kdoh_127", "str_num|calc_mark|fact", {"1|1000100|T|50"});
+    save(u"kras_127", "str_num|calc_mark|fact", {"1|2000000|T|50"});
+    save(u"mdoh_117", "str_num|calc_mark|fact", {"9|1000100|T|50"});
+    save(u"mras_117", "str_num|calc_mark|fact", {"9|2000000|T|50"});
+    struct Case {
+        OrganisationType type;
+        std::string off_balance, report;
+        int chosen;
+        std::string base, line, suma, ngr, printed;  // the column of the report that holds `fact`
+    };
+    using enum OrganisationType;
+    const std::vector<Case> cases{{chief_administrator, "s_130", "f_127", 3, "1", "1000100", "1", "8", "010"},
+                                  {chief_administrator, "s_130", "f_127", 3, "1", "2000000", "2", "9", "200"},
+                                  {budgets, "s_120", "f_117", 11, "9", "1000100", "1", "5", "010"},
+                                  {budgets, "s_120", "f_117", 11, "9", "2000000", "2", "5", "200"}};
+    for (const Case& one : cases) {
+        context.settings.qmembase.orgtyp_bas = int(one.type);
+        const Lines deviates{
+            one.off_balance + "|10|" + one.base + "|7", "рез.|" + one.line + " рез.|" + one.base + "|7",
+            "откл.|" + one.printed + " откл|" + one.base + "|7", one.report + "|" + one.printed + "|" + one.base + "|0",
+            "______|___________|" + one.base + "|0"};
+        for (const auto& [relation, expected] :
+             std::vector<std::pair<std::string, Lines>>{{"=", deviates}, {">=", deviates}, {"<=", {}}}) {
+            SCOPED_TRACE(one.report + " " + one.line + relation);
+            set_formulas("kodf|nstr|ngr|suma|signal",
+                         {one.off_balance + "|10|4|0|+",
+                          one.report + "|" + one.line + "|" + one.ngr + "|" + one.suma + "|" + relation});
+            EXPECT_EQ(lines_of(test_budget(request({one.chosen})).rows, columns("kodf|nstr|org_id|suma")), expected);
+        }
+    }
+}
+
 TEST_F(Evaluation, AFailedGuardDropsTheInequalityForEverybody) {
     set_formulas("kodf|nstr|signal|usl00", {"f_121|10|+|", "f_121|20|>=|(suma>=0 or prizmy=1)"});
     save(u"k_121", "str_num|c4", {"1|10|9", "1|20|5", "2|20|1"});

@@ -83,6 +83,18 @@ OfFormula annual_income_code() {
     return section(1) && kv.is("г") && (nstr.length(3) || nstr.length(20));
 }
 
+// Those chosen get the zeros of the lines that the execution report lacks, once for each INN: funds in temporary
+// disposal chosen without their organisation count for it (the evaluation moves them there), and so do their zeros.
+Holders zeros_of_chosen(const Scope& scope) {
+    Holders zeros = scope.chosen_base;
+    std::set<QString> inns;
+    for (const Organisation* one : zeros) inns.insert(one->inn);
+    for (const Organisation* one : scope.chosen) {
+        if (inns.insert(one->inn).second) zeros.push_back(one);
+    }
+    return zeros;
+}
+
 }  // namespace
 
 Block settlements_125(const Scope& scope) {
@@ -138,6 +150,7 @@ Block income_127(const Scope& scope) {
             .columns = columns,
             .adding = Adding::per_rule,
             .conditions = Conditions::in_both,
+            .zeros_to = zeros_of_chosen(scope),
             .zeros_for = form("f_127") && section(1)};
 }
 
@@ -156,6 +169,7 @@ Block expenses_127(const Scope& scope) {
                          {10, ColumnName(u"p_saldo")},
                          {11, ColumnName(u"l_saldo")}}},
             .conditions = Conditions::in_both,
+            .zeros_to = zeros_of_chosen(scope),
             .zeros_for = form("f_127") && section(2)};
 }
 
@@ -181,6 +195,7 @@ Block income_117(const Scope& scope) {
             .columns = columns_117(),
             .adding = Adding::per_rule,
             .conditions = Conditions::in_both,
+            .zeros_to = zeros_of_chosen(scope),
             .zeros_for = income && (!kv.is("г") || annual_income_code())};
 }
 
@@ -205,7 +220,8 @@ Block expenses_117(const Scope& scope) {
             .of = scope.chosen_base,
             .rules = after({{}, {same_line}, totals && text(u"rasd").empty()}, expense_code_rules({}, kod.length(3))),
             .columns = columns_117(),
-            .conditions = Conditions::in_both};
+            .conditions = Conditions::in_both,
+            .zeros_to = zeros_of_chosen(scope)};
 }
 
 Block sources_117(const Scope& scope) {
