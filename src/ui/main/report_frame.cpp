@@ -367,6 +367,7 @@ void ReportFrame::describe(WindowState& state) const {
     state.has_rows = !report_->rows().empty();
     state.changed = report_->changed();
     state.has_removed_rows = !report_->removed_rows().empty();
+    state.empties_saved = report_->saved() && report_->rows().empty();
     state.has_picker = report_->has_code_picker();
     // The scheme is called in the editor that the catalogue opens on it; a scheme without one is not called.
     const QString& scheme = report_->form().scheme_table();

@@ -21,6 +21,7 @@ struct WindowState {
     bool has_rows = false;
     bool changed = false;
     bool has_removed_rows = false;
+    bool empties_saved = false;  // the working copy holds none of the rows of a saved report
     bool has_picker = false;
     bool has_scheme = false;
     bool has_frozen_columns = false;
@@ -53,7 +54,7 @@ struct WindowState {
     bool can_import() const { return organisation_chosen && writable(); }
     bool can_export() const { return !report_open && !view_only; }
     bool can_control() const { return !report_open && !consolidating && !control_open && !panel_shown && !all_kinds; }
-    bool must_offer_saving() const { return editing() && changed && (has_rows || has_removed_rows); }
+    bool must_offer_saving() const { return editing() && changed && (has_rows || has_removed_rows || empties_saved); }
 };
 
 }  // namespace zelmina

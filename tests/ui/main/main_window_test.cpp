@@ -89,6 +89,16 @@ private:
 };
 const ReportClass<AskingForm> asking_form("asking_form");
 
+// Its calculation finds nothing for the month, as postings that bring nothing to its lines do.
+class EmptiedForm : public StrictForm {
+public:
+    using StrictForm::StrictForm;
+
+private:
+    Calculation from_postings() override { return {.end = Calculation::End::emptied}; }
+};
+const ReportClass<EmptiedForm> emptied_form("emptied_form");
+
 class MainWindowTest : public testing::Test {
 protected:
     YearFolder& folder() { return anna.run.context.folder(); }
@@ -338,6 +348,29 @@ TEST_F(MainWindowTest, NoWayOutOfAReportLosesChangesThatWereNotSaved) {
     EXPECT_THAT(saved(), ElementsAre("2|A|70"));
     WindowStation boris(demo, {"PC2", "boris"});
     EXPECT_THAT(Session(boris.run.context).others(), IsEmpty());
+}
+
+// A calculation that leaves a saved report empty is a change like any other: leaving asks to save it, and saving
+// removes what an earlier calculation saved.
+TEST_F(MainWindowTest, LeavingAReportThatACalculationEmptiedOffersToSaveIt) {
+    put_saved(school.id, {"A|70"});
+    FormRow form = anna.run.context.forms().at(incomes);
+    form.repcust = "emptied_form";
+    form.plusminus = "+-z";
+    anna.click_organisation(school.inn);
+    const std::string school_id = std::to_string(school.id);
+    for (const auto& [answer, kept] : {std::pair("Нет", Lines{school_id + "|A|70"}), {"Да", Lines{}}}) {
+        SCOPED_TRACE(answer);
+        anna.window.command([&] { anna.window.choose_node(form); });
+        anna.press("Расчет");
+        ASSERT_EQ(anna.grid().model().rowCount(), 0);
+        EXPECT_TRUE(anna.window.state().must_offer_saving());
+        modals.will_press("Сохранить изменения", answer);
+        anna.press("Закрыть");
+        EXPECT_FALSE(anna.window.report());
+        EXPECT_EQ(saved(), kept);
+    }
+    EXPECT_THAT(modals.messages, Each(HasSubstr("Для расчёта нет данных")));
 }
 
 // The export chooses again the organisation chosen before it, and nothing in it rebuilds the tree.
