@@ -212,6 +212,9 @@ ReportColumns summed_columns(const FormDescription& description) {
 
 KeyOf creport::cross_key(const Totals&) const {
     const Columns& key = description_.uni_key;
+    // A form keyed by one column other than the code keeps a row for each of its values: where printed codes
+    // repeat, a line is known by its own number, and a list by KOSGU has no line numbers at all.
+    if (key.size() == 1 && key.front() != col::kod) return {key.front()};
     if (key.size() < 2) return {col::str_num};
     // The result of execution comes last. Under the expense codes it is one line whatever codes a report gave it, and
     // the consolidated report names it.

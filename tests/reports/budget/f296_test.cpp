@@ -6,6 +6,7 @@
 #include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "support/workbooks.h"
+#include "table/cross_tab.h"
 #include "templates/print_templates.h"
 
 namespace zelmina {
@@ -78,6 +79,16 @@ TEST_F(Form296, TheConsolidationOfTheReportMonthTakesEveryKindButKrnZero) {
     const auto writs = open("0503296_2", chief);
     writs->calculate();
     EXPECT_THAT(lines_of(writs->rows(), part_2), ElementsAre("226|3|63", "296|1|40", "Всего|4|103"));
+}
+
+// Part 2 has no line numbers, only KOSGU: a consolidation with a column for each organisation keeps a row for each
+// code, instead of adding all the writs into one.
+TEST_F(Form296, Part2ConsolidatedByOrganisationKeepsARowForEachCode) {
+    store(u"g2_296", school, part_2 + Columns{col::calc_mark}, {"226|2|60|F", "296|1|40|F", "Всего|3|100|T"});
+    store(u"g2_296", library, part_2 + Columns{col::calc_mark}, {"226|1|3|F", "Всего|1|3|T"});
+    const Consolidation cross = consolidated("0503296_2", {Layout::by_organisation, c[3]});
+    EXPECT_THAT(lines_of(cross.rows, {kosgu, cross_column(0), cross_column(school), cross_column(library)}),
+                ElementsAre("226|63|60|3", "296|40|40|0", "Всего|103|100|3"));
 }
 
 // Both parts are typed in: "Расчет" sums the members only for the consolidating organisation in the report month, and

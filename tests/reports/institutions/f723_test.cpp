@@ -12,6 +12,7 @@
 #include "reports/institutions/institutions_test.h"
 #include "storage/dbf.h"
 #include "support/workbooks.h"
+#include "table/cross_tab.h"
 #include "templates/print_templates.h"
 
 namespace zelmina {
@@ -322,6 +323,25 @@ TEST_F(Form723, LinesOfOnePrintedCodeEachTakeTheirOwnReceipts) {
     const auto report = open("0503723_1");
     report->calculate().show(dialogs);
     EXPECT_THAT(lines_of(report->rows(), {str_num1, col::c[4]}), ElementsAre("10|137", "41|107", "42|30"));
+}
+
+// Lines of one printed code stay apart in a consolidation with a column for each institution, and in the one by
+// month: each keeps its own figures under its own name instead of the first taking the sum of both.
+TEST_F(Form723, LinesOfOnePrintedCodeStayApartInACrossConsolidation) {
+    put(u"templ723", {col::rasdel, col::str_num, str_num1, col::str_kod, col::k_name, col::calc_mark, col::itog[0]},
+        {"1|10|10||Поступления|T|0", "1|40|41|131|Услуги||10", "1|40|42|132|Товары||10"});
+    const Columns saved{col::str_num, str_num1, col::str_kod, col::k_name, col::c[4]};
+    store(u"k_723", school, saved, {"10|10||Поступления|137", "40|41|131|Услуги|107", "40|42|132|Товары|30"});
+    store(u"k_723", library, saved, {"10|10||Поступления|8", "40|42|132|Товары|8"});
+    store(u"k_723", school, saved, {"40|41|131|Услуги|2"}, 2);
+
+    const Columns shown{col::str_num, col::k_name};
+    const Consolidation by_member = consolidated("0503723_1", {Layout::by_organisation, col::c[4]});
+    EXPECT_THAT(lines_of(by_member.rows, shown + Columns{cross_column(0), cross_column(school), cross_column(library)}),
+                ElementsAre("10|Поступления|145|137|8", "40|Услуги|107|107|0", "40|Товары|38|30|8"));
+    const Consolidation by_month = consolidated("0503723_1", {Layout::by_month, col::c[4]});
+    EXPECT_THAT(lines_of(by_month.rows, shown + Columns{cross_column(2), cross_column(3)}),
+                ElementsAre("10|Поступления|0|145", "40|Услуги|2|107", "40|Товары|0|38"));
 }
 
 // A turnover file of an accounting program too old to mark its entries is refused, whatever month they are of, and

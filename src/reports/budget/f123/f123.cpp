@@ -102,7 +102,6 @@ public:
                             {this_year, this_year},
                             {col::str_kod, col::str_kod, KristaColumn::Conversion::text}}};
     }
-    KeyOf cross_key(const Totals&) const override { return {str_num1}; }
 
 private:
     Table in_exported_lines(Table rows, KeysystemsExport& run);
