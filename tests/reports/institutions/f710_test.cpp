@@ -104,6 +104,16 @@ TEST(ClosingTotals, NettingKeepsABalanceOfOneSideOnItsSide) {
     }
 }
 
+// Two sections of one income that the scheme leaves out of its codes are one line, which nets what both hold: a
+// credit of 1 000 under 0701 against a debit of 300 under 0702 leaves a credit of 700, not both sides.
+TEST(ClosingTotals, NettingWeighsTheLineThatTheCutCodesMake) {
+    const Table rows = rows_of_lines(
+        {"1|1|10|240110131|90107010000000000131|0|1000|0|0|", "1|1|10|240110131|90107020000000000131|300|0|0|0|"});
+    EXPECT_THAT(lines_of(closing::totalled(rows, scheme, chart, {.nets = true}).filter(equals(col::calc_mark, false)),
+                         {col::kod, c[2], c[3], c[4], c[5], c[6], c[7], c[10], c[11]}),
+                ElementsAre("90100000000000000131|0|700|0|0|700|0|0|700"));
+}
+
 TEST(ClosingTotals, TotalAccountsKeepTheFirstKosguDigitOfIncomesAndExpenses) {
     EXPECT_EQ(closing::total_account(u"240110131"_s), u"240110100"_s);
     EXPECT_EQ(closing::total_account(u"440220271"_s), u"440220200"_s);

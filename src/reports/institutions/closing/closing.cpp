@@ -409,6 +409,17 @@ Table totalled(const Table& rows, const Table& scheme, const Table& chart, const
         if (section == 0 && !code.isEmpty() && section_zero_accounts.contains(synthetic(detail))) {
             detail[col::kod] = overlay(code.leftJustified(20, u'0'), 18, u"000");
         }
+    }
+
+    std::map<std::pair<int, QString>, ConstRow> scheme_line;
+    for (ConstRow line : lines) scheme_line.emplace(std::pair{int(line[col::rasdel]), synthetic(line)}, line);
+    for (Row detail : details) {
+        const auto line = scheme_line.find({int(detail[col::rasdel]), synthetic(detail)});
+        if (line != scheme_line.end()) detail[col::str_num] = line->second[col::str_num];
+    }
+    // Rows whose codes the cut made one are one line, and the line is what nets its two sides.
+    details = details.sum_by({col::org_id, col::rasdel, col::str_num, col::chet, col::kod}, summed());
+    for (Row detail : details) {
         if (rules.nets) {
             // A balance on one side only stays where it is: a debit is not turned into a negative credit.
             for (const auto& [debit, credit, more, less] :
@@ -437,15 +448,11 @@ Table totalled(const Table& rows, const Table& scheme, const Table& chart, const
         detail[c[12]] = detail[c[4]];
         detail[c[13]] = detail[c[5]];
     }
-
-    std::map<std::pair<int, QString>, ConstRow> scheme_line;
-    for (ConstRow line : lines) scheme_line.emplace(std::pair{int(line[col::rasdel]), synthetic(line)}, line);
     std::vector<QString> masks(details.size(), u"9999"_s);
-    for (Row detail : details) {
+    for (ConstRow detail : details) {
         const auto line = scheme_line.find({int(detail[col::rasdel]), synthetic(detail)});
-        if (line == scheme_line.end()) continue;
-        detail[col::str_num] = line->second[col::str_num];
-        masks[detail.index()] = line->second[col::maska].trimmed().leftJustified(4, u'9');
+        if (line != scheme_line.end())
+            masks[detail.index()] = line->second[col::maska].trimmed().leftJustified(4, u'9');
     }
     // The grand total is of everything the entries left on the accounts: what the mask hides is missing from the
     // lines, and shows as their difference from it.
@@ -458,7 +465,6 @@ Table totalled(const Table& rows, const Table& scheme, const Table& chart, const
             for (const int column : {2, 6, 10}) detail[c[column + position]] = Decimal();
         }
     }
-    details = details.sum_by({col::org_id, col::rasdel, col::str_num, col::chet, col::kod}, summed());
 
     // The chart admits an account, and the kinds of support that it has.
     std::map<QString, QString> admitted;
