@@ -2,11 +2,17 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "app/organisations.h"
 #include "app/settings.h"
+#include "app/turnover_files.h"
+#include "delivery/archives.h"
 #include "reports/engine/registry.h"
+#include "service/operational_data.h"
 #include "storage/year_folder.h"
 #include "support/demo_month.h"
 #include "ui/main/form_tree.h"
@@ -42,6 +48,36 @@ protected:
     WindowStation station{demo};
 };
 
+// The next year as «СЕРВИС» opens it, the year raised by one and applied, with its January calculated for each of
+// the folder's organisations from the file that the accounting program has exported for it.
+class TreeWalkInNextYear : public testing::TestWithParam<demo::Role> {
+protected:
+    TreeWalkInNextYear() {
+        modals.will_drive("Настройки", [](QWidget& window) {
+            window.findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly)->setCurrentIndex(1);
+            auto* year = window.findChild<QSpinBox*>();
+            year->stepUp();
+            Q_EMIT year->editingFinished();
+            press(window, "Применить");
+        });
+        station.click_node(u"FSet");
+        station.clock.advance(14 * 24 * 3600);  // the second week of January
+        station.beforehand([](Context& context, ScriptedDialogs& dialogs) {
+            const QString copies = context.workplace.dfoxusf_0 + u'/' + QString::number(context.year());
+            for (const Organisation& organisation : Organisations(context.folder()).all()) {
+                if (QFile::exists(turnover_file(copies, organisation.inn)))
+                    dialogs.will_answer("Расчет будет выполнен из резервной копии файла", Answer::yes);
+                calculate_all_reports(context, &organisation);
+            }
+        });
+    }
+
+    const DemoFolder demo{GetParam()};
+    const bool archives = (install_archives(demo.path()), true);
+    Modals modals;
+    WindowStation station{demo};
+};
+
 std::string joined(const Lines& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + " / ";
@@ -71,6 +107,7 @@ void expect_every_form_of_every_tab_opens(WindowStation& station, Modals& modals
         for (QTreeWidgetItem* item : items_of(*tree)) {
             if (item->childCount() > 0) continue;
             const QString name = item->text(0);
+            SCOPED_TRACE(caption.toStdString() + ": " + name.toStdString());
             EXPECT_NE(item->foreground(0), grey) << caption.toStdString() << ": " << name.toStdString();
             const std::vector<FormRow> rows = station.run.context.forms().rows();
             const auto form =
@@ -170,6 +207,22 @@ TEST_P(TreeWalkInQuarter, EveryFormOfEveryTabOpens) {
 TEST_P(TreeWalkInQuarter, EveryOtherNodeOfEveryTabOpens) {
     expect_every_other_node_of_every_tab_opens(station, modals);
 }
+
+TEST_P(TreeWalkInNextYear, EveryFormOfEveryTabOpens) {
+    ASSERT_EQ(std::pair(station.run.context.year(), station.window.month()), std::pair(ZELMINA_YEAR + 1, 1));
+    // The library has executed January, so its empty assignments of the sources are created as «Создать отчет»
+    // creates them: with no earlier month of the year to take over, in the code picker, which it leaves.
+    if (GetParam() == demo::Role::library) {
+        modals.will_drive("Источники финансирования дефицита бюджета", [](QWidget& window) { window.close(); });
+    }
+    expect_every_form_of_every_tab_opens(station, modals);
+}
+
+TEST_P(TreeWalkInNextYear, EveryOtherNodeOfEveryTabOpens) {
+    expect_every_other_node_of_every_tab_opens(station, modals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, TreeWalkInNextYear, testing::Values(demo::Role::library, demo::Role::budgets));
 
 INSTANTIATE_TEST_SUITE_P(Roles, TreeWalkInQuarter,
                          testing::Combine(testing::Values(demo::Role::financial_body, demo::Role::budgets),
