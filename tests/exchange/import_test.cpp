@@ -532,6 +532,33 @@ TEST_F(ImportTest, ReadsAnOlderLayoutAndMarksStampsThatAreOutOfOrder) {
     EXPECT_TRUE(import.status_is_out_of_order());
 }
 
+// Forms saved, controlled and packed in that order, as every package is sent, tell a sound story: that none went to
+// Криста or Кейсистемс, whose columns the page leaves out then, is no step out of order. A form that others of the
+// package were packed after and it was not still is.
+TEST_F(ImportTest, AnExportThatNoFormOfThePackageWentThroughMarksNothing) {
+    const QDateTime saved = clock.now().addSecs(-120), controlled = saved.addSecs(60), packed = controlled.addSecs(60);
+    Table status = empty_stamps();
+    const auto sent = [&](const char* form, bool is_packed) {
+        status.append({{col::inn, "9801000023"},
+                       {form_num, form},
+                       {stamp_column(Stamp::saved), saved},
+                       {stamp_column(Stamp::controlled), controlled},
+                       {stamp_column(Stamp::packed), is_packed ? packed : QDateTime()}});
+    };
+    sent("0503127_d", true);
+    arrives({.tables = {{"f127_d", school_incomes}}, .status = status});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_THAT(lines_of(*import.status(), {dback}), ElementsAre(","));
+    EXPECT_FALSE(import.status_is_out_of_order());
+
+    sent("0503127_r", false);
+    arrives({.tables = {{"f127_d", school_incomes}}, .status = status});
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_THAT(lines_of(*import.status(), {dback}), ElementsAre(",", ",dt_zip,"));
+    EXPECT_TRUE(import.status_is_out_of_order());
+}
+
 TEST_F(ImportTest, WarnsOfATableIntoWhichTwoFormsWerePacked) {
     Table status = empty_stamps();
     for (const char* form : {"0503110gr13", "0503110gr3"}) {
