@@ -451,6 +451,34 @@ TEST_F(ImportTest, TheSecondWindowLooksForControlLinesOnlyWhereTheFormsLinesHave
     }
 }
 
+// Forms whose whole lines are marked, 0503769 by its control line and 0503775 by its lines of 3 and 8, still mark a
+// package of another month on its month, and so turn their tabs red, as every other form does.
+TEST_F(ImportTest, AFormThatMarksWholeLinesStillMarksAnotherMonth) {
+    const Table debtors = exported({text_field(ColumnName(u"dk"), 1), number_field(ColumnName(u"rasdeln"), 1, 0),
+                                    text_field(col::chet, 9), integer_field(col::str_num), amount_field(col::c[2])},
+                                   {"6|9801000079|ГМЗ|д|1|205310000|10|5", "6|9801000079|ГМЗ|д|1|999999999|999|5"});
+    Fields section_1{integer_field(col::str_num), text_field(col::chet, 9)};
+    for (int column = 2; column <= 9; ++column) section_1.push_back(amount_field(col::c[column]));
+    const Table obligations = exported(
+        section_1, {"6|9801000079|ГМЗ|10|302110000|1|2|3|4|5|6|7|8", "6|9801000079|ГМЗ|30|302110000|1|2|3|4|5|6|7|8"});
+    write_package(mail.filePath("01000079.zip"),
+                  {.tables = {{"f769", debtors}, {"f7751", obligations}}, .time = clock.now()});
+    ReportImport import(context, {.organisation = Organisations(folder()).at(9), .month = 12});
+    ASSERT_TRUE(import.read(inbox));
+    ASSERT_EQ(import.pages().size(), 2);
+    for (const PreviewPage& page : import.pages()) {
+        SCOPED_TRACE(page.caption.toStdString());
+        const auto month = std::ranges::find(page.look.columns, ColumnName(col::month_n), &ReportColumn::field);
+        ASSERT_NE(month, page.look.columns.end());
+        for (std::size_t row = 0; row < page.rows.size(); ++row) {
+            EXPECT_TRUE(std::ranges::any_of(month->colours, [&](const auto& colour) {
+                return colour.tint == Tint::error && colour.when(page.rows[row]);
+            })) << row;
+        }
+        EXPECT_TRUE(page.suspect);
+    }
+}
+
 TEST_F(ImportTest, SettlementsAreSavedByAccountAndAnUnknownAccountIsReported) {
     std::vector<FormRow> accounts;
     for (const FormRow* account : context.forms().children(u"0503125")) accounts.push_back(*account);
@@ -501,6 +529,33 @@ TEST_F(ImportTest, ReadsAnOlderLayoutAndMarksStampsThatAreOutOfOrder) {
     EXPECT_THAT(lines_of(import.pages().at(0).rows, {col::c[4], col::c[5], col::c[6]}), ElementsAre("1.1|2.2|3.3"));
     EXPECT_THAT(lines_of(*import.status(), {dback}),
                 ElementsAre(",dt_mdk,dt_mdksv,", ",dt_imp,dt_save,dt_mdk,dt_mdksv,"));
+    EXPECT_TRUE(import.status_is_out_of_order());
+}
+
+// Forms saved, controlled and packed in that order, as every package is sent, tell a sound story: that none went to
+// Криста or Кейсистемс, whose columns the page leaves out then, is no step out of order. A form that others of the
+// package were packed after and it was not still is.
+TEST_F(ImportTest, AnExportThatNoFormOfThePackageWentThroughMarksNothing) {
+    const QDateTime saved = clock.now().addSecs(-120), controlled = saved.addSecs(60), packed = controlled.addSecs(60);
+    Table status = empty_stamps();
+    const auto sent = [&](const char* form, bool is_packed) {
+        status.append({{col::inn, "9801000023"},
+                       {form_num, form},
+                       {stamp_column(Stamp::saved), saved},
+                       {stamp_column(Stamp::controlled), controlled},
+                       {stamp_column(Stamp::packed), is_packed ? packed : QDateTime()}});
+    };
+    sent("0503127_d", true);
+    arrives({.tables = {{"f127_d", school_incomes}}, .status = status});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_THAT(lines_of(*import.status(), {dback}), ElementsAre(","));
+    EXPECT_FALSE(import.status_is_out_of_order());
+
+    sent("0503127_r", false);
+    arrives({.tables = {{"f127_d", school_incomes}}, .status = status});
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_THAT(lines_of(*import.status(), {dback}), ElementsAre(",", ",dt_zip,"));
     EXPECT_TRUE(import.status_is_out_of_order());
 }
 

@@ -126,8 +126,14 @@ ReportColumns preview_columns(const creport& report, const ImportPreview& previe
     const bool marks_accounts = report.form().handling.import_marks == FormHandling::Marks::lines_with_3_or_8;
     for (ReportColumn& column : columns) {
         const bool is_account = marks_accounts && one_of(column.field, col::chet, f_chet);
-        if (lines && (!column.colours.empty() || is_account) && !is_report_choice(column.field))
-            column.colours = {{lines, Tint::error}};
+        if (lines && (!column.colours.empty() || is_account) && !is_report_choice(column.field)) {
+            // A row of another month or of another organisation is no line of the form, and stays marked as such.
+            if (one_of(column.field, col::month_n, col::inn)) {
+                column.colours.push_back({lines, Tint::error});
+            } else {
+                column.colours = {{lines, Tint::error}};
+            }
+        }
         std::erase_if(column.colours, [&](const auto& colour) { return !works_on(preview.rows, colour.when); });
     }
     return columns;

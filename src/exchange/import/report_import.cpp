@@ -74,7 +74,11 @@ bool ReportImport::read(const ImportChoices& choices) try {
         Table structure = empty_stamps();
         structure.add_column(text_field(dback, 100));
         reading_table(file_, "data_mdk", [&] { file_.status = coerced(*file_.status, structure); });
-        status_marks_ = mark_stamp_order(*file_.status, StampOrderRules::of_import());
+        // An export that no form of the package went through is no step out of order, and the page leaves its
+        // column out.
+        StampOrderRules rules = StampOrderRules::of_import();
+        std::erase_if(rules.exports, [&](Stamp kind) { return !has_stamp(*file_.status, kind); });
+        status_marks_ = mark_stamp_order(*file_.status, rules);
     }
     preview_tables(admitted_forms(choices));
     list_.mark(pages_, target_.open_report != nullptr);
