@@ -192,6 +192,20 @@ TEST_F(Form317, MembersFillTheirLevelsAndTheirReceiptsFromTheDistrictAreExcluded
     EXPECT_THAT(dialogs.notices, testing::Contains("Расчёт выполнен."));
 }
 
+// A body that consolidates the budgets of a territory leaves out its budget's own report under every kind of support
+// that the budget stands in the directory with: only the rural settlement's 100 approved and 90 executed remain.
+TEST_F(Form317, TheBudgetUnderAnotherKindOfSupportIsNoMember) {
+    context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|90101|БД||4", "4|901|БД|0|0", "7|901|АУ||3"});
+    context.rebuild_forms();
+    store(u"mdoh_117", rural, income, {"92110102010010000110|100|90"});
+    store(u"mdoh_117", 7, income, {"90110102010010000110|5000|5000"});
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)),
+                         {col::kod, col::c[13], col::c[15], col::c[26], col::c[28]}),
+                ElementsAre("00010102010010000110|0|100|0|90"));
+}
+
 // Members whose codes have no line of the scheme leave no row: the notice of the calculation goes again.
 TEST_F(Form317, ACalculationThatLeavesNoRowTakesBackItsNotice) {
     store(u"mdoh_117", rural, income, {"92119999999999999999|100|90"});
