@@ -352,7 +352,8 @@ TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
 
 // Only a code of six or seven characters, or a list, names the receipts that a line takes; a receipt of another
 // territory is not taken, nor is one without a budget element. By hand: the urban settlement's 80 on 2 02 40 014 13,
-// 30 of a territory whose OKATO begins otherwise and 5 without an element.
+// 30 of a territory whose OKATO begins otherwise, 7 without an OKATO, 9 with one of three digits, and 5 without an
+// element.
 TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
     context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
     context.rebuild_forms();
@@ -361,7 +362,9 @@ TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
            ColumnName(u"okato"), col::kod, col::c[7]},
           {"1|120551660|120551660|121002000|13|98601000|92220240014130000150|80",
            "2|120551660|120551660|121002000|13|98701000|92220240014130000150|30",
-           "3|120551660|120551660|121002000||98601000|92220240014130000150|5"});
+           "3|120551660|120551660|121002000||98601000|92220240014130000150|5",
+           "4|120551660|120551660|121002000|13||92220240014130000150|7",
+           "5|120551660|120551660|121002000|13|986|92220240014130000150|9"});
     for (const auto& [kod317, c9] :
          {std::pair("20240,20245", "80"), {"20240", "0"}, {"0002024", "80"}, {"000202", "80"}, {"00020240", "0"}}) {
         set_option(u"temp317k", ColumnName(u"kod317"), QString(kod317), equals(col::str_num, 140));
