@@ -974,6 +974,31 @@ TEST_F(Form317, SourcesCollectTheExclusionsByTheListsOfTheirLines) {
                 ElementsAre(list_line + "|0|7|0|7|-7", increase_line + "|0|0|-7|-7|0"));
 }
 
+// The sources' totals by hand: line 5990410 holds 10 and 5990420 two saved rows of 20 and 5; the total 5990500 takes
+// both in pass 1 (35) and only 5990410 in pass 3 (10), whatever was typed on it; the control line 99999999 stays while
+// a level holds an amount and goes when only an exclusion does.
+TEST_F(Form317, SourcesTotalTheirLinesByTheLastPassThatNamesThem) {
+    add_rows(
+        u"templ317",
+        {col::rasdel, col::kod, col::str_num, col::str317, col::calc_mark, col::show_flag, col::itog[0], col::itog[2]},
+        {"3|00001030100000000710|5990410|710|F|T|5990500|5990500", "3|00001030100000000810|5990420|810|F|T|5990500|0",
+         "3|00001030000000000000|5990500|700|T|T|0|0", "3|00000000000000000000|99999999|900|F|T|0|0"});
+    const Columns saved{col::str_num, col::c[10], col::c[23], c54};
+    const auto ours = [](ConstRow line) { return one_of(line[col::str_num], 5990410, 5990420, 5990500, 99999999); };
+    const Columns shown{col::str_num, col::c[10], col::c[23], col::c[6], col::c[19]};
+    const Lines lines{"5990410|10|10|0", "5990420|20|20|0", "5990420|5|5|0", "5990500|999|999|0"};
+    Lines with_control = lines;
+    with_control.push_back("99999999|0|0|5");
+    store(u"kist_317", budget, saved, with_control);
+    EXPECT_THAT(lines_of(open("0503317_i", budget)->rows().filter(ours), shown),
+                ElementsAre("5990410|10|10|10|10", "5990420|25|25|25|25", "5990500|10|10|10|10"));
+
+    with_control.back() = "99999999|0|3|5";
+    store(u"kist_317", budget, saved, with_control);
+    EXPECT_THAT(lines_of(open("0503317_i", budget)->rows().filter(equals(col::str_num, 99999999)), shown),
+                ElementsAre("99999999|0|3|5|3"));
+}
+
 // A total of the sources may take, in a later pass, the totals of the incomes and of the expenses as the budget saved
 // them this month: here the expenses less the incomes. Without saved expenses it takes nothing; those totals are no
 // lines of the sources.
