@@ -129,8 +129,13 @@ Table members_by_level(const Context& context, const CalculationOrder& order, in
         return coded && (!row[col::calc_mark] || plan_lines.contains(row[col::str_num]));
     };
     const MemberRule rule{.with_level = true, .head_too = context.OrgType() == OrganisationType::financial_body};
-    Table rows = rows_of_members(context, section_table(u"m", rasdel, u"117"), order.organisation, order.month, rule,
-                                 taken, by_level_317);
+    // The budget is left out by its code, under whichever kind of support it also stands in the directory.
+    std::vector<int> members;
+    const Organisations directory(context.folder(), members_of(context, order.organisation, rule));
+    for (const Organisation& member : directory.all())
+        if (rule.head_too || member.inn.trimmed() != context.KodB().trimmed()) members.push_back(member.id);
+    Table rows = rows_of_members(context, section_table(u"m", rasdel, u"117"), order.organisation, order.month, members,
+                                 rule, taken, by_level_317);
     rows = with_317_columns(rows);
     const bool keeps_article = option_of(scheme, voc_cst, rasdel);
     for (Row row : rows) {

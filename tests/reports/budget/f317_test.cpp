@@ -192,6 +192,20 @@ TEST_F(Form317, MembersFillTheirLevelsAndTheirReceiptsFromTheDistrictAreExcluded
     EXPECT_THAT(dialogs.notices, testing::Contains("Расчёт выполнен."));
 }
 
+// A body that consolidates the budgets of a territory leaves out its budget's own report under every kind of support
+// that the budget stands in the directory with: only the rural settlement's 100 approved and 90 executed remain.
+TEST_F(Form317, TheBudgetUnderAnotherKindOfSupportIsNoMember) {
+    context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|90101|БД||4", "4|901|БД|0|0", "7|901|АУ||3"});
+    context.rebuild_forms();
+    store(u"mdoh_117", rural, income, {"92110102010010000110|100|90"});
+    store(u"mdoh_117", 7, income, {"90110102010010000110|5000|5000"});
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)),
+                         {col::kod, col::c[13], col::c[15], col::c[26], col::c[28]}),
+                ElementsAre("00010102010010000110|0|100|0|90"));
+}
+
 // Members whose codes have no line of the scheme leave no row: the notice of the calculation goes again.
 TEST_F(Form317, ACalculationThatLeavesNoRowTakesBackItsNotice) {
     store(u"mdoh_117", rural, income, {"92119999999999999999|100|90"});
@@ -338,7 +352,8 @@ TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
 
 // Only a code of six or seven characters, or a list, names the receipts that a line takes; a receipt of another
 // territory is not taken, nor is one without a budget element. By hand: the urban settlement's 80 on 2 02 40 014 13,
-// 30 of a territory whose OKATO begins otherwise and 5 without an element.
+// 30 of a territory whose OKATO begins otherwise, 7 without an OKATO, 9 with one of three digits, and 5 without an
+// element.
 TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
     context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
     context.rebuild_forms();
@@ -347,7 +362,9 @@ TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
            ColumnName(u"okato"), col::kod, col::c[7]},
           {"1|120551660|120551660|121002000|13|98601000|92220240014130000150|80",
            "2|120551660|120551660|121002000|13|98701000|92220240014130000150|30",
-           "3|120551660|120551660|121002000||98601000|92220240014130000150|5"});
+           "3|120551660|120551660|121002000||98601000|92220240014130000150|5",
+           "4|120551660|120551660|121002000|13||92220240014130000150|7",
+           "5|120551660|120551660|121002000|13|986|92220240014130000150|9"});
     for (const auto& [kod317, c9] :
          {std::pair("20240,20245", "80"), {"20240", "0"}, {"0002024", "80"}, {"000202", "80"}, {"00020240", "0"}}) {
         set_option(u"temp317k", ColumnName(u"kod317"), QString(kod317), equals(col::str_num, 140));
@@ -955,6 +972,31 @@ TEST_F(Form317, SourcesCollectTheExclusionsByTheListsOfTheirLines) {
     report->total();
     EXPECT_THAT(lines_of(report->rows().filter(ours), shown),
                 ElementsAre(list_line + "|0|7|0|7|-7", increase_line + "|0|0|-7|-7|0"));
+}
+
+// The sources' totals by hand: line 5990410 holds 10 and 5990420 two saved rows of 20 and 5; the total 5990500 takes
+// both in pass 1 (35) and only 5990410 in pass 3 (10), whatever was typed on it; the control line 99999999 stays while
+// a level holds an amount and goes when only an exclusion does.
+TEST_F(Form317, SourcesTotalTheirLinesByTheLastPassThatNamesThem) {
+    add_rows(
+        u"templ317",
+        {col::rasdel, col::kod, col::str_num, col::str317, col::calc_mark, col::show_flag, col::itog[0], col::itog[2]},
+        {"3|00001030100000000710|5990410|710|F|T|5990500|5990500", "3|00001030100000000810|5990420|810|F|T|5990500|0",
+         "3|00001030000000000000|5990500|700|T|T|0|0", "3|00000000000000000000|99999999|900|F|T|0|0"});
+    const Columns saved{col::str_num, col::c[10], col::c[23], c54};
+    const auto ours = [](ConstRow line) { return one_of(line[col::str_num], 5990410, 5990420, 5990500, 99999999); };
+    const Columns shown{col::str_num, col::c[10], col::c[23], col::c[6], col::c[19]};
+    const Lines lines{"5990410|10|10|0", "5990420|20|20|0", "5990420|5|5|0", "5990500|999|999|0"};
+    Lines with_control = lines;
+    with_control.push_back("99999999|0|0|5");
+    store(u"kist_317", budget, saved, with_control);
+    EXPECT_THAT(lines_of(open("0503317_i", budget)->rows().filter(ours), shown),
+                ElementsAre("5990410|10|10|10|10", "5990420|25|25|25|25", "5990500|10|10|10|10"));
+
+    with_control.back() = "99999999|0|3|5";
+    store(u"kist_317", budget, saved, with_control);
+    EXPECT_THAT(lines_of(open("0503317_i", budget)->rows().filter(equals(col::str_num, 99999999)), shown),
+                ElementsAre("99999999|0|3|5|3"));
 }
 
 // A total of the sources may take, in a later pass, the totals of the incomes and of the expenses as the budget saved
