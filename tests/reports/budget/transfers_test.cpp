@@ -287,6 +287,42 @@ TEST_F(Transfers, TheFinancialBodysShortCodesCountUnderEveryDictionaryCodeThatHo
                     "ВСЕГО|||||||400|0|400|0|0"));
 }
 
+// The meals' funds came 100 under group 20201 and 200 under 20215. The report takes dotations as the year names them,
+// 20201 before 2017 and 20215 from then on; the appendix leaves 20215 out in every year.
+TEST_F(Transfers, WhichReceiptsAreDotationsGoesByTheYearInTheReportAlone) {
+    using namespace post;
+    Table rows(posting_fields());
+    for (const auto& [amount, income] : {std::pair{100, u"20201001050000150"_s}, {200, u"20215001050000150"_s}}) {
+        rows.append({{nd, u"120211510"_s},
+                     {nk, u"140210151"_s},
+                     {gsum, amount},
+                     {adm1, u"901"_s},
+                     {rasdd1, income},
+                     {dkd1, QString::fromStdString(meals)},
+                     {dopkod, u"53040"_s}});
+    }
+    rows.fill(col::inn, "9801");
+    rows.fill(mes, "03");
+    write_dbf(budget_turnover_file(files.postings_path(), "9801"), rows);
+
+    const struct {
+        int year;
+        std::string received;
+    } cases[] = {{2016, "90120215001050000150|200"}, {2017, "90120201001050000150|100"}};
+    for (const auto& [year, received] : cases) {
+        context.settings.qmembase.god_bas = year;
+        const auto report = open("0503mbt", budget);
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), {col::kod, sum1}), ElementsAre(received)) << year;
+
+        const auto appendix_report = open("0503242", budget);
+        appendix_report->calculate();
+        EXPECT_THAT(lines_of(appendix_report->rows(), {dkd, sum1}),
+                    ElementsAre(meals + "|100", meals + "|100", "ИТОГО|100"))
+            << year;
+    }
+}
+
 TEST_F(Transfers, TheReportIsNotSavedWithALineThatLacksItsCodes) {
     const Columns saved{kod_dop, col::kod, ved1, rasd1, cst1, vid1, sum1, sum2};
     const std::pair<std::string, bool> cases[] = {
