@@ -296,6 +296,28 @@ TEST_F(Form125, ByOrganisationsTheCounterpartysInnKeepsSettlementsApart) {
                 ElementsAre("121002151|7700000011|5|5|0", "121002151|7700000022|7|0|7"));
 }
 
+// The reports' total lines carry no budget element: beside the reports as saved they are there all the same, so that
+// nothing deviates where the reports agree, and the consolidation by month shows them.
+TEST_F(Form125, SavedTotalsTakePartBesideTheReportsAsSaved) {
+    const std::string row = "140110151|140110151|800|02|" + transfer_in + "|120551560|0|";
+    settle(school, {row + "5"});
+    settle(library, {row + "7"});
+    for (const int member : {school, library}) {
+        const auto report = open("140110151", member);
+        report->total();
+        ASSERT_TRUE(report->save_click().done);
+    }
+    const auto line_500 = [](const Consolidation& cross, const Columns& columns) {
+        return lines_of(cross.rows.filter(equals(col::str_num, 500)), columns);
+    };
+    const Consolidation as_saved = consolidated("140110151", {Layout::by_organisation, credit, {.ks_check = false}});
+    EXPECT_THAT(line_500(as_saved, {cross_column(0), cross_column(school), cross_column(library), cross_column(-1),
+                                    cross_column(-2)}),
+                ElementsAre("12|5|7|12|0"));
+    EXPECT_THAT(line_500(consolidated("140110151", {Layout::by_month, credit}), {cross_column(march)}),
+                ElementsAre("12"));
+}
+
 TEST_F(Form125, ConsolidationFollowsTheAccountsOptions) {
     const auto calculated = [&](const QString& account) {
         const auto report = open(account, chief);
