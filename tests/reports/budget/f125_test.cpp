@@ -1,5 +1,6 @@
 #include "reports/budget/f125/f125.h"
 
+#include "app/row_terms.h"
 #include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 #include "table/cross_tab.h"
@@ -297,7 +298,8 @@ TEST_F(Form125, ByOrganisationsTheCounterpartysInnKeepsSettlementsApart) {
 }
 
 // The reports' total lines carry no budget element: beside the reports as saved they are there all the same, so that
-// nothing deviates where the reports agree, and the consolidation by month shows them.
+// nothing deviates where the reports agree, and the consolidation by month shows them. Of those, "Без итогов" keeps
+// line 500 alone, as it does of the consolidation's own.
 TEST_F(Form125, SavedTotalsTakePartBesideTheReportsAsSaved) {
     const std::string row = "140110151|140110151|800|02|" + transfer_in + "|120551560|0|";
     settle(school, {row + "5"});
@@ -306,16 +308,14 @@ TEST_F(Form125, SavedTotalsTakePartBesideTheReportsAsSaved) {
         const auto report = open("140110151", member);
         report->total();
         ASSERT_TRUE(report->save_click().done);
+        ASSERT_TRUE(stored(u"m_125", member).any(equals(col::str_num, 510)));
     }
-    const auto line_500 = [](const Consolidation& cross, const Columns& columns) {
-        return lines_of(cross.rows.filter(equals(col::str_num, 500)), columns);
-    };
     const Consolidation as_saved = consolidated("140110151", {Layout::by_organisation, credit, {.ks_check = false}});
-    EXPECT_THAT(line_500(as_saved, {cross_column(0), cross_column(school), cross_column(library), cross_column(-1),
-                                    cross_column(-2)}),
-                ElementsAre("12|5|7|12|0"));
-    EXPECT_THAT(line_500(consolidated("140110151", {Layout::by_month, credit}), {cross_column(march)}),
-                ElementsAre("12"));
+    EXPECT_THAT(lines_of(as_saved.rows.filter(is_total), {col::str_num, cross_column(0), cross_column(school),
+                                                          cross_column(library), cross_column(-1), cross_column(-2)}),
+                ElementsAre("500|12|5|7|12|0"));
+    const Consolidation by_month = consolidated("140110151", {Layout::by_month, credit});
+    EXPECT_THAT(lines_of(by_month.rows.filter(is_total), {col::str_num, cross_column(march)}), ElementsAre("500|12"));
 }
 
 TEST_F(Form125, ConsolidationFollowsTheAccountsOptions) {
