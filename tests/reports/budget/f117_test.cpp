@@ -170,6 +170,13 @@ TEST_F(Form117, ACrossConsolidationOfIncomesKeepsEachCodeOnItsLine) {
                 ElementsAre("1000100|00085000000000000000|150|0", "1000500|" + tax + "|100|0",
                             "1000500|92110102010010000110|50|0"));
 
+    // Without the administrators the consolidated code is neither report's own: beside the reports as saved, the line
+    // is one row, under the consolidated code, and nothing deviates on it.
+    const Consolidation shaped = consolidated("0503117_d", {Layout::by_organisation, col::fact, {.ks_check = false}});
+    EXPECT_THAT(
+        figures(shaped, {0, school, library, -1, -2}),
+        ElementsAre("1000100|00085000000000000000|150|100|50|150|0", "1000500|00010102010010000110|150|100|50|150|0"));
+
     const Consolidation by_month = consolidated("0503117_d", {Layout::by_month, col::fact, kept});
     EXPECT_THAT(figures(by_month, {1, march}),
                 ElementsAre("1000100|00085000000000000000|30|150", "1000500|" + tax + "|30|100",

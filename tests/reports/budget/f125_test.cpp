@@ -1,5 +1,6 @@
 #include "reports/budget/f125/f125.h"
 
+#include "app/row_terms.h"
 #include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 #include "table/cross_tab.h"
@@ -294,6 +295,27 @@ TEST_F(Form125, ByOrganisationsTheCounterpartysInnKeepsSettlementsApart) {
     EXPECT_THAT(lines_of(rows.filter(equals(col::calc_mark, false)),
                          {korrch, inn1251, cross_column(0), cross_column(school), cross_column(library)}),
                 ElementsAre("121002151|7700000011|5|5|0", "121002151|7700000022|7|0|7"));
+}
+
+// The reports' total lines carry no budget element: beside the reports as saved they are there all the same, so that
+// nothing deviates where the reports agree, and the consolidation by month shows them. Of those, "Без итогов" keeps
+// line 500 alone, as it does of the consolidation's own.
+TEST_F(Form125, SavedTotalsTakePartBesideTheReportsAsSaved) {
+    const std::string row = "140110151|140110151|800|02|" + transfer_in + "|120551560|0|";
+    settle(school, {row + "5"});
+    settle(library, {row + "7"});
+    for (const int member : {school, library}) {
+        const auto report = open("140110151", member);
+        report->total();
+        ASSERT_TRUE(report->save_click().done);
+        ASSERT_TRUE(stored(u"m_125", member).any(equals(col::str_num, 510)));
+    }
+    const Consolidation as_saved = consolidated("140110151", {Layout::by_organisation, credit, {.ks_check = false}});
+    EXPECT_THAT(lines_of(as_saved.rows.filter(is_total), {col::str_num, cross_column(0), cross_column(school),
+                                                          cross_column(library), cross_column(-1), cross_column(-2)}),
+                ElementsAre("500|12|5|7|12|0"));
+    const Consolidation by_month = consolidated("140110151", {Layout::by_month, credit});
+    EXPECT_THAT(lines_of(by_month.rows.filter(is_total), {col::str_num, cross_column(march)}), ElementsAre("500|12"));
 }
 
 TEST_F(Form125, ConsolidationFollowsTheAccountsOptions) {

@@ -2,6 +2,7 @@
 #include "delivery/demo/municipality.h"
 #include "reports/support/reports_test.h"
 #include "support/december.h"
+#include "table/cross_tab.h"
 
 namespace zelmina {
 namespace {
@@ -98,6 +99,23 @@ TEST_F(Results, TheSummaryLineComesFromTheReportWhoseExpensesAreListed) {
     report->calculate();
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 898989)), {col::c[5], col::c[7]}),
                 ElementsAre("7000|5500"));
+}
+
+// The consolidation of two reports is one report: their summary lines are one line, and so are the rows of one
+// indicator that neither gave a unit. By organisation, each keeps its own figures beside the sum.
+TEST_F(Results, AConsolidationHasOneSummaryLine) {
+    store(u"g_162", school, saved,
+          {"0702|01102L3040|Обучающиеся|чел.|100|500|90|450|0", "0702|01102L3040|Питание||0|50|0|40|0",
+           "Итого расходов по Cводной бюджетной росписи||||0|900|0|800|898989"});
+    store(u"g_162", library, saved,
+          {"0702|01102L3040|Питание||0|7|0|6|0", "Итого расходов по Cводной бюджетной росписи||||0|600|0|550|898989"});
+    EXPECT_THAT(lines_of(consolidated("0503162").rows, {col::kod, unit, col::str_num, col::c[5], col::c[7]}),
+                ElementsAre("0702||70200|57|46", "0702|чел.|70200|500|450", "Итого по 0702||70299|557|496",
+                            "Итого||888888|557|496", "Итого расходов по Cводной бюджетной росписи||898989|1500|1350"));
+    const Consolidation cross = consolidated("0503162", {Layout::by_organisation, col::c[7]});
+    EXPECT_THAT(lines_of(cross.rows.filter(equals(col::str_num, 898989)),
+                         {cross_column(0), cross_column(school), cross_column(library)}),
+                ElementsAre("1350|800|550"));
 }
 
 // The chief administrator's chapter code is as short as a budget's, and still its expenses are those of its 0503127:

@@ -21,9 +21,14 @@ public:
     using IncomeReport::IncomeReport;
 
     Printout print_proc(const Table& shown) const override;
-    // A line of the consolidation is a code on its line, whichever way it is consolidated: the administrators that
-    // share a line of the classifier keep a row each, with their own figures, beside the reports as saved and by month.
-    KeyOf cross_key(const Totals&) const override { return {col::str_num, col::kod}; }
+    // A line of the consolidation is a code on its line: the administrators that share a line of the classifier keep a
+    // row each, with their own figures, beside the reports as saved and by month. Only where the consolidated report
+    // leaves out the administrators that the reports as saved keep is a line its number, or the sum would stand apart.
+    KeyOf cross_key(const Totals& totals) const override {
+        const bool apart = totals.mode == Totals::Mode::by_organisation && !totals.options.ks_check &&
+                           !totals.options.with_administrator;
+        return apart ? KeyOf{col::str_num} : KeyOf{col::str_num, col::kod};
+    }
     KeysystemsSteps keysystems_steps() override { return code_steps({}); }
     KristaMap krista_map() const override;
     void import_preview(ImportPreview& preview, const ImportOptions&) override;

@@ -194,8 +194,12 @@ void f_125::find_sections(Table& rows) const {
     }
 }
 
+// The choices sort settlements. A saved total line carries none of their marks; where the totals are made anew it is
+// dropped anyway, and beside the reports as saved it is what each report said, on the lines that the consolidation
+// shows.
 bool f_125::is_consolidated(ConstRow saved, const ConsolidationOptions& options) const {
     const SettlementOptions& chosen = options.settlements;
+    if (is_total(saved)) return !chosen.only_line_500 || saved[col::str_num] == grand_total_line;
     if (account()[has_element] && !chosen.elements.contains(saved[vidb].trimmed())) return false;
     return (!chosen.i110 || saved[i110]) && (!chosen.i121 || saved[i121]) && (!chosen.i168 || saved[i168]) &&
            (!chosen.i169 || saved[i169]);

@@ -14,6 +14,8 @@ using namespace settlement_col;
 
 inline constexpr FlagColumn pr_den1{u"pr_den1"};  // only monetary settlements are consolidated and exported
 
+inline constexpr int grand_total_line = 500;  // the one total line of a consolidation "Без итогов"
+
 // A column that describes a settlement. Where the account has it, a row with amounts must fill it.
 struct Descriptor {
     TextColumn field;

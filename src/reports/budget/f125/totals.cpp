@@ -10,7 +10,7 @@ namespace {
 
 using namespace account_part;
 
-constexpr int grand_total_line = 500, by_account_line = 510;
+constexpr int by_account_line = 510;
 
 constexpr FlagColumn voc_bk_nul{u"voc_bk_nul"};  // codes lose their last three characters
 constexpr FlagColumn voc_bk{u"voc_bk"};          // codes keep their first seventeen

@@ -245,7 +245,7 @@ Calculation f_162::from_postings() {
     return Calculation::of(rows);
 }
 
-Table f_162::itog_click(Table rows, const Totals&) {
+Table f_162::itog_click(Table rows, const Totals& request) {
     if (option(voc_naim)) {
         const Lookup articles(folder().read(u"statya"), trimmed(col::cst));
         for (Row row : rows) {
@@ -298,12 +298,13 @@ Table f_162::itog_click(Table rows, const Totals&) {
         }
     }
 
-    // Indicators of one unit and name are one.
-    const RowTest has_unit = [](ConstRow row) { return !is_blank(row[unit]); };
-    Table merged = lines.filter(has_unit).sum_by(
+    // Indicators of one unit and name are one. A row still without a unit stays apart while it is being typed; in a
+    // consolidation the reports' rows of one indicator are one whatever they lack, and so are their summary lines.
+    const RowTest merges = [&](ConstRow row) { return !is_blank(row[unit]) || !request.entry(); };
+    Table merged = lines.filter(merges).sum_by(
         {col::org_id, col::str_num, col::kod, col::cst, col::k_name, col::k_name1, unit}, amounts);
     if (!merged.empty()) {
-        merged.append(lines.filter([&](ConstRow row) { return !has_unit(row); }));
+        merged.append(lines.filter([&](ConstRow row) { return !merges(row); }));
         lines = merged;
     }
     lines = lines.sorted_by({col::org_id, col::str_num, col::kod, col::cst, col::k_name});
