@@ -164,37 +164,6 @@ TEST_F(CodedFillers, EqualBalancesOfOneDebtCancel) {
     }
 }
 
-// A month whose postings the expenses or 0503128b read, though no rule takes them, has no obligations and no
-// assignments: what an earlier calculation found goes. A month without such postings leaves the report as it was.
-TEST_F(CodedFillers, PostingsThatNoRuleTakesEmptyTheObligations) {
-    put(u"ndnk", {bch, dk, IntColumn(u"f1282"), IntColumn(u"f128bn2")}, {"050315|д|4|4"});
-    using End = Calculation::End;
-    const std::string code = "901|901|0702|0110100590|244|0702|0110100590|244|", no_code = "||||||||";
-    const struct {
-        std::string posting;
-        End end;
-    } cases[] = {
-        {code + "150315226|150313226|1000", End::replaced},
-        // under an expense code, on accounts that no rule names
-        {code + "140120226|130226730|15", End::emptied},
-        {no_code + "150315226|150313226|1000", End::unchanged},
-    };
-    for (const auto& [posting, end] : cases) {
-        write_postings(administrators + expense_codes + entry, {posting});
-        for (const QString& table : {u"kras_128"_s, u"bras_128"_s}) {
-            const Calculation calculation = calculate(table);
-            EXPECT_EQ(calculation.end, end) << posting << " " << table.toStdString();
-            EXPECT_EQ(calculation.rows.empty(), end != End::replaced) << posting << " " << table.toStdString();
-        }
-    }
-
-    // All forms at once: the saved obligations of the organisation whose postings no rule takes go, another's stay.
-    put(u"kras_128", {col::org_id, col::month_n, col::c[4]}, {"1|3|1000", "2|3|500"});
-    write_postings(administrators + expense_codes + entry, {code + "140120226|130226730|15"});
-    save_untotalled(context);
-    EXPECT_THAT(lines_of(folder().read(u"kras_128"), {col::org_id, col::c[4]}), ElementsAre("2|500"));
-}
-
 TEST_F(CodedFillers, MonetaryObligationsMayComeFromTheDebtsOf0503169) {
     set_option(u"templ28", u"voc_169", true);
     put(u"g_169", {col::org_id, col::month_n, dk, ColumnName(u"rasdell"), col::kod, ColumnName(u"kodbk"), col::c[9]},

@@ -147,11 +147,7 @@ Filling zap128r(FillerRun& run) {
         found.rows.append(weighed_by_marks(marked.rows));
         found.matches += marked.matches;
     }
-    if (found.matches == 0) {
-        // The report then takes other reports' figures too, which are read for the organisations of its rows.
-        if (takes_debts || run.option(scheme, scheme_col::voc_127)) return Filling::no_data();
-        return without_obligations(run, u"kras_128", postings);
-    }
+    if (found.matches == 0) return Filling::no_data();
 
     Table& rows = found.rows;
     const std::vector<int> organisations = organisations_of(rows);

@@ -24,9 +24,9 @@ Filling zap128br(FillerRun& run) {
     if (run.option(u"templ28", scheme_col::voc_127)) {
         found.rows = saved_in_0503127b(run);
     } else {
-        const Table postings = obligation_postings(run, u"128bn2");
-        found = obligation_candidates(run, postings, u"128bn2", by_number({{4, appropriations}, {5, limits}}));
-        if (found.matches == 0) return without_obligations(run, u"bras_128", postings);
+        found = obligation_candidates(run, obligation_postings(run, u"128bn2"), u"128bn2",
+                                      by_number({{4, appropriations}, {5, limits}}));
+        if (found.matches == 0) return Filling::no_data();
     }
     follow_plan_options(run, found.rows);
     const Table lines = obligation_lines(run, found.rows, {appropriations, limits});

@@ -6,7 +6,6 @@
 #include "calc/fillers/expense_lines.h"
 #include "calc/postings/code_checks.h"
 #include "calc/scheme_options.h"
-#include "storage/year_folder.h"
 
 namespace zelmina {
 namespace {
@@ -55,12 +54,6 @@ Table obligation_postings(const FillerRun& run, QStringView suffix, const Accoun
     Table groups = taken.filter(accounts, needs_counterparty).summed_by(key + Columns{n_org_d, n_org_k});
     groups.append(taken.filter(accounts, std::not_fn(needs_counterparty)).summed_by(key));
     return without_equal_balances(groups);
-}
-
-Filling without_obligations(const FillerRun& run, QStringView table, const Table& postings) {
-    if (postings.empty()) return Filling::no_data();
-    const Table owners = run.with_organisations(postings.distinct(owner), kind_of_0503128(run).plat_mark);
-    return {.rows = run.context.folder().structure(table), .organisations = organisations_of(owners), .netdan = true};
 }
 
 Candidates obligation_candidates(const FillerRun& run, const Table& postings, QStringView suffix, RuleAmounts amounts,

@@ -2,7 +2,6 @@
 
 // What the expenses of 0503128 and 0503128b share.
 
-#include "calc/fillers/fillers.h"
 #include "calc/obligation_columns.h"
 #include "calc/postings/filler_run.h"
 #include "calc/postings/rule_matcher.h"
@@ -21,11 +20,6 @@ Table obligation_postings(const FillerRun& run, QStringView suffix, const Accoun
 // makes 0503128.
 Candidates obligation_candidates(const FillerRun& run, const Table& postings, QStringView suffix, RuleAmounts amounts,
                                  bool tests_conditions = true);
-
-// What a month makes of the report when no rule takes any of these postings. Where it has some, their organisations
-// have no obligation, and what an earlier calculation found goes; where it has none, there was nothing to calculate
-// from.
-Filling without_obligations(const FillerRun& run, QStringView table, const Table& postings);
 
 // Makes the appropriations and limits follow the options of 0503127.
 void follow_plan_options(const FillerRun& run, Table& rows);
