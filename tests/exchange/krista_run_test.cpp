@@ -368,14 +368,16 @@ TEST(KristaPreparation, TheTablesOf0503137BeginWithTheKeysOfTheirGrouping) {
 TEST(KristaPreparation, TheReferenceOf0503120NumbersTheRowsOfOneLineCode) {
     Folder folder;
     folder.put(u"g_120"_s, {col::org_id, col::month_n, col::str_num, c[4]},
-               {"5|3|1|1", "5|3|2|2", "5|3|3|3", "5|3|4|4", "1|3|1|100"});
+               {"5|3|1|1", "5|3|2|2", "5|3|3|3", "5|3|4|4", "5|3|8|8", "5|3|9|9", "1|3|1|100"});
     folder.tables[u"templs20"_s] = table_of(
         {integer_field(col::str_num), text_field(TextColumn(u"str1"), 10), text_field(TextColumn(u"bal_name"), 50)},
         {"1|A|Первая", "2|A|Вторая", "3|A|Третья", "4|B|Четвертая"});
     KristaRequest request = request_for({"0503120"});
     request.organisation = 5;
+    // Lines that the scheme lacks have no line code, and two rows without one are not rows of one line.
     EXPECT_THAT(lines_of(named(folder.prepare(request), "qf1201s"), {lic_ch, col::str_num, pst, col::k_name, c[0]}),
-                ElementsAre("77|A|0|Первая|1", "77|A|1|Вторая|2", "77|A|2|Третья|3", "77|B|0|Четвертая|4"));
+                ElementsAre("77|A|0|Первая|1", "77|A|1|Вторая|2", "77|A|2|Третья|3", "77|B|0|Четвертая|4",
+                            "77|NULL|0|NULL|8", "77|NULL|0|NULL|9"));
 }
 
 TEST(KristaPreparation, AnOrganisationWith0503810SendsItInPlaceOfItsOwn0503710Only) {

@@ -470,6 +470,9 @@ void balance_120(Preparation& p) {
             amounts_as(0, {u"c4", u"c5", u"", u"", u"", u""}) + std::vector<Shaped>{account()},
         u"qf1201s"_s);
     number_repeats(reference, kc::pst, col::str_num, Value(0));
+    // A line that the scheme lacks has no code, and rows without one are no repeats of one line.
+    for (Row row : reference)
+        if (row.value(col::str_num).is_null()) row[kc::pst] = 0;
     p.put(reference);
 }
 
