@@ -263,7 +263,12 @@ std::optional<std::vector<TransferClient::Listed>> TransferClient::listing(const
             const QString key = fact.section(u'=', 0, 0).toLower(), value = fact.section(u'=', 1);
             if (key == u"type") is_file = value.toLower() == u"file";
             if (key == u"size") file.size = value.toLongLong();
-            if (key == u"modify") file.time = QDateTime::fromString(value.left(14), u"yyyyMMddHHmmss");
+            if (key == u"modify") {
+                // The listing gives the time in UTC; the station reads it by its own clock.
+                QDateTime time = QDateTime::fromString(value.left(14), u"yyyyMMddHHmmss");
+                time.setTimeZone(QTimeZone::utc());
+                file.time = time.toLocalTime();
+            }
         }
         if (is_file && pattern.match(file.name).hasMatch()) files.push_back(file);
     }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <ctime>
 
 #include <QTemporaryDir>
 #include "base/clock.h"
@@ -217,6 +218,23 @@ TEST_F(TransferTest, DownloadsTheFilesOfTheMaskAndFindsTheNewest) {
     EXPECT_EQ(client.last_file().rest_part, "_0");
     EXPECT_EQ(client.last_file().size, 18);
     EXPECT_TRUE(client.closeinternet());
+}
+
+// The server lists its times in UTC; the newest file's time is the station's own clock's, wherever it stands.
+TEST_F(TransferTest, TheNewestFilesTimeIsTheStationsLocalTime) {
+    ASSERT_FALSE(server.port().isEmpty());
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "MSK-3");
+    tzset();
+    set_time("rep_20181221_1.zip", 9);
+    set_time("rep_20181221_0.zip", 11);
+    const bool found = client.openinternet() && client.check_last_file();
+    const QString name = client.last_file().name, time = client.last_file().time.toString(u"dd.MM.yyyy HH:mm");
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    tzset();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(name, "rep_20181221_0.zip");
+    EXPECT_EQ(time, "21.12.2018 11:00");
 }
 
 // Without a name beginning no name holds a date, and the server's time alone decides; a name too short to hold a
