@@ -360,7 +360,7 @@ using settlement_col::credit;
 using settlement_col::debit;
 using settlement_col::korrch;
 
-TEST(PairedAccounts, AnAccountsTotalsAgainstACounterpartyAreComparedWithItsPairs) {
+TEST(PairedAccounts, EachRowIsComparedWithTheTotalsOfItsPairAgainstTheSameCounterparty) {
     Budgets budgets;
     // The transfers accrued (140120251) are held against the payables that they raised only (130251830, the seventh
     // character apart), and meet the payables settled; a line of 500 and above takes no part.
@@ -375,20 +375,24 @@ TEST(PairedAccounts, AnAccountsTotalsAgainstACounterpartyAreComparedWithItsPairs
     const std::optional<CrossCheck> check = paired_accounts(budgets.context, 0);
     ASSERT_TRUE(check);
     const std::string line = "_____________|_________|___|0|0";
-    // 100 and 50 against 921 make the pair's 150; against 922 the pair has nothing, and against 923 it has 30.
+    // 100 and 50 against 921 each differ from the pair's 150, although the totals agree: the whole block is marked.
+    // Against 922 the pair has nothing, and against 923 it has 30.
     EXPECT_EQ(lines_of(check->rows, {org_name, f_chet, kod_ppp, debit, c00}),
-              (Lines{"Район|140120251|921|100|0", "Район|140120251|921|50|0", "Район|130251830|921|150|0", line,
+              (Lines{"Район|140120251|921|100|1", "Район|140120251|921|50|1", "Район|130251830|921|150|1", line,
                      "Район|140120251|922|70|1", "Район|130251830|922|0|1", line, "Район|140120251|923|30|0",
                      "Район|130251830|923|30|0", line}));
 
-    // Two organisations of one name are two blocks.
+    // Two organisations of one name are one block: each has a partner row of zero, which differs from the other's
+    // 100, and one line of underscores closes the block.
     budgets.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id")},
                 {"1|9801000062|1|Район|1", "2|22|2|Район|2"});
     budgets.report({"1|140120251|140120251|130251730|10|921|00011111111111111111|100|0",
                     "2|130251830|130251830|130405251|10|921|00011111111111111111|100|0"});
-    const std::optional<CrossCheck> apart = paired_accounts(budgets.context, 0);
-    ASSERT_TRUE(apart);
-    EXPECT_EQ(apart->rows.count(equals(c00, 1)), 4u);
+    const std::optional<CrossCheck> together = paired_accounts(budgets.context, 0);
+    ASSERT_TRUE(together);
+    EXPECT_EQ(lines_of(together->rows, {org_name, f_chet, debit, c00}),
+              (Lines{"Район|140120251|100|1", "Район|140120251|0|1", "Район|130251830|100|1", "Район|130251830|0|1",
+                     "_____________|_________|0|0"}));
 
     budgets.put(u"m_125", {col::org_id}, {});
     EXPECT_FALSE(paired_accounts(budgets.context, 0));

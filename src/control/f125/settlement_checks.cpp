@@ -152,21 +152,30 @@ std::optional<CrossCheck> paired_accounts(const Context& context, int org_id) {
 
     const Organisations organisations(context.folder());
     for (Row row : result) row[org_name] = name_of(organisations, row[col::org_id]);
-    // A block is one organisation's rows against one counterparty; there each account's totals must equal its pair's.
-    std::vector<Table> blocks = result.group_by({col::org_id, kod_ppp, okato, vidb, col::kod});
+    // A block is what one name reports against one counterparty: organisations of one name are read together. Each
+    // row must equal the totals of its pair account there; a row that does not marks the pair's rows and every row
+    // paired with it, so an account split over two correspondent accounts shows as a whole.
+    std::vector<Table> blocks = result.group_by({org_name, kod_ppp, okato, vidb, col::kod});
     Table marked = result.structure();
     for (Table& rows_of_block : blocks) {
-        const auto total = [&](const AmountColumn& amount, QStringView account) {
-            return rows_of_block.sum(amount, [&](ConstRow row) { return row[f_chet].trimmed() == account; });
+        const auto on = [](QStringView account) {
+            return [account](ConstRow row) { return row[f_chet].trimmed() == account; };
         };
+        QStringList disagreeing;
+        for (ConstRow row : rows_of_block) {
+            const QString pair = row[par_chet].trimmed();
+            if (row[debit] != rows_of_block.sum(debit, on(pair)) ||
+                row[credit] != rows_of_block.sum(credit, on(pair))) {
+                disagreeing.append(pair);
+            }
+        }
         for (Row row : rows_of_block) {
-            const QString own = row[f_chet].trimmed(), pair = row[par_chet].trimmed();
-            const bool agrees = total(debit, own) == total(debit, pair) && total(credit, own) == total(credit, pair);
-            row[c00] = agrees ? 0 : 1;
+            const bool marks =
+                disagreeing.contains(row[f_chet].trimmed()) || disagreeing.contains(row[par_chet].trimmed());
+            row[c00] = marks ? 1 : 0;
         }
         const ConstRow first = rows_of_block.front();
-        rows_of_block.append({{col::org_id, first[col::org_id]},
-                              {org_name, first[org_name]},
+        rows_of_block.append({{org_name, first[org_name]},
                               {kod_ppp, first[kod_ppp]},
                               {okato, first[okato]},
                               {vidb, first[vidb]},
@@ -174,7 +183,7 @@ std::optional<CrossCheck> paired_accounts(const Context& context, int org_id) {
                               {sogr, u"99"_s}});
         marked.append(rows_of_block);
     }
-    marked = marked.sorted_by({org_name, col::org_id, kod_ppp, okato, vidb, col::kod, sogr});
+    marked = marked.sorted_by({org_name, kod_ppp, okato, vidb, col::kod, sogr});
     for (Row row : marked) {
         if (row[sogr] != u"99") continue;
         row[org_name] = QString(13, u'_');

@@ -68,7 +68,7 @@ GridColumns scheme_columns() {
             {kodndad, "Код", 40},
             {nkad, "Кредит", 80},
             {kodnkad, "Код", 40},
-            {pri, "Содержание операции", 300},
+            {.column = pri, .caption = "Содержание операции", .width = 300, .wraps = true},
             {den, "Деньги -д", 40},
             {ur, "Уровень", 50}};
 }

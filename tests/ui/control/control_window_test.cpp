@@ -1085,6 +1085,16 @@ TEST_F(SettlementsCheckWindow, TheSchemeShowsTheLinesOfTheLevelChosen) {
     };
     using Groups = std::set<std::string>;
     EXPECT_EQ(groups(), std::pair(std::size_t(25), Groups{"1", "2", "5", "6", "9"}));
+    // The content of each operation is read whole, on as many lines as it takes, once the grid is scrolled to it.
+    width_of_the_columns(grid);
+    const GridColumns& columns = grid.model().columns();
+    const int content = int(std::ranges::find(columns, fmbt_col::pri, &GridColumn::column) - columns.begin());
+    const QFontMetrics metrics = grid.view()->fontMetrics();
+    for (int line = 0; line < grid.model().rowCount(); ++line) {
+        const QString text = grid.model().index(line, content).data().toString();
+        const int lines = std::max(1, grid.view()->rowHeight(line) / metrics.lineSpacing());
+        EXPECT_LE(metrics.horizontalAdvance(text), lines * grid.column_width(content)) << text.toStdString();
+    }
     button(window, "ПБС").click();
     press(window, "Схема");
     EXPECT_EQ(groups(), std::pair(std::size_t(12), Groups{"7", "8"}));
