@@ -133,14 +133,6 @@ Table k_310::itog_click(Table rows, const Totals&) {
     const Scheme lines = section_scheme();
     const bool nets = option(scheme_col::voc_obor);
     for (Row row : rows) {
-        if (nets) {
-            for (const auto& [debit_side, credit_side] : {std::pair{2, 3}, {4, 5}, {6, 7}, {8, 9}}) {
-                const Decimal net = row[c[debit_side]] - row[c[credit_side]];
-                if (row[c[debit_side]].is_zero() || row[c[credit_side]].is_zero()) continue;
-                row[c[debit_side]] = std::max(net, Decimal());
-                row[c[credit_side]] = std::max(-net, Decimal());
-            }
-        }
         const int part = row[col::rasdel];
         if (row[col::kod].isEmpty() || part == expenses || part > sources) continue;
         const QString code = row[col::kod].trimmed();
@@ -155,7 +147,19 @@ Table k_310::itog_click(Table rows, const Totals&) {
     for (Row line : masked_lines) {
         if (is_blank(line[col::maska])) line[col::maska] = u"99999999"_s;
     }
+    // Codes that the lines make one are one balance: they are merged before they are netted, so that the debit of one
+    // and the credit of the other net, and totalling a second time changes nothing.
     rows = merged_on_lines(rows, masked_lines);
+    if (nets) {
+        for (Row row : rows) {
+            for (const auto& [debit_side, credit_side] : {std::pair{2, 3}, {4, 5}, {6, 7}, {8, 9}}) {
+                const Decimal net = row[c[debit_side]] - row[c[credit_side]];
+                if (row[c[debit_side]].is_zero() || row[c[credit_side]].is_zero()) continue;
+                row[c[debit_side]] = std::max(net, Decimal());
+                row[c[credit_side]] = std::max(-net, Decimal());
+            }
+        }
+    }
     // The balance on 1 January is written off the account and on to the result of the year. A line that the scheme
     // blocks has nothing to close, and brings nothing to the totals either.
     for (Row row : rows) {

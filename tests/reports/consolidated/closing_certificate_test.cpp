@@ -96,6 +96,27 @@ TEST_F(Form310, APayableIsTotalledUnderItsAccountAndABalanceNettedToNothingGoes)
                             "Итого||0|80|80|0|0|80|0"));
 }
 
+// Two codes that the certificate's lines make one are one balance, netted as one: the members' codes keep their
+// КОСГУ as this form's scheme cuts them, and the lines of 0503110 end every income code in "000". By hand: 100 on
+// debit and 30 on credit of one code net to 70 on debit, which the closing entries take; a second totals pass, as
+// the save runs it, changes nothing.
+TEST_F(Form310, CodesThatTheLinesMakeOneAreNettedAsOne) {
+    set_option(u"templ10", ColumnName(u"kosgu"), false,
+               [](ConstRow line) { return line[col::rasds] == 1 && line[col::rasdel] == 1; });
+    store(u"k_110", district, saved, {"1|1|140110131|90211301995050000130|100|0|0"}, december);
+    store(u"k_110", rural, saved, {"1|1|140110131|90311301995050000120|0|30|0"}, december);
+    const std::vector<std::string> netted{"140110100||70|0|0|70|70|0|0",
+                                          "140110131|00011301995050000000|70|0|0|70|70|0|0", "Итого||70|0|0|70|70|0|0"};
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    const auto balances = [&] {
+        return lines_of(report->rows().filter([](ConstRow row) { return has_amounts(row, {c[2], c[3]}); }), shown);
+    };
+    EXPECT_THAT(balances(), testing::ElementsAreArray(netted));
+    report->total().show(dialogs);
+    EXPECT_THAT(balances(), testing::ElementsAreArray(netted));
+}
+
 // A line of the scheme without a mask blocks nothing: only a mask that begins with "xx" empties a line.
 TEST_F(Form310, ALineWithoutAMaskKeepsItsBalances) {
     set_option(u"templ10", col::maska, QString(), equals(col::str_num, 70));
