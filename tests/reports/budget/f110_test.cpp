@@ -483,6 +483,24 @@ TEST_F(Form110, SecondSectionTravelsInTheTablesOfKrista) {
         ElementsAre("1|340210131|11301995050000|1", "3|340210510|00000000000000|2"));
 }
 
+// Криста takes from the certificate of 0503120 only the accounts that no line of the scheme, of any section, keeps
+// from it; that of 0503140 sends all.
+TEST_F(Form110, SecondSectionOf0503120SendsKristaOnlyTheAccountsItsSchemeAdmits) {
+    become_budget(OrganisationType::financial_body);
+    set_option(u"templ10", FlagColumn(u"voc_kris"), true,
+               [](ConstRow line) { return slice(line[col::chet], 2, 5) == u"40220"; });
+    for (const auto& [form, table, expected] : {std::tuple{"05031102", u"k_110", Lines{"340210510|0|5"}},
+                                                {"0503110fo2", u"kfo_110", Lines{"340210510|0|5", "340220610|7|0"}}}) {
+        store(table, school, balances, {"2|0|340210510||0|5", "2|0|340220610||7|0"});
+        const auto report = open(form);
+        Table lines = report->rows();
+        lines.add_column(text_field(ColumnName(u"lic_ch"), 11));
+        EXPECT_THAT(lines_of(dynamic_cast<f_1102&>(*report).export_krista(lines), {col::chet, debit, credit}),
+                    testing::ElementsAreArray(expected))
+            << form;
+    }
+}
+
 TEST_F(Form110, SecondSectionClosesItsBalancesAndSubtotalsThemByAccount) {
     become_budget(OrganisationType::financial_body);
     store(u"k_110", school, balances, {"2|0|340210510||100|30", "2|0|340220610||0|40", "2|0|340210000||5|0"});

@@ -669,5 +669,39 @@ TEST_F(Form169, AKeysystemsTextTakesTheSectionFromItsLineAndShortCodesAreShown) 
     EXPECT_THAT(lines_of(package.rows, {c9, c12, col::str_num}), ElementsAre("5|0|999", "0|5|0"));
 }
 
+// The treasury's text names no section: the chart gives the account's only one, else the code tells an income, an
+// expense by its kind, or a source. The tax office's text holds the code without its administrator and the account
+// after it; the administrator is the chief administrator's where the scheme replaces it, else "000".
+TEST_F(Form169, TheTreasuryAndTheTaxOfficeTextsGiveEachLineItsSection) {
+    const std::string tax = "18210102010011000110";
+    const auto debtors = open("0503169.1_д");
+    ImportPreview treasury{export_table(*debtors)};
+    for (const auto& [account, code] : {std::pair{"020626000", tax},  // the chart has 120626000 under section 2 only
+                                        {"030303000", tax},           // 130303000 stands under sections 1 and 2
+                                        {"030303000", std::string("90101130000000000244")},
+                                        {"030303000", std::string("90101050000000000999")}}) {
+        treasury.rows.append({{col::kod, QString::fromUtf8(account)}, {kodbk, QString::fromStdString(code)}, {c9, 5}});
+    }
+    hooks_of(*debtors).import_preview(treasury, {.source = ImportSource::keysystems, .way = "ФК"});
+    const Columns line{rasdeln, dk, col::rasdel, col::str_num, rasdell, col::kod, kodbk};
+    EXPECT_THAT(
+        lines_of(treasury.rows, line),
+        ElementsAre("1|д|0|100|2|020626000|" + tax, "1|д|0|100|1|030303000|" + tax,
+                    "1|д|0|100|2|030303000|90101130000000000244", "1|д|0|100|3|030303000|90101050000000000999"));
+
+    context.settings.qmembud.ved_bud = "905";
+    for (const bool replaces : {true, false}) {
+        set_option(u"templ69", scheme_col::voc_adm, true);
+        set_option(u"templ69", scheme_col::voc_adm1, replaces);
+        const auto report = open("0503169.1_д");
+        ImportPreview office{export_table(*report)};
+        office.rows.append({{col::kod, QString::fromStdString(tax) + "020626000"}, {c9, 5}});
+        hooks_of(*report).import_preview(office, {.source = ImportSource::tax_service});
+        EXPECT_THAT(lines_of(office.rows, line),
+                    ElementsAre("1|д|0|100|1|120626000|" + std::string(replaces ? "905" : "000") + tax.substr(0, 17)))
+            << replaces;
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
