@@ -115,6 +115,26 @@ TEST_F(Form127b, ItHasItsOwnMasksAndHeading) {
     EXPECT_EQ(report->rows().first(col::maska, is_repayment), "x");
 }
 
+// Each printed income line takes its name from the classifier's row of its line; a line that the classifier does not
+// know has no name to print, whatever name the row carries.
+TEST_F(Form127b, IncomesPrintTheNamesOfTheirClassifierLines) {
+    store(u"bdoh_127", school, coded, {"901" + services + "|100"});
+    store(u"mdoh_124", school, {col::kod, col::c[4]}, {"901" + services + "|100"});
+    for (const char* form : {"0503127b_d", "0503124_d"}) {
+        const auto report = open(form);
+        ASSERT_FALSE(report->rows().filter(is_detail).empty()) << form;
+        Table shown = report->rows().filter(is_detail);
+        const Row row = shown.append(shown[0]);
+        row[col::str_num] = 1999999;
+        row[col::k_name] = "Строка вне классификатора";
+        EXPECT_THAT(lines_of(report->print_proc(shown).tables.at(0), {col::str_num, col::k_name}),
+                    ElementsAre("1010200|Прочие доходы от оказания платных услуг (работ) получателями средств бюджетов "
+                                "муниципальных районов",
+                                "1999999|"))
+            << form;
+    }
+}
+
 // Unless column 4 is to be kept, the assignments leave as zeros while the report keeps them; with the chief
 // administrator's code asked for, every line leaves under it. The result of execution has no limits: incomes have none.
 TEST_F(Form127b, ExpensesLeaveWithoutAssignmentsUnderTheChiefAdministrator) {

@@ -68,14 +68,18 @@ Table IncomeReport::with_total_line(Table lines, const Table& classifier, const 
 }
 
 Table IncomeReport::printed(const Table& shown) const {
-    return printed(shown, Lookup(classifier(), {col::str_num}), {col::str_num});
+    return printed(shown, Lookup(classifier(), {col::str_num}), {col::str_num}, /*unnamed_without=*/true);
 }
 
-Table IncomeReport::printed(const Table& shown, const Lookup& names, const KeyOf& key) const {
+Table IncomeReport::printed(const Table& shown, const Lookup& names, const KeyOf& key, bool unnamed_without) const {
     Table rows = shown;
     rows.alter_column(col::k_name, memo_field(col::k_name));
     for (Row row : rows) {
-        if (const auto entry = names.find(key(row))) row[col::k_name] = long_name(*entry);
+        if (const auto entry = names.find(key(row))) {
+            row[col::k_name] = long_name(*entry);
+        } else if (unnamed_without) {
+            row[col::k_name] = QString();
+        }
         row[col::schem_str] = str_templ(row[col::schem_str]);
     }
     return rows;

@@ -41,10 +41,10 @@ protected:
     Table with_total_line(Table lines, const Table& classifier, const Totals& totals) const;
 
     // The rows under the classifier's full names, with the line codes as they are printed. A row is named by the
-    // entry of `names` that its `key` finds, by default the classifier's entry of its line; without one it keeps its
-    // own name.
+    // entry of `names` that its `key` finds; without one it keeps its own name, unless it is `unnamed_without`. By
+    // default the name is that of the classifier's entry of the row's line, and a line the classifier lacks has none.
     Table printed(const Table& shown) const;
-    Table printed(const Table& shown, const Lookup& names, const KeyOf& key) const;
+    Table printed(const Table& shown, const Lookup& names, const KeyOf& key, bool unnamed_without = false) const;
 
     // An import offers the codes that the classifier lacks, and adds to it those that the user has ticked.
     void offer_unknown_codes(ImportPreview& preview) const;
