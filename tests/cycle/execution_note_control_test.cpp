@@ -57,10 +57,10 @@ TEST_F(ExecutionNoteOnTheDemo, ATotalTypedOverIsFoundAgainstTheExecutionReport) 
 }
 
 // The chapter's consolidated report sums its members' 0503164, with the appropriations of its own 0503127 as the
-// approved expenses.
+// approved expenses; its total of expenses is that of its 0503127, made first.
 TEST_F(ExecutionNoteOnTheDemo, TheChaptersApprovedExpensesAreItsAppropriations) {
     const int chapter = demo::consolidated_id;
-    save_december_forms(demo.context, chapter, {u"0503164"});
+    save_december_forms(demo.context, chapter, {u"0503127_r", u"0503164"});
     EXPECT_THAT(found(chapter), IsEmpty());
     EXPECT_THAT(with_a_kopeck_in(chapter, 200, 3), ElementsAre("164-127.3|-0.01"));
     EXPECT_THAT(with_a_kopeck_in(chapter, 200, 5), ElementsAre("164-127.4|-0.01"));

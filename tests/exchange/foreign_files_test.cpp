@@ -137,7 +137,8 @@ protected:
             fields);
         const std::string whose = std::to_string(demo::school.id) + '|' + std::to_string(context.ReportMonth());
         put(u"g_164", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::c[3], col::c[5]},
-            {whose + "|1|10|00010102010010000110|200|50", whose + "|2|200|00001020110100590244|1000|850"});
+            {whose + "|1|10||0|0", whose + "|1|10|00010102010010000110|200|50", whose + "|2|200||0|0",
+             whose + "|2|200|00001020110100590244|1000|850"});
     }
 
     // Columns 3 and 5 of what the file gives while the school's 0503164 is open on the line, if any.

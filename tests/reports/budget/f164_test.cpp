@@ -78,8 +78,8 @@ TEST_F(Deviations, TheTotalsOfIncomeAndExpensesAreTypedOverAndKeepWhatWasTyped) 
 
 TEST_F(Deviations, RowsFailTheirChecksByDigit) {
     store(u"g_164", school, saved,
-          {"1|00010102010010000110|10|200|0|50|01|", "2|00001020110100590244|200|1000|900|850||Экономия",
-           "3||450|100|0|90||", "4||500|100|0|80||"});
+          {"1||10|0|0|0||", "1|00010102010010000110|10|200|0|50|01|", "2||200|0|0|0||",
+           "2|00001020110100590244|200|1000|900|850||Экономия", "3||450|100|0|90||", "4||500|100|0|80||"});
     const auto report = open("0503164");
     report->total();
     // An income line with a reason code (7) and without a text (6); an expense line without a code (7). The result
@@ -159,6 +159,21 @@ TEST_F(Deviations, TheCalculationListsTheExpensesBelowTheQuartersThresholdWithTh
                             "90107020110100590244|1000|1000|850|85|-150|02|"
                             "Экономия по результатам закупок"));
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("(доходы) по ИНН: 7700000001")));
+}
+
+// A scheme that leaves the totals of income and expenses out of the report gets none: neither from the execution
+// report nor made up by the totals, where a total of income would show its approved sum beside nothing executed.
+// 100 of 1000 is 10 %, below the first quarter's 25 %; 850 of 1000 is 85 %, below the 90 % of the expenses.
+TEST_F(Deviations, ASchemeWithoutTheTotalsOfIncomeAndExpensesListsTheirLinesAlone) {
+    for (const int rasdel : {1, 2}) set_option(u"templ64", FlagColumn(u"voc_it"), false, equals(col::rasdel, rasdel));
+    store(u"kdoh_127", school, {col::kod, col::str_num, col::plan, col::fact, col::calc_mark},
+          {"00010102010010000110|1010000|1000|100|F", "|1000100|1000|100|T"});
+    store(u"kras_127", school, expenses_127,
+          {"000|0702|0110100590|244|5000|1000|850|F|2000001", "||||5000|1000|850|T|2000000"});
+    const auto report = open("0503164");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), figures), ElementsAre("1|00010102010010000110|10|1000|0|100|10|-900",
+                                                               "2|00007020110100590244|200|1000|1000|850|85|-150"));
 }
 
 // Column 4 is the turnover of the accounts that line 200 names, on the side that their letter gives: the postings of
@@ -309,11 +324,12 @@ TEST_F(Deviations, IncomeWithoutAPlanTakesTheAppendixOfTheChiefIncomeAdministrat
     // income without a band and with a threshold: only codes below 25 % or without a plan.
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), figures), IsEmpty());
 
+    // With a threshold of 50 the 40 % is listed; the execution report has no total of income, nor has the form.
     set_option(u"templ64", proc_1, 50, equals(col::rasdel, 1));
     report->update_voc();
     report->calculate();
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), {col::kod, col::c[3], col::c[5], col::c[6]}),
-                ElementsAre("|1000|0|0", "90111301995050000130|1000|400|40"));
+                ElementsAre("90111301995050000130|1000|400|40"));
 }
 
 TEST_F(Deviations, IncomeCodesAreAddedAsTheFormKeepsThemAndReasonsOnlyToExpenses) {

@@ -208,7 +208,31 @@ void f_164::open_voc(const std::optional<CodeCell>& cell) {
     if (!cell && one_of(current_column(), ColumnName(reason_code), ColumnName(reason))) {
         return tell({"Для выбора коды причины дважды щелкните мышкой", "Возврат"});
     }
+    // Income codes added to a report without the total of income come with that total, named as the scheme names
+    // the section; the cursor stays on the row that it was on.
+    const auto is_income_total = [](ConstRow row) { return row[col::rasdel] == income && !is_detail_line(row); };
+    const bool adds_income = !cell && current_column() == col::kod && !rows().any(is_income_total);
+    const std::size_t before = rows().size();
+    const std::optional<std::size_t> at = current_row();
+    const std::optional<Key> remembered =
+        at && *at < before ? std::optional(rows()[*at].key(key)) : std::optional<Key>();
     creport::open_voc(cell);
+    if (!adds_income || rows().size() == before) return;
+
+    const Scheme lines = read_scheme();
+    Table all = rows();
+    all.append({{col::org_id, at && *at < before ? int(all[*at][col::org_id]) : org_id()},
+                {col::month_n, month()},
+                {col::rasdel, income},
+                {col::str_num, lines.line_of(income) == 0 ? income_line : lines.line_of(income)},
+                {col::k_name, lines.name_of(income)},
+                {col::calc_mark, true}});
+    all = all.sorted_by(key);
+    set_rows(all);
+    if (remembered) {
+        if (const auto row = rows().find([&](ConstRow one) { return one.key(key) == *remembered; }))
+            focus(row->index());
+    }
 }
 
 QString f_164::administrator_of(const QString& code) const {
@@ -305,19 +329,8 @@ Table f_164::itog_click(Table rows, const Totals& totals) {
     }
 
     if (totals.entry()) {
-        // A section of lines without its total gets one, named as the scheme names the section.
-        for (const int rasdel : {income, expenses}) {
-            if (!rows.any([&](ConstRow row) { return row[col::rasdel] == rasdel && is_detail_line(row); })) continue;
-            if (rows.any([&](ConstRow row) { return row[col::rasdel] == rasdel && !is_detail_line(row); })) continue;
-            const int line = lines.line_of(rasdel);
-            rows.append({{col::org_id, org_id()},
-                         {col::month_n, month()},
-                         {col::rasdel, rasdel},
-                         {col::str_num, line == 0 ? (rasdel == income ? income_line : expense_line) : line},
-                         {col::k_name, lines.name_of(rasdel)},
-                         {col::maska, lines.section(rasdel) ? lines.mask_of(rasdel) : u"9999999"_s},
-                         {col::calc_mark, true}});
-        }
+        // The totals that the report has take the sums of their lines where nothing was typed; a section without
+        // its total, as the scheme may leave it out, gets none.
         const auto sum_of = [&](const AmountColumn& column, const RowTest& test) { return rows.sum(column, test); };
         const Decimal expense_details =
             sum_of(communicated, [](ConstRow row) { return row[col::rasdel] == expenses && is_detail_line(row); });
