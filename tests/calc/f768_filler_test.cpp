@@ -59,5 +59,13 @@ TEST_F(AssetsFiller, OffBalanceRecordsOfJanuaryAreTheOpeningBalance) {
     EXPECT_THAT(filled(), ElementsAre("310|7|5|0|2|0"));
 }
 
+// An off-balance account is kept by single entries: a record that names an account on the other side as well, in
+// January or later, is no receipt or disposal of either line.
+TEST_F(AssetsFiller, AnOffBalanceRecordWithTwoAccountsCountsOnNoLine) {
+    write_postings({nd, nk, gsum, dv}, {"401||7|" + year + "-01-15", "401|402|5|" + year + "-03-10",
+                                        "402|401|3|" + year + "-01-20", "|402|2|" + year + "-03-11"});
+    EXPECT_THAT(filled(), ElementsAre("310|7|0|0|0|0", "320|0|0|0|2|0"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -93,6 +93,9 @@ Table movement_of(const Context& context, const Table& postings, const SchemeRul
     const auto opening = [](const RuleMatch& match) { return match.other_account().isEmpty(); };
     const int year = context.year();
     const auto of_january = [year](const RuleMatch& match) { return is_of_january(match.posting, year); };
+    // An off-balance account is kept by single entries: a record that names another account too is no receipt or
+    // disposal of it, and one of January is the balance that the year opened with.
+    const auto later_single = [&](const RuleMatch& match) { return opening(match) && !of_january(match); };
     const auto unit = [](const RuleMatch&, int) { return 1; };
     // What came or went free of charge: the other account is one that the line lists.
     const auto free = [&](const TextColumn& list) {
@@ -110,13 +113,13 @@ Table movement_of(const Context& context, const Table& postings, const SchemeRul
                     {.columns = only(came),
                      .takes =
                          [&](const RuleMatch& m) {
-                             return m.side.is_debit() && (on_balance(m) ? !opening(m) : !of_january(m));
+                             return m.side.is_debit() && (on_balance(m) ? !opening(m) : later_single(m));
                          },
                      .factor = [&](const RuleMatch& m, int) { return on_balance(m) ? m.rule.value : 1; }},
                     {.columns = only(went),
                      .takes =
                          [&](const RuleMatch& m) {
-                             return !m.side.is_debit() && (on_balance(m) ? !opening(m) : !of_january(m));
+                             return !m.side.is_debit() && (on_balance(m) ? !opening(m) : later_single(m));
                          },
                      .factor = [&](const RuleMatch& m, int) { return on_balance(m) ? m.rule.value : 1; }},
                     {.columns = only(came_free),
