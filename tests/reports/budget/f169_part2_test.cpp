@@ -67,6 +67,18 @@ TEST_F(Form169Part2, TheConsolidationLeavesOutTheMembersDebtsNotAboveTheThreshol
                 ElementsAre("130226000|100000.01|7700000002|05|пересмотрено"));
 }
 
+// Members' codes that differ only where the part keeps no characters are one debt: the threshold weighs their sum.
+TEST_F(Form169Part2, TheConsolidationWeighsTheDebtOfTheCodeThatThePartKeeps) {
+    set_option(u"templ69", scheme_col::kol_zn, 4, [](ConstRow row) { return row[rasdeln] == 2; });
+    const std::string rest = "|012019|062019|7700000002|Бета|02|б";
+    store(u"g2_169", school, lines_2, {"к|2|2|130226000|90101130110100590244|60000" + rest});
+    store(u"g2_169", library, lines_2, {"к|2|2|130226000|90101130220200590851|40000.01" + rest});
+    const auto report = open("0503169.2_к", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, inn}),
+                ElementsAre("130226000|90101130000000000000|100000.01|7700000002"));
+}
+
 // A new report is a calculated one: the chief administrator's sums its members' debtors, not its own part 1, which
 // knows none of them.
 TEST_F(Form169Part2, TheConsolidatingOrganisationsNewReportSumsTheMembers) {

@@ -703,5 +703,34 @@ TEST_F(Form169, TheTreasuryAndTheTaxOfficeTextsGiveEachLineItsSection) {
     }
 }
 
+// Worked cases of the calculation from postings.
+TEST_F(Form169, ARecalculatedMonthWithoutPostingsEmptiesTheReport) {
+    using namespace post;
+    const Columns columns{nd, nk, gsum, prik, adm1, rasdr1, cst1, cstv1, n_org_k};
+    post(columns, {"|130234000|500||901|0113|0110100590|244|Поставщик"});
+    const auto report = open("0503169.1_к");
+    ASSERT_TRUE(report->calculate().done);
+    ASSERT_FALSE(details_of(*report).empty());
+    post(columns, {});
+    Calculation::End end = Calculation::End::replaced;
+    report->calculate(&end);
+    EXPECT_EQ(end, Calculation::End::emptied);
+    EXPECT_TRUE(report->rows().empty());
+}
+
+// Codes that differ only where the scheme keeps no characters make one line of the code kept.
+TEST_F(Form169, CodesThatTheSchemeCutsAlikeMakeOneLineOfTheCalculation) {
+    using namespace post;
+    set_option(u"templ69", scheme_col::kol_zn, 4,
+               [](ConstRow row) { return row[rasdeln] == 1 && row[col::rasdel] == 2; });
+    post({nd, nk, gsum, prik, adm1, rasdr1, cst1, cstv1, n_org_k},
+         {"|130234000|500||901|0113|0110100590|244|Поставщик", "|130234000|70||901|0113|0220200590|244|Поставщик",
+          "|130234000|30||901|0113|0220200590|244|Подрядчик"});
+    const auto report = open("0503169.1_к");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, c55, c77, c9}),
+                ElementsAre("130234000|90101130000000000000|600|0|0|600"));
+}
+
 }  // namespace
 }  // namespace zelmina
