@@ -447,6 +447,24 @@ TEST_F(Form769, AnImportedTableTakesTheSectionsOfItsCodes) {
     }
 }
 
+// An account picked for a new line, wherever the cursor stood, opens a line of its own: picked from a total, the
+// line takes none of the total's line number, and meets the same account picked from a detail as one line.
+TEST_F(Form769, AnAccountPickedOnATotalOpensAnOrdinaryLine) {
+    store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|10|0|0|0|0"});
+    const auto report = open("0503769.1_д");
+    const Table account = table_of({text_field(col::chet, 12), integer_field(col::rasdel)}, {"020531000|1"});
+    const RowTest grand_total = equals(col::rasdel, 7), account_total = equals(col::rasdel, 4),
+                  advance = [](ConstRow row) { return is_detail(row) && row[col::kod] == u"020626000"; };
+    for (const RowTest& cursor : {grand_total, account_total, advance}) {
+        dialogs.will_pick(account);
+        dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+        report->add_codes(report->rows().find(cursor)->index(), col::kod);
+    }
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, rasdell, kodbk, col::str_num}),
+                ElementsAre("020531000|1||1", "020626000|2|" + supplies + "|1"));
+}
+
 TEST_F(Form769, ThePickersOfferWhatTheLineAdmits) {
     // An advance's account is replaced by another account of expenses, and the advance keeps its code.
     store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|10|0|0|0|0"});
