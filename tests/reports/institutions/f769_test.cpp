@@ -463,6 +463,18 @@ TEST_F(Form769, AnAccountPickedOnATotalOpensAnOrdinaryLine) {
     report->total();
     EXPECT_THAT(lines_of(details_of(*report), {col::kod, rasdell, kodbk, col::str_num}),
                 ElementsAre("020531000|1||1", "020626000|2|" + supplies + "|1"));
+
+    // A code added under an imported line, which keeps the import's number, is a line of the report's own.
+    store(u"g_769", school, entered + Columns{col::str_num}, {"д|1|2|020626000|" + supplies + "|10|0|0|0|0|100"});
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid}, {"901|0702|0110100590|244"});
+    const auto imported = open("0503769.1_д");
+    dialogs.will_pick(
+        table_of({text_field(col::ved, 4), text_field(col::rasd, 5), text_field(col::cst, 11), text_field(col::vid, 9)},
+                 {"000|0702|0000000000|244"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    imported->add_codes(imported->rows().find(is_detail)->index(), kodbk);
+    EXPECT_THAT(lines_of(details_of(*imported), {kodbk, col::str_num}),
+                ElementsAre("00007020000000000244|1", supplies + "|100"));
 }
 
 TEST_F(Form769, ThePickersOfferWhatTheLineAdmits) {
