@@ -447,9 +447,9 @@ TEST_F(Form769, AnImportedTableTakesTheSectionsOfItsCodes) {
     }
 }
 
-// An account picked for a new line, wherever the cursor stood, opens a line of its own: picked from a total, the
-// line takes none of the total's line number, and meets the same account picked from a detail as one line.
-TEST_F(Form769, AnAccountPickedOnATotalOpensAnOrdinaryLine) {
+// A line picked for a new account or code, wherever the cursor stood, is an ordinary line: picked from a total, it
+// takes none of the total's line number, and meets the same account picked from a detail as one line.
+TEST_F(Form769, APickedLineIsAnOrdinaryLineWhereverTheCursorStood) {
     store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|10|0|0|0|0"});
     const auto report = open("0503769.1_д");
     const Table account = table_of({text_field(col::chet, 12), integer_field(col::rasdel)}, {"020531000|1"});
