@@ -447,6 +447,36 @@ TEST_F(Form769, AnImportedTableTakesTheSectionsOfItsCodes) {
     }
 }
 
+// A line picked for a new account or code, wherever the cursor stood, is an ordinary line: picked from a total, it
+// takes none of the total's line number, and meets the same account picked from a detail as one line.
+TEST_F(Form769, APickedLineIsAnOrdinaryLineWhereverTheCursorStood) {
+    store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|10|0|0|0|0"});
+    const auto report = open("0503769.1_д");
+    const Table account = table_of({text_field(col::chet, 12), integer_field(col::rasdel)}, {"020531000|1"});
+    const RowTest grand_total = equals(col::rasdel, 7), account_total = equals(col::rasdel, 4),
+                  advance = [](ConstRow row) { return is_detail(row) && row[col::kod] == u"020626000"; };
+    for (const RowTest& cursor : {grand_total, account_total, advance}) {
+        dialogs.will_pick(account);
+        dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+        report->add_codes(report->rows().find(cursor)->index(), col::kod);
+    }
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, rasdell, kodbk, col::str_num}),
+                ElementsAre("020531000|1||1", "020626000|2|" + supplies + "|1"));
+
+    // A code added under an imported line, which keeps the import's number, is a line of the report's own.
+    store(u"g_769", school, entered + Columns{col::str_num}, {"д|1|2|020626000|" + supplies + "|10|0|0|0|0|100"});
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid}, {"901|0702|0110100590|244"});
+    const auto imported = open("0503769.1_д");
+    dialogs.will_pick(
+        table_of({text_field(col::ved, 4), text_field(col::rasd, 5), text_field(col::cst, 11), text_field(col::vid, 9)},
+                 {"000|0702|0000000000|244"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    imported->add_codes(imported->rows().find(is_detail)->index(), kodbk);
+    EXPECT_THAT(lines_of(details_of(*imported), {kodbk, col::str_num}),
+                ElementsAre("00007020000000000244|1", supplies + "|100"));
+}
+
 TEST_F(Form769, ThePickersOfferWhatTheLineAdmits) {
     // An advance's account is replaced by another account of expenses, and the advance keeps its code.
     store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|10|0|0|0|0"});

@@ -23,6 +23,10 @@ constexpr FlagColumn show_flag2{u"show_flag2"}, voc_pr1{u"voc_pr1"}, voc_33{u"vo
 
 const Message without_codes{"В схеме отчета установлен режим без кодов БК", " "};
 
+// The line number of a line typed or calculated, whatever line the cursor stood on when its code was picked: the
+// number of a total or of an imported line would keep the new line apart from the others of its account and code.
+constexpr int ordinary_line = 1;
+
 const DebtPrints debt_prints{"f_769", "СВЕДЕНИЯ по дебиторской и кредиторской задолженности учреждения", "0503769",
                              PrintTemplate::Header::institution};
 
@@ -153,6 +157,7 @@ CodePicker b_7691::code_picker(const ColumnName& column) const {
                                  if (replaces) return;
                                  row[kodbk] = QString();
                                  row[rasdell] = chosen[col::rasdel];
+                                 row[col::str_num] = ordinary_line;
                              }};
         }
         const int section = (*current)[rasdell];
@@ -245,6 +250,7 @@ CodePicker b_7691::code_picker(const ColumnName& column) const {
         if (replaces) request.replaced_code = (*current)[kodbk];
         const QString current_code = (*current)[kodbk];
         return PickOffer{.request = request, .take = [=](Row row, ConstRow chosen) {
+                             if (!replaces) row[col::str_num] = ordinary_line;
                              QString code = section == 2 ? expense_code(chosen) : chosen[col::kod];
                              // A code of a section with a target article takes the line's own section instead.
                              if (section != 2 && endings != u"000" &&
