@@ -198,6 +198,30 @@ TEST_F(Form738Sections, WithoutPostingsSourcesTakeWhat0503737ShowsPaidAsPaid) {
         ElementsAre("00000000000000000530|300|0|0|0|0|200|-200|-200", "00000000000000000810|0|0|50|0|50|50|0|0"));
 }
 
+// The plan of a source is the estimate's, on the lines of 0503737's internal sources as in 0503738: the purchase of
+// bonds planned at 60 000.00 and half paid shows its plan and its payment on line 522, negated as what goes out, and
+// both reach lines 520 and 500; 0503738 shows the same plan and payment as an obligation of a source.
+TEST_F(Form738Sections, ThePlanOfASourceStandsIn0503737AsIn0503738) {
+    const std::string bonds = "01060100000000520";
+    post_entries({nd, nk, gsum, prik, adm, ist, adm1, ist1, col::inn},
+                 {"450410520|450610520|60000|33|901|" + bonds + "|901|" + bonds + "|7700000001",
+                  "421521520|420111610|30000|33|901|" + bonds + "|||7700000001"});
+    const auto plan = open("0503737");
+    plan->calculate();
+    const IntColumn calculation_line{u"str_num1"};
+    const Table internal =
+        plan->rows().filter([&](ConstRow row) { return row[col::rasdel] == 3 && row[calculation_line] <= 529; });
+    EXPECT_THAT(
+        lines_of(internal, {calculation_line, c[4], c[5], c[9], c[10], col::id}),
+        ElementsAre("500|-60000|-30000|-30000|0|0", "520|-60000|-30000|-30000|0|0", "522|-60000|-30000|-30000|0|0",
+                    "523|0|0|0|0|0", "524|0|0|0|0|0", "525|0|0|0|0|0", "528|0|0|0|0|0", "529|0|0|0|0|0"));
+
+    const auto obligations = open("0503738_2");
+    obligations->calculate();
+    EXPECT_THAT(lines_of(details_of(*obligations), {col::kod, c[4], c[9]}),
+                ElementsAre("00000000000000000520|60000|30000"));
+}
+
 // The budget's consolidation keeps its members' administrators, while its own 0503737 knows none: the same kind of
 // source stands twice.
 TEST_F(Form738Sections, TheBudgetsConsolidationKeepsTheMembersAdministratorApartFrom0503737) {
