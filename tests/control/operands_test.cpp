@@ -222,6 +222,35 @@ TEST_F(Gathering, Debts169AndObligations128) {
                                       {"f_128.1|0|200|244|4", "2"}});
 }
 
+// 0503169's formula row names its lines by the account's digits, the section of the budget code in its constant and a
+// part of the budget code in `kod`, which its length and the constant place; a threshold of the scheme is weighed
+// against what a formula row takes of an account in all, not against each line of it. Amounts are powers of two:
+// the lines of 020531000 hold 1 (income code, section 2), 2 (the same code, section 1) and 4 (expense kind 244).
+TEST_F(Gathering, Debts169ByEachPartOfTheirCodes) {
+    save(u"g_169", "rasdeln|dk|rasdell|kod|kodbk|calc_mark|c2|c7|c77|c12",
+         {"1|1|д|2|020531000|90111301995050000130|F|1|0|0|256", "1|1|д|1|020531000|90111301995050000130|F|2|0|0|0",
+          "1|1|д|2|020531000|90101049900000110244|F|4|128|64|0", "1|1|д|2|040140000|90101049900000110244|F|8|0|0|0",
+          "1|1|к|2|030211000|90101049900000110244|F|16|0|0|0", "1|1|д|0|Всего задолженности||T|32|0|0|0",
+          "1|1|д|2|020531000|90101049900000110244|F|0|0|0|0"});
+    put(u"templ69", columns("rasdeln|limit"), {"1|0", "2|5"});
+    expect("kodf|suma|nstr|kod|ngr|coment|usl00", {{"f_169д|2|20531||2||", "5"},
+                                                   {"f_169д|2|205||2|по ВР|", "0"},
+                                                   {"f_169д|2|205||2||", "5"},
+                                                   {"f_169д|2|20531|00110|2||", "4"},
+                                                   {"f_169д|1|20531|01049|2||", "4"},
+                                                   {"f_169д|0|20531|90101049900000110999|2||", "4"},
+                                                   {"f_169д|0|205|24*|2||", "4"},
+                                                   {"f_169д|1|020531000|130|2||", "3"},
+                                                   {"f_169д|0|20531||5к||", "7"},
+                                                   {"f_169д|0|20531||7||", "64"},
+                                                   {"f_169д|0|20531||7д||", "128"},
+                                                   {"f_169д|0|20531||12||", "256"},
+                                                   {"f_169к|1|30211|244|2||", "16"},
+                                                   {"f_169к|1|30211|010|2||", "16"},
+                                                   {"f_169д|0|20531||2||suma>vvlim", "7"},
+                                                   {"f_169д|0|20531||2||suma>10", "0"}});
+}
+
 // "Строки" are a form's lines together (of 0503184, those of the section that the constant names). A saved total line
 // is read by its number, or as "Всего" among 0503172's guarantees, which its sections 1 and 2 do not read as theirs.
 TEST_F(Gathering, ReceiptsOf184AndGuaranteesOf172ByTheirLinesAndTotals) {
