@@ -222,6 +222,63 @@ TEST_F(Gathering, Debts169AndObligations128) {
                                       {"f_128.1|0|200|244|4", "2"}});
 }
 
+// 0503169's formula row names its lines by the account's digits, the section of the budget code in its constant and a
+// part of the budget code in `kod`, which its length and the constant place; a threshold of the scheme is weighed
+// against what a formula row takes of an account in all, not against each line of it. Amounts are powers of two:
+// the lines of 020531000 hold 1 (income code, section 2), 2 (the same code, section 1) and 4 (expense kind 244).
+TEST_F(Gathering, Debts169ByEachPartOfTheirCodes) {
+    save(u"g_169", "rasdeln|dk|rasdell|kod|kodbk|calc_mark|c2|c7|c77|c12",
+         {"1|1|д|2|020531000|90111301995050000130|F|1|0|0|256", "1|1|д|1|020531000|90111301995050000130|F|2|0|0|0",
+          "1|1|д|2|020531000|90101049900000110244|F|4|128|64|0", "1|1|д|2|040140000|90101049900000110244|F|8|0|0|0",
+          "1|1|к|2|030211000|90101049900000110244|F|16|0|0|0", "1|1|д|0|Всего задолженности||T|32|0|0|0",
+          "1|1|д|2|020531000|90101049900000110244|F|0|0|0|0"});
+    put(u"templ69", columns("rasdeln|limit"), {"1|0", "2|5"});
+    expect("kodf|suma|nstr|kod|ngr|coment|usl00", {{"f_169д|2|20531||2||", "5"},
+                                                   {"f_169д|2|205||2|по ВР|", "0"},
+                                                   {"f_169д|2|205||2||", "5"},
+                                                   {"f_169д|2|20531|00110|2||", "4"},
+                                                   {"f_169д|1|20531|01049|2||", "4"},
+                                                   {"f_169д|0|20531|90101049900000110999|2||", "4"},
+                                                   {"f_169д|0|205|24*|2||", "4"},
+                                                   {"f_169д|1|020531000|130|2||", "3"},
+                                                   {"f_169д|0|20531||5к||", "7"},
+                                                   {"f_169д|0|20531||7||", "64"},
+                                                   {"f_169д|0|20531||7д||", "128"},
+                                                   {"f_169д|0|20531||12||", "256"},
+                                                   {"f_169к|1|30211|244|2||", "16"},
+                                                   {"f_169к|1|30211|010|2||", "16"},
+                                                   {"f_169д|0|20531||2||suma>vvlim", "7"},
+                                                   {"f_169д|0|20531||2||suma>10", "0"}});
+}
+
+// The off-balance reference counts its total lines and the deposits' own lines, of which only the school gets a zero;
+// 0503171 names an account by five or six of its digits, or its saved total; 0503162 any code that holds the line;
+// 0503296 a line by its number, and a saved total by its name, part 2 in its column 3 whatever the formula's column.
+TEST_F(Gathering, AttachmentsByTheirAccountsCodesAndLines) {
+    save(u"g_130", "str_num|calc_mark|c4|c5", {"1|10|F|1|64", "1|20|T|2|0", "3|10|F|4|0"});
+    save(u"g_171", "chet|calc_mark|c2", {"1|020411000|F|8", "1|020412000|F|16", "1|Всего|T|32", "1|020421000|F|0"});
+    save(u"g_162", "kod|c5|c7", {"1|01|1|128", "1|0102|2|256", "1|03|4|0", "1|1010|8|0"});
+    save(u"g1_296", "str_num|k_name|calc_mark|c3|c8", {"1|10|Решения|F|1|2", "1|20|Итого по разделу|T|4|8"});
+    save(u"g2_296", "st|calc_mark|c3", {"1|Всего|T|16", "1|Прочие|F|32"});
+    save(u"kist_128", "schem_str|kod|c4", {"1|500||1", "1|500|01050201050000510|2"});
+    save(u"k_128", "str_voc|c4", {"1|010|4"});
+    expect("kodf|suma|nstr|kod|ngr", {{"s_130|0|10||4", "1,4"},
+                                      {"s_130|0|20||4", "2"},
+                                      {"s_130|0|10||5", "64,0"},
+                                      {"f_171|0|02041||2", "24"},
+                                      {"f_171|0|020411||2", "8"},
+                                      {"f_171|0|Всего||2", "32"},
+                                      {"f_171|0|02042||2", "0"},
+                                      {"f_162|0|01||5", "11"},
+                                      {"f_296.1|0|10||8", "2"},
+                                      {"f_296.1|0|Итого по разделу||8", "8"},
+                                      {"f_296.1|0|20||3", "4"},
+                                      {"f_296.2|0|Всего||4", "16"},
+                                      {"f_296.2|0|Прочие||3", "0"},
+                                      {"f_128.2|0|500||4", "1"},
+                                      {"f_128.3|0|010||4", "4"}});
+}
+
 // "Строки" are a form's lines together (of 0503184, those of the section that the constant names). A saved total line
 // is read by its number, or as "Всего" among 0503172's guarantees, which its sections 1 and 2 do not read as theirs.
 TEST_F(Gathering, ReceiptsOf184AndGuaranteesOf172ByTheirLinesAndTotals) {
