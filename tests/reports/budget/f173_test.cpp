@@ -256,5 +256,36 @@ TEST_F(Form173, ItsPrintPartsAssetsFromLiabilitiesAndBlanksTheHeadingsCodes) {
     EXPECT_THAT(lines_of(changes.tables[1], {col::str_num}), ElementsAre("400", "700", "999"));
 }
 
+// The chief sums its members' forms of its own kind, the archive's (whose `krn` is "0") and the school's funds in
+// temporary disposal left out. With "Гр.1-3 из суммы отчетов" all nine columns are the members': line 10 is the
+// school's and the library's, 100 + 1 and 150 + 2, changed by 50 + 1; line 20 is locked for budget activity, so the
+// assets (30, 350) are line 10, and the control line is 350 less 700. Without the option the chief's own balance
+// gives columns 1 and 2, here only this year's 500 and 60, which the change then follows, while the reasons of the
+// change are still the members'.
+TEST_F(Form173, TheChiefSumsItsMembersFormsOrOnlyTheirReasons) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа|", "2|7700000002|БД|Библиотека|", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0",
+         "5|7700000001|ВР|Школа|"});
+    const Columns saved{col::rasdel, col::str_num, c[1], c[2], c[3], c[4], c[5], c[9]};
+    store(u"g_173", school, saved, {"1|10|100|150|50|50|0|0", "2|400|20|30|10|0|10|0"});
+    store(u"g_173", library, saved, {"1|10|1|2|1|0|0|1"});
+    store(u"g_173", outsider, saved, {"1|10|1000|1000|0|0|0|0"});
+    store(u"g_173", temporary, saved, {"1|10|7|7|0|0|0|0"});
+    store(u"k_130", chief, balance, {"10|010100000|500|0|0|0", "400|030100000|60|0|0|0"});
+    const Columns shown{col::str_num, c[1], c[2], c[3], c[4], c[5], c[9]};
+
+    set_scheme_options(u"templ73", "voc_kons");
+    const auto summed = open("0503173_1", chief);
+    summed->calculate();
+    EXPECT_THAT(figures(*summed, shown),
+                ElementsAre("10|101|152|51|50|0|1", "20|0|0|0|0|0|0", "30|101|152|51|50|0|1", "350|101|152|51|50|0|1",
+                            "400|20|30|10|0|10|0", "700|20|30|10|0|10|0", "999|81|122|41|50|-10|1"));
+
+    set_scheme_options(u"templ73", "", "voc_kons");
+    const auto own = open("0503173_1", chief);
+    own->calculate();
+    EXPECT_THAT(figures(*own, shown), testing::IsSupersetOf({"10|0|500|500|50|0|1", "400|0|60|60|0|10|0"}));
+}
+
 }  // namespace
 }  // namespace zelmina
