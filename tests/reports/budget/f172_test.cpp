@@ -353,6 +353,14 @@ TEST_F(Form172, TheAnalyticDetailComesFromThePostingsOrElseFromTheSections) {
                     ElementsAreArray(expected))
             << whose;
     }
+
+    // Neither postings nor sections 1 and 2: what an earlier calculation laid out goes.
+    store(u"g3_172", outsider, {rasdeln, col::rasdel, col::chet, col::kod, c[5], c[6]},
+          {"3|2|120751000|" + credit + "|10|20"});
+    const auto report = open("0503172_3", outsider);
+    ASSERT_EQ(details_of(*report).size(), 1u);
+    report->calculate();
+    EXPECT_TRUE(report->rows().empty());
 }
 
 // Only the school's postings under an instruction holding 191 (or none) count. A financial body whose budget has a

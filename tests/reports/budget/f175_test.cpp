@@ -307,21 +307,15 @@ TEST_F(Form175, TheConsolidatorSumsSection2ThoughSection1MayBeCopied) {
                 ElementsAre("2|150212226|100|7701000001", "3|150212000|0|"));
 }
 
-// Without postings and without a 0503128 of the month there is nothing to calculate from: what the user entered
-// stays. A 0503128 whose lines have nothing unfulfilled leaves no row.
-TEST_F(Form175, WithoutA0503128OfTheMonthTheEnteredRowsStay) {
-    const struct {
-        const char* form;
-        const char16_t* table;
-        const char* placeholder;  // of the sources, under the section's account
-    } cases[] = {{"0503175_1", u"g1_175", "3|150211000|0|"}, {"0503175_2", u"g2_175", "3|150212000|0|"}};
-    for (const auto& [form, table, placeholder] : cases) {
+// Without postings the rows are those of the saved 0503128 of the month: without one, there are none, and what an
+// earlier calculation or the user left goes. A 0503128 whose lines have nothing unfulfilled leaves no row either.
+TEST_F(Form175, WithoutA0503128OfTheMonthTheReportIsEmptied) {
+    for (const auto& [form, table] : {std::pair{"0503175_1", u"g1_175"}, {"0503175_2", u"g2_175"}}) {
         SCOPED_TRACE(form);
         store(table, school, entered, {"2|150211226|" + schooling + "|100|032026|062026|7701000001|Альфа|11|Срок"});
         const auto report = open(form);
         report->calculate();
-        EXPECT_THAT(items(*report, {col::rasdel, col::chet, c[2], inn}),
-                    ElementsAre("2|150211226|100|7701000001", placeholder));
+        EXPECT_TRUE(report->rows().empty());
     }
     store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[11], c[12]},
           {"901|0702|0110100590|244|0|0"});

@@ -57,11 +57,11 @@ FormDescription f_1723::describe() const {
     return form;
 }
 
-// The postings on the accounts of credits and debt; without a turnover file, the lines of the saved sections.
+// The postings on the accounts of credits and debt; without a turnover file, the lines of the saved sections. Where
+// neither gives a line, the report is left empty: a detail laid out before does not outlive its sources.
 Calculation f_1723::from_postings() {
     const std::optional<Postings> postings = debt_postings(*this, analytic_posting_columns());
     const Table lines = postings ? from_turnover(*postings) : from_sections(u"g_172");
-    if (!postings && lines.empty()) return {};
     return Calculation::of(own_form(with_completion(lines)));
 }
 

@@ -72,8 +72,7 @@ protected:
     ReportingThreshold threshold() const { return ReportingThreshold::of(context(), own_lines()); }
     RowTest incomplete() const;
     Table finished(Table rows, const Table& saved) const;
-    // None where the organisation has no 0503128 of the month to take them from.
-    std::optional<Table> from_0503128() const;
+    Table from_0503128() const;
 };
 
 RowTest UnfulfilledObligations::incomplete() const {
@@ -205,11 +204,10 @@ Calculation UnfulfilledObligations::from_members() {
 // The unfulfilled obligations of the saved 0503128, for the user to give their accounts. Their codes take the
 // administrator of the scheme before the threshold weighs them: lines of 0503128 that differ only in the administrator
 // are one obligation of the report, whose sum is what the threshold tests.
-std::optional<Table> UnfulfilledObligations::from_0503128() const {
+Table UnfulfilledObligations::from_0503128() const {
     const AmountColumn taken = section() == 1 ? obligation_col::unfulfilled : obligation_col::unpaid;
     const Selection saved{.organisations = {{org_id()}}, .month = month(), .where = is_detail};
     const Table expenses_saved = folder().read(u"kras_128", saved), sources_saved = folder().read(u"kist_128", saved);
-    if (expenses_saved.empty() && sources_saved.empty()) return std::nullopt;
     Table rows = working_form(Table());
     const auto add = [&](ConstRow line, int part, const QString& code) {
         rows.append({{col::org_id, org_id()},
@@ -243,10 +241,8 @@ Calculation UnfulfilledObligations::from_postings() {
         calculation.end = calculation.rows.empty() ? Calculation::End::emptied : Calculation::End::replaced;
         return calculation;
     }
-    // Without a saved 0503128 of the month the rows that the user entered stay as they are.
-    const std::optional<Table> unfulfilled_in_0503128 = from_0503128();
-    if (!unfulfilled_in_0503128) return {};
-    return Calculation::of(finished(*unfulfilled_in_0503128, saved));
+    // Without a saved 0503128 of the month there is no obligation to report: the report is left empty.
+    return Calculation::of(finished(from_0503128(), saved));
 }
 
 // The dates are printed as month and year, "03.2026".
