@@ -1104,6 +1104,23 @@ TEST_F(ConsolidatedBetweenYears, EachRelationComparesTheSumWithItsFigure) {
         << "the deviation stands under the row of the sum it was taken from";
 }
 
+// A relation row that finds two lines of 0503387 counts by the first alone (4.00 against the sum of 5.00), and the
+// deviation is admissible as its summed row says; the constants of a formula's rows neither split it nor are reset;
+// a computed side without a formula row "Всего" relates as its last row does, and where that row carries no relation
+// the formula has none (its sum passes).
+TEST_F(ConsolidatedBetweenYears, TheFirstOperandOfARelationRowIsItsFigure) {
+    set_formulas("nn|kodf|ngod|nstr|ngr|signal|sigr|suma|treb",
+                 {"1|f_368|1|10|6|+||0|*", "1|f_387|1|100|5|=||0|", "2|f_368|1|10|6|+||7|", "2|f_368|1|20|6|=||3|",
+                  "3|f_368|1|10|6|||0|", "3|f_368|1|20|6||+|0|", "3|f_368|1|30|6|+||0|"});
+    save(u"g_468", "str_num|c6", {"9|10|5.00", "9|20|4.00", "9|30|2.00"});
+    had(u"g_468", "month_n|org_id", {});
+    save(u"k_387", "ctr|c5", {"9|100|4.00", "9|100|6.00"});
+    const ControlResult result = run();
+    EXPECT_THAT(deviations(result, "nn|suma|treb"), ElementsAre("1|1|*", "2|1|"));
+    EXPECT_THAT(lines_of(result.rows.filter(equals(control_col::nn, 2)), columns("kodf|const|suma")),
+                IsSupersetOf({"f_368|7|5", "f_368|3|4", "откл.|7|1"}));
+}
+
 // A result below zero on a formula row marked "-" takes its whole number out of the result, once it deviates.
 TEST_F(ConsolidatedBetweenYears, ANegativeResultMarkedMinusDropsItsNumber) {
     set_formulas("nn|nfo|kodf|ngod|nstr|ngr|signal|pr",
