@@ -45,6 +45,22 @@ TEST_F(Appendix9, ARecalculationRefreshesTheCashAndKeepsWhatWasEntered) {
                 ElementsAre("|0702|111|0|0|0|50|0|0|0|0|0", "|0702|244|70|555|800|300|255|500|90|10|20"));
 }
 
+// What the appendix keeps of its appropriations, and of what is left of them, the first line of the scheme says,
+// not the first line of its expenses.
+TEST_F(Appendix9, TheFirstLineOfTheSchemeChoosesWhatIsKept) {
+    const auto of_expenses = equals(col::rasdel, 2);
+    const auto of_the_rest = std::not_fn(of_expenses);
+    set_option(u"templ27", ColumnName(u"voc_plan"), false, of_the_rest);
+    set_option(u"templ27", ColumnName(u"voc_otkl"), true, of_the_rest);
+    set_option(u"templ27", ColumnName(u"voc_otkl"), false, of_expenses);
+    store(u"pril4", school, debts, {"0702|0110100590|244|70|555|90|10|20"});
+    const auto report = open("pril9");
+    report->calculate();
+    // Column 7 as saved; column 10 of the kind 111, appropriated nothing, is 0 - 50.
+    EXPECT_THAT(lines_of(details_of(*report), shown),
+                ElementsAre("|0702|111|0|0|0|50|-50|-50|0|0|0", "|0702|244|70|555|800|300|255|500|90|10|20"));
+}
+
 // Cash expenses are 0503127's alone: once it has none, nothing of the appendix is left to report.
 TEST_F(Appendix9, ARecalculationWithNothingToReportLeavesNoLines) {
     store(u"pril4", library, {col::rasd, col::cst, col::vid, col::c[9]}, {"0702|0110100590|244|300"});

@@ -67,6 +67,8 @@ private:
 
     bool from_2016() const { return context().year() >= 2016; }
     bool has_subtotals() const { return option(scheme_col::voc_itog); }
+    // The flags of the whole 0503127 as its first line has them; only the subtotals follow its expenses.
+    bool first_line_option(const FlagColumn& name) const { return option_of(scheme(), name); }
     Columns key() const { return from_2016() ? Columns{col::ved, col::rasd, col::cst, col::vid} : codes; }
     Table grouped(const Table& rows) const;
     Table saved_debts(int month, const Columns& kept, const Columns& nonzero) const;
@@ -210,7 +212,8 @@ Calculation f_pr4::from_postings() {
             row[spent] = line[col::k_fact];
         }
     }
-    const bool plan_calculated = option(scheme_col::voc_plan), limits_calculated = option(scheme_col::voc_lim);
+    const bool plan_calculated = first_line_option(scheme_col::voc_plan),
+               limits_calculated = first_line_option(scheme_col::voc_lim);
     Columns entered;
     if (!plan_calculated) entered.push_back(appropriated);
     if (!limits_calculated) entered.push_back(appropriated_to_date);
@@ -277,7 +280,7 @@ std::optional<Table> f_pr4::debts_from_postings(Calculation& calculation) {
         row[column] = sum;
     };
 
-    if (option(scheme_col::voc_plan)) {
+    if (first_line_option(scheme_col::voc_plan)) {
         const Table rules = folder().read(u"ndnk").filter([](ConstRow rule) {
             return rule[rule_side] == u"д" && !rule.value(f1272b).is_null() && rule[f1272b] != 0;
         });
@@ -377,7 +380,7 @@ Table f_pr4::itog_click(Table rows, const Totals& totals) {
     details.fill(col::calc_mark, false);
     details.update([](ConstRow row) { return !is_blank(row[col::rasd]); }, [](Row row) { row[col::ved] = "000"; });
 
-    const bool keeps_unappropriated = option(voc_otkl);
+    const bool keeps_unappropriated = first_line_option(voc_otkl);
     const auto remaining = [&](Row row) {
         row[unspent] = row[appropriated] - row[spent];
         row[unspent_to_date] = row[appropriated_to_date] - row[spent];
