@@ -48,6 +48,23 @@ TEST_F(Form124, TheBudgetSumsTheOthersByTheRuleOfEachSection) {
     }
 }
 
+// A member's subtotals by kind, which it saves with their whole codes, are not summed once more with its rows.
+TEST_F(Form124, TheBudgetSumsTheOthersCodeRowsWithoutTheirSubtotals) {
+    set_option(u"templ24", voc_itog, true);
+    store(u"mras_124", school, expense,
+          {"901|0104|0110100001|121|100|80|0|2000001", "901|0104|0110100001|244|50|7|0.5|2000001"});
+    const auto member = open("0503124_r");
+    ASSERT_TRUE(member->save_click().done);
+    ASSERT_TRUE(stored(u"mras_124").any([](ConstRow row) { return is_total(row) && row[col::vid] == u"100"; }));
+
+    const auto report = open("0503124_r", budget);
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, vvsras)), {c[4], c[5], c[6], c[7]}),
+                ElementsAre("150|87.5|87|0.5"));
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return row[col::vid] == u"100"; }), {c[4], c[5]}),
+                ElementsAre("100|80"));
+}
+
 // The cells of a row that show red, by field.
 std::string red_cells(const creport& report, ConstRow row) {
     std::string red;

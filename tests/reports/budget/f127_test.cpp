@@ -208,21 +208,25 @@ TEST_F(Form127, SourcesThatAreDueAreProposedOnOpening) {
 
 // What is left to execute: the plan less the execution, and nothing where there was no plan unless the deviation is
 // asked for. A code whose plan and execution came in a row each, as an import leaves them, has what is left of their
-// sums: 600 of the 900 planned with 300 executed.
+// sums: 600 of the 900 planned with 300 executed; and so have two codes that the classifier puts on one line, here
+// two sub-kinds of one credit, or the credit under two administrators.
 TEST_F(Form127, SourcesShowWhatIsLeftOfTheirPlan) {
-    const std::tuple<Lines, bool, const char*> cases[] = {{{"100|30|20|0"}, false, "100|50|50"},
-                                                          {{"0|30|20|0"}, false, "0|50|0"},
-                                                          {{"0|30|20|0"}, true, "0|50|-50"},
-                                                          {{"900|0|0|0", "0|200|100|0"}, false, "900|300|600"}};
-    for (const auto& [amounts, deviation, shown] : cases) {
+    const std::string credit = "01020000050000710";
+    const std::tuple<Lines, bool, const char*> cases[] = {
+        {{"901" + credit + "|100|30|20|0"}, false, "100|50|50"},
+        {{"901" + credit + "|0|30|20|0"}, false, "0|50|0"},
+        {{"901" + credit + "|0|30|20|0"}, true, "0|50|-50"},
+        {{"901" + credit + "|900|0|0|0", "901" + credit + "|0|200|100|0"}, false, "900|300|600"},
+        {{"901" + credit + "|900|0|0|0", "90101020000050001710|0|200|100|0"}, false, "900|300|600"},
+        {{"901" + credit + "|900|0|0|0", "902" + credit + "|0|200|100|0"}, false, "900|300|600"}};
+    for (const auto& [stored, deviation, shown] : cases) {
         set_option(u"templ27", voc_otkl, deviation);
-        Lines stored;
-        for (const std::string& row : amounts) stored.push_back("90101020000050000710|" + row);
         store(u"kist_127", school, coded + Columns{col::n_fact}, stored);
-        EXPECT_THAT(lines_of(open("0503127_i")->rows().filter(equals(col::kod, "90101020000050000710")),
+        const Table rows = open("0503127_i")->rows();
+        EXPECT_THAT(lines_of(rows.filter([](ConstRow row) { return is_detail(row) && row[col::kod].endsWith(u"710"); }),
                              {col::plan, col::fact, col::saldo}),
                     ElementsAre(shown))
-            << amounts.front() << (deviation ? " with the deviation" : "");
+            << stored.back() << (deviation ? " with the deviation" : "");
     }
 }
 

@@ -52,9 +52,10 @@ FormDescription Sources127::sources_form(const RowTest& plan_is_exceeded) {
 Table Sources127::total_lines(Table lines, const Table& ist_fin, const Table& incomes, const Table& expenses,
                               const Totals& totals) {
     lines = with_known_codes(lines, ist_fin);
-    // One report's plan and execution of a code may come in two rows, as an import leaves them: what is left is
-    // that of their sums. Codes that the scheme makes one, and a consolidation, sum the rows' remainders.
-    if (totals.entry()) lines = lines.sum_by({col::org_id, col::str_num, col::kod});
+    // One report's plan and execution of a line may come in two rows: of one code, as an import leaves them, or of
+    // two codes that the classifier puts on that line (two sub-kinds, two administrators). What is left is that of
+    // their sums. A consolidation sums the members' remainders.
+    if (totals.entry()) lines = lines.sum_by({col::org_id, col::str_num});
     for (Row line : lines) {
         total_execution(line);
         line[col::saldo] = unexecuted(line[col::plan], line[col::fact], remainder(Remainder::where_planned));
