@@ -194,6 +194,26 @@ TEST_F(Subventions, TheChiefAdministratorSumsItsRecipientsWithoutTheirAdministra
                 ElementsAre("812|" + reported + "|100|4|96"));
 }
 
+// The body of a consolidated budget sums its budgets' appendices; the financial body of a local budget sums nobody's
+// and reads its postings, here none, so that what it had stays.
+TEST_F(Subventions, TheBodyOfBudgetsSumsItsBudgetsAndTheFinancialBodyReadsItsPostings) {
+    store(u"pril1", school, saved, {"812|" + subvention + "|100|0|0|0|0|0|0"});
+    store(u"pril1", library, saved, {"812|" + reported + "|0|0|0|0|0|0|6"});
+    store(u"pril1", chief, saved, {"819|" + reported + "|1|0|0|0|0|0|0"});
+    consolidate_as_budget();
+    auto report = open("pril1", chief);
+    report->calculate();
+    // c15 = 6 federal cash expenses; c18 = -6.
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::kod, col::c[2], col::c[15], col::c[16], col::c[18]}),
+                ElementsAre("812|" + reported + "|100|6|94|-6"));
+
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    context.rebuild_forms();
+    report = open("pril1", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::kod, col::c[2]}), ElementsAre("819|" + reported + "|1"));
+}
+
 // Without members' appendices of the month a calculation keeps what the chief administrator had.
 TEST_F(Subventions, AConsolidationWithoutMembersKeepsTheAppendixAsItWas) {
     store(u"pril1", chief, saved, {"812|" + reported + "|100|0|0|0|0|0|0"});
