@@ -161,17 +161,27 @@ protected:
 };
 
 TEST_F(ForeignFilesTest, EachProgramsWorkbookGivesTheSameRowsAsThePackage) {
-    const Fields fields{integer_field(col::month_n), text_field(col::inn, 17),  text_field(col::plat_mark, 30),
-                        text_field(col::kod, 20),    amount_field(col::plan),   amount_field(col::k_fact),
-                        amount_field(col::b_fact),   amount_field(col::n_fact), amount_field(col::fact),
-                        amount_field(col::saldo)};
+    const Fields fields{integer_field(col::month_n),   text_field(col::inn, 17),  text_field(col::plat_mark, 30),
+                        text_field(col::schem_str, 3), text_field(col::kod, 20),  amount_field(col::plan),
+                        amount_field(col::k_fact),     amount_field(col::b_fact), amount_field(col::n_fact),
+                        amount_field(col::fact),       amount_field(col::saldo)};
     const std::string month = std::to_string(context.ReportMonth());
     Lines sent;
-    for (const std::string& line : expected) sent.push_back(month + "|9801000023|БД|" + line);
+    // Every program's layout gives the line's code too, which the form keeps beside the code of the income.
+    const Columns with_line = Columns{col::schem_str} + compared;
+    Lines lines;
+    for (const std::string& line : expected) lines.push_back("010|" + line);
+    for (const std::string& line : lines) sent.push_back(month + "|9801000023|БД|" + line);
     write_package(mail.filePath("01000023.zip"), {{{"f127_d", table_of(fields, sent)}}, {}, {}, clock.now()});
     ReportImport package(context, school());
     ASSERT_TRUE(package.read({.folder = mail.path()}));
-    ASSERT_EQ(lines_of(package.pages().front().rows, compared), expected);
+    ASSERT_EQ(lines_of(package.pages().front().rows, with_line), lines);
+    const auto read_with_line = [&](const QString& file, const ImportChoices& choices) {
+        ReportImport import(context, school());
+        dialogs.will_choose(file);
+        if (!import.read(choices) || import.pages().empty()) return Lines{};
+        return lines_of(import.pages().front().rows, with_line);
+    };
 
     const QString parus = mail.filePath("parus.xls");
     save_book(parus,
@@ -182,7 +192,7 @@ TEST_F(ForeignFilesTest, EachProgramsWorkbookGivesTheSameRowsAsThePackage) {
                      {tax, "010", "18210102010010000110", 1000000, 250000.5_dec, {}, {}, 250000.5_dec, 749999.5_dec},
                      {rent, "010", "00011105035050000120", 120000, {}, 30000.01_dec, {}, 30000.01_dec, 89999.99_dec},
                      {"Руководитель"}}));
-    EXPECT_EQ(read(parus, {.options = {.source = ImportSource::parus}}), expected);
+    EXPECT_EQ(read_with_line(parus, {.options = {.source = ImportSource::parus}}), lines);
 
     // 1С parts the administrator from the code, and its map wants the version and the way.
     const QString one_c = mail.filePath("1c.xlsx");
@@ -197,7 +207,7 @@ TEST_F(ForeignFilesTest, EachProgramsWorkbookGivesTheSameRowsAsThePackage) {
     const ImportOptions from_1c{.source = ImportSource::one_c_other, .way = "Текущий бланк"};
     ReportImport without_version(context, school());
     EXPECT_THAT(error_of([&] { without_version.read({.options = from_1c}); }), HasSubstr("не выбран номер версии"));
-    EXPECT_EQ(read(one_c, {.options = from_1c, .version = "8.3"}), expected);
+    EXPECT_EQ(read_with_line(one_c, {.options = from_1c, .version = "8.3"}), lines);
 
     // Криста writes amounts as text; its first rows are dropped before the key word is sought.
     const QString krista = mail.filePath("krista.xls");
@@ -208,7 +218,7 @@ TEST_F(ForeignFilesTest, EachProgramsWorkbookGivesTheSameRowsAsThePackage) {
                      {tax, "010", "18210102010010000110", u"1\u00A0000\u00A0000,00"_s, "250 000,50", "", "-",
                       "250 000,50", "749 999,50"},
                      {rent, "010", "00011105035050000120", "120 000", "", "30 000,01", "", "30 000,01", "89 999,99"}}));
-    EXPECT_EQ(read(krista, {.options = {.source = ImportSource::krista, .excel_variant = true}}), expected);
+    EXPECT_EQ(read_with_line(krista, {.options = {.source = ImportSource::krista, .excel_variant = true}}), lines);
 
     const QString tax_service = mail.filePath("ufns.xls");
     save_book(tax_service,
@@ -217,7 +227,7 @@ TEST_F(ForeignFilesTest, EachProgramsWorkbookGivesTheSameRowsAsThePackage) {
                      {"18210102010010000110", tax, "010", 1000000, 250000.5_dec, 0, 0, 250000.5_dec, 749999.5_dec},
                      {"00011105035050000120", rent, "010", 120000, 0, 30000.01_dec, 0, 30000.01_dec, 89999.99_dec},
                      {"Итого", {}, {}, 1120000}}));
-    EXPECT_EQ(read(tax_service, {.options = {.source = ImportSource::tax_service}}), expected);
+    EXPECT_EQ(read_with_line(tax_service, {.options = {.source = ImportSource::tax_service}}), lines);
 }
 
 // The program's own print of 0503127's incomes is laid out as Парус prints the form: its lines end with the row of

@@ -80,6 +80,20 @@ TEST_F(KristaImportTest, TheWrittenFileReadsBackIntoTheFormsRows) {
     // Only the form that the file brought is marked to be saved.
     EXPECT_THAT(lines_of(listed, {import_col::form_kod, import_col::exp_inc}),
                 testing::AllOf(testing::Contains("0503117_d|T"), testing::Contains(testing::EndsWith("|T")).Times(1)));
+
+    // A registry that binds the page to the form in a second row, for other forms beside it, reads it once all the
+    // same: the amounts do not double.
+    Table bindings = folder().read(u"fil_kris");
+    Row binding = bindings.append();
+    binding.set(ColumnName(u"imf1"), Value(u"f117_r,f117_d"_s));
+    binding.set(ColumnName(u"imf2"), Value(u"QF117_1"_s));
+    binding.set(ColumnName(u"shablon"), Value(u"cnd_117"_s));
+    write_dbf(resolve_path(folder().path(), u"fil_kris.dbf"_s), bindings);
+    ReportImport again(context, school());
+    dialogs.will_choose(*written.path);
+    ASSERT_TRUE(again.read({.options = {.source = ImportSource::krista}}));
+    EXPECT_THAT(lines_of(again.pages().front().rows, {col::kod, col::plan}),
+                ElementsAre("18210102010010000110|1000000", "00011105035050000120|120000"));
 }
 
 TEST_F(KristaImportTest, AllTheAccountsOf0503125ComeInOnePage) {

@@ -530,7 +530,12 @@ std::optional<ImportedFile> read_krista_file(const ReadRequest& given) {
         pages.clear();
         for (int n = 0; n <= 31; ++n) pages << u"qf125"_s + QString::number(n);
     } else {
+        // The registry may bind one page to the form in several rows (for several settlement forms, say): the page
+        // is read once, or its amounts would count twice.
         pages.sort(Qt::CaseInsensitive);
+        const auto [first, last] = std::ranges::unique(
+            pages, [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; });
+        pages.erase(first, last);
     }
     // The form's page tables, in that order, as one table of all their columns.
     Table read;

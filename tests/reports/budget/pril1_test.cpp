@@ -55,6 +55,29 @@ TEST_F(Subventions, PostingsAreSplitIntoRegionalAndFederalFundsAndEachIsCountedO
     EXPECT_EQ(lines_of(with_administrators, {col::kod}).front(), subvention);
 }
 
+// What goes back is counted against the movement it undoes: a return of last year's balance coming back, a cash
+// expense reversed and a payment reversed. A grant for balancing is no transfer, yet a payment of it reversed is
+// still a receipt reversed.
+TEST_F(Subventions, ReversalsCountAgainstTheMovementTheyUndo) {
+    const Columns columns{nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr1, rasddr1, dopkod};
+    Table rows{text_field(nd, 12),   text_field(nk, 12),    number_field(gsum, 16, 2), text_field(adm, 3),
+               text_field(adm1, 3),  text_field(rasdd, 20), text_field(rasdd1, 20),    text_field(dkd, 30),
+               text_field(dkd1, 30), text_field(dkdr1, 30), text_field(rasddr1, 22),   text_field(dopkod, 8)};
+    const Postings postings(rows_of(rows, columns,
+                                    {
+                                        "120211510|140210151|70||901||21960010050000150||812 1004",
+                                        "120211000||500||992||20215001050000150||812 1004",
+                                        "140210151|120211610|-25|992||20215001050000150||812 1004",
+                                        "120211610|140220340|60|||||||812 0702|" + subvention + "|53040",
+                                    }));
+    // 20215: c4 = c5 = 25 and c16 = c17 = 25, the opening entry left out; the transfer: c13 = c15 = -60, so
+    // c16 = c18 = 60; 219: c10 = c11 = -70, so c16 = c17 = 70.
+    EXPECT_THAT(lines_of(subvention_movements(postings, {}), all),
+                ElementsAre("812|00020215001050000150|0|0|0|25|25|0|0|0|0|0|0|0|0|0|0|25|25|0",
+                            "812|" + reported + "|0|0|0|0|0|0|0|0|0|0|0|0|-60|0|-60|60|0|60",
+                            "812|00021960010050000150|0|0|0|0|0|0|0|0|0|-70|-70|0|0|0|0|70|70|0"));
+}
+
 // A posting whose income code has no administrator still reports the code whole, under "000".
 TEST_F(Subventions, AnIncomeCodeWithoutAdministratorKeepsItsDigits) {
     const Columns columns{nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1};
@@ -169,6 +192,26 @@ TEST_F(Subventions, TheChiefAdministratorSumsItsRecipientsWithoutTheirAdministra
     report->calculate();
     EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::kod, col::c[2], col::c[8], col::c[17]}),
                 ElementsAre("812|" + reported + "|100|4|96"));
+}
+
+// The body of a consolidated budget sums its budgets' appendices; the financial body of a local budget sums nobody's
+// and reads its postings, here none, so that what it had stays.
+TEST_F(Subventions, TheBodyOfBudgetsSumsItsBudgetsAndTheFinancialBodyReadsItsPostings) {
+    store(u"pril1", school, saved, {"812|" + subvention + "|100|0|0|0|0|0|0"});
+    store(u"pril1", library, saved, {"812|" + reported + "|0|0|0|0|0|0|6"});
+    store(u"pril1", chief, saved, {"819|" + reported + "|1|0|0|0|0|0|0"});
+    consolidate_as_budget();
+    auto report = open("pril1", chief);
+    report->calculate();
+    // c15 = 6 federal cash expenses; c18 = -6.
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::kod, col::c[2], col::c[15], col::c[16], col::c[18]}),
+                ElementsAre("812|" + reported + "|100|6|94|-6"));
+
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    context.rebuild_forms();
+    report = open("pril1", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::kod, col::c[2]}), ElementsAre("819|" + reported + "|1"));
 }
 
 // Without members' appendices of the month a calculation keeps what the chief administrator had.

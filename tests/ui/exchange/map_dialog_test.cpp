@@ -83,8 +83,8 @@ TEST(MapDialog, AfterTheServiceChordCopiesAStoredMapIntoAnEmptyOne) {
     EXPECT_FALSE(edit_map(nullptr, map));
 
     EXPECT_THAT(lines_of(map_rows(u"xl_comp", set_id, "0503127_r", 2), fields),
-                ElementsAre("1|1|C|k_name", "2|2|C|str_num", "3|3|C|kod", "4|4|N|plan", "5|5|N|k_fact", "6|6|N|b_fact",
-                            "7|7|N|n_fact", "8|8|N|fact", "9|9|N|saldo"));
+                ElementsAre("1|1|C|k_name", "2|2|C|schem_str", "3|3|C|kod", "4|4|N|plan", "5|5|N|k_fact",
+                            "6|6|N|b_fact", "7|7|N|n_fact", "8|8|N|fact", "9|9|N|saldo"));
     EXPECT_THAT(lines_of(map_rows(u"xl_set", repkey, "0503127_r", 2), {ColumnName(u"vid"), ColumnName(u"begkey")}),
                 ElementsAre("0503127_r|Наименование показателя"));
     // The map that was copied stays as it was.
