@@ -186,6 +186,30 @@ TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
     EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|1600|1600|260"));
 }
 
+// A payment whose two sides are coded under different sections counts, through the rule of its credit side, under the
+// credit's section, article and kind but the debit's chief administrator, and through the rule of its debit side under
+// the debit's codes; a payment that two prefixes of one account take counts once for each: -300.05 - 40 - 40 + 40.
+TEST_F(Fillers, ARuleOfTheCreditTakesItsCodeButTheDebitsAdministrator) {
+    put(u"ved_cl", {col::ved}, {"000", "901", "902"});
+    put(u"statya", {col::cst}, {"0110100590", "0220100590"});
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid}, {"901|0801|0220100590|111", "901|0702|0110100590|244"});
+    put(u"ndnk", {bch, dk, IntColumn(u"f1272b")}, {"030405|к|6", "0302|д|-6", "030221|д|-6"});
+    write_postings(Columns{nd, nk, gsum, adm, rasdr, cst, cstv, adm1, rasdr1, cst1, cstv1},
+                   {"130211830|130405211|300.05|901|0702|0110100590|244|902|0801|0220100590|111",
+                    "130221830|130405221|40|901|0702|0110100590|244||||"});
+    EXPECT_THAT(filled("kras_127", {col::ved, col::rasd, col::cst, col::vid, col::k_fact}),
+                ElementsAre("901|0702|0110100590|244|-340.05", "901|0801|0220100590|111|300.05"));
+}
+
+// The appropriations of 0503127b are its limits too where the limits are annual.
+TEST_F(Fillers, AnnualLimitsOf0503127bAreItsAppropriations) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f127bn2")}, {"050315|д|4", "050115|д|5"});
+    set_option(u"ndnk", u"voc_lim", true);
+    write_postings(expense_entry,
+                   {"150315221|150313221|1000|" + schooling + "244", "150115221|150113221|900|" + schooling + "244"});
+    EXPECT_THAT(filled("bras_127", {col::plan, limit}), ElementsAre("1000|1000"));
+}
+
 // The appropriations, limits and forecasts are those of the station's own chief administrator: another chapter's in
 // the same books, as a financial body keeps them for 0503124, are left out, and what is paid under its codes stays.
 // A station that names no chapter cannot tell them apart, and keeps them all.
@@ -341,6 +365,22 @@ TEST_F(Fillers, AnAccountLineMayListOneSide) {
     write_postings(source_entry, {"121002131|120531660|30||||", "120531660|121002131|5||||"});
     EXPECT_THAT(lines_of(calculate("kist_127").rows.filter(equals(col::kod, "")), {col::str_num, col::k_fact}),
                 ElementsAre("8100000|0", "8110000|-55", "8120000|-25", "8200000|0", "8210000|0", "8220000|0"));
+}
+
+// A rule numbered 1 also counts through the bank what it takes from an account that begins, after its kind, with 17:
+// 30 on the line of that account, and 5 through the financial body on the line of 21002.
+TEST_F(Fillers, ARuleNumbered1SendsTheAccountsOf17ToTheBank) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f127b")}, {"117|д|1", "021002|д|1"});
+    folder().transact([](Transaction& change) {
+        change.update(u"templ27", {}, [](Row line) {
+            if (line[IntColumn(u"str_voc")] == 811) line[col::chet] = "117000000";
+            if (line[IntColumn(u"str_voc")] == 812) line[col::chet] = "121002000";
+        });
+    });
+    write_postings(source_entry, {"117000000|120531660|30||||", "121002131|120531660|5||||"});
+    EXPECT_THAT(
+        lines_of(calculate("kist_127").rows.filter(equals(col::kod, "")), {col::str_num, col::k_fact, col::b_fact}),
+        ElementsAre("8100000|0|0", "8110000|0|30", "8120000|5|0", "8200000|0|0", "8210000|0|0", "8220000|0|0"));
 }
 
 TEST_F(Fillers, AFinancialBodyAddsEachPostingOfTheOtherOrganisationsOnce) {
