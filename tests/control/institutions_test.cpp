@@ -321,6 +321,11 @@ TEST_F(InstitutionsTest, EachFormulaIsComparedAsItsRelationSays) {
          {"f_730|010|+||1", "f_730|020|+||2", "f_730|030|=||2"},
          {},
          {}},
+        // 100 = 140 and 50 = 80 each deviate; over both constants 100 + 50 is compared with the first relation.
+        {"each constant against its relation, then all of them against the first",
+         {"f_730|010|+||1", "f_730|040|=||1", "f_730|020|+||2", "f_730|070|=||2"},
+         {"040 откл|10"},
+         {"040 рез.|150"}},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.what);
@@ -336,6 +341,18 @@ TEST_F(InstitutionsTest, EachFormulaIsComparedAsItsRelationSays) {
                         testing::ElementsAreArray(one.results));
         }
     }
+}
+
+// Column "0" holds a rate or another figure that alone gives a formula nothing to test: the 100.00 of line 010 (its
+// column 3) against nothing is no deviation until a figure of another column, the 0.01 of line 020, comes in.
+TEST_F(InstitutionsTest, AFormulaWhoseOnlyFiguresStandInColumnZeroIsNotEvaluated) {
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_730|010|0|+", "f_730|020|6|="});
+    save(u"k_730", "str_kod|c3|c6", {"20|010|100.00|0", "20|020|0|0"});
+    const ControlResult result = run({20});
+    EXPECT_EQ(result.status, ControlStatus::clean);
+    EXPECT_TRUE(result.rows.empty());
+    save(u"k_730", "str_kod|c3|c6", {"20|010|100.00|0", "20|020|0|0.01"});
+    EXPECT_THAT(deviations(run({20}), "nstr|suma"), ElementsAre("020 откл|99.99"));
 }
 
 // The constant of 0503738 names its section and splits nothing: the expenses' 100.00 of line 200 are compared with
