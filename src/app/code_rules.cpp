@@ -94,7 +94,7 @@ Table nsi_kod(const Context& context, const Table& rows, const ReportingCodes& c
     const ReportingRows classifier(
         context.folder().read(classifier_name(codes.kind, context.year(), codes.month),
                               {.columns = {col::kod, col::kod_ot, col::calc_mark, col::str_num, col::k_name}}));
-    if (!classifier.is_consistent()) {
+    if (codes.tells_of_classifier && !classifier.is_consistent()) {
         context.dialogs().inform({codes.kind == CodeKind::income ? "Выполните в НСИ обновление классификатора ДОХОДОВ"
                                                                  : "Выполните в НСИ обновление классификатора ИФДБ",
                                   "Проверка", Icon::information});

@@ -35,12 +35,13 @@ inline constexpr IntColumn k_zapkod{u"k_zapkod"};  // 1 when a reporting code wa
 
 struct ReportingCodes {
     CodeKind kind;
-    int month;             // the month shown
-    bool voc_kodp = true;  // the scheme keeps the digits of the sub-kind
+    int month;                        // the month shown
+    bool voc_kodp = true;             // the scheme keeps the digits of the sub-kind
+    bool tells_of_classifier = true;  // asks the user to update a classifier whose reporting codes are not its own
 };
 
 // All the rows, in their order, with the reporting code of each one's `kod`. Asks the user to update a classifier in
-// which some reporting code has no row of its own.
+// which some reporting code has no row of its own, unless told not to.
 Table nsi_kod(const Context& context, const Table& rows, const ReportingCodes& codes);
 
 // nsi_kod(), and then each row takes the line, the total mark and the name found (where it has those columns) and,

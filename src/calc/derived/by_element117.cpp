@@ -204,6 +204,8 @@ Table element_expense_totals_117(const YearFolder& folder, const Table& rows, co
     const auto ends_in_zero = [](ConstRow row) { return trimmed_of(row, col::eco_st).endsWith(u'0'); };
     // A row of the level of its kind has no КОСГУ to total, and is its own kind's row.
     const auto nonzero_kosgu = [](ConstRow row) { return trimmed_of(row, col::eco_st) != u"000"; };
+    // Nor has a КОСГУ that is a group itself (200, 300): it would count again as its own group.
+    const auto below_group = [](ConstRow row) { return !trimmed_of(row, col::eco_st).endsWith(u"00"); };
     const auto kosgu = [](QStringView keep, QStringView zeros) {
         return [=](Row row) { row[col::eco_st] = slice(row[col::eco_st], 1, keep.size()) + zeros.toString(); };
     };
@@ -212,7 +214,7 @@ Table element_expense_totals_117(const YearFolder& folder, const Table& rows, co
         total_kinds.insert(trimmed_of(kind, col::vid));
 
     Table levels = cut_rows(base, {kosgu(u"xx", u"0"), [&](ConstRow row) { return !ends_in_zero(row); }}, code_rows);
-    levels.append(cut_rows(base, {kosgu(u"x", u"00"), nonzero_kosgu}, code_rows));
+    levels.append(cut_rows(base, {kosgu(u"x", u"00"), below_group}, code_rows));
     const Table kinds = cut_rows(base, {[](Row row) { row[col::eco_st] = u"000"_s; }, nonzero_kosgu}, code_rows);
     levels.append(kinds);
     Table of_kinds = kinds;
@@ -254,7 +256,7 @@ Table element_expense_totals_117(const YearFolder& folder, const Table& rows, co
                             {[&](Row row) { all_sections(row), kosgu(u"xx", u"0")(row); },
                              [&](ConstRow row) { return !ends_in_zero(row); }},
                             expenses_by_kind));
-    by_kind.append(cut_rows(details, {[&](Row row) { all_sections(row), kosgu(u"x", u"00")(row); }, nonzero_kosgu},
+    by_kind.append(cut_rows(details, {[&](Row row) { all_sections(row), kosgu(u"x", u"00")(row); }, below_group},
                             expenses_by_kind));
     by_kind.append(cut_rows(details, {[&](Row row) { all_sections(row), row[col::eco_st] = u"000"_s; }, nonzero_kosgu},
                             expenses_by_kind));

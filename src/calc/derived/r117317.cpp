@@ -20,7 +20,8 @@ Table reported_incomes(const Context& context, int org_id, int month) {
                                             }});
     for (Row row : rows) row[col::kod] = u"000"_s + row[col::kod].mid(3);
     rows = rows.sum_by({col::kod}, {col::plan, col::fact});
-    rows = nsi_kod(context, rows, {.kind = CodeKind::income, .month = month});
+    // A consolidation lays one member after another: the state of the classifier is not each one's news.
+    rows = nsi_kod(context, rows, {.kind = CodeKind::income, .month = month, .tells_of_classifier = false});
     for (Row row : rows) {
         if (row[col::calc_mark] || is_blank(row[col::kod]) || is_blank(row[col::kkod_ot])) continue;
         row[col::kod] = u"000"_s + row[col::kkod_ot].mid(3);

@@ -252,6 +252,23 @@ TEST_F(ByElement, AKosguThatEndsInZeroIsNotItsOwnSubgroupAgain) {
                                      "450|7900|000|000|-100|-80"));
 }
 
+// A КОСГУ that ends in 00 is its own group as well: the expense is counted once on its line, in its section and
+// across them, not again as the group it already is.
+TEST_F(ByElement, AKosguThatIsAGroupIsNotItsOwnGroupAgain) {
+    put(u"vid_ras", {col::vid, col::calc_mark}, {"200|T", "240|T", "244|F"});
+    store(u"mras_117", school, {col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact},
+          {"0104|9100000190|244|200|100|80"});
+    const auto report = element_form(2, u"10"_s);
+    ASSERT_TRUE(report->calculate().done);
+    const auto line = [](const char* code) { return std::string(code) + "|100|80"; };
+    EXPECT_THAT(lines_of(report->rows(), {col::schem_str, col::rasd, col::vid, col::eco_st, col::plan, col::fact}),
+                UnorderedElementsAre(line("200|0104|244|200"), line("200|0104|244|000"), line("200|0104|240|000"),
+                                     line("200|0104|200|000"), line("200|0100|244|200"), line("200|0100|244|000"),
+                                     line("200|0100|240|000"), line("200|0100|200|000"), line("200|0104|000|000"),
+                                     line("200|0100|000|000"), line("200|9600|000|000"), line("200|9600|244|200"),
+                                     line("200|9600|244|000"), line("200|9600|000|200"), "450|7900|000|000|-100|-80"));
+}
+
 // An expense saved without its КОСГУ stands at the level of its kind: no КОСГУ subgroup or group is made of it, and it
 // is counted once on its kind's line, in its section and across the sections.
 TEST_F(ByElement, AnExpenseWithoutKosguIsCountedOnceAtItsKind) {

@@ -1,3 +1,4 @@
+#include "app/code_rules.h"
 #include "app/organisations.h"
 #include "calc/columns.h"
 #include "calc/derived/r117317.h"
@@ -940,6 +941,24 @@ TEST_F(Form317, AMembersIncomesLieOnTheLinesOfTheScheme) {
     const Table nothing = incomes_on_0503317_lines(context, urban, march).filter(ours);
     EXPECT_EQ(nothing.size(), 7u);
     EXPECT_FALSE(nothing.any([](ConstRow line) { return line[col::plan] != 0 || line[col::fact] != 0; }));
+}
+
+// Laying a member's incomes on the lines asks nothing of the classifier's own codes: the appendix lays each member in
+// turn, and a classifier whose reporting code has no row of its own is told of where codes are brought to it.
+TEST_F(Form317, AMembersIncomesAreLaidWithoutTellingOfTheClassifier) {
+    // The classifier's one row reports under a code that no row of its own has.
+    add_rows(u"dohod", {col::kod, col::kod_ot, col::str_num}, {"00019999999990000110|00019999999980000110|1"});
+    add_rows(u"templ317", {col::rasdel, col::kod, col::str_num, col::str317, col::show_flag},
+             {"1|00011111111010000110|9000100|10|T"});
+    store(u"mdoh_117", rural, income, {"92111111111010000110|10|8"});
+    const std::string told = "Проверка: Выполните в НСИ обновление классификатора ДОХОДОВ";
+    EXPECT_THAT(lines_of(incomes_on_0503317_lines(context, rural, march).filter(equals(col::str_num, 9000100)),
+                         {col::plan, col::fact}),
+                ElementsAre("10|8"));
+    EXPECT_THAT(dialogs.messages, testing::Not(testing::Contains(told)));
+    // Where codes are brought to the classifier, it is told.
+    nsi_kod(context, folder().read(u"mdoh_117"), {.kind = CodeKind::income, .month = march});
+    EXPECT_THAT(dialogs.messages, testing::Contains(told));
 }
 
 // A line of the sources that collects by a list takes its level's exclusions that the budget saved this month: those
