@@ -148,7 +148,8 @@ Calculation BudgetSection::incomes() const {
 
     const auto [known, dropped] = with_plans_by_reporting_code(rows);
     if (known.empty() && dropped.empty()) return without_data("Для расчета отчета нет данных");
-    return result(known, dropped);
+    // A code whose members cancel out under the scheme's code has nothing to show.
+    return result(with_amounts(known), dropped);
 }
 
 Calculation BudgetSection::expenses() const {
@@ -162,7 +163,7 @@ Calculation BudgetSection::expenses() const {
     carry_plan(rows);
 
     rows.fill(col::eco_st, "");
-    rows = rows.sum_by(expense_code_parts);
+    rows = with_amounts(rows.sum_by(expense_code_parts));
     const KeyOf kind = trimmed(col::vid);
     const Lookup kinds(context_.folder().read(u"vid_ras").filter(is_detail), kind);
     const RowTest is_known = [&](ConstRow row) { return kinds.contains(kind(row)); };
@@ -198,7 +199,7 @@ Calculation BudgetSection::sources() const {
     // Without 0503124 the decrease of balances is that of 0503127 already.
     const auto decrease = known.find(is_decrease_of_balances);
     if (decrease && !only_127 && !option(voc_124)) (*decrease)[col::fact] += payments_beyond_124();
-    return result(known, dropped);
+    return result(with_amounts(known), dropped);
 }
 
 // The recipients' settlements with the financial body are the budget's own increase and decrease of balances: the

@@ -24,10 +24,11 @@ public:
         Table rows = collected();
         if (!option(voc_plan)) rows.append(carried_plan(rows));
         set_administrator(rows, code(), common_administrator(true, option(voc_adm1), context_.kppp()));
-        rows = with_amounts(rows);
 
+        // Rows are weighed once they are summed under the codes that the scheme makes: a code whose rows cancel out
+        // has nothing to show.
         if (rasdel_ == 1) return incomes(rows);
-        return result(rasdel_ == 2 ? expenses(rows) : rows.sum_by({col::kod, col::str_num}));
+        return result(with_amounts(rasdel_ == 2 ? expenses(rows) : rows.sum_by({col::kod, col::str_num})));
     }
 
 private:
@@ -66,7 +67,7 @@ private:
 
     Calculation incomes(const Table& rows) const {
         const Table dohod = context_.folder().read(classifier_name(CodeKind::income, context_.year(), order_.month));
-        const Recoded recoded = obnov_voc_kod(rows.sum_by({col::kod}), dohod);
+        const Recoded recoded = obnov_voc_kod(with_amounts(rows.sum_by({col::kod})), dohod);
         return result(recoded.rows, recoded.dropped);
     }
 

@@ -541,6 +541,27 @@ TEST_F(Form117, ExpensesWithoutArticlesMeetTheirCarriedPlanUnderOneCode) {
     EXPECT_THAT(calculated("0503117_r", expense), ElementsAre("000|0104|0000000000|000|700|18"));
 }
 
+// Without the administrators the members' codes are cut before they are summed: a code whose members cancel out
+// leaves no line, as it leaves none at a body that consolidates budgets, and a month where every code cancels out
+// empties what an earlier calculation put in the form.
+TEST_F(Form117, MembersCodesThatCancelOutUnderOneCodeLeaveNoLine) {
+    set_options("voc_plan voc_cst", "voc_adm voc_kodp voc_itog");
+    const Columns of_124{col::kod, col::c[4], col::c[5]}, of_127 = expense_code_parts + Columns{col::plan, col::k_fact};
+    store(u"mdoh_124", school, of_124, {services + "|5|1", tax + "|10|1"});
+    store(u"mdoh_124", library, of_124, {"90211301995050000130|-5|-1"});
+    store(u"kras_127", school, of_127, {salary + "|30|3", goods + "|10|1"});
+    store(u"kras_127", library, of_127, {"902|0104|0110100001|244|-10|-1"});
+    EXPECT_THAT(calculated("0503117_d", coded), ElementsAre("00010102010010000110|10|1"));
+    EXPECT_THAT(calculated("0503117_r", expense), ElementsAre("000|0104|0110100001|121|30|3"));
+
+    const auto report = open("0503117_r", budget);
+    report->calculate().show(dialogs);
+    ASSERT_FALSE(details_of(*report).empty());
+    store(u"kras_127", school, of_127, {goods + "|10|1"});
+    report->calculate().show(dialogs);
+    EXPECT_THAT(details_of(*report), IsEmpty());
+}
+
 // The recipients' settlements with the financial body, balance lines without a code in their 0503127, are the
 // district budget's own increase and decrease of balances, whichever codes of other budgets' balances the dictionary
 // marks as in use; when the district's own are not marked, they are still the district's.

@@ -99,5 +99,25 @@ TEST_F(ChiefAdministrator, ExpensesOfOneKindAreSummedAcrossKosgu) {
     EXPECT_THAT(calculated("0503127_r", with_kosgu), ElementsAre("901" + salary + "37|25|4|"));
 }
 
+// Without the administrators the others' codes are cut before they are summed: a code whose rows cancel out leaves no
+// line, and a month where every code cancels out empties what an earlier calculation put in the report.
+TEST_F(ChiefAdministrator, CodesThatCancelOutUnderOneCodeLeaveNoLine) {
+    set_scheme_options(u"templ27", "voc_plan voc_kodp", "voc_adm voc_adm1");
+    const std::string goods = "|0104|0110100001|244|";
+    store(u"kdoh_127", school, coded, {"90111301995050000130|10|1", "18210102010010000110|5|1"});
+    store(u"kdoh_127", library, coded, {"90211301995050000130|-10|-1"});
+    store(u"kras_127", school, expense, {"901" + salary + "30|20|3", "901" + goods + "10|10|1"});
+    store(u"kras_127", library, expense, {"902" + goods + "-10|-10|-1"});
+    EXPECT_THAT(calculated("0503127_d", coded), ElementsAre("00010102010010000110|5|1"));
+    EXPECT_THAT(calculated("0503127_r", expense), ElementsAre("000" + salary + "30|20|3"));
+
+    const auto report = open("0503127_d", chief);
+    report->calculate().show(dialogs);
+    ASSERT_FALSE(details_of(*report).empty());
+    store(u"kdoh_127", school, coded, {"90111301995050000130|10|1"});
+    report->calculate().show(dialogs);
+    EXPECT_THAT(details_of(*report), IsEmpty());
+}
+
 }  // namespace
 }  // namespace zelmina
