@@ -959,6 +959,25 @@ TEST(KristaPreparation, InstitutionsFormsRecodeTheirRows) {
     EXPECT_THAT(lines_of(named(tables, "qist7371"), {col::str_num}), ElementsAre("500"));
 }
 
+// Summed by facial account, the debts of one account take the digit of their kind of support before they are summed:
+// an institution of the budget's kind (digit 4 in 0503769) that wrote the account once as 0 205 00 and once as
+// 4 205 00, and a budget (digit 1 in 0503169 for every kind but the second) with 4 205 00 and 5 205 00, send one debt.
+TEST(KristaPreparation, AccountsThatTheirKindMakesOneAreSentAsOneDebt) {
+    Folder folder;
+    folder.put(u"g_769"_s, {col::org_id, col::month_n, col::rasdel, col::kod, dk, col::calc_mark, c[2]},
+               {"1|3|3|020500000|д|F|1.25", "1|3|3|420500000|д|F|2.50"});
+    folder.put(u"g_169"_s, {col::org_id, col::month_n, col::kod, dk, col::calc_mark, c[2]},
+               {"1|3|420500000|д|F|2", "1|3|520500000|д|F|3.01"});
+    for (const int grouping : {2, 3}) {
+        const auto tables = folder.prepare(request_for({"0503769", "0503169"}, grouping));
+        EXPECT_THAT(lines_of(named(tables, "qf76900"), {kind, col::rasdel, col::kod, c[2]}),
+                    ElementsAre("4|1|420500000|3.75"))
+            << grouping;
+        EXPECT_THAT(lines_of(named(tables, "qf169"), {kind, col::kod, c[2]}), ElementsAre("1|120500000|5.01"))
+            << grouping;
+    }
+}
+
 // The forms' own tables keep the budget code and the account in columns of their own: the account is sent from its
 // column, not cut from the end of the code. 0503171 puts the digit of budget activity before an account without it.
 TEST(KristaPreparation, CodesAndAccountsTakeTheAccountFromItsOwnColumn) {

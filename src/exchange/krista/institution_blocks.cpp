@@ -187,16 +187,19 @@ void debts(Preparation& p) {
         columns.push_back(keep(debt, amount_field(debt)));
         if (debt != c[4] && debt != c[5]) summed.push_back(debt);
     }
-    auto rows = grouped_rows(
-        p, p.base(u"g_769"_s), debt_amounts(), not_computed, columns, true,
-        {u"qf76900"_s, {kind_number, kc::dk, col::kod, kc::adm, kc::kodbk, col::rasdel, c[4], c[5]}, summed});
-    if (!rows) return;
+    Table rows = with_kind_numbers(
+        shape(p.month(p.base(u"g_769"_s), debt_amounts(), not_computed, p.request.condition), columns), p.kinds());
     // The account's first digit is the kind of support that the debt is reported under; a row of an unknown
-    // kind keeps its own.
-    for (Row row : *rows) {
+    // kind keeps its own. Two rows whose accounts differ in that digit alone are one debt, and are summed as one.
+    for (Row row : rows) {
         if (const auto kind = row.get(kind_number)) row[col::kod] = QString::number(*kind) + row[col::kod].mid(1);
     }
-    p.put(std::move(*rows));
+    if (auto table = grouped(
+            p.accounts(rows),
+            {u"qf76900"_s, {kind_number, kc::dk, col::kod, kc::adm, kc::kodbk, col::rasdel, c[4], c[5]}, summed},
+            p.run)) {
+        p.put(std::move(*table));
+    }
 }
 
 // A line of assets goes with its receipts, its disposals and its balance at the end of the period (c4 to c11), also

@@ -419,12 +419,17 @@ void debts_169(Preparation& p) {
         columns.push_back(keep(debt, amount_field(debt)));
         if (debt != c[4] && debt != c[5]) summed.push_back(debt);
     }
-    auto rows = grouped_rows(p, p.base(u"g_169"_s), p.request.condition_1250, debt_amounts(), not_computed, columns,
-                             Kind::of_two,
-                             {u"qf169"_s, {kind_number, kc::dk, col::kod, kc::adm, kc::kodbk, c[4], c[5]}, summed});
-    if (!rows) return;
-    for (Row row : *rows) row[col::kod] = QString::number(row[kind_number]) + row[col::kod].mid(1);
-    p.put(std::move(*rows));
+    Table rows = with_kind_of_two(
+        shape(p.month(p.base(u"g_169"_s), debt_amounts(), not_computed, p.request.condition_1250), columns),
+        p.second_kind());
+    // The account begins with the digit of its kind of support before the debts are summed, so that two accounts
+    // that differ in their first digit alone are one debt.
+    for (Row row : rows) row[col::kod] = QString::number(row[kind_number]) + row[col::kod].mid(1);
+    if (auto table =
+            grouped(p.accounts(rows),
+                    {u"qf169"_s, {kind_number, kc::dk, col::kod, kc::adm, kc::kodbk, c[4], c[5]}, summed}, p.run)) {
+        p.put(std::move(*table));
+    }
 }
 
 // A line of assets goes with its receipts, its disposals and its balance at the end of the year (c4 to c11), also

@@ -101,5 +101,23 @@ TEST(InstitutionBalance, TwoLinesOfOneSideEachShowTheNetOfTheCounterparty) {
     EXPECT_THAT(lines("30", "100"), ElementsAre("30|0", "35|0", "40|70"));
 }
 
+// A condition of a line that names the posting's accounts does not part a counterparty's balance by them: the debits
+// of 100 and 50 on two KOSGU of one account against the credit of 30 leave 120, and the debit of 30 against the
+// credits of 60 and 40 leaves 70 on the other side.
+TEST(InstitutionBalance, ACounterpartysNetDoesNotDependOnTheAccountsThatAConditionNames) {
+    StarterContext t;
+    const Table scheme = table_of(scheme_fields, {"30|020500000||020500000 д|1|-1||4||!EMPTY(nd)",
+                                                  "40|020500000||020500000 к|-1|1||4||!EMPTY(nk)"});
+    const auto lines = [&](const Lines& file) {
+        return lines_of(lines_of_balance(t.context, scheme, file), {col::str_num, c[8]});
+    };
+    EXPECT_THAT(lines({"9801000079||420531560|440110131|100|Альфа|", "9801000079||420531561|440110131|50|Альфа|",
+                       "9801000079||420111510|420531660|30||Альфа"}),
+                ElementsAre("30|120", "40|0"));
+    EXPECT_THAT(lines({"9801000079||420531560|440110131|30|Альфа|", "9801000079||420111510|420531660|60||Альфа",
+                       "9801000079||420111511|420531661|40||Альфа"}),
+                ElementsAre("30|0", "40|70"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -90,27 +90,36 @@ Table lines_by_list(const Context& context, const Table& postings, const Table& 
 
 // A counterparty's debit balance on one line and its credit balance on the other leave only their difference. Each
 // line of a side shows the same balance (a line and the line that singles part of it out), so the first line of
-// each side stands for it, and every line of the larger side shows the difference.
+// each side stands for it, and every line of the larger side shows the difference. A line's balance may come in
+// several groups, parted by the accounts that a condition names: it is their sum, and it stays on the first of them.
 void net_sides(Table& groups, const Lookup& sides) {
-    std::map<std::tuple<QString, QString, QString>, std::map<QString, std::vector<std::size_t>>> by_balance;
+    using Lines = std::map<int, std::vector<std::size_t>>;  // the groups of each line, by its number
+    std::map<std::tuple<QString, QString, QString>, std::map<QString, Lines>> by_balance;
     for (ConstRow group : groups) {
         const auto line = sides.find({group[col::str_num]});
         if (!line) continue;
-        by_balance[{group[nd000], group[side_code], group[n_org]}][(*line)[balance_side]].push_back(group.index());
+        by_balance[{group[nd000], group[side_code], group[n_org]}][(*line)[balance_side]][group[col::str_num]]
+            .push_back(group.index());
     }
-    const auto by_line = [&](std::size_t left, std::size_t right) {
-        return int(groups[left][col::str_num]) < int(groups[right][col::str_num]);
-    };
     for (auto& [balance, by_side] : by_balance) {
         if (by_side.size() < 2) continue;
-        std::vector<std::size_t>& debit = by_side.at(u"д"_s);
-        std::vector<std::size_t>& credit = by_side.at(u"к"_s);
-        std::ranges::stable_sort(debit, by_line);
-        std::ranges::stable_sort(credit, by_line);
+        const Lines& debit = by_side.at(u"д"_s);
+        const Lines& credit = by_side.at(u"к"_s);
         for (const AmountColumn& column : {c[3], c[4], c[5], c[7], c[8], c[9]}) {
-            const Decimal net = groups[debit.front()][column] - groups[credit.front()][column];
-            for (const std::size_t at : debit) groups[at][column] = net > 0 ? net : Decimal(0);
-            for (const std::size_t at : credit) groups[at][column] = net < 0 ? -net : Decimal(0);
+            const auto of_first_line = [&](const Lines& lines) {
+                Decimal sum = 0;
+                for (const std::size_t at : lines.begin()->second) sum += groups[at][column];
+                return sum;
+            };
+            const auto show = [&](const Lines& lines, const Decimal& amount) {
+                for (const auto& [number, parts] : lines) {
+                    for (std::size_t k = 0; k < parts.size(); ++k)
+                        groups[parts[k]][column] = k == 0 ? amount : Decimal(0);
+                }
+            };
+            const Decimal net = of_first_line(debit) - of_first_line(credit);
+            show(debit, net > 0 ? net : Decimal(0));
+            show(credit, net < 0 ? -net : Decimal(0));
         }
     }
 }
