@@ -48,6 +48,16 @@ protected:
                 .month = context.ReportMonth(),
                 .chosen_form = context.forms().at(u"0503117_d")};
     }
+
+    // The registry binds the page `page` of the description `description` to the forms `forms`.
+    void bind_page(const QString& forms, const QString& page, const QString& description) {
+        Table bindings = folder().read(u"fil_kris");
+        Row binding = bindings.append();
+        binding.set(ColumnName(u"imf1"), Value(forms));
+        binding.set(ColumnName(u"imf2"), Value(page));
+        binding.set(ColumnName(u"shablon"), Value(description));
+        write_dbf(resolve_path(folder().path(), u"fil_kris.dbf"_s), bindings);
+    }
 };
 
 TEST_F(KristaImportTest, TheWrittenFileReadsBackIntoTheFormsRows) {
@@ -83,12 +93,7 @@ TEST_F(KristaImportTest, TheWrittenFileReadsBackIntoTheFormsRows) {
 
     // A registry that binds the page to the form in a second row, for other forms beside it, reads it once all the
     // same: the amounts do not double.
-    Table bindings = folder().read(u"fil_kris");
-    Row binding = bindings.append();
-    binding.set(ColumnName(u"imf1"), Value(u"f117_r,f117_d"_s));
-    binding.set(ColumnName(u"imf2"), Value(u"QF117_1"_s));
-    binding.set(ColumnName(u"shablon"), Value(u"cnd_117"_s));
-    write_dbf(resolve_path(folder().path(), u"fil_kris.dbf"_s), bindings);
+    bind_page(u"f117_r,f117_d"_s, u"QF117_1"_s, u"cnd_117"_s);
     ReportImport again(context, school());
     dialogs.will_choose(*written.path);
     ASSERT_TRUE(again.read({.options = {.source = ImportSource::krista}}));
@@ -211,12 +216,7 @@ TEST_F(KristaImportTest, AMissingDescriptionIsToldAndNothingIsImported) {
 // Криста numbers the kind of support on the pages of 0503169; the rows read are kept under the chosen
 // organisation's own kind, its INN and the month shown, whatever the file's pages say of them.
 TEST_F(KristaImportTest, ThePagesKindOfSupportGivesWayToTheOrganisations) {
-    Table bindings = folder().read(u"fil_kris");
-    Row binding = bindings.append();
-    binding.set(ColumnName(u"imf1"), Value(u"f169"_s));
-    binding.set(ColumnName(u"imf2"), Value(u"qf169"_s));
-    binding.set(ColumnName(u"shablon"), Value(u"cnd_169b"_s));
-    write_dbf(resolve_path(folder().path(), u"fil_kris.dbf"_s), bindings);
+    bind_page(u"f169"_s, u"qf169"_s, u"cnd_169b"_s);
 
     QTemporaryDir work;
     const TextColumn dk{u"dk"}, kodbk{u"kodbk"};

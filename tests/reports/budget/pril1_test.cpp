@@ -17,30 +17,44 @@ const std::string subvention = "90120230024050000150", reported = "0002023002405
 
 using Subventions = ReportsTest;
 
+// Postings with these columns, each line's cells parted by "|".
+Postings postings_of(const Columns& columns, const Lines& lines) {
+    const auto field_of = [](const ColumnName& column) {
+        if (column == ColumnName(gsum)) return number_field(gsum, 16, 2);
+        const QString name = column.name();
+        const int width = one_of(column, ColumnName(nd), ColumnName(nk))      ? 12
+                          : one_of(column, ColumnName(adm), ColumnName(adm1)) ? 3
+                          : name.startsWith(u"dkd")                           ? 30
+                          : name.startsWith(u"rasddr")                        ? 22
+                          : name.startsWith(u"rasdd")                         ? 20
+                                                                              : 8;
+        return text_field(column, width);
+    };
+    Fields fields;
+    for (const ColumnName& column : columns) fields.push_back(field_of(column));
+    return Postings(rows_of(Table(fields), columns, lines));
+}
+
 // The budget's account is 202; receipts carry the income code on the credit side, payments on the debit side.
 Postings budget_postings() {
-    const Columns columns{nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr, rasddr, dopkod};
-    Table rows{text_field(nd, 12),   text_field(nk, 12),    number_field(gsum, 16, 2), text_field(adm, 3),
-               text_field(adm1, 3),  text_field(rasdd, 20), text_field(rasdd1, 20),    text_field(dkd, 30),
-               text_field(dkd1, 30), text_field(dkdr, 30),  text_field(rasddr, 22),    text_field(dopkod, 8)};
-    return Postings(rows_of(rows, columns,
-                            {
-                                // opening balances: the entries without a purpose code are the whole of it
-                                "120211000||1000||901||20230024050000150||812 1004",
-                                "120211000||300||901||20230024050000150||812 1004|||53040",
-                                // receipts, regional and federal
-                                "120211510|140210151|500||901||20230024050000150||812 1004",
-                                "120211510|140210151|200||901||20230024050000150||812 1004|||53040",
-                                // a payment reversed: a receipt reversed, and no negative return
-                                "140210151|120211610|-50|901||20230024050000150||812 1004",
-                                "140210151|120211610|40|901||20230024050000150||812 1004",
-                                // a return of last year's balance
-                                "140210151|120211610|30|901||21960010050000150||812 1004",
-                                // cash expenses out of the federal part
-                                "140220340|120211610|120|||||||812 0702|" + subvention + "|53040",
-                                // a grant for balancing is no transfer for a purpose
-                                "120211510|140210151|999||992||20215001050000150||802 1401",
-                            }));
+    return postings_of({nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr, rasddr, dopkod},
+                       {
+                           // opening balances: the entries without a purpose code are the whole of it
+                           "120211000||1000||901||20230024050000150||812 1004",
+                           "120211000||300||901||20230024050000150||812 1004|||53040",
+                           // receipts, regional and federal
+                           "120211510|140210151|500||901||20230024050000150||812 1004",
+                           "120211510|140210151|200||901||20230024050000150||812 1004|||53040",
+                           // a payment reversed: a receipt reversed, and no negative return
+                           "140210151|120211610|-50|901||20230024050000150||812 1004",
+                           "140210151|120211610|40|901||20230024050000150||812 1004",
+                           // a return of last year's balance
+                           "140210151|120211610|30|901||21960010050000150||812 1004",
+                           // cash expenses out of the federal part
+                           "140220340|120211610|120|||||||812 0702|" + subvention + "|53040",
+                           // a grant for balancing is no transfer for a purpose
+                           "120211510|140210151|999||992||20215001050000150||802 1401",
+                       });
 }
 
 TEST_F(Subventions, PostingsAreSplitIntoRegionalAndFederalFundsAndEachIsCountedOnce) {
@@ -59,17 +73,13 @@ TEST_F(Subventions, PostingsAreSplitIntoRegionalAndFederalFundsAndEachIsCountedO
 // expense reversed and a payment reversed. A grant for balancing is no transfer, yet a payment of it reversed is
 // still a receipt reversed.
 TEST_F(Subventions, ReversalsCountAgainstTheMovementTheyUndo) {
-    const Columns columns{nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr1, rasddr1, dopkod};
-    Table rows{text_field(nd, 12),   text_field(nk, 12),    number_field(gsum, 16, 2), text_field(adm, 3),
-               text_field(adm1, 3),  text_field(rasdd, 20), text_field(rasdd1, 20),    text_field(dkd, 30),
-               text_field(dkd1, 30), text_field(dkdr1, 30), text_field(rasddr1, 22),   text_field(dopkod, 8)};
-    const Postings postings(rows_of(rows, columns,
-                                    {
-                                        "120211510|140210151|70||901||21960010050000150||812 1004",
-                                        "120211000||500||992||20215001050000150||812 1004",
-                                        "140210151|120211610|-25|992||20215001050000150||812 1004",
-                                        "120211610|140220340|60|||||||812 0702|" + subvention + "|53040",
-                                    }));
+    const Postings postings(postings_of({nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr1, rasddr1, dopkod},
+                                        {
+                                            "120211510|140210151|70||901||21960010050000150||812 1004",
+                                            "120211000||500||992||20215001050000150||812 1004",
+                                            "140210151|120211610|-25|992||20215001050000150||812 1004",
+                                            "120211610|140220340|60|||||||812 0702|" + subvention + "|53040",
+                                        }));
     // 20215: c4 = c5 = 25 and c16 = c17 = 25, the opening entry left out; the transfer: c13 = c15 = -60, so
     // c16 = c18 = 60; 219: c10 = c11 = -70, so c16 = c17 = 70.
     EXPECT_THAT(lines_of(subvention_movements(postings, {}), all),
@@ -80,15 +90,11 @@ TEST_F(Subventions, ReversalsCountAgainstTheMovementTheyUndo) {
 
 // A posting whose income code has no administrator still reports the code whole, under "000".
 TEST_F(Subventions, AnIncomeCodeWithoutAdministratorKeepsItsDigits) {
-    const Columns columns{nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1};
-    Table rows{text_field(nd, 12),     text_field(nk, 12),  number_field(gsum, 16, 2),
-               text_field(adm, 3),     text_field(adm1, 3), text_field(rasdd, 20),
-               text_field(rasdd1, 20), text_field(dkd, 30), text_field(dkd1, 30)};
-    const Postings postings(rows_of(rows, columns,
-                                    {
-                                        "120211510|140210151|500||||20230024050000150||812 1004",
-                                        "140210151|120211610|40|||20230024050000150||812 1004",
-                                    }));
+    const Postings postings(postings_of({nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1},
+                                        {
+                                            "120211510|140210151|500||||20230024050000150||812 1004",
+                                            "140210151|120211610|40|||20230024050000150||812 1004",
+                                        }));
     EXPECT_THAT(lines_of(subvention_movements(postings, {}), all),
                 ElementsAre("812|" + reported + "|0|0|0|500|500|0|40|40|0|0|0|0|0|0|0|460|460|0"));
 }
@@ -96,23 +102,19 @@ TEST_F(Subventions, AnIncomeCodeWithoutAdministratorKeepsItsDigits) {
 // By account 20551 the receipts are its credit and the cash expenses its debit against 4011015; the postings of the
 // budget's account 202 count nothing, nor does a return of last year's balance coming back.
 TEST_F(Subventions, ByAccount20551ReceiptsAreItsCreditAndCashExpensesItsDebit) {
-    const Columns columns{nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr, rasddr, dopkod};
-    Table rows{text_field(nd, 12),   text_field(nk, 12),    number_field(gsum, 16, 2), text_field(adm, 3),
-               text_field(adm1, 3),  text_field(rasdd, 20), text_field(rasdd1, 20),    text_field(dkd, 30),
-               text_field(dkd1, 30), text_field(dkdr, 30),  text_field(rasddr, 22),    text_field(dopkod, 8)};
-    const Postings postings(rows_of(rows, columns,
-                                    {
-                                        // opening entries without a debit: 800 in all, 200 of it federal
-                                        "|120551561|800||901||20230024050000150||812 1004",
-                                        "|120551561|200||901||20230024050000150||812 1004|||53040",
-                                        "140110151|120551561|400||901||20230024050000150||812 1004",
-                                        "120211510|140210151|999||901||20230024050000150||812 1004",
-                                        "140110151|120551561|25||901||21960010050000150||812 1004",
-                                        "120551561|140110151|300|901||20230024050000150|||812 1004",
-                                        "120551561|140110151|100|901||20230024050000150|||812 1004|||53040",
-                                        // a return to the region's budget
-                                        "120551561|121002150|50|901||20230024050000150||812 1004",
-                                    }));
+    const Postings postings(postings_of({nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr, rasddr, dopkod},
+                                        {
+                                            // opening entries without a debit: 800 in all, 200 of it federal
+                                            "|120551561|800||901||20230024050000150||812 1004",
+                                            "|120551561|200||901||20230024050000150||812 1004|||53040",
+                                            "140110151|120551561|400||901||20230024050000150||812 1004",
+                                            "120211510|140210151|999||901||20230024050000150||812 1004",
+                                            "140110151|120551561|25||901||21960010050000150||812 1004",
+                                            "120551561|140110151|300|901||20230024050000150|||812 1004",
+                                            "120551561|140110151|100|901||20230024050000150|||812 1004|||53040",
+                                            // a return to the region's budget
+                                            "120551561|121002150|50|901||20230024050000150||812 1004",
+                                        }));
     // c2 = 800 - 200; c13 = 300 + 100; c17 = 600 + 400 - 50 - 300 = 650; c18 = 200 - 100 = 100.
     EXPECT_THAT(lines_of(subvention_movements(postings, {.by_account_20551 = true}), all),
                 ElementsAre("812|" + reported + "|800|600|200|400|400|0|50|50|0|0|0|0|400|300|100|750|650|100"));
