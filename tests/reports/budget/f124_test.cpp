@@ -147,6 +147,28 @@ TEST_F(Form124, ExpenseSubtotalsAreMadeAnewAndNotSaved) {
     EXPECT_EQ(open("0503124_r")->rows().without({col::klient}), shown.without({col::klient}));
 }
 
+// With subtotals, a printed line is named by the classifier of the last part of its code; a part that its classifier
+// lacks names the line with nothing, whatever name the row carries. A line with a КОСГУ keeps its own name.
+TEST_F(Form124, PrintedExpensesAreNamedByTheClassifierOfTheirLastCodePart) {
+    set_option(u"templ24", voc_itog, true);
+    const auto report = open("0503124_r");
+    Table shown = report->rows();
+    shown.clear();
+    const auto line = [&](const char* ved, const char* rasd, const char* cst, const char* vid, const char* eco_st) {
+        const Row row = shown.append();
+        row[col::ved] = ved, row[col::rasd] = rasd, row[col::cst] = cst, row[col::vid] = vid, row[col::eco_st] = eco_st;
+        row[col::eco_name] = "Своё имя";
+    };
+    line("901", "0104", "9900000110", "121", "");
+    line("901", "0104", "9900000110", "998", "");
+    line("901", "0104", "9900000110", "", "");
+    line("901", "0104", "9999999999", "", "");
+    line("901", "0104", "9900000110", "121", "211");
+    EXPECT_THAT(lines_of(report->print_proc(shown).tables.at(0), {col::vid, col::eco_name}),
+                ElementsAre("121|Фонд оплаты труда государственных (муниципальных) органов", "998|",
+                            "|Обеспечение деятельности администрации района", "|", "121|Своё имя"));
+}
+
 // Криста sends an expense without a kind with no code at all.
 TEST_F(Form124, KristaExpensesWithoutAKindHaveNoCode) {
     const auto expenses = open("0503124_r", school, Caller::importing);

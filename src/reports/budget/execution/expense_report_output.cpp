@@ -27,7 +27,7 @@ Table printed_expenses(const YearFolder& folder, const Table& shown, bool has_su
     }
     if (!has_subtotals) return rows;
 
-    // Each classifier names the rows that end with its part of the code.
+    // Each classifier names the rows that end with its part of the code; a part that it lacks leaves them unnamed.
     const std::tuple<const char16_t*, TextColumn, Columns> classifiers[] = {
         {u"ved_cl", col::ved, {col::ved_name}},
         {u"rasdel", col::rasd, {col::r_name}},
@@ -40,7 +40,8 @@ Table printed_expenses(const YearFolder& folder, const Table& shown, bool has_su
         const Lookup entries(folder.read(table), trimmed(part));
         for (Row row : rows) {
             if (row[part].isEmpty() || !std::ranges::all_of(row.key(later_parts), &Value::is_empty)) continue;
-            if (const auto entry = entries.find({row[part].trimmed()})) row[col::eco_name] = long_name(*entry, names);
+            const auto entry = entries.find({row[part].trimmed()});
+            row[col::eco_name] = entry ? long_name(*entry, names) : QString();
         }
     }
     return rows;
