@@ -48,6 +48,19 @@ TEST_F(Form124, TheBudgetSumsTheOthersByTheRuleOfEachSection) {
     }
 }
 
+// A month in which no other organisation has saved anything leaves the budget's own report of it with no figures,
+// whatever an earlier calculation had saved.
+TEST_F(Form124, TheBudgetsReportOfAMonthThatTheOthersLeftEmptyIsEmpty) {
+    store(u"mras_124", budget, expense, {"901|0104|0110100001|121|5|6|7|2000001"});
+    store(u"mist_124", budget, source, {loan + "|1|2|3"});
+    for (const char* form : {"0503124_r", "0503124_i"}) {
+        const auto report = open(form, budget);
+        ASSERT_TRUE(report->rows().any([](ConstRow row) { return row[c[4]] != 0; })) << form;
+        ASSERT_TRUE(report->calculate().done) << form;
+        EXPECT_FALSE(report->rows().any(holds_amounts({c[4], c[5], c[6], c[7]}))) << form;
+    }
+}
+
 // A member's subtotals by kind, which it saves with their whole codes, are not summed once more with its rows.
 TEST_F(Form124, TheBudgetSumsTheOthersCodeRowsWithoutTheirSubtotals) {
     set_option(u"templ24", voc_itog, true);

@@ -232,6 +232,59 @@ TEST_F(Form128, WithoutPostingsTheExecutionIsDerivedAndTheSavedObligationsStay) 
     EXPECT_THAT(calculated("0503128b", school, expense), ElementsAre(article + "244|500|400|0|0|0|0|0"));
 }
 
+// Where the payments of sources come from when the scheme derives them: a budget's recipient takes them from its
+// 0503117, the chief administrator's consolidated report from its own 0503127. Each row of the source loses its
+// minus before the rows of a code are summed: 40 and 15 planned make 55, not 25.
+TEST_F(Form128, DerivedPaymentsOfSourcesComeFromTheReportOfTheOrganisationsKind) {
+    set_option(u"templ28", voc_127, true);
+    put(u"ndnk", {ColumnName(u"bch"), ColumnName(u"f1283")}, {"150211810|7"});
+    const Columns executed_source{col::kod, col::str_num, col::plan, col::fact};
+    store(u"kist_128", school, source, {repaid + "|5200110|1|1|2|80|3|70|1"});
+    store(u"kist_127", school, executed_source, {repaid + "|5200110|-50|-20"});
+    store(u"mist_117", school, executed_source, {repaid + "|5200110|-40|-10", repaid + "|5200110|15|-3"});
+    context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+    context.rebuild_forms();
+    EXPECT_THAT(calculated("0503128_i", school, Columns{col::kod} + entered), ElementsAre(repaid + "|55|0|2|0|3|0|13"));
+
+    // The consolidation keeps the members' obligations and puts the consolidating report's own payments in place of
+    // theirs, also on a code that its 0503127 lacks.
+    context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::municipal_district);
+    context.rebuild_forms();
+    const std::string other = "90201020000050000810";
+    store(u"kist_128", library, source, {other + "|5200110|1|1|2|80|3|70|1"});
+    store(u"kist_127", chief, executed_source, {repaid + "|5200110|-50|-20", repaid + "|5200110|10|-1"});
+    EXPECT_THAT(calculated("0503128_i", chief, Columns{col::kod} + entered),
+                ElementsAre(repaid + "|60|0|2|80|3|70|21", other + "|0|0|2|80|3|70|0"));
+}
+
+// The totals put the chief administrator of the settings into the codes by the switch of their own section of this
+// scheme, not by that of 0503127's scheme, which calculations and the code picker follow.
+TEST_F(Form128, TheTotalsFollowTheChiefAdministratorSwitchOfTheirSection) {
+    context.settings.qmembud.ved_bud = "905";
+    store(u"bras_128", school, expense, {article + "244|100|90"});
+    store(u"kist_128", school, source, {repaid + "|5200110|7"});
+    const auto administrators = [&] {
+        return std::pair(QString(details_of(*open("0503128b"))[0][col::ved]),
+                         QString(details_of(*open("0503128_i"))[0][col::kod]).left(3));
+    };
+    set_option(u"templ27", voc_adm1, true);
+    EXPECT_EQ(administrators(), std::pair(u"901"_s, u"901"_s));
+
+    set_option(u"templ27", voc_adm1, false);
+    set_option(u"templ28", voc_adm1, true, equals(col::rasdel, 2));
+    EXPECT_EQ(administrators(), std::pair(u"905"_s, u"901"_s));
+    set_option(u"templ28", voc_adm1, true, equals(col::rasdel, 3));
+    EXPECT_EQ(administrators(), std::pair(u"905"_s, u"905"_s));
+}
+
+// The mask of 0503128b in the scheme holds its columns at zero on every line, the total too.
+TEST_F(Form128, AssignmentsHoldTheMaskedColumnsAtZero) {
+    set_option(u"templ28", ColumnName(u"maska1"), u"x9x"_s, equals(col::rasdel, 2));
+    store(u"bras_128", school, expense, {article + "244|100|90|5", article + "111|7|6|5"});
+    EXPECT_THAT(lines_of(open("0503128b")->rows(), Columns{col::vid, col::calc_mark} + entered),
+                ElementsAre("|T|0|96|0|0|0|0|0", "111|F|0|6|0|0|0|0|0", "244|F|0|90|0|0|0|0|0"));
+}
+
 // A code that 0503127 lacks keeps the obligations saved under it, without appropriations, limits or execution.
 TEST_F(Form128, ADerivedReportKeepsTheObligationsOfCodesThatTheExecutionLacks) {
     set_option(u"templ28", voc_127, true);
