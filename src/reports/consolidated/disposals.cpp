@@ -354,14 +354,17 @@ void k_3232::take_control_values(Table& lines) const {
     }
 }
 
-// Line 900 of each КОСГU is compared with what the cash flows paid on it; its total, without a КОСГУ, with all that
-// they paid; the refunds with their line.
+// Line 900 of each КОСГУ is compared with what the cash flows paid on it; its total, without a КОСГУ, with all that
+// they paid; the refunds with their line. The total is no row of the КОСГУ left blank: it holds them already.
 void k_3232::mark_differences(Table& lines) const {
-    const Table spent = lines.filter(equals(line_code, expenses));
+    const Table spent = lines.filter([](ConstRow row) { return row[line_code] == expenses && is_detail(row); });
     const Lookup sums(spent.sum_by({col::eco_st}, amounts()), {col::eco_st});
     for (const Controlled& one : controlled) {
         mark_rows(lines, one.differs, [&](ConstRow row) {
-            if (row[line_code] == expenses) return (*sums.find({row[col::eco_st]}))[one.column] != row[one.control];
+            if (row[line_code] == expenses) {
+                if (row[col::calc_mark]) return row[one.column] != row[one.control];
+                return (*sums.find({row[col::eco_st]}))[one.column] != row[one.control];
+            }
             const bool blank_codes = row[col::eco_st].isEmpty() && row[col::rasd].isEmpty() && row[col::vid].isEmpty();
             return row[line_code] == refunds && blank_codes && row[one.column] != row[one.control];
         });

@@ -438,5 +438,39 @@ TEST_F(Form323, DisposalsJoinTheOtherExpensesUnderTheirOldКОСГУBeforeSeptem
     }
 }
 
+// The total of the expenses is weighed by itself against all that the cash flows paid, and a row without a КОСГУ by
+// the rows of its own kind: the total is no row of the КОСГУ left blank, so it does not count a second time. By
+// hand: 100 on 211 and 20 without a КОСГУ make the total 120, what the cash flows paid on 211 and 251 together; the
+// row without a КОСГУ has nothing to be compared with, so its 20 differ in the consolidated and the district column.
+TEST_F(Form323, TheTotalOfDisposalsIsComparedOnceWithAllThatWasPaid) {
+    const Columns codes{ColumnName(u"str_voc"), col::eco_st, col::rasd, col::vid, c[5]};
+    store(u"m2_123", district, codes, {"900|211|0104|121|100", "900||0104|121|20"}, 12);
+    store(u"k_323", budget, {str_num1, TextColumn(u"str_kod"), c[6], c[13]}, {"2310|211|100|100", "2710|251|20|20"},
+          12);
+    const auto report = open("0503323_4", budget);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(TextColumn(u"str_voc"), QString("900"))),
+                         {col::calc_mark, col::eco_st, c[7], c[14], col::id}),
+                ElementsAre("T||120|120|0", "F||20|20|14", "F|211|100|100|0"));
+}
+
+// The refunds of last years' receivables are weighed against line 421 of the saved cash flows, where they stand as
+// a negative receipt: by hand, a district's 50 refunded agrees with -50 there and differs from -40, in the
+// consolidated and the district column, on the row of the refunds and on its total alike.
+TEST_F(Form323, TheRefundsOfDisposalsAreComparedWithTheirLineOfTheCashFlows) {
+    const Columns codes{ColumnName(u"str_voc"), col::eco_st, col::rasd, col::vid, c[5]};
+    store(u"m2_123", district, codes, {"980||||50"}, 12);
+    for (const auto& [refunded, id] : {std::pair{"-50", "0"}, {"-40", "14"}}) {
+        SCOPED_TRACE(refunded);
+        store(u"k_323", budget, {str_num1, col::str_num, c[6], c[13]},
+              {std::string("4210|421|") + refunded + "|" + refunded}, 12);
+        const auto report = open("0503323_4", budget);
+        report->calculate();
+        EXPECT_THAT(lines_of(report->rows().filter(equals(TextColumn(u"str_voc"), QString("980"))),
+                             {col::calc_mark, c[7], c[14], col::id}),
+                    ElementsAre(std::string("T|50|50|") + id, std::string("F|50|50|") + id));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
