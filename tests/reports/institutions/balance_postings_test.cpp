@@ -119,5 +119,38 @@ TEST(InstitutionBalance, ACounterpartysNetDoesNotDependOnTheAccountsThatAConditi
                 ElementsAre("30|0", "40|70"));
 }
 
+// A line's condition weighs each of its postings: equipment bought in the month (a posting with both accounts) fails
+// "EMPTY(nk)" and stays off the first line, while the second line, without a condition, takes it.
+TEST(InstitutionBalance, APostingThatFailsItsLinesConditionAddsNothingToTheLine) {
+    StarterContext t;
+    const Table scheme = table_of(scheme_fields, {"10|010100000|||1|-1|5|4|2|EMPTY(nk)", "20|010100000|||1|-1|5|4|2|"});
+    const Table lines =
+        lines_of_balance(t.context, scheme, {"9801000079||410134000||1000", "9801000079||410134000|430234000|500"});
+    EXPECT_THAT(lines_of(lines, {col::str_num, c[4], c[8]}), ElementsAre("10|1000|1000", "20|1000|1500"));
+}
+
+// On the lines shown by counterparty each kind of support is netted in its own column: Альфа's debit of 100 under the
+// state task (kind 4) and credit of 30 under income-earning activity (kind 2) are not set off against each other.
+// Дельта's opening balances, debit 15 and credit 25, leave 10 on the credit side at the start and, with no other
+// entry, at the end. An opening balance counts whatever the sign of the line's factor: on lines whose factors are
+// -1 the opening debit of 15 and credit of 4 stay 15 and 4.
+TEST(InstitutionBalance, CounterpartiesAreNettedByKindOfSupportAndOpeningBalancesKeepTheirSign) {
+    StarterContext t;
+    const Table scheme =
+        table_of(scheme_fields, {"30|020500000||020500000 д|1|-1||4|2|", "40|020500000||020500000 к|-1|1||4|2|"});
+    const Table lines =
+        lines_of_balance(t.context, scheme,
+                         {"9801000079||420531560|440110131|100|Альфа|", "9801000079||220111510|220531660|30||Альфа",
+                          "9801000079|||420531000|25||Дельта", "9801000079||420531000||15|Дельта|"});
+    EXPECT_THAT(lines_of(lines, {col::str_num, c[4], c[8], c[9]}), ElementsAre("30|0|100|0", "40|10|10|30"));
+
+    const Table negative =
+        table_of(scheme_fields, {"30|020500000||020500000 д|-1|-1||4|2|", "40|020500000||020500000 к|-1|-1||4|2|"});
+    EXPECT_THAT(lines_of(lines_of_balance(t.context, negative,
+                                          {"9801000079||420531000||15|Дельта|", "9801000079|||420531000|4||Эпсилон"}),
+                         {col::str_num, c[4], c[8]}),
+                ElementsAre("30|15|15", "40|4|4"));
+}
+
 }  // namespace
 }  // namespace zelmina
