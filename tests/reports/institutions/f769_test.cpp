@@ -500,6 +500,39 @@ TEST_F(Form769, ThePickersOfferWhatTheLineAdmits) {
         [](ConstRow code) { return expense_code(code) == QString(20, u'0'); }));
 }
 
+// With incomes kept to their section, a fee is offered under each section of the directory in the order of their
+// codes, with the КОСГУ that the account admits; an account that admits none is offered each section alone.
+TEST_F(Form769, AnIncomeBySectionIsOfferedUnderEachSectionInTheOrderOfTheirCodes) {
+    set_option(u"templ769", scheme_col::voc_adm, false);
+    set_option(u"templ769", scheme_col::kol_zn, 4,
+               [](ConstRow line) { return line[rasdeln] == 1 && line[col::rasdel] == 1; });
+    put(u"dohod", {col::kod, col::k_name, col::calc_mark},
+        {"18210102010011000110|Налог на доходы физических лиц|F",
+         "90111302995050000130|Прочие доходы от компенсации затрат|F"});
+    // a section added by the user stands last in the directory
+    put(u"rasdel", {col::rasd, col::r_name, col::calc_mark},
+        {"0000|Раздел не указан|F", "0703|Дополнительное образование детей|F", "0701|Дошкольное образование|F"});
+    const struct {
+        std::string account;
+        Lines offered;
+    } cases[] = {
+        {"020531000", {"00000000000000000130", "00007010000000000130", "00007030000000000130"}},
+        // 205 41 has no admitted КОСГУ among the incomes
+        {"020541000", {"00000000000000000000", "00007010000000000000", "00007030000000000000"}},
+    };
+    for (const auto& [account, offered] : cases) {
+        SCOPED_TRACE(account);
+        store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2},
+              {"д|1|1|" + account + "|00007030000000000130|200"});
+        const auto report = open("0503769.1_д");
+        dialogs.pick_requests.clear();
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(report->rows().find(is_detail)->index(), kodbk);
+        ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+        EXPECT_THAT(lines_of(dialogs.pick_requests[0].rows.value(), {col::kod}), testing::ElementsAreArray(offered));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
 
