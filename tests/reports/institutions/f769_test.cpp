@@ -318,6 +318,25 @@ TEST_F(Form769, AnImportListsEveryAccountThatItLeavesOut) {
               "В отчет 0503769 не будут включены счета, недопустимые для дебиторской задолженности: 130301000");
 }
 
+// An imported report keeps the accounts of results of either side, as the totals admit them: they are checked and
+// totalled apart there, not refused.
+TEST_F(Form769, AnImportKeepsTheAccountsOfResultsOnEitherSide) {
+    for (const char* side : {"д", "к"}) {
+        SCOPED_TRACE(side);
+        const auto report = open(QString("0503769.1_") + side);
+        Table rows = export_table(*report);
+        rows.append({{dk, QString(side)},
+                     {rasdeln, 1},
+                     {rasdell, 1},
+                     {col::kod, u"040140131"_s},
+                     {kodbk, QString::fromStdString(fee)},
+                     {c9, 5}});
+        const Outcome outcome = report->take_imported(rows, {});
+        EXPECT_TRUE(outcome.messages.empty());
+        EXPECT_THAT(lines_of(details_of(*report), {col::kod, c9}), ElementsAre("040140131|5"));
+    }
+}
+
 // A view of the institutions side by side, or of the months, shows their lines and the grand total, not the totals of
 // the accounts.
 TEST_F(Form769, TheViewsSideBySideHoldTheLinesAndTheGrandTotal) {
