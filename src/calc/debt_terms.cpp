@@ -57,7 +57,8 @@ DebtAccounts DebtAccounts::of(const YearFolder& folder, const DebtSide& side, QS
     return DebtAccounts(folder.read(u"pbchet"), folder.read(u"pril69"), side, vbd);
 }
 
-DebtAccounts::DebtAccounts(const Table& pbchet, const Table& pril69, const DebtSide& side, QStringView vbd) {
+DebtAccounts::DebtAccounts(const Table& pbchet, const Table& pril69, const DebtSide& side, QStringView vbd,
+                           bool results_on_either_side) {
     QSet<QString> analysed;
     for (ConstRow row : pril69) {
         if (row[vfo].trimmed() == vbd.trimmed()) analysed.insert(slice(row[col::chet].trimmed(), 2, 8));
@@ -67,7 +68,8 @@ DebtAccounts::DebtAccounts(const Table& pbchet, const Table& pril69, const DebtS
         const QString chet = account[col::chet].trimmed();
         shown_.insert(slice(chet, 2, 5));
         const QString of_class = account_class(chet);
-        const bool of_side = of_class == side.class_digit || (side.is_creditors() && of_class == u"4");
+        const bool of_side =
+            of_class == side.class_digit || ((side.is_creditors() || results_on_either_side) && of_class == u"4");
         if ((of_side || side.lists(chet)) && analysed.contains(slice(chet, 2, 8))) admitted_.insert(slice(chet, 2, 8));
     }
 }

@@ -78,7 +78,9 @@ struct DebtSide {
 // The accounts of the chart that the form admits on its side, and the synthetic accounts that it shows.
 class DebtAccounts {
 public:
-    DebtAccounts(const Table& pbchet, const Table& pril69, const DebtSide& side, QStringView vbd);
+    // The accounts of results (class 4) are the creditors' own, and either side's where `results_on_either_side`.
+    DebtAccounts(const Table& pbchet, const Table& pril69, const DebtSide& side, QStringView vbd,
+                 bool results_on_either_side = false);
     static DebtAccounts of(const YearFolder& folder, const DebtSide& side, QStringView vbd);
 
     // Compared without the digit of the kind of support.

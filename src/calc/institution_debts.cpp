@@ -74,8 +74,9 @@ DebtSide side_terms(const YearFolder& folder, QStringView dk) {
     return DebtSide::of(dk, read_if_present(folder, u"templ730"));
 }
 
-DebtAccounts side_accounts(const YearFolder& folder, const DebtSide& side, QStringView vbd) {
-    return DebtAccounts(folder.read(u"pbchet1"), folder.read(u"pril69"), side, vbd);
+DebtAccounts side_accounts(const YearFolder& folder, const DebtSide& side, QStringView vbd,
+                           bool results_on_either_side) {
+    return DebtAccounts(folder.read(u"pbchet1"), folder.read(u"pril69"), side, vbd, results_on_either_side);
 }
 
 }  // namespace zelmina::institution_debts

@@ -49,8 +49,9 @@ DebtSide side_terms(const YearFolder& folder, QStringView dk);
 
 // The accounts that the side admits for the kind of support: those of the chart flagged for this form, of the
 // side's class (and of class 4 for creditors), or listed by the balance's scheme, that the table of analytic codes
-// names.
-DebtAccounts side_accounts(const YearFolder& folder, const DebtSide& side, QStringView vbd);
+// names. An import takes the accounts of results on either side, as the totals admit them.
+DebtAccounts side_accounts(const YearFolder& folder, const DebtSide& side, QStringView vbd,
+                           bool results_on_either_side = false);
 
 }  // namespace institution_debts
 }  // namespace zelmina

@@ -318,6 +318,25 @@ TEST_F(Form769, AnImportListsEveryAccountThatItLeavesOut) {
               "В отчет 0503769 не будут включены счета, недопустимые для дебиторской задолженности: 130301000");
 }
 
+// An imported report keeps the accounts of results of either side, as the totals admit them: they are checked and
+// totalled apart there, not refused.
+TEST_F(Form769, AnImportKeepsTheAccountsOfResultsOnEitherSide) {
+    for (const char* side : {"д", "к"}) {
+        SCOPED_TRACE(side);
+        const auto report = open(QString("0503769.1_") + side);
+        Table rows = export_table(*report);
+        rows.append({{dk, QString(side)},
+                     {rasdeln, 1},
+                     {rasdell, 1},
+                     {col::kod, u"040140131"_s},
+                     {kodbk, QString::fromStdString(fee)},
+                     {c9, 5}});
+        const Outcome outcome = report->take_imported(rows, {});
+        EXPECT_TRUE(outcome.messages.empty());
+        EXPECT_THAT(lines_of(details_of(*report), {col::kod, c9}), ElementsAre("040140131|5"));
+    }
+}
+
 // A view of the institutions side by side, or of the months, shows their lines and the grand total, not the totals of
 // the accounts.
 TEST_F(Form769, TheViewsSideBySideHoldTheLinesAndTheGrandTotal) {
@@ -498,6 +517,39 @@ TEST_F(Form769, ThePickersOfferWhatTheLineAdmits) {
     ASSERT_EQ(dialogs.pick_requests.size(), 2u);
     EXPECT_TRUE(dialogs.pick_requests[1].rows.value().any(
         [](ConstRow code) { return expense_code(code) == QString(20, u'0'); }));
+}
+
+// With incomes kept to their section, a fee is offered under each section of the directory in the order of their
+// codes, with the КОСГУ that the account admits; an account that admits none is offered each section alone.
+TEST_F(Form769, AnIncomeBySectionIsOfferedUnderEachSectionInTheOrderOfTheirCodes) {
+    set_option(u"templ769", scheme_col::voc_adm, false);
+    set_option(u"templ769", scheme_col::kol_zn, 4,
+               [](ConstRow line) { return line[rasdeln] == 1 && line[col::rasdel] == 1; });
+    put(u"dohod", {col::kod, col::k_name, col::calc_mark},
+        {"18210102010011000110|Налог на доходы физических лиц|F",
+         "90111302995050000130|Прочие доходы от компенсации затрат|F"});
+    // a section added by the user stands last in the directory
+    put(u"rasdel", {col::rasd, col::r_name, col::calc_mark},
+        {"0000|Раздел не указан|F", "0703|Дополнительное образование детей|F", "0701|Дошкольное образование|F"});
+    const struct {
+        std::string account;
+        Lines offered;
+    } cases[] = {
+        {"020531000", {"00000000000000000130", "00007010000000000130", "00007030000000000130"}},
+        // 205 41 has no admitted КОСГУ among the incomes
+        {"020541000", {"00000000000000000000", "00007010000000000000", "00007030000000000000"}},
+    };
+    for (const auto& [account, offered] : cases) {
+        SCOPED_TRACE(account);
+        store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2},
+              {"д|1|1|" + account + "|00007030000000000130|200"});
+        const auto report = open("0503769.1_д");
+        dialogs.pick_requests.clear();
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(report->rows().find(is_detail)->index(), kodbk);
+        ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+        EXPECT_THAT(lines_of(dialogs.pick_requests[0].rows.value(), {col::kod}), testing::ElementsAreArray(offered));
+    }
 }
 
 }  // namespace

@@ -212,7 +212,8 @@ CodePicker b_7691::code_picker(const ColumnName& column) const {
         } else {
             const QString administrator = picked_administrator(part, context().kppp());
             if (length == 4) {
-                const Table sections = folder().read(u"rasdel").filter(is_detail);
+                // The sections in the order of their codes, wherever the directory has them.
+                const Table sections = folder().read(u"rasdel").filter(is_detail).sorted_by({col::rasd});
                 if (endings == u"000" && one_of(slice((*current)[col::kod], 2, 5), u"21005", u"30406")) {
                     offer_code(QString(20, u'0'), QString());
                 } else if (!endings.isEmpty() && endings != u"000") {

@@ -167,7 +167,8 @@ Table b_7691::import_rows(Table rows, const ImportOptions& options) {
 
     // Every account left out is named, with a code or without one: nothing disappears unsaid.
     const DebtSide side = side_terms(folder(), side_of(*this));
-    const QStringList refused = drop_inadmissible(rows, side_accounts(folder(), side, vbd()), vbd(), debt_amounts);
+    const QStringList refused =
+        drop_inadmissible(rows, side_accounts(folder(), side, vbd(), true), vbd(), debt_amounts);
     if (!refused.isEmpty()) {
         tell({"В отчет 0503769 не будут включены счета, недопустимые для " + side.word +
                   " задолженности: " + refused.join(u','),
