@@ -105,6 +105,40 @@ TEST_F(Form169, TheAccountsOfClassFourStandAfterTheTotalOfTheDebts) {
                             "Всего по счету 040160000|7|7"));
 }
 
+// The codes of the lines of 401 40 and 401 60 keep as many characters as the scheme's lines of incomes and expenses
+// that name 401 say: an income's code its administrator and that many more, an expense's of 7 its first seven and
+// its kind; without such a line of incomes, an income keeps its administrator alone. Other accounts keep theirs.
+TEST_F(Form169, TheCodesOnTheAccountsOf401AreCutAsTheSchemeSays) {
+    const std::string wages = "90107020110100590111";
+    enter(school, {"к|1|1|140140151|" + fee + "|100|0|0|0|0", "к|1|2|140160211|" + wages + "|7|0|0|0|0",
+                   "к|1|2|130211000|" + wages + "|10|0|0|0|0"});
+    const auto on_401 = [](int section) {
+        return [section](ConstRow line) {
+            return line[rasdeln] == 1 && line[col::rasdel] == section && line[col::k_name].contains(u"401");
+        };
+    };
+    const struct {
+        int incomes, expenses;  // the widths; 0 for incomes: no line of them names 401
+        std::string income, expense;
+    } cases[] = {
+        {17, 17, fee, wages},
+        {10, 7, "90111302995050000000", "90107020000000000111"},
+        {0, 12, "90100000000000000000", wages},
+    };
+    for (const auto& with : cases) {
+        SCOPED_TRACE(with.incomes);
+        set_option(u"templ69", scheme_col::kol_zn, with.incomes, on_401(1));
+        set_option(u"templ69", scheme_col::kol_zn, with.expenses, on_401(2));
+        if (with.incomes == 0) {
+            set_option(u"templ69", col::k_name, u"Коды доходов"_s,
+                       [](ConstRow line) { return line[rasdeln] == 1 && line[col::rasdel] == 1; });
+        }
+        const auto report = open("0503169.1_к");
+        EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk}),
+                    ElementsAre("130211000|" + wages, "140140151|" + with.income, "140160211|" + with.expense));
+    }
+}
+
 // From the postings: the deferred incomes (401 40) and the reserves (401 60) keep their КОСГУ, each with its opening,
 // its increase, its decrease and its closing, and stand apart from the debts, which the use of the reserve makes.
 TEST_F(Form169, TheDeferredIncomesAndTheReservesOfThePostingsHaveLinesAndTotalsOfTheirOwn) {

@@ -280,6 +280,28 @@ TEST_F(Form175, ACopyOfSection1TakesTheThresholdOfSection2) {
                 ElementsAre("2|150212226|100.01|7701000002", "3|150212000|0|"));
 }
 
+// Where section 2 gives its codes the chief administrator and section 1 keeps those of the postings, the copy's
+// lines of 901 and 902 are one obligation under 905: the threshold weighs 60 + 50 together, and the reason that the
+// user gave that obligation in section 2 stays with it.
+TEST_F(Form175, ACopyOfSection1TakesTheAdministratorOfSection2BeforeItIsWeighed) {
+    context.settings.qmembud.ved_bud = "905";
+    set_option(u"templ75", TextColumn(u"voc_1"), true);
+    set_option(u"templ75", FlagColumn(u"voc_adm"), true);
+    set_option(u"templ75", FlagColumn(u"voc_adm1"), false, equals(rasdeln, 1));
+    set_option(u"templ75", FlagColumn(u"voc_adm1"), true, equals(rasdeln, 2));
+    set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 2));
+    set_option(u"templ75", limit, 100, equals(rasdeln, 2));
+    const std::string rest = "07020110100590244", party = "|032026|062026|7701000001|Альфа";
+    store(
+        u"g1_175", school, entered,
+        {"2|150211226|901" + rest + "|60" + party + "|11|Срок", "2|150211226|902" + rest + "|50" + party + "|11|Срок"});
+    store(u"g2_175", school, entered, {"2|150212226|905" + rest + "|110" + party + "|12|По условиям договора"});
+    const auto copy = open("0503175_2");
+    copy->calculate();
+    EXPECT_THAT(items(*copy, {col::rasdel, col::chet, kodbk, c[2], inn, col::kod, kod_name}),
+                ElementsAre("2|150212226|905" + rest + "|110|7701000001|12|По условиям договора", "3|150212000||0|||"));
+}
+
 // A member's amount below zero is an item like any other: the threshold leaves it out, and without one it is summed.
 TEST_F(Form175, AMembersNegativeAmountGoesWithTheThreshold) {
     store(u"g1_175", school, entered, {"2|150211226|" + schooling + "|-30|032026|062026|7701000001|Альфа|11|Срок"});

@@ -297,7 +297,9 @@ public:
         : UnfulfilledObligations(context, std::move(form), std::move(scope), 2) {}
 
 private:
-    // The monetary obligations as section 1 has them, under the accounts of section 2 and without reasons.
+    // The monetary obligations as section 1 has them, under the accounts of section 2 and without reasons. Their
+    // codes take the administrators of this section before the threshold weighs them and the saved rows give them
+    // back what the user completed: lines of section 1 that differ only in the administrator are then one obligation.
     std::optional<Table> from_other_section() override {
         if (!option(voc_1)) return std::nullopt;
         const QString stem = own_lines().first(col::chet).value_or(QString());
@@ -308,6 +310,7 @@ private:
             row[col::kod] = QString();
             row[kod_name] = QString();
         }
+        obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
         return rows;
     }
 };
