@@ -107,6 +107,20 @@ TEST_F(Form161, TheBudgetAddsUpItsRecipientsOfItsKindWithoutTheirReasons) {
                 ElementsAre("10|4|5|", "11|4|5|", "40|0|2|", "41|0|2|", "900|4|7|"));
 }
 
+// A calculation that finds nothing still lays out the lines of the scheme, as the totals do: the budget whose
+// recipients have not reported loses the counts of its earlier sum, and a recipient without a form gets the lines to
+// type into.
+TEST_F(Form161, ACalculationFromNothingLaysOutTheLinesOfTheScheme) {
+    store(u"g_161", chief, counted, {"11|5|5"});
+    for (const int whose : {chief, school}) {
+        const auto report = open("0503161", whose);
+        report->calculate().show(dialogs);
+        EXPECT_EQ(report->rows().size(), 9u) << whose;
+        EXPECT_TRUE(lines_with_counts(*report).empty()) << whose;
+    }
+    EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("Для расчёта нет данных"))));
+}
+
 // The budget's row of another kind of support adds up the same recipients: those of the budget's own activity.
 TEST_F(Form161, TheBudgetsRowOfAnotherKindAddsUpTheRecipientsOfTheBudgetsKind) {
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},

@@ -47,6 +47,19 @@ TEST_F(Deviations, TotalsWorkOutPercentagesAndDeviationsAndDropWhatNeedsNoExplan
                             "2||200|0|1900|0|0|0", "2|00001020110100590244|200|1000|900|850|85|-150"));
 }
 
+// Without the administrators in the codes, the lines of two administrators are one line, weighed as one: 950 and 750
+// of 1000 each are 1700 of 2000, 85 %, below the quarter's 90, though the first alone is 95 %.
+TEST_F(Deviations, TotalsWeighTheLinesThatTheAdministratorsPartMakesOne) {
+    set_option(u"templ64", scheme_col::voc_adm, false);
+    store(u"g_164", school, saved,
+          {"2||200|0|0|0||", "2|90107020110100590244|200|1000|0|950|02|Экономия",
+           "2|90207020110100590244|200|1000|0|750|02|Экономия"});
+    const auto report = open("0503164");
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), figures),
+                ElementsAre("2|00007020110100590244|200|2000|0|1700|85|-300"));
+}
+
 // Only the totals of income and expenses open for typing, and the totals keep what was typed there: 500 approved on
 // line 10 beside the 300 of its line, 700 communicated on line 200 beside the 900 of its line, of which line 450
 // takes minus 700.
@@ -159,6 +172,18 @@ TEST_F(Deviations, TheCalculationListsTheExpensesBelowTheQuartersThresholdWithTh
                             "90107020110100590244|1000|1000|850|85|-150|02|"
                             "Экономия по результатам закупок"));
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("(доходы) по ИНН: 7700000001")));
+}
+
+// Kinds of expenses that the scheme's fourteen characters make one code are one line, weighed against the threshold
+// as one: 950 and 750 of 1000 each are 1700 of 2000, 85 %, below the quarter's 90, though the first alone is 95 %.
+TEST_F(Deviations, KindsThatTheSchemeMakesOneCodeAreWeighedAsOneLine) {
+    set_option(u"templ64", scheme_col::kol_zn, 14, equals(col::rasdel, 2));
+    store(u"kras_127", school, expenses_127,
+          {"901|0702|0110100590|244|5000|1000|950|F|2000001", "901|0702|0110100590|247|5000|1000|750|F|2000001"});
+    const auto report = open("0503164");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::kod, col::c[3], col::c[5], col::c[6], col::c[7]}),
+                ElementsAre("90107020110100590000|2000|1700|85|-300"));
 }
 
 // A scheme that leaves the totals of income and expenses out of the report gets none: neither from the execution

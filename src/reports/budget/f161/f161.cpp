@@ -61,6 +61,8 @@ FormDescription f_161::describe() const {
                 plain_column(reasons, u"5.Причины изменений", 350).picker(reason_picker()).red_if(lacks_reason),
             },
         .dynamic999 = false,
+        // "Расчет" that finds nothing to add up, or nothing to fill for a recipient, still lays out the lines.
+        .totals_when_empty = true,
         .members = {.consolidator = Consolidator::either,
                     .rule = {.budget_kind = true},
                     .sum_by = {col::str_num},
