@@ -258,6 +258,28 @@ TEST_F(Form125, ConsolidationSumsTheMembersAndNamesTheCodesThatItDrops) {
     EXPECT_TRUE(stored(u"m_125", chief).empty());
 }
 
+// Without the sub-kinds of incomes, the school's 5.00 and the library's 7.00 of two sub-kinds of one tax come under
+// its reporting code, on one line of 12.00 that keeps the administrator; with them, each stays on its own.
+TEST_F(Form125, ConsolidatedIncomesOfOneReportingCodeMakeOneLine) {
+    put(u"dohod", {col::kod, col::kod_ot, col::calc_mark},
+        {"00010102010010000110|00010102010010000110|F", "00010102010011000110|00010102010010000110|F",
+         "00010102010012100110|00010102010010000110|F"});
+    const std::string row = "140110151|140110151|800|02|";
+    settle(school, {row + "18210102010011000110|120551560|0|5"});
+    settle(library, {row + "18210102010012100110|120551560|0|7"});
+    const std::pair<QString, Lines> cases[] = {
+        {"", {"18210102010010000110|12"}},
+        {"voc_kodp", {"18210102010011000110|5", "18210102010012100110|7"}},
+    };
+    for (const auto& [on, expected] : cases) {
+        set_scheme_options(u"templ25", "voc_adm " + on, u"voc_adm1 voc_grbs voc_kodp"_s.remove(on));
+        const auto report = open("140110151", chief);
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), {col::kod, credit}), testing::ElementsAreArray(expected))
+            << on.toStdString();
+    }
+}
+
 // An account of monetary settlements consolidates only what passed through the accounts of cash, and with a
 // correspondent account: neither the 3.00 without one nor the 2.00 settled in kind.
 TEST_F(Form125, OnlyMonetarySettlementsAreConsolidatedWhereTheAccountAsksForThem) {
