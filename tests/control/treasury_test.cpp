@@ -433,6 +433,26 @@ TEST(LevelsAct, RecountingTotalsAddsNoResultThatTheActLacks) {
     EXPECT_EQ(lines_of(district.folder().read(u"aktsv0326"), shown), expected);
 }
 
+// The treasury's text gives the total of the sources alone, and the district's 0503317 has no sources: the act shows
+// the total by itself. Recounting the totals from the codes leaves it in the act at 0, as the file stores it.
+TEST(LevelsAct, RecountingTotalsKeepsATotalWhoseSectionHasNoCode) {
+    District district;
+    const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
+    write_file(path, u"KS_IST|500||0|0|0|0|0|0|-30|-20|-5\n"_s);
+    district.dialogs.will_choose(path);
+    const std::optional<Act> act = district.act(TreasurySource::ks7);
+    ASSERT_TRUE(act);
+    const Columns shown{col::rasdel, col::kod, col::fact, sumofk, otkl0};
+    ASSERT_EQ(lines_of(act->rows.filter(equals(col::rasdel, 3)), shown), (Lines{"3| ИФДБ ВСЕГО|0|-55|55"}));
+
+    const Table recounted = recount_levels_act(district.context, act->rows);
+    const Lines expected{
+        "1| ДОХОДЫ ВСЕГО|125|0|125",      "1|18210102010010000110|125|0|125",       "2| РАСХОДЫ ВСЕГО|70|0|70",
+        "2|00001049900000110121|70|0|70", "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|55|0|55", "3| ИФДБ ВСЕГО|0|0|0"};
+    EXPECT_EQ(lines_of(recounted, shown), expected);
+    EXPECT_EQ(lines_of(district.folder().read(u"aktsv0326"), shown), expected);
+}
+
 // A code that only the treasury's file has, whose amount the user types over to 0, stays in the act with its note when
 // the totals are recounted: the act is stored as it is shown, row for row.
 TEST(LevelsAct, RecountingTotalsKeepsARowWhoseAmountsAreTypedToZero) {

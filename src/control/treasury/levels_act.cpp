@@ -534,14 +534,22 @@ Table recount_levels_act(const Context& context, const Table& shown) {
         for (int level = 0; level < levels; ++level) kept.insert(kept.end(), {fact_of[level], sumofk_of[level]});
         return kept;
     }());
+    // The totals that the act has are recounted from its codes: a total whose section has no code left is 0, and a
+    // section without a total gets none.
     std::array<std::array<Decimal, 6>, 4> totals{};
     for (int section = 1; section <= 3; ++section) {
         const Table part = sides.filter(equals(col::rasdel, section));
-        if (part.empty()) continue;
-        Row total = sides.append({{col::rasdel, section}, {col::kod, section_total(section)}});
         for (int level = 0; level < levels; ++level) {
-            total[fact_of[level]] = totals[section][level] = part.sum(fact_of[level]);
-            total[sumofk_of[level]] = totals[section][3 + level] = part.sum(sumofk_of[level]);
+            totals[section][level] = part.sum(fact_of[level]);
+            totals[section][3 + level] = part.sum(sumofk_of[level]);
+        }
+        const QString key = section_total(section);
+        const auto is_total = [&](ConstRow row) { return row[col::rasdel] == section && row[col::kod] == key; };
+        if (!shown.any(is_total)) continue;
+        Row total = sides.append({{col::rasdel, section}, {col::kod, key}});
+        for (int level = 0; level < levels; ++level) {
+            total[fact_of[level]] = totals[section][level];
+            total[sumofk_of[level]] = totals[section][3 + level];
         }
     }
     // The result is recounted where the act has one; an act without income has none to recount.
