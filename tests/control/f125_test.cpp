@@ -399,6 +399,22 @@ TEST(PairedAccounts, EachRowIsComparedWithTheTotalsOfItsPairAgainstTheSameCounte
     EXPECT_THAT(budgets.dialogs.messages, ElementsAre(" : По выбранной организации не обнаружено отчетов ф.0503125"));
 }
 
+// One organisation chosen in the main window: only its rows take part and its name closes the title. Its two
+// lines of one account against one counterparty add up before they are weighed against the pair.
+TEST(PairedAccounts, OneChosenOrganisationIsCheckedAloneUnderItsName) {
+    Budgets budgets;
+    budgets.report({"1|140120251|140120251|130251730|10|921|00011111111111111111|60|0|10",
+                    "1|140120251|140120251|130251730|10|921|00011111111111111111|40|0|20",
+                    "1|130251830|130251830|130405251|10|921|00011111111111111111|100|0",
+                    "2|140120251|140120251|130251730|10|921|00011111111111111111|5|0"});
+    const std::optional<CrossCheck> check = paired_accounts(budgets.context, 1);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->title, "Проверка отчетов ф.0503125 по парным счетам. Район");
+    EXPECT_EQ(lines_of(check->rows, {org_name, f_chet, debit, c00}),
+              (Lines{"Район|140120251|100|0", "Район|130251830|100|0", "_____________|_________|0|0"}));
+    EXPECT_EQ(paired_accounts(budgets.context, 0)->title, "Проверка отчетов ф.0503125 по парным счетам. ");
+}
+
 TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
     Budgets budgets(OrganisationType::financial_body);
     budgets.context.settings.qmembud.okato_bud = "98601000";
