@@ -486,6 +486,34 @@ TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
                      "140120251|ИТОГО||1000|140110151|ИТОГО|||1000|5"}));
 }
 
+// An organisation numbered above 999 comes after the total of its account, which is numbered 999: the order is
+// that of the numbers, not of their digits.
+TEST(Transfers, AnOrganisationNumberedAbove999FollowsTheTotalOfItsAccount) {
+    Budgets budgets(OrganisationType::financial_body);
+    budgets.context.settings.qmembud.okato_bud = "98601000";
+    budgets.put(u"org_sv", {col::id, col::inn, TextColumn(u"zna")}, {"1|3|05", "2|4|10"});
+    const std::string kind = SupportKinds(budgets.folder()).b_plat_mark().toStdString();
+    budgets.put(u"org",
+                {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::kod_ppp,
+                 settlement_col::okato, col::plat_mark},
+                {"1|9801000062|1|Район|1|901|98601000|" + kind, "2|22|2|Поселение|2|921|98601410|" + kind,
+                 "1000|33|3|Отдел района|1|905|98601000|" + kind});
+    budgets.report({"1|140120251|140120251|120651560|10|921|00011111111111111111|1000|0",
+                    "1000|140120251|140120251|120651560|10|921|00011111111111111111|40|0",
+                    "2|140110151|140110151|120551560|05|901|00011111111111111111|0|1000"});
+    budgets.folder().transact([](Transaction& change) {
+        change.update(u"m_125", {}, [](Row row) {
+            row[settlement_col::okato] = row[col::org_id] == 2 ? u"98601000"_s : u"98601410"_s;
+        });
+    });
+    const std::optional<CrossCheck> check = transfers(budgets.context);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(
+        lines_of(check->rows, {col::org_id, org_name, kod_ppp, debit, org_name1, settlement_col::kod_ppp1, c60, pr}),
+        (Lines{"1|Район|921|1000|Поселение|901|1000|0", "999|ИТОГО||1040|ИТОГО||1000|5",
+               "1000|Отдел района|921|40|Поселение|905|0|1"}));
+}
+
 TEST(AgainstInstitutions, EachFormsDebitMeetsTheOthersCreditPerInn) {
     Budgets budgets;
     budgets.put(u"m_125", {col::org_id, col::month_n, f_chet, korrch, debit, credit},
