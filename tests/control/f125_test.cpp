@@ -448,7 +448,11 @@ TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
     ASSERT_TRUE(check);
     EXPECT_EQ(lines_of(check->rows, parties), (Lines{"140120251|Район|921|1000|140110151|Поселение|901|999.99|1",
                                                      "140120251|ИТОГО||1000|140110151|ИТОГО||999.99|5"}));
-    EXPECT_TRUE(budgets.folder().read(u"ved_cl").any(equals(col::ved, u"921"_s)));
+    // The chapter that the directory lacked comes with the element and the place that the report names, and the
+    // name of the first organisation of that chapter and place in the directory.
+    EXPECT_THAT(lines_of(budgets.folder().read(u"ved_cl").filter(equals(col::ved, u"921"_s)),
+                         {col::ved, settlement_col::vidb, settlement_col::okato, TextColumn(u"ved_name")}),
+                ElementsAre("921|10|98601410|Администрация поселения"));
 
     // A financial body leaves its settlements' budgets out of its own forms; their reports still answer its
     // transfers, and the administration stays out: what the budget received meets what the district transferred.
