@@ -399,6 +399,22 @@ TEST(PairedAccounts, EachRowIsComparedWithTheTotalsOfItsPairAgainstTheSameCounte
     EXPECT_THAT(budgets.dialogs.messages, ElementsAre(" : По выбранной организации не обнаружено отчетов ф.0503125"));
 }
 
+// One organisation chosen in the main window: only its rows take part and its name closes the title. Its two
+// lines of one account against one counterparty add up before they are weighed against the pair.
+TEST(PairedAccounts, OneChosenOrganisationIsCheckedAloneUnderItsName) {
+    Budgets budgets;
+    budgets.report({"1|140120251|140120251|130251730|10|921|00011111111111111111|60|0|10",
+                    "1|140120251|140120251|130251730|10|921|00011111111111111111|40|0|20",
+                    "1|130251830|130251830|130405251|10|921|00011111111111111111|100|0",
+                    "2|140120251|140120251|130251730|10|921|00011111111111111111|5|0"});
+    const std::optional<CrossCheck> check = paired_accounts(budgets.context, 1);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->title, "Проверка отчетов ф.0503125 по парным счетам. Район");
+    EXPECT_EQ(lines_of(check->rows, {org_name, f_chet, debit, c00}),
+              (Lines{"Район|140120251|100|0", "Район|130251830|100|0", "_____________|_________|0|0"}));
+    EXPECT_EQ(paired_accounts(budgets.context, 0)->title, "Проверка отчетов ф.0503125 по парным счетам. ");
+}
+
 TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
     Budgets budgets(OrganisationType::financial_body);
     budgets.context.settings.qmembud.okato_bud = "98601000";
@@ -432,7 +448,11 @@ TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
     ASSERT_TRUE(check);
     EXPECT_EQ(lines_of(check->rows, parties), (Lines{"140120251|Район|921|1000|140110151|Поселение|901|999.99|1",
                                                      "140120251|ИТОГО||1000|140110151|ИТОГО||999.99|5"}));
-    EXPECT_TRUE(budgets.folder().read(u"ved_cl").any(equals(col::ved, u"921"_s)));
+    // The chapter that the directory lacked comes with the element and the place that the report names, and the
+    // name of the first organisation of that chapter and place in the directory.
+    EXPECT_THAT(lines_of(budgets.folder().read(u"ved_cl").filter(equals(col::ved, u"921"_s)),
+                         {col::ved, settlement_col::vidb, settlement_col::okato, TextColumn(u"ved_name")}),
+                ElementsAre("921|10|98601410|Администрация поселения"));
 
     // A financial body leaves its settlements' budgets out of its own forms; their reports still answer its
     // transfers, and the administration stays out: what the budget received meets what the district transferred.
@@ -468,6 +488,34 @@ TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
               (Lines{"140120251|Район|921|1000|140110151|Поселение|901|05|0|1",
                      "140120251|Район|921|0|140110151|Поселение|901|13|1000|1",
                      "140120251|ИТОГО||1000|140110151|ИТОГО|||1000|5"}));
+}
+
+// An organisation numbered above 999 comes after the total of its account, which is numbered 999: the order is
+// that of the numbers, not of their digits.
+TEST(Transfers, AnOrganisationNumberedAbove999FollowsTheTotalOfItsAccount) {
+    Budgets budgets(OrganisationType::financial_body);
+    budgets.context.settings.qmembud.okato_bud = "98601000";
+    budgets.put(u"org_sv", {col::id, col::inn, TextColumn(u"zna")}, {"1|3|05", "2|4|10"});
+    const std::string kind = SupportKinds(budgets.folder()).b_plat_mark().toStdString();
+    budgets.put(u"org",
+                {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::kod_ppp,
+                 settlement_col::okato, col::plat_mark},
+                {"1|9801000062|1|Район|1|901|98601000|" + kind, "2|22|2|Поселение|2|921|98601410|" + kind,
+                 "1000|33|3|Отдел района|1|905|98601000|" + kind});
+    budgets.report({"1|140120251|140120251|120651560|10|921|00011111111111111111|1000|0",
+                    "1000|140120251|140120251|120651560|10|921|00011111111111111111|40|0",
+                    "2|140110151|140110151|120551560|05|901|00011111111111111111|0|1000"});
+    budgets.folder().transact([](Transaction& change) {
+        change.update(u"m_125", {}, [](Row row) {
+            row[settlement_col::okato] = row[col::org_id] == 2 ? u"98601000"_s : u"98601410"_s;
+        });
+    });
+    const std::optional<CrossCheck> check = transfers(budgets.context);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(
+        lines_of(check->rows, {col::org_id, org_name, kod_ppp, debit, org_name1, settlement_col::kod_ppp1, c60, pr}),
+        (Lines{"1|Район|921|1000|Поселение|901|1000|0", "999|ИТОГО||1040|ИТОГО||1000|5",
+               "1000|Отдел района|921|40|Поселение|905|0|1"}));
 }
 
 TEST(AgainstInstitutions, EachFormsDebitMeetsTheOthersCreditPerInn) {
