@@ -19,13 +19,13 @@ PlanSource::Saved PlanSource::saved(const Table& lines) const {
     Saved plan{saved_rows(organisations, run_.month)};
     plan.found = !plan.rows.empty();
 
+    // January has no last month in the year's folder: rows of no month are no plan of December.
     if (!plan.found && form_.carry_over == PlannedForm::CarryOver::always_offered) {
         plan.found = run_.context.dialogs().confirm({"Выполнить перенос плана из отчета за прошлый месяц"});
-        if (plan.found) plan.rows = saved_rows(organisations, run_.month - 1);
+        if (plan.found && run_.month > 1) plan.rows = saved_rows(organisations, run_.month - 1);
         if (!form_.vadm) set_administrator(plan.rows, form_.code, "000");
         return plan;
     }
-    // January has no last month in the year's folder: rows of no month are no plan of December.
     if (!plan.found && run_.month > 1) {
         plan.rows = saved_rows(organisations, run_.month - 1);
         if (plan.rows.empty()) return plan;
