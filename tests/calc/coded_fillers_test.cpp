@@ -194,6 +194,19 @@ TEST_F(CodedFillers, ASourcesConditionSeesThePostingsCodeAndAdministrator) {
     EXPECT_THAT(filled("kist_128", {col::kod, col::c[10]}), ElementsAre("00001020000050000810|40"));
 }
 
+// From the saved 0503127 the sources take the plan and the execution, each row without its minus; the obligations
+// still come from the postings. The loan's plan of 500 to repay, and 200 more, make 700.
+TEST_F(CodedFillers, ObligationsOnSourcesMayTakeThePlanAndTheExecutionOf0503127) {
+    set_option(u"templ28", u"voc_127", true);
+    const std::string repayment = "90101020000050000810";
+    put(u"kist_127", {col::org_id, col::month_n, col::kod, col::plan, col::k_fact},
+        {"1|3|" + repayment + "|-500|-30", "1|3|" + repayment + "|200|0", "2|3|" + repayment + "|9000|9000"});
+    write_postings(entry + Columns{adm, ist},
+                   {"150315810|150313810|1000|901|01020000050000810", "130405810|130113810|40|901|01020000050000810",
+                    "150212810|150211810|70|901|01020000050000810"});
+    EXPECT_THAT(filled("kist_128", Columns{col::kod} + obligations), ElementsAre(repayment + "|700|0|0|70|0|70|30"));
+}
+
 TEST_F(CodedFillers, ReceiptsAreThoseOfTheLastWorkingDay) {
     // Every year has a month that ends on a Sunday or a Saturday.
     QDate last(ZELMINA_YEAR, 1, 31);
