@@ -148,6 +148,19 @@ TEST_F(CodedFillers, ObligationsOfASectionMayBeOneRow) {
     EXPECT_THAT(filled("kras_128", shown), testing::IsEmpty());
 }
 
+// Postings that the rules take but that come to nothing leave no obligations: what an earlier run saved of the month
+// goes, another month's stays.
+TEST_F(CodedFillers, ObligationsThatComeToNothingEmptyTheMonth) {
+    put(u"kras_128", {col::org_id, col::month_n, col::ved, col::rasd, col::c[4]}, {"1|2|901|0702|50"});
+    write_expenses(entry, {"150315226|150313226|1000"});
+    save_untotalled(context);
+    EXPECT_THAT(lines_of(folder().read(u"kras_128"), {col::month_n, col::c[4]}), ElementsAre("2|50", "3|1000"));
+
+    write_expenses(entry, {"150315226|150313226|1000", "150315226|150313226|-1000"});
+    save_untotalled(context);
+    EXPECT_THAT(lines_of(folder().read(u"kras_128"), {col::month_n, col::c[4]}), ElementsAre("2|50"));
+}
+
 // A debit and a credit balance of one account, code and counterparty that are equal cancel; on an account of eight
 // characters or fewer, of two counterparties, or unequal, both count.
 TEST_F(CodedFillers, EqualBalancesOfOneDebtCancel) {

@@ -15,7 +15,10 @@ RowTest has_entered(const AmountColumn& plan) {
 }  // namespace
 
 PlanSource::Saved PlanSource::saved(const Table& lines) const {
-    const std::vector<int> organisations = organisations_of(lines);
+    return saved(lines, organisations_of(lines));
+}
+
+PlanSource::Saved PlanSource::saved(const Table& lines, const std::vector<int>& organisations) const {
     Saved plan{saved_rows(organisations, run_.month)};
     plan.found = !plan.rows.empty();
 
