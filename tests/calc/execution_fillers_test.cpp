@@ -540,6 +540,14 @@ TEST_F(Fillers, ACashReportOfAMonthThatGivesNothingIsEmpty) {
     save_untotalled(context);
     for (const QStringView table : {u"mdoh_124", u"mras_124", u"mist_124"})
         EXPECT_THAT(saved(table, {col::c[5]}), ElementsAre("1|2|70")) << table.toString().toStdString();
+
+    // The plan that the organisation saved for the month stays where the scheme takes it from there.
+    set_option(u"templ24", u"voc_plan", false);
+    put(u"mdoh_124", {col::org_id, col::month_n, col::kod, col::c[4], col::c[5]}, {"1|3|90111301995050000130|700|80"});
+    for (int other_sections = 2; other_sections > 0; --other_sections)
+        dialogs.will_answer("за прошлый месяц", Answer::no);
+    save_untotalled(context);
+    EXPECT_THAT(saved(u"mdoh_124", {col::kod, col::c[4], col::c[5]}), ElementsAre("1|3|90111301995050000130|700|0"));
 }
 
 TEST_F(Fillers, AllFormsReplaceTheMonthOfEachOrganisationInTheFile) {
