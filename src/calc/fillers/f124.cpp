@@ -64,12 +64,14 @@ PlanSource plan_source(const FillerRun& run, QStringView table, const TextColumn
              .carry_over = PlannedForm::CarryOver::always_offered}};
 }
 
-// Those whose month the report replaces: the organisation being calculated, also when its postings give nothing, and
-// those that the lines name.
+// Those whose month the report replaces: those that the lines name, and the organisation being calculated also when
+// its postings give nothing, unless its lines would go to the organisation of its INN of the base kind.
 std::vector<int> calculated_organisations(const FillerRun& run, const Table& lines) {
     std::vector<int> organisations = organisations_of(lines);
-    const int own = run.org_id(run.grinn, run.plat_mark1);
-    if (own != 0 && std::ranges::find(organisations, own) == organisations.end()) organisations.push_back(own);
+    const int own = run.own_id();
+    if (own != 0 && own == run.org_id(run.grinn, run.plat_mark1) &&
+        std::ranges::find(organisations, own) == organisations.end())
+        organisations.push_back(own);
     return organisations;
 }
 
