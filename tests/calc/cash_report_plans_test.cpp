@@ -33,6 +33,17 @@ TEST_F(CashReportPlans, TheMarkedOrganisationsExpensePlanStaysUnlessLastMonthsIs
     }
 }
 
+// January has no last month: the user is still offered one, and taking it adds nothing, though rows of no month lie
+// in the table.
+TEST_F(CashReportPlans, JanuaryTakesNoPlanOfLastMonth) {
+    context.settings.qmembase.month_bas = 1;
+    put(u"mdoh_124", {col::org_id, col::month_n, col::kod, col::c[4]}, {"1|0|90111301995050000130|700"});
+    write_postings({nd, nk, gsum, adm, rasdd, mes}, {"120211510|140210131|80|901|11301995050000130|01"});
+    dialogs.will_answer("за прошлый месяц", Answer::yes);
+    EXPECT_THAT(filled("mdoh_124", {col::month_n, col::kod, col::c[4], col::c[5]}),
+                ElementsAre("1|90111301995050000130|0|80"));
+}
+
 // The saved 500 of March replaces the library's 800 under the same code, rather than adding to it; the payment of 25
 // keeps its execution and has no plan.
 TEST_F(CashReportPlans, TheSavedSourcesPlanReplacesTheMarkedOrganisations) {

@@ -148,6 +148,19 @@ TEST_F(CodedFillers, ObligationsOfASectionMayBeOneRow) {
     EXPECT_THAT(filled("kras_128", shown), testing::IsEmpty());
 }
 
+// Postings that the rules take but that come to nothing leave no obligations: what an earlier run saved of the month
+// goes, another month's stays.
+TEST_F(CodedFillers, ObligationsThatComeToNothingEmptyTheMonth) {
+    put(u"kras_128", {col::org_id, col::month_n, col::ved, col::rasd, col::c[4]}, {"1|2|901|0702|50"});
+    write_expenses(entry, {"150315226|150313226|1000"});
+    save_untotalled(context);
+    EXPECT_THAT(lines_of(folder().read(u"kras_128"), {col::month_n, col::c[4]}), ElementsAre("2|50", "3|1000"));
+
+    write_expenses(entry, {"150315226|150313226|1000", "150315226|150313226|-1000"});
+    save_untotalled(context);
+    EXPECT_THAT(lines_of(folder().read(u"kras_128"), {col::month_n, col::c[4]}), ElementsAre("2|50"));
+}
+
 // A debit and a credit balance of one account, code and counterparty that are equal cancel; on an account of eight
 // characters or fewer, of two counterparties, or unequal, both count.
 TEST_F(CodedFillers, EqualBalancesOfOneDebtCancel) {
@@ -192,6 +205,19 @@ TEST_F(CodedFillers, ASourcesConditionSeesThePostingsCodeAndAdministrator) {
     set_option(u"templ28", u"voc_adm", false);
     write_postings(entry + Columns{adm, ist}, {"130113810|130405810|40|901|01020000050000710"});
     EXPECT_THAT(filled("kist_128", {col::kod, col::c[10]}), ElementsAre("00001020000050000810|40"));
+}
+
+// From the saved 0503127 the sources take the plan and the execution, each row without its minus; the obligations
+// still come from the postings. The loan's plan of 500 to repay, and 200 more, make 700.
+TEST_F(CodedFillers, ObligationsOnSourcesMayTakeThePlanAndTheExecutionOf0503127) {
+    set_option(u"templ28", u"voc_127", true);
+    const std::string repayment = "90101020000050000810";
+    put(u"kist_127", {col::org_id, col::month_n, col::kod, col::plan, col::k_fact},
+        {"1|3|" + repayment + "|-500|-30", "1|3|" + repayment + "|200|0", "2|3|" + repayment + "|9000|9000"});
+    write_postings(entry + Columns{adm, ist},
+                   {"150315810|150313810|1000|901|01020000050000810", "130405810|130113810|40|901|01020000050000810",
+                    "150212810|150211810|70|901|01020000050000810"});
+    EXPECT_THAT(filled("kist_128", Columns{col::kod} + obligations), ElementsAre(repayment + "|700|0|0|70|0|70|30"));
 }
 
 TEST_F(CodedFillers, ReceiptsAreThoseOfTheLastWorkingDay) {

@@ -530,6 +530,26 @@ TEST_F(Fillers, TheCashReportLeavesOutTheAccountsOfClosing) {
                 ElementsAre("90101050201050000510|80"));
 }
 
+// A month whose cash gives no incomes, expenses or sources has none: what an earlier run saved of it goes, another
+// month's stays.
+TEST_F(Fillers, ACashReportOfAMonthThatGivesNothingIsEmpty) {
+    be_financial_body();
+    for (const QStringView table : {u"mdoh_124", u"mras_124", u"mist_124"})
+        put(table, {col::org_id, col::month_n, col::c[5]}, {"1|2|70", "1|3|80"});
+    write_postings(income_entry, {"120211510|130404000|1||"});
+    save_untotalled(context);
+    for (const QStringView table : {u"mdoh_124", u"mras_124", u"mist_124"})
+        EXPECT_THAT(saved(table, {col::c[5]}), ElementsAre("1|2|70")) << table.toString().toStdString();
+
+    // The plan that the organisation saved for the month stays where the scheme takes it from there.
+    set_option(u"templ24", u"voc_plan", false);
+    put(u"mdoh_124", {col::org_id, col::month_n, col::kod, col::c[4], col::c[5]}, {"1|3|90111301995050000130|700|80"});
+    for (int other_sections = 2; other_sections > 0; --other_sections)
+        dialogs.will_answer("за прошлый месяц", Answer::no);
+    save_untotalled(context);
+    EXPECT_THAT(saved(u"mdoh_124", {col::kod, col::c[4], col::c[5]}), ElementsAre("1|3|90111301995050000130|700|0"));
+}
+
 TEST_F(Fillers, AllFormsReplaceTheMonthOfEachOrganisationInTheFile) {
     put(u"kdoh_127", {col::org_id, col::month_n, col::k_fact}, {"0|1|1", "1|2|2", "1|3|3", "7|3|4"});
     write_postings(expense_entry + Columns{rasdd, col::inn},

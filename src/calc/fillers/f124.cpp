@@ -64,10 +64,23 @@ PlanSource plan_source(const FillerRun& run, QStringView table, const TextColumn
              .carry_over = PlannedForm::CarryOver::always_offered}};
 }
 
+// Those whose month the report replaces: those that the lines name, and the organisation being calculated also when
+// its postings give nothing, unless its lines would go to the organisation of its INN of the base kind.
+std::vector<int> calculated_organisations(const FillerRun& run, const Table& lines) {
+    std::vector<int> organisations = organisations_of(lines);
+    const int own = run.own_id();
+    if (own != 0 && own == run.org_id(run.grinn, run.plat_mark1) &&
+        std::ranges::find(organisations, own) == organisations.end())
+        organisations.push_back(own);
+    return organisations;
+}
+
 // Each source that has a plan takes the place of those before it.
-void take_plan(const FillerRun& run, const PlanSource& source, QStringView table_of_117, Table& lines) {
+void take_plan(const FillerRun& run, const PlanSource& source, QStringView table_of_117, Table& lines,
+               const std::vector<int>& organisations) {
     if (!run.option(scheme, voc_plan)) {
-        if (const PlanSource::Saved saved = source.saved(lines); saved.found) source.replace(lines, saved.rows);
+        if (const PlanSource::Saved saved = source.saved(lines, organisations); saved.found)
+            source.replace(lines, saved.rows);
     } else if (run.option(scheme, voc_117)) {
         source.replace_if_any(lines, source.of_0503117(table_of_117));
     }
@@ -212,15 +225,16 @@ Filling zap124d(FillerRun& run) {
          .amounts = columns_of(run, {4, 5}, income_amounts)});
 
     Table lines = coded_lines(run.with_organisations(found.rows, run.plat_mark1), income_amounts);
-    const std::vector<int> organisations = organisations_of(lines);
+    const bool has_lines = !lines.empty();
+    const std::vector<int> organisations = calculated_organisations(run, lines);
     const PlanSource source = plan_source(run, u"mdoh_124", col::kod);
     if (takes_accounting_plan(run)) source.replace_if_any(lines, source.of_accounting_program(CodeKind::income));
-    take_plan(run, source, u"mdoh_117", lines);
+    take_plan(run, source, u"mdoh_117", lines, organisations);
 
     return {.rows = under_reporting_codes(run, lines, CodeKind::income, run.option(scheme, voc_kodp)),
             .organisations = organisations,
             .counted = found.matches > 0,
-            .netdan = organisations.empty(),
+            .netdan = !has_lines,
             .notice = "Выполнен расчёт формы 0503124. Доходы."};
 }
 
@@ -246,13 +260,14 @@ Filling zap124r(FillerRun& run) {
 
     Table lines = expense_lines(run, run.with_organisations(found.rows, run.plat_mark1), all_amounts);
     lines.append(source.of_marked_organisations(u"kras_127"));
-    const std::vector<int> organisations = organisations_of(lines);
-    take_plan(run, source, u"mras_117", lines);
+    const bool has_lines = !lines.empty();
+    const std::vector<int> organisations = calculated_organisations(run, lines);
+    take_plan(run, source, u"mras_117", lines, organisations);
 
     return {.rows = summed_expense_lines(run, lines, all_amounts),
             .organisations = organisations,
             .counted = found.matches > 0,
-            .netdan = organisations.empty()};
+            .netdan = !has_lines};
 }
 
 Filling zap124i(FillerRun& run) {
@@ -288,9 +303,9 @@ Filling zap124i(FillerRun& run) {
     Table lines = coded_lines(run.with_organisations(coded.rows, run.plat_mark1), all_amounts);
     lines.append(account_lines);
     lines.append(source.of_marked_organisations(u"kist_127"));
-    const std::vector<int> organisations = organisations_of(lines);
+    const std::vector<int> organisations = calculated_organisations(run, lines);
     if (takes_accounting_plan(run)) source.replace_if_any(lines, source.of_accounting_program(CodeKind::sources));
-    take_plan(run, source, u"mist_117", lines);
+    take_plan(run, source, u"mist_117", lines, organisations);
 
     return {.rows = under_reporting_codes(run, lines, CodeKind::sources, run.option(scheme, voc_kodp)),
             .organisations = organisations,

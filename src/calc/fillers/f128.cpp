@@ -164,8 +164,9 @@ Filling zap128r(FillerRun& run) {
         add_executed(saved);
         rows.append(saved);
     }
+    // Rules that took postings which come to nothing leave the month without obligations, not with the last run's.
     const Table lines = obligation_lines(run, rows, obligation_amounts);
-    return {.rows = lines, .counted = true, .netdan = lines.empty()};
+    return {.rows = lines, .organisations = organisations, .counted = true, .netdan = lines.empty()};
 }
 
 Filling zap128i(FillerRun& run) {

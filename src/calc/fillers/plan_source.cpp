@@ -15,17 +15,20 @@ RowTest has_entered(const AmountColumn& plan) {
 }  // namespace
 
 PlanSource::Saved PlanSource::saved(const Table& lines) const {
-    const std::vector<int> organisations = organisations_of(lines);
+    return saved(lines, organisations_of(lines));
+}
+
+PlanSource::Saved PlanSource::saved(const Table& lines, const std::vector<int>& organisations) const {
     Saved plan{saved_rows(organisations, run_.month)};
     plan.found = !plan.rows.empty();
 
+    // January has no last month in the year's folder: rows of no month are no plan of December.
     if (!plan.found && form_.carry_over == PlannedForm::CarryOver::always_offered) {
         plan.found = run_.context.dialogs().confirm({"Выполнить перенос плана из отчета за прошлый месяц"});
-        if (plan.found) plan.rows = saved_rows(organisations, run_.month - 1);
+        if (plan.found && run_.month > 1) plan.rows = saved_rows(organisations, run_.month - 1);
         if (!form_.vadm) set_administrator(plan.rows, form_.code, "000");
         return plan;
     }
-    // January has no last month in the year's folder: rows of no month are no plan of December.
     if (!plan.found && run_.month > 1) {
         plan.rows = saved_rows(organisations, run_.month - 1);
         if (plan.rows.empty()) return plan;

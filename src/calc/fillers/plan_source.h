@@ -37,6 +37,8 @@ public:
     // What the organisations of these lines have entered by hand. Tells the user when it disagrees with the scheme
     // about administrators.
     Saved saved(const Table& lines) const;
+    // The same of these organisations, which the lines may lack.
+    Saved saved(const Table& lines, const std::vector<int>& organisations) const;
 
     // These three are the plan of the organisation being calculated.
     Table of_accounting_program(CodeKind kind) const;
