@@ -920,6 +920,29 @@ TEST_F(ConsolidatedBetweenYears, AFormulaRowThatFindsNothingCountsAsZero) {
         << "last year's section 2 is not section 1";
 }
 
+// The row "Всего" carries the relation of a computed side, and a form whose lines were found has no figure for it:
+// the side is compared with what its lines add up to (5 + 4 this year, 9 last December), in both sets of blocks.
+// Without a computed side, "Всего" is a line like any other, which the form lacks: a zero.
+TEST_F(ConsolidatedBetweenYears, TheTotalRowOfAComputedSideIsNoZeroOfItsForm) {
+    set_formulas(
+        "nn|kodf|ngod|nstr|ngr|signal|sigr",
+        {"1|f_368|1|10|6||+", "1|f_368|1|20|6||+", "1|f_368|1|Всего|6|=|", "1|f_320|1|10|5|+|", "2|f_368|0|10|25||+",
+         "2|f_368|0|Всего|25|=|", "2|f_320|1|10|5|+|", "3|f_368|1|10|6|+|", "3|f_368|1|Всего|6|=|"});
+    save(u"g_468", "str_num|c6", {"9|10|5.00", "9|20|4.00"});
+    had(u"g_468", "month_n|org_id|str_num|c25", {"12|29|10|9.00"});
+    had(u"k_320", "month_n|org_id", {});
+    for (const auto control : {mdkgoduf, mdkgoduf0}) {
+        for (const auto& [balance, expected] : std::vector<std::pair<std::string, Lines>>{
+                 {"9.00", {"3|5|Всего откл"}}, {"10.00", {"1|1|Итого откл", "2|1|Итого откл", "3|5|Всего откл"}}}) {
+            save(u"k_320", "str_num|c5", {"9|10|" + balance});
+            const ControlResult result = run(ControlPeriod::annual, ControlCaller::control_window, control);
+            EXPECT_THAT(deviations(result, "nn|suma|nstr"), ElementsAreArray(expected)) << balance;
+            const Table computed = result.rows.filter([](ConstRow row) { return row[control_col::nn] <= 2; });
+            EXPECT_THAT(lines_of(computed, columns("nstr")), testing::Not(Contains("Всего"))) << balance;
+        }
+    }
+}
+
 // Each form is read from its own column in each year: 0503324's part 1 by its total line of the target funds'
 // movement, last year's 0503320 by its closing column of that year's layout, every line of 0503387 that has the
 // number; 0503387's "Всего" is no operand, only the relation of the computed side.

@@ -75,9 +75,17 @@ public:
         read_rows(tables);
         index_formulas();
         parse_conditions(names);
+        std::vector<std::vector<Match>> found(taken_.size());
         for (const auto& [id, share] : shares()) {
             find_hits(share.rows);
-            for (Taken& taken : taken_) add_operands(taken, share);
+            bool found_any = false;
+            for (std::size_t i = 0; i < taken_.size(); ++i) {
+                found[i] = matches(taken_[i], blank_of(taken_[i], share));
+                found_any = found_any || !found[i].empty();
+            }
+            for (std::size_t i = 0; i < taken_.size(); ++i) {
+                add_operands(taken_[i], share, std::move(found[i]), found_any);
+            }
         }
     }
 
@@ -251,14 +259,20 @@ private:
         return matches;
     }
 
-    void add_operands(Taken& taken, const Share& share) {
-        Operand blank{.value = 0,
-                      .formula = taken.shown,
-                      .holder = share.holder,
-                      .org_id = share.holder->id,
-                      .constant = block_.constant == Constant::zero ? 0 : taken.formula->suma};
-        std::vector<Match> found = matches(taken, blank);
-        if (found.empty() && taken.gets_zero && share.gets_zeros) {
+    Operand blank_of(const Taken& taken, const Share& share) const {
+        return {.value = 0,
+                .formula = taken.shown,
+                .holder = share.holder,
+                .org_id = share.holder->id,
+                .constant = block_.constant == Constant::zero ? 0 : taken.formula->suma};
+    }
+
+    // `found_any`: whether any formula row of the block found rows of this organisation.
+    void add_operands(Taken& taken, const Share& share, std::vector<Match> found, bool found_any) {
+        const auto& only_if_none = block_.zeros_only_if_none;
+        const bool waits_for_none = only_if_none && (*only_if_none)(*taken.formula);
+        if (found.empty() && taken.gets_zero && share.gets_zeros && !(waits_for_none && found_any)) {
+            Operand blank = blank_of(taken, share);
             const auto& keeps = block_.zeros_keep_constant;
             if (block_.constant == Constant::zero_when_missing && !(keeps && (*keeps)(*taken.formula))) {
                 blank.constant = 0;

@@ -99,6 +99,8 @@ struct Block {
     // Who gets a zero for which formula rows when nothing matched. By default `of`, for `formulas`.
     std::optional<Holders> zeros_to = {};
     std::optional<OfFormula> zeros_for = {};
+    // Of those, the formula rows that get their zero only when no formula row of the block found anything.
+    std::optional<OfFormula> zeros_only_if_none = {};
 
     const Organisation* pooled_under = nullptr;  // the rows of all of `of` count as this one's
     QString shown_kodf = {}, shown_nstr = {};

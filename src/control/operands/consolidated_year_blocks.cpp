@@ -43,6 +43,7 @@ struct Side {
     OfRow rows;
     Holders of;
     const Organisation* counts_for;  // this year's consolidating organisation
+    OfFormula relations_of_computed_sides;
 };
 
 // One formula row takes the rows that its rules find. Without any, it gets a zero.
@@ -57,6 +58,24 @@ Block block(const Side& side, const OfFormula& formulas, const QString& table, s
             .adding = adding,
             .zeros_to = Holders{side.counts_for},
             .pooled_under = side.counts_for};
+}
+
+// The row "Всего" of a formula with a computed side carries that side's relation, and a form whose other lines were
+// found has no figure for it: a zero there would be the relation, and the computed side would be compared with
+// nothing. It is the form's zero only where the form gave nothing at all.
+OfFormula relations_of_computed_sides(const FormulaRows& formulas) {
+    std::set<std::pair<int, QString>> computed;
+    for (const FormulaRow& row : formulas) {
+        if (!row.sigr.isEmpty()) computed.insert({row.nn, row.nfo});
+    }
+    return OfFormula([computed](const FormulaRow& row) {
+        return row.nstr.trimmed() == u"Всего" && computed.contains({row.nn, row.nfo});
+    });
+}
+
+Block if_none(const Side& side, Block block) {
+    block.zeros_only_if_none = side.relations_of_computed_sides;
+    return block;
 }
 
 // Each row of the form that a formula row finds is an operand of its own.
@@ -144,15 +163,15 @@ Blocks this_years(const Side& side) {
         sums(side, on({u"f_317"}), "kist_317", {nstr == code.last(3)},
              {c(19), {}, {{"23", c(23)}, {"26", c(26)}, {"27", c(27)}, {"28", c(28)}}}, details),
         target_funds(side, 5),
-        lines(side, on({u"f_368"}), "g_468", {c(6)}),
-        lines(side, on({u"f_321"}), "k_321", {c(6)}),
-        sums(side, on({u"f_372.1", u"f_372.2"}), "g_372", {on_account, on_section}, {c(2)}),
-        lines(side, on({u"f_372.3"}), "g3_372", {c(5)}, on_account),
-        lines(side, on({u"f_320"}), "k_320", ColumnMap{c(5)}.with({6, 9, 12, 13, 14})),
-        block(side, on({u"f_373.1"}), "g_373", {{.same = {same_line, kod == text(u"tip")}}},
-              ColumnMap{c(1)}.with({2, 3}), Adding::per_row),
-        lines(side, on({u"s_320"}), "g_320", ColumnMap{c(11)}.with({5, 8, 12, 13})),
-        lines(side, on({u"f_323"}), "k_323", {c(6)}),
+        if_none(side, lines(side, on({u"f_368"}), "g_468", {c(6)})),
+        if_none(side, lines(side, on({u"f_321"}), "k_321", {c(6)})),
+        if_none(side, sums(side, on({u"f_372.1", u"f_372.2"}), "g_372", {on_account, on_section}, {c(2)})),
+        if_none(side, lines(side, on({u"f_372.3"}), "g3_372", {c(5)}, on_account)),
+        if_none(side, lines(side, on({u"f_320"}), "k_320", ColumnMap{c(5)}.with({6, 9, 12, 13, 14}))),
+        if_none(side, block(side, on({u"f_373.1"}), "g_373", {{.same = {same_line, kod == text(u"tip")}}},
+                            ColumnMap{c(1)}.with({2, 3}), Adding::per_row)),
+        if_none(side, lines(side, on({u"s_320"}), "g_320", ColumnMap{c(11)}.with({5, 8, 12, 13}))),
+        if_none(side, lines(side, on({u"f_323"}), "k_323", {c(6)})),
         block(side, on({u"f_125"}), "m_125",
               {{kod.empty(), {on_account}}, {!kod.empty(), {on_account, kod == text(u"korrch")}}},
               ColumnMap{c(6), {{8, c(7)}}}, Adding::summed, details),
@@ -167,14 +186,14 @@ Blocks last_years(const Side& side, Scope& scope, const LastYearSide& last) {
     Block own_settlements = block(side, on({u"f_125"}) && !pr.is("*") && !pr.is(">") && !pr.is("<"), "m_125",
                                   {{pr.empty(), {on_account}}}, ColumnMap{c(6), {{8, c(7)}}}, Adding::summed, details);
     return {
-        lines(side, on({u"f_368"}), "g_468", {c(25)}),
+        if_none(side, lines(side, on({u"f_368"}), "g_468", {c(25)})),
         block(side, debts_369(), "g_369", debt_accounts(shown_in_369(last.tables, names_last_years_debts(scope))),
               ColumnMap{c(4), {{5, c(5)}}}, Adding::summed, details && nonzero({c(4), c(5)})),
         target_funds(side, 12),
         own_settlements,
         territory_settlements(side, last, scope.run.context),
-        sums(side, on({u"f_372.1", u"f_372.2"}), "g_372", {on_account, on_section}, {c(3)}, details),
-        sums(side, on({u"f_372.3"}), "g3_372", {on_account}, {c(6)}, details),
+        if_none(side, sums(side, on({u"f_372.1", u"f_372.2"}), "g_372", {on_account, on_section}, {c(3)}, details)),
+        if_none(side, sums(side, on({u"f_372.3"}), "g3_372", {on_account}, {c(6)}, details)),
         lines(side, on({u"s_320"}), "g_320", ColumnMap{c(16)}.with({19, 22, 23, 24}), same_line, details),
         lines(
             side, on({u"f_320"}), "k_320",
@@ -199,14 +218,15 @@ Blocks older_this_years(const Side& side) {
               line_or_zero == ctr_or_zero),
         sums(side, on({u"f_317"}), "kist_317", {nstr == code.last(3)},
              {c(16), {}, {{"13", c(13)}, {"17", c(17)}, {"18", c(18)}}}, details),
-        lines(side, on({u"f_368"}), "g_468", {c(6)}),
-        lines(side, on({u"f_321"}), "k_321", {c(6)}),
-        lines(side, on({u"f_376"}), "g_376", {c(3)}),
-        block(side, containing("f_372"), "g_372", {{.same = {on_code, on_section}}}, {c(2)}, Adding::per_row),
-        lines(side, on({u"f_320"}), "k_320", ColumnMap{c(5)}.with({9, 10, 11})),
-        lines(side, on({u"f_373.1"}), "g_373", ColumnMap{c(5)}.with({3, 4})),
-        lines(side, on({u"s_320"}), "g_320", ColumnMap{c(9)}.with({5, 8, 10})),
-        lines(side, on({u"f_323"}), "k_323", {c(6)}),
+        if_none(side, lines(side, on({u"f_368"}), "g_468", {c(6)})),
+        if_none(side, lines(side, on({u"f_321"}), "k_321", {c(6)})),
+        if_none(side, lines(side, on({u"f_376"}), "g_376", {c(3)})),
+        if_none(side,
+                block(side, containing("f_372"), "g_372", {{.same = {on_code, on_section}}}, {c(2)}, Adding::per_row)),
+        if_none(side, lines(side, on({u"f_320"}), "k_320", ColumnMap{c(5)}.with({9, 10, 11}))),
+        if_none(side, lines(side, on({u"f_373.1"}), "g_373", ColumnMap{c(5)}.with({3, 4}))),
+        if_none(side, lines(side, on({u"s_320"}), "g_320", ColumnMap{c(9)}.with({5, 8, 10}))),
+        if_none(side, lines(side, on({u"f_323"}), "k_323", {c(6)})),
         block(side, on({u"f_125"}), "m_125",
               {{kod.empty(), {nstr == account}}, {!kod.empty(), {nstr == account, kod == text(u"korrch")}}},
               ColumnMap{c(6), {{7, c(7)}}}, Adding::summed, details),
@@ -219,7 +239,7 @@ Blocks older_last_years(const Side& side, Scope& scope, const LastYearSide& last
     const Same on_section = kodf.last(1) == text(u"rasdeln"), on_code = nstr == code.last(9);
     const bool later_layout = scope.run.context.year() > 2013;
     return {
-        lines(side, on({u"f_368"}), "g_468", {c(25)}),
+        if_none(side, lines(side, on({u"f_368"}), "g_468", {c(25)})),
         block(side, debts_369(), "g_369", debt_accounts(shown_in_369(last.tables, names_last_years_debts(scope))),
               ColumnMap{c(2), {{5, c(3)}}}, Adding::summed, details && nonzero({c(2), c(3)})),
         sums(side, on({u"f_125"}), "m_125", {nstr == account}, ColumnMap{c(6), {{7, c(7)}}}, details),
@@ -235,12 +255,13 @@ Blocks older_last_years(const Side& side, Scope& scope, const LastYearSide& last
 }  // namespace
 
 Blocks consolidated_this_years_blocks(Scope& scope, YearBlocks variant) {
-    const Side side{now(), {}, scope.base, scope.base.front()};
+    const Side side{now(), {}, scope.base, scope.base.front(), relations_of_computed_sides(scope.formulas)};
     return variant == YearBlocks::older ? older_this_years(side) : this_years(side);
 }
 
 Blocks consolidated_last_years_blocks(Scope& scope, const LastYearSide& last, YearBlocks variant) {
-    const Side side{at_year_end(), december, last.map.last_years(), scope.base.front()};
+    const Side side{at_year_end(), december, last.map.last_years(), scope.base.front(),
+                    relations_of_computed_sides(scope.formulas)};
     return variant == YearBlocks::older ? older_last_years(side, scope, last) : last_years(side, scope, last);
 }
 
