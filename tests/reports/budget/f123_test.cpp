@@ -268,6 +268,21 @@ TEST_F(Form123, PaymentsAreCalculatedAndComparedWithTheSavedReport) {
     EXPECT_THAT(lines_of(details_of(*open("0503123_4")), payment), ElementsAre("980||0702||1000", "990||||0"));
 }
 
+// A КОСГУ paid under several sections is one figure of 0503123: its rows are compared together, and all of them are
+// marked when their sum differs.
+TEST_F(Form123, PaymentsCompareEachKosguWholeWithTheSavedReport) {
+    save_flows({"231|211|90", "246|226|1000"});
+    const std::pair<std::string, std::string> cases[] = {{"400", "0"}, {"300", "7"}};
+    for (const auto& [second, digit] : cases) {
+        store(u"m2_123", school, payment,
+              {"900|226|0702|244|600", "900|226|0113|244|" + second, "900|211|0702|111|90"});
+        EXPECT_THAT(lines_of(details_of(*open("0503123_4")).filter(equals(line_code, "900")), marked_payment),
+                    ElementsAre("900|211|0702|111|90|0", "900|226|0113|244|" + second + "|" + digit,
+                                "900|226|0702|244|600|" + digit))
+            << second;
+    }
+}
+
 TEST_F(Form123, PaymentsKeepOneRefundUnderTheSectionOfTheLargest) {
     const std::pair<Lines, std::string> cases[] = {
         {{"980||0104||500", "980||0702||500"}, "980||0104||1000"},
@@ -285,14 +300,18 @@ TEST_F(Form123, PaymentsKeepOneRefundUnderTheSectionOfTheLargest) {
     EXPECT_EQ(details_of(*open("0503123_4")).filter(equals(line_code, "980")).size(), 2u);
 }
 
+// Before September 2018 the codes of other expenses were one, 290: two of today's make one row of it.
 TEST_F(Form123, PaymentsTakeTheKosguOfTheirMonth) {
-    const std::tuple<int, int, std::string> cases[] = {{2018, 8, "290"}, {2018, 9, "296"}, {2019, 3, "296"}};
-    for (const auto& [year, month, kosgu] : cases) {
+    const std::tuple<int, int, Lines> cases[] = {{2018, 8, {"|0", "|5", "290|12"}},
+                                                 {2018, 9, {"|0", "|5", "291|5", "296|7"}},
+                                                 {2019, 3, {"|0", "|5", "291|5", "296|7"}}};
+    for (const auto& [year, month, expected] : cases) {
         context.settings.qmembase.god_bas = year;
         context.settings.qmembase.month_bas = month;
-        store(u"m2_123", school, payment, {"900|296|0113|853|7", "900||0702|244|5", "900||||0"}, month);
+        store(u"m2_123", school, payment, {"900|296|0113|853|7", "900||0702|244|5", "900||||0", "900|291|0113|853|5"},
+              month);
         const Table details = details_of(*open("0503123_4")).filter(equals(line_code, "900"));
-        EXPECT_THAT(lines_of(details, {col::eco_st, amount}), ElementsAre("|0", "|5", kosgu + "|7")) << year << month;
+        EXPECT_THAT(lines_of(details, {col::eco_st, amount}), testing::ElementsAreArray(expected)) << year << month;
         // A row with an amount needs its КОСГУ; a blank row is no error.
         EXPECT_TRUE(ErrorDigit{6}(details[1]));
         EXPECT_FALSE(ErrorDigit{6}(details[0]));
