@@ -206,5 +206,29 @@ TEST_F(Form737, PrintingLeavesOutTheCodesOfLinesMarkedSo) {
     EXPECT_FALSE(printout.tables[3].any([](ConstRow row) { return row[col::rasdel] != 4; }));
 }
 
+// A line counted across keeps its unexecuted plan out of the totals and works it out from its own columns once
+// they are done; a line marked ">=" keeps a typed amount larger than its parts.
+TEST_F(Form737, LinesCountedAcrossAndLinesThatKeepTheLarger) {
+    set_option(u"templ737", ColumnName(u"iskl"), QString("1"), equals(str_num1, 200));
+    set_option(u"templ737", col::znak, QString(">="), equals(str_num1, 520));
+    store(u"k_737", school, entered,
+          {"201|111|500|600|0|0|0", "204|244|300|100|0|0|0", "520||1000|0|0|0|0", "522|520|-60|0|0|0|0",
+           "523|620|20|0|0|0|0"});
+    // 201 executed 100 above its plan, which shows as no unexecuted plan, yet line 200 leaves 800 less 700; the
+    // result takes none of it, for the totals ran before line 200 worked its own out.
+    EXPECT_THAT(lines(*open("0503737"), {200, 450, 500, 520}),
+                ElementsAre("200||800|700|0|0|700|100", "450||-800|-700|0|0|-700|0", "500||1000|0|0|0|0|1000",
+                            "520||1000|0|0|0|0|1000"));
+}
+
+// With no member's form to add up, the consolidation empties what an earlier one left.
+TEST_F(Form737, AConsolidationWithNothingToAddUpEmptiesTheForm) {
+    store(u"k_737", chief, entered, {"201|111|500|300|0|0|0"});
+    const auto report = open("0503737", chief);
+    ASSERT_FALSE(report->rows().empty());
+    report->calculate();
+    EXPECT_TRUE(report->rows().empty());
+}
+
 }  // namespace
 }  // namespace zelmina

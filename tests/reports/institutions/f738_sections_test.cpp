@@ -78,13 +78,15 @@ TEST_F(Form738Sections, TheSavedSourcesOfAnAdministratorWithTheDigits510AreKept)
     EXPECT_THAT(lines_of(report->rows(), {col::kod, c[5], c[6]}), ElementsAre("|80|70", "95100000000000000530|80|70"));
 }
 
-// Postings of the month that no rule of the section takes calculate nothing, and the calculation is not said to be
-// done.
+// Postings of the month that no rule of the section takes calculate nothing: what an earlier calculation left goes,
+// and the calculation is not said to be done.
 TEST_F(Form738Sections, PostingsThatGiveNoSourceAreNotSaidToBeCalculated) {
+    store(u"kist_738", school, {col::kod, c[4], c[6]}, {"00000000000000000530|100|80"});
     const std::string cash = "01050201000000510";
     post_entries({nd, nk, gsum, prik, adm, ist, adm1, ist1, col::inn},
                  {"450410510|450610510|70|33|901|" + cash + "|901|" + cash + "|7700000001"});
     const auto report = open("0503738_2");
+    ASSERT_FALSE(report->rows().empty());
     report->calculate().show(dialogs);
     EXPECT_TRUE(report->rows().empty());
     EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Для расчёта нет данных")));
