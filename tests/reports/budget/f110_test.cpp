@@ -557,6 +557,49 @@ TEST_F(Form110, SecondSectionOffersIncomeCodesCutByItsScheme) {
     }
 }
 
+// An expense is offered as deep as the scheme's part keeps it: the first two digits of the section below 3 characters,
+// the section below 5, with the target article below 12, and with the kind from 12 on. The code taken has seven
+// characters of the target article.
+TEST_F(Form110, SecondSectionOffersExpensesAsDeepAsItsPartKeepsThem) {
+    become_budget(OrganisationType::financial_body);
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::calc_mark},
+        {"901|0104|0100000190|121|211|F", "902|0113|9200000190|244|226|F", "903|0100|0000000000|000|000|T"});
+    const RowTest first_line = equals(col::str_num, 230);
+    set_option(u"templ10", col::rasdel, 2, first_line);
+    const Columns parts{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
+    const std::tuple<std::string, int, bool, bool, Lines> cases[] = {
+        {"340210000", 2, true, true, {"901|0100|0000000|000|211", "902|0100|0000000|000|226"}},
+        {"340210000", 4, true, true, {"901|0104|0000000|000|211", "902|0113|0000000|000|226"}},
+        {"340210000", 11, true, false, {"901|0104|0100000190|000|000", "902|0113|9200000190|000|000"}},
+        {"340210000", 12, false, true, {"000|0104|0100000190|121|211", "000|0113|9200000190|244|226"}},
+        // The КОСГУ of the account chooses among the codes.
+        {"340210226", 12, true, true, {"902|0113|9200000190|244|226"}},
+    };
+    for (const auto& [account, kol_zn, keeps_administrator, keeps_kosgu, offered] : cases) {
+        set_option(u"templ10", scheme_col::kol_zn, kol_zn, first_line);
+        set_option(u"templ10", by_kosgu, keeps_kosgu, first_line);
+        set_option(u"templ10", scheme_col::voc_adm, keeps_administrator);
+        store(u"k_110", school, balances, {"2|2|" + account + "||0|1"});
+        const auto report = open("05031102");
+        const std::size_t line = report->rows().find(equals(col::chet, QString::fromStdString(account)))->index();
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(line, col::kod);
+        ASSERT_FALSE(dialogs.pick_requests.empty());
+        EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Ras_cl");
+        EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, parts), testing::ElementsAreArray(offered))
+            << account << ' ' << kol_zn;
+    }
+
+    const auto report = open("05031102");
+    const std::size_t line = report->rows().find(equals(col::chet, "340210226"))->index();
+    dialogs.will_pick(table_of({text_field(col::ved, 4), text_field(col::rasd, 5), text_field(col::cst, 11),
+                                text_field(col::vid, 9), text_field(col::eco_st, 4)},
+                               {"902|0113|9200000190|244|226"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(line, col::kod);
+    EXPECT_EQ(report->rows().find(equals(col::chet, "340210226"))->value(col::kod), Value(u"90201139200000244226"_s));
+}
+
 TEST_F(Form110, SecondSectionCompletesTheRowsOfWorkbooks) {
     become_budget(OrganisationType::financial_body);
     put(u"templ10",

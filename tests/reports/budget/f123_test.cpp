@@ -85,6 +85,39 @@ TEST_F(Form123, MoneyCarriedBetweenTheCashDeskAndTheBankIsNoCashFlow) {
     EXPECT_THAT(figures(*report), ElementsAre("502|30|0"));
 }
 
+// A body of a region's budget pays also from the budget's own file, where the postings are the budget's (`inn` is its
+// code). An older own file keeps the mark of last years' payables in `col_p`, which moves to `col_p1` wherever the
+// budget's file lies beside it, whatever the level of the budget.
+TEST_F(Form123, ARegionsBodyAddsTheBudgetsOwnPostingsOfTheMonth) {
+    context.settings.qmembud.kodb_bud = "901";
+    set_option(u"templ23", scheme_col::usl, "col_p1='1'", equals(col::str_num, 231));
+    const Columns paid{nd, nk, gsum, rasdr1, col_p, col::inn, mes, prik};
+    // Wages paid through the financial body: the КОСГУ is that of its account.
+    Table own = rows_of(Table(posting_fields()), paid,
+                        {"130211830|130405211|100|0702|1|7700000001|03", "130211830|130405211|7|0702||7700000001|03"});
+    write_dbf(turnover_file(files.postings_path(), "7700000001"), own.without({col_p1}));
+    const auto write_budget_file = [&] {
+        write_dbf(budget_turnover_file(files.postings_path(), "901"),
+                  rows_of(Table(posting_fields()), paid,
+                          {"130211830|130405211|20|0702|1|901|03", "130211830|130405211|300|0702|1|902|03",
+                           "130211830|130405211|4000|0702|1|901|02", "150211830|130405211|50000|0702|1|901|03",
+                           "130211830|130405211|600000|0702|1|901|03|33"}));
+    };
+    const auto wages = [&] {
+        const auto report = open("0503123_1");
+        report->calculate();
+        const Table lines = details_of(*report);
+        const auto line = lines.find(equals(col::str_num, 231));
+        return line ? (*line)[this_year] : Decimal(0);
+    };
+
+    EXPECT_EQ(wages(), 0) << "without the budget's file the mark stays where the condition does not look";
+    write_budget_file();
+    EXPECT_EQ(wages(), 100) << "of another level the budget's postings are not the body's";
+    context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::region);
+    EXPECT_EQ(wages(), 120);
+}
+
 TEST_F(Form123, ANewReportKeepsEveryLineAndLastYearOfTheSameKindOfSupport) {
     for (const auto& [kind, lines] : {std::pair{"БД", Lines{"231|0|80"}}, std::pair{"АУ", Lines{}}}) {
         keep_last_year({"7|3|231|80"}, kind);
