@@ -204,6 +204,10 @@ TEST_F(Export, PackageHoldsTablesStatusAndNoteAndOnlySendingStamps) {
     EXPECT_EQ(run.hints().back(), "Файл " + package + " готов для передачи");
     EXPECT_THAT(packed_forms(), ElementsAre("9801000023|0503127_d", "9801000023|0503127_r"));
 
+    // Each entry is a plain file that carries its archive bit, as the files of an archiver do.
+    for (const ZipEntry& entry : zip_list(package)) {
+        EXPECT_EQ(entry.attributes, ZipEntry::archived) << entry.name.toStdString();
+    }
     unzip(package);
     EXPECT_EQ(QDir(outbox.path()).entryList({"*.dbf", "*.xls"}).join(u' '),
               "data_mdk.dbf f127_d.dbf f127_r.dbf f_160.xls");

@@ -26,11 +26,13 @@ void write_package(const QString& path, const PackageContent& content) {
         written[entry] = QFileInfo(workbook).lastModified();
     }
 
-    // The folder is listed, since a table with long texts brings its memo file.
+    // The folder is listed, since a table with long texts brings its memo file. Each file carries the archive bit,
+    // as every file newly written does.
     ziparc archive(path, ziparc::replace);
     for (const QString& name : QDir(entries.path()).entryList(QDir::Files, QDir::Name)) {
         const auto note = written.find(name);
-        archive.add_file({name, note == written.end() ? content.time : note->second}, entries.filePath(name));
+        archive.add_file({name, note == written.end() ? content.time : note->second, ZipEntry::archived},
+                         entries.filePath(name));
     }
     archive.zipclose();
 }
