@@ -59,6 +59,53 @@ TEST_F(Form775, EqualRowsMergeAndEachAccountAndTheFormAreTotalled) {
 
 // The letters point at what an obligation lacks; a month "00" passes, a thirteenth month and years outside 1950 to
 // 2200 do not, nor an INN of twelve characters.
+// A month of origin or a counterparty that the user corrected goes back to its obligation only while the calculation
+// gives that one alone: where it now gives two of the account and code, each keeps its own month and counterparty,
+// and they are not made one under the corrected one. The basis goes to both.
+TEST_F(Form775, ObligationsThatTheCalculationSplitsKeepTheirOwnMonthsAndCounterparties) {
+    using namespace post;
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name")}, {"1|7700000001|ГМЗ|Школа"});
+    put(u"templ738", {col::rasdel, TextColumn(u"chet4"), IntColumn(u"dd4"), TextColumn(u"chet6"), IntColumn(u"kk6")},
+        {"2|050410000|1|050211000|1"});
+    const auto posting = [](const char* amount, const char* date, const char* article, const char* inn,
+                            const char* name) {
+        const std::string code = std::string("901|0801|") + article + "|244|226";
+        return std::string("03|450610226|450211226|") + amount + "|2026-" + date + "|33|" + code + "|" + code + "|" +
+               inn + "|" + name + "|7700000001";
+    };
+    write_dbf(turnover_file(files.postings_path(), "7700000001"),
+              rows_of(Table(posting_fields()),
+                      {mes, nd, nk, gsum, dv, prik, adm, rasdr, cst, cstv, st, adm1, rasdr1, cst1, cstv1, st1, inn_k,
+                       n_org_k, col::inn},
+                      {posting("300", "03-05", "0220100590", "7701000001", "Альфа"),
+                       posting("70", "02-06", "0220100600", "7701000002", "Бета")}));
+    set_option(u"templ775", TextColumn(u"voc_rasd"), false);
+    const struct {
+        const char* form;
+        const char16_t* table;
+        Columns columns;
+        std::string completed;
+        Lines calculated;
+    } cases[] = {
+        {"0503775_3",
+         u"g3_775",
+         {col::chet, c[2], origin, col::kod},
+         "2|450211226|90100000000000000244|300|0|0|012026|062026|31|Договор",
+         {"450211226|70|022026|31", "450211226|300|032026|31", "450211000|0||"}},
+        {"0503775_1",
+         u"g1_775",
+         {col::chet, c[2], arisen, inn, col::k_name, col::kod},
+         "2|450211226|90100000000000000244|370|012026|062026|7701000003|Гамма|11|Срок договора",
+         {"450211226|70|022026|7701000002|Бета|11", "450211226|300|032026|7701000001|Альфа|11", "450211000|0||||"}},
+    };
+    for (const auto& [form, table, columns, completed, calculated] : cases) {
+        store(table, school, table == std::u16string_view(u"g3_775") ? above_plan : entered, {completed});
+        const auto report = open(form);
+        report->calculate();
+        EXPECT_THAT(items(*report, columns), testing::ElementsAreArray(calculated)) << form;
+    }
+}
+
 // A new report lists only the KOSGU that go with a kind of expense, and both parts come under the expense account of
 // the report's kind; a row added below another takes its part and account.
 TEST_F(Form775, ANewReportHasARowForEachKosguOfAKind) {

@@ -295,6 +295,8 @@ void keep_completed(Table& rows, const Table& before, const RowTest& counted, co
         const auto [at, added] = taken.try_emplace(match.row, &match);
         if (!added && match.agreed > at->second->agreed) at->second = &match;
     }
+    std::map<std::size_t, int> comes_to;  // how many calculated rows a row before comes to
+    for (const auto& [index, match] : taken) ++comes_to[match->earlier.index()];
     std::set<std::size_t> amounts_kept;
     for (const auto& [index, match] : taken) {
         const Row row = rows[index];
@@ -302,7 +304,10 @@ void keep_completed(Table& rows, const Table& before, const RowTest& counted, co
             const Value& held = match->earlier.value(column);
             if (!held.is_empty()) row.set(column, held);
         };
-        std::ranges::for_each(completion.texts, keep);
+        const bool alone = comes_to[match->earlier.index()] == 1;
+        for (const ColumnName& column : completion.texts) {
+            if (alone || std::ranges::find(completion.alone, column) == completion.alone.end()) keep(column);
+        }
         if (match->very_same && amounts_kept.insert(match->earlier.index()).second) {
             std::ranges::for_each(completion.amounts, keep);
         }

@@ -93,6 +93,10 @@ struct Completion {
     Columns closest = {};  // of several, the first that agrees in most of these cells that the calculation filled
     Columns texts = {};    // what the user writes of an obligation
     Columns amounts = {};  // what the user enters of its sums
+    // Of `texts`, those that tell one obligation from another, as its month of origin or its counterparty: they go
+    // back only to a calculated row that a row before comes to alone. Where the calculation now lists several
+    // obligations for one that the user completed, each keeps its own, and they stay apart.
+    Columns alone = {};
 };
 
 // What the user completed stays with the obligations when they are calculated again. Each of the `rows` that

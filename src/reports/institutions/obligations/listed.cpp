@@ -342,9 +342,14 @@ Table ListedObligations::completed(Table rows, const RowTest& counted, const Col
     };
     // The codes as the totals will write them, so that they compare with those the report has.
     obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
-    obligation_lines::keep_completed(
-        rows, this->rows(), counted,
-        {.same = obligation, .closest = Columns{kodbk} + closest, .texts = texts, .amounts = amounts});
+    // What tells obligations apart, the counterparty's name with its INN, goes back only to the one that the user
+    // completed: two obligations that the calculation now lists for it are not made one under its month or name.
+    obligation_lines::keep_completed(rows, this->rows(), counted,
+                                     {.same = obligation,
+                                      .closest = Columns{kodbk} + closest,
+                                      .texts = texts,
+                                      .amounts = amounts,
+                                      .alone = closest + Columns{col::k_name}});
     return rows;
 }
 
