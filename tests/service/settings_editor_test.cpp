@@ -98,7 +98,7 @@ TEST_F(SettingsEditorTest, ApplyGivesAnOlderTableTheAccountingOfficesColumnsOnly
         stored.append({{ColumnName(u"name_bud"), "Школа"}, {ColumnName(u"ruk_bud"), "Иванов"}});
         context.folder().transact([&](Transaction& change) { change.create(u"membud", stored); });
         editor.draft = load_settings(context.folder());
-        // What the disabled boxes show.
+        // Titles for columns that the table lacks.
         editor.draft.qmembud.ruk_ = "Руководитель";
         editor.draft.qmembud.rukcb_ = "Руководитель Централизованной бухгалтерии";
         for (int time = 0; time < 2; ++time) ASSERT_EQ(editor.apply(), FormFate::closes) << with_office;
