@@ -36,16 +36,31 @@ const Members<Membux> membux{
     {u"kpp_bux", &Membux::kpp_bux},     {u"podp1_bux", &Membux::podp1_bux}, {u"podp2_bux", &Membux::podp2_bux},
     {u"podp3_bux", &Membux::podp3_bux}, {u"podp4_bux", &Membux::podp4_bux}, {u"podp5_bux", &Membux::podp5_bux}};
 
+// The column that a stored table lacks and gains, if any. The signatories of the centralised accounting office and
+// their titles come in together, into a table that has none of them; the own organisation's job titles only with the
+// structure of a new version, and until then they are the usual ones.
+std::optional<Field> added_field(QStringView table, const ColumnName& column, Value::Kind kind, bool has_office) {
+    constexpr int added_text_width = 254, office_width = 100;
+    if (table == u"membud") {
+        if (one_of(column.view(), u"ruk_", u"buh_", u"fin_")) return std::nullopt;
+        if (one_of(column.view(), u"ruk_cb", u"buh_cb", u"rukcb_", u"buhcb_")) {
+            return has_office ? std::nullopt : std::optional(text_field(column, office_width));
+        }
+    }
+    return kind == Value::Kind::text ? text_field(column, added_text_width) : integer_field(column);
+}
+
 template <class Record>
 void save(YearFolder& folder, QStringView table, const Record& record, const Members<Record>& members) {
-    constexpr int added_text_width = 254;
     folder.transact([&](Transaction& change) {
         Table rows = read_if_present(folder, table);
+        const bool has_office = rows.has(ColumnName(u"ruk_cb"));
         const Fields stored_fields = rows.fields();
         for (const auto& member : members) {
             const ColumnName column(member.column);
-            const bool is_text = member.of(record).kind() == Value::Kind::text;
-            rows.add_column(is_text ? text_field(column, added_text_width) : integer_field(column));
+            if (rows.has(column)) continue;
+            if (const auto field = added_field(table, column, member.of(record).kind(), has_office))
+                rows.add_column(*field);
         }
         write_record(rows.empty() ? rows.append() : rows[0], record, members);
         if (rows.fields() == stored_fields) {

@@ -84,7 +84,8 @@ Settings load_settings(const YearFolder& folder, const std::function<void(const 
 // The same settings with every text trimmed of its surrounding blanks.
 Settings trimmed(Settings settings);
 
-// Rewrites the three rows in one transaction. Tables and columns that the folder lacks are added.
+// Rewrites the three rows in one transaction. Tables and columns that the folder lacks are added, except the job
+// titles of `membud`, and the accounting office's columns of a table that has its `ruk_cb`.
 void save_settings(YearFolder& folder, const Settings& settings);
 
 // Lets expressions name every column: "qmembase.god_bas".

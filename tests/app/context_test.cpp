@@ -14,7 +14,9 @@ namespace {
 
 struct ContextTest : testing::Test, StarterContext {};
 
-TEST_F(ContextTest, SettingsOfAnOlderStructureLoadAndKeepEveryEditWhenSaved) {
+// Saving adds the columns that the edits need, except the job titles of the own organisation's signatories, which
+// come only with the structure of a new version and stay the usual ones until then.
+TEST_F(ContextTest, SettingsOfAnOlderStructureLoadAndKeepTheirEditsWhenSaved) {
     folder().transact([](Transaction& change) {
         change.create(u"membase", table_of({integer_field(IntColumn{u"month_bas"})}, {"7"}));
         change.create(u"membud", table_of({text_field(TextColumn{u"ved_bud"}, 3)}, {"901"}));
@@ -27,9 +29,13 @@ TEST_F(ContextTest, SettingsOfAnOlderStructureLoadAndKeepEveryEditWhenSaved) {
 
     settings.qmembase.vidbud_bas = 2;
     settings.qmembud.buh_ = "Бухгалтер";
+    settings.qmembud.buhcb_ = "Бухгалтер ЦБ";
     settings.qmembux.ogrn_bux = "1027700000001";
     save_settings(folder(), settings);
-    EXPECT_TRUE(load_settings(folder()) == settings);
+    Settings stored = settings;
+    stored.qmembud.buh_.clear();
+    EXPECT_TRUE(load_settings(folder()) == stored);
+    EXPECT_EQ(stored.qmembud.buh_title(), "Главный бухгалтер");
 
     context.settings = settings;
     EXPECT_TRUE(Expression("mainobject.kppp=='901' and qmembase.vidbud_bas+mainobject.reportmonth=9")

@@ -79,6 +79,41 @@ TEST_F(SettingsEditorTest, ApplyTrimsATextBeforeCuttingItToItsColumn) {
     EXPECT_EQ(load_settings(context.folder()).qmembud.kodra_bud, "1234567890");
 }
 
+// The job titles of an older table stay the usual ones until a new version's structure brings their columns; the
+// accounting office's signatories come with their titles into a table that lacks them, a hundred characters each.
+TEST_F(SettingsEditorTest, ApplyGivesAnOlderTableTheAccountingOfficesColumnsOnlyAndNeverTheJobTitles) {
+    const auto titles = [&] {
+        std::vector<std::string> fields;
+        for (const Field& field : context.folder().structure(u"membud").fields()) {
+            if (field.name.name().endsWith(u'_') || field.name.name().endsWith(u"_cb"))
+                fields.push_back(u"%1 %2"_s.arg(field.name.name()).arg(field.width).toStdString());
+        }
+        return fields;
+    };
+    const Fields early{text_field(ColumnName(u"name_bud"), 254), text_field(ColumnName(u"ruk_bud"), 50)};
+    for (const bool with_office : {false, true}) {
+        Table stored(early);
+        if (with_office)
+            stored.add_columns({text_field(ColumnName(u"ruk_cb"), 100), text_field(ColumnName(u"buh_cb"), 100)});
+        stored.append({{ColumnName(u"name_bud"), "Школа"}, {ColumnName(u"ruk_bud"), "Иванов"}});
+        context.folder().transact([&](Transaction& change) { change.create(u"membud", stored); });
+        editor.draft = load_settings(context.folder());
+        // Titles for columns that the table lacks.
+        editor.draft.qmembud.ruk_ = "Руководитель";
+        editor.draft.qmembud.rukcb_ = "Руководитель Централизованной бухгалтерии";
+        for (int time = 0; time < 2; ++time) ASSERT_EQ(editor.apply(), FormFate::closes) << with_office;
+
+        if (with_office) {
+            EXPECT_THAT(titles(), ElementsAre("ruk_cb 100", "buh_cb 100")) << "nothing is added";
+        } else {
+            EXPECT_THAT(titles(), ElementsAre("ruk_cb 100", "buh_cb 100", "rukcb_ 100", "buhcb_ 100"));
+        }
+        const Membud stored_own = load_settings(context.folder()).qmembud;
+        EXPECT_EQ(std::pair(stored_own.name_bud, stored_own.ruk_bud), std::pair(u"Школа"_s, u"Иванов"_s));
+        EXPECT_EQ(stored_own.ruk_title(), "Руководитель");
+    }
+}
+
 TEST_F(SettingsEditorTest, ACheckThatStopsApplyStoresNothing) {
     const Settings before = context.settings;
     editor.draft.qmembase = {.month_bas = 0, .god_bas = year + 3, .isklpg_bas = 0};
