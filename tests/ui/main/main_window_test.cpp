@@ -776,6 +776,46 @@ TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIs
     EXPECT_THAT(saved(), IsEmpty());
 }
 
+// The month chosen reloads the report of one organisation at once, and what was not saved goes; a consolidation on
+// the screen stays as it was until «Расчет» takes the month chosen, and a month that nobody saved ends it.
+TEST_F(MainWindowTest, AnotherMonthReloadsTheReportButWaitsForTheCalculationOfAConsolidation) {
+    const auto put = [&](int org_id, int month, const Lines& lines) {
+        Table rows = rows_of(folder().structure(u"kdoh_127"), {col::kod, col::plan}, lines);
+        rows.fill(col::org_id, org_id);
+        rows.fill(col::month_n, month);
+        folder().transact([&](Transaction& change) { change.append(u"kdoh_127", rows); });
+    };
+    put(school.id, 12, {"A|30"});
+    put(school.id, 11, {"A|7", "B|5"});
+    put(library.id, 11, {"C|1"});
+    const auto subtitle = [&] { return anna.window.findChild<QLabel*>("subtitle")->text(); };
+    open_strict_form();
+    enter(0, "40\n");
+    modals.will_press("Сохранить изменения ?", "Нет");
+    anna.choose_item("month_comb", 10);
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|7.00", "B|5.00"));
+    anna.choose_item("month_comb", 11);
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|30.00"));
+
+    anna.press("Свод");
+    anna.choose_item("month_comb", 10);
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|30.00"));
+    EXPECT_TRUE(subtitle().startsWith(u"Свод на 1 января %1 г."_s.arg(ZELMINA_YEAR + 1))) << subtitle().toStdString();
+    anna.press("Расчет");
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|7.00", "B|5.00", "C|1.00"));
+    EXPECT_EQ(subtitle(), u"Свод на 1 декабря %1 г., организаций с отчетом: 2 из 4"_s.arg(ZELMINA_YEAR));
+    EXPECT_THAT(modals.messages, IsEmpty());
+
+    anna.choose_item("month_comb", 9);
+    anna.press("Расчет");
+    EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
+    EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
+    EXPECT_EQ(anna.window.report()->month(), 10);
+    EXPECT_EQ(anna.grid().model().rowCount(), 0);
+    EXPECT_THAT(saved(), ElementsAre(std::to_string(school.id) + "|A|30", std::to_string(school.id) + "|A|7",
+                                     std::to_string(school.id) + "|B|5", std::to_string(library.id) + "|C|1"));
+}
+
 // A new row takes the codes and names of the current one, never a figure: neither its amounts nor any other number
 // that is no key of the row.
 TEST_F(MainWindowTest, ANewRowCopiesNoFigureOfTheCurrentOne) {
