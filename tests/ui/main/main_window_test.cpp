@@ -373,6 +373,32 @@ TEST_F(MainWindowTest, LeavingAReportThatACalculationEmptiedOffersToSaveIt) {
     EXPECT_THAT(modals.messages, Each(HasSubstr("Для расчёта нет данных")));
 }
 
+// An organisation whose calculation is forbidden keeps its report as it stands, changed in nothing; its saved report
+// still takes part in a consolidation, which is no calculation of its own.
+TEST_F(MainWindowTest, AReportOfAnOrganisationThatForbidsCalculationIsOnlyConsolidated) {
+    put_saved(school.id, {"A|70"});
+    folder().transact([&](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, school.id)},
+                      [](Row row) { row[FlagColumn(u"iskl_ras")] = true; });
+    });
+    FormRow form = anna.run.context.forms().at(incomes);
+    form.repcust = "emptied_form";
+    form.plusminus = "+-z";
+    anna.click_organisation(school.inn);
+    anna.window.command([&] { anna.window.choose_node(form); });
+    anna.press("Расчет");
+    EXPECT_THAT(modals.messages,
+                ElementsAre("Прерывание.: В  <НСИ. Организации> установлен режим \"Не выполнять расчет.\""));
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|70.00"));
+    EXPECT_FALSE(anna.window.state().must_offer_saving());
+
+    modals.messages.clear();
+    anna.press("Свод");
+    anna.press("Расчет");
+    EXPECT_THAT(modals.messages, IsEmpty());
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|70.00"));
+}
+
 // The export chooses again the organisation chosen before it, and nothing in it rebuilds the tree.
 TEST_F(MainWindowTest, TheExportLeavesTheTreeAndTheOrganisationAsTheyWere) {
     put_saved(school.id, {services.toStdString() + "|70"});
