@@ -842,6 +842,34 @@ TEST_F(MainWindowTest, AnotherMonthReloadsTheReportButWaitsForTheCalculationOfAC
                                      std::to_string(school.id) + "|B|5", std::to_string(library.id) + "|C|1"));
 }
 
+// "-" takes away a detail and names it by its code, with the way back offered; on a total line it takes nothing, yet
+// counts as a change, so that leaving the report asks whether to save it.
+TEST_F(MainWindowTest, ARemovedRowIsNamedByItsCodeAndATotalLineIsNeverRemoved) {
+    Table rows =
+        rows_of(folder().structure(u"kdoh_127"), {col::kod, col::plan, col::calc_mark}, {"Итого|30|T", "A|30|F"});
+    rows.fill(col::org_id, school.id);
+    rows.fill(col::month_n, 12);
+    folder().transact([&](Transaction& change) { change.append(u"kdoh_127", rows); });
+    open_strict_form();
+    ASSERT_FALSE(anna.window.state().must_offer_saving());
+
+    const auto go_to = [&](const QString& code) {
+        anna.grid().set_current(anna.grid().rows().find(equals(col::kod, code))->index());
+    };
+    go_to("Итого");
+    anna.press("Удалить запись");
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|30.00", "Итого|30.00"));
+    EXPECT_EQ(notice_of(anna.window), "");
+    EXPECT_FALSE(button(anna.window, "Включить удаленные записи").isVisible());
+    EXPECT_TRUE(anna.window.state().must_offer_saving());
+
+    go_to("A");
+    anna.press("Удалить запись");
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("Итого|30.00"));
+    EXPECT_EQ(notice_of(anna.window), "Выполнено удаление строки\nдля кода A");
+    EXPECT_TRUE(button(anna.window, "Включить удаленные записи").isVisible());
+}
+
 // A new row takes the codes and names of the current one, never a figure: neither its amounts nor any other number
 // that is no key of the row.
 TEST_F(MainWindowTest, ANewRowCopiesNoFigureOfTheCurrentOne) {
