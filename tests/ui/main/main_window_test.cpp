@@ -1466,6 +1466,24 @@ TEST_F(MainWindowTest, StartsOnTheTabThatItWasLeftOnOrOnAllWhenThatTabIsGone) {
     }
 }
 
+// The leading columns stay fixed, or scroll, as they did when the program was last left.
+TEST_F(MainWindowTest, TheColumnsStayFixedFromOneRunToTheNext) {
+    for (const bool fixed : {true, false}) {
+        SCOPED_TRACE(fixed);
+        {
+            MainWindow window(anna.run);
+            window.command([&] { window.choose_node(anna.run.context.forms().at(incomes)); });
+            QAction& pin = *window.frame().view_bar().pin;
+            ASSERT_TRUE(pin.isEnabled());
+            if (pin.isChecked() != fixed) pin.trigger();
+            modals.will_press("Завершить работу?", "Да");
+            ASSERT_TRUE(window.close());
+        }
+        const MainWindow again(anna.run);
+        EXPECT_EQ(again.frame().view_bar().pin->isChecked(), fixed);
+    }
+}
+
 // A new folder has only the tab "все", which views and edits nothing. The first organisations entered bring the tab
 // of their kind, and the window turns to it; once there are kinds, a reread of the directory keeps the tab chosen.
 TEST(MainWindowOfANewFolder, TheFirstOrganisationsEnteredAreShownOnTheTabOfTheirKind) {
