@@ -373,6 +373,32 @@ TEST_F(MainWindowTest, LeavingAReportThatACalculationEmptiedOffersToSaveIt) {
     EXPECT_THAT(modals.messages, Each(HasSubstr("Для расчёта нет данных")));
 }
 
+// An organisation whose calculation is forbidden keeps its report as it stands, changed in nothing; its saved report
+// still takes part in a consolidation, which is no calculation of its own.
+TEST_F(MainWindowTest, AReportOfAnOrganisationThatForbidsCalculationIsOnlyConsolidated) {
+    put_saved(school.id, {"A|70"});
+    folder().transact([&](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, school.id)},
+                      [](Row row) { row[FlagColumn(u"iskl_ras")] = true; });
+    });
+    FormRow form = anna.run.context.forms().at(incomes);
+    form.repcust = "emptied_form";
+    form.plusminus = "+-z";
+    anna.click_organisation(school.inn);
+    anna.window.command([&] { anna.window.choose_node(form); });
+    anna.press("Расчет");
+    EXPECT_THAT(modals.messages,
+                ElementsAre("Прерывание.: В  <НСИ. Организации> установлен режим \"Не выполнять расчет.\""));
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|70.00"));
+    EXPECT_FALSE(anna.window.state().must_offer_saving());
+
+    modals.messages.clear();
+    anna.press("Свод");
+    anna.press("Расчет");
+    EXPECT_THAT(modals.messages, IsEmpty());
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|70.00"));
+}
+
 // The export chooses again the organisation chosen before it, and nothing in it rebuilds the tree.
 TEST_F(MainWindowTest, TheExportLeavesTheTreeAndTheOrganisationAsTheyWere) {
     put_saved(school.id, {services.toStdString() + "|70"});
@@ -774,6 +800,74 @@ TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIs
     anna.press("Удалить отчет");
     anna.press("Закрыть");
     EXPECT_THAT(saved(), IsEmpty());
+}
+
+// The month chosen reloads the report of one organisation at once, and what was not saved goes; a consolidation on
+// the screen stays as it was until «Расчет» takes the month chosen, and a month that nobody saved ends it.
+TEST_F(MainWindowTest, AnotherMonthReloadsTheReportButWaitsForTheCalculationOfAConsolidation) {
+    const auto put = [&](int org_id, int month, const Lines& lines) {
+        Table rows = rows_of(folder().structure(u"kdoh_127"), {col::kod, col::plan}, lines);
+        rows.fill(col::org_id, org_id);
+        rows.fill(col::month_n, month);
+        folder().transact([&](Transaction& change) { change.append(u"kdoh_127", rows); });
+    };
+    put(school.id, 12, {"A|30"});
+    put(school.id, 11, {"A|7", "B|5"});
+    put(library.id, 11, {"C|1"});
+    const auto subtitle = [&] { return anna.window.findChild<QLabel*>("subtitle")->text(); };
+    open_strict_form();
+    enter(0, "40\n");
+    modals.will_press("Сохранить изменения ?", "Нет");
+    anna.choose_item("month_comb", 10);
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|7.00", "B|5.00"));
+    anna.choose_item("month_comb", 11);
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|30.00"));
+
+    anna.press("Свод");
+    anna.choose_item("month_comb", 10);
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|30.00"));
+    EXPECT_TRUE(subtitle().startsWith(u"Свод на 1 января %1 г."_s.arg(ZELMINA_YEAR + 1))) << subtitle().toStdString();
+    anna.press("Расчет");
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|7.00", "B|5.00", "C|1.00"));
+    EXPECT_EQ(subtitle(), u"Свод на 1 декабря %1 г., организаций с отчетом: 2 из 4"_s.arg(ZELMINA_YEAR));
+    EXPECT_THAT(modals.messages, IsEmpty());
+
+    anna.choose_item("month_comb", 9);
+    anna.press("Расчет");
+    EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
+    EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
+    EXPECT_EQ(anna.window.report()->month(), 10);
+    EXPECT_EQ(anna.grid().model().rowCount(), 0);
+    EXPECT_THAT(saved(), ElementsAre(std::to_string(school.id) + "|A|30", std::to_string(school.id) + "|A|7",
+                                     std::to_string(school.id) + "|B|5", std::to_string(library.id) + "|C|1"));
+}
+
+// "-" takes away a detail and names it by its code, with the way back offered; on a total line it takes nothing, yet
+// counts as a change, so that leaving the report asks whether to save it.
+TEST_F(MainWindowTest, ARemovedRowIsNamedByItsCodeAndATotalLineIsNeverRemoved) {
+    Table rows =
+        rows_of(folder().structure(u"kdoh_127"), {col::kod, col::plan, col::calc_mark}, {"Итого|30|T", "A|30|F"});
+    rows.fill(col::org_id, school.id);
+    rows.fill(col::month_n, 12);
+    folder().transact([&](Transaction& change) { change.append(u"kdoh_127", rows); });
+    open_strict_form();
+    ASSERT_FALSE(anna.window.state().must_offer_saving());
+
+    const auto go_to = [&](const QString& code) {
+        anna.grid().set_current(anna.grid().rows().find(equals(col::kod, code))->index());
+    };
+    go_to("Итого");
+    anna.press("Удалить запись");
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|30.00", "Итого|30.00"));
+    EXPECT_EQ(notice_of(anna.window), "");
+    EXPECT_FALSE(button(anna.window, "Включить удаленные записи").isVisible());
+    EXPECT_TRUE(anna.window.state().must_offer_saving());
+
+    go_to("A");
+    anna.press("Удалить запись");
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("Итого|30.00"));
+    EXPECT_EQ(notice_of(anna.window), "Выполнено удаление строки\nдля кода A");
+    EXPECT_TRUE(button(anna.window, "Включить удаленные записи").isVisible());
 }
 
 // A new row takes the codes and names of the current one, never a figure: neither its amounts nor any other number
@@ -1369,6 +1463,24 @@ TEST_F(MainWindowTest, StartsOnTheTabThatItWasLeftOnOrOnAllWhenThatTabIsGone) {
         if (saved != none) QSettings(memory, QSettings::IniFormat).setValue("workmemorgv", saved);
         const MainWindow again(anna.run);
         EXPECT_EQ(again.organisation_panel().tab(), shown) << saved;
+    }
+}
+
+// The leading columns stay fixed, or scroll, as they did when the program was last left.
+TEST_F(MainWindowTest, TheColumnsStayFixedFromOneRunToTheNext) {
+    for (const bool fixed : {true, false}) {
+        SCOPED_TRACE(fixed);
+        {
+            MainWindow window(anna.run);
+            window.command([&] { window.choose_node(anna.run.context.forms().at(incomes)); });
+            QAction& pin = *window.frame().view_bar().pin;
+            ASSERT_TRUE(pin.isEnabled());
+            if (pin.isChecked() != fixed) pin.trigger();
+            modals.will_press("Завершить работу?", "Да");
+            ASSERT_TRUE(window.close());
+        }
+        const MainWindow again(anna.run);
+        EXPECT_EQ(again.frame().view_bar().pin->isChecked(), fixed);
     }
 }
 
