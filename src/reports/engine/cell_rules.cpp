@@ -71,12 +71,13 @@ std::size_t opening_row(const FormDescription& description, const Table& rows) {
     return in_error ? in_error->index() : 0;
 }
 
-std::size_t row_after_save(const FormDescription& description, const Table& rows) {
+std::optional<std::size_t> row_after_save(const FormDescription& description, const Table& rows) {
     const SavePolicy& policy = description.saving;
     if (policy.only_warns && policy.kont_save) {
         if (const auto warned = rows.find(policy.kont_save)) return warned->index();
     }
-    return description.dynamic999 && rows.any(is_control_line) ? rows.size() - 1 : 0;
+    if (description.dynamic999 && rows.any(is_control_line)) return rows.size() - 1;
+    return std::nullopt;
 }
 
 }  // namespace zelmina

@@ -26,8 +26,8 @@ RowTest shown_rows(const ReportColumns& columns, bool with_zero_rows, bool with_
 // The row that a report opens on: the first one in error, of those whose cells show it where the columns colour
 // errors.
 std::size_t opening_row(const FormDescription& description, const Table& rows);
-// Where a save leaves the cursor: on the first row that it has warned of when it saves with a warning, else on the
-// first row, or on the last when the form keeps control lines there.
-std::size_t row_after_save(const FormDescription& description, const Table& rows);
+// Where a save leaves the cursor: on the first row that it has warned of when it saves with a warning, or on the
+// last when the form keeps control lines there; else nowhere in particular, at the start of the table.
+std::optional<std::size_t> row_after_save(const FormDescription& description, const Table& rows);
 
 }  // namespace zelmina

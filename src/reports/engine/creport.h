@@ -260,7 +260,10 @@ protected:
     void mark(const QString& soer) { outcome_.soer = soer; }
     // Further work for the transaction of the next save, after it has written the rows.
     void at_save(std::function<void(Transaction&)> work) { on_save_.push_back(std::move(work)); }
-    void focus(std::size_t row) { outcome_.focus = row; }
+    void focus(std::size_t row) {
+        outcome_.focus = row;
+        outcome_.focus_is_start = false;
+    }
 
 private:
     Outcome command(const std::function<void()>& work);

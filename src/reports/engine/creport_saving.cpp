@@ -98,7 +98,11 @@ Outcome creport::save_click() {
         on_save_.clear();
         changed_ = false;
         saved_ = true;
-        if (!rows_.empty()) focus(row_after_save(description_, rows_));
+        if (!rows_.empty()) {
+            const std::optional<std::size_t> row = row_after_save(description_, rows_);
+            focus(row.value_or(0));
+            outcome_.focus_is_start = !row;
+        }
     });
 }
 

@@ -12,6 +12,9 @@ struct Outcome {
     std::vector<Message> messages;
     std::vector<Listing> listings;
     std::optional<std::size_t> focus;  // the row that the user should look at
+    // The focus only says that the table starts again at its first row: where the view hides that row, the cursor
+    // goes to the first row shown, and the view stays as the user set it.
+    bool focus_is_start = false;
     // What opening the report would go on to do that asks the user or creates rows, left undone by load(). The
     // window applies it (creport::apply_pending()); a batch, which has nobody to ask, leaves it.
     std::optional<QString> pending;

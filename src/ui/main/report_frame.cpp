@@ -218,8 +218,17 @@ Outcome ReportFrame::run(const std::function<Outcome(creport&)>& command) {
     show_entry_rows();
     if (const auto moved = row ? same_line(before[*row], *report_) : std::nullopt) grid_->set_current(*moved);
     if (outcome.focus) {
-        if (!grid_->model().line_of(*outcome.focus)) show_all_rows();
-        grid_->set_current(*outcome.focus);
+        std::size_t focus = *outcome.focus;
+        if (!grid_->model().line_of(focus)) {
+            // A row to look at is shown whatever the view hides; the start of the table is its first row in view.
+            const std::vector<std::size_t>& shown = grid_->model().shown_rows();
+            if (outcome.focus_is_start && !shown.empty()) {
+                focus = shown.front();
+            } else {
+                show_all_rows();
+            }
+        }
+        grid_->set_current(focus);
     }
     grid_->setFocus();
     outcome.show(report_->context().dialogs());

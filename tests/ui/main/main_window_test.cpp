@@ -1294,6 +1294,23 @@ TEST_F(MainWindowTest, WithoutAnOrganisationOnlyTheTotalsButtonSavesOthersReport
     EXPECT_THAT(modals.messages, ElementsAre("Пересчет итогов: Пересчитаны итоги для ИНН:\n9801000023.БД"));
 }
 
+// A save starts the table again at its first row in view: the totals that the user has hidden stay hidden, as do
+// the zero lines of a form that opens without them.
+TEST_F(MainWindowTest, ASaveLeavesHiddenRowsHidden) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    anna.press("Ит");
+    const Lines details{"000 1 13 01995 05 0000 130|70.00"};
+    ASSERT_EQ(shown_lines(anna.grid(), {col::kod, col::plan}), details);
+
+    anna.press("Сохранить");
+    EXPECT_EQ(notice_of(anna.window), "Выполнено сохранение отчета");
+    EXPECT_FALSE(button(anna.window, "Ит").isChecked());
+    EXPECT_EQ(shown_lines(anna.grid(), {col::kod, col::plan}), details);
+    EXPECT_EQ(anna.grid().position_text(), "Запись: 1 / 1");
+}
+
 // The tab "все" only shows: the batch that totals the organisation's saved reports anew is not offered there.
 TEST_F(MainWindowTest, OnTheTabOfAllKindsNoSavedReportIsTotalledAnew) {
     put_saved(school.id, {services.toStdString() + "|70"});
