@@ -71,6 +71,12 @@ struct ServiceWindowsTest : testing::Test {
         return texts;
     }
 
+    static std::vector<bool> enabled_of(const std::vector<QLineEdit*>& boxes) {
+        std::vector<bool> enabled;
+        for (const QLineEdit* box : boxes) enabled.push_back(box->isEnabled());
+        return enabled;
+    }
+
     static std::vector<std::string> stored_titles(const YearFolder& folder) {
         const Membud own = load_settings(folder).qmembud;
         return {own.ruk_.toStdString(), own.buh_.toStdString(), own.fin_.toStdString(), own.rukcb_.toStdString(),
@@ -246,8 +252,9 @@ TEST_F(ServiceWindowsTest, RestoreModeIsRefusedWhileAnotherStationWorks) {
                                                             testing::HasSubstr("PC2"))));
 }
 
-// An older table of the organisation has no job titles: the usual ones show and none is stored. Once Apply has added
-// the columns, the empty titles become the usual ones, which the next Apply stores with what the user typed.
+// An older table of the organisation has no job titles: the usual ones show and none is stored. Apply adds only the
+// accounting office's columns; their empty titles then become the usual ones, which the next Apply stores with what
+// the user typed, while the organisation's own titles wait for the structure of a new version.
 TEST_F(ServiceWindowsTest, JobTitlesAreStoredOnlyWhereTheTableHasTheirColumns) {
     Context& context = anna.window.context();
     context.folder().transact([](Transaction& change) {
@@ -271,14 +278,15 @@ TEST_F(ServiceWindowsTest, JobTitlesAreStoredOnlyWhereTheTableHasTheirColumns) {
     in_settings([&](QWidget& window) {
         const std::vector<QLineEdit*> boxes = title_boxes(window);
         EXPECT_EQ(texts_of(boxes), usual);
-        EXPECT_TRUE(std::ranges::all_of(boxes, &QWidget::isEnabled));
-        boxes[1]->selectAll();
-        boxes[1]->insert("  Бухгалтер ");
+        EXPECT_THAT(enabled_of(boxes), ElementsAre(false, false, false, true, true));
+        boxes[3]->selectAll();
+        boxes[3]->insert("  Руководитель ЦБ ");
         save_shot(window, "-requisites.png");
         press(window, "Применить");
     });
-    std::vector<std::string> typed = usual;
-    typed[1] = "Бухгалтер";
+    std::vector<std::string> typed = none;
+    typed[3] = "Руководитель ЦБ";
+    typed[4] = usual[4];
     EXPECT_EQ(stored_titles(context.folder()), typed);
 }
 
