@@ -84,6 +84,28 @@ TEST_F(Consolidating, TotalsByTheSchemeOf0503317) {
     }
 }
 
+// The sources stand on the lines of 0503317 by their reporting codes, the administrators folded: the two
+// administrators of 01 02 00 00 05 0000 710 make one line, and each organisation's column has its own totals up to
+// line 500 (710 into 700 in the first pass, 700 into the credits in the second, into 520 in the fourth, into 500 in
+// the sixth).
+TEST_F(Consolidating, SourcesBy0503317AreTotalledForEachOrganisation) {
+    const Columns sources{col::kod, col::str_num, col::calc_mark, col::k_fact, col::fact};
+    store(u"kist_127", school, sources, {"90101020000050000710|5200060|F|100|100"});
+    store(u"kist_127", library, sources,
+          {"18201020000050000710|5200060|F|30|30", "90101030100050000710|5200170|F|40|40"});
+    const Consolidation svod = consolidated("0503127_i", {.options = {.ch317 = true}});
+    EXPECT_THAT(lines_of(svod.rows, {col::str_num, col::kod, col::schem_str, col::fact}),
+                ElementsAre("5000010|00090000000000000000|500|170", "5200020|00001000000000000000|520|170",
+                            "5200030|00001020000000000000|520|130", "5200040|00001020000000000700|520|130",
+                            "5200060|00001020000050000710|520|130", "5200140|00001030000000000000|520|40",
+                            "5200150|00001030100000000700|520|40", "5200170|00001030100050000710|520|40"));
+
+    const Consolidation cross = consolidated("0503127_i", {Layout::by_organisation, col::fact, {.ch317 = true}});
+    EXPECT_THAT(figures(cross),
+                ElementsAre("5000010|170|100|70", "5200020|170|100|70", "5200030|130|100|30", "5200040|130|100|30",
+                            "5200060|130|100|30", "5200140|40|0|40", "5200150|40|0|40", "5200170|40|0|40"));
+}
+
 TEST_F(Consolidating, ShowsWhereASavedTotalDeviates) {
     const Consolidation cross = consolidated("0503127_d", {Layout::by_organisation, col::fact, {.ks_check = false}});
     EXPECT_THAT(captions(cross), ElementsAre("Всего", "Отклонения", "Итого в отчетах", "7700000001 БД\nШкола Заря",
