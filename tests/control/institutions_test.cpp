@@ -488,6 +488,14 @@ TEST_F(InstitutionsTest, TheFormsOfTheYearByTheRulesOfTheirLines) {
                 ElementsAre("222", "1", "30", "256", "0", "3", "7", "4", "8", "48", "16", "32", "0", "6", "1"));
 }
 
+// A line of the sources of 0503738 is the number that the scheme prints, without its leading zeros: "10", not "010".
+TEST_F(InstitutionsTest, ASourceOf738IsTheNumberThatTheSchemePrints) {
+    set(mdk33, "kodf|nstr|ngr|suma", {"f_738.4|10|11|3", "f_738.4|010|11|3", "f_738.4|10|4|3"});
+    put(u"templ738", columns("str_num|str_voc"), {"5100|010"});
+    save(u"kist_738", "str_num|calc_mark|c4|c11", {"4|5100|T|1.00|2.00", "4|5100|F|4.00|8.00"});
+    EXPECT_THAT(gathered({4}), ElementsAre("2", "0", "1"));
+}
+
 TEST_F(InstitutionsTest, TheOverdueDebtsAreReadFromTheirOwnSection) {
     set(mdk33, "kodf|nstr|ngr|signal", {"f_769к.4|30211|11|+", "f_769к.4.2|30211||="});
     save(u"g_769", "dk|rasdeln|rasdel|kod|c11", {"20|к|1|0|030211000|300.00"});
