@@ -488,6 +488,14 @@ TEST_F(InstitutionsTest, TheFormsOfTheYearByTheRulesOfTheirLines) {
                 ElementsAre("222", "1", "30", "256", "0", "3", "7", "4", "8", "48", "16", "32", "0", "6", "1"));
 }
 
+// A line of the sources of 0503738 is the number that the scheme prints, without its leading zeros: "10", not "010".
+TEST_F(InstitutionsTest, ASourceOf738IsTheNumberThatTheSchemePrints) {
+    set(mdk33, "kodf|nstr|ngr|suma", {"f_738.4|10|11|3", "f_738.4|010|11|3", "f_738.4|10|4|3"});
+    put(u"templ738", columns("str_num|str_voc"), {"5100|010"});
+    save(u"kist_738", "str_num|calc_mark|c4|c11", {"4|5100|T|1.00|2.00", "4|5100|F|4.00|8.00"});
+    EXPECT_THAT(gathered({4}), ElementsAre("2", "0", "1"));
+}
+
 TEST_F(InstitutionsTest, TheOverdueDebtsAreReadFromTheirOwnSection) {
     set(mdk33, "kodf|nstr|ngr|signal", {"f_769к.4|30211|11|+", "f_769к.4.2|30211||="});
     save(u"g_769", "dk|rasdeln|rasdel|kod|c11", {"20|к|1|0|030211000|300.00"});
@@ -858,8 +866,9 @@ protected:
 
     ControlResult run_between(const std::vector<int>& ids) { return mdkgod33(context, request(ids), sink); }
 
-    // The values that last year's blocks give each formula row of `mdkgod33`, as `gathered` lists them.
-    Lines gathered_last_year(const std::vector<int>& ids) {
+    // The values that last year's blocks, or this year's, give each formula row of `mdkgod33`, as `gathered` lists
+    // them.
+    Lines gathered_last_year(const std::vector<int>& ids, bool of_this_year = false) {
         ControlRun run(context, request(ids), sink, ControlRun::Of::institutions);
         choose_institution(run);
         run.last_year = std::make_shared<LastYearSide>(run, institution_kinds_between_years(run));
@@ -867,8 +876,12 @@ protected:
         const FormulaRows formulas = read_formulas(run.tables.whole(mdkgod33_table));
         operands::Scope scope(run, formulas);
         Operands operands;
-        gather(operands::institution_blocks_of_last_year(scope, *run.last_year), formulas, run.last_year->tables,
-               context.names(), operands);
+        if (of_this_year) {
+            gather(operands::institution_blocks_now(scope), formulas, run.tables, context.names(), operands);
+        } else {
+            gather(operands::institution_blocks_of_last_year(scope, *run.last_year), formulas, run.last_year->tables,
+                   context.names(), operands);
+        }
         std::vector<QStringList> values(formulas.size());
         for (const Operand& operand : operands.all) values[operand.formula->nin - 1].append(operand.value.to_string());
         Lines lines;
@@ -1041,6 +1054,58 @@ TEST_F(InstitutionsBetweenYears, LastYearsFormsByTheRulesOfTheirPeriods) {
     had(u"k2_723", "month_n|org_id|str_num|eco_st|c7", {"12|120|200|211|4", "12|120|200|211|8"});
     had(u"k_790", "month_n|org_id|str_num|c20", {"12|120|100|7"});
     EXPECT_THAT(gathered_last_year({20}), ElementsAre("10", "10", "0", "0", "0", "20", "0", "12", "7"));
+}
+
+// This year's forms of the report month. 0503779 sums the lines of an account and takes zeros only for a bank
+// account or an account of the scheme under the kind's digit (its 020112 is 420112 of the state assignment); 0503772
+// takes its kind from the account's first digit and its section from the code, and reads its period as text;
+// 0503773 by `ngr`; 0503769 sums the debts of an account of three or five digits in its first section; 0503768
+// takes zeros only for a line of its scheme; a formula row of last year's December has nothing of this year.
+TEST_F(InstitutionsBetweenYears, ThisYearsFormsByTheRulesOfTheirLines) {
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr",
+        {"f_779.4|1|420111|3", "f_779.4|1|420112|3", "f_779.4|1|420113|3", "f_779.4|1|40702810000000000001|4",
+         "f_779.4|0|420111|3", "f_772.1|1|205110000|2", "f_772.2|1|405110000|2", "f_772.1|01|205110000|2",
+         "f_773.4|1|010|4", "f_773.2|1|010|5", "f_769д.4|1|302|3", "f_769д.4|1|30211|14", "f_730|1|010|4",
+         "f_790|1|100|17", "f_768.4|1|10|5", "f_768.4|1|20|4", "f_776|1|10|4"});
+    put(u"templ779", columns("bchet|chet"), {"|020111000", "|020112000", "40702810000000000001|"});
+    put(u"templ768", columns("str_num"), {"10"});
+    save(u"g_779", "bchet|chet|calc_mark|c3|c4",
+         {"20||420111000|F|5|0", "20||420111500|F|7|0", "20||420111600|F|0|0", "20|40702810000000000001||T|0|9"});
+    save(u"g_772", "rasdeln|chet|c2", {"21|1|205110000|3", "21|1|205110000|4", "21|2|205110000|100"});
+    save(u"g_773", "str_kod|c3|c4", {"20|010|1|2"});
+    save(u"g_769", "dk|rasdel|rasdeln|kod|c3|c14",
+         {"20|д|0|1|430211000|5|8", "20|д|0|1|430212000|6|1", "20|д|0|2|430211000|100|100",
+          "20|к|0|1|430211000|100|100"});
+    save(u"k_730", "str_kod|c4", {"20|010|16"});
+    save(u"k_790", "str_num|c17", {"20|100|32"});
+    save(u"g_776", "str_num|c3|c4", {"20|10|1|64"});
+    EXPECT_THAT(gathered_last_year({20}, true),
+                ElementsAre("12", "0", "", "9", "", "7", "0", "", "2", "0", "11", "8", "16", "32", "0", "", "64"));
+}
+
+// Last year's 0503779 of the state assignment: December by both fetches; the report month by the bank accounts' totals
+// only; zeros for an account of last year's scheme in any period but this year's; nothing of kind 2. 0503772 reads
+// its account in the code's last nine characters, and no period of it is empty; other forms take an empty period as
+// last December; 0503768 takes zeros only for a line of last year's scheme.
+TEST_F(InstitutionsBetweenYears, LastYearsDecemberByTheRulesOfItsForms) {
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr",
+        {"f_779.4|0|420111|3", "f_779.4|3|420111|3", "f_779.4|3|40702810000000000001|4", "f_779.2|0|220111|3",
+         "f_779.4|2|420111|3", "f_772.1|0|205110000|3", "f_772.1||205110000|3", "f_776||10|3", "f_768.4|0|10|11",
+         "f_768.4|0|20|11", "s_730|0|20|8", "f_730|0|010|7"});
+    had(u"templ779", "bchet|chet", {"|020111000"});
+    had(u"templ768", "str_num", {"10"});
+    had(u"g_779", "month_n|org_id|bchet|chet|calc_mark|c3|c4",
+        {"12|120||420111000|F|5|0", "11|120||420111000|F|100|0", "12|120|40702810000000000001||T|0|9",
+         "12|121||220111000|F|50|0"});
+    had(u"g_772", "month_n|org_id|rasdeln|kod|c3",
+        {"12|121|1|00000000000205110000|4", "12|121|2|00000000000205110000|8"});
+    had(u"g_776", "month_n|org_id|str_num|c3", {"12|120|10|16"});
+    had(u"g_730", "month_n|org_id|str_num|c8", {"12|120|20|32"});
+    had(u"k_730", "month_n|org_id|str_kod|c7", {"12|120|010|64"});
+    had(u"g_830", "month_n|org_id", {});
+    had(u"k_830", "month_n|org_id", {});
+    had(u"g_768", "month_n|org_id", {});
+    EXPECT_THAT(gathered_last_year({20}), ElementsAre("5", "0", "9", "", "0", "4", "", "16", "0", "", "32", "64"));
 }
 
 // A condition on last year's 0503737 is tested on each row of the line before the line is summed: of 20.00 and
