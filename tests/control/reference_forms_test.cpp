@@ -73,13 +73,17 @@ TEST(CurrencyChanges, OneInnMeetsItselfAndSeveralTakeEveryOrganisationOfTheKinds
               (Lines{"010|-300|300|0", "020|75|40|35", "030|0|7|-7"}));
     EXPECT_EQ(lines_of(currency_changes(folder.context, folder.scope({1}), false), shown),
               (Lines{"010|-300|300|0", "020|50|0|50"}));
-    // Each organisation by its own name; all the institution's kinds count here as they do above.
-    EXPECT_EQ(lines_of(currency_changes_by_organisation(folder.context, folder.scope({1, 2}), u"020"_s),
-                       {col::org_name, line_code, of_173, of_773, otkl}),
-              (Lines{"Bибл|020|0|40|-40", "Администрация|020|25|0|25", "Финорган|020|50|0|50"}));
-    EXPECT_EQ(lines_of(currency_changes_by_organisation(folder.context, folder.scope({1, 2}), u"030"_s),
-                       {col::org_name, of_773}),
-              Lines{"Клуб|7"});
+    // Each organisation by its own name, every one of the budget's kind whatever was chosen, against the
+    // institutions of a state task only: other purposes (Bибл) and own income (Клуб) count above and not here.
+    for (const std::vector<int>& chosen : {std::vector{1, 2}, std::vector{1}}) {
+        EXPECT_EQ(lines_of(currency_changes_by_organisation(folder.context, folder.scope(chosen), u"020"_s),
+                           {col::org_name, line_code, of_173, of_773, otkl}),
+                  (Lines{"Администрация|020|25|0|25", "Финорган|020|50|0|50"}));
+        EXPECT_EQ(lines_of(currency_changes_by_organisation(folder.context, folder.scope(chosen), u"010"_s),
+                           {col::org_name, line_code, of_173, of_773, otkl}),
+                  (Lines{"Финорган|010|300|0|300", "Школа|010|0|300|-300"}));
+    }
+    EXPECT_TRUE(currency_changes_by_organisation(folder.context, folder.scope({1, 2}), u"030"_s).empty());
 
     // A line that either form totals is the check's total too, on both levels, so that a column's sum leaves it out.
     folder.put(u"g_173", {col::org_id, col::month_n, col::str_num, col::chet, col::c[5], col::calc_mark},
