@@ -73,13 +73,17 @@ TEST(CurrencyChanges, OneInnMeetsItselfAndSeveralTakeEveryOrganisationOfTheKinds
               (Lines{"010|-300|300|0", "020|75|40|35", "030|0|7|-7"}));
     EXPECT_EQ(lines_of(currency_changes(folder.context, folder.scope({1}), false), shown),
               (Lines{"010|-300|300|0", "020|50|0|50"}));
-    // Each organisation by its own name; all the institution's kinds count here as they do above.
-    EXPECT_EQ(lines_of(currency_changes_by_organisation(folder.context, folder.scope({1, 2}), u"020"_s),
-                       {col::org_name, line_code, of_173, of_773, otkl}),
-              (Lines{"Bибл|020|0|40|-40", "Администрация|020|25|0|25", "Финорган|020|50|0|50"}));
-    EXPECT_EQ(lines_of(currency_changes_by_organisation(folder.context, folder.scope({1, 2}), u"030"_s),
-                       {col::org_name, of_773}),
-              Lines{"Клуб|7"});
+    // Each organisation by its own name, every one of the budget's kind whatever was chosen, against the
+    // institutions of a state task only: other purposes (Bибл) and own income (Клуб) count above and not here.
+    for (const std::vector<int>& chosen : {std::vector{1, 2}, std::vector{1}}) {
+        EXPECT_EQ(lines_of(currency_changes_by_organisation(folder.context, folder.scope(chosen), u"020"_s),
+                           {col::org_name, line_code, of_173, of_773, otkl}),
+                  (Lines{"Администрация|020|25|0|25", "Финорган|020|50|0|50"}));
+        EXPECT_EQ(lines_of(currency_changes_by_organisation(folder.context, folder.scope(chosen), u"010"_s),
+                           {col::org_name, line_code, of_173, of_773, otkl}),
+                  (Lines{"Финорган|010|300|0|300", "Школа|010|0|300|-300"}));
+    }
+    EXPECT_TRUE(currency_changes_by_organisation(folder.context, folder.scope({1, 2}), u"030"_s).empty());
 
     // A line that either form totals is the check's total too, on both levels, so that a column's sum leaves it out.
     folder.put(u"g_173", {col::org_id, col::month_n, col::str_num, col::chet, col::c[5], col::calc_mark},
@@ -251,8 +255,8 @@ TEST(ExpenseSections, EachVariantListsEveryCodeWithAnAmountAndTotalsItsSections)
     folder.put(u"m2_123",
                {col::org_id, col::month_n, TextColumn(u"str_voc"), col::rasd, col::vid, col::c[5], col::calc_mark},
                {"1|3|900|0702|611|100|F", "1|3|900|0801|244|40|F", "1|3|910|0801|244|5|F"});
-    // Line 342 holds a КОСГУ, which no section and kind of expense is. Of the cash that came and went, 70 and 30
-    // were funds in temporary disposal, which no execution report of a budget holds.
+    // Line 342 holds a КОСГУ, which no section and kind of expense is: it stands alone, its amount a deviation. Of
+    // the cash that came and went, 70 and 30 were funds in temporary disposal, which no execution report holds.
     folder.put(u"m_123", {col::org_id, col::month_n, col::str_num, col::str_kod, col::c[4], col::calc_mark},
                {"1|3|342|241|9|F", "1|3|501|510|-570|F", "1|3|441|510|-70|F", "1|3|502|610|30|F", "1|3|442|610|30|F"});
     folder.put(u"k_737", {col::org_id, col::month_n, col::rasdel, col::str_kod, col::c[9], col::calc_mark},
@@ -265,10 +269,10 @@ TEST(ExpenseSections, EachVariantListsEveryCodeWithAnAmountAndTotalsItsSections)
     const Columns shown{col::rasdel, sections_code, of_first, of_second, otkl};
     const ReferenceRun school = folder.run({1});
     EXPECT_EQ(lines_of(expense_sections(folder.context, school, SectionForms::of_127), shown),
-              (Lines{"2|0702 611|100|100|0", "2|0801 244|50|40|-10", "2|ИТОГО|150|140|-10"}));
+              (Lines{"2|0702 611|100|100|0", "2|0801 244|50|40|-10", "2|241|0|9|9", "2|ИТОГО|150|149|-1"}));
     EXPECT_EQ(lines_of(expense_sections(folder.context, school, SectionForms::of_117), shown),
-              (Lines{"2|0702 611|100|100|0", "2|0801 244|0|40|40", "2|ИТОГО|100|140|40", "3|510|-500|-500|0",
-                     "3|ИТОГО|-500|-500|0"}));
+              (Lines{"2|0702 611|100|100|0", "2|0801 244|0|40|40", "2|241|0|9|9", "2|ИТОГО|100|149|49",
+                     "3|510|-500|-500|0", "3|ИТОГО|-500|-500|0"}));
     // Sources whose changes cancel leave their section without a total, which would hold nothing.
     folder.put(u"mist_117", {col::org_id, col::month_n, col::kod, col::fact, col::calc_mark},
                {"1|3|90101050201050000510|-500|F", "1|3|90101050201050000610|500|F"});

@@ -255,6 +255,27 @@ TEST_F(DecodedObligations, OneSidedGroupsThatCancelDropOutAndAnOverpaidDebtTurns
               (Lines{"130225000|Y|1000|0|", "130225000|Y|0|900|", "130405000|Z|0|300|Долг"}));
 }
 
+TEST_F(DecodedObligations, OneSidedGroupsAreWeighedByTheirCutKindOfExpenseAndKosgu) {
+    put(u"ndnk", {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f1282")}, {"0302|д|9", "0302|к|9"});
+    const auto posting = [](const char* debit, const char* credit, const char* amount, const char* party,
+                            const char* kind, const char* kosgu) {
+        return std::string(debit) + "|" + credit + "|" + amount + "||" + party + "|" + party +
+               "|191|901|901|0702|0702|0110100590|0110100590|" + kind + "|" + kind + "|" + kosgu + "|" + kosgu + "|03";
+    };
+    // The debit of X under 2261 and its credit under 2262 are one debt of КОСГУ 226, and so are those of Z under the
+    // kinds 24401 and 24402: each pair cancels. Y's 1 000 against 900 of one code both stay, each a row of its own.
+    write_postings(
+        coded,
+        {posting("130226000", "", "1000", "X", "244", "2261"), posting("", "130226000", "1000", "X", "244", "2262"),
+         posting("130223000", "", "400", "Z", "24401", "223"), posting("", "130223000", "400", "Z", "24402", "223"),
+         posting("130225000", "", "600", "Y", "244", "2251"), posting("130225000", "", "400", "Y", "244", "2252"),
+         posting("", "130225000", "900", "Y", "244", "225")});
+    EXPECT_EQ(
+        lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503128, march).filter(is_detail),
+                 {nd, col::kod, n_org, by_debit, by_credit}),
+        (Lines{"130225000|901 0702 0110100590 244 225|Y|1000|0", "130225000|901 0702 0110100590 244 225|Y|0|900"}));
+}
+
 // Debts of 302 that share an account, a code or a counterparty with one another: 302 26 of X, 302 25 of Y and
 // 302 26 of Y. Each is weighed by its own balance and turnovers, so the filled column 9 is what the decoding totals.
 TEST_F(DecodedObligations, TheFilledColumnNineIsTheDecodingsTotalDebtByDebt) {

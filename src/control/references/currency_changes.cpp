@@ -22,17 +22,24 @@ struct Sides {
     QHash<int, QString> name_of;
 };
 
-Sides sides_of(const Context& context, const ReferenceScope& scope) {
+// Which organisations a side takes: those of the scope's INN when one organisation runs, or all of the directory.
+enum class Reach { scope, directory };
+
+// The detail of a line sets every organisation of the budget's kind against the institutions of a state task
+// alone, whatever was chosen: the subsidies for other purposes and the own income stay out of it.
+Sides sides_of(const Context& context, const ReferenceScope& scope, Reach reach = Reach::scope) {
     const Organisations directory(context.folder());
     const SupportKinds kinds(context.folder());
     const QString budget = kinds.b_plat_mark();
-    const QStringList institution{kinds.plat_mark(Funding::state_assignment), kinds.plat_mark(Funding::own_income),
-                                  kinds.plat_mark(Funding::other_purposes)};
-    const QString alone = scope.alone() ? scope.organisations().front().inn.trimmed() : QString();
+    QStringList institution{kinds.plat_mark(Funding::state_assignment)};
+    if (reach == Reach::scope)
+        institution << kinds.plat_mark(Funding::own_income) << kinds.plat_mark(Funding::other_purposes);
+    const bool alone = reach == Reach::scope && scope.alone();
+    const QString inn = alone ? scope.organisations().front().inn.trimmed() : QString();
     Sides sides;
     for (const Organisation& one : directory.all()) {
         const QString kind = one.plat_mark.trimmed();
-        if (scope.alone() && one.inn.trimmed() != alone) continue;
+        if (alone && one.inn.trimmed() != inn) continue;
         if (kind == budget)
             sides.budget.push_back(one.id);
         else if (institution.contains(kind))
@@ -93,7 +100,7 @@ Table currency_changes(const Context& context, const ReferenceScope& scope, bool
 }
 
 Table currency_changes_by_organisation(const Context& context, const ReferenceScope& scope, const QString& line) {
-    const Sides sides = sides_of(context, scope);
+    const Sides sides = sides_of(context, scope, Reach::directory);
     Table rows =
         both_forms(context, scope, sides, false).filter([&](ConstRow row) { return row[line_code] == line.trimmed(); });
     rows.add_column(text_field(col::org_name, 254));

@@ -22,7 +22,8 @@ bool reads_0503373(const ReferenceSituation& situation, const ReferenceScope& sc
 // difference of their sizes. Both sides take the same INNs, the budget's kind in the first form and the
 // institution's kinds in the second.
 Table currency_changes(const Context& context, const ReferenceScope& scope, bool consolidated);
-// The same for one line code, an organisation a row, by name: org_name, chet, str_num, c5, c50, otkl.
+// The same for one line code, an organisation a row, by name: org_name, chet, str_num, c5, c50, otkl. It sets every
+// organisation of the budget's kind against every institution of a state task, whatever the scope.
 Table currency_changes_by_organisation(const Context& context, const ReferenceScope& scope, const QString& line);
 
 }  // namespace zelmina

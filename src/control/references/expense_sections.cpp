@@ -1,7 +1,5 @@
 #include "control/references/expense_sections.h"
 
-#include <QSet>
-
 #include "app/context.h"
 #include "app/lookups.h"
 #include "app/organisations.h"
@@ -122,16 +120,12 @@ Table expense_sections(const Context& context, const ReferenceRun& run, SectionF
                 if (line == 441 || line == 442) add(sources, row[col::str_kod].left(3), of_second, -row[col::c[4]]);
             }
         }
-        // Line 342 has a code of КОСГУ, which meets the expenses only where the first form has that very code.
-        QSet<QString> first_codes;
-        for (ConstRow row : rows) {
-            if (row[col::rasdel] == expenses && row[of_first] != 0) first_codes.insert(row[sections_code]);
-        }
-        for (ConstRow row : cash_flows) {
-            const QString code = row[col::str_kod].left(3);
-            if (!row[col::calc_mark] && row[col::str_num] == 342 && first_codes.contains(code))
-                add(expenses, code, of_second, row[col::c[4]]);
-        }
+    }
+    // Line 342 of 0503123 stands among the expenses under its code of КОСГУ, on the second form's side alone: no
+    // section and kind of expense is such a code, so what it paid out shows whole as a deviation of its own.
+    for (ConstRow row : read_if_present(folder, u"m_123", selection)) {
+        if (!row[col::calc_mark] && row[col::str_num] == 342)
+            add(expenses, row[col::str_kod].left(3), of_second, row[col::c[4]]);
     }
     Table result = by_section(std::move(rows), {of_first, of_second});
     for (Row row : result) row[otkl] = row[of_second] - row[of_first];

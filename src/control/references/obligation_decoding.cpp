@@ -128,10 +128,10 @@ Table of_0503128(const Context& context, const Organisation& organisation, int m
     const Columns key =
         accounts + administrators + Columns{rasdr, rasdr1, cst, cst1, cstv, cstv1, st, st1, n_org_d, n_org_k};
     Table groups = postings.summed_by(key);
-    // The kind of expense counts by its first three characters.
+    // The kind of expense and the КОСГУ count by their first three characters, before one-sided groups are weighed
+    // against each other: a detail of either that the file adds makes no debt of its own.
     for (Row group : groups) {
-        group[cstv] = group[cstv].left(3);
-        group[cstv1] = group[cstv1].left(3);
+        for (const TextColumn& part : {cstv, cstv1, st, st1}) group[part] = group[part].left(3);
     }
     groups = without_cancelling(groups.sum_by(key, {gsum}));
 
