@@ -661,6 +661,27 @@ TEST_F(InternalLayout, TheSecondLayoutOf0503125RepeatsItsBlockForEachAccount) {
                     "00000000000000000180|Банк|", "REPORTS_ATR_ACC_2011=130404000", "00010102010010000110|-|"));
 }
 
+// The second layout names the kind of support of the template's code as the first one does, while its organisation
+// stays the budget activity's.
+TEST_F(InternalLayout, TheSecondLayoutOf0503125NamesTheTemplatesKindOfSupportAndTheBudgetActivitysOrganisation) {
+    put(u"org", {col::id, col::inn, col::plat_mark, col::org_name},
+        {"6|901|ПДД|Школа (доходы)", "8|901|БД|Школа (бюджет)"});
+    put(u"textfk02", template_columns,
+        {"0503125|0503125|2|m_125|1|REPORTS_ATR_ACC_2011=||||||REPORTS_ATR_ACC_2011",
+         "0503125|0503125|2|m_125|2||f125|vbd0, vbd00, orgvg, kknam, kod|and f_chet = rf_chet|kod||"
+         "REPORTS_ATR_ACC_2011",
+         "0503125|0503125|2|m_125|3|&||||||REPORTS_ATR_ACC_2011"});
+    put(u"m_125", {col::org_id, col::month_n, f_chet}, {"8|3|220551000"});
+    Shipment shipment{.month = march, .inn = "901"};
+    shipment.forms = {{"0503125", "0503125", "m_125", "f125"}};
+    shipment.tables["f125"] =
+        table_of({text_field(f_chet, 9), text_field(col::kod, 20)}, {"220551000|00000000000000000180"});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_settlements_second_layout(run));
+    EXPECT_THAT(lines_in("0503125M01.txt"),
+                ElementsAre("REPORTS_ATR_ACC_2011=220551000", "2|ПДД|8|Школа (бюджет)|00000000000000000180|"));
+}
+
 // The delivered template's closing certificates and 0503769 of a consolidating finance body: each by the account
 // alone, the budget code left out, under the form's own code without "_КБК". The total lines stay behind.
 TEST_F(MultiPart, TheConsolidatingBodySendsItsClosingAndDebtsByTheAccountAlone) {

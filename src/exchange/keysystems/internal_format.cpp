@@ -701,9 +701,13 @@ std::optional<Message> write_settlements_second_layout(KeysystemsRun& run) {
         if (const auto line = rows.find([&](ConstRow row) { return row[const_line].contains(key); })) {
             rules.first_account = QString((*line)[const_line]).remove(key).trimmed();
         }
+        // As in the first layout: the texts see the kind of support of the template's code, the organisation is the
+        // budget activity's.
         const QString tipsa = institution_type(largest_tipu(directory, inn), "Бюджетный");
-        KeysystemsText file =
-            written(rows, run, rules, names_of(run, code, digit_of(Funding::budget), tipsa), code.kodf);
+        Names names = names_of(run, code, code.vbd, tipsa);
+        names.set("orgvg", organisation ? organisation->id : 0);
+        names.set("kknam", organisation ? organisation->org_name : QString());
+        KeysystemsText file = written(rows, run, rules, names, code.kodf);
         file.name = file_name(run, code.kodf);
         keep(run, file, false);
     }
