@@ -169,6 +169,28 @@ TEST_F(TechnologyUse,
     EXPECT_EQ(after_its_export(*report, form), before);
 }
 
+// The lines found earlier stay while the file has no payment of the month to calculate from. Payments that no line
+// takes leave the bare lines of the scheme.
+TEST_F(TechnologyUse, AMonthWithoutPaymentsKeepsTheLinesAndPaymentsOfNoLineLeaveTheBareScheme) {
+    store(u"g_177", school, form, {"20|901|0702|0110100590|242|221|100|Интернет для школы"});
+    const auto calculated = [&] {
+        const auto report = open("0503177");
+        report->calculate();
+        return lines_of(report->rows().filter(equals(col::str_num, 20)), form);
+    };
+    const std::string kept = "20|901|0702|0110100590|242|221|100|Интернет для школы";
+    EXPECT_THAT(calculated(), ElementsAre(kept)) << "without a turnover file";
+    post({"130221830|130405221|33|901|0702|0110100590|242|221|1000",     // of another instruction
+          "130221830|130221730|191|901|0702|0110100590|242|221|1000"});  // not a payment
+    EXPECT_THAT(calculated(), ElementsAre(kept)) << "without payments";
+
+    post({"130221830|130405221|191|901|0702|0110100590|244|221|1000"});  // of a kind that no line takes
+    const auto report = open("0503177");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::ved, col::c[4], c5}),
+                ElementsAre("5||0|", "10||0|", "20||0|", "25||0|", "30||0|"));
+}
+
 TEST_F(TechnologyUse, TheSumTakesTheMembersOfItsKindWithTheirPurposesAndWithoutThemIsTheBareScheme) {
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
         {"1|7700000001|БД|", "2|7700000002|БД|", "3|7700000003|БД|0", "4|901|БД|0", "5|7700000005|ПД|"});

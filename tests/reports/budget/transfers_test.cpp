@@ -174,6 +174,44 @@ TEST_F(Transfers, BlockedAmountsAreZeroedBeforeTheyAreTotalled) {
                             "ВСЕГО||100|60|40|60"));
 }
 
+// What was calculated before stays while the month gives nothing to calculate from: no turnover file, no posting of
+// the month, or postings that carry no transfer code, which the user is told of.
+TEST_F(Transfers, AMonthWithoutTransferPostingsKeepsTheAppendix) {
+    store(u"k_242", budget, {dkd, col::ved, col::rasd, col::k_name, rasd1, vid1, ost1, sum1, sum2},
+          {meals + "|812|0702|Питание|||10|100|0"});
+    const auto received = [&] {
+        dialogs.messages.clear();
+        const auto report = open("0503242", budget);
+        report->calculate().show(dialogs);
+        return lines_of(report->rows().filter([](ConstRow row) { return row[col::ved] == u"812"; }),
+                        {dkd, col::ved, ost1, sum1});
+    };
+    const std::string kept = meals + "|812|10|100";
+    EXPECT_THAT(received(), ElementsAre(kept)) << "without a turnover file";
+
+    const auto write_postings = [&](const std::string& month, const QString& transfer) {
+        using namespace post;
+        Table rows(posting_fields());
+        rows.append({{nd, u"120211510"_s},
+                     {nk, u"140210151"_s},
+                     {gsum, 700},
+                     {adm1, u"901"_s},
+                     {rasdd1, u"20225304050000150"_s},
+                     {dkd1, transfer},
+                     {col::inn, u"9801"_s},
+                     {mes, QString::fromStdString(month)}});
+        write_dbf(budget_turnover_file(files.postings_path(), "9801"), rows);
+    };
+    write_postings("02", QString::fromStdString(meals));
+    EXPECT_THAT(received(), ElementsAre(kept)) << "with postings of another month only";
+    EXPECT_THAT(dialogs.messages, testing::IsEmpty());
+
+    write_postings("03", QString());
+    EXPECT_THAT(received(), ElementsAre(kept)) << "with postings without a transfer code";
+    EXPECT_THAT(dialogs.messages,
+                ElementsAre("Прерывание.: В исходных данных не разнесена классификация расходов областного бюджета"));
+}
+
 const Columns report_lines{kod_dop, kod_c, col::kod, ved1, rasd1, vid1, eco_st1, sum1, sum2, sum3, proc_, col::id};
 
 // From the budget's own file the codes match whole. The roads' code is in the dictionary twice, under its own

@@ -136,6 +136,28 @@ TEST_F(Form725, ConsolidationSumsTheMembersOfTheKindOnTheAccount) {
     EXPECT_THAT(details_of(*report), IsEmpty());
 }
 
+// An earlier calculation's rows stay while the month gives nothing to calculate from: no turnover file, or no posting
+// of the month on the scheme's accounts. Postings on another account of the scheme, and none on this one, say that it
+// has no settlements: the report is emptied.
+TEST_F(Form725, AMonthWithNothingOnTheAccountKeepsTheReportOnlyWhileNoPostingTouchesTheScheme) {
+    settle(school, {"420531000|420531561|Учредитель|" + subsidy + "|440140131|1000|0"});
+    const auto calculated = [&] {
+        dialogs.messages.clear();
+        const auto report = open("420531000");
+        report->calculate().show(dialogs);
+        return lines_of(details_of(*report), {col::chet, korrch, debit, credit});
+    };
+    EXPECT_THAT(calculated(), ElementsAre("420531561|440140131|1000|0")) << "without a turnover file";
+
+    post_entries({nd, nk, gsum, n_org, col::inn}, {"420111510|440140131|800|Учредитель|7700000001"});
+    EXPECT_THAT(calculated(), ElementsAre("420531561|440140131|1000|0")) << "on accounts that the scheme lacks";
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+
+    post_entries({nd, nk, gsum, n_org, col::inn}, {"440110131|420111510|800|Учредитель|7700000001"});
+    EXPECT_THAT(calculated(), IsEmpty()) << "on another account of the scheme";
+    EXPECT_THAT(dialogs.messages, ElementsAre("Возврат: Для расчёта нет данных"));
+}
+
 // The result of a batch names the form before its first account, as it does for 0503125: the accounts alone say
 // nothing of the form that they belong to.
 TEST_F(Form725, ABatchListsTheAccountsUnderTheFormsNumber) {

@@ -42,6 +42,34 @@ TEST_F(Form779, PostingsGiveTheBalancesOfEachAccountOfTheScheme) {
                     "3|210|420134000||0|0|50|0", "3|300||Итого по разделу 3|0|0|50|0", "9|900||Всего|5000|0|5300|100"));
 }
 
+// The balances found earlier stay while the month has no posting of the organisation to calculate from. Postings on
+// accounts that the scheme lacks are a month of no balances: the report becomes the scheme's lines, all zero.
+TEST_F(Form779, AMonthWithoutPostingsKeepsTheBalancesAndPostingsElsewhereClearThem) {
+    keep(school, {"2|110|420111000|" + treasury + "|5000|0|5250|0"});
+    const auto calculated = [&] {
+        const auto report = open("0503779");
+        report->calculate().show(dialogs);
+        return lines_of(report->rows().filter(
+                            [](ConstRow row) { return row[bchet].trimmed() == QString::fromStdString(treasury); }),
+                        balances);
+    };
+    const std::string kept = "2|110|420111000|" + treasury + "|5000|0|5250|0";
+    EXPECT_THAT(calculated(), ElementsAre(kept)) << "without a turnover file";
+    post_entries({nd, nk, gsum, bchet, prik, col::inn},
+                 {"420111510|420531661|1200|" + treasury + "||7700000002",       // of another organisation,
+                  "420111510|420531661|1200|" + treasury + "|191|7700000001"});  // under another instruction
+    EXPECT_THAT(calculated(), ElementsAre(kept)) << "without postings of the organisation";
+
+    post_entries({nd, nk, gsum, bchet, prik, col::inn}, {"430211730|440140131|800|" + treasury + "||7700000001"});
+    const auto report = open("0503779");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows(), balances),
+                ElementsAre("1|10|420121000||0|0|0|0", "1|15|420122000||0|0|0|0", "1|20|420123000||0|0|0|0",
+                            "1|100||Итого по разделу 1|0|0|0|0", "2|110|420111000||0|0|0|0", "2|120|420113000||0|0|0|0",
+                            "2|200||Итого по разделу 2|0|0|0|0", "3|210|420134000||0|0|0|0",
+                            "3|300||Итого по разделу 3|0|0|0|0", "9|900||Всего|0|0|0|0"));
+}
+
 TEST_F(Form779, TotalsKeepTheBankAccountsOfTheSchemesAccountsOnly) {
     keep(school, {"2|0|420111000|40701|10|3|20|0", "2|0|420111000|40701|1|0|2|0", "2|0|420999000|40702|5|0|5|0",
                   "1|0|420121000||7|0|7|0", "1|0|420123000||0|0|0|0"});
