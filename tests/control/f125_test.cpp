@@ -154,6 +154,20 @@ struct Budgets : StarterContext {
     }
 
     SchemeCheck check(SchemeCheckRequest request) { return check_by_scheme(context, request); }
+
+    // The district's territory and the settlement's for the transfers check: the budgets' levels, and the directory's
+    // "id|inn|krn|name|sv_id|chapter|okato" of each organisation, all of the budget's kind.
+    void territories(const Lines& organisations) {
+        context.settings.qmembud.okato_bud = "98601000";
+        put(u"org_sv", {col::id, col::inn, TextColumn(u"zna")}, {"1|3|05", "2|4|10"});
+        const std::string kind = SupportKinds(folder()).b_plat_mark().toStdString();
+        Lines rows;
+        for (const std::string& organisation : organisations) rows.push_back(organisation + "|" + kind);
+        put(u"org",
+            {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::kod_ppp,
+             settlement_col::okato, col::plat_mark},
+            rows);
+    }
 };
 
 const Columns shown{ns, vidbpo, vidbad, sumpo, sumad};
@@ -417,14 +431,8 @@ TEST(PairedAccounts, OneChosenOrganisationIsCheckedAloneUnderItsName) {
 
 TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
     Budgets budgets(OrganisationType::financial_body);
-    budgets.context.settings.qmembud.okato_bud = "98601000";
-    budgets.put(u"org_sv", {col::id, col::inn, TextColumn(u"zna")}, {"1|3|05", "2|4|10"});
-    const std::string kind = SupportKinds(budgets.folder()).b_plat_mark().toStdString();
-    budgets.put(u"org",
-                {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::kod_ppp,
-                 settlement_col::okato, col::plat_mark},
-                {"1|9801000062|1|Район|1|901|98601000|" + kind, "4|24|0|Администрация поселения|0|921|98601410|" + kind,
-                 "2|22|2|Поселение|2|921|98601410|" + kind});
+    budgets.territories({"1|9801000062|1|Район|1|901|98601000", "4|24|0|Администрация поселения|0|921|98601410",
+                         "2|22|2|Поселение|2|921|98601410"});
     // The settlements (2, and 4 that the directory leaves out) report from the district's territory, the others from
     // the settlement's. The district's transfer names the settlement's codes, which its administration shares: it is
     // taken to go to the settlement, which takes part.
@@ -494,14 +502,8 @@ TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
 // that of the numbers, not of their digits.
 TEST(Transfers, AnOrganisationNumberedAbove999FollowsTheTotalOfItsAccount) {
     Budgets budgets(OrganisationType::financial_body);
-    budgets.context.settings.qmembud.okato_bud = "98601000";
-    budgets.put(u"org_sv", {col::id, col::inn, TextColumn(u"zna")}, {"1|3|05", "2|4|10"});
-    const std::string kind = SupportKinds(budgets.folder()).b_plat_mark().toStdString();
-    budgets.put(u"org",
-                {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::kod_ppp,
-                 settlement_col::okato, col::plat_mark},
-                {"1|9801000062|1|Район|1|901|98601000|" + kind, "2|22|2|Поселение|2|921|98601410|" + kind,
-                 "1000|33|3|Отдел района|1|905|98601000|" + kind});
+    budgets.territories({"1|9801000062|1|Район|1|901|98601000", "2|22|2|Поселение|2|921|98601410",
+                         "1000|33|3|Отдел района|1|905|98601000"});
     budgets.report({"1|140120251|140120251|120651560|10|921|00011111111111111111|1000|0",
                     "1000|140120251|140120251|120651560|10|921|00011111111111111111|40|0",
                     "2|140110151|140110151|120551560|05|901|00011111111111111111|0|1000"});
