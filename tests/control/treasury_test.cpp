@@ -345,6 +345,13 @@ struct District : StarterContext {
         dialogs.will_answer("ИФДБ", Answer::yes);
         return levels_act(context, {.source = source});
     }
+
+    // The treasury's text, as a file of the temporary folder that the file dialog will choose.
+    void will_choose_text(const QString& text) {
+        const QString path = context.TmpDir() + u"/ks7.txt"_s;
+        write_file(path, text);
+        dialogs.will_choose(path);
+    }
 };
 
 const Columns level_deviations{col::rasdel, col::kod, otkl_of[0], otkl_of[1], otkl_of[2], otkl0, pr, npp};
@@ -354,16 +361,14 @@ TEST(LevelsAct, PutsEachLevelOfTheTreasurysFileBesideTheReportsAndRecountsWhatIs
     District district;
     district.put(u"kist_317", {col::org_id, col::month_n, col::str317, col::kod, col::c[26], col::c[27], col::c[28]},
                  {"1|3|710|92001050201050000510|-30|-20|-5"});
-    const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
-    write_file(path,
-               u"KS_DOH|010||0|0|0|0|0|0|100|20|5\n"
-               "KS_DOH|101|18210102010013000110|0|0|0|0|0|0|100|20|4.99\n"
-               "KS_RAS|200||0|0|0|0|0|0|70|0|0\n"
-               "KS_RAS|211|00001049900000110121|0|0|0|0|0|0|70|0|0\n"
-               "KS_RAS|450||0|0|0|0|0|0|30|20|5\n"
-               "KS_IST|500||0|0|0|0|0|0|-30|-20|-5\n"
-               "KS_IST|710|00001050201050000510|0|0|0|0|0|0|-30|-20|-5\n"_s);
-    district.dialogs.will_choose(path);
+    district.will_choose_text(
+        u"KS_DOH|010||0|0|0|0|0|0|100|20|5\n"
+        "KS_DOH|101|18210102010013000110|0|0|0|0|0|0|100|20|4.99\n"
+        "KS_RAS|200||0|0|0|0|0|0|70|0|0\n"
+        "KS_RAS|211|00001049900000110121|0|0|0|0|0|0|70|0|0\n"
+        "KS_RAS|450||0|0|0|0|0|0|30|20|5\n"
+        "KS_IST|500||0|0|0|0|0|0|-30|-20|-5\n"
+        "KS_IST|710|00001050201050000510|0|0|0|0|0|0|-30|-20|-5\n"_s);
     const std::optional<Act> act = levels_act(district.context, {.source = TreasurySource::ks7});
     ASSERT_TRUE(act);
     ASSERT_EQ(district.dialogs.path_requests.size(), 1u);
@@ -400,11 +405,9 @@ TEST(ActKeys, WithTheSubKindsTheIncomesOfTwoSubKindsStayApartInEitherAct) {
                      "00010102010013000110|0|20|-20"}));
 
     District district;
-    const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
-    write_file(path,
-               u"KS_DOH|010||0|0|0|0|0|0|100|20|5\n"
-               "KS_DOH|101|18210102010013000110|0|0|0|0|0|0|100|20|5\n"_s);
-    district.dialogs.will_choose(path);
+    district.will_choose_text(
+        u"KS_DOH|010||0|0|0|0|0|0|100|20|5\n"
+        "KS_DOH|101|18210102010013000110|0|0|0|0|0|0|100|20|5\n"_s);
     district.dialogs.will_answer("ИФДБ", Answer::yes);
     const std::optional<Act> levels =
         levels_act(district.context, {.source = TreasurySource::ks7, .keeps_sub_kind = true});
@@ -437,9 +440,7 @@ TEST(LevelsAct, RecountingTotalsAddsNoResultThatTheActLacks) {
 // the total by itself. Recounting the totals from the codes leaves it in the act at 0, as the file stores it.
 TEST(LevelsAct, RecountingTotalsKeepsATotalWhoseSectionHasNoCode) {
     District district;
-    const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
-    write_file(path, u"KS_IST|500||0|0|0|0|0|0|-30|-20|-5\n"_s);
-    district.dialogs.will_choose(path);
+    district.will_choose_text(u"KS_IST|500||0|0|0|0|0|0|-30|-20|-5\n"_s);
     const std::optional<Act> act = district.act(TreasurySource::ks7);
     ASSERT_TRUE(act);
     const Columns shown{col::rasdel, col::kod, col::fact, sumofk, otkl0};
@@ -457,9 +458,7 @@ TEST(LevelsAct, RecountingTotalsKeepsATotalWhoseSectionHasNoCode) {
 // the totals are recounted: the act is stored as it is shown, row for row.
 TEST(LevelsAct, RecountingTotalsKeepsARowWhoseAmountsAreTypedToZero) {
     District district;
-    const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
-    write_file(path, u"KS_DOH|101|18210601030101000110|0|0|0|0|0|0|7|0|0\n"_s);
-    district.dialogs.will_choose(path);
+    district.will_choose_text(u"KS_DOH|101|18210601030101000110|0|0|0|0|0|0|7|0|0\n"_s);
     const std::optional<Act> act = district.act(TreasurySource::ks7);
     ASSERT_TRUE(act);
     const auto treasurys_own = act->rows.find([](ConstRow row) { return row[col::fact] == 0 && row[sumofk] == 7; });
@@ -556,14 +555,12 @@ TEST(LevelsAct, ReadsTheSourcesOfTheTreasurysTextAfterTheirSectionLine) {
 TEST(LevelsAct, TheOlderKs7TextReadsTheIncomesTotalAFieldToTheLeft) {
     District district;
     district.context.settings.qmembase.god_bas = 2015;
-    const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
-    write_file(path,
-               u"KS_DOH|010||0|0|15|100|5|0\n"
-               "KS_DOH|101|18210102010013000110|0|0|0|15|99.99|5\n"
-               "KS_RAS|200||0|0|0|0|70|0\n"
-               "KS_RAS|211|00001049900000110121|0|0|0|0|70|0\n"
-               "KS_RAS|450||0|0|0|10|30|10\n"_s);
-    district.dialogs.will_choose(path);
+    district.will_choose_text(
+        u"KS_DOH|010||0|0|15|100|5|0\n"
+        "KS_DOH|101|18210102010013000110|0|0|0|15|99.99|5\n"
+        "KS_RAS|200||0|0|0|0|70|0\n"
+        "KS_RAS|211|00001049900000110121|0|0|0|0|70|0\n"
+        "KS_RAS|450||0|0|0|10|30|10\n"_s);
     const std::optional<Act> act = district.act(TreasurySource::ks7);
     ASSERT_TRUE(act);
     // The report: income 100 and 20, expenses 70 and 0, so the result 30 and 20.
