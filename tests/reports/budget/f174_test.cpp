@@ -153,6 +153,16 @@ TEST_F(ProfitTransfersWithoutPostings, TheDebtsOf0503169AndTheReceiptsOf0503127M
                 ElementsAre("1|10|||480|0|300|180", "1|11||90111107014050000120|480|0|300|180"));
 }
 
+// Without the sub-kind in the scheme, two receipts of 0503127 that differ only in it are one line of their sum.
+TEST_F(ProfitTransfersWithoutPostings, CodesThatTheSchemeMakesOneAreOneLine) {
+    set_option(u"templ74", scheme_col::voc_kodp, false);
+    store(u"kdoh_127", library, {col::kod, col::fact}, {"90111107014050000120|300", "90111107014051000120|200"});
+    const auto report = open("0503174", library);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), shown),
+                ElementsAre("1|10|||0|0|500|-500", "1|11||90111107014050000120|0|0|500|-500"));
+}
+
 // Out of the report month the consolidating organisation reports its own: here from the income of 0503117, which an
 // INN of fewer than ten characters reads.
 TEST_F(ProfitTransfersWithoutPostings, TheConsolidatingOrganisationSumsNoOtherMonthThanTheReportMonth) {

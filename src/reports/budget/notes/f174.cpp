@@ -139,8 +139,10 @@ Calculation f_174::from_postings() {
     return calculation;
 }
 
-// The lines of each section's codes, numbered after the section's line in code order.
+// The lines of each section's codes as the scheme keeps them, numbered after the section's line in code order. Codes
+// that the scheme makes one are one line before they are numbered: numbered apart, no totals would bring them together.
 Calculation f_174::numbered(Table rows) {
+    for (Row row : rows) row[col::kod] = normalised(row[col::kod], true);
     rows = rows.sum_by({col::rasdel, col::kod}, entered).sorted_by({col::rasdel, col::kod});
     std::map<int, int> position;
     for (Row row : rows) {
@@ -169,7 +171,7 @@ Calculation f_174::from_turnovers(const QString& file) {
     const auto add = [&](int section, const QString& code, const AmountColumn& column, const Decimal& amount) {
         Row row = rows.append();
         row[col::rasdel] = section;
-        row[col::kod] = normalised(code, true);
+        row[col::kod] = code;
         row[column] = amount;
     };
     for (ConstRow line : scheme().filter(equals(col::rasdel, profits))) {
