@@ -136,6 +136,29 @@ TEST_F(Form725, ConsolidationSumsTheMembersOfTheKindOnTheAccount) {
     EXPECT_THAT(details_of(*report), IsEmpty());
 }
 
+// A month whose postings touch the scheme's other accounts and none of this one leaves the account with nothing:
+// the rows of an earlier calculation go. A month with no posting on any account of the scheme leaves the form as it
+// stands.
+TEST_F(Form725, AMonthWithoutTheAccountsPostingsEmptiesTheFormAndOneWithoutTheSchemesLeavesIt) {
+    struct Case {
+        std::string posting;
+        Lines details;
+    };
+    const std::string row = "420531000|420531561|Учредитель|" + subsidy + "|440140131|1000|0";
+    for (const Case& test : {
+             Case{"440110131|420111510|300|000|00000000000000131|000|00000000000000131|Учредитель|33|7700000001", {}},
+             Case{"420111510|420111610|300|000|00000000000000131|000|00000000000000131|Учредитель|33|7700000001",
+                  {"420531561|440140131|1000|0"}},
+         }) {
+        put(u"m_725", {col::org_id}, {});
+        settle(school, {row});
+        post_entries({nd, nk, gsum, adm, rasdd, adm1, rasdd1, n_org, prik, col::inn}, {test.posting});
+        const auto report = open("420531000");
+        report->calculate().show(dialogs);
+        EXPECT_EQ(lines_of(details_of(*report), {col::chet, korrch, debit, credit}), test.details) << test.posting;
+    }
+}
+
 // The result of a batch names the form before its first account, as it does for 0503125: the accounts alone say
 // nothing of the form that they belong to.
 TEST_F(Form725, ABatchListsTheAccountsUnderTheFormsNumber) {
