@@ -230,6 +230,20 @@ TEST_F(Form7232, AMonthThatPaysNothingOutEmptiesTheFormAndOneWithoutPostingsLeav
     }
 }
 
+// The founder's form is the sum of its members' saved forms by code, the founder's own rows and those of an
+// organisation left out of consolidations aside; a member's total row is replaced by the total of the sum.
+TEST_F(Form7232, TheFounderSumsItsMembersFormsByCode) {
+    const Columns saved{col::str_num, col::eco_st, col::vid, col::rasd, col::c[7], col::calc_mark};
+    store(u"k2_723", school, saved, {"900||||130|T", "900|211|111|0801|100|F", "900|226|244|0801|30|F"});
+    store(u"k2_723", library, saved, {"900|211|111|0801|50|F", "900|211|111|0802|7|F"});
+    store(u"k2_723", outsider, saved, {"900|211|111|0801|1000|F"});
+    store(u"k2_723", chief, saved, {"900|211|111|0801|9999|F"});
+    const auto report = open("0503723_4", chief);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::vid, col::rasd, col::c[7], col::calc_mark}),
+                ElementsAre("|||187|T", "211|111|0801|150|F", "211|111|0802|7|F", "226|244|0801|30|F"));
+}
+
 TEST_F(Form7232, AnUncodedRowIsRefusedWithAnAmountAndDroppedWithout) {
     store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]},
           {"900|211|111|0801|500", "900|226||0801|0"});
