@@ -193,5 +193,26 @@ TEST_F(InstitutionBalanceChangesOfMembers, TheFounderTakesTheReasonsOfItsMembers
                 ElementsAre("0|0|0|30|20|1"));
 }
 
+// A founder that sums its institutions' forms takes every column of their lines; without any saved form of theirs
+// it still has every line of the scheme, at nought.
+TEST_F(InstitutionBalanceChangesOfMembers, TheFounderThatSumsTheFormsTakesAllTheirColumns) {
+    set_scheme_options(u"templ773", "voc_kons");
+    const Columns saved{col::rasdel, col::str_num, c[1], c[2], c[3], c[4], c[6]};
+    const auto line_10 = [&] {
+        const auto report = make_report(context, context.forms().at(u"0503773_1"_s), {chief, march, Caller::window});
+        report->load().show(dialogs);
+        report->calculate().show(dialogs);
+        EXPECT_EQ(report->rows().size(), folder().read(u"templ773").size());
+        return lines_of(report->rows().filter(equals(col::str_num, 10)), {c[1], c[2], c[3], c[4], c[6], col::id});
+    };
+    store(u"g_773", school, saved, {"1|10|100|150|50|30|20"});
+    store(u"g_773", library, saved, {"1|10|1|2|1|1|0"});
+    store(u"g_773", outsider, saved, {"1|10|1000|1000|0|0|0"});
+    EXPECT_THAT(line_10(), ElementsAre("101|152|51|31|20|0"));
+
+    put(u"g_773", {col::org_id}, {});
+    EXPECT_THAT(line_10(), ElementsAre("0|0|0|0|0|0"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -205,6 +205,45 @@ TEST_F(Form7232, AnOldTurnoverFileIsRefused) {
                 ElementsAre("211|500"));
 }
 
+// A month whose postings pay nothing out of cash, or pay only against the year's closing, leaves no row: the rows of
+// an earlier calculation go. A turnover file without a posting of the month leaves the form as it stands.
+TEST_F(Form7232, AMonthThatPaysNothingOutEmptiesTheFormAndOneWithoutPostingsLeavesIt) {
+    struct Case {
+        std::string posting;  // mes|nd|nk|gsum|prik|st|cstv|rasdr|inn
+        Lines details;
+    };
+    for (const Case& test : {
+             Case{"03|430211730|430302730|100|33|211|111|0801|7700000001", {}},
+             Case{"03|440130000|420111610|7|33|211|111|0801|7700000001", {}},
+             Case{"02|430211730|420111610|600|33|211|111|0801|7700000001", {"211|500"}},
+         }) {
+        store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]}, {"900|211|111|0801|500"});
+        write_dbf(
+            turnover_file(files.postings_path(), "7700000001"),
+            rows_of(Table(posting_fields()), {mes, nd, nk, gsum, prik, st, cstv, rasdr, col::inn}, {test.posting}));
+        const auto report = open("0503723_4");
+        report->calculate().show(dialogs);
+        EXPECT_EQ(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::eco_st, col::c[7]}),
+                  test.details)
+            << test.posting;
+        EXPECT_EQ(report->rows().any(equals(col::calc_mark, true)), !test.details.empty()) << test.posting;
+    }
+}
+
+// The founder's form is the sum of its members' saved forms by code, the founder's own rows and those of an
+// organisation left out of consolidations aside; a member's total row is replaced by the total of the sum.
+TEST_F(Form7232, TheFounderSumsItsMembersFormsByCode) {
+    const Columns saved{col::str_num, col::eco_st, col::vid, col::rasd, col::c[7], col::calc_mark};
+    store(u"k2_723", school, saved, {"900||||130|T", "900|211|111|0801|100|F", "900|226|244|0801|30|F"});
+    store(u"k2_723", library, saved, {"900|211|111|0801|50|F", "900|211|111|0802|7|F"});
+    store(u"k2_723", outsider, saved, {"900|211|111|0801|1000|F"});
+    store(u"k2_723", chief, saved, {"900|211|111|0801|9999|F"});
+    const auto report = open("0503723_4", chief);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::vid, col::rasd, col::c[7], col::calc_mark}),
+                ElementsAre("|||187|T", "211|111|0801|150|F", "211|111|0802|7|F", "226|244|0801|30|F"));
+}
+
 TEST_F(Form7232, AnUncodedRowIsRefusedWithAnAmountAndDroppedWithout) {
     store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]},
           {"900|211|111|0801|500", "900|226||0801|0"});

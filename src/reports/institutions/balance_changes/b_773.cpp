@@ -21,6 +21,7 @@ public:
 private:
     FormDescription describe() const override;
     Calculation from_postings() override;
+    Calculation from_members() override;
     Balances balances() const override;
     // A letter for each of `c1` to `c5` and `c7` to `c9`; the reasons typed in `c6` are never blocked.
     QString mask_of(const QString& mask, int, const Organisations&, const SupportKinds&) const override {
@@ -78,6 +79,13 @@ FormDescription b_773::describe() const {
 // Without a balance of either year the form still has its lines, for changes typed by hand.
 Calculation b_773::from_postings() {
     Calculation calculation = f_173::from_postings();
+    if (calculation.end == Calculation::End::emptied) calculation = Calculation::of(blank_lines(*this));
+    return calculation;
+}
+
+// A founder that sums its institutions' forms has every line even before any of them is saved.
+Calculation b_773::from_members() {
+    Calculation calculation = f_173::from_members();
     if (calculation.end == Calculation::End::emptied) calculation = Calculation::of(blank_lines(*this));
     return calculation;
 }
