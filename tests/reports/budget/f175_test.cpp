@@ -724,6 +724,25 @@ TEST_F(Form175Sections3And4, TheCodesTakeTheAdministratorThatTheSchemeAsks) {
     }
 }
 
+// Without postings and without a 0503128 of the month, section 3 is emptied of an earlier calculation's rows while
+// section 4 keeps them; a 0503128 of the month with nothing put to competition empties section 4 too.
+TEST_F(Form175Sections3And4, WithoutA0503128OfTheMonthSection3IsEmptiedAndSection4Kept) {
+    store(u"g3_175", school, excesses, {"2|150211226|" + lessons + "|100|0|100|032026|062026"});
+    store(u"g4_175", school, savings, {"2|150217226|" + lessons + "|100|90|10"});
+    const auto beyond = open("0503175_3");
+    beyond->calculate();
+    EXPECT_FALSE(beyond->rows().any(equals(c[2], 100)));
+    const auto saved = open("0503175_4");
+    saved->calculate();
+    EXPECT_THAT(lines_of(saved->rows().filter(equals(col::calc_mark, false)), savings),
+                ElementsAre("2|150217226|" + lessons + "|100|90|10"));
+
+    store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[6], c[8]}, {"901|0702|0110100590|244|0|0"});
+    const auto emptied = open("0503175_4");
+    emptied->calculate();
+    EXPECT_FALSE(emptied->rows().any(equals(c[2], 100)));
+}
+
 TEST_F(Form175Sections3And4, WithoutPostingsTheyComeFrom0503128) {
     store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[6], c[8]},
           {"901|0702|0110100590|244|800|700", "901|0702|0110100590|111|0|0"});
