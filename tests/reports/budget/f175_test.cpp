@@ -657,6 +657,14 @@ TEST_F(Form175Sections3And4, TheSavingIsWhatContractsDidNotTake) {
                 ElementsAre("3|150217810|90101020000050000810|300|250|0"));
 }
 
+// A report of lines without amounts, as a new one is, still ends in its grand total, of zeros; an account of such
+// lines has no total.
+TEST_F(Form175Sections3And4, ASavingsReportWithoutAmountsStillHasItsGrandTotal) {
+    store(u"g4_175", school, savings, {"2|150217226||0|0|0", "3|150217810||0|0|0"});
+    EXPECT_THAT(lines_of(open("0503175_4")->rows(), savings),
+                ElementsAre("2|150217226||0|0|0", "3|150217810||0|0|0", "9|Всего||0|0|0"));
+}
+
 // Where the scheme keeps column 4 as entered, a saving that is not column 2 less column 3 is shown in yellow where
 // the line's mask shows column 4, one below zero in red. The total sums the savings: 30 - 50 + 100 = 80, against
 // 1 200 - 1 050 = 150; it is yellow only where the scheme's mask of the section shows its column 4.
