@@ -657,6 +657,14 @@ TEST_F(Form175Sections3And4, TheSavingIsWhatContractsDidNotTake) {
                 ElementsAre("3|150217810|90101020000050000810|300|250|0"));
 }
 
+// A report of lines without amounts, as a new one is, still ends in its grand total, of zeros; an account of such
+// lines has no total.
+TEST_F(Form175Sections3And4, ASavingsReportWithoutAmountsStillHasItsGrandTotal) {
+    store(u"g4_175", school, savings, {"2|150217226||0|0|0", "3|150217810||0|0|0"});
+    EXPECT_THAT(lines_of(open("0503175_4")->rows(), savings),
+                ElementsAre("2|150217226||0|0|0", "3|150217810||0|0|0", "9|Всего||0|0|0"));
+}
+
 // Where the scheme keeps column 4 as entered, a saving that is not column 2 less column 3 is shown in yellow where
 // the line's mask shows column 4, one below zero in red. The total sums the savings: 30 - 50 + 100 = 80, against
 // 1 200 - 1 050 = 150; it is yellow only where the scheme's mask of the section shows its column 4.
@@ -722,6 +730,25 @@ TEST_F(Form175Sections3And4, TheCodesTakeTheAdministratorThatTheSchemeAsks) {
                 << form << " " << with.administrators << with.chiefs_in_expenses << with.chiefs_in_sources;
         }
     }
+}
+
+// Without postings and without a 0503128 of the month, section 3 is emptied of an earlier calculation's rows while
+// section 4 keeps them; a 0503128 of the month with nothing put to competition empties section 4 too.
+TEST_F(Form175Sections3And4, WithoutA0503128OfTheMonthSection3IsEmptiedAndSection4Kept) {
+    store(u"g3_175", school, excesses, {"2|150211226|" + lessons + "|100|0|100|032026|062026"});
+    store(u"g4_175", school, savings, {"2|150217226|" + lessons + "|100|90|10"});
+    const auto beyond = open("0503175_3");
+    beyond->calculate();
+    EXPECT_FALSE(beyond->rows().any(equals(c[2], 100)));
+    const auto saved = open("0503175_4");
+    saved->calculate();
+    EXPECT_THAT(lines_of(saved->rows().filter(equals(col::calc_mark, false)), savings),
+                ElementsAre("2|150217226|" + lessons + "|100|90|10"));
+
+    store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[6], c[8]}, {"901|0702|0110100590|244|0|0"});
+    const auto emptied = open("0503175_4");
+    emptied->calculate();
+    EXPECT_FALSE(emptied->rows().any(equals(c[2], 100)));
 }
 
 TEST_F(Form175Sections3And4, WithoutPostingsTheyComeFrom0503128) {

@@ -117,14 +117,15 @@ FormDescription f_1754::describe() const {
 
 // The saving is what was put to competition less what the contracts took, unless the scheme keeps column 4 as it
 // is entered. The grand total sums all three columns: left without column 3, as the other sections' grand totals are,
-// its saving would come out as the whole of column 2.
+// its saving would come out as the whole of column 2. It ends every report that has lines, of amounts or not.
 Table f_1754::itog_click(Table rows, const Totals&) {
     obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
     Table lines = rows.filter(is_item).sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk}, amounts);
     lines.fill(col::str_num, item_line);
     lines.fill(col::calc_mark, false);
-    obligation_lines::append_totals(lines, counts, {.amounts = amounts, .grand = amounts, .sources_by_account = false},
-                                    "Итого по коду счета: ");
+    obligation_lines::append_totals(
+        lines, counts, {.amounts = amounts, .grand = amounts, .sources_by_account = false, .grand_of_any_rows = true},
+        "Итого по коду счета: ");
     if (!option(voc_44)) {
         for (Row line : lines) line[saving] = line[competitive] - line[contracted];
     }
