@@ -84,7 +84,8 @@ TEST_F(SettingsEditorTest, ApplyTrimsATextBeforeCuttingItToItsColumn) {
 TEST_F(SettingsEditorTest, ApplyGivesAnOlderTableTheAccountingOfficesColumnsOnlyAndNeverTheJobTitles) {
     const auto titles = [&] {
         std::vector<std::string> fields;
-        for (const Field& field : context.folder().structure(u"membud").fields()) {
+        const Table stored = context.folder().structure(u"membud");
+        for (const Field& field : stored.fields()) {
             if (field.name.name().endsWith(u'_') || field.name.name().endsWith(u"_cb"))
                 fields.push_back(u"%1 %2"_s.arg(field.name.name()).arg(field.width).toStdString());
         }
