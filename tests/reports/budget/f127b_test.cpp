@@ -40,6 +40,31 @@ TEST_F(Form127b, TheChiefAdministratorSumsEverybodysPlanAndNoExecution) {
     EXPECT_THAT(lines_of(consolidated("0503127b_d").rows.filter(is_detail), {col::plan}), ElementsAre("100"));
 }
 
+// Codes that the scheme makes one, by their administrator and by their sub-kind, are one line before anything is
+// summed: the total is that line once.
+TEST_F(Form127b, IncomesOfCodesThatTheSchemeMakesOneAreOneLine) {
+    set_option(u"templ27", voc_adm, false);
+    set_option(u"templ27", voc_kodp, false);
+    set_option(u"templ27", voc_itog, false);
+    store(u"bdoh_127", school, coded, {"901" + services + "|100|5", "90211301995050001130|20.50|1"});
+    EXPECT_THAT(lines_of(open("0503127b_d")->rows(), {col::calc_mark, col::kod, col::plan, col::k_fact}),
+                ElementsAre("T|00085000000000000000|120.5|6", "F|000" + services + "|120.5|6"));
+}
+
+// The result of execution is the saved incomes less the expenses, whose codes of two administrators are one line; it
+// has no assignments in this form.
+TEST_F(Form127b, TheResultOfExecutionIsTheSavedIncomesLessTheExpenses) {
+    set_option(u"templ27", voc_adm, false);
+    set_option(u"templ27", voc_itog, false);
+    store(u"bdoh_127", school, coded, {"901" + services + "|1000|300"});
+    ASSERT_TRUE(open("0503127b_d")->save_click().done);
+    store(u"bras_127", school, expense,
+          {"901|0104|0110100001|121|400|380|170|2000001", "902|0104|0110100001|121|40|30|17|2000001"});
+    EXPECT_THAT(lines_of(open("0503127b_r")->rows(), Columns{col::schem_str} + expense),
+                ElementsAre("200|||||440|410|187|2000000", "|000|0104|0110100001|121|440|410|187|2000001",
+                            "450|||||0|0|113|4500000"));
+}
+
 // A financial body's incomes must be of its budget's level, or of the federal and regional ones that are shared;
 // transfers to other budgets (group 208) show red while they have a plan, which is no error.
 TEST_F(Form127b, IncomesOfAFinancialBodyAreCheckedForTheirLevel) {
