@@ -793,6 +793,26 @@ TEST_F(Fillers, TheReferenceOfABudgetsBalanceIsItsMembersOnlyForABudgetOrItsBody
     EXPECT_THAT(dialogs.messages, ElementsAre("Возврат: Расчет для данного статуса не предусмотрен"));
 }
 
+// What is closed into the result of past years (40130) is no payment of the year, whichever side the closing is on.
+TEST_F(Fillers, ExpensesLeaveOutTheClosingOfEitherSide) {
+    write_postings(expense_entry,
+                   {"130221830|130405221|300|" + schooling + "244", "140130000|130405221|77|" + schooling + "244",
+                    "130405221|140130000|66|" + schooling + "244"});
+    EXPECT_THAT(filled("kras_127", {col::vid, col::plan, col::k_fact}), ElementsAre("244|0|300"));
+}
+
+// 0503128b takes the appropriations as instruction 191n posts them: not those marked as accrued for December, not
+// those against the settlements with other creditors, and only on the accounts of the kind of support that makes it.
+TEST_F(Fillers, AssignmentsOf0503128bAreTheYearsOfItsOwnKindOfSupport) {
+    const Columns entry{nd, nk, gsum, adm, rasdr, cst, cstv, adm1, rasdr1, cst1, cstv1, bo_next};
+    const std::string both = schooling + "244|" + schooling + "244|";
+    write_postings(entry, {"150311221|150313221|1000|" + both, "150311221|150313221|200|" + both + "1",
+                           "150311221|130406000|300|" + both, "250311221|250313221|50|" + both});
+    EXPECT_THAT(lines_of(calculate("bras_128").rows,
+                         {col::org_id, col::ved, col::rasd, col::cst, col::vid, col::c[4], col::c[5], col::str_num}),
+                ElementsAre("1|901|0702|0110100590|244|1000|0|2000001"));
+}
+
 // One-sided balances of an account, code and counterparty that cancel are no appropriation at all, so they leave the
 // report as it was; those that do not count on their sides: 70 - 30. Whether the appropriations and limits stay is
 // the 0503127 scheme's to say.
