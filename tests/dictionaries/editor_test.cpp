@@ -152,6 +152,38 @@ TEST_F(Editor, CreatesAndEditsOrganisations) {
                 ElementsAre("1|4|БД|Сад|л1|0||T", "2|2|БД||л2|0||T", "3|1|ПДД|||8|3|T"));
 }
 
+// Reasons are codes of text: "01", "1" and "001" are three codes, whatever blanks surround them, in the editor
+// and for the reports that pick them.
+TEST_F(Editor, CodesThatDifferInLeadingZerosAreDifferentCodes) {
+    fill(u"klas161", "kod k_name", {"01|Первая", "1|Одна", "*001|Снятая"});
+    DictionaryEditor editor = editor_of("klas161");
+    const auto apply = [&](const QString& kod) {
+        editor.set_record_cell(col::kod, kod);
+        return error_of([&] { editor.apply_record(); });
+    };
+
+    editor.create_record(std::nullopt);
+    editor.set_record_cell(col::k_name, "Новая");
+    EXPECT_EQ(apply("   "), "Реквизиты записи не определены.");
+    EXPECT_EQ(apply(" 01 "), "В классификаторе есть запись с данным кодом.");
+    EXPECT_EQ(apply("001"), "no error");   // the deleted one comes back
+    EXPECT_EQ(apply("0001"), "no error");  // on a blank record again
+
+    editor.edit_record(1);
+    EXPECT_EQ(apply("001"), "В классификаторе есть запись с данным кодом.");
+    EXPECT_EQ(apply("02"), "no error");
+    EXPECT_THAT(stored(u"klas161", "id kod k_name"), ElementsAre("1|01|Первая", "2|02|Одна", "3|001|Новая", "4|0001|"));
+
+    const Table report = table_of({text_field(col::kod, 5), logical_field(col::calc_mark)}, {"001|F", "02|T"});
+    const DictionaryEditor picker(context, PickRequest{.form_voc = "FKlas_161", .report = report});
+    EXPECT_THAT(lines_of(picker.picked().value(), named("id")), ElementsAre("3"));
+    DictionaryEditor replacing(context, PickRequest{.form_voc = "FKlas_161", .replaced_code = "001"});
+    EXPECT_EQ(replacing.starting_row(), 2);
+    EXPECT_FALSE(replacing.choose(2));
+    EXPECT_TRUE(replacing.choose(3));
+    EXPECT_THAT(lines_of(replacing.picked().value(), named("kod")), ElementsAre("0001"));
+}
+
 // The form that names programmes groups their articles by the first five characters, so a saved code keeps no more;
 // a code whose programme is already there is a twin of it.
 TEST_F(Editor, AProgrammeArticleIsSavedAsItsProgramme) {
