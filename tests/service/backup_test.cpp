@@ -263,5 +263,22 @@ TEST(DailyWork, ABackupOfTodayInAnySlotLeavesTheDayAsItIs) {
     }
 }
 
+// A table of the folder still open elsewhere: the backup says why it cannot be made, leaves no archive behind, and the
+// check, which could not have the folder to itself either, is reported as not done.
+TEST(DailyWork, AFolderInUseElsewhereGetsNeitherBackupNorCheck) {
+    StarterContext t;
+    t.context.settings.qmembase.prover_bas = 1;
+    const Context other = t.station("PC2", "boris");
+    Client client;
+    client.vkl_copy = client.vkl_reor = true;
+    ed_pr(t.context, client);
+
+    EXPECT_THAT(stored_backups(t.folder()), IsEmpty());
+    EXPECT_THAT(files_in(backup_folder(t.folder())), IsEmpty());
+    EXPECT_THAT(t.dialogs.messages, ElementsAre(HasSubstr("создание резервной копии НЕВОЗМОЖНО")));
+    EXPECT_THAT(t.dialogs.notices, ElementsAre("Проверка не выполнена "));
+    EXPECT_EQ(t.folder().read(u"protocol").size(), 0u);
+}
+
 }  // namespace
 }  // namespace zelmina
