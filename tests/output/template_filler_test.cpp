@@ -206,6 +206,15 @@ TEST_F(TemplateFiller, KeepsItsTextTableAndTheZerosOfTheReferenceTable) {
     EXPECT_THAT(printed(Copy::slow), ElementsAre("2024|до послешесть|сорок первый", "#0|-", "#0.01|#2024-03-05"));
 }
 
+// A table without rows takes no room: what follows it keeps its place, and the format lines still go.
+TEST_F(TemplateFiller, AnEmptyTableInsertsNoRow) {
+    make_template({{"<TableName>=", "<TEXT1>"}, {"второй"}, {}, {"после"}, {}, {"<FormatLine1>"}, {}, {"подпись"}});
+    filler.SetText(1, "т");
+    filler.set_tables(Table{text_field(col::kod, 5), integer_field(ColumnName(u"formatline"))});
+    EXPECT_THAT(filled(), ElementsAre("|т", "второй", "", "после", "подпись"));
+    EXPECT_THAT(filled(Copy::slow), ElementsAre(" |т", "второй", "", "после", "подпись"));
+}
+
 TEST_F(TemplateFiller, KeepsTheEarlierWorkbookWhenItCannotMakeANewOne) {
     write_file(output, "прежний");
     EXPECT_FALSE(filler.ExportToExel(dialogs));
