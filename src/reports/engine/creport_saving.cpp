@@ -89,9 +89,10 @@ Outcome creport::save_click() {
             }
             for (const auto& work : on_save_) work(change);
             log(action_of(scope_.caller));
-            // An import stamps what it has saved itself.
+            // An import stamps what it has saved itself. The stamp is of the report as it stands, so that one whose
+            // lines all came to nothing and were not kept is still known to have changed.
             if (scope_.caller != Caller::importing) {
-                f_data_mdk(context_, Stamp::saved, form_, rows, {.owner = organisation_});
+                f_data_mdk(context_, Stamp::saved, form_, rows_, {.owner = organisation_});
             }
         });
         replaced_.clear();

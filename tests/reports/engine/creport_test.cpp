@@ -1,3 +1,4 @@
+#include "app/status_stamps.h"
 #include "calc/budget_codes.h"
 #include "calc/columns.h"
 #include "calc/scheme_options.h"
@@ -45,6 +46,24 @@ TEST_F(Engine, SavingReplacesOnlyThisReportAndLogsAndStampsIt) {
     EXPECT_EQ(folder().read(u"kdoh_127").size(), 2u);
     EXPECT_THAT(lines_of(folder().read(u"kdoh_127", {.with_deleted = true}), {col::klient}).back(),
                 HasSubstr("Удален PC1"));
+}
+
+// The journal compares the last save with the last export: a report emptied and saved since has changed, although a
+// report of zeros leaves no rows.
+TEST_F(Engine, AReportSavedEmptyIsStampedAsSaved) {
+    const Columns entered{col::str_num, col::c[4]};
+    store(u"k_121", school, entered, {"21|100"});
+    ASSERT_TRUE(open("0503121")->save_click().done);
+    ASSERT_FALSE(stored(u"k_121").empty());
+
+    clock.advance(3600);
+    const auto report = open("0503121");
+    const std::vector<int> lines = report->rows().values(col::str_num);
+    report->edit(std::ranges::find(lines, 21) - lines.begin(), col::c[4], 0);
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_TRUE(stored(u"k_121").empty());
+    EXPECT_THAT(lines_of(folder().read(u"data_mdk"), {TextColumn{u"form_num"}, stamp_column(Stamp::saved)}),
+                ElementsAre(QString("0503121|%1-04-10T10:30:00").arg(ZELMINA_YEAR).toStdString()));
 }
 
 TEST_F(Engine, ASaveThatFailsAtItsLastStepKeepsTheSavedReport) {
