@@ -7,8 +7,8 @@ namespace zelmina::catalogs {
 Catalogs form_composition() {
     const Columns form{TextColumn(u"form_num")};
     CatalogColumns columns{
-        text(u"form_num", u"Код", 70).read_only(),
-        text(u"form_name", u"Название отчетной формы", 200).read_only(),
+        text(u"form_num", u"Код", 100).read_only(),
+        text(u"form_name", u"Название отчетной формы", 230).read_only(),
         text(u"vfo", u"ВФО", 30).read_only(),
         check(u"mes_inc", u"Мес. форма", 35),
         check(u"kv_inc", u"Кв. форма", 35),
