@@ -171,12 +171,17 @@ YearMap::Kinds institution_kinds_between_years(const ControlRun& run) {
          {Funding::own_income, Funding::temporary_disposal, Funding::other_purposes, Funding::capital_investment}) {
         if (const QString plat_mark = run.kinds.plat_mark(kind); !plat_mark.isEmpty()) others.append(plat_mark);
     }
-    return {.base = state_assignment(run.kinds), .others = others, .others_of_several = others};
+    // An institution chosen that has no organisation of the state assignment this year is compared under the one
+    // chosen, with last year's of the state assignment.
+    return {.base = state_assignment(run.kinds),
+            .others = others,
+            .others_of_several = others,
+            .chosen_stands_for_base = true};
 }
 
 void require_institutions_last_year(const ControlRun& run) {
     const YearMap& map = run.last_year->map;
-    const auto is_base = [&](const Organisation* one) { return map.is_base(*one); };
+    const auto is_base = [&](const Organisation* one) { return map.is_of_base_kind(*one); };
     if (std::ranges::none_of(map.last_years(), is_base))
         throw Error("В прошлом году не обнаружено отчетов по ГМЗ", "Возврат");
 }

@@ -66,9 +66,10 @@ public:
 
     // Who takes part, in the order of INNs: those of the base kind and of kind 3 that have a chosen INN; or the
     // budget code's own organisation, when the directory has it; or, of the institutions' forms, every
-    // organisation of a chosen INN, the base ones (of the state assignment) in `strid`.
+    // organisation of a chosen INN, the base ones (of the state assignment, or the chosen one that stands for it
+    // between the years) in `strid`.
     std::vector<Organisation> participants;
-    std::vector<int> strid;   // the ids of the participants of the base kind
+    std::vector<int> strid;   // the ids of the base participants
     std::vector<int> strid0;  // and of all
     QString innmy;            // the INN of the one chosen organisation; empty when `idmy` is 0
     QString cur_inn;          // the INN that all the chosen share, else "9999999999"

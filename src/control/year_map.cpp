@@ -24,7 +24,7 @@ std::size_t qHash(const OperandPlace& place, std::size_t seed) {
 
 YearMap::YearMap(const Organisations& directory, const std::vector<Organisation>& chosen, const Kinds& kinds)
     : kinds_(kinds) {
-    const auto is_base_kind = [&](const Organisation& one) { return one.plat_mark == kinds.base; };
+    const auto is_base_kind = [&](const Organisation& one) { return one.plat_mark.trimmed() == kinds.base.trimmed(); };
     const long bases_chosen = std::ranges::count_if(chosen, is_base_kind);
     // The organisation's own row chosen beside those of its other kinds is still one organisation.
     const auto base_chosen = std::ranges::find_if(chosen, is_base_kind);
@@ -41,27 +41,41 @@ YearMap::YearMap(const Organisations& directory, const std::vector<Organisation>
     std::set<QString> inns;
     for (const Organisation& one : chosen) inns.insert(one.inn.trimmed());
     QSet<int> added;
-    const auto add = [&](const QString& inn, const QString& kind) {
-        const Organisation* found = by_inn_and_kind.value({inn, kind.trimmed()});
+    const auto add = [&](const Organisation* found) {
         if (found && !added.contains(found->id)) {
             added.insert(found->id);
             members_.push_back(*found);
         }
     };
+    const auto of_inn = [&](const QString& inn, const QString& kind) {
+        return by_inn_and_kind.value({inn, kind.trimmed()});
+    };
+    const auto first_chosen = [&](const QString& inn) -> const Organisation* {
+        const auto one = std::ranges::find_if(chosen, [&](const Organisation& it) { return it.inn.trimmed() == inn; });
+        if (one == chosen.end()) return nullptr;
+        const Organisation* listed = directory.find(one->id);
+        return listed ? listed : &*one;
+    };
     for (const QString& inn : inns) {
-        add(inn, kinds.base);
-        for (const QString& kind : others) add(inn, kind);
+        const Organisation* base = of_inn(inn, kinds.base);
+        if (!base && kinds.chosen_stands_for_base) base = first_chosen(inn);
+        if (base) {
+            add(base);
+            base_by_inn_.insert(inn, base->id);
+        }
+        for (const QString& kind : others) add(of_inn(inn, kind));
     }
 
     QHash<QString, int> bases;
     for (int place = 0; place < int(members_.size()); ++place) {
         const Organisation& one = members_[place];
-        if (is_base(one)) bases.insert(one.inn.trimmed(), place);
+        if (base_by_inn_.value(one.inn.trimmed()) == one.id) bases.insert(one.inn.trimmed(), place);
     }
     for (const Organisation& one : members_) {
-        if (const auto base = bases.find(one.inn.trimmed()); base != bases.end()) base_.insert(one.id, *base);
+        const auto base = bases.find(one.inn.trimmed());
+        if (base != bases.end()) base_.insert(one.id, *base);
         member_ids_.push_back(one.id);
-        if (is_base(one)) base_ids_.push_back(one.id);
+        if (base != bases.end() && members_[*base].id == one.id) base_ids_.push_back(one.id);
     }
 }
 
@@ -78,12 +92,13 @@ void YearMap::match(const Organisations& last_year) {
     // its other kinds count for.
     QSet<QString> with_base;
     for (const Organisation& one : last_year.all()) {
-        if (one.plat_mark.trimmed() == kinds_.base.trimmed()) with_base.insert(one.inn.trimmed());
+        if (is_of_base_kind(one)) with_base.insert(one.inn.trimmed());
     }
     this_years_.clear();
     last_years_.clear();
     for (const Organisation& one : last_year.all()) {
-        const int counterpart = by_inn_and_kind.value({one.inn.trimmed(), one.plat_mark.trimmed()});
+        int counterpart = by_inn_and_kind.value({one.inn.trimmed(), one.plat_mark.trimmed()});
+        if (is_of_base_kind(one)) counterpart = base_by_inn_.value(one.inn.trimmed(), counterpart);
         if (counterpart == 0 || !with_base.contains(one.inn.trimmed())) continue;
         this_years_.insert(one.id, counterpart);
         last_years_.push_back(&one);

@@ -1002,6 +1002,41 @@ TEST_F(InstitutionsBetweenYears, AnInnWithoutTheStateAssignmentLastYearBringsThi
     EXPECT_THAT(deviations(run_between({20, 30}), "suma|korg"), ElementsAre("1|  Всего", "1|Театр"));
 }
 
+// This year the park (40, 41 of INN 77) has no organisation of the state assignment; last year it had one (140)
+// beside its paid services (141). Its first organisation chosen is its base organisation, under which last year's
+// state assignment and paid services are compared: 2.00 + 5.00 of last year's 0503737 against this year's 7.00 of
+// its 0503776, which the paid services keep. Chosen by itself or with its deposits (`idmy` 0), or beside the
+// theatre, whose 7.00 agree, the park is compared all the same.
+TEST_F(InstitutionsBetweenYears, AnInstitutionWithoutTheStateAssignmentThisYearIsComparedUnderTheOneChosen) {
+    had(u"org", "id|inn|plat_mark|org_name",
+        {"120|55|" + base + "|Театр", "140|77|" + base + "|Парк", "141|77|" + own_income + "|Парк, платные"});
+    had(u"k_790", "month_n|org_id", {});
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_737.2|3|200|5|+", "f_737.4|3|200|5|+", "f_776|1|10|3|="});
+    save(u"g_776", "str_num|c3", {"40|10|7.00", "20|10|7.00"});
+    struct Case {
+        std::vector<int> chosen;
+        std::string assignment;
+        Lines deviating;
+    };
+    for (const auto& [chosen, assignment, deviating] : std::vector<Case>{
+             {{40}, "2.00", {}},
+             {{40}, "1.00", {"-1|Парк"}},
+             {{40, 41}, "1.00", {"-1|Парк"}},
+             {{20, 40}, "1.00", {"-1|  Всего", "-1|Парк"}},
+         }) {
+        had(u"k_737", "month_n|org_id|str_num|c5", {"12|141|200|5.00", "12|140|200|" + assignment, "12|120|200|7.00"});
+        dialogs.messages.clear();
+        const ControlResult result = run_between(chosen);
+        EXPECT_EQ(result.reason, "") << chosen.size() << " " << assignment;
+        EXPECT_THAT(deviations(result, "suma|korg"), testing::ElementsAreArray(deviating))
+            << chosen.size() << " " << assignment;
+    }
+
+    // Without the state assignment in either year there is nothing to compare with.
+    had(u"org", "id|inn|plat_mark|org_name", {"120|55|" + base + "|Театр", "141|77|" + own_income + "|Парк, платные"});
+    EXPECT_EQ(run_between({40}).reason, "В прошлом году не обнаружено отчетов по ГМЗ");
+}
+
 // The club opens with 500.00 where last December closed it with 400.00: the check asks, and whatever the answer
 // the formulas follow.
 TEST_F(InstitutionsBetweenYears, AnsweringNoStillShowsTheFormulasThatDeviate) {

@@ -93,6 +93,15 @@ TEST_F(BetweenYears, EachKindCountsForTheBaseOrganisationOfItsInnInBothYears) {
     EXPECT_THAT(with_deposits.member_ids(), ElementsAre(1, 3));
     EXPECT_THAT(with_deposits.base_ids(), ElementsAre(1));
     EXPECT_EQ(with_deposits.base_of(3)->id, 1);
+
+    // Deposits whose INN has no budget organisation this year count for nobody: nothing stands for it.
+    put(u"org", columns("id|inn|plat_mark|org_name"), {"5|55|" + deposits.toStdString() + "|Фонд"});
+    had(u"org", "id|inn|plat_mark|org_name", {"25|55|БД|Фонд", "26|55|" + deposits.toStdString() + "|Фонд"});
+    YearMap without_budget(Organisations(folder()), request({5}).chosen, of_budget);
+    without_budget.match(Organisations(last_year_.folder));
+    EXPECT_THAT(without_budget.base_ids(), testing::IsEmpty());
+    EXPECT_EQ(without_budget.base_of(5), nullptr);
+    EXPECT_EQ(without_budget.this_years(25), 0);
 }
 
 TEST_F(BetweenYears, AKopeckChangedInLastYearsDecemberBalanceIsFound) {

@@ -161,7 +161,11 @@ Block cash_flows_723(ControlTables& this_years, const Holders& base, std::vector
 
 Blocks institution_blocks_now(Scope& scope) {
     ControlTables& tables = scope.run.tables;
-    const Holders base = scope.of_kind(Funding::state_assignment);
+    // The base organisations: of the state assignment, or the organisation chosen where its INN has none.
+    Holders base;
+    for (const Organisation* one : scope.participants) {
+        if (std::ranges::find(scope.run.strid, one->id) != scope.run.strid.end()) base.push_back(one);
+    }
     Blocks blocks;
     for (const Funding kind : kinds_of_institutions) {
         const OfFormula in_scheme =
