@@ -212,6 +212,56 @@ TEST_F(Transfers, AMonthWithoutTransferPostingsKeepsTheAppendix) {
                 ElementsAre("Прерывание.: В исходных данных не разнесена классификация расходов областного бюджета"));
 }
 
+// A transfer spent in the month and received in none: its spent line and its total, without a received line. The
+// meals and the roads are as in the first case; the library's 70 under 0801 and kind 540 is all that is spent of
+// its transfer, so its total has 0 received, 70 spent and -70 left, and the grand total 640 + 300 + 70 = 1010 spent
+// and 50 + 1200 - 1010 = 240 left.
+// A month whose transfer postings give no line at all, here a dotation alone, leaves no line of an earlier one.
+TEST_F(Transfers, ATransferSpentButNotReceivedHasItsSpentLinesAndTotalOnly) {
+    write_budget_file();
+    using namespace post;
+    const QString file = budget_turnover_file(files.postings_path(), "9801");
+    const std::string library = "803 0801 0810010010 521 01.08.00.001";
+    Table postings = read_dbf(file);
+    postings.append({{nd, u"140220251"_s},
+                     {nk, u"120211610"_s},
+                     {gsum, 70},
+                     {rasdr, u"0801"_s},
+                     {post::cst, u"0810010010"_s},
+                     {cstv, u"540"_s},
+                     {st, u"251"_s},
+                     {dkdr, QString::fromStdString(library)},
+                     {rasddr, u"80320240014050000150"_s},
+                     {col::inn, u"9801"_s},
+                     {mes, u"03"_s}});
+    write_dbf(file, postings);
+    const auto report = open("0503242", budget);
+    report->calculate();
+    const Table library_lines = report->rows().filter([&](ConstRow row) { return row[dkd].toStdString() == library; });
+    EXPECT_THAT(lines_of(library_lines, Columns{col::k_name} + appendix),
+                ElementsAre("|" + library + "||0801|540|251|0|0|70|0|0",
+                            "ИТОГО по виду субвенции|" + library + "|||||0|0|70|-70|0"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(dkd, u"ИТОГО"_s)), {ost1, sum1, sum2, ost2}),
+                ElementsAre("50|1200|1010|240"));
+    EXPECT_TRUE(report->save_click().done);
+
+    Table dotation(posting_fields());
+    dotation.append({{nd, u"120211510"_s},
+                     {nk, u"140210151"_s},
+                     {gsum, 500},
+                     {adm1, u"992"_s},
+                     {rasdd1, u"20215001050000150"_s},
+                     {dkd1, u"992 1401 9900060010 511 01.01.00.001"_s},
+                     {col::inn, u"9801"_s},
+                     {mes, u"03"_s}});
+    write_dbf(file, dotation);
+    const auto again = open("0503242", budget);
+    ASSERT_FALSE(again->rows().empty());
+    again->calculate().show(dialogs);
+    EXPECT_TRUE(again->rows().empty());
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Для расчёта нет данных")));
+}
+
 const Columns report_lines{kod_dop, kod_c, col::kod, ved1, rasd1, vid1, eco_st1, sum1, sum2, sum3, proc_, col::id};
 
 // From the budget's own file the codes match whole. The roads' code is in the dictionary twice, under its own
