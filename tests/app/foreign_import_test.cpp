@@ -184,6 +184,28 @@ TEST(ColumnMapping, CleansTheJoinedCode) {
     EXPECT_EQ(budget.rows[0].value(ColumnName(u"kod")).to_string(), "00000001020000000001244302011");
 }
 
+// A code that the other program's cell holds as a number arrives as the number's text, right-aligned with its two
+// decimals: it is the whole number's digits, alone or joined to a further part, and a code typed as text, points and
+// all, stays as it was typed.
+TEST(ColumnMapping, ACodeHeldAsANumberIsItsDigits) {
+    const ChosenMap map{.sheets = {{}},
+                        .fields = {field(1, 1, "C", "kod"), field(2, 2, "C", "kod", "Код дохода без главы (17)"),
+                                   field(3, 3, "C", "kod_ppp")}};
+    // As the reading of the sheet writes a number cell.
+    const auto number = [](const char* text) { return QString(text).rightJustified(20).toStdString(); };
+    const Table read =
+        intermediate({number("182.00") + "|10102010010000110|" + number("901.00"),
+                      number("7.00") + '|' + number("11105035.00") + "|901", "000|1.11.05035.05.0000.120|  1.00"},
+                     3);
+    const Columns codes{ColumnName(u"kod"), ColumnName(u"kod_ppp")};
+    EXPECT_THAT(lines_of(map_columns(read, map, {.output = "qf127_d", .alias = "f127_d"}).rows, codes),
+                ElementsAre("18210102010010000110|901", "700000000011105035|901", "0001.11.05035.05.0000.120|1"));
+    // 0503110 takes the points out of its codes: those of a typed code, not the decimals of a number.
+    const OpenReportFacts report{.base_alias = "kfo_110"};
+    EXPECT_THAT(lines_of(map_columns(read, map, {.output = "qf110", .alias = "f110", .report = report}).rows, codes),
+                ElementsAre("18210102010010000110|901", "700000000011105035|901", "00011105035050000120|1"));
+}
+
 TEST(ColumnMapping, TheTreasurysFileOf152LosesItsMarksAndWritesAPoint) {
     const ChosenMap map{.sheets = {{}},
                         .fields = {field(1, 1, "C", ""), field(2, 2, "C", ""), field(3, 3, "C", ""),

@@ -2,6 +2,8 @@
 
 #include "app/foreign/foreign_import.h"
 
+#include <QRegularExpression>
+
 #include "base/amount_text.h"
 #include "base/code_page.h"
 #include "base/error.h"
@@ -188,6 +190,16 @@ Command merge(const QString& name, const QString& further, const MapField& field
     };
 }
 
+// A code that the other program keeps in a number cell reaches the intermediate table as the number's text, right
+// aligned with two decimals: the code is the whole number's digits, or its decimals would be joined into the code.
+// A code typed as text stays as it was typed.
+QString code_text(const QString& text) {
+    static const QRegularExpression whole_number(uR"(^ +(\d+)\.00$)"_s);
+    if (text.size() != number_text_width) return text;
+    const auto found = whole_number.match(text);
+    return found.hasMatch() ? found.captured(1) : text;
+}
+
 struct Mapped {
     Table rows;
     std::vector<Command> queue;
@@ -248,6 +260,8 @@ Mapped mapped_columns(const Table& source, const ChosenMap& map, const ForeignIm
             out.add(number_field(ColumnName(name), 20, 2), std::move(cells));
         } else if (field.f_typ.trimmed() == u"C" && !name.contains(u"kod", Qt::CaseInsensitive)) {
             out.add_text(name, texts(source, [&](ConstRow r) { return cell(r).remove(u".00"_s); }));
+        } else if (field.f_typ.trimmed() == u"C") {
+            out.add_text(name, texts(source, [&](ConstRow r) { return code_text(cell(r)); }));
         } else {
             out.add_text(name, texts(source, cell));
         }

@@ -12,7 +12,7 @@ namespace {
 constexpr int default_last_row = 2000;
 
 QString cell_text(const Value& value) {
-    if (const auto* number = value.get_if<Decimal>()) return number->to_string(2).rightJustified(20);
+    if (const auto* number = value.get_if<Decimal>()) return number->to_string(2).rightJustified(number_text_width);
     if (value.is_empty()) return {};
     return value.to_string().left(cell_text_width);
 }

@@ -48,6 +48,8 @@ public:
 };
 
 constexpr int cell_text_width = 234;
+// A number cell is stored as its text with two decimals, right-aligned in this many characters.
+constexpr int number_text_width = 20;
 
 // Throws, naming the file, when the file cannot be opened, a key word is not found or the sheet is absent.
 SheetReading read_sheet(const QString& path, const SheetLayout& layout, const ReadingOptions& options = {});
