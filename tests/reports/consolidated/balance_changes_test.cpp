@@ -198,6 +198,18 @@ TEST_F(Form373, TheMembersReasonsOfTheLevelAreSummedByGroup) {
                 ElementsAre("010100000|901|55|05"));
 }
 
+// The members' entries are summed by the group of their account: two accounts of one group that cancel each other
+// leave the section with nothing to explain, so that no total of the section stands alone in the form.
+TEST_F(Form373, MembersEntriesThatCancelInTheirGroupLeaveNoTotal) {
+    const TextColumn chapter{u"c3"}, element{u"c40"}, oktmo{u"c4"};
+    set_option(u"templ73", FlagColumn(u"voc_kons"), true);
+    const Columns entered{col::rasdel, col::str_num, col::chet, chapter, element, oktmo, c[2]};
+    store(u"g2_173", school, entered, {"1|10|010134000|901|05|12345000|40", "1|10|010131000|901|05|12345000|-40"});
+    const auto reasons = open("0503373_205", chief);
+    reasons->calculate();
+    EXPECT_THAT(lines_of(reasons->rows(), {col::chet, c[2]}), testing::IsEmpty());
+}
+
 // Each calculation makes the entries afresh from part 1: what was typed for a group before is gone with it.
 TEST_F(Form373, ACalculationOfTheReasonsMakesTheEntriesAfresh) {
     const TextColumn chapter{u"c3"}, element{u"c40"}, oktmo{u"c4"}, reason{u"c5"};

@@ -182,7 +182,13 @@ Table f_1732::first_part_rows() const {
 }
 
 Calculation f_1732::from_members() {
-    Table entries = summed(members_rows());
+    Table members = members_rows();
+    // A form that explains synthetic accounts sums its members' entries by their groups: entries that cancel each
+    // other in a group leave it nothing to explain, and its section no total.
+    if (merges_into_groups()) {
+        for (Row row : members) row[col::chet] = group_of(row[col::chet]);
+    }
+    Table entries = summed(members);
     if (entries.empty() && empties_without_members()) return Calculation::of(own_form(entries));
     if (entries.empty()) {
         tell(nothing_to_explain());
