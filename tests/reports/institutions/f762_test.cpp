@@ -89,6 +89,19 @@ TEST_F(Form762, TheConsolidationSkipsTotalsAndMergesByCodeAndName) {
     EXPECT_THAT(lines_of(report->rows(), {col::kod, c[4], c[5], c[8]}), ElementsAre("01|15|150|2", "Итого|15|150|2"));
 }
 
+// Members that no longer report a service with figures leave nothing of an earlier consolidation.
+TEST_F(Form762, AConsolidationWithoutMembersFiguresEmptiesTheForm) {
+    store(u"g_762", chief, services + Columns{col::str_num}, {"01|Обучение||чел|10|100|8|80|1"});
+    store(u"g_762", school, services + Columns{col::str_num},
+          {"01|Обучение||чел|0|0|0|0|1", "Итого|||10|100|8|80|888888"});
+    const auto report = open("0503762", chief);
+    ASSERT_FALSE(report->rows().empty());
+    Calculation::End end{};
+    report->calculate(&end);
+    EXPECT_EQ(end, Calculation::End::emptied);
+    EXPECT_TRUE(report->rows().empty());
+}
+
 TEST_F(Form762, KeysystemsTakesTheServicesInTheirNumbersOrder) {
     const auto report = open("0503762");
     Table rows{integer_field(col::str_num), text_field(col::kod, 10)};

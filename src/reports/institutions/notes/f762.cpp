@@ -160,11 +160,10 @@ Table b_762::itog_click(Table rows, const Totals&) {
     return lines;
 }
 
-// Services of the same code and name are one whatever their units.
+// Services of the same code and name are one whatever their units. Members without figures of the month leave the
+// consolidated form empty: nothing of an earlier consolidation may stand in it.
 Calculation b_762::from_members() {
-    const Table members = members_rows();
-    if (members.empty()) return {};
-    return Calculation::of(members.sum_by({col::str_num, col::kod, col::k_name, col::k_name1}, amounts));
+    return Calculation::of(members_rows().sum_by({col::str_num, col::kod, col::k_name, col::k_name1}, amounts));
 }
 
 void b_762::newstr(std::optional<std::size_t> current, const Columns&) {
