@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "base/code_page.h"
 #include "exchange/xml/budget_execution.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
@@ -435,6 +436,45 @@ TEST(MonthlyExecution, TablesGiveTheirFormsInTheOrderOfTheList) {
     EXPECT_EQ(forms, expected);
 }
 
+// The whole file of a month, byte for byte: in the template's encoding, with no text between the elements, the
+// region's name trimmed and its ampersand, quotes and angle bracket escaped once, a debt line with its code run
+// together and only the amounts that it has.
+TEST(MonthlyExecution, TheFileIsWrittenByteForByte) {
+    Folder folder;
+    const QString f_4872 = folder.table(u"f_4872"_s, with({text(u"kod")}, amounts(u"C", 1, 12)),
+                                        {"01 02 211|1.5|0|0|0|0|0|0|0|0|0|0|-12"});
+    ExecutionConditions march{
+        .period = 3, .code = u" 98"_s, .name = u" Рога & \"Копыта\" <Юг "_s, .date = QDate(2026, 3, 1)};
+    write_monthly_execution(folder.tmpl, {f_4872}, folder.result, march);
+
+    QString columns;
+    const char16_t* const names[] = {u"Утверждено консолидированный бюджет субъекта РФ",
+                                     u"Утверждено бюджет субъекта Российской Федерации",
+                                     u"Утверждено бюджеты внутригородских и МО городов федер. значения Москвы и СПб",
+                                     u"Утверждено бюджеты городских округов",
+                                     u"Утверждено бюджеты муниципальных районов",
+                                     u"Утверждено бюджеты городских и сельских поселений",
+                                     u"Исполнено консолидированный бюджет субъекта РФ",
+                                     u"Исполнено бюджет субъекта Российской Федерации",
+                                     u"Исполнено бюджеты внутригородских и МО городов федер. значения Москвы и СПб",
+                                     u"Исполнено бюджеты городских округов",
+                                     u"Исполнено бюджеты муниципальных районов",
+                                     u"Исполнено бюджеты городских и сельских поселений"};
+    for (int k = 0; k < 12; ++k)
+        columns += QString("<Column Num=\"%1\" Name=\"%2\"/>").arg(k + 1).arg(QString::fromUtf16(names[k]));
+    const QString expected =
+        u"<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+        u"<RootXml><Report Code=\"042\" Name=\"Отчетность субъектов РФ об исполнении бюджета\" Status=\"0\">"
+        u"<Period Code=\"03\" Date=\"2026-03-01\" Name=\"Март 2026 года\" Status=\"0\">"
+        u"<Source ClassCode=\"Рег\" ClassName=\"Регионы\" Code=\"98\" "
+        u"Name=\"Рога &amp; &quot;Копыта&quot; &lt;Юг\" Status=\"0\">"
+        u"<Form Code=\"48702\" Name=\"Государственный внутренний долг субъекта РФ и муниципальный долг\" "
+        u"Status=\"1\">"_s +
+        columns +
+        u"<Document><DocStatus Status=\"1\"/><Data РзПрПСРЭКРСтрока=\"0102211\"><Px Num=\"1\" Value=\"1.50\"/>"
+        u"<Px Num=\"12\" Value=\"-12.00\"/></Data></Document></Form></Source></Period></Report></RootXml>\n"_s;
+    EXPECT_EQ(read_file(folder.result), encode(expected, CodePage::windows_1251));
+}
 // The other sections of the month's 414 join their own codes, and the variants of 428 and the other parts of 487
 // keep the layout of their forms.
 TEST(MonthlyExecution, EachSectionAndVariantHasItsOwnCode) {

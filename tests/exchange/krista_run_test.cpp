@@ -936,6 +936,35 @@ TEST(KristaPreparation, TheTerritorysBalanceSendsTheLinesThatTheYearClosed) {
                 ElementsAre("77|90|3000000|3000000"));
 }
 
+// The consolidated movement of non-financial assets goes by its section, once under each of the two conditions: a
+// line goes when one of the amounts at the start, the increase, the decrease or the end of a group is not zero,
+// also a negative one (c4, c13, c17, c25 here); a line of other columns alone (c5, c26), one of another section
+// and one of another month stay behind.
+TEST(KristaPreparation, TheConsolidatedAssetsGoBySectionUnderEachCondition) {
+    Fields fields{integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+                  integer_field(col::rasdel)};
+    for (int n = 3; n <= 26; ++n) fields.push_back(amount_field(c[n]));
+    Folder folder;
+    folder.tables[u"g_468"_s] = rows_of(
+        Table(fields),
+        {col::org_id, col::month_n, col::str_num, col::rasdel, c[3], c[4], c[5], c[13], c[17], c[25], c[26]},
+        {"1|3|10|1|2|100|0|0|0|0|0", "1|3|12|1|0|0|0|4.5|0|0|0", "1|3|14|1|8|0|7|0|0|0|9", "1|3|20|2|0|0|0|0|0|50|0",
+         "1|3|22|2|0|0|0|0|-3|0|0", "1|3|30|3|0|1|0|0|0|0|0", "1|2|40|1|0|9|0|0|0|0|0"});
+    KristaRequest request = request_for({"0503368"});
+    request.condition_125 = u" and str_num <> 12"_s;
+    request.condition_1251 = u" and str_num <> 22"_s;
+    const auto tables = folder.prepare(request);
+    EXPECT_THAT(names_of(tables), ElementsAre("q3681", "q368v1", "q3682", "q368v2"));
+    const Columns sent{lic_ch, col::str_num, c[3], c[4], c[13], c[17], c[25]};
+    EXPECT_THAT(lines_of(named(tables, "q3681"), sent), ElementsAre("77|10|2|100|0|0|0"));
+    EXPECT_THAT(lines_of(named(tables, "q368v1"), sent), ElementsAre("77|10|2|100|0|0|0", "77|12|0|0|4.5|0|0"));
+    EXPECT_THAT(lines_of(named(tables, "q3682"), sent), ElementsAre("77|20|0|0|0|0|50", "77|22|0|0|0|-3|0"));
+    EXPECT_THAT(lines_of(named(tables, "q368v2"), sent), ElementsAre("77|20|0|0|0|0|50"));
+    Lines expected{"lic_ch", "str_num"};
+    for (int n = 3; n <= 26; ++n) expected.push_back("c" + std::to_string(n));
+    EXPECT_EQ(column_names(named(tables, "q3681")), expected);
+}
+
 TEST(KristaPreparation, InstitutionsFormsRecodeTheirRows) {
     Folder folder;
     folder.tables[u"g_779"_s] =
