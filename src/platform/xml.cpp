@@ -1,5 +1,6 @@
 #include "platform/xml.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "base/code_page.h"
@@ -30,6 +31,29 @@ QByteArray in_windows_1251(const QString& text, const QString& file) {
         bytes.append(char(*byte));
     }
     return bytes;
+}
+
+// Whether a name is one that XML can hold: a letter, "_" or ":" first, then also digits, "-", "." and the joining
+// marks. The document itself would write any text as a name, and then no reader could parse the file.
+bool is_xml_name(const QString& name) {
+    const auto starts = [](char32_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' ||
+               (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+               (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+               (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+               (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+    };
+    const auto continues = [&](char32_t c) {
+        return starts(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == 0xB7 ||
+               (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+    };
+    const QList<uint> characters = name.toUcs4();
+    return !characters.isEmpty() && starts(characters.front()) &&
+           std::all_of(characters.begin() + 1, characters.end(), continues);
+}
+
+void require_name(const QString& name, const char* what) {
+    if (!is_xml_name(name)) throw Error(QString("«%1» не может быть именем %2 XML.").arg(name, what));
 }
 
 XmlElement element_of(const pugi::xml_node& node, const QString& file, int depth) {
@@ -126,6 +150,7 @@ bool XmlNode::holds_only_elements() const {
 }
 
 XmlNode XmlNode::append_child(const QString& name) const {
+    require_name(name, "элемента");
     return {document_, pugi::xml_node(node_).append_child(name.toUtf8().constData()).internal_object()};
 }
 
@@ -134,6 +159,7 @@ void XmlNode::append_text(const QString& text) const {
 }
 
 void XmlNode::set_attribute(const QString& name, const QString& value) const {
+    require_name(name, "атрибута");
     pugi::xml_node node(node_);
     const QByteArray key = name.toUtf8();
     pugi::xml_attribute attribute = node.attribute(key.constData());

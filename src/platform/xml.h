@@ -55,7 +55,7 @@ public:
     // Whether, beside the blanks between them, the element holds elements alone: no text, comment or the like.
     bool holds_only_elements() const;
     // After the last child; attributes keep the order in which they are first set, and a second setting of one
-    // name replaces its value where it stands.
+    // name replaces its value where it stands. A name that XML cannot hold, with a blank or a digit first, throws.
     XmlNode append_child(const QString& name) const;
     // A text node after the last child.
     void append_text(const QString& text) const;

@@ -522,6 +522,36 @@ TEST(BarsWriter, PutsEachPageIntoATableOfRowsNamedByTheirFields) {
                 HasSubstr("Отсутствует атрибут ID у страницы в xml-файле описания структуры отчета"));
 }
 
+// A field's name becomes the name of an attribute in the file: one that XML cannot hold, with a blank or beginning with
+// a digit, would make a file that nothing reads. It is refused, and the file of an earlier export stays.
+TEST(BarsWriter, AFieldNameThatNoAttributeCanHaveWritesNothing) {
+    Folder folder;
+    write_file(folder.path("XMLTMPLT_b.xml"), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<f><c/></f>\n");
+    write_dbf(folder.path("qf387.dbf"), table_of({text_field(ColumnName(u"ctr"), 3)}, {"010"}));
+    const BarsConditions conditions{.description = folder.path("cnd_b_387.xml"),
+                                    .report_folder = folder.dir.path(),
+                                    .data_folder = folder.dir.path(),
+                                    .report_name = "03_387"};
+    const auto describe = [&](const QString& name) {
+        write_file(folder.path("cnd_b_387.xml"),
+                   ("<report><pages><page ID=\"T1\" number=\"1\"><table tablename=\"qf387.dbf\"/><fields>"
+                    "<field num=\"1\" fieldname=\"" +
+                    name + "\" type=\"STRING3\" tablefieldname=\"ctr\"/></fields></page></pages></report>")
+                       .toUtf8());
+    };
+    describe("Код_строки");
+    const Written written = write_bars(folder.path("XMLTMPLT_b.xml"), conditions);
+    ASSERT_TRUE(written.wrote());
+    const QByteArray before = read_file(*written.path);
+    for (const QString& name : {u"Код строки"_s, u"1Код"_s, u"Код&amp;Строка"_s}) {
+        describe(name);
+        EXPECT_THAT(error_of([&] { write_bars(folder.path("XMLTMPLT_b.xml"), conditions); }),
+                    HasSubstr("не может быть именем атрибута XML"))
+            << name.toStdString();
+        EXPECT_EQ(read_file(*written.path), before) << name.toStdString();
+    }
+}
+
 TEST(PathReader, TakesTheChildrenOfTheElementThatThePathReaches) {
     Folder folder;
     write_file(folder.path("in.xml"),

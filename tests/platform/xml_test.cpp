@@ -73,5 +73,20 @@ TEST(XmlDocument, FindsAttributesByExactOrAnyCaseInTheirOrder) {
     EXPECT_EQ(root.attributes(), expected);
 }
 
+// The component refuses a name that XML cannot hold rather than write a document that no reader parses.
+TEST(XmlDocument, RefusesNamesThatXmlCannotHold) {
+    const XmlNode root = XmlDocument::create("Report").root();
+    for (const QString& name : {u"Код_строки"_s, u"v0"_s, u"_a.b-c"_s, u"ns:Form"_s, u"Таблица"_s}) {
+        EXPECT_NO_THROW(root.append_child(name).set_attribute(name, "1")) << name.toStdString();
+    }
+    for (const QString& name : {u""_s, u"Код строки"_s, u"1a"_s, u"-a"_s, u"a&b"_s, u"a\"b"_s, u"a<b"_s, u"a=b"_s}) {
+        EXPECT_THAT(error_of([&] { root.set_attribute(name, "1"); }), HasSubstr("не может быть именем атрибута XML"))
+            << name.toStdString();
+        EXPECT_THAT(error_of([&] { root.append_child(name); }), HasSubstr("не может быть именем элемента XML"))
+            << name.toStdString();
+    }
+    EXPECT_EQ(root.attributes().size(), 0);
+}
+
 }  // namespace
 }  // namespace zelmina
