@@ -874,6 +874,42 @@ TEST(PreliminaryChecks, OfTheInstitutionsFormsRelateColumns) {
     });
 }
 
+// Which checks of the institutions' forms a run makes, by its period and by the forms that are quarterly: the
+// theatre's 0503738 breaks two of its column relations and leaves 3.00 unpaid that 0503769 lacks, its 0503737 has
+// non-cash operations, and its 0503769 an overdue debt of 5.00 on an outdated account that section 2 does not itemise.
+// A quarter in which 0503738 is not quarterly skips its relations and its comparison with 0503769; half a year makes
+// them whatever the form list says; a month makes none.
+TEST(PreliminaryChecks, OfTheInstitutionsFormsRunByPeriodAndQuarterlyForms) {
+    const std::vector<Saved> tables{
+        theatre,
+        {"klassot", "form_num kv_inc", {"0503738|F", "0503769|T"}},
+        {"templ769", "rasdeln voc_bk limit niveau", {"1|F|0|", "2|F|0|"}},
+        {"kras_738", "org_id ved rasd cst vid c4 c6 c7 c11", {"1|000|0000|0000000000|244|0|1|2|3"}},
+        {"k_737", "org_id str_num str_kod calc_mark c8", {"1|200|130|F|5"}},
+        {"g_769", "org_id rasdeln rasdel dk kod kodbk calc_mark c9 c11", {"1|1|0|д|120541000|A|F|0|5"}}};
+    const std::string columns_738 = "В отчете ф.738 (расходы) обнаружено несоответствие между колонками ",
+                      explained_738 = "В отчете ф.738 обнаружено несоответствие между колонками, требуется пояснение",
+                      non_cash = "В ф.0503737 обнаружено операции по некаccовым операциям, требуются пояснения",
+                      columns_769 = "В ф.0503769 обнаружено несоответствие по колонкам, требуются пояснения",
+                      outdated = "В ф.0503769 обнаружены устаревшие коды счетов: 120541000";
+    const std::set<std::string> heads{columns_738, explained_738, non_cash,  columns_769,
+                                      "q769_738",  outdated,      "q769_769"};
+    const auto reported = [&](ControlPeriod period) {
+        Office office(tables);
+        office.subject = of_institutions;
+        office.request.period = period;
+        EXPECT_TRUE(office.perform(mdkst033));
+        Lines found;
+        std::ranges::copy_if(office.notebook.lines, std::back_inserter(found),
+                             [&](const std::string& line) { return heads.contains(line); });
+        return found;
+    };
+    EXPECT_THAT(reported(ControlPeriod::quarterly), ElementsAre(non_cash, columns_769, outdated, "q769_769"));
+    EXPECT_THAT(reported(ControlPeriod::half_yearly),
+                ElementsAre(columns_738, explained_738, non_cash, columns_769, "q769_738", outdated, "q769_769"));
+    EXPECT_THAT(reported(ControlPeriod::monthly), IsEmpty());
+}
+
 TEST(PreliminaryChecks, OfTheInstitutionsFormsMatchCodesWithTheDictionaries) {
     expect_findings({
         {"an expense debt of 0503769 under a kind that its account does not admit for the kind of support",

@@ -53,7 +53,8 @@ TEST_F(Form124, TheBudgetSumsTheOthersByTheRuleOfEachSection) {
 TEST_F(Form124, TheBudgetsReportOfAMonthThatTheOthersLeftEmptyIsEmpty) {
     store(u"mras_124", budget, expense, {"901|0104|0110100001|121|5|6|7|2000001"});
     store(u"mist_124", budget, source, {loan + "|1|2|3"});
-    for (const char* form : {"0503124_r", "0503124_i"}) {
+    store(u"mdoh_124", budget, income, {services + "|5|6"});
+    for (const char* form : {"0503124_d", "0503124_r", "0503124_i"}) {
         const auto report = open(form, budget);
         ASSERT_TRUE(report->rows().any([](ConstRow row) { return row[c[4]] != 0; })) << form;
         ASSERT_TRUE(report->calculate().done) << form;

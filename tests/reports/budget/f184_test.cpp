@@ -90,5 +90,15 @@ TEST_F(Form184, AnExportHasTheTotalsOf0503317AndComesBackAsItWas) {
                 ElementsAre("|1|10|182|10102010010000110|10|1", "|3|5200060|901|01020000050000710|200|1"));
 }
 
+// A month that the others left empty leaves the consolidating organisation's certificate empty, whatever an earlier
+// calculation had saved.
+TEST_F(Form184, TheConsolidationOfAMonthThatTheOthersLeftEmptyIsEmpty) {
+    store(u"mdoh_184", chief, saved, {tax + "|1000500|10.01"});
+    const auto report = open("0503184", chief);
+    ASSERT_FALSE(report->rows().empty());
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), shown), testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace zelmina
