@@ -112,6 +112,41 @@ TEST_F(ByElement, ALineWithoutPlanHasNothingUnexecutedUnlessTheSchemeSaysSo) {
     }
 }
 
+// A month whose members saved nothing any more leaves none of the amounts of an earlier calculation.
+TEST_F(ByElement, ACalculationOfAMonthWithoutMembersRowsEmptiesTheReport) {
+    store(u"mdoh_117", school, income, {"92110102010010000110|10|9"});
+    const auto report = element_form(1, u"10"_s);
+    ASSERT_TRUE(report->calculate().done);
+    ASSERT_THAT(lines_of(report->rows().filter(equals(col::str_num, 1000500)), {col::plan, col::fact}),
+                ElementsAre("10|9"));
+
+    store(u"mdoh_117", school, income, {});
+    ASSERT_TRUE(report->calculate().done);
+    const Table with_amounts =
+        report->rows().filter([](ConstRow row) { return !row[col::plan].is_zero() || !row[col::fact].is_zero(); });
+    EXPECT_THAT(lines_of(with_amounts, shown), testing::IsEmpty());
+}
+
+// A body that executes its own budget counts its own 0503117 when its budget is of the element; a body that
+// consolidates budgets never does.
+TEST_F(ByElement, AFinancialBodysOwnRowsCountWhenItsBudgetIsOfTheElement) {
+    Table orgs = folder().read(u"org");
+    orgs.update(equals(col::id, chief), [](Row row) { row[IntColumn(u"sv_id")] = 5; });
+    folder().transact([&](Transaction& change) { change.replace(u"org", {}, orgs); });
+    store(u"mdoh_117", school, income, {"92110102010010000110|10|9"});
+    store(u"mdoh_117", chief, income, {"90110102010010000110|300|200"});
+    for (const auto& [type, sums] :
+         {std::pair{OrganisationType::financial_body, "310|209"}, std::pair{OrganisationType::budgets, "10|9"}}) {
+        context.settings.qmembase.set_type(type, BudgetLevel::none);
+        context.rebuild_forms();
+        const auto report = element_form(1, u"10"_s);
+        ASSERT_TRUE(report->calculate().done);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 1000500)), {col::plan, col::fact}),
+                    ElementsAre(sums))
+            << int(type);
+    }
+}
+
 // An expense executed above its plan is marked, and so would be the result of execution, which is left alone.
 TEST_F(ByElement, AnExpenseAboveItsPlanIsMarkedButNotTheResult) {
     put(u"vid_ras", {col::vid, col::calc_mark}, {"200|T", "240|T", "244|F"});
