@@ -112,6 +112,23 @@ TEST_F(ByElement, ALineWithoutPlanHasNothingUnexecutedUnlessTheSchemeSaysSo) {
     }
 }
 
+// A classifier entry that is reported under another code puts its amounts on that code's line, together with those
+// of the code itself and of other administrators: one line, not two.
+TEST_F(ByElement, CodesThatTheClassifierReportsAsOneGiveOneLine) {
+    put(u"dohod", {col::kod, col::str_num, col::kod_ot},
+        {"00010102010010000110|1000500|", "00010102010012100110|1000510|00010102010010000110"});
+    store(u"mdoh_117", school, income, {"92110102010012100110|100|90", "92110102010010000110|5|4"});
+    store(u"mdoh_117", outsider, income, {"92310102010010000110|20|20"});
+    Table orgs = folder().read(u"org");
+    orgs.update(equals(col::id, outsider), [](Row row) { row[IntColumn(u"sv_id")] = 5; });
+    folder().transact([&](Transaction& change) { change.replace(u"org", {}, orgs); });
+
+    const auto report = element_form(1, u"10"_s);
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::str_num, col::plan, col::fact}),
+                ElementsAre("00010102010010000110|1000500|125|114"));
+}
+
 // A month whose members saved nothing any more leaves none of the amounts of an earlier calculation.
 TEST_F(ByElement, ACalculationOfAMonthWithoutMembersRowsEmptiesTheReport) {
     store(u"mdoh_117", school, income, {"92110102010010000110|10|9"});
