@@ -38,14 +38,14 @@ protected:
         context.rebuild_forms();
     }
 
-    std::unique_ptr<creport> element_form(int rasdel, const QString& element) {
+    std::unique_ptr<creport> element_form(int rasdel, const QString& element, int org_id = chief, int month = march) {
         const QString table = element_table_117(rasdel);
         FormRow form{.form_num = "0503117sv",
                      .class_name = NodeClass::base_frame,
                      .param_str = table,
                      .repcust = std::array{"k_117dsv", "k_117rsv", "k_117isv"}.at(rasdel - 1),
                      .sxema = "templ17"};
-        auto report = make_report(context, form, {.org_id = chief, .month = march});
+        auto report = make_report(context, form, {.org_id = org_id, .month = month});
         element_choice_of(*report)->choose_element(element);
         report->load();
         return report;
@@ -142,6 +142,20 @@ TEST_F(ByElement, ACalculationOfAMonthWithoutMembersRowsEmptiesTheReport) {
     const Table with_amounts =
         report->rows().filter([](ConstRow row) { return !row[col::plan].is_zero() || !row[col::fact].is_zero(); });
     EXPECT_THAT(lines_of(with_amounts, shown), testing::IsEmpty());
+}
+
+// Only the consolidating organisation sums its members, and only in the reporting month: elsewhere the report keeps
+// what it shows.
+TEST_F(ByElement, OnlyTheBudgetInTheReportingMonthIsCalculated) {
+    for (const auto& [org_id, month] : {std::pair{school, march}, std::pair{chief, march - 1}}) {
+        store(u"mdoh_117", library, income, {"92210102010010000110|10|9"}, month);
+        store(u"svdoh_117", org_id, {elb, col::kod, col::str_num, col::plan, col::fact},
+              {"13|00010102010010000110|1000500|3|2"}, month);
+        const auto report = element_form(1, u"13"_s, org_id, month);
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), {col::str_num, col::plan, col::fact}), ElementsAre("1000500|3|2"))
+            << org_id << " " << month;
+    }
 }
 
 // A body that executes its own budget counts its own 0503117 when its budget is of the element; a body that
