@@ -38,14 +38,14 @@ protected:
         context.rebuild_forms();
     }
 
-    std::unique_ptr<creport> element_form(int rasdel, const QString& element) {
+    std::unique_ptr<creport> element_form(int rasdel, const QString& element, int org_id = chief, int month = march) {
         const QString table = element_table_117(rasdel);
         FormRow form{.form_num = "0503117sv",
                      .class_name = NodeClass::base_frame,
                      .param_str = table,
                      .repcust = std::array{"k_117dsv", "k_117rsv", "k_117isv"}.at(rasdel - 1),
                      .sxema = "templ17"};
-        auto report = make_report(context, form, {.org_id = chief, .month = march});
+        auto report = make_report(context, form, {.org_id = org_id, .month = month});
         element_choice_of(*report)->choose_element(element);
         report->load();
         return report;
@@ -109,6 +109,72 @@ TEST_F(ByElement, ALineWithoutPlanHasNothingUnexecutedUnlessTheSchemeSaysSo) {
         EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::plan, col::fact, col::saldo}),
                     ElementsAre("1000100|0|7|" + std::string(saldo), "1000500|0|7|" + std::string(saldo)))
             << option;
+    }
+}
+
+// A classifier entry that is reported under another code puts its amounts on that code's line, together with those
+// of the code itself and of other administrators: one line, not two.
+TEST_F(ByElement, CodesThatTheClassifierReportsAsOneGiveOneLine) {
+    put(u"dohod", {col::kod, col::str_num, col::kod_ot},
+        {"00010102010010000110|1000500|", "00010102010012100110|1000510|00010102010010000110"});
+    store(u"mdoh_117", school, income, {"92110102010012100110|100|90", "92110102010010000110|5|4"});
+    store(u"mdoh_117", outsider, income, {"92310102010010000110|20|20"});
+    Table orgs = folder().read(u"org");
+    orgs.update(equals(col::id, outsider), [](Row row) { row[IntColumn(u"sv_id")] = 5; });
+    folder().transact([&](Transaction& change) { change.replace(u"org", {}, orgs); });
+
+    const auto report = element_form(1, u"10"_s);
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::str_num, col::plan, col::fact}),
+                ElementsAre("00010102010010000110|1000500|125|114"));
+}
+
+// A month whose members saved nothing any more leaves none of the amounts of an earlier calculation.
+TEST_F(ByElement, ACalculationOfAMonthWithoutMembersRowsEmptiesTheReport) {
+    store(u"mdoh_117", school, income, {"92110102010010000110|10|9"});
+    const auto report = element_form(1, u"10"_s);
+    ASSERT_TRUE(report->calculate().done);
+    ASSERT_THAT(lines_of(report->rows().filter(equals(col::str_num, 1000500)), {col::plan, col::fact}),
+                ElementsAre("10|9"));
+
+    store(u"mdoh_117", school, income, {});
+    ASSERT_TRUE(report->calculate().done);
+    const Table with_amounts =
+        report->rows().filter([](ConstRow row) { return !row[col::plan].is_zero() || !row[col::fact].is_zero(); });
+    EXPECT_THAT(lines_of(with_amounts, shown), testing::IsEmpty());
+}
+
+// Only the consolidating organisation sums its members, and only in the reporting month: elsewhere the report keeps
+// what it shows.
+TEST_F(ByElement, OnlyTheBudgetInTheReportingMonthIsCalculated) {
+    for (const auto& [org_id, month] : {std::pair{school, march}, std::pair{chief, march - 1}}) {
+        store(u"mdoh_117", library, income, {"92210102010010000110|10|9"}, month);
+        store(u"svdoh_117", org_id, {elb, col::kod, col::str_num, col::plan, col::fact},
+              {"13|00010102010010000110|1000500|3|2"}, month);
+        const auto report = element_form(1, u"13"_s, org_id, month);
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), {col::str_num, col::plan, col::fact}), ElementsAre("1000500|3|2"))
+            << org_id << " " << month;
+    }
+}
+
+// A body that executes its own budget counts its own 0503117 when its budget is of the element; a body that
+// consolidates budgets never does.
+TEST_F(ByElement, AFinancialBodysOwnRowsCountWhenItsBudgetIsOfTheElement) {
+    Table orgs = folder().read(u"org");
+    orgs.update(equals(col::id, chief), [](Row row) { row[IntColumn(u"sv_id")] = 5; });
+    folder().transact([&](Transaction& change) { change.replace(u"org", {}, orgs); });
+    store(u"mdoh_117", school, income, {"92110102010010000110|10|9"});
+    store(u"mdoh_117", chief, income, {"90110102010010000110|300|200"});
+    for (const auto& [type, sums] :
+         {std::pair{OrganisationType::financial_body, "310|209"}, std::pair{OrganisationType::budgets, "10|9"}}) {
+        context.settings.qmembase.set_type(type, BudgetLevel::none);
+        context.rebuild_forms();
+        const auto report = element_form(1, u"10"_s);
+        ASSERT_TRUE(report->calculate().done);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 1000500)), {col::plan, col::fact}),
+                    ElementsAre(sums))
+            << int(type);
     }
 }
 
