@@ -411,6 +411,58 @@ TEST_F(Fillers, TheCashReportTakesEachSideUnderItsOwnCode) {
                 ElementsAre("90111301995050000130|-1300", "90211302995050000130|250"));
 }
 
+// Without the sub-kind, codes that differ only in it are one reporting code and one row.
+TEST_F(Fillers, CashReportIncomesMergeTheirSubKindsWhenTheSchemeDropsThem) {
+    be_financial_body();
+    put(u"ndnk", {bch, dk, IntColumn(u"f1241")}, {"0202|д|5"});
+    write_postings(income_entry,
+                   {"120211510|140210131|80|" + services, "120211510|140210131|20.05|901|11301995050100130"});
+    const std::pair<bool, Lines> cases[] = {
+        {true, {"90111301995050000130|80", "90111301995050100130|20.05"}},
+        {false, {"90111301995050000130|100.05"}},
+    };
+    for (const auto& [with_subkind, rows] : cases) {
+        set_option(u"templ24", u"voc_kodp", with_subkind);
+        EXPECT_THAT(filled("mdoh_124", {col::kod, col::c[5]}), testing::ElementsAreArray(rows)) << with_subkind;
+    }
+}
+
+// The accounting program's plan gives column 4 unless the saved 0503117 has one, which then stands alone.
+TEST_F(Fillers, CashReportIncomesTakeThe0503117PlanOverTheAccountingProgramsOne) {
+    be_financial_body();
+    context.settings.qmembud.kodb_bud = "12";
+    const QString program = make_folder(files.path() + "/program");
+    context.settings.qmembase.vemo8_bas = program + "/";
+    Fields plan_fields{text_field(TextColumn(u"rasd"), 20)};
+    for (const char16_t* amount : {u"sum1", u"sum2", u"sum3", u"sum4", u"edizm"})
+        plan_fields.push_back(amount_field(AmountColumn(amount)));
+    for (const auto& [text, width] : {std::pair{u"chet", 5}, {u"nbank", 2}, {u"krn", 4}})
+        plan_fields.push_back(text_field(TextColumn(text), width));
+    plan_fields.push_back(date_field(DateColumn{u"dv"}));
+    write_dbf(program + "/pland.dbf", table_of(plan_fields, {"90111301995050000130|0.25|0.25|0|0|1000|40204|1|12|" +
+                                                             std::to_string(ZELMINA_YEAR) + "-02-10"}));
+    write_postings(income_entry, {"120211510|140210131|80|" + services});
+    set_option(u"templ24", u"voc_plbo", true);
+    const Columns shown{col::kod, col::c[4], col::c[5]};
+    EXPECT_THAT(filled("mdoh_124", shown), ElementsAre("90111301995050000130|500|80"));
+
+    set_option(u"templ24", u"voc_117", true);
+    put(u"mdoh_117", {col::org_id, col::month_n, col::kod, col::plan}, {"2|3|90111301995050100130|700"});
+    EXPECT_THAT(filled("mdoh_124", shown), ElementsAre("90111301995050000130|0|80", "90111301995050100130|700|0"));
+}
+
+// A plan saved without administrators does not fit a calculation with them: the user is told to mend the scheme.
+TEST_F(Fillers, CashReportIncomesNameAPlanSavedWithoutAdministrators) {
+    be_financial_body();
+    set_option(u"templ24", u"voc_plan", false);
+    put(u"mdoh_124", {col::org_id, col::month_n, col::kod, col::c[4]}, {"1|3|00011301995050000130|700"});
+    write_postings(income_entry, {"120211510|140210131|80|" + services});
+    EXPECT_THAT(filled("mdoh_124", {col::kod, col::c[4], col::c[5]}),
+                ElementsAre("00011301995050000130|700|0", "90111301995050000130|0|80"));
+    EXPECT_THAT(dialogs.messages, ElementsAre("Внимание!: План записан без учёта Администратора.\nРасчёт выполняется с "
+                                              "учётом Администратора.\n\nНастройте схему 0503124 и выполните расчёт."));
+}
+
 // Another organisation's file of another month is named by that organisation's INN, and none of it is taken.
 TEST_F(Fillers, AFinancialBodyNamesTheFileOfAnotherMonth) {
     be_financial_body();
