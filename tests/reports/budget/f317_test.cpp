@@ -1221,5 +1221,38 @@ TEST_F(Form317, OnlyTheBudgetCalculatesAndAWrongLevelIsMarked) {
                 ElementsAre("00011105013050000120|4"));
 }
 
+// A financial body's own budget is a member of its level when the directory counts it in the consolidation; a member
+// that has no level counts nowhere. By hand: the budget's 5000 approved and 4000 executed as a municipal district's,
+// the rural settlement's 100 and 90, nothing of the 7 of the member without a level: 5100 and 4090 consolidated.
+TEST_F(Form317, AFinancialBodysOwnBudgetCountsAtItsLevelAndAMemberWithoutOneNowhere) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|90101|БД||4", "4|901|БД||3", "6|90106|БД||0"});
+    context.rebuild_forms();
+    store(u"mdoh_117", budget, income, {"90110102010010000110|5000|4000"});
+    store(u"mdoh_117", 6, income, {"90610102010010000110|7|7"});
+    store(u"mdoh_117", rural, income, {"92110102010010000110|100|90"});
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)),
+                         {col::kod, col::c[13], col::c[15], col::c[26], col::c[28], col::c[6], col::c[19]}),
+                ElementsAre("00010102010010000110|5000|100|4000|90|5100|4090"));
+}
+
+// Only the settlements with the local budgets of the district's own territory are excluded, whichever local budget
+// element they name. By hand: the rural settlement received 10 from a municipal district (05), 20 from a rural (10)
+// and 40 from an urban settlement (13) of the district, and 80 from a district of another territory: 70 excluded of
+// the 100 executed, 30 consolidated.
+TEST_F(Form317, ExclusionsTakeTheLocalBudgetsOfTheTerritoryOnly) {
+    store(u"mdoh_117", rural, income, {"92120240014100000150|100|100"});
+    store(u"m_125", rural,
+          {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
+           ColumnName(u"okato"), col::kod, col::c[7]},
+          {"1|120551660|120551660|121002000|05|98601000|92120240014100000150|10",
+           "2|120551660|120551660|121002000|10|98601410|92120240014100000150|20",
+           "3|120551660|120551660|121002000|13|98601101|92120240014100000150|40",
+           "4|120551660|120551660|121002000|05|98701000|92120240014100000150|80"});
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)),
+                         {col::kod, col::c[28], c61, col::c[19], col::c[20]}),
+                ElementsAre("00020240014100000150|100|-70|30|70"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -678,6 +678,29 @@ TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {
 // added into no total. By hand: the school reports 300 approved and 50 executed on 05000 itself, and 100 + 150
 // approved, 40 + 30 executed on its parts, so 05000 keeps its 300 and takes 70; 09000 adds to it the 100 of 01010
 // and the 100 of 03000, or leaves 03000 out when it is marked "/".
+// The typed corrections stand without the amounts saved beside them: the levels are the members' again. By hand: the
+// saved 999 approved and 5 executed of the municipal district give way to the school's 100 and 0, and the typed -30
+// leaves 100 + 80 - 30 = 150 consolidated.
+TEST_F(ConsolidatedReferenceTable, TypedCorrectionsBringNoAmountsOfTheirOwn) {
+    set_scheme_options(u"templ487", "voc_zap");
+    store(u"k_387", chief, {col::str_num, ctr, c19, c39, ckor72}, {"30|03000|999|5|-30"});
+    const auto report = open("0503487", chief);
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"03000"_s)), {c19, c21, c39, ckor71, ckor72, c7, c5}),
+                ElementsAre("100|80|0|0|-30|30|150"));
+}
+
+// A budget that the directory leaves out of the other consolidations still has a level here, and counts at it: the
+// rural settlement's 7000 beside the 100 and 80.
+TEST_F(ConsolidatedReferenceTable, AMemberLeftOutOfOtherConsolidationsCountsAtItsLevel) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|7700000001|БД||3", "2|7700000002|БД||5", "3|7700000003|БД|0|4", "4|901|БД|0|3"});
+    const auto report = open("0503487", chief);
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"01010"_s)), {c19, c21, c23, c5}),
+                ElementsAre("100|80|7000|7180"));
+}
+
 TEST_F(ConsolidatedReferenceTable, ALargerLineKeepsItsOwnAndADividedLineFeedsNoTotal) {
     store(u"k_387m", school, {col::str_num, ctr, c4, c5},
           {"11|01010|100|60", "30|03000|100|0", "50|05000|300|50", "51|05010|100|40", "52|05020|150|30"});
