@@ -137,10 +137,17 @@ int values_width(const GridModel& model, int column, const QFontMetrics& metrics
 
 }  // namespace
 
-// A list of codes is one long word: when it is cut, it is cut after a whole code, so that no code shows in part.
+// A list of codes is one long word, whether its codes follow their commas with a blank or not: when it is cut, it is
+// cut after a whole code, so that no code shows in part.
 QString fitted_text(const QString& line, const QFontMetrics& metrics, int width) {
     if (metrics.horizontalAdvance(line) <= width) return line;
-    if (line.contains(u',') && !line.trimmed().contains(u' ')) {
+    static const QRegularExpression between_codes(u"\\s*,\\s*"_s);
+    const QStringList pieces = line.trimmed().split(between_codes);
+    const bool is_list =
+        pieces.size() > 1 && (!line.trimmed().contains(u' ') || std::ranges::all_of(pieces, [](const QString& piece) {
+            return piece.isEmpty() || (!piece.contains(u' ') && is_code(piece));
+        }));
+    if (is_list) {
         for (qsizetype comma = line.lastIndexOf(u','); comma > 0; comma = line.lastIndexOf(u',', comma - 1)) {
             const QString beginning = line.left(comma + 1) + u'…';
             if (metrics.horizontalAdvance(beginning) <= width) return beginning;
@@ -162,6 +169,24 @@ int narrowest_code_list(const GridModel& model, int column, const QFontMetrics& 
         first = std::max(first, metrics.horizontalAdvance(codes.front() + (codes.size() > 1 ? u",…"_s : QString())));
     }
     return has_list ? first + padding : 0;
+}
+
+int shown_code_lists_width(const GridModel& model, int column, const QFont& font, int width) {
+    const GridColumn& described = model.columns()[column];
+    QFont cells = font;
+    cells.setBold(described.bold);
+    const QFontMetrics metrics(cells);
+    const int room = width - around_text;
+    bool cut = false;
+    int shown = 0;
+    for (std::size_t row = 0; row < std::min(model.rows().size(), sampled_rows); ++row) {
+        const QString text = model.text(model.rows()[row], column);
+        const QString fitted = fitted_text(text, metrics, room);
+        cut = cut || fitted != text;
+        shown = std::max(shown, metrics.horizontalAdvance(fitted));
+    }
+    if (!cut) return width;
+    return std::min(width, std::max(shown + around_text, narrowest_caption(font, described.caption, described.note)));
 }
 
 int narrowest_width(const GridModel& model, int column, const QFont& font, int width) {

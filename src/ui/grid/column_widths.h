@@ -16,6 +16,10 @@ std::vector<int> widened(std::vector<int> widths, const GridModel& model, const 
 // other columns, which keep theirs.
 int narrowest_code_list(const GridModel& model, int column, const QFontMetrics& metrics);
 
+// The room that a column of lists of codes cut in `width` needs to show the same whole codes and "…": a cut list shows
+// no part of a code, so the room beyond its last whole code is of no use to it. `width` when no list is cut.
+int shown_code_lists_width(const GridModel& model, int column, const QFont& font, int width);
+
 // The least room of any other column when the figures need the rest: its values whole, the widest amount that it keeps
 // room for among them, and its caption broken only between words. Never more than `width`.
 int narrowest_width(const GridModel& model, int column, const QFont& font, int width);

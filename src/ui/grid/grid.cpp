@@ -160,6 +160,14 @@ void Grid::fill_width() {
     if (gives_way && filling >= 0 && model_->columns()[filling].wraps && overflow > 0 && overflow <= few_pixels) {
         widths[filling] -= std::min(overflow, std::max(widths[filling] - unbroken, 0));
     }
+    // A list of codes that is cut shows whole codes only: what its room holds beyond them goes to the name, which then
+    // breaks into fewer lines.
+    for (int column = 0; filling >= 0 && column < count; ++column) {
+        if (first_code[column] == 0) continue;
+        const int shown = shown_code_lists_width(*model_, column, font(), widths[column]);
+        widths[filling] += widths[column] - shown;
+        widths[column] = shown;
+    }
     view_->set_widths(std::move(widths));
 }
 

@@ -606,6 +606,9 @@ TEST(GridCells, ATextIsCutToItsWidthAndAListOfCodesAfterAWholeCode) {
     EXPECT_EQ(cut_at("40110111,40110110", "40110111,40110110"), "40110111,40110110");
     EXPECT_EQ(cut_at("40110111,40110110", "4011011199…"), "40110111,…");
     EXPECT_EQ(cut_at("40110129,40110120,4011012K", "40110129,40110120,4011…"), "40110129,40110120,…");
+    // So is a list whose codes follow their commas with a blank.
+    EXPECT_EQ(cut_at("020500000к, 020900000к", "020500000к, 020…"), "020500000к,…");
+    EXPECT_EQ(cut_at("10100000д, 10851000д, 10852000д", "10100000д, 10851000д, 1085…"), "10100000д, 10851000д,…");
     // Narrower than a code and its mark: cut as any text.
     EXPECT_EQ(cut_at("40110111,40110110", "4011…"),
               metrics.elidedText("40110111,40110110", Qt::ElideRight, metrics.horizontalAdvance("4011…")));

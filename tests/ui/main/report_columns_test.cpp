@@ -87,7 +87,8 @@ TEST(ReportColumnsTest, OnALaptopsScreenTheNameGivesWayToTheAmounts) {
     EXPECT_EQ(look_at(grid, laptop - organisations_panel).amounts, laptop_look.amounts) << "and take it back";
 }
 
-// A balance's list of accounts gives way after its name, down to its first account whole, and takes its room back.
+// A balance's list of accounts gives way after its name, down to its first account whole, gives the name what it holds
+// beyond that account, and takes its room back.
 TEST(ReportColumnsTest, ABalancesAccountsGiveWayAfterItsName) {
     Grid grid;
     GridColumns columns = balance_columns();
@@ -112,9 +113,15 @@ TEST(ReportColumnsTest, ABalancesAccountsGiveWayAfterItsName) {
     };
 
     const auto [laptop_overflow, laptop_accounts] = shown_accounts(laptop - organisations_panel);
-    EXPECT_LE(laptop_overflow, 0) << "no sideways scroll";
-    EXPECT_EQ(grid.column_width(0), 150);
+    EXPECT_EQ(laptop_overflow, 0) << "no sideways scroll, and the name takes what is left";
     EXPECT_EQ(laptop_accounts, u"010410000,…"_s);
+    // The cut list keeps no room that shows nothing more: its first account and the mark of the cut, or its caption's
+    // longest word. The name reads on fewer lines with the rest.
+    const int cell_room = grid.column_width(1) - 2 * 4 - 1;
+    EXPECT_GE(cell_room, metrics.horizontalAdvance(u"010410000,…"_s));
+    EXPECT_LT(cell_room,
+              std::max(metrics.horizontalAdvance(u"010410000,…"_s) + 2, metrics.horizontalAdvance(u"счета"_s) + 2 * 4));
+    EXPECT_GT(grid.column_width(0), 150);
     const auto [wide_overflow, wide_accounts] = shown_accounts(1920 - organisations_panel);
     EXPECT_EQ(wide_overflow, 0);
     EXPECT_TRUE(wide_accounts.startsWith(u"010410000,010432000"_s)) << "the accounts take their room back";
