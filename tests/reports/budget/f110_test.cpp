@@ -800,5 +800,29 @@ TEST_F(Form110, IncomeCodesAreOfferedInTheOrderOfTheirCutCodes) {
     EXPECT_THAT(offered("140110172"), ElementsAre(fines + "0000140|Штрафы", fines + "0000130|Услуги"));
 }
 
+// A month without postings of the funds in temporary disposal leaves nothing of an earlier calculation or save.
+TEST_F(Form110, SecondSectionOfAMonthWithoutPostingsIsEmpty) {
+    become_budget(OrganisationType::financial_body);
+    context.settings.qmembud.inn_bud = "7700000001";
+    store(u"kfo_110", school, balances, {"2|0|340210510||0|8"});
+    Table postings = rows_of(Table(posting_fields()), {post::nd, post::nk, post::gsum}, {"320211510|340210510|500"});
+    postings.fill(col::inn, u"7700000001"_s);
+    postings.fill(post::mes, u"02"_s);
+    write_dbf(turnover_file(context.workplace.dfoxusf, "7700000001"), postings);
+
+    const auto report = open("0503110fo2");
+    ASSERT_FALSE(filled(details_of(*report)).empty());
+    report->calculate();
+    EXPECT_THAT(filled(report->rows()).size(), 0U);
+}
+
+// An account kept without codes by the scheme keeps no КОСГУ in a code that a line brings to it.
+TEST_F(Form110, SecondSectionEndsTheCodeOfAnUncodedAccountInZeros) {
+    become_budget(OrganisationType::financial_body);
+    store(u"kfo_110", school, balances, {"2|0|340210510|90111301995050000130|0|8"});
+    EXPECT_THAT(lines_of(filled(details_of(*open("0503110fo2"))), {col::chet, col::kod, credit}),
+                ElementsAre("340210510|90111301995050000000|8"));
+}
+
 }  // namespace
 }  // namespace zelmina::f110
