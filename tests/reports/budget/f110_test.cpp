@@ -824,5 +824,28 @@ TEST_F(Form110, SecondSectionEndsTheCodeOfAnUncodedAccountInZeros) {
                 ElementsAre("340210510|90111301995050000000|8"));
 }
 
+// A part of the section keeps its КОСГУ: a code cut to 17 characters takes the account's, a whole one keeps its own.
+// Two codes that the cut makes one are one line, netted as one.
+TEST_F(Form110, SecondSectionCutsItsCodesBeforeItNetsThem) {
+    become_budget(OrganisationType::financial_body);
+    const RowTest line = equals(col::str_num, 230);
+    set_option(u"templ10", col::rasdel, 1, line);
+    set_option(u"templ10", col::chet, u"340210000"_s, line);
+    set_option(u"templ10", by_kosgu, true, line);
+    set_option(u"templ10", scheme_col::kol_zn, 14, line);
+    const Columns shown{col::chet, col::kod, debit, credit, c[4], c[5], c[6], c[7]};
+    store(u"kfo_110", school, balances,
+          {"2|1|340210131|90111301995050000|0|5", "2|1|340210131|90111301995050000130|0|7"});
+    EXPECT_THAT(
+        lines_of(filled(details_of(*open("0503110fo2"))), shown),
+        ElementsAre("340210131|90111301995050000130|0|7|7|0|0|7", "340210131|90111301995050000131|0|5|5|0|0|5"));
+
+    set_option(u"templ10", scheme_col::kol_zn, 10, line);
+    store(u"kfo_110", school, balances,
+          {"2|1|340210131|90111301995050000130|100|0", "2|1|340210131|90111301995051111130|0|30"});
+    EXPECT_THAT(lines_of(filled(details_of(*open("0503110fo2"))), shown),
+                ElementsAre("340210131|90111301995050000130|70|0|0|70|70|0"));
+}
+
 }  // namespace
 }  // namespace zelmina::f110
