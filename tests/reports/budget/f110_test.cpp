@@ -847,5 +847,24 @@ TEST_F(Form110, SecondSectionCutsItsCodesBeforeItNetsThem) {
                 ElementsAre("340210131|90111301995050000130|70|0|0|70|70|0"));
 }
 
+// A budget, whose code is short, reads no table of accounts without codes; a row without its code is of part 0 there.
+TEST_F(Form110, SecondSectionOfABudgetReadsThreeTablesOfKrista) {
+    become_budget(OrganisationType::financial_body);
+    const auto report = open("05031102", chief);
+    const auto imported = [&](const QString& name) {
+        Table page = table_of({number_field(col::chet, 9), number_field(ColumnName(u"adm"), 3),
+                               text_field(col::kod, 14), amount_field(debit)},
+                              {"340210131|48|11301995050000|1", "340210510|0|0|2"});
+        page.set_name(name);
+        return from_krista(*report, page);
+    };
+    const Columns shown{col::rasdel, col::chet, col::kod, debit, col::rasds};
+    EXPECT_THAT(lines_of(imported("qf110it3"), shown),
+                ElementsAre("3|340210131|04811301995050000131|1|2", "0|340210510||2|2"));
+    EXPECT_THAT(lines_of(imported("qf110it1"), shown),
+                ElementsAre("1|340210131|04811301995050000131|1|2", "0|340210510||2|2"));
+    EXPECT_TRUE(imported("qf110it4").empty());
+}
+
 }  // namespace
 }  // namespace zelmina::f110
