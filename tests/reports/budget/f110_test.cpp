@@ -800,5 +800,71 @@ TEST_F(Form110, IncomeCodesAreOfferedInTheOrderOfTheirCutCodes) {
     EXPECT_THAT(offered("140110172"), ElementsAre(fines + "0000140|Штрафы", fines + "0000130|Услуги"));
 }
 
+// A month without postings of the funds in temporary disposal leaves nothing of an earlier calculation or save.
+TEST_F(Form110, SecondSectionOfAMonthWithoutPostingsIsEmpty) {
+    become_budget(OrganisationType::financial_body);
+    context.settings.qmembud.inn_bud = "7700000001";
+    store(u"kfo_110", school, balances, {"2|0|340210510||0|8"});
+    Table postings = rows_of(Table(posting_fields()), {post::nd, post::nk, post::gsum}, {"320211510|340210510|500"});
+    postings.fill(col::inn, u"7700000001"_s);
+    postings.fill(post::mes, u"02"_s);
+    write_dbf(turnover_file(context.workplace.dfoxusf, "7700000001"), postings);
+
+    const auto report = open("0503110fo2");
+    ASSERT_FALSE(filled(details_of(*report)).empty());
+    report->calculate();
+    EXPECT_THAT(filled(report->rows()).size(), 0U);
+}
+
+// An account kept without codes by the scheme keeps no КОСГУ in a code that a line brings to it.
+TEST_F(Form110, SecondSectionEndsTheCodeOfAnUncodedAccountInZeros) {
+    become_budget(OrganisationType::financial_body);
+    store(u"kfo_110", school, balances, {"2|0|340210510|90111301995050000130|0|8"});
+    EXPECT_THAT(lines_of(filled(details_of(*open("0503110fo2"))), {col::chet, col::kod, credit}),
+                ElementsAre("340210510|90111301995050000000|8"));
+}
+
+// A part of the section keeps its КОСГУ: a code cut to 17 characters takes the account's, a whole one keeps its own.
+// Two codes that the cut makes one are one line, netted as one.
+TEST_F(Form110, SecondSectionCutsItsCodesBeforeItNetsThem) {
+    become_budget(OrganisationType::financial_body);
+    const RowTest line = equals(col::str_num, 230);
+    set_option(u"templ10", col::rasdel, 1, line);
+    set_option(u"templ10", col::chet, u"340210000"_s, line);
+    set_option(u"templ10", by_kosgu, true, line);
+    set_option(u"templ10", scheme_col::kol_zn, 14, line);
+    const Columns shown{col::chet, col::kod, debit, credit, c[4], c[5], c[6], c[7]};
+    store(u"kfo_110", school, balances,
+          {"2|1|340210131|90111301995050000|0|5", "2|1|340210131|90111301995050000130|0|7"});
+    EXPECT_THAT(
+        lines_of(filled(details_of(*open("0503110fo2"))), shown),
+        ElementsAre("340210131|90111301995050000130|0|7|7|0|0|7", "340210131|90111301995050000131|0|5|5|0|0|5"));
+
+    set_option(u"templ10", scheme_col::kol_zn, 10, line);
+    store(u"kfo_110", school, balances,
+          {"2|1|340210131|90111301995050000130|100|0", "2|1|340210131|90111301995051111130|0|30"});
+    EXPECT_THAT(lines_of(filled(details_of(*open("0503110fo2"))), shown),
+                ElementsAre("340210131|90111301995050000130|70|0|0|70|70|0"));
+}
+
+// A budget, whose code is short, reads no table of accounts without codes; a row without its code is of part 0 there.
+TEST_F(Form110, SecondSectionOfABudgetReadsThreeTablesOfKrista) {
+    become_budget(OrganisationType::financial_body);
+    const auto report = open("05031102", chief);
+    const auto imported = [&](const QString& name) {
+        Table page = table_of({number_field(col::chet, 9), number_field(ColumnName(u"adm"), 3),
+                               text_field(col::kod, 14), amount_field(debit)},
+                              {"340210131|48|11301995050000|1", "340210510|0|0|2"});
+        page.set_name(name);
+        return from_krista(*report, page);
+    };
+    const Columns shown{col::rasdel, col::chet, col::kod, debit, col::rasds};
+    EXPECT_THAT(lines_of(imported("qf110it3"), shown),
+                ElementsAre("3|340210131|04811301995050000131|1|2", "0|340210510||2|2"));
+    EXPECT_THAT(lines_of(imported("qf110it1"), shown),
+                ElementsAre("1|340210131|04811301995050000131|1|2", "0|340210510||2|2"));
+    EXPECT_TRUE(imported("qf110it4").empty());
+}
+
 }  // namespace
 }  // namespace zelmina::f110

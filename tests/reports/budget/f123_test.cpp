@@ -473,5 +473,37 @@ TEST_F(Form123, ManagedBalancesOfSeveralShowOnlyTheirAmounts) {
                 ElementsAre("8000||35|0", "8100||35|0", "8101||30|0", "8101|" + code + "|5|0"));
 }
 
+// A month without postings leaves the report as it stands, column 5 typed by hand included; a month with them
+// calculates column 5 anew, and without a report of last year that is zero.
+TEST_F(Form123, AMonthWithoutPostingsKeepsTheReportAndOneWithThemClearsColumnFive) {
+    store(u"m_123", school, {col::str_num, str_num1, this_year, last_year}, {"231|2310|0|55"});
+    const auto wages = [](const creport& report) {
+        return lines_of(report.rows().filter(equals(col::str_num, 231)), flow);
+    };
+    Table february = rows_of(Table(posting_fields()), accounts + Columns{gsum, st}, {"130211830|130405211|100|211"});
+    february.fill(col::inn, "7700000001");
+    february.fill(mes, "02");
+    write_dbf(turnover_file(files.postings_path(), "7700000001"), february);
+    const auto unchanged = open("0503123_1");
+    unchanged->calculate();
+    EXPECT_THAT(wages(*unchanged), ElementsAre("231|0|55"));
+
+    post_entries({st}, {"130211830|130405211|100|211"});
+    const auto report = open("0503123_1");
+    report->calculate();
+    EXPECT_THAT(wages(*report), ElementsAre("231|100|0"));
+}
+
+// A receipt line with its own КОСГУ and a list of further ones takes the debits of its account by both: 5 of rent
+// under 121 and 7 under 122 of the list; the 1000 closed against 40130 is no receipt.
+TEST_F(Form123, AReceiptLineTakesItsOwnKosguAndThoseOfItsList) {
+    set_option(u"templ23", flow_col::kosgu, u"122"_s, equals(col::str_num, 41));
+    post_entries({rasdd},
+                 {"121002121|120521660|5|" + rent, "121002122|120522660|7|" + rent, "121002122|140130000|1000"});
+    const auto report = open("0503123_1");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 41)), flow), ElementsAre("41|12|0"));
+}
+
 }  // namespace
 }  // namespace zelmina
