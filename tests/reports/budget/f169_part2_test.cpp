@@ -79,6 +79,19 @@ TEST_F(Form169Part2, TheConsolidationWeighsTheDebtOfTheCodeThatThePartKeeps) {
                 ElementsAre("130226000|90101130000000000000|100000.01|7700000002"));
 }
 
+// Where the scheme gives every code the chief administrator's, the members' debts under 902 and 903 are one debt of
+// 901: the threshold weighs 60 000 + 50 000 together, and not each of them.
+TEST_F(Form169Part2, TheConsolidationWeighsTheDebtUnderTheChiefAdministratorsCode) {
+    set_scheme_options(u"templ69", u"voc_adm voc_adm1"_s);
+    const std::string code = "01130000000000244", rest = "|012019|062019|7700000002|Бета|02|б";
+    store(u"g2_169", school, lines_2, {"к|2|2|130226000|902" + code + "|60000" + rest});
+    store(u"g2_169", library, lines_2, {"к|2|2|130226000|903" + code + "|50000" + rest});
+    const auto report = open("0503169.2_к", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, inn}),
+                ElementsAre("130226000|901" + code + "|110000|7700000002"));
+}
+
 // A new report is a calculated one: the chief administrator's sums its members' debtors, not its own part 1, which
 // knows none of them.
 TEST_F(Form169Part2, TheConsolidatingOrganisationsNewReportSumsTheMembers) {

@@ -251,6 +251,42 @@ TEST_F(Form169, TheConsolidationSumsTheMembersLessTheirSettlements) {
                 ElementsAre("120626000|" + supplies + "|120|200|20|300|-100"));
 }
 
+// A mapping that begins with "-" turns the settlement round: the 100 that the school debited on its supplies raises
+// the consolidated increase, 300 + 100, and the debt at the end follows, 100 + 400.
+TEST_F(Form169, ASettlementMappedWithAMinusRaisesTheIncrease) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|300|0|400|0"});
+    set_option(u"templ25", z_169, u"-120626000"_s, equals(col::chet, "120551000"));
+    Table settlement = rows_of(folder().structure(u"m_125"), {f_chet, col::chet, col::kod, korrch, debit, kod_ppp},
+                               {"120551000|120626000|" + supplies + "|130226000|100|901"});
+    settlement.fill(col::org_id, school);
+    settlement.fill(col::month_n, march);
+    folder().transact([&](Transaction& change) { change.append(u"m_125", settlement); });
+
+    const auto report = open("0503169.1_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, c55, c5, c6, c9, ckor55}),
+                ElementsAre("120626000|" + supplies + "|100|400|0|0|500|100"));
+}
+
+// The members' codes of two articles are one code where the scheme keeps four characters of expenses: one line of
+// 100 + 20. A month in which the members saved nothing leaves no line of an earlier calculation.
+TEST_F(Form169, TheConsolidationMakesOneLineOfCodesCutAlikeAndEmptiesAMonthWithoutForms) {
+    set_option(u"templ69", scheme_col::kol_zn, 4,
+               [](ConstRow row) { return row[rasdeln] == 1 && row[col::rasdel] == 2; });
+    enter(school, {"д|1|2|120626000|90101130110100590244|100|0|0|100|0"});
+    enter(library, {"д|1|2|120626000|90101130220200590244|20|0|0|20|0"});
+    const auto report = open("0503169.1_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, c9}),
+                ElementsAre("120626000|90101130000000000000|120|120"));
+
+    folder().transact([](Transaction& change) { change.erase(u"g_169", {}); });
+    Calculation::End end = Calculation::End::replaced;
+    report->calculate(&end);
+    EXPECT_EQ(end, Calculation::End::emptied);
+    EXPECT_TRUE(report->rows().empty());
+}
+
 // A member's payable on the debtors' form is no receivable: the consolidation tells of it and sums the rest.
 TEST_F(Form169, TheConsolidationLeavesOutAndListsTheMembersAccountsThatTheSideDoesNotAdmit) {
     enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0", "д|1|2|130226000|" + supplies + "|5|0|0|5|0"});

@@ -182,6 +182,9 @@ Calculation f_1692::from_postings() {
 // The calculated lines, of the members or of part 1, take the reasons of the lines that the organisation had saved,
 // and lose those that the threshold leaves out.
 void f_1692::completed(Table& rows) const {
+    // The codes are those that the totals will give the lines: debts that the chief administrator's code makes one
+    // are one debt, which the threshold weighs whole and whose reason is the one saved under that code.
+    give_chief_administrator(rows);
     const Table saved = saved_rows(month()).filter(is_detail);
     for (Row row : rows) {
         const auto before = saved.find([&](ConstRow line) {
@@ -193,12 +196,17 @@ void f_1692::completed(Table& rows) const {
     threshold().leave_out_small(rows, merged_key, amount);
 }
 
-Table f_1692::itog_click(Table rows, const Totals& totals) {
+void f_1692::give_chief_administrator(Table& rows) const {
     const QString chief = chief_administrator_code(scheme(), context().kppp());
+    if (chief.isEmpty()) return;
     for (Row row : rows) {
-        if (!chief.isEmpty() && keeps_codes(row[rasdell]) && !row[kodbk].isEmpty()) {
-            row[kodbk] = overlay(row[kodbk], 1, chief);
-        }
+        if (keeps_codes(row[rasdell]) && !row[kodbk].isEmpty()) row[kodbk] = overlay(row[kodbk], 1, chief);
+    }
+}
+
+Table f_1692::itog_click(Table rows, const Totals& totals) {
+    give_chief_administrator(rows);
+    for (Row row : rows) {
         row[rasdeln] = 2;
         row[col::str_num] = 1;
     }

@@ -56,6 +56,9 @@ protected:
                one_of(context().OrgType(), OrganisationType::administrator, OrganisationType::chief_administrator);
     }
     void shape_codes(Table& rows) const;
+    // Where the scheme replaces the administrator of codes by the chief administrator's, the codes of the sections
+    // that keep codes take it.
+    void give_chief_administrator(Table& rows) const;
     CodePicker picker(const ColumnName& column) const;
     CodePicker code_picker(const ColumnName& column) const;
 };
