@@ -79,6 +79,25 @@ TEST_F(Form7103, ByItsOptionTheCodeTakesTheSectionOfThePostingOrElseTheOwn) {
     }
 }
 
+// The part reads instruction 33n alone: a month whose file holds none of the school's postings under it leaves the
+// form empty, not holding what an earlier calculation found.
+TEST_F(Form7103, AMonthWithoutPostingsUnderTheInstructionEmptiesTheForm) {
+    const Columns posted{nd, nk, gsum, prik, adm, rasdd, rasdr1, st1, col::inn};
+    const std::string charged = "240110131|210960226|1000|";
+    const std::string codes = "|901|00000000000000130|0801|226|";
+    for (const std::string& posting : {charged + "191" + codes + "7700000001",                   // another instruction
+                                       charged + "33" + codes + "7700000002",                    // another institution
+                                       "240110131|230404226|1000|33" + codes + "7700000001"}) {  // listed nowhere
+        SCOPED_TRACE(posting);
+        post_entries(posted, {charged + "33" + codes + "7700000001"});
+        auto report = calculated();
+        ASSERT_EQ(report->rows().sum(c[4], is_detail), Decimal(1000));
+        post_entries(posted, {posting});
+        report->calculate().show(dialogs);
+        EXPECT_TRUE(report->rows().empty());
+    }
+}
+
 TEST_F(Form7103, TotalsLeaveOneTotalRowAndGiveRowsTheirLines) {
     store(u"k_7103", school, kept,
           {"0|240110131|90100000000000000130|0801|226|100|0|F", "777|Итого||||999|0|T", "777|Итого||||5|0|T",
