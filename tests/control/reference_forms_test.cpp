@@ -243,6 +243,22 @@ TEST(ObligationSections, AboveThePlanIsWhatColumnSixExceedsItByAndNeverLess) {
                      "3|9|Итого по разделу отчета:|90|10|5|5"}));
 }
 
+// Two codes whose differences cancel leave their budget section a subtotal that differs by nothing: it is a total, and
+// stays, so that the accountant sees which codes make it up.
+TEST(ObligationSections, DifferencesThatCancelInASectionStillGiveItsSubtotals) {
+    PairedForms folder;
+    folder.organisations({"1|7701|БД|Финорган"});
+    folder.put(u"kras_128", {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::c[11]},
+               {"1|3|901|0104|9900000110|244|105", "1|3|901|0104|9900000110|247|95"});
+    folder.put(u"g1_175", {col::org_id, col::month_n, col::rasdel, debt_col::kodbk, col::c[2]},
+               {"1|3|2|90101049900000110244|100", "1|3|2|90101049900000110247|100"});
+
+    EXPECT_EQ(lines_of(obligation_sections(folder.context, folder.scope({1}), obligations_of_budget()).rows,
+                       {report_section, col::rasdel, col::kod, col::str_num, col::c[11], cc21, otkl1, col::calc_mark}),
+              (Lines{"1|2|90101049900000110244|1|105|100|5|F", "1|2|90101049900000110247|1|95|100|-5|F",
+                     "1|2|Итого по разделу БК:|2|200|200|0|T", "1|9|Итого по разделу отчета:|3|200|200|0|T"}));
+}
+
 TEST(ExpenseSections, EachVariantListsEveryCodeWithAnAmountAndTotalsItsSections) {
     PairedForms folder;
     folder.organisations({"1|7701|БД|Школа", "2|7701|ГМЗ|Школа", "3|7701|СИЦ|Школа", "4|7702|ГМЗ|Сад"});
