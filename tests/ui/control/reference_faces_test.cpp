@@ -247,5 +247,55 @@ TEST(ReferenceColumns, TheObligationsShowTheLimitsOnlyWhereAnExpenseOf0503127Dif
     EXPECT_EQ(shown(budgets), std::pair(std::size_t(2), of_117));
 }
 
+// What 117-127 and 127-прил.7 say when the reports agree, and how they title what they show: the whole year folder
+// for 117-127; for 127-прил.7 the organisation chosen alone, and none by organisation.
+TEST(ReferenceMessages, TheExecutionReportsAndTheAppendixNameTheirFormsWhenNothingDiffers) {
+    StarterContext starter;
+    const std::vector<Organisation> school{{.id = 1, .inn = u"9801000023"_s, .org_name = u"Школа"_s}};
+    const ReferenceRun run{starter.context,
+                           {.kind = u"БД"_s, .type = OrganisationType::chief_administrator, .budget_code = u"9801"_s},
+                           ReferenceScope(school, 3)};
+    const auto captions = [](const ReferenceLevel& level) {
+        std::vector<std::string> shown;
+        for (const GridColumn& column : level.columns) shown.push_back(column.caption.toStdString());
+        return shown;
+    };
+
+    const ReferenceLevel execution = execution_reports_check().first(run);
+    EXPECT_TRUE(execution.rows.empty());
+    EXPECT_EQ(execution.title, "Контроль форм 0503127 и 0503117");
+    EXPECT_EQ(execution.clean, "Расхождений в отчетах 0503117 и 0503127 не обнаружено");
+    EXPECT_EQ(captions(execution), (std::vector<std::string>{"Раздел", "Код БК", "План ф.127", "План ф.117",
+                                                             "Отклонение", "Факт ф.127", "Факт ф.117", "Отклонение"}));
+
+    // The appendix holds the line as 0503127 has it.
+    starter.put(u"eco_cl", {col::eco_st, FlagColumn(u"s_plan"), FlagColumn(u"s_limit")}, {"211|F|F"});
+    const Columns codes{col::org_id, col::month_n, col::str_num, col::calc_mark,
+                        col::rasd,   col::cst,     col::vid,     col::eco_st};
+    Columns of_127 = codes, of_appendix = codes;
+    of_127.insert(of_127.end(), {col::plan, col::limit, col::fact});
+    of_appendix.insert(of_appendix.end(), {col::c[7], col::c[8], col::c[9]});
+    starter.put(u"kras_127", of_127, {"1|3|200|F|0104|9900000110|121|211|100|90|50"});
+    starter.put(u"pril4", of_appendix, {"1|3|200|F|0104|9900000110|121|211|100|90|50"});
+    const ReferenceCheck appendix = regional_appendix_check();
+    const ReferenceLevel first = appendix.first(run), second = appendix.second(run, u"0104 9900000110 121 211"_s);
+    EXPECT_TRUE(first.rows.empty());
+    EXPECT_EQ(first.title, "Контроль форм 0503127 и Приложения 7 по орг. Школа");
+    EXPECT_EQ(first.clean, "Расхождений в отчетах 0503127 и Приложение 7  по орг. Школа не обнаружено");
+    EXPECT_EQ(captions(first),
+              (std::vector<std::string>{"Код БК", "План ф.127", "План Прил.7", "Отклонение", "Лимиты ф.127",
+                                        "Лимиты Прил.7", "Отклонение", "Факт ф.127", "Факт Прил.7", "Отклонение"}));
+    EXPECT_TRUE(second.rows.empty());
+    EXPECT_EQ(second.title, "Контроль форм 0503127 и Приложения 7 по коду 0104 9900000110 121 211");
+    EXPECT_EQ(second.clean, "Расхождений в отчетах 0503127 и Приложение 7 не обнаружено");
+    EXPECT_EQ(captions(second).front(), "Наименование орг.");
+    EXPECT_EQ(captions(second).size(), 11u);
+
+    // A kopeck of the limits is a difference, found by its code.
+    starter.put(u"pril4", of_appendix, {"1|3|200|F|0104|9900000110|121|211|100|90.01|50"});
+    EXPECT_EQ(lines_of(appendix.first(run).rows, {col::kod, AmountColumn(u"clim")}),
+              Lines{"0104 9900000110 121 211|-0.01"});
+}
+
 }  // namespace
 }  // namespace zelmina
