@@ -230,5 +230,41 @@ TEST_F(Form737, AConsolidationWithNothingToAddUpEmptiesTheForm) {
     EXPECT_TRUE(report->rows().empty());
 }
 
+// The control line stays only while it holds an amount; rows whose codes begin alike belong to the one line of the
+// scheme whose code those three characters are.
+TEST_F(Form737, TheControlLineAndTheFirstThreeCharactersOfACode) {
+    folder().transact([&](Transaction& change) {
+        Table control = folder().read(u"templ737").filter(equals(str_num1, 450));
+        control[0][col::rasdel] = 4;
+        control[0][col::str_num] = 999;
+        control[0][str_num1] = 999;
+        control[0][col::calc_mark] = false;
+        change.append(u"templ737", control);
+    });
+    store(u"k_737", school, entered, {"201|111|500|300|0|0|0"});
+    EXPECT_FALSE(open("0503737")->rows().any(equals(str_num1, 999)));
+    store(u"k_737", school, entered, {"201|111|500|300|0|0|0", "999||0|1|0|0|0"});
+    EXPECT_THAT(lines(*open("0503737"), {999}), ElementsAre("999||0|1|0|0|1|0"));
+
+    store(u"k_737", school, entered, {"201|1110|500|300|0|0|0", "201|111|5|3|0|0|0"});
+    EXPECT_THAT(lines(*open("0503737"), {200, 201}),
+                ElementsAre("200||505|303|0|0|303|202", "201|111|505|303|0|0|303|202"));
+}
+
+// The own incomes keep the cash desk that the state task's subsidies close; a line from 450 on is not weighed
+// against its plan.
+TEST_F(Form737, TheOwnIncomesKeepTheirCashDeskAndTheResultIsNotWeighed) {
+    store(u"k_737", library, entered, {"40|131|1000|900|0|50|30"});
+    const auto incomes = open("0503737", library);
+    EXPECT_THAT(lines(*incomes, {10, 40}), ElementsAre("10||1000|900|50|30|980|20", "40|131|1000|900|50|30|980|20"));
+    EXPECT_EQ(line(*incomes, 40, u"131")[col::id], 0);
+
+    store(u"k_737", library, entered, {"204|244|100|150|0|0|0"});
+    const auto expenses = open("0503737", library);
+    EXPECT_THAT(lines(*expenses, {204, 450}), ElementsAre("204|244|100|150|0|0|150|0", "450||-100|-150|0|0|-150|0"));
+    EXPECT_EQ(line(*expenses, 204, u"244")[col::id], 2);
+    EXPECT_EQ(line(*expenses, 450)[col::id], 0);
+}
+
 }  // namespace
 }  // namespace zelmina
