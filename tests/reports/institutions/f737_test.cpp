@@ -266,5 +266,58 @@ TEST_F(Form737, TheOwnIncomesKeepTheirCashDeskAndTheResultIsNotWeighed) {
     EXPECT_EQ(line(*expenses, 450)[col::id], 0);
 }
 
+// The cells paint what the checks found: each digit of a row's error code its own column, a wrong sign and the
+// letters of line 100 theirs, and in December line 830 an execution it should not have.
+TEST_F(Form737, TheCellsPaintWhatTheChecksFound) {
+    folder().transact([&](Transaction& change) {
+        Table settlements = folder().read(u"templ737").filter(equals(str_num1, 529));
+        settlements[0][col::str_num] = 830;
+        settlements[0][str_num1] = 830;
+        settlements[0][str_kod] = QString();
+        settlements[0][col::znak] = QString();
+        settlements[0][IntColumn(u"itog1")] = 0;
+        change.append(u"templ737", settlements);
+    });
+    set_option(u"templ737", col::maska, QString(), equals(str_num1, 40));
+    set_option(u"templ737", col::znak, QString("-"), equals(str_num1, 204));
+    const auto tint = [](const creport& report, ConstRow row, const ColumnName& column) {
+        for (const ReportColumn& shown : report.description().columns) {
+            if (shown.field != column) continue;
+            for (const ReportColumn::Colour& colour : shown.colours) {
+                if (colour.when(row)) return colour.tint;
+            }
+        }
+        return Tint::none;
+    };
+    const Lines entries{"40|131|100|150|0|50|0", "204|244|-10|0|5|0|0", "830||0|10|0|0|0", "100|410|10|0|0|0|5"};
+    for (const int month : {12, 3}) {
+        SCOPED_TRACE(month);
+        context.settings.qmembase.month_bas = month;
+        store(u"k_737", school, entered, entries, month);
+        const auto report = open("0503737");
+        // Above the plan and income in the cash desk: 21.
+        const ConstRow incomes = line(*report, 40, u"131");
+        EXPECT_EQ(incomes[col::id], 21);
+        EXPECT_EQ(tint(*report, incomes, c[4]), Tint::error);
+        EXPECT_EQ(tint(*report, incomes, c[7]), Tint::error);
+        EXPECT_EQ(tint(*report, incomes, c[5]), Tint::none);
+
+        const ConstRow paid_out = line(*report, 204, u"244");
+        EXPECT_EQ(paid_out[col::id], 6);
+        EXPECT_EQ(tint(*report, paid_out, c[6]), Tint::error);
+        EXPECT_EQ(tint(*report, paid_out, c[4]), Tint::none);
+
+        EXPECT_EQ(tint(*report, line(*report, 830), c[9]), month == 12 ? Tint::error : Tint::none);
+
+        const ConstRow assets = line(*report, 100, u"410");
+        EXPECT_EQ(cell_marks(assets), "LDH");
+        for (const AmountColumn& column : {c[4], c[7], c[8], c[10]}) {
+            SCOPED_TRACE(column.name().toStdString());
+            EXPECT_EQ(tint(*report, assets, column), Tint::warning);
+        }
+        EXPECT_EQ(tint(*report, assets, c[5]), Tint::none);
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
