@@ -230,5 +230,94 @@ TEST_F(Form737, AConsolidationWithNothingToAddUpEmptiesTheForm) {
     EXPECT_TRUE(report->rows().empty());
 }
 
+// The control line stays only while it holds an amount; rows whose codes begin alike belong to the one line of the
+// scheme whose code those three characters are.
+TEST_F(Form737, TheControlLineAndTheFirstThreeCharactersOfACode) {
+    folder().transact([&](Transaction& change) {
+        Table control = folder().read(u"templ737").filter(equals(str_num1, 450));
+        control[0][col::rasdel] = 4;
+        control[0][col::str_num] = 999;
+        control[0][str_num1] = 999;
+        control[0][col::calc_mark] = false;
+        change.append(u"templ737", control);
+    });
+    store(u"k_737", school, entered, {"201|111|500|300|0|0|0"});
+    EXPECT_FALSE(open("0503737")->rows().any(equals(str_num1, 999)));
+    store(u"k_737", school, entered, {"201|111|500|300|0|0|0", "999||0|1|0|0|0"});
+    EXPECT_THAT(lines(*open("0503737"), {999}), ElementsAre("999||0|1|0|0|1|0"));
+
+    store(u"k_737", school, entered, {"201|1110|500|300|0|0|0", "201|111|5|3|0|0|0"});
+    EXPECT_THAT(lines(*open("0503737"), {200, 201}),
+                ElementsAre("200||505|303|0|0|303|202", "201|111|505|303|0|0|303|202"));
+}
+
+// The own incomes keep the cash desk that the state task's subsidies close; a line from 450 on is not weighed
+// against its plan.
+TEST_F(Form737, TheOwnIncomesKeepTheirCashDeskAndTheResultIsNotWeighed) {
+    store(u"k_737", library, entered, {"40|131|1000|900|0|50|30"});
+    const auto incomes = open("0503737", library);
+    EXPECT_THAT(lines(*incomes, {10, 40}), ElementsAre("10||1000|900|50|30|980|20", "40|131|1000|900|50|30|980|20"));
+    EXPECT_EQ(line(*incomes, 40, u"131")[col::id], 0);
+
+    store(u"k_737", library, entered, {"204|244|100|150|0|0|0"});
+    const auto expenses = open("0503737", library);
+    EXPECT_THAT(lines(*expenses, {204, 450}), ElementsAre("204|244|100|150|0|0|150|0", "450||-100|-150|0|0|-150|0"));
+    EXPECT_EQ(line(*expenses, 204, u"244")[col::id], 2);
+    EXPECT_EQ(line(*expenses, 450)[col::id], 0);
+}
+
+// The cells paint what the checks found: each digit of a row's error code its own column, a wrong sign and the
+// letters of line 100 theirs, and in December line 830 an execution it should not have.
+TEST_F(Form737, TheCellsPaintWhatTheChecksFound) {
+    folder().transact([&](Transaction& change) {
+        Table settlements = folder().read(u"templ737").filter(equals(str_num1, 529));
+        settlements[0][col::str_num] = 830;
+        settlements[0][str_num1] = 830;
+        settlements[0][str_kod] = QString();
+        settlements[0][col::znak] = QString();
+        settlements[0][IntColumn(u"itog1")] = 0;
+        change.append(u"templ737", settlements);
+    });
+    set_option(u"templ737", col::maska, QString(), equals(str_num1, 40));
+    set_option(u"templ737", col::znak, QString("-"), equals(str_num1, 204));
+    const auto tint = [](const creport& report, ConstRow row, const ColumnName& column) {
+        for (const ReportColumn& shown : report.description().columns) {
+            if (shown.field != column) continue;
+            for (const ReportColumn::Colour& colour : shown.colours) {
+                if (colour.when(row)) return colour.tint;
+            }
+        }
+        return Tint::none;
+    };
+    const Lines entries{"40|131|100|150|0|50|0", "204|244|-10|0|5|0|0", "830||0|10|0|0|0", "100|410|10|0|0|0|5"};
+    for (const int month : {12, 3}) {
+        SCOPED_TRACE(month);
+        context.settings.qmembase.month_bas = month;
+        store(u"k_737", school, entered, entries, month);
+        const auto report = open("0503737");
+        // Above the plan and income in the cash desk: 21.
+        const ConstRow incomes = line(*report, 40, u"131");
+        EXPECT_EQ(incomes[col::id], 21);
+        EXPECT_EQ(tint(*report, incomes, c[4]), Tint::error);
+        EXPECT_EQ(tint(*report, incomes, c[7]), Tint::error);
+        EXPECT_EQ(tint(*report, incomes, c[5]), Tint::none);
+
+        const ConstRow paid_out = line(*report, 204, u"244");
+        EXPECT_EQ(paid_out[col::id], 6);
+        EXPECT_EQ(tint(*report, paid_out, c[6]), Tint::error);
+        EXPECT_EQ(tint(*report, paid_out, c[4]), Tint::none);
+
+        EXPECT_EQ(tint(*report, line(*report, 830), c[9]), month == 12 ? Tint::error : Tint::none);
+
+        const ConstRow assets = line(*report, 100, u"410");
+        EXPECT_EQ(cell_marks(assets), "LDH");
+        for (const AmountColumn& column : {c[4], c[7], c[8], c[10]}) {
+            SCOPED_TRACE(column.name().toStdString());
+            EXPECT_EQ(tint(*report, assets, column), Tint::warning);
+        }
+        EXPECT_EQ(tint(*report, assets, c[5]), Tint::none);
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -513,5 +513,25 @@ TEST_F(Form738Sections, WithoutPostingsTheMonetaryObligationsAreTheDebtsAndThePa
     EXPECT_EQ(calculated(), "500|500");
 }
 
+// Without the scheme's administrators the members' sources of one KOSGU are one source; the money that only moves
+// is none.
+TEST_F(Form738Sections, TheMembersSourcesOfOneKosguAreOne) {
+    store(u"kist_738", school, {col::kod, c[5], c[6]}, {"90500000000000000530|10|1", "90500000000000000510|3|3"});
+    store(u"kist_738", library, {col::kod, c[5], c[6]}, {"90600000000000000530|5|2"});
+    auto report = open("0503738_2", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), source_columns),
+                ElementsAre("|0|15|3|0|0|0|3|0", "00000000000000000530|0|15|3|0|0|0|3|0"));
+}
+
+// What a mask closes is nothing, in the lines and in their total; what is left unexecuted is worked out afterwards.
+TEST_F(Form738Sections, TheFollowingYearsCloseWhatTheirMasksClose) {
+    store(u"k_738", school, {col::str_num, c[4], c[5], c[6], c[8], c[9]},
+          {"9100000|100|0|50|40|30", "9110000|7|3|20|0|0", "9200000|10|0|0|0|5"});
+    EXPECT_THAT(lines_of(open("0503738_3")->rows(), line_columns),
+                ElementsAre("900|110|0|50|0|40|0|50|40", "910|100|0|50|0|40|0|50|40", "911|0|0|20|0|0|0|20|0",
+                            "920|10|0|0|0|0|0|0|0"));
+}
+
 }  // namespace
 }  // namespace zelmina
