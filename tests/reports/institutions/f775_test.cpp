@@ -174,6 +174,22 @@ TEST_F(Form775, TheThresholdLeavesOutSmallObligations) {
                 ElementsAre("2|600|7701000001", "2|110|7701000002", "3|0|"));
 }
 
+// The administrators go before the rows are merged: without them in the scheme, two obligations whose codes differ
+// only there are one. A row without an amount stays, but neither its account nor the form is totalled for it.
+TEST_F(Form775, CodesTakeTheSchemesAdministratorBeforeEqualRowsMerge) {
+    set_option(u"templ775", TextColumn(u"voc_adm"), false);
+    store(u"g2_775", school, entered,
+          {"2|150212226|90100000000000000244|100" + complete, "2|150212226|90200000000000000244|50" + complete,
+           "2|150212211|" + works + "|0" + complete});
+    EXPECT_THAT(lines_of(open("0503775_2")->rows(), {col::rasdel, col::chet, kodbk, c[2]}),
+                ElementsAre("2|150212211|00000000000000000244|0", "2|150212226|00000000000000000244|150",
+                            "2|150212226|Итого по коду счета:|150", "3|150212000||0", "9|Всего||150"));
+
+    store(u"g2_775", school, entered, {"2|150212226|" + works + "|0" + complete});
+    EXPECT_THAT(lines_of(open("0503775_2")->rows(), {col::rasdel, col::chet, c[2]}),
+                ElementsAre("2|150212226|0", "3|150212000|0"));
+}
+
 // "Расчет" of the consolidating organisation sums only the members of the report's own kind of support: a member's
 // other kind keeps its obligations and savings to itself in every section.
 TEST_F(Form775, TheConsolidationTakesOnlyMembersOfTheReportsKind) {
