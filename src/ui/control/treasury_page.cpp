@@ -27,6 +27,11 @@ constexpr QColor total_row{216, 208, 200};
 const QString memory_file = u"mdkfmem.mem"_s;
 const QString last_folder = u"mdkfakts"_s;  // of the last file chosen for an act
 const QString amount_mask = u"99 999 999 999 999.99"_s;
+// The code column of an act without rows, whose caption would otherwise stand squeezed into two lines; an act with
+// rows takes the width of its codes and totals.
+int code_width(const Table& rows) {
+    return rows.empty() ? 200 : 0;
+}
 
 QColor row_colour(ConstRow row) {
     return has_total_mark(row) ? total_row : QColor();
@@ -37,16 +42,16 @@ std::function<QColor(ConstRow)> deviation_of(const AmountColumn& deviation) {
     return [deviation](ConstRow row) { return row[deviation] != 0 ? deviation_to_correct : total_row; };
 }
 
-GridColumns cash_act_columns() {
+GridColumns cash_act_columns(const Table& rows) {
     return {
-        {col::kod, "Код БК"},
+        {col::kod, "Код БК", code_width(rows)},
         {col::fact, "Сумма 0503117", 0, amount_mask},
         {act_col::sumofk, "Сумма 0503151", 0, amount_mask},
         {.column = act_col::otkl, .caption = "Отклонение", .mask = amount_mask, .colour = deviation_of(act_col::otkl)},
         {.column = act_col::pri, .caption = "Примечание", .width = 300, .editable = always}};
 }
 
-GridColumns levels_act_columns(int levels) {
+GridColumns levels_act_columns(int levels, const Table& rows) {
     const QStringList level_names{u"МР"_s, levels == 2 ? u"МО"_s : u"ГП"_s, u"СП"_s};
     const auto editable_colour = [](ConstRow row) { return has_total_mark(row) ? total_row : QColor(Qt::white); };
     const auto fixed_colour = [levels](ConstRow row) {
@@ -54,7 +59,7 @@ GridColumns levels_act_columns(int levels) {
     };
     GridColumns columns{
         {.column = npp, .caption = "№ п/п", .width = 50, .frozen = true, .colour = fixed_colour},
-        {.column = col::kod, .caption = "Код БК", .frozen = true, .colour = fixed_colour},
+        {.column = col::kod, .caption = "Код БК", .width = code_width(rows), .frozen = true, .colour = fixed_colour},
         {.column = col::fact, .caption = "Всего 0503317", .mask = amount_mask, .colour = fixed_colour},
         {.column = sumofk, .caption = "Всего 0503152", .mask = amount_mask, .colour = fixed_colour},
         {.column = otkl0, .caption = "Отклонение всего", .mask = amount_mask, .colour = deviation_of(otkl0)}};
@@ -195,7 +200,7 @@ void TreasuryPage::show_krista_act() {
 void TreasuryPage::show_levels(const Act& act) {
     const int levels = budget_levels(window_.context().year());
     ControlView view{
-        .title = act.title, .rows = act.rows, .columns = levels_act_columns(levels), .prints_to_excel = true};
+        .title = act.title, .rows = act.rows, .columns = levels_act_columns(levels, act.rows), .prints_to_excel = true};
     view.tool = ViewTool{"Пересчет итогов", "Пересчет итогов", [this, act](const Table& rows) {
                              Act recounted = act;
                              recounted.rows = recount_levels_act(window_.context(), rows);
@@ -225,7 +230,7 @@ void TreasuryPage::show_cash_act() {
     if (!act) return;
     area_.show_view({.title = act->title,
                      .rows = act->rows,
-                     .columns = cash_act_columns(),
+                     .columns = cash_act_columns(act->rows),
                      .colour = row_colour,
                      .prints_to_excel = true,
                      // The notes take the width that the amounts leave.
