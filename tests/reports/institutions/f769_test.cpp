@@ -228,6 +228,17 @@ TEST_F(Form769, TheFounderSumsOtherSettlementsWithoutACode) {
     EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2}), ElementsAre("021005000|00000000000000000000|12"));
 }
 
+// A line saved without its code, as the picker of accounts adds it, is summed with the lines of no code: the founder
+// has one line of twenty zeros, not a code with blanks in it.
+TEST_F(Form769, TheFounderSumsALineSavedWithoutACodeAsTheLinesOfNoCode) {
+    store(u"g_769", school, entered, {"д|1|2|020626000||10|0|0|10|0"});
+    store(u"g_769", library, entered, {"д|1|2|020626000|00000000000000000000|5|0|0|5|0"});
+    const auto report = open("0503769.1_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, rasdell, kodbk, c2, c9}),
+                ElementsAre("020626000|2|00000000000000000000|15|15"));
+}
+
 // A calculation that finds nothing of its side, from the postings or in the members' reports, leaves the lines that
 // the user has typed.
 TEST_F(Form769, ACalculationThatFindsNoDebtsOfItsSideKeepsTheLinesTyped) {
