@@ -477,6 +477,21 @@ TEST_F(Form769, AnImportedTableTakesTheSectionsOfItsCodes) {
     }
 }
 
+// A file of 1C takes the section of the chart only for a code of zeros: a code of a high administrator, beyond any
+// machine word, keeps the section of its kind of expense.
+TEST_F(Form769, AnImportFrom1CTakesTheChartsSectionOnlyForACodeOfZeros) {
+    constexpr FlagColumn show_flag2{u"show_flag2"};
+    put(u"pbchet1", {col::chet, col::rasdel, show_flag2}, {"030226000|12|T"});
+    const auto report = open("0503769.1_к");
+    ImportPreview preview{rows_of(export_table(*report), {col::kod, kodbk, c2, c55},
+                                  {"030226000|90108010000000000244|40|5", "030226000|00008010000000000244|7|1",
+                                   "030226000|00000000000000000000|3|2"})};
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c_other});
+    EXPECT_THAT(lines_of(preview.rows, {col::kod, rasdell, kodbk, c2, c55}),
+                ElementsAre("030226000|2|90108010000000000244|40|5", "030226000|2|" + supplies + "|7|1",
+                            "030226000|1|00000000000000000000|3|2"));
+}
+
 // A line picked for a new account or code, wherever the cursor stood, is an ordinary line: picked from a total, it
 // takes none of the total's line number, and meets the same account picked from a detail as one line.
 TEST_F(Form769, APickedLineIsAnOrdinaryLineWhereverTheCursorStood) {
