@@ -228,6 +228,20 @@ TEST_F(Form769, TheFounderSumsOtherSettlementsWithoutACode) {
     EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2}), ElementsAre("021005000|00000000000000000000|12"));
 }
 
+// The budget's own consolidated report has no codes: the institutions' lines of one account under two codes make
+// one line, which no check of codes marks.
+TEST_F(Form769, TheBudgetsOwnReportSumsEachAccountWithoutCodes) {
+    consolidate_as_budget();
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|БД", "2|7700000002|БД", "4|901|БД"});
+    store(u"g_769", school, entered,
+          {"д|1|1|020531000|" + fee + "|40|0|0|40|0", "д|1|2|020626000|" + supplies + "|10|0|0|10|0"});
+    store(u"g_769", library, entered, {"д|1|1|020531000|00000000000000000120|2|0|0|2|0"});
+    const auto report = open("0503769.1_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, c9, col::id}),
+                ElementsAre("020531000||42|42|0", "020626000||10|10|0"));
+}
+
 // A line saved without its code, as the picker of accounts adds it, is summed with the lines of no code: the founder
 // has one line of twenty zeros, not a code with blanks in it.
 TEST_F(Form769, TheFounderSumsALineSavedWithoutACodeAsTheLinesOfNoCode) {
