@@ -68,6 +68,13 @@ TEST_F(InstitutionDebts, PayablesLeaveOutWhatNoFormTakesAndTheAccountsOfResults)
                 ElementsAre("к|030211000|2|00008010000000000111|0|70|0|70|50|50|0|20"));
 }
 
+// A reserve is a payable of class 4 under its КОСГУ: the account takes the posting's, and keeps it in its code.
+TEST_F(InstitutionDebts, AReserveIsAPayableUnderItsKosgu) {
+    write_postings(entry, {"440120226|440160000|300|||0801|244|226|0801|244|226||"});
+    EXPECT_THAT(lines_of(calculate_side("к").rows, shown),
+                ElementsAre("к|040160226|2|00008010000000000244|0|300|0|0|0|0|0|300"));
+}
+
 TEST_F(InstitutionDebts, PostingsThatLackTheirSectionAreListedAndStillCounted) {
     const Columns columns{nd, nk, gsum, rasdd, rasdr, cstv, rasdr1, cstv1, rasd769, prik};
     write_postings(columns, {

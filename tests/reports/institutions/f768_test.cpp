@@ -1,9 +1,12 @@
 // 0503768, the movement of an institution's non-financial assets: masks, totals, balances at the end and the checks
 // of the lines that must be spread over sections 2 and 3.
 
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
+#include "storage/dbf.h"
 #include "support/folders.h"
 
 namespace zelmina {
@@ -176,6 +179,34 @@ TEST_F(Form768, TheConsolidationTakesTheMembersOfItsKind) {
     const auto kept = open("0503768", chief);
     kept->calculate();
     EXPECT_THAT(lines(*kept, {11, 310}), ElementsAre("11|120|0|0|120", "310|5|0|0|5"));
+}
+
+// A month that gives nothing, from the postings or from the members, leaves no line of an earlier calculation.
+TEST_F(Form768, AMonthThatGivesNothingEmptiesTheReport) {
+    using namespace post;
+    const auto post = [&](const char* month) {
+        Table rows = rows_of(Table(posting_fields()), {mes, prik, nd, nk, gsum, col::inn},
+                             {std::string(month) + "|33|410134310|430234730|500|7700000001"});
+        write_dbf(turnover_file(files.postings_path(), "7700000001"), rows);
+    };
+    const struct {
+        const char* month;
+        Lines expected;
+    } cases[] = {{"03", {"13|0|500|0|500"}}, {"02", {}}};
+    for (const auto& [month, expected] : cases) {
+        SCOPED_TRACE(month);
+        store(u"g_768", school, entered, {"13|100|30|0|0|10|0|0"});
+        post(month);
+        const auto report = open("0503768");
+        report->calculate();
+        EXPECT_THAT(lines(*report, {13}), testing::ElementsAreArray(expected));
+    }
+
+    store(u"g_768", school, entered, {});
+    store(u"g_768", chief, entered, {"11|100|30|0|0|10|0|0"});
+    const auto founders = open("0503768", chief);
+    founders->calculate();
+    EXPECT_TRUE(founders->rows().empty()) << "no member has saved the month";
 }
 
 TEST_F(Form768, ANewReportOpensWithLastDecembersBalancesByTheLinesOfLastYear) {

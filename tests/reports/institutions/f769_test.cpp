@@ -228,6 +228,31 @@ TEST_F(Form769, TheFounderSumsOtherSettlementsWithoutACode) {
     EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2}), ElementsAre("021005000|00000000000000000000|12"));
 }
 
+// The budget's own consolidated report has no codes: the institutions' lines of one account under two codes make
+// one line, which no check of codes marks.
+TEST_F(Form769, TheBudgetsOwnReportSumsEachAccountWithoutCodes) {
+    consolidate_as_budget();
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|БД", "2|7700000002|БД", "4|901|БД"});
+    store(u"g_769", school, entered,
+          {"д|1|1|020531000|" + fee + "|40|0|0|40|0", "д|1|2|020626000|" + supplies + "|10|0|0|10|0"});
+    store(u"g_769", library, entered, {"д|1|1|020531000|00000000000000000120|2|0|0|2|0"});
+    const auto report = open("0503769.1_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, c9, col::id}),
+                ElementsAre("020531000||42|42|0", "020626000||10|10|0"));
+}
+
+// A line saved without its code, as the picker of accounts adds it, is summed with the lines of no code: the founder
+// has one line of twenty zeros, not a code with blanks in it.
+TEST_F(Form769, TheFounderSumsALineSavedWithoutACodeAsTheLinesOfNoCode) {
+    store(u"g_769", school, entered, {"д|1|2|020626000||10|0|0|10|0"});
+    store(u"g_769", library, entered, {"д|1|2|020626000|00000000000000000000|5|0|0|5|0"});
+    const auto report = open("0503769.1_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, rasdell, kodbk, c2, c9}),
+                ElementsAre("020626000|2|00000000000000000000|15|15"));
+}
+
 // A calculation that finds nothing of its side, from the postings or in the members' reports, leaves the lines that
 // the user has typed.
 TEST_F(Form769, ACalculationThatFindsNoDebtsOfItsSideKeepsTheLinesTyped) {
@@ -464,6 +489,21 @@ TEST_F(Form769, AnImportedTableTakesTheSectionsOfItsCodes) {
         EXPECT_THAT(lines_of(preview.rows, {col::kod, rasdell, kodbk, c2, c55, col::str_num}),
                     testing::ElementsAreArray(expected));
     }
+}
+
+// A file of 1C takes the section of the chart only for a code of zeros: a code of a high administrator, beyond any
+// machine word, keeps the section of its kind of expense.
+TEST_F(Form769, AnImportFrom1CTakesTheChartsSectionOnlyForACodeOfZeros) {
+    constexpr FlagColumn show_flag2{u"show_flag2"};
+    put(u"pbchet1", {col::chet, col::rasdel, show_flag2}, {"030226000|12|T"});
+    const auto report = open("0503769.1_к");
+    ImportPreview preview{rows_of(export_table(*report), {col::kod, kodbk, c2, c55},
+                                  {"030226000|90108010000000000244|40|5", "030226000|00008010000000000244|7|1",
+                                   "030226000|00000000000000000000|3|2"})};
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c_other});
+    EXPECT_THAT(lines_of(preview.rows, {col::kod, rasdell, kodbk, c2, c55}),
+                ElementsAre("030226000|2|90108010000000000244|40|5", "030226000|2|" + supplies + "|7|1",
+                            "030226000|1|00000000000000000000|3|2"));
 }
 
 // A line picked for a new account or code, wherever the cursor stood, is an ordinary line: picked from a total, it

@@ -83,6 +83,18 @@ TEST_F(Form790, OnlyTheAssignmentsConsolidationSumsAndItTakesEveryKind) {
     EXPECT_TRUE(filled(*other).empty());
 }
 
+// A month that no member has reported leaves none of the objects of an earlier calculation.
+TEST_F(Form790, AConsolidationOfAMonthWithoutMembersReportsIsEmpty) {
+    const Columns columns{col::str_num, col::k_name, object_code, opening};
+    institutions("ГМЗ");
+    store(u"k_790", chief, columns, {"101|Дом|1|40"});
+    store(u"k_790", school, columns, {"101|Дом|1|10"}, 2);
+    const auto report = open("0503790", chief);
+    ASSERT_FALSE(filled(*report).empty());
+    report->calculate();
+    EXPECT_TRUE(filled(*report).empty());
+}
+
 // Last December's objects that were still being built open the year with what they had cost by its end; an
 // institution that last year's directory does not know under its kind of support starts from the blank lines.
 TEST_F(Form790, ANewReportCarriesLastYearsUnfinishedObjectsOfTheSameKind) {

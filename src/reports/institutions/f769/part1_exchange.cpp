@@ -41,6 +41,16 @@ int section_by_chart(const Table& chart, QStringView kod, int from, int length) 
     return lowest;
 }
 
+// Whether a code is worth nothing as a number: its leading digits, if any, are zeros. A code of twenty digits may be
+// larger than any machine word, so it is not converted.
+bool is_of_zeros(QStringView code) {
+    for (const QChar c : code.trimmed()) {
+        if (!c.isDigit()) return true;
+        if (c != u'0') return false;
+    }
+    return true;
+}
+
 // The key of a line as the tax service reads it: a line's account; a total's, the account or synthetic account that
 // it sums; the report's own total, "99999".
 QString tax_key(ConstRow row) {
@@ -117,7 +127,7 @@ void b_7691::import_preview(ImportPreview& preview, const ImportOptions& options
             if ((source == ImportSource::parus || is_keysystems) && uncoded) {
                 if (const int by_chart = section_by_chart(chart, kod.right(9), 2, 3)) section = by_chart;
             }
-            if (source == ImportSource::one_c_other && code.toULongLong() == 0) {
+            if (source == ImportSource::one_c_other && is_of_zeros(code)) {
                 if (const int by_chart = section_by_chart(chart, kod.right(9), 2, 5)) section = by_chart;
             }
             row[rasdell] = section;

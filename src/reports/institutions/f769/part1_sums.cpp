@@ -28,10 +28,8 @@ Calculation b_7691::from_members() {
         const QString account = row[chet].isEmpty() ? row[col::kod] : row[chet];
         return shown.contains(slice(account, 2, 3)) || side.lists(account);
     });
-    for (Row row : rows) {
-        const QString code = row[kodbk].trimmed();
-        row[kodbk] = code.isEmpty() ? code : code.rightJustified(20, u'0', true);
-    }
+    // A code is summed in its full length; a line saved without one is summed with the lines of twenty zeros.
+    for (Row row : rows) row[kodbk] = row[kodbk].trimmed().rightJustified(20, u'0', true);
     rows = rows.sum_by({dk, chet, col::kod, kodbk, rasdell, col::rasdel, rasdeln}, debt_amounts);
     for (Row row : rows) {
         row[col::org_id] = org_id();
