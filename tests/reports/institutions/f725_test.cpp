@@ -73,6 +73,24 @@ TEST_F(Form725, SettlementsWithOtherCreditorsComeDownToOneBalance) {
                 testing::UnorderedElementsAre("420111610|40|0", "440120226|0|70"));
 }
 
+// The scheme that ends every code in "000" makes a refund under another КОСГУ one code with the payment: the two
+// come down to one balance, as the form shows them.
+TEST_F(Form725, SettlementsWithOtherCreditorsAreNettedByTheCodesTheFormShows) {
+    set_option(u"templ725", col::chet, u"430406000"_s, equals(col::chet, u"420531000"_s));
+    set_of("430406000", u"voc_bk_nul", true);
+    context.rebuild_forms();
+    const auto code = [](const std::string& kosgu) {
+        const std::string kod = "00000000000000" + kosgu;
+        return "|000|" + kod + "|000|" + kod + "|Подрядчик||7700000001";
+    };
+    post_entries({nd, nk, gsum, adm, rasdd, adm1, rasdd1, n_org, prik, col::inn},
+                 {"440120226|430406730|100" + code("226"), "430406730|440120226|30" + code("225")});
+    const auto report = open("430406000");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::chet, korrch, debit, credit}),
+                ElementsAre("00000000000000000000|430406730|440120226|0|70"));
+}
+
 TEST_F(Form725, TotalLinesFollowTheSchemeSwitches) {
     const std::string row = "420531000|420531561|Учредитель|" + subsidy + "|";
     const auto totals = [&](QStringView column, const Value& value) {

@@ -193,12 +193,14 @@ Calculation b_725::from_postings() {
     Table rows = found.sum_by({col::str_num, col::k_name, col::kod, korrch}, {debit, credit});
     rows.erase_if(std::not_fn(is_settled));
 
-    // Settlements with other creditors come down to one balance for each counterparty, code and correspondent.
+    // Settlements with other creditors come down to one balance for each counterparty, code and correspondent, the
+    // codes taken as the form shows them.
     if (account_code().contains(r30406)) {
         rows = rows.sorted_by({col::k_name, col::kod, korrch, col::chet})
                    .sum_by(
-                       [](ConstRow row) {
-                           return Key{row[col::k_name].trimmed(), row[col::kod].trimmed(), row[korrch].left(6)};
+                       [this](ConstRow row) {
+                           return Key{row[col::k_name].trimmed(), shown_code(row[col::kod]).trimmed(),
+                                      row[korrch].left(6)};
                        },
                        {debit, credit});
         for (Row row : rows) keep_balance(row);

@@ -32,6 +32,9 @@ public:
     bool covers_every_kosgu() const;
     // The administrator that codes take from the directory, when the scheme says so; else empty.
     QString own_administrator() const;
+    // A BK code as the form shows it: with "000" for its КОСГУ and with the directory's administrator where the
+    // scheme says so. Codes that this makes one are one settlement.
+    QString shown_code(const QString& kod) const;
 
     Printout print_proc(const Table& shown) const override;
     ExportTables export_fns(Table exported) override;

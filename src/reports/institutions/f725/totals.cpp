@@ -43,6 +43,13 @@ void shape_amounts(Table& totals, ConstRow account) {
 
 }  // namespace
 
+QString b_725::shown_code(const QString& kod) const {
+    if (kod.isEmpty()) return kod;
+    const QString code = account()[voc_bk_nul] ? slice(kod, 1, 17) + "000" : kod;
+    const QString administrator = own_administrator();
+    return administrator.isEmpty() ? code : with_administrator(code, administrator);
+}
+
 void b_725::unify_accounts(Table& rows) {
     const QString own = account_code();
     const auto has_account = [](ConstRow row) { return !row[col::chet].isEmpty(); };
@@ -108,14 +115,7 @@ Table b_725::itog_click(Table rows, const Totals&) {
     rows.erase_if(is_total);
     rows.update(equals(col::org_id, 0), [&](Row row) { row[col::org_id] = org_id(); });
     unify_accounts(rows);
-    if (account()[voc_bk_nul]) {
-        for (Row row : rows) {
-            if (!row[col::kod].isEmpty()) row[col::kod] = slice(row[col::kod], 1, 17) + "000";
-        }
-    }
-    if (const QString administrator = own_administrator(); !administrator.isEmpty()) {
-        set_administrator(rows, col::kod, administrator);
-    }
+    for (Row row : rows) row[col::kod] = shown_code(row[col::kod]);
 
     const Columns order{col::str_num, col::k_name, col::kod, col::chet, kod_ppp, korrch};
     const Table details = rows.sum_by(Columns{col::org_id} + order, {debit, credit});
