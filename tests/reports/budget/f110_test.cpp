@@ -17,6 +17,15 @@ using col::c;
 const std::string services = "90111301995050000130", wages = "90101040100000110121";
 const Columns balances{col::rasds, col::rasdel, col::chet, col::kod, debit, credit};
 
+// A table of Krista's section 2 under its page's name: an account with its administrator and code, and one without.
+Table section2_page_of_krista(const QString& name) {
+    Table page = table_of({number_field(col::chet, 9), number_field(ColumnName(u"adm"), 3), text_field(col::kod, 14),
+                           amount_field(debit)},
+                          {"340210131|48|11301995050000|1", "340210510|0|0|2"});
+    page.set_name(name);
+    return page;
+}
+
 class Form110 : public ReportsTest {
 protected:
     static Table filled(const Table& rows) {
@@ -464,13 +473,7 @@ TEST_F(Form110, SecondSectionOfBudgetsSumsTheBudgetsOfItsKindByCode) {
 TEST_F(Form110, SecondSectionTravelsInTheTablesOfKrista) {
     become_budget(OrganisationType::financial_body);
     const auto report = open("0503110fo2");
-    const auto imported = [&](const QString& name) {
-        Table page = table_of({number_field(col::chet, 9), number_field(ColumnName(u"adm"), 3),
-                               text_field(col::kod, 14), amount_field(debit)},
-                              {"340210131|48|11301995050000|1", "340210510|0|0|2"});
-        page.set_name(name);
-        return from_krista(*report, page);
-    };
+    const auto imported = [&](const QString& name) { return from_krista(*report, section2_page_of_krista(name)); };
     const Columns shown{col::rasdel, col::kod};
     EXPECT_THAT(lines_of(imported("qf140it4"), shown), ElementsAre("3|04811301995050000131", "0|"));
     EXPECT_THAT(lines_of(imported("qf110it4"), shown), ElementsAre("0|", "0|"));
@@ -851,13 +854,7 @@ TEST_F(Form110, SecondSectionCutsItsCodesBeforeItNetsThem) {
 TEST_F(Form110, SecondSectionOfABudgetReadsThreeTablesOfKrista) {
     become_budget(OrganisationType::financial_body);
     const auto report = open("05031102", chief);
-    const auto imported = [&](const QString& name) {
-        Table page = table_of({number_field(col::chet, 9), number_field(ColumnName(u"adm"), 3),
-                               text_field(col::kod, 14), amount_field(debit)},
-                              {"340210131|48|11301995050000|1", "340210510|0|0|2"});
-        page.set_name(name);
-        return from_krista(*report, page);
-    };
+    const auto imported = [&](const QString& name) { return from_krista(*report, section2_page_of_krista(name)); };
     const Columns shown{col::rasdel, col::chet, col::kod, debit, col::rasds};
     EXPECT_THAT(lines_of(imported("qf110it3"), shown),
                 ElementsAre("3|340210131|04811301995050000131|1|2", "0|340210510||2|2"));

@@ -30,6 +30,15 @@ protected:
     // Rows of "dk|rasdeln|rasdell|kod|kodbk|c2|c55|c77|c9|c12" of the debtors' form.
     void enter(int org_id, const Lines& lines) { store(u"g_169", org_id, entered, lines); }
 
+    // The school's 0503125 of March: 100 of its supplies debited on 120551000 against 130226000 of 901.
+    void settle_school_supplies() {
+        Table settlement = rows_of(folder().structure(u"m_125"), {f_chet, col::chet, col::kod, korrch, debit, kod_ppp},
+                                   {"120551000|120626000|" + supplies + "|130226000|100|901"});
+        settlement.fill(col::org_id, school);
+        settlement.fill(col::month_n, march);
+        folder().transact([&](Transaction& change) { change.append(u"m_125", settlement); });
+    }
+
     void give_turnover_file(int org_id) {
         const QString inn = folder().read(u"org").first(col::inn, equals(col::id, org_id)).value();
         const QString file = turnover_file(main_fil(context, inn).dfoxusf, inn);
@@ -237,11 +246,7 @@ TEST_F(Form169, TheConsolidationSumsTheMembersLessTheirSettlements) {
     enter(library, {"д|1|2|120626000|" + supplies + "|20|0|20|0|0", "к|1|2|130226000|" + supplies + "|9|0|0|9|0"});
     enter(outsider, {"д|1|2|120626000|" + supplies + "|1000|0|0|1000|0"});
     set_option(u"templ25", z_169, u"120626000"_s, equals(col::chet, "120551000"));
-    Table settlement = rows_of(folder().structure(u"m_125"), {f_chet, col::chet, col::kod, korrch, debit, kod_ppp},
-                               {"120551000|120626000|" + supplies + "|130226000|100|901"});
-    settlement.fill(col::org_id, school);
-    settlement.fill(col::month_n, march);
-    folder().transact([&](Transaction& change) { change.append(u"m_125", settlement); });
+    settle_school_supplies();
 
     const auto report = open("0503169.1_д", chief);
     report->calculate();
@@ -256,11 +261,7 @@ TEST_F(Form169, TheConsolidationSumsTheMembersLessTheirSettlements) {
 TEST_F(Form169, ASettlementMappedWithAMinusRaisesTheIncrease) {
     enter(school, {"д|1|2|120626000|" + supplies + "|100|300|0|400|0"});
     set_option(u"templ25", z_169, u"-120626000"_s, equals(col::chet, "120551000"));
-    Table settlement = rows_of(folder().structure(u"m_125"), {f_chet, col::chet, col::kod, korrch, debit, kod_ppp},
-                               {"120551000|120626000|" + supplies + "|130226000|100|901"});
-    settlement.fill(col::org_id, school);
-    settlement.fill(col::month_n, march);
-    folder().transact([&](Transaction& change) { change.append(u"m_125", settlement); });
+    settle_school_supplies();
 
     const auto report = open("0503169.1_д", chief);
     report->calculate();
