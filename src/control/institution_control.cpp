@@ -226,7 +226,8 @@ ControlResult test_institution_formulas_between_years(ControlRun& run) {
 
     ControlResult result{.status = ControlStatus::clean, .evaluated = true, .vsego = run.strid.size() > 1};
     result.rows = evaluate(gathered.all, formulas, between_years_policy(run));
-    keep_deviations_of(result, run.strid);
+    // Between the years the total of the institutions decides like each of them.
+    keep_deviations_of(result, run.strid, true);
     return result;
 }
 

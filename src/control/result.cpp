@@ -31,12 +31,14 @@ bool is_over_all_organisations(ConstRow row) {
     return row[col::inn].trimmed() == u"Всего";
 }
 
-void keep_deviations_of(ControlResult& result, const std::vector<int>& organisations) {
+void keep_deviations_of(ControlResult& result, const std::vector<int>& organisations, bool total_decides) {
     const std::set<int> counted(organisations.begin(), organisations.end());
     std::set<int> deviating;
     for (ConstRow row : std::as_const(result.rows)) {
-        if (!is_deviation_row(row) || is_over_all_organisations(row)) continue;
-        if (counted.empty() || counted.contains(row[col::org_id])) deviating.insert(row[nn]);
+        if (!is_deviation_row(row)) continue;
+        if (is_over_all_organisations(row) ? total_decides : counted.empty() || counted.contains(row[col::org_id])) {
+            deviating.insert(row[nn]);
+        }
     }
     if (deviating.empty()) return;
     result.status = ControlStatus::deviations;

@@ -62,8 +62,8 @@ bool is_separator_row(ConstRow row);
 bool is_over_all_organisations(ConstRow row);  // "Всего"
 
 // A deviation of one of these organisations (of any, when none are named) decides, even when the deviations cancel
-// in their total, which alone decides nothing. The result keeps the formulas that deviate so; its view by the
-// total stays only while some total is among them.
-void keep_deviations_of(ControlResult& result, const std::vector<int>& organisations);
+// in their total, which alone decides nothing unless `total_decides`. The result keeps the formulas that deviate so;
+// its view by the total stays only while some total is among them.
+void keep_deviations_of(ControlResult& result, const std::vector<int>& organisations, bool total_decides = false);
 
 }  // namespace zelmina

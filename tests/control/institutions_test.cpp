@@ -964,6 +964,22 @@ TEST_F(InstitutionsBetweenYears, AnInstitutionChosenByAnotherKindIsComparedAsAWh
     }
 }
 
+// Between the years the total of the institutions counts like each of them. A fixed value (line "0.0") is taken once
+// in the total: each institution's 10.00 of line 10 agrees with its 10.00, but their 20.00 against 10.00 deviates by
+// 10.00 in the total alone, and that fails the run.
+TEST_F(InstitutionsBetweenYears, TheTotalOfTheInstitutionsCountsLikeEachOfThem) {
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_773.4|1|10|3|+", "f_773.4|1|0.0|3|="});
+    save(u"g_773", "str_kod|c3", {"20|10|10.00", "20|0.0|10.00", "30|10|10.00", "30|0.0|10.00"});
+    had(u"k_790", "month_n|org_id", {});
+    const ControlResult result = run_between({20, 30});
+    EXPECT_EQ(result.status, ControlStatus::deviations);
+    EXPECT_TRUE(result.vsego);
+    EXPECT_THAT(deviations(result, "suma|korg"), ElementsAre("10|  Всего"));
+    EXPECT_THAT(lines_of(result.rows.filter(equals(col::inn, "  Всего")), columns("kodf|nstr|suma")),
+                ElementsAre("f_773.4|10|20", "рез.|0.0 рез.|20", "откл.|0.0 откл|10", "f_773.4|0.0|10",
+                            "______|___________|0"));
+}
+
 // Of two formula rows that carry a relation, the first of the operands decides, and last year's come first: this
 // year's 7.00 of line 20 is compared with last December's 5.00 of line 10, not with this year's 7.00 of it.
 TEST_F(InstitutionsBetweenYears, LastYearsRelationRowDecidesOverThisYears) {
