@@ -285,6 +285,32 @@ TEST_F(Form128, AssignmentsHoldTheMaskedColumnsAtZero) {
                 ElementsAre("|T|0|96|0|0|0|0|0", "111|F|0|6|0|0|0|0|0", "244|F|0|90|0|0|0|0|0"));
 }
 
+// Without administrators the totals make one line "000" of the rows of two administrators under one code, and a
+// subtotal saved while the scheme asked for subtotals is gone once it no longer does.
+TEST_F(Form128, AssignmentsMergeAdministratorsAndDropOldSubtotals) {
+    set_option(u"templ28", voc_adm, false);
+    store(u"bras_128", school, expense + Columns{col::calc_mark},
+          {article + "244|100|90|0|0|0|0|0|F", "902|0104|0110100001|244|7|6|0|0|0|0|0|F",
+           "901|0104|||107|96|0|0|0|0|0|T"});
+    EXPECT_THAT(lines_of(open("0503128b")->rows(), {col::ved, col::rasd, col::vid, col::calc_mark, c[4], c[5]}),
+                ElementsAre("|||T|107|96", "000|0104|244|F|107|96"));
+}
+
+// A month in which the reports that the scheme derives these forms from hold nothing leaves them empty, whatever an
+// earlier calculation had put there: the saved appropriations and payments are not obligations to keep.
+TEST_F(Form128, ADerivedReportOfAnEmptyMonthIsEmpty) {
+    set_option(u"templ28", voc_127, true);
+    put(u"ndnk", {ColumnName(u"bch"), ColumnName(u"f1283")}, {"150211810|7"});
+    store(u"bras_128", school, expense, {article + "244|100|90"});
+    store(u"kist_128", school, source, {repaid + "|5200110|50|0|0|0|0|0|20"});
+    for (const char* form : {"0503128b", "0503128_i"}) {
+        const auto report = open(form);
+        ASSERT_TRUE(report->rows().any(is_detail)) << form;
+        ASSERT_TRUE(report->calculate().done) << form;
+        EXPECT_FALSE(report->rows().any(is_detail)) << form;
+    }
+}
+
 // A code that 0503127 lacks keeps the obligations saved under it, without appropriations, limits or execution.
 TEST_F(Form128, ADerivedReportKeepsTheObligationsOfCodesThatTheExecutionLacks) {
     set_option(u"templ28", voc_127, true);
