@@ -174,6 +174,21 @@ TEST_F(Deviations, TheCalculationListsTheExpensesBelowTheQuartersThresholdWithTh
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("(доходы) по ИНН: 7700000001")));
 }
 
+// With a band of 10 % around the plan, income outside 90 % to 110 % is listed, and income without a plan always:
+// 8 999 and 11 001 of 10 000 are 89.99 % and 110.01 %; 900 and 1 100 of 1 000 are 90 % and 110 %, on the band's edge.
+TEST_F(Deviations, IncomeIsListedOutsideTheBandAroundItsPlan) {
+    set_option(u"templ64", AmountColumn(u"sumst"), 10, equals(col::rasdel, 1));
+    store(u"kdoh_127", school, {col::kod, col::str_num, col::plan, col::fact, col::calc_mark},
+          {"00010102010010000110|1010000|10000|8999|F", "00010102020010000110|1010000|10000|11001|F",
+           "00010102030010000110|1010000|1000|900|F", "00010102040010000110|1010000|1000|1100|F",
+           "00010102050010000110|1010000|0|50|F"});
+    const auto report = open("0503164");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::kod, col::c[3], col::c[5], col::c[6], col::c[7]}),
+                ElementsAre("00010102010010000110|10000|8999|89.99|-1001",
+                            "00010102020010000110|10000|11001|110.01|1001", "00010102050010000110|0|50|0|50"));
+}
+
 // Kinds of expenses that the scheme's fourteen characters make one code are one line, weighed against the threshold
 // as one: 950 and 750 of 1000 each are 1700 of 2000, 85 %, below the quarter's 90, though the first alone is 95 %.
 TEST_F(Deviations, KindsThatTheSchemeMakesOneCodeAreWeighedAsOneLine) {
@@ -664,6 +679,19 @@ TEST_F(Consolidated164, TheChiefAdministratorSumsItsMembersFormsAndTakesTheirRea
     // The chief administrator's own 0503127 has no total line 200, so the totals make one with column 4 of the
     // lines that the calculation listed.
     EXPECT_EQ(lines_of(report->rows(), {col::str_num, col::c[4]}).front(), "200|1500");
+}
+
+// Without the sub-kinds of income, the members' codes of two sub-kinds are one line, weighed as one against the first
+// quarter's 25 %: 50 of 600 and 50 of 400 are 100 of 1 000, 10 %; 100 of 600 (16.67 % alone) and 300 of 400 are 400
+// of 1 000, 40 %, and not listed.
+TEST_F(Consolidated164, MembersIncomeOfTwoSubKindsIsWeighedAsOneLine) {
+    set_scheme_options(u"templ27", "", "voc_kodp");
+    store(u"g_164", school, saved, {"1|00010102010011000110|10|600|0|50||", "1|00010102020011000110|10|600|0|100||"});
+    store(u"g_164", library, saved, {"1|00010102010012000110|10|400|0|50||", "1|00010102020012000110|10|400|0|300||"});
+    const auto report = open("0503164", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::kod, col::c[3], col::c[5], col::c[6]}),
+                ElementsAre("00010102010010000110|1000|100|10"));
 }
 
 // Of two members' reasons for one code, the greater in the order of the tables' texts, where «№» comes before the

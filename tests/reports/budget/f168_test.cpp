@@ -1,8 +1,11 @@
 // 0503168, the movement of non-financial assets.
 
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
 #include "calc/settlements.h"
 #include "reports/engine/batch.h"
 #include "reports/support/reports_test.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
@@ -43,6 +46,23 @@ TEST_F(Form168, ClosedColumnsMoveTotalsAndBalancesAreMadeByTheMask) {
                             "151|0|-2|0|-2|0", "800|5|2|1|6|0"));
     EXPECT_THAT(lines_numbered(report->rows(), {10, 51}, {col::str_num, c[6], c[7], c[9], c[10]}),
                 ElementsAre("10|18|9|7|4", "51|0|0|0|0"));
+}
+
+// A month whose postings give nothing to the form, and a sum whose members saved nothing, leave none of the figures
+// saved before, and the window says that there was nothing to calculate from.
+TEST_F(Form168, ACalculationFromNothingLeavesNoSavedFigure) {
+    Table postings = rows_of(Table(posting_fields()), {post::nd, post::nk, post::gsum}, {"130211000|120211000|5"});
+    postings.fill(post::mes, "3");
+    postings.fill(col::inn, "7700000001");
+    write_dbf(turnover_file(files.postings_path(), "7700000001"), postings);
+    for (const int organisation : {chief, school}) {
+        store(u"g_268", organisation, movement, {"11|100|30|10|5|20|5|3"});
+        const auto report = open("0503168", organisation);
+        report->calculate().show(dialogs);
+        EXPECT_TRUE(report->rows().empty()) << organisation;
+        EXPECT_THAT(dialogs.messages, Contains(HasSubstr("Для расчёта нет данных"))) << organisation;
+        dialogs.messages.clear();
+    }
 }
 
 TEST_F(Form168, ALineToBeSpreadIsNotSavedFromTheWindowButABatchSavesAndListsIt) {
