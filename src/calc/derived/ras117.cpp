@@ -113,11 +113,12 @@ Table BudgetSection::undistributed_plan() const {
     return rows;
 }
 
+// Without the plan option the plan is only ever carried: what the forms would give, 0503124's of the expenses
+// among it, stays out even when there is nothing to carry.
 void BudgetSection::carry_plan(Table& rows) const {
     if (option(voc_plan)) return;
-    const Table plan = saved_plan([](ConstRow row) { return is_detail(row) && row[col::plan] != 0; });
-    if (plan.empty()) return;
     rows.fill(col::plan, 0);
+    const Table plan = saved_plan([](ConstRow row) { return is_detail(row) && row[col::plan] != 0; });
     rows.append(shaped(as_report_rows(plan, {col::plan})));
 }
 

@@ -490,6 +490,19 @@ TEST_F(Form117, WithoutThePlanOptionLastMonthsPlanIsOffered) {
     EXPECT_THAT(lines_of(dialogs.listings.at(0).rows, {col::fact}), ElementsAre("7"));
 }
 
+// Without the plan option the plan is carried, not computed: the plan of 0503124 that the expenses would take stays
+// out also when there is no plan to carry.
+TEST_F(Form117, WithoutThePlanOptionNoExpensePlanIsComputed) {
+    set_options("voc_124p", "voc_plan");
+    store(u"mras_124", school, expense_code_parts + Columns{col::c[4], col::c[6]}, {salary + "|1000|100"});
+    store(u"kras_127", school, expense_code_parts + Columns{col::plan, col::k_fact}, {salary + "|2000|200"});
+    EXPECT_THAT(calculated("0503117_r", expense), ElementsAre(salary + "|0|200"));
+
+    store(u"mras_117", budget, expense, {salary + "|700|5"}, march - 1);
+    dialogs.will_answer("перенос плана за предыдущий месяц", Answer::no);
+    EXPECT_THAT(calculated("0503117_r", expense), ElementsAre(salary + "|0|200"));
+}
+
 TEST_F(Form117, SourcesAreCalculatedWithEachAmountOnce) {
     set_options("voc_plist");
     folder().transact([](Transaction& change) {
