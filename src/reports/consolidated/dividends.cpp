@@ -2,6 +2,7 @@
 // the members' 0503174 by income code and legal form (OKOPF), with the number of paying organisations, the debt at
 // the start of the year, what was accrued and received, and the debt at the end of the period.
 
+#include <optional>
 #include <set>
 
 #include "app/row_terms.h"
@@ -60,6 +61,8 @@ private:
     }
 
     CodePicker income_picker() const;
+    // The administrator of the settings that every code takes, when the scheme says so.
+    std::optional<QString> settings_administrator() const;
 };
 
 const ReportClass<k_374> registered("k_374");
@@ -134,17 +137,28 @@ CodePicker k_374::income_picker() const {
     return {.offer = offer, .added = CodePicker::Added::none};
 }
 
+std::optional<QString> k_374::settings_administrator() const {
+    const QString kppp = context().kppp();
+    if (!option_of(scheme(), scheme_col::voc_adm1) || !option_of(scheme(), scheme_col::voc_adm) || kppp.isEmpty())
+        return std::nullopt;
+    return kppp.left(3);
+}
+
 // The members' lines by section, legal form, line and code, the code without the administrator and the sub-kind
-// unless the scheme keeps them; each line counts the members' lines that it sums.
+// unless the scheme keeps them; each line counts the members' lines that it sums. An administrator that the totals
+// replace by the settings' is replaced before the lines are counted: the members of two administrators that pay the
+// same income are one line of two payers.
 Calculation k_374::from_members() {
     const bool keeps_administrator = option_of(scheme(), scheme_col::voc_adm);
     const bool keeps_sub_kind = option_of(scheme(), scheme_col::voc_kodp);
+    const std::optional<QString> administrator = settings_administrator();
     Table lines = members_rows();
     for (Row line : lines) {
         QString code = line[col::kod];
         if (code.isEmpty()) continue;
         code = code.leftJustified(20, u' ');
         if (!keeps_administrator) code = overlay(code, 1, u"000");
+        if (administrator && !is_blank(code)) code = overlay(code, 1, *administrator);
         if (!keeps_sub_kind) code = overlay(code, 14, u"0000");
         line[col::kod] = code.trimmed();
     }
@@ -159,12 +173,10 @@ Calculation k_374::from_members() {
 }
 
 Table k_374::itog_click(Table rows, const Totals& totals) {
-    const QString kppp = context().kppp();
-    const bool takes_kppp =
-        option_of(scheme(), scheme_col::voc_adm1) && option_of(scheme(), scheme_col::voc_adm) && !kppp.isEmpty();
+    const std::optional<QString> administrator = settings_administrator();
     Table details = rows.filter(is_detail);
     for (Row line : details) {
-        if (takes_kppp && !is_blank(line[col::kod])) line[col::kod] = overlay(line[col::kod], 1, kppp.left(3));
+        if (administrator && !is_blank(line[col::kod])) line[col::kod] = overlay(line[col::kod], 1, *administrator);
         line[debt_at_end] = line[debt_at_start] + line[accrued] - line[received];
     }
 

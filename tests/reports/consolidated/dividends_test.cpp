@@ -33,6 +33,21 @@ TEST_F(Form374, TheMembersPayersByCodeAndLegalFormWithTheirNumber) {
                     "2|21|12267|00011101050050000120|1|0|100|100|0", "3|30|||0|15|130|135|10"));
 }
 
+// With the settings' administrator in place of the members' own, two members paying the same income under their
+// own administrators are one line of two payers: 10 + 5 at the start, 20 + 10 accrued, 25 + 10 received.
+TEST_F(Form374, MembersOfTwoAdministratorsAreOneLineUnderTheSettingsAdministrator) {
+    set_option(u"templ374", ColumnName(u"voc_adm1"), true);
+    set_option(u"templ374", ColumnName(u"voc_adm"), true);
+    context.settings.qmembud.ved_bud = "992";
+    store(u"g_174", school, payer, {"1|11|65|18211107014051000120|10|20|25|0|F"});
+    store(u"g_174", library, payer, {"1|11|65|90111107014052000120|5|10|10|0|F"});
+    const auto report = open("0503374", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)),
+                         {col::rasdel, col::str_num, okopf, col::kod, kolich, c[4], c[6], c[7], c[8]}),
+                ElementsAre("1|11|65|99211107014050000120|2|15|30|35|10"));
+}
+
 // An accrual reduced by 30 with 30 received is reported, though its amounts add up to nought; a line with nothing
 // but its debt at the end is not.
 TEST_F(Form374, AMembersLineCountsByAnyOfItsAmounts) {
