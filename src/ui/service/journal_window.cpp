@@ -19,6 +19,7 @@
 #include "ui/grid/list_tools.h"
 #include "ui/main/main_tool_bar.h"
 #include "ui/output/help_panel.h"
+#include "ui/service/settings_page.h"
 #include "ui/service/status_columns.h"
 
 namespace zelmina {
@@ -52,6 +53,7 @@ gyrnal::gyrnal(const Context& context, JournalRequest request, QWidget* parent)
       inn_(new QLineEdit(request_.inn, this)),
       form_name_(new QLineEdit(request_.form_name, this)) {
     setWindowTitle("Протокол работы с БД");
+    bold_chosen_caption(*pages_);
     auto* layout = new QVBoxLayout(this);
     show_sessions();
     if (request_.sessions_only) {

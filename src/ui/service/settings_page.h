@@ -46,7 +46,7 @@ private:
     std::vector<std::function<void()>> shows_;
 };
 
-// The caption of the chosen page is bold, as the settings form has it on its pages and tabs.
+// The caption of the chosen page is bold, as the settings form has it on its pages and tabs, and the journal too.
 void bold_chosen_caption(QTabWidget& pages);
 
 }  // namespace zelmina
