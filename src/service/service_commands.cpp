@@ -18,7 +18,8 @@ ServiceCommands::ServiceCommands(SettingsEditor& editor, int month, std::functio
     : editor_(editor), context_(editor.context()), month_(month), show_sessions_(std::move(show_sessions)) {}
 
 bool ServiceCommands::protocol() const {
-    if (Session(context_).others().empty()) return true;
+    // A folder without its log keeps no account of who works in it.
+    if (!context_.folder().has(u"protocol") || Session(context_).others().empty()) return true;
     show_sessions_();
     QStringList remaining;
     for (const OpenSession& session : Session(context_).others()) remaining << session.who();

@@ -261,6 +261,19 @@ TEST_F(SettingsEditorTest, ServiceWorkWaitsUntilOtherSessionsAreClosedOrStruckOf
     EXPECT_TRUE(ServiceCommands(editor, 12, [&] { Session(context).strike_off(boris); }).protocol());
 }
 
+// Without its log a folder keeps no account of sessions, and its rows of open sessions hold nobody back.
+TEST_F(SettingsEditorTest, AFolderWithoutItsLogLetsServiceWorkGoOnWhateverSessionsItLists) {
+    Workplace elsewhere = context.workplace;
+    elsewhere.station = {"PC2", "boris"};
+    Session(Context(std::make_shared<YearFolder>(files.year_path()), context.settings, elsewhere)).open();
+    context.folder().transact([](Transaction& change) { change.drop(u"protocol"); });
+
+    bool shown = false;
+    EXPECT_TRUE(ServiceCommands(editor, 12, [&] { shown = true; }).protocol());
+    EXPECT_FALSE(shown);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
 // The structure and scheme buttons act once for each opening of the form, also when the first press went no further,
 // and change nothing before the user has agreed. A correction brings the schemes after it and ends the session.
 TEST_F(SettingsEditorTest, TheStructureAndSchemeButtonsActOnceAndEndTheSessionWhenTheyHaveWorked) {
