@@ -147,12 +147,17 @@ protected:
         folder().transact([&](Transaction& change) { change.replace(table, {}, rows); });
     }
 
-    // A receipt of `amount` from the district's budget, on the receivable from other budgets.
-    void store_receipt(int org_id, const std::string& code, const std::string& amount, const std::string& vidb = "05") {
+    // Rows of "str_num|f_chet|chet|korrch|vidb|okato|kod|c7" of an organisation's 0503125.
+    void store_receipts(int org_id, const Lines& lines) {
         store(u"m_125", org_id,
               {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
                ColumnName(u"okato"), col::kod, col::c[7]},
-              {"1|120551660|120551660|121002000|" + vidb + "|98601000|" + code + "|" + amount});
+              lines);
+    }
+
+    // A receipt of `amount` from the district's budget, on the receivable from other budgets.
+    void store_receipt(int org_id, const std::string& code, const std::string& amount, const std::string& vidb = "05") {
+        store_receipts(org_id, {"1|120551660|120551660|121002000|" + vidb + "|98601000|" + code + "|" + amount});
     }
 
     Table open_calculated(const QString& form_num) {
@@ -343,11 +348,8 @@ TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
 
     // That line takes every kind of transfer that the lines by kind take: by hand, the 50 of 2 02 40 014 and the
     // 20 of the dotation 2 02 15 001, 70 in all.
-    store(u"m_125", rural,
-          {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
-           ColumnName(u"okato"), col::kod, col::c[7]},
-          {"1|120551660|120551660|121002000||98601000|92120240014100000150|50",
-           "2|120551660|120551660|121002000||98601000|92120215001100000150|20"});
+    store_receipts(rural, {"1|120551660|120551660|121002000||98601000|92120240014100000150|50",
+                           "2|120551660|120551660|121002000||98601000|92120215001100000150|20"});
     EXPECT_THAT(table(), ElementsAre("100|80|70|150", "140|80|0|80", "190|0|70|70"));
 }
 
@@ -358,14 +360,11 @@ TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
 TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
     context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
     context.rebuild_forms();
-    store(u"m_125", urban,
-          {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
-           ColumnName(u"okato"), col::kod, col::c[7]},
-          {"1|120551660|120551660|121002000|13|98601000|92220240014130000150|80",
-           "2|120551660|120551660|121002000|13|98701000|92220240014130000150|30",
-           "3|120551660|120551660|121002000||98601000|92220240014130000150|5",
-           "4|120551660|120551660|121002000|13||92220240014130000150|7",
-           "5|120551660|120551660|121002000|13|986|92220240014130000150|9"});
+    store_receipts(urban, {"1|120551660|120551660|121002000|13|98601000|92220240014130000150|80",
+                           "2|120551660|120551660|121002000|13|98701000|92220240014130000150|30",
+                           "3|120551660|120551660|121002000||98601000|92220240014130000150|5",
+                           "4|120551660|120551660|121002000|13||92220240014130000150|7",
+                           "5|120551660|120551660|121002000|13|986|92220240014130000150|9"});
     for (const auto& [kod317, c9] :
          {std::pair("20240,20245", "80"), {"20240", "0"}, {"0002024", "80"}, {"000202", "80"}, {"00020240", "0"}}) {
         set_option(u"temp317k", ColumnName(u"kod317"), QString(kod317), equals(col::str_num, 140));
@@ -1242,13 +1241,10 @@ TEST_F(Form317, AFinancialBodysOwnBudgetCountsAtItsLevelAndAMemberWithoutOneNowh
 // the 100 executed, 30 consolidated.
 TEST_F(Form317, ExclusionsTakeTheLocalBudgetsOfTheTerritoryOnly) {
     store(u"mdoh_117", rural, income, {"92120240014100000150|100|100"});
-    store(u"m_125", rural,
-          {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
-           ColumnName(u"okato"), col::kod, col::c[7]},
-          {"1|120551660|120551660|121002000|05|98601000|92120240014100000150|10",
-           "2|120551660|120551660|121002000|10|98601410|92120240014100000150|20",
-           "3|120551660|120551660|121002000|13|98601101|92120240014100000150|40",
-           "4|120551660|120551660|121002000|05|98701000|92120240014100000150|80"});
+    store_receipts(rural, {"1|120551660|120551660|121002000|05|98601000|92120240014100000150|10",
+                           "2|120551660|120551660|121002000|10|98601410|92120240014100000150|20",
+                           "3|120551660|120551660|121002000|13|98601101|92120240014100000150|40",
+                           "4|120551660|120551660|121002000|05|98701000|92120240014100000150|80"});
     EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)),
                          {col::kod, col::c[28], c61, col::c[19], col::c[20]}),
                 ElementsAre("00020240014100000150|100|-70|30|70"));

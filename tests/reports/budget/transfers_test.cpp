@@ -36,6 +36,22 @@ protected:
         context.rebuild_forms();
     }
 
+    // The budget's turnover file of one month holding one receipt of a transfer on 120211510 against 140210151.
+    void write_one_receipt(int amount, const QString& administrator, const QString& income, const QString& transfer,
+                           const QString& month) const {
+        using namespace post;
+        Table rows(posting_fields());
+        rows.append({{nd, u"120211510"_s},
+                     {nk, u"140210151"_s},
+                     {gsum, amount},
+                     {adm1, administrator},
+                     {rasdd1, income},
+                     {dkd1, transfer},
+                     {col::inn, u"9801"_s},
+                     {mes, month}});
+        write_dbf(budget_turnover_file(files.postings_path(), "9801"), rows);
+    }
+
     // Opening 50, received 1000, refunded 100, spent 600 and 40 of meals; roads received and spent 300. The
     // dotation, the federal transfers and the spending without KOSGU do not count.
     void write_budget_file() const {
@@ -189,24 +205,14 @@ TEST_F(Transfers, AMonthWithoutTransferPostingsKeepsTheAppendix) {
     const std::string kept = meals + "|812|10|100";
     EXPECT_THAT(received(), ElementsAre(kept)) << "without a turnover file";
 
-    const auto write_postings = [&](const std::string& month, const QString& transfer) {
-        using namespace post;
-        Table rows(posting_fields());
-        rows.append({{nd, u"120211510"_s},
-                     {nk, u"140210151"_s},
-                     {gsum, 700},
-                     {adm1, u"901"_s},
-                     {rasdd1, u"20225304050000150"_s},
-                     {dkd1, transfer},
-                     {col::inn, u"9801"_s},
-                     {mes, QString::fromStdString(month)}});
-        write_dbf(budget_turnover_file(files.postings_path(), "9801"), rows);
+    const auto write_postings = [&](const QString& month, const QString& transfer) {
+        write_one_receipt(700, u"901"_s, u"20225304050000150"_s, transfer, month);
     };
-    write_postings("02", QString::fromStdString(meals));
+    write_postings(u"02"_s, QString::fromStdString(meals));
     EXPECT_THAT(received(), ElementsAre(kept)) << "with postings of another month only";
     EXPECT_THAT(dialogs.messages, testing::IsEmpty());
 
-    write_postings("03", QString());
+    write_postings(u"03"_s, QString());
     EXPECT_THAT(received(), ElementsAre(kept)) << "with postings without a transfer code";
     EXPECT_THAT(dialogs.messages,
                 ElementsAre("Прерывание.: В исходных данных не разнесена классификация расходов областного бюджета"));
@@ -245,16 +251,7 @@ TEST_F(Transfers, ATransferSpentButNotReceivedHasItsSpentLinesAndTotalOnly) {
                 ElementsAre("50|1200|1010|240"));
     EXPECT_TRUE(report->save_click().done);
 
-    Table dotation(posting_fields());
-    dotation.append({{nd, u"120211510"_s},
-                     {nk, u"140210151"_s},
-                     {gsum, 500},
-                     {adm1, u"992"_s},
-                     {rasdd1, u"20215001050000150"_s},
-                     {dkd1, u"992 1401 9900060010 511 01.01.00.001"_s},
-                     {col::inn, u"9801"_s},
-                     {mes, u"03"_s}});
-    write_dbf(file, dotation);
+    write_one_receipt(500, u"992"_s, u"20215001050000150"_s, u"992 1401 9900060010 511 01.01.00.001"_s, u"03"_s);
     const auto again = open("0503242", budget);
     ASSERT_FALSE(again->rows().empty());
     again->calculate().show(dialogs);
