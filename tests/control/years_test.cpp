@@ -1191,6 +1191,27 @@ TEST_F(ConsolidatedBetweenYears, TheOlderRunReadsItsOwnColumns) {
     EXPECT_THAT(without_column.reason.toStdString(), HasSubstr("В таблице k_387 нет колонки"));
 }
 
+// The older run takes last year's 0503125 of the budget alone, whatever the mark of the formula row, and gathers
+// nothing of 0503324's part 1. Last December the budget held 10.00 on the account and another budget of the territory
+// 4.00; this year holds nothing there. The target funds open with 50.00 against a closing of 49.99.
+TEST_F(ConsolidatedBetweenYears, TheOlderRunTakesTheBudgetsOwnSettlementsAndNoTargetFunds) {
+    context.settings.qmembud.okato_bud = "98601000";
+    set_formulas("nn|kodf|ngod|nstr|ngr|signal|pr",
+                 {"1|f_125|0|120551000|6|+|*", "1|f_125|1|120551000|6|=|", "2|f_125|0|120551000|6|+|<",
+                  "2|f_125|1|120551000|6|=|", "3|f_324.1|1|Всего|5|+|", "3|f_324.1|0|Всего|12|=|"});
+    save(u"m_125", "chet|c6", {});
+    had(u"m_125", "month_n|org_id|chet|vidb|okato|c6|calc_mark",
+        {"12|29|120551000|5|98601|10.00|F", "12|22|120551000|5|98601|-4.00|F"});
+    save(u"k1_324", "k_name|c5", {"9|Движение целевых средств|50.00"});
+    had(u"k1_324", "month_n|org_id|k_name|c12", {"12|29|Движение целевых средств|49.99"});
+    for (const auto& [control, expected] : std::vector<std::pair<decltype(&mdkgoduf), Lines>>{
+             {mdkgoduf, {"1|-4", "2|-4", "3|0.01"}}, {mdkgoduf0, {"1|10", "2|10"}}}) {
+        EXPECT_THAT(deviations(run(ControlPeriod::monthly, ControlCaller::control_window, control), "nn|suma"),
+                    ElementsAreArray(expected))
+            << (control == mdkgoduf ? "current" : "older");
+    }
+}
+
 // The form of `g_376` is read by its line in both years, last December's from column 3 since 2014 and from column 4
 // before.
 TEST_F(ConsolidatedBetweenYears, TheOlderRunReadsLastYears376ByTheLayoutOfItsYear) {
