@@ -72,6 +72,26 @@ TEST_F(AccountFillers, AFinancialBodyTakesItsSettlementsByCounterparty) {
     EXPECT_THAT(balance(), ElementsAre("250|100|0|100|0", "470|60|0|60|0"));
 }
 
+// A run of all forms of the financial body takes its balances by counterparty as the balance alone does, from every
+// kind: none is lost for want of an income code (the taxes it owes have none) or for naming its creditor, and the
+// balance still closes.
+TEST_F(AccountFillers, ARunOfAllFormsTakesTheFinancialBodysSettlementsAsTheBalanceAloneDoes) {
+    context.settings.qmembud.kodb_bud = "7701";
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    put(u"ndnk", {bch, dk, IntColumn(u"f130")}, {"0205|д|1", "0205|к|-1", "0303|д|-1", "0303|к|1"});
+    put(u"templ30", {col::str_num, col::chet, TextColumn(u"chet1")},
+        {"1|020500000д|020500000д", "2|020500000к|020500000к", "3|030300000к|030300000к"});
+    write_postings({col::inn, nd, nk, gsum}, {"7701|120211000||1"}, "7701");
+    const std::string tax = "10102010010000110", subsidy = "20215001050000150";
+    write_postings(
+        entry + Columns{n_org, n_org_k, rasdd, rasdd1},
+        {"120531000||100|А||" + tax + "|", "120531000||40|Б|||", "|120551000|30|Район|||" + subsidy,
+         "|120551000|8|Область|Область||" + subsidy, "|130301000|25|ИФНС|||", "|130301000|15|ИФНС|||" + tax});
+    save_untotalled(context, school_inn, "БД");
+    EXPECT_THAT(lines_of(folder().read(u"k_130").sum_by({col::str_num}), balance_line),
+                ElementsAre("1|140|0|140|0", "2|38|0|38|0", "3|40|0|40|0"));
+}
+
 TEST_F(AccountFillers, TheBudgetsBalanceHasEveryLineAndGoesByTheCreditsDigit) {
     put(u"templ40", {col::str_num, col::chet}, {"211|020211000", "212|020212000", "580|040200000", "700"});
     write_postings(entry + Columns{n_org},
