@@ -1042,6 +1042,30 @@ TEST(LevelsAct, ReadsTheNewWorkbooksCodesFromTheirPartsWhateverTheirBlanks) {
                      "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0|0.01|0.01|1|         5"}));
 }
 
+// The treasury's cells that hold an amount as text carry the control characters of its program between the digits:
+// 100 read as 1 would be a deviation of 99 that nobody made.
+TEST(LevelsAct, TheNewWorkbooksAmountsWrittenAsTextLoseTheCharactersStrayedAmongTheirDigits) {
+    District district;
+    CellBlock cells{{u"1. Доходы бюджета"_s},
+                    {u"Налог на доходы"_s, u"010"_s, u"182"_s, u"1 01 02010 01"_s, u"1000"_s, u"110"_s,
+                     u"1\u007F00,00"_s, u"2\u00980"_s, u"-4\u0098,99"_s},
+                    {u"2. Расходы бюджета"_s},
+                    {u"3. Источники финансирования"_s},
+                    {u"Руководитель"_s}};
+    for (auto& row : cells) row.resize(9);
+    const QString book = district.context.TmpDir() + u"/f152.xlsx"_s;
+    const Workbook workbook = Workbook::create();
+    workbook.sheet(1).write(1, 1, cells);
+    workbook.save(book);
+    district.dialogs.will_choose(book);
+    const std::optional<Act> act = district.act(TreasurySource::new_workbook);
+    ASSERT_TRUE(act);
+    // 0503317 has 100, 20 and 5; the treasury 100, 20 and -4.99.
+    EXPECT_EQ(lines_of(act->rows.filter(equals(col::rasdel, 1)),
+                       {col::kod, sumofk_of[0], sumofk_of[1], sumofk_of[2], otkl_of[0], otkl_of[1], otkl_of[2]}),
+              (Lines{" ДОХОДЫ ВСЕГО|100|20|-4.99|0|0|9.99", "00010102010010000110|100|20|-4.99|0|0|9.99"}));
+}
+
 // A document without the key word of a section ends the act, and says so without sending the user to a button of
 // another window; nothing is stored.
 TEST(LevelsAct, ADocumentWithoutTheKeyWordOfASectionEndsTheAct) {
