@@ -715,6 +715,24 @@ TEST(KristaAct, ALineWithoutAnAdministratorIsNoTotal) {
     EXPECT_EQ(act->rows.sum(sum_of[2], [](ConstRow row) { return !row[col::calc_mark]; }), 63);
 }
 
+// The act takes every line with an amount and then adds up its code: one that the workbook books and takes back
+// stays, at nought, beside the codes of 0503127.
+TEST(KristaAct, ACodeThatTheWorkbookBooksAndTakesBackStaysInTheAct) {
+    Office office(false);
+    office.reports_expenses_as_chief_administrator({"1|3|901|0104|9900000110|121|211|100|100|60"});
+    CellBlock cells{
+        {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
+        {u"Заработная плата"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"211"_s, 100, 100, 60},
+        {u"Связь"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, 5, 5, 5},
+        {u"Связь, исправление"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, -5, -5, -5},
+        {u"Итого"_s, QString(), QString(), QString(), QString(), QString(), 100, 100, 60}};
+    office.will_choose_workbook(u"krista.xlsx"_s, std::move(cells));
+    const std::optional<Act> act = krista_act(office.context, {.org_id = 1, .source = TreasurySource::krista});
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, {col::ved, col::vid, col::eco_st, col::plan, sum_of[0], sum_of[2], otkl_of[2]}),
+              (Lines{"|||100|100|60|0", "000|121|211|100|100|60|0", "000|244|221|0|0|0|0"}));
+}
+
 // The workbooks that the budget's system exports for the demo's chief administrator read its accounts as 0503127
 // does: the chapter's and each organisation's agree with the saved reports code by code, and a kopeck that the
 // accountant changes in a saved 0503127 is found on its code and in the total alone.
