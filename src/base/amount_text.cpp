@@ -1,5 +1,7 @@
 #include "base/amount_text.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 
 namespace zelmina {
@@ -26,7 +28,17 @@ QChar decimal_mark(QStringView number) {
 
 }  // namespace
 
-std::optional<Decimal> amount_in_text(QStringView text) {
+std::optional<Decimal> amount_in_text(QStringView given) {
+    // The control characters that other programs leave in their cells belong to no number: "1\x7F000" is 1000,
+    // which ending the number at the stray character would read as 1.
+    QString without_controls;
+    const auto is_control = [](QChar c) { return c.category() == QChar::Other_Control; };
+    if (std::ranges::any_of(given, is_control)) {
+        for (QChar c : given) {
+            if (!is_control(c)) without_controls += c;
+        }
+    }
+    const QStringView text = without_controls.isEmpty() ? given : QStringView(without_controls);
     qsizetype first = 0;
     while (first < text.size() && !text[first].isDigit()) ++first;
     if (first == text.size()) return std::nullopt;

@@ -10,10 +10,10 @@
 
 namespace zelmina {
 
-// The number in the text, or nothing when it holds no digit. Blanks of any kind are dropped first; what comes
-// before the first digit is passed over, except a minus or a point just before it; the number ends at the first
-// character that cannot continue it. When both a comma and a point occur, the last of them is the decimal mark and
-// the other groups thousands; a mark that occurs twice groups thousands too ("1.234.567").
+// The number in the text, or nothing when it holds no digit. Blanks of any kind and control characters are dropped
+// first; what comes before the first digit is passed over, except a minus or a point just before it; the number ends
+// at the first character that cannot continue it. When both a comma and a point occur, the last of them is the
+// decimal mark and the other groups thousands; a mark that occurs twice groups thousands too ("1.234.567").
 std::optional<Decimal> amount_in_text(QStringView text);
 
 }  // namespace zelmina

@@ -23,6 +23,8 @@ TEST(AmountText, ReadsWhatOtherProgramsWrite) {
         {u"100.", "100.00"},
         {u"12.345", "12.35"},
         {u"            1234.50", "1234.50"},
+        {u"1\u007F000,5\u0098", "1000.50"},
+        {u"-\u00011\u001C234\u0000", "-1234.00"},
     };
     for (const auto& [text, expected] : cases) {
         const auto amount = amount_in_text(text);

@@ -715,6 +715,24 @@ TEST(KristaAct, ALineWithoutAnAdministratorIsNoTotal) {
     EXPECT_EQ(act->rows.sum(sum_of[2], [](ConstRow row) { return !row[col::calc_mark]; }), 63);
 }
 
+// The act takes every line with an amount and then adds up its code: one that the workbook books and takes back
+// stays, at nought, beside the codes of 0503127.
+TEST(KristaAct, ACodeThatTheWorkbookBooksAndTakesBackStaysInTheAct) {
+    Office office(false);
+    office.reports_expenses_as_chief_administrator({"1|3|901|0104|9900000110|121|211|100|100|60"});
+    CellBlock cells{
+        {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
+        {u"Заработная плата"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"211"_s, 100, 100, 60},
+        {u"Связь"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, 5, 5, 5},
+        {u"Связь, исправление"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, -5, -5, -5},
+        {u"Итого"_s, QString(), QString(), QString(), QString(), QString(), 100, 100, 60}};
+    office.will_choose_workbook(u"krista.xlsx"_s, std::move(cells));
+    const std::optional<Act> act = krista_act(office.context, {.org_id = 1, .source = TreasurySource::krista});
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, {col::ved, col::vid, col::eco_st, col::plan, sum_of[0], sum_of[2], otkl_of[2]}),
+              (Lines{"|||100|100|60|0", "000|121|211|100|100|60|0", "000|244|221|0|0|0|0"}));
+}
+
 // The workbooks that the budget's system exports for the demo's chief administrator read its accounts as 0503127
 // does: the chapter's and each organisation's agree with the saved reports code by code, and a kopeck that the
 // accountant changes in a saved 0503127 is found on its code and in the total alone.
@@ -1040,6 +1058,30 @@ TEST(LevelsAct, ReadsTheNewWorkbooksCodesFromTheirPartsWhateverTheirBlanks) {
               (Lines{"1| ДОХОДЫ ВСЕГО|0|0|0.01|0.01|1|         1", "1|00010102010010000110|0|0|0.01|0.01||         2",
                      "2| РАСХОДЫ ВСЕГО|0|0|0|0|1|         3", "2|00001049900000110121|0|0|0|0||         4",
                      "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0|0.01|0.01|1|         5"}));
+}
+
+// The treasury's cells that hold an amount as text carry the control characters of its program between the digits:
+// 100 read as 1 would be a deviation of 99 that nobody made.
+TEST(LevelsAct, TheNewWorkbooksAmountsWrittenAsTextLoseTheCharactersStrayedAmongTheirDigits) {
+    District district;
+    CellBlock cells{{u"1. Доходы бюджета"_s},
+                    {u"Налог на доходы"_s, u"010"_s, u"182"_s, u"1 01 02010 01"_s, u"1000"_s, u"110"_s,
+                     u"1\u007F00,00"_s, u"2\u00980"_s, u"-4\u0098,99"_s},
+                    {u"2. Расходы бюджета"_s},
+                    {u"3. Источники финансирования"_s},
+                    {u"Руководитель"_s}};
+    for (auto& row : cells) row.resize(9);
+    const QString book = district.context.TmpDir() + u"/f152.xlsx"_s;
+    const Workbook workbook = Workbook::create();
+    workbook.sheet(1).write(1, 1, cells);
+    workbook.save(book);
+    district.dialogs.will_choose(book);
+    const std::optional<Act> act = district.act(TreasurySource::new_workbook);
+    ASSERT_TRUE(act);
+    // 0503317 has 100, 20 and 5; the treasury 100, 20 and -4.99.
+    EXPECT_EQ(lines_of(act->rows.filter(equals(col::rasdel, 1)),
+                       {col::kod, sumofk_of[0], sumofk_of[1], sumofk_of[2], otkl_of[0], otkl_of[1], otkl_of[2]}),
+              (Lines{" ДОХОДЫ ВСЕГО|100|20|-4.99|0|0|9.99", "00010102010010000110|100|20|-4.99|0|0|9.99"}));
 }
 
 // A document without the key word of a section ends the act, and says so without sending the user to a button of

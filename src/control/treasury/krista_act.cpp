@@ -133,8 +133,12 @@ std::optional<Act> krista_act(const Context& context, const ActRequest& request)
 
     Table rows = act_table_of();
     const std::array amounts{col::plan, limit, col::k_fact, sum_of[0], sum_of[1], sum_of[2]};
-    for (ConstRow row : sides.sum_by(code_parts, Columns(amounts.begin(), amounts.end()))) {
-        if (std::ranges::none_of(amounts, [&](const AmountColumn& amount) { return row[amount] != 0; })) continue;
+    // A line of either side with an amount takes part though the amounts of its code add up to nothing: a workbook
+    // that books an amount and takes it back on the same code still shows the code.
+    const Table taking_part = sides.filter([&](ConstRow row) {
+        return std::ranges::any_of(amounts, [&](const AmountColumn& amount) { return row[amount] != 0; });
+    });
+    for (ConstRow row : taking_part.sum_by(code_parts, Columns(amounts.begin(), amounts.end()))) {
         Row out = rows.append(row);
         for (int at = 0; at < 3; ++at) out[otkl_of[at]] = row[reported[at]] - row[sum_of[at]];
         out[col::org_id] = org_id;
