@@ -528,6 +528,9 @@ TEST_F(ControlWindowTest, TheSettlementsPageSaysItKeptItsChoicesAndARightClickFo
     const QString kept = station.run.context.TmpDir() + u"/sosmdk_1.mem"_s;
     // Offered with the page's tables only.
     EXPECT_FALSE(button(window, "Запомнить установки").isVisibleTo(&window));
+    // The check against 0503725 takes none of the choices that it keeps.
+    press(window, "125-725");
+    EXPECT_FALSE(button(window, "Запомнить установки").isVisibleTo(&window));
     press(window, "Схема");
     EXPECT_TRUE(button(window, "Запомнить установки").isVisibleTo(&window));
     press(window, "Запомнить установки");
