@@ -811,14 +811,9 @@ TEST(Transfers, TheFinancialBodysBooksMeetTheSettlementsDeclarationsInItsFolder)
                              "Финансовое управление|921|350000|Бюджет Заречного сельского поселения|992|350000.01|1"));
 }
 
-// A chief administrator's package whose 0503125 answers the district's transfer at the first level.
-TEST(SchemeCheck, TakesTheOtherPartysReportFromItsPackageAndLeavesTheStationsFilesAlone) {
-    Budgets office(OrganisationType::financial_body);
-    office.context.settings.qmembud.okato_bud = "98601000";
-    office.report({"2|120651560|120651560|130405251|02|921|00011111111111111111|1000|0"});
-
-    const QString staged = office.context.TmpDir() + u"/f125.dbf"_s;
-    write_file(staged, "the station's own");
+// What a chief administrator's package carries of its 0503125: the district's transfer of 1000 that its budget
+// received, of `month`, with `mppp` the administrator whose report it is.
+Table their_transfer(int month, const QString& mppp) {
     Table theirs{text_field(col::inn, 12),
                  text_field(org_name, 100),
                  integer_field(col::month_n),
@@ -836,7 +831,7 @@ TEST(SchemeCheck, TakesTheOtherPartysReportFromItsPackageAndLeavesTheStationsFil
                  text_field(TextColumn(u"mppp"), 4)};
     theirs.append({{col::inn, u"7700000001"_s},
                    {org_name, u"ГРБС"_s},
-                   {col::month_n, 3},
+                   {col::month_n, month},
                    {f_chet, u"120551660"_s},
                    {col::chet, u"120551660"_s},
                    {settlement_col::korrch, u"121002151"_s},
@@ -845,7 +840,19 @@ TEST(SchemeCheck, TakesTheOtherPartysReportFromItsPackageAndLeavesTheStationsFil
                    {okato, u"98601000"_s},
                    {vidb, u"05"_s},
                    {settlement_col::credit, 1000},
-                   {TextColumn(u"mppp"), u"921"_s}});
+                   {TextColumn(u"mppp"), mppp}});
+    return theirs;
+}
+
+// A chief administrator's package whose 0503125 answers the district's transfer at the first level.
+TEST(SchemeCheck, TakesTheOtherPartysReportFromItsPackageAndLeavesTheStationsFilesAlone) {
+    Budgets office(OrganisationType::financial_body);
+    office.context.settings.qmembud.okato_bud = "98601000";
+    office.report({"2|120651560|120651560|130405251|02|921|00011111111111111111|1000|0"});
+
+    const QString staged = office.context.TmpDir() + u"/f125.dbf"_s;
+    write_file(staged, "the station's own");
+    const Table theirs = their_transfer(3, u"921"_s);
     QTemporaryDir made;
     write_dbf(made.filePath("f125.dbf"), theirs);
     const QString package = made.filePath("921.zip");
@@ -881,6 +888,28 @@ TEST(SchemeCheck, AFileThatIsNoPackageLeavesTheCheckToTheYearFolder) {
     EXPECT_FALSE(check.unpacked);
     ASSERT_EQ(office.dialogs.messages.size(), 1u);
     EXPECT_THAT(office.dialogs.messages.front(), testing::HasSubstr("921.zip"));
+}
+
+// A package of another month and another chief administrator adds nothing and says why; the year folder's rows are
+// still laid against what the other party should have reported.
+TEST(SchemeCheck, APackageOfAnotherMonthIsNotImportedAndSaysWhoseAndWhichItIs) {
+    Budgets office(OrganisationType::financial_body);
+    office.context.settings.qmembud.okato_bud = "98601000";
+    office.report({"2|120651560|120651560|130405251|02|921|00011111111111111111|1000|0"});
+    QTemporaryDir made;
+    write_dbf(made.filePath("f125.dbf"), their_transfer(2, u"905"_s));
+    const QString package = made.filePath("921.zip");
+    ziparc archive(package, ziparc::replace);
+    archive.add_file({.name = u"f125.dbf"_s}, made.filePath("f125.dbf"));
+    archive.zipclose();
+
+    const SchemeCheck check = office.check(
+        {.level = ConsolidationLevel::subject, .code = u"921"_s, .package = package, .imports_report = true});
+    EXPECT_EQ(lines_of(check.result.filter(equals(ns, u"1.2"_s)), shown), Lines{"1.2|02|05|1000|0"});
+    EXPECT_TRUE(check.compares);
+    EXPECT_THAT(
+        office.dialogs.messages,
+        ElementsAre("Импорт не выполнен.: Отчет содержит данные ГРБС 905 .\nОтчет содержит данные за 02 месяц.\n"));
 }
 
 // In the budgets' folder of the demo the district pays each of its two settlements a transfer, 350 000 to the rural

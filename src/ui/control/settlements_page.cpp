@@ -361,9 +361,11 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
     add_button("125-725", "Контроль по корр. счетам ф.503125 и 503725 по сч.30406000", [this] {
         area_.close_view();
         area_.show_view(institutions_view(against_institutions(window_.context(), chosen_alone())));
+        // It takes none of the choices that the settings button keeps, so the button is not offered beside it.
+        keep_->hide();
     });
     layout->addStretch();
-    QPushButton* keep =
+    QPushButton* keep = keep_ =
         add_button("Запомнить установки", "Запомнить уровень, отбор расчетов и папку пакетов", [this] { remember(); });
     // A right click forgets them: the next window opens with the usual choices.
     keep->setContextMenuPolicy(Qt::CustomContextMenu);

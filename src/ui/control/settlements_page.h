@@ -5,6 +5,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 
 namespace zelmina {
 
@@ -33,6 +34,7 @@ private:
     QCheckBox* non_monetary_;
     QComboBox* codes_;
     QCheckBox* imports_;
+    QPushButton* keep_ = nullptr;
     QString package_folder_;
 };
 

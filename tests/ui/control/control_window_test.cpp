@@ -528,6 +528,9 @@ TEST_F(ControlWindowTest, TheSettlementsPageSaysItKeptItsChoicesAndARightClickFo
     const QString kept = station.run.context.TmpDir() + u"/sosmdk_1.mem"_s;
     // Offered with the page's tables only.
     EXPECT_FALSE(button(window, "Запомнить установки").isVisibleTo(&window));
+    // The check against 0503725 takes none of the choices that it keeps.
+    press(window, "125-725");
+    EXPECT_FALSE(button(window, "Запомнить установки").isVisibleTo(&window));
     press(window, "Схема");
     EXPECT_TRUE(button(window, "Запомнить установки").isVisibleTo(&window));
     press(window, "Запомнить установки");
@@ -758,14 +761,29 @@ TEST_F(ControlWindowTest, AViewerEditsItsCopyAndOkatoIsWrittenAtOnce) {
 
     constexpr TextColumn okato{u"okato"};
     folder.transact([&](Transaction& change) {
-        change.create(u"okato", table_of({text_field(okato, 11), text_field(col::inn, 4)}, {"|9801", "|9802"}));
+        change.create(u"okato", table_of({text_field(TextColumn(u"org"), 40), text_field(TextColumn(u"im"), 20),
+                                          text_field(okato, 11), text_field(col::inn, 4)},
+                                         {"Район|МР||9801", "Поселение|СП||9802"}));
     });
     for (QAbstractButton* hidden : window.findChildren<QAbstractButton*>()) {
         if (hidden->text() == u"Классификатор ОКАТО") hidden->click();
     }
+    // A budget without its OKATO is grey in every column until a code is typed into it.
+    const auto grey_columns = [&](int row) {
+        int grey = 0;
+        for (int column = 0; column < grid.model().columnCount(); ++column) {
+            const QColor shown = grid.model().index(row, column).data(Qt::BackgroundRole).value<QColor>();
+            grey += shown == QColor(228, 228, 228);
+        }
+        return grey;
+    };
+    EXPECT_EQ(grey_columns(0), 4);
+    EXPECT_EQ(grey_columns(1), 4);
     grid.set_current(1, okato);
     type(station.window, "123\n");
-    EXPECT_THAT(lines_of(folder.read(u"okato")), ElementsAre("|9801", "123|9802"));
+    EXPECT_THAT(lines_of(folder.read(u"okato")), ElementsAre("Район|МР||9801", "Поселение|СП|123|9802"));
+    EXPECT_EQ(grey_columns(0), 4);
+    EXPECT_EQ(grey_columns(1), 0);
 }
 
 // A right click on the formulas of the consolidated report lists the postings of the turnover files, a column for each
