@@ -183,6 +183,19 @@ TEST_F(Form117, ACrossConsolidationOfIncomesKeepsEachCodeOnItsLine) {
                             "1000500|92110102010010000110|0|50"));
 }
 
+// Without the plain difference a month's report leaves nothing of an exceeded plan; by month the remainder is dropped
+// only where nothing was planned, and the total of expenses is its sums' difference: 100 + 0 - 150 - 10 in March.
+TEST_F(Form117, ByMonthAnExceededPlanOfExpensesKeepsItsNegativeRemainder) {
+    set_options("", "voc_otkl voc_itog");
+    store(u"mras_117", school, expense, {salary + "|100|150", goods + "|0|10"});
+    store(u"mras_117", library, expense, {salary + "|40|10"}, 2);
+    EXPECT_THAT(lines_of(details_of(*open("0503117_r")), {col::vid, col::saldo}), ElementsAre("121|0", "244|0"));
+
+    const Consolidation by_month = consolidated("0503117_r", {Layout::by_month, col::saldo});
+    EXPECT_THAT(lines_of(by_month.rows, {col::vid, cross_column(2), cross_column(march)}),
+                ElementsAre("|30|-60", "121|30|-50"));
+}
+
 // The transfers that 0503125 pays under a code are its control, less what came back; a code that the report lacks
 // stands on a row of its own, named by its kind.
 TEST_F(Form117, ExpensesAreComparedWithTheTransfersOf0503125) {
