@@ -210,6 +210,44 @@ TEST_F(Form117, ExpensesAreComparedWithTheTransfersOf0503125) {
                 ElementsAre("0104|Иные межбюджетные трансферты|0|60", "1403|Иные межбюджетные трансферты|60|60"));
 }
 
+// 0104 admits 121 alone; 0702, which the table of pairs does not list, admits any kind. A consolidation marks only the
+// negative execution. Without the table, or with it empty, the report says what to do and marks nothing, not even that.
+TEST_F(Form117, ExpensesAreCheckedForTheirPairsOfSectionAndKindWhereThereAreAny) {
+    set_options("", "voc_itog");
+    put(u"rasdel", {col::rasd, col::calc_mark}, {"0104|F", "0702|F"});
+    store(u"mras_117", school, expense, {salary + "|10|5", goods + "|10|5", "901|0702|0110100001|244|10|-5"});
+    put(u"pril6", {col::rasd, col::vid}, {"0104|121"});
+    EXPECT_THAT(lines_of(consolidated("0503117_r").rows.filter(equals(col::calc_mark, false)), {col::vid, col::id}),
+                ElementsAre("121|0", "244|0", "244|2"));
+
+    const std::string missing = "Внимание!: Выполните в Сервисе Корректировку структуры БД";
+    const std::string empty =
+        "Внимание!: В \"НСИ\" выполните обновление классификатора \"Таблица соответствия разделов, подразделов и видов "
+        "расходов\"";
+    const struct {
+        std::optional<Lines> pairs;  // none: the year folder has no table of pairs
+        Lines ids;
+        std::string told;
+    } cases[] = {
+        {Lines{"0104|121"}, {"121|0", "244|1", "244|2"}, ""},
+        {Lines{}, {"121|0", "244|0", "244|0"}, empty},
+        {std::nullopt, {"121|0", "244|0", "244|0"}, missing},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.told);
+        if (one.pairs) {
+            put(u"pril6", {col::rasd, col::vid}, *one.pairs);
+        } else {
+            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
+        }
+        dialogs.messages.clear();
+        EXPECT_THAT(lines_of(details_of(*open("0503117_r")), {col::vid, col::id}), testing::ElementsAreArray(one.ids));
+        if (!one.told.empty()) {
+            EXPECT_THAT(dialogs.messages, testing::Contains(one.told));
+        }
+    }
+}
+
 TEST_F(Form117, AShortTargetArticleIsRedOnlyWhereItIsEntered) {
     store(u"mras_117", school, expense, {"901|0104|011010000|244|10|1"});
     const auto article_tint = [](const ReportColumns& columns, const FormDescription& form, ConstRow row) {
