@@ -183,6 +183,19 @@ TEST_F(Form117, ACrossConsolidationOfIncomesKeepsEachCodeOnItsLine) {
                             "1000500|92110102010010000110|0|50"));
 }
 
+// Without the plain difference a month's report leaves nothing of an exceeded plan; by month the remainder is dropped
+// only where nothing was planned, and the total of expenses is its sums' difference: 100 + 0 - 150 - 10 in March.
+TEST_F(Form117, ByMonthAnExceededPlanOfExpensesKeepsItsNegativeRemainder) {
+    set_options("", "voc_otkl voc_itog");
+    store(u"mras_117", school, expense, {salary + "|100|150", goods + "|0|10"});
+    store(u"mras_117", library, expense, {salary + "|40|10"}, 2);
+    EXPECT_THAT(lines_of(details_of(*open("0503117_r")), {col::vid, col::saldo}), ElementsAre("121|0", "244|0"));
+
+    const Consolidation by_month = consolidated("0503117_r", {Layout::by_month, col::saldo});
+    EXPECT_THAT(lines_of(by_month.rows, {col::vid, cross_column(2), cross_column(march)}),
+                ElementsAre("|30|-60", "121|30|-50"));
+}
+
 // The transfers that 0503125 pays under a code are its control, less what came back; a code that the report lacks
 // stands on a row of its own, named by its kind.
 TEST_F(Form117, ExpensesAreComparedWithTheTransfersOf0503125) {
@@ -195,6 +208,44 @@ TEST_F(Form117, ExpensesAreComparedWithTheTransfersOf0503125) {
     store(u"mras_117", budget, expense, {"901|1403|0110100001|540|100|60"});
     EXPECT_THAT(lines_of(details_of(*open("0503117_r", budget)), {col::rasd, col::eco_name, col::fact, col::gsum1}),
                 ElementsAre("0104|Иные межбюджетные трансферты|0|60", "1403|Иные межбюджетные трансферты|60|60"));
+}
+
+// 0104 admits 121 alone; 0702, which the table of pairs does not list, admits any kind. A consolidation marks only the
+// negative execution. Without the table, or with it empty, the report says what to do and marks nothing, not even that.
+TEST_F(Form117, ExpensesAreCheckedForTheirPairsOfSectionAndKindWhereThereAreAny) {
+    set_options("", "voc_itog");
+    put(u"rasdel", {col::rasd, col::calc_mark}, {"0104|F", "0702|F"});
+    store(u"mras_117", school, expense, {salary + "|10|5", goods + "|10|5", "901|0702|0110100001|244|10|-5"});
+    put(u"pril6", {col::rasd, col::vid}, {"0104|121"});
+    EXPECT_THAT(lines_of(consolidated("0503117_r").rows.filter(equals(col::calc_mark, false)), {col::vid, col::id}),
+                ElementsAre("121|0", "244|0", "244|2"));
+
+    const std::string missing = "Внимание!: Выполните в Сервисе Корректировку структуры БД";
+    const std::string empty =
+        "Внимание!: В \"НСИ\" выполните обновление классификатора \"Таблица соответствия разделов, подразделов и видов "
+        "расходов\"";
+    const struct {
+        std::optional<Lines> pairs;  // none: the year folder has no table of pairs
+        Lines ids;
+        std::string told;
+    } cases[] = {
+        {Lines{"0104|121"}, {"121|0", "244|1", "244|2"}, ""},
+        {Lines{}, {"121|0", "244|0", "244|0"}, empty},
+        {std::nullopt, {"121|0", "244|0", "244|0"}, missing},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.told);
+        if (one.pairs) {
+            put(u"pril6", {col::rasd, col::vid}, *one.pairs);
+        } else {
+            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
+        }
+        dialogs.messages.clear();
+        EXPECT_THAT(lines_of(details_of(*open("0503117_r")), {col::vid, col::id}), testing::ElementsAreArray(one.ids));
+        if (!one.told.empty()) {
+            EXPECT_THAT(dialogs.messages, testing::Contains(one.told));
+        }
+    }
 }
 
 TEST_F(Form117, AShortTargetArticleIsRedOnlyWhereItIsEntered) {
