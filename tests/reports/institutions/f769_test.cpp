@@ -938,6 +938,25 @@ TEST_F(Form769Overdue, AWrongCodeRefusesTheSaveOnlyWhereItIsTheLinesOnlyFault) {
     }
 }
 
+// A debt parted between two counterparties: the new line, still without its amount and dates, stays in the report
+// while the save is refused for the other line, and is dropped only by the save that goes ahead.
+TEST_F(Form769Overdue, ARefusedSaveKeepsTheLineBeingPartedOff) {
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
+          {"д|2|2|020626000|" + expenses + "|200|032025||7701000001|01"});  // no due date
+    const auto report = open("0503769.2_д");
+    report->add_row(0);
+    ASSERT_EQ(report->rows().size(), 3u);
+    report->edit(1, party_inn, QString("7702000002"));
+    EXPECT_FALSE(report->save_click().done);
+    EXPECT_THAT(lines_of(report->rows(), {col::c[2], due, party_inn}),
+                ElementsAre("200||7701000001", "0||7702000002", "200||"));
+    EXPECT_EQ(stored(u"g2_769").count(is_total), 0u) << "nothing is written";
+
+    report->edit(0, due, QString("062025"));
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g2_769"), {col::c[2], party_inn}), ElementsAre("200|7701000001", "200|"));
+}
+
 TEST_F(Form769Overdue, AnExpenseCodeIsOfferedAsThePartKeepsIt) {
     store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2]},
           {"д|2|2|020626000|" + expenses + "|200"});

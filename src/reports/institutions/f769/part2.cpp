@@ -141,7 +141,10 @@ FormDescription b_7692::describe() const {
                                    "\nсумма просроченной задолженности не совпадает с 1 разделом",
                                "Запись не может быть осуществлена"},
                    .soer = "(Нет кода БК)",
-                   .checks_totals = true},
+                   .checks_totals = true,
+                   // A debt being parted between counterparties keeps its new line while another line refuses the
+                   // save.
+                   .drops_when_saving = true},
         .traits = {.add_row_tip = "Добавить запись по выбранным коду счета, коду БК"},
         .prints = {{.templ_name = "f_7692",
                     .title = "СВЕДЕНИЯ о просроченной задолженности учреждения",
