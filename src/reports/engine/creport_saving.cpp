@@ -37,19 +37,27 @@ QString creport::save_stamp() const {
 bool creport::passes_save_check() {
     const SavePolicy& policy = description_.saving;
     clean_texts(rows_, policy.cleaned_texts);
-    if (policy.del_save_kont) rows_.erase_if(policy.del_save_kont);
+    const bool drops_first = policy.del_save_kont && !policy.drops_when_saving;
+    if (drops_first) rows_.erase_if(policy.del_save_kont);
     if (policy.checks_totals) run_totals();
     if (!in_window() && policy.marks_in_batch && rows_.find(policy.marks_in_batch)) mark(policy.soer);
 
-    const auto blocking = policy.kont_save ? std::as_const(rows_).find(policy.kont_save) : std::nullopt;
-    if (!blocking) return true;
-    if (!in_window()) {
+    // A row that the save would drop refuses nothing.
+    const auto blocks = [&](ConstRow row) {
+        return policy.kont_save(row) && (drops_first || !policy.del_save_kont || !policy.del_save_kont(row));
+    };
+    const auto blocking = policy.kont_save ? std::as_const(rows_).find(blocks) : std::nullopt;
+    bool passes = true;
+    if (blocking && !in_window()) {
         mark(policy.soer);
-        return policy.saves_in_batch || policy.only_warns;
+        passes = policy.saves_in_batch || policy.only_warns;
+    } else if (blocking) {
+        if (!policy.refusal.text.isEmpty()) tell(policy.refusal);
+        focus(blocking->index());
+        passes = policy.only_warns;
     }
-    if (!policy.refusal.text.isEmpty()) tell(policy.refusal);
-    focus(blocking->index());
-    return policy.only_warns;
+    if (passes && policy.del_save_kont && !drops_first) rows_.erase_if(policy.del_save_kont);
+    return passes;
 }
 
 // An entered line that the save leaves out must not be in the totals that it stores: it leaves the report, and the

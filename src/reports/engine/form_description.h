@@ -25,6 +25,8 @@ struct SavePolicy {
     RowTest marks_in_batch = {};     // rows that only mark the report in a batch: the window saves them unasked
     RowTest del_save = {};           // the rows that are saved; none: all
     ReasonTexts cleaned_texts = {};  // typed texts that are cleaned before anything else
+    bool drops_when_saving = false;  // del_save_kont drops its rows only once the save goes ahead: a refused save
+                                     // leaves the report as it was
 };
 
 // What a new report keeps of an earlier month's.

@@ -912,7 +912,49 @@ TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {
     const auto report = open("0503769.2_д");
     // Together the first two make the 200 of part 1; the short code's 10 has nothing there (4).
     EXPECT_THAT(lines_of(report->rows(), {col::c[2], col::id}), ElementsAre("10|342", "40|52", "160|58", "210|0"));
-    EXPECT_FALSE(report->save_click().done);  // a wrong code refuses the save whatever else the line has
+    EXPECT_TRUE(report->save_click().done) << "the faults are shown in their cells; no date is missing";
+}
+
+// A wrong code refuses the save only where it is all that is wrong with the line; with a wrong INN as well the line
+// shows both and is saved.
+TEST_F(Form769Overdue, AWrongCodeRefusesTheSaveOnlyWhereItIsTheLinesOnlyFault) {
+    // Part 1 has the short code too, so that the line agrees with it.
+    store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c9, c11}, {"д|1|2|020626000|0000801|120|120"});
+    const struct {
+        std::string inn;
+        int id;
+        bool saved;
+    } cases[] = {{"7701000001", 3, false}, {"770100000112", 38, true}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.inn);
+        store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
+              {"д|2|2|020626000|0000801|120|032025|052025|" + test.inn + "|01"});
+        const auto report = open("0503769.2_д");
+        EXPECT_THAT(lines_of(report->rows(), {col::c[2], col::id}),
+                    ElementsAre("120|" + std::to_string(test.id), "120|0"));
+        const Outcome saved = report->save_click();
+        EXPECT_EQ(saved.done, test.saved);
+        EXPECT_EQ(stored(u"g2_769").count(is_total), test.saved ? 1u : 0u) << "the save writes the total line";
+    }
+}
+
+// A debt parted between two counterparties: the new line, still without its amount and dates, stays in the report
+// while the save is refused for the other line, and is dropped only by the save that goes ahead.
+TEST_F(Form769Overdue, ARefusedSaveKeepsTheLineBeingPartedOff) {
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
+          {"д|2|2|020626000|" + expenses + "|200|032025||7701000001|01"});  // no due date
+    const auto report = open("0503769.2_д");
+    report->add_row(0);
+    ASSERT_EQ(report->rows().size(), 3u);
+    report->edit(1, party_inn, QString("7702000002"));
+    EXPECT_FALSE(report->save_click().done);
+    EXPECT_THAT(lines_of(report->rows(), {col::c[2], due, party_inn}),
+                ElementsAre("200||7701000001", "0||7702000002", "200||"));
+    EXPECT_EQ(stored(u"g2_769").count(is_total), 0u) << "nothing is written";
+
+    report->edit(0, due, QString("062025"));
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g2_769"), {col::c[2], party_inn}), ElementsAre("200|7701000001", "200|"));
 }
 
 TEST_F(Form769Overdue, AnExpenseCodeIsOfferedAsThePartKeepsIt) {

@@ -128,10 +128,12 @@ FormDescription b_7692::describe() const {
                                   (row[amount].is_zero() && (is_blank(row[col::kod]) || is_blank(row[kodbk]) ||
                                                              is_blank(row[arose]) || is_blank(row[due])));
                        },
+                   // A wrong code refuses the save only where it is all that is wrong with the line: a line with
+                   // further faults shows them in its cells and is saved.
                    .kont_save =
                        [side](ConstRow row) {
                            if (!is_detail(row) || row[amount].is_zero()) return false;
-                           return is_blank(row[arose]) || is_blank(row[due]) || row[dk] != side || ErrorDigit{3}(row);
+                           return is_blank(row[arose]) || is_blank(row[due]) || row[dk] != side || row[col::id] == 3;
                        },
                    .refusal = {QString(keeps_codes() ? "Не заполнен код БК или " : "") +
                                    "\nне указан год возникновения задолженности или"
@@ -139,7 +141,10 @@ FormDescription b_7692::describe() const {
                                    "\nсумма просроченной задолженности не совпадает с 1 разделом",
                                "Запись не может быть осуществлена"},
                    .soer = "(Нет кода БК)",
-                   .checks_totals = true},
+                   .checks_totals = true,
+                   // A debt being parted between counterparties keeps its new line while another line refuses the
+                   // save.
+                   .drops_when_saving = true},
         .traits = {.add_row_tip = "Добавить запись по выбранным коду счета, коду БК"},
         .prints = {{.templ_name = "f_7692",
                     .title = "СВЕДЕНИЯ о просроченной задолженности учреждения",
