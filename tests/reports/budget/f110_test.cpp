@@ -533,6 +533,28 @@ TEST_F(Form110, SecondSectionLaysOutTheLinesOfItsBalancesAlone) {
     EXPECT_THAT(lines_of(report->rows().filter(of_other_balance), {col::chet}), ElementsAre("340220610"));
 }
 
+// "Создать отчет" keeps a saved report only when one of its lines has a sum of its two columns: a report whose
+// columns cancel out on every line is laid out anew, in every section.
+TEST_F(Form110, ANewReportReplacesASavedOneWhoseColumnsCancelOut) {
+    become_budget(OrganisationType::financial_body);
+    const Columns costs{col::chet, col::kod, c[4], c[5]};
+    const std::tuple<QString, QString, Columns, std::string, bool> cases[] = {
+        {"0503110gr", "kgr_110", balances, "1|1|140110131|" + services + "|100|-100", true},
+        {"0503110gr", "kgr_110", balances, "1|1|140110131|" + services + "|0|100", false},
+        {"05031102", "k_110", balances, "2|0|340210510||100|-100", true},
+        {"05031102", "k_110", balances, "2|0|340210510||100|0", false},
+        {"0503110gr3", "kgr_1103", costs, "140110131|" + services + "|5|-5", true},
+        {"0503110gr3", "kgr_1103", costs, "140110131|" + services + "|0|5", false},
+    };
+    for (const auto& [form, table, columns, saved, laid_out] : cases) {
+        store(table, school, columns, {saved});
+        const auto report = open(form);
+        report->create();
+        EXPECT_FALSE(report->rows().empty()) << form.toStdString() << ' ' << saved;
+        EXPECT_EQ(filled(details_of(*report)).empty(), laid_out) << form.toStdString() << ' ' << saved;
+    }
+}
+
 TEST_F(Form110, SecondSectionOffersIncomeCodesCutByItsScheme) {
     become_budget(OrganisationType::financial_body);
     put(u"dohod", {col::kod, col::calc_mark},

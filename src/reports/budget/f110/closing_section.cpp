@@ -13,8 +13,9 @@ using namespace account_part;
 
 const Columns line_order{col::org_id, col::rasdel, col::str_num, col::chet, col::kod};
 
+// A line whose debit and credit cancel out holds no balance.
 bool has_balance(ConstRow row) {
-    return has_amounts(row, {debit, credit});
+    return !(row[debit] + row[credit]).is_zero();
 }
 
 // The scheme writes "9" for a cell that is filled, and anything else for one that is not.

@@ -21,7 +21,8 @@ protected:
 
     // The keys and amounts, with `result_accounts` as the captions of the closing entries name them.
     FormDescription common_description(const QStringList& result_accounts) const;
-    // Whether the saved report has any balance; a new one is laid out only when it has none.
+    // Whether the saved report has any balance; a new one is laid out only when it has none. A line counts by the sum
+    // of its debit and credit.
     bool has_saved_balances() const;
 
     // A row for each account and code, with the line code and the mask of the first of `lines` that has its part

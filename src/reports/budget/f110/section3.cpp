@@ -116,7 +116,9 @@ Table f_1103::itog_click(Table rows, const Totals& totals) {
 }
 
 void f_1103::new_templ() {
-    if (!org_id() || saved_rows(month()).any(holds_amounts({costs, stocks}))) return;
+    // A saved line counts by the sum of its two columns.
+    const auto holds_sum = [](ConstRow row) { return !(row[costs] + row[stocks]).is_zero(); };
+    if (!org_id() || saved_rows(month()).any(holds_sum)) return;
     const Scheme section(*this, 3);
     const Table detailed = section.lines().filter(equals(by_kosgu, true));
     const auto article = [](ConstRow row) { return slice(row[col::chet], 2, 7); };
