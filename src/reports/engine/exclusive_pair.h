@@ -21,9 +21,13 @@ struct ExclusivePair {
     QStringView name;  // of the partner: its form, and in brackets which part
     // The closing certificates name the partner's report again before they say that it will go.
     bool names_found_report = false;
+    // Where the import's question names the partner otherwise: before an import into 0503710 the separating
+    // certificate is named as that form's part for a separating balance.
+    QStringView import_name = {};
 
     // "0503230" for that balance and for its reference alike.
     QString label() const;
+    QStringView named_on_import() const { return import_name.empty() ? name : import_name; }
 };
 
 // Null for a form that has no partner.

@@ -1639,6 +1639,36 @@ TEST(MainWindowOfTheSportsSchool, TheStaffOfItsBranchStaysInPersonsInThousands) 
                 ElementsAre("Филиал в с. Заречье|6|8", "Всего|6|8"));
 }
 
+// The first section of 0503710 and that of 0503810 exclude each other: before an import into either the other is
+// named as a part of 0503710, for the separating balance (830) or for the balance (730); No opens no import.
+TEST(MainWindowOfTheSportsSchool, AnImportIntoAClosingCertificateNamesItsSavedPartner) {
+    const DemoFolder demo(demo::Role::sports_school);
+    Modals modals;
+    WindowStation anna{demo};
+    YearFolder& folder = anna.run.context.folder();
+    anna.click_tab("ГМЗ");
+    anna.click_organisation(demo::sports_school.inn);
+    const struct {
+        QStringView form, partner;
+        const char* named;
+    } cases[] = {{u"0503710", u"klik_710", "0503710(830)"}, {u"0503810", u"k_710", "0503710(730)"}};
+    for (const auto& each : cases) {
+        const Selection own{.organisations = {{demo::sports_school.id}}, .month = 12};
+        folder.transact([&](Transaction& change) { change.erase(each.partner, own); });
+        Table saved = rows_of(folder.structure(each.partner), {col::str_num}, {"10"});
+        saved.fill(col::org_id, demo::sports_school.id);
+        saved.fill(col::month_n, 12);
+        folder.transact([&](Transaction& change) { change.append(each.partner, saved); });
+        anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(each.form)); });
+        ASSERT_TRUE(anna.window.report()) << each.named;
+
+        modals.will_press(u"По выбранной организации обнаружен отчет %1.\nПри продолжении импорта"_s.arg(each.named),
+                          "Нет");
+        anna.press("Импорт");
+        EXPECT_EQ(folder.read(each.partner, own).size(), 1u) << each.named;
+    }
+}
+
 // The administration counts its recipients and institutions as they are typed, under the money mask of the form,
 // which the thousands of roubles leave as they are.
 TEST(MainWindowOfTheChiefAdministrator, TheCountsOfItsRecipientsStayWholeInThousands) {

@@ -36,7 +36,7 @@ void open_import(MainWindow& window, const QString& replaced_partner) {
 void import_reports(MainWindow& window) {
     const ExclusivePair* pair = window.report() ? saved_partner(*window.report()) : nullptr;
     if (!pair) return open_import(window, {});
-    const QString question = "По выбранной организации обнаружен отчет " + pair->name.toString() +
+    const QString question = "По выбранной организации обнаружен отчет " + pair->named_on_import().toString() +
                              ".\nПри продолжении импорта отчет будет удален. Продолжить импорт?";
     if (window.context().dialogs().confirm({question, "Внимание!"})) open_import(window, pair->partner.toString());
 }
