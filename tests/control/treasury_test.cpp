@@ -49,6 +49,19 @@ TEST(ActKeys, TotalsBlankingAndTableNames) {
     EXPECT_EQ(act_table(ActKind::krista, 1, 2026), u"aktkr0126");
 }
 
+// The treasury's workbook of these rows on its first sheet, which the file dialog of `station` will give; the rows are
+// made as wide as the widest.
+void will_choose_workbook(StarterContext& station, const QString& name, CellBlock cells) {
+    const QString book = station.context.TmpDir() + u'/' + name;
+    std::size_t width = 0;
+    for (const auto& row : cells) width = std::max(width, row.size());
+    for (auto& row : cells) row.resize(width);
+    const Workbook workbook = Workbook::create();
+    workbook.sheet(1).write(1, 1, cells);
+    workbook.save(book);
+    station.dialogs.will_choose(book);
+}
+
 // A financial body whose budget (organisation 1) has reported three codes, and a district school (2).
 struct Office : StarterContext {
     explicit Office(bool asks_for_sources = true) {
@@ -75,17 +88,8 @@ struct Office : StarterContext {
         return path;
     }
 
-    // The treasury's workbook of these rows on its first sheet, which the file dialog will give; the rows are made as
-    // wide as the widest.
     void will_choose_workbook(const QString& name, CellBlock cells) {
-        const QString book = context.TmpDir() + u'/' + name;
-        std::size_t width = 0;
-        for (const auto& row : cells) width = std::max(width, row.size());
-        for (auto& row : cells) row.resize(width);
-        const Workbook workbook = Workbook::create();
-        workbook.sheet(1).write(1, 1, cells);
-        workbook.save(book);
-        dialogs.will_choose(book);
+        zelmina::will_choose_workbook(*this, name, std::move(cells));
     }
 
     // A chief administrator of a district whose 0503127 reports these expenses (organisation, month, the code's
@@ -1020,12 +1024,7 @@ TEST(LevelsAct, ReadsTheWorkbookOfTwoLevelsWhateverPartsTheGroupsOfItsCodes) {
                     {u"Оплата труда"_s, u"200"_s, u"000-0104-9900000-110-121"_s, 0, 69.99_dec, 0},
                     {u"3. Источники финансирования"_s},
                     {u"Руководитель"_s}};
-    for (auto& row : cells) row.resize(6);
-    const QString book = district.context.TmpDir() + u"/f152.xlsx"_s;
-    const Workbook workbook = Workbook::create();
-    workbook.sheet(1).write(1, 1, cells);
-    workbook.save(book);
-    district.dialogs.will_choose(book);
+    will_choose_workbook(district, u"f152.xlsx"_s, std::move(cells));
     const std::optional<Act> act = district.act(TreasurySource::workbook);
     ASSERT_TRUE(act);
     EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, sumofk_of[0], sumofk_of[1], otkl_of[0], otkl_of[1], otkl0}),
@@ -1046,12 +1045,7 @@ TEST(LevelsAct, ReadsTheNewWorkbooksCodesFromTheirPartsWhateverTheirBlanks) {
         {u"Оплата труда"_s, u"200"_s, u"000"_s, u"0104"_s, u"99 0 00 00110"_s, u" 121"_s, 70, 0, 0},
         {u"3. Источники финансирования"_s},
         {u"Руководитель"_s}};
-    for (auto& row : cells) row.resize(9);
-    const QString book = district.context.TmpDir() + u"/f152.xlsx"_s;
-    const Workbook workbook = Workbook::create();
-    workbook.sheet(1).write(1, 1, cells);
-    workbook.save(book);
-    district.dialogs.will_choose(book);
+    will_choose_workbook(district, u"f152.xlsx"_s, std::move(cells));
     const std::optional<Act> act = district.act(TreasurySource::new_workbook);
     ASSERT_TRUE(act);
     EXPECT_EQ(lines_of(act->rows, level_deviations),
@@ -1070,12 +1064,7 @@ TEST(LevelsAct, TheNewWorkbooksAmountsWrittenAsTextLoseTheCharactersStrayedAmong
                     {u"2. Расходы бюджета"_s},
                     {u"3. Источники финансирования"_s},
                     {u"Руководитель"_s}};
-    for (auto& row : cells) row.resize(9);
-    const QString book = district.context.TmpDir() + u"/f152.xlsx"_s;
-    const Workbook workbook = Workbook::create();
-    workbook.sheet(1).write(1, 1, cells);
-    workbook.save(book);
-    district.dialogs.will_choose(book);
+    will_choose_workbook(district, u"f152.xlsx"_s, std::move(cells));
     const std::optional<Act> act = district.act(TreasurySource::new_workbook);
     ASSERT_TRUE(act);
     // 0503317 has 100, 20 and 5; the treasury 100, 20 and -4.99.

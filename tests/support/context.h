@@ -12,6 +12,8 @@
 //
 // It is all in this header, so that the tests of the layers below `app` need not link it.
 
+#include <optional>
+
 #include "app/context.h"
 #include "app/session.h"
 #include "storage/paths.h"
@@ -54,6 +56,17 @@ struct TestContext {
     void put(QStringView table, const Columns& columns, const Lines& lines) const {
         const Table rows = rows_of(folder().structure(table), columns, lines).select(columns);
         folder().transact([&](Transaction& change) { change.replace(table, {}, rows); });
+    }
+
+    // The sections and kinds of expenses that go together (`pril6`), or with none the year folder without that table;
+    // and no message told yet.
+    void lay_section_kind_pairs(const std::optional<Lines>& pairs) {
+        if (pairs) {
+            put(u"pril6", {col::rasd, col::vid}, *pairs);
+        } else {
+            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
+        }
+        dialogs.messages.clear();
     }
 };
 

@@ -206,12 +206,7 @@ TEST_F(Form110, WithoutThePairsOfSectionsAndKindsTheOtherChecksStand) {
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.told);
-        if (one.pairs) {
-            put(u"pril6", {col::rasd, col::vid}, *one.pairs);
-        } else {
-            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
-        }
-        dialogs.messages.clear();
+        lay_section_kind_pairs(one.pairs);
         store(u"kgr_110", school, balances, entered);
         const auto report = open("0503110gr");
         const Table lines = filled(details_of(*report));

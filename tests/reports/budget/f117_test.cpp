@@ -235,12 +235,7 @@ TEST_F(Form117, ExpensesAreCheckedForTheirPairsOfSectionAndKindWhereThereAreAny)
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.told);
-        if (one.pairs) {
-            put(u"pril6", {col::rasd, col::vid}, *one.pairs);
-        } else {
-            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
-        }
-        dialogs.messages.clear();
+        lay_section_kind_pairs(one.pairs);
         EXPECT_THAT(lines_of(details_of(*open("0503117_r")), {col::vid, col::id}), testing::ElementsAreArray(one.ids));
         if (!one.told.empty()) {
             EXPECT_THAT(dialogs.messages, testing::Contains(one.told));

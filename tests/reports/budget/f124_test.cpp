@@ -201,11 +201,7 @@ TEST_F(Form124, ExpensesAreTotalledButNotCheckedWithoutTheTableOfPairs) {
     const std::tuple<const char*, const char16_t*, AmountColumn> forms[] = {{"0503124_r", u"mras_124", c[4]},
                                                                             {"0503127b_r", u"bras_127", col::plan}};
     for (const auto& [is_there, message] : tables) {
-        if (is_there) {
-            put(u"pril6", {col::rasd, col::vid}, {});
-        } else {
-            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
-        }
+        lay_section_kind_pairs(is_there ? std::optional<Lines>(Lines{}) : std::nullopt);
         for (const auto& [form, table, assigned] : forms) {
             store(table, school, expense_code_parts + Columns{assigned, col::str_num},
                   {"901|0104|0110100001|611|5|2000001"});

@@ -165,12 +165,7 @@ TEST_F(Appendix9, AKindOutsideItsSectionsPairsIsMarkedOnlyWhereThereArePairs) {
          {"||0", "0702|111|0", "0702|244|0", "0801|244|0"}},
     };
     for (const auto& c : cases) {
-        if (c.pairs) {
-            put(u"pril6", {col::rasd, col::vid}, *c.pairs);
-        } else {
-            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
-        }
-        dialogs.messages.clear();
+        lay_section_kind_pairs(c.pairs);
         const auto report = open("pril9");
         report->total().show(dialogs);
         EXPECT_THAT(lines_of(report->rows(), {col::rasd, col::vid, col::id}), testing::ElementsAreArray(c.marked))

@@ -336,12 +336,7 @@ TEST_F(Form310, WithoutThePairsOfSectionsAndKindsOnlyTheCodesAreChecked) {
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.told);
-        if (one.pairs) {
-            put(u"pril6", {col::rasd, col::vid}, *one.pairs);
-        } else {
-            folder().transact([](Transaction& change) { change.drop(u"pril6"); });
-        }
-        dialogs.messages.clear();
+        lay_section_kind_pairs(one.pairs);
         const auto report = open("0503310", budget);
         report->calculate().show(dialogs);
         const Table filled = report->rows().filter([](ConstRow row) { return has_amounts(row, {c[2]}); });
