@@ -37,6 +37,16 @@ TEST_F(Form776, AGreaterSignKeepsWhatWasTyped) {
     }
 }
 
+// The view of several reports is one report of nobody's: its lines are the sums, totalled like any report's.
+TEST_F(Form776, TheConsolidationViewTotalsTheSumsOfTheLines) {
+    store(u"g_776", school, debts, {"10|100|60|40", "21|30|30|0", "40|130|90|40"});
+    store(u"g_776", library, debts, {"10|7|0|7", "40|7|0|7"});
+    const Table rows = consolidated("0503776").rows;
+    EXPECT_THAT(lines_of(rows.filter(holds_amounts({c[3]})), Columns{col::org_id} + debts),
+                ElementsAre("0|10|107|60|47", "0|20|30|30|0", "0|21|30|30|0", "0|40|137|90|47"));
+    EXPECT_FALSE(rows.any(equals(col::str_num, 999)));
+}
+
 TEST_F(Form776, TheConsolidationTakesEveryKindButKrnZero) {
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
         {"1|7700000001|ГМЗ|", "2|7700000002|ПДД|", "3|7700000003|ГМЗ|0", "4|901|ГМЗ|"});

@@ -80,6 +80,17 @@ TEST_F(Form779, TotalsKeepTheBankAccountsOfTheSchemesAccountsOnly) {
     EXPECT_THAT(lines_of(rows.filter(equals(col::str_num, 900)), balances), ElementsAre("9|900||Всего|18|0|29|0"));
 }
 
+// The view of several reports adds up the rows of the same place, totals included, and lays out no scheme: an account
+// that nobody reports is not in it.
+TEST_F(Form779, TheConsolidationViewOnlyMergesTheRowsOfEachPlace) {
+    keep(school, {"2|110|420111000|40701|10|0|20|0", "2|200||Итого по разделу 2|10|0|20|0"});
+    keep(library,
+         {"2|110|420111000|40701|1|0|2|0", "2|110|420111000|40702|5|0|5|0", "2|200||Итого по разделу 2|6|0|7|0"});
+    EXPECT_THAT(lines_of(consolidated("0503779").rows, balances),
+                ElementsAre("2|110|420111000|40701|11|0|22|0", "2|110|420111000|40702|5|0|5|0",
+                            "2|200||Итого по разделу 2|16|0|27|0"));
+}
+
 // The mask's places are those of the bank account and the four amounts: an "x" clears an amount at every totals,
 // never the bank account, whose row would otherwise merge into the line of the account as a whole.
 TEST_F(Form779, AMaskClearsAmountsButNeverTheBankAccount) {
