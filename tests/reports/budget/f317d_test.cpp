@@ -31,12 +31,12 @@ protected:
         store(u"dras_117", chief, entered, {"0702|4219900|211|3|3|"});
     }
 
-    std::unique_ptr<creport> open_form(int org_id = chief) {
+    std::unique_ptr<creport> open_form(int org_id = chief, const QString& sxema = "templ317") {
         FormRow form{.form_num = "0503317d",
                      .class_name = NodeClass::base_frame,
                      .param_str = "dras_317",
                      .repcust = "k_317_f",
-                     .sxema = "templ317"};
+                     .sxema = sxema};
         auto report = make_report(context, form, {.org_id = org_id, .month = march});
         report->load();
         return report;
@@ -60,6 +60,21 @@ TEST_F(Form317ByLevel, SavedApprovedAmountsOfTheMonthBeforeStandForTheMembers) {
     // The members' approved 1500 give way to the saved 900; their executed amounts count, the saved 77 does not.
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::month_n, c[5], c[9], c[17], c54}),
                 ElementsAre("3|900|900|600|5"));
+}
+
+// The form is of the expenses: the option to calculate the plan is read, as every option of the form, from the
+// first line of the scheme's section of expenses, not from the incomes before it. By hand: with the option the
+// members' 1000 of the municipal district and 500 of the city district, 1500 in all; without it the saved 900.
+TEST_F(Form317ByLevel, TheOptionOfThePlanIsTheExpenseSections) {
+    store(u"dras_317", chief, {col::kod, col::str317, col::str_num, c[9]}, {"00007024219900000211|200|2000001|900"}, 2);
+    for (const auto& [calculated_in, approved] : {std::pair(2, "1500|1000"), {1, "900|900"}}) {
+        set_option(u"templ17", FlagColumn(u"voc_plan"), false);
+        set_option(u"templ17", FlagColumn(u"voc_plan"), true, equals(col::rasdel, calculated_in));
+        const auto report = open_form(chief, u"templ17"_s);
+        ASSERT_TRUE(report->calculate().done);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {c[5], c[9]}), ElementsAre(approved))
+            << "the option on the lines of section " << calculated_in;
+    }
 }
 
 // A level's plan below its execution is red on the rows of codes, never on the total. By hand: the city district's

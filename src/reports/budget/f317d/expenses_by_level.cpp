@@ -59,9 +59,8 @@ private:
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals& totals) override;
 
-    bool plan_is_calculated() const {
-        return !scheme().empty() && scheme().front().get(scheme_col::voc_plan).value_or(false);
-    }
+    // As every option of the form, from the first line of the scheme's section of expenses.
+    bool plan_is_calculated() const { return option(scheme_col::voc_plan); }
     // The budget's own saved approved amounts of the month, else of the month before.
     Table saved_plan() const;
 };
