@@ -231,8 +231,9 @@ TEST_F(ObligationFillers775, AMonthOfInstruction191AloneEmptiesTheSections) {
 // Sources of financing: section 1 nets what a source took on the credit of 503 11 (column 6) against what its debit
 // paid from 201 11 (column 9), section 2 the credit of 503 12, read by the long form of its column 8, against the
 // same payment. A row is the source part's account with the source's KOSGU, its code seventeen zeros and that KOSGU;
-// the last row of the pool, the credit's, dates and names it. A rule of expenses whose column-8 account is not of
-// three characters reads nothing.
+// the last row of the pool, the credit's, dates and names it. What section 2 reads on a credit must be of the
+// report's kind of support on both sides: a source taken on another kind's 503 12 adds nothing. A rule of expenses
+// whose column-8 account is not of three characters reads nothing.
 TEST_F(ObligationFillers775, SourcesNetUnderTheirPartsAccountAndKosgu) {
     put(u"templ775", {IntColumn(u"rasdeln"), col::rasdel, col::chet},
         {"1|2|050211000", "1|3|050311000", "2|2|050212000", "2|3|050312000"});
@@ -245,6 +246,7 @@ TEST_F(ObligationFillers775, SourcesNetUnderTheirPartsAccountAndKosgu) {
                    {"440110172|450311510|1000|" + year + "-03-05|" + source + "7701000009|7701000001|Дебет|Альфа|33|",
                     "440110172|450312510|800|" + year + "-03-06|" + source + "7701000009|7701000001|Дебет|Альфа|33|",
                     "420111510|440110172|300|" + year + "-02-20|" + source + "7701000002|7701000009|Бета|Кредит|33|",
+                    "440110172|550312510|900|" + year + "-03-08|" + source + "7701000009|7701000003|Дебет|Гамма|33|",
                     "440110172|450212226|50|" + year + "-03-07|" +
                         "901|0702|0110100590|244|226|901|0702|"
                         "0110100590|244|226|||7701000009|7701000001|Дебет|"
