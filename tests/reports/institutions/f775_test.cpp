@@ -434,11 +434,15 @@ TEST_F(Form775, AllKindsOfSupportPrintAsOneInSections1And2) {
 
         set_option(u"templ775", TextColumn(u"voc_exp"), true);
         const auto joined = open(form);
-        // 100 + 50; 40 - 40 is no line; the totals 140 + 17.
-        EXPECT_THAT(
-            lines_of(joined->print_proc(joined->rows()).tables.at(0), printed),
-            ElementsAre("150211226|" + works + "|150|03.2026", "150211226|Итого по коду счета:|157|", "Всего||157|"))
-            << form;
+        // 100 + 50; 40 - 40 is no line; the totals 140 + 17. The grid's filter, here leaving the 100 alone in sight,
+        // does not narrow the form that prints.
+        const Table filtered = joined->rows().filter([](ConstRow row) { return row[c[2]] == 100; });
+        for (const Table& shown : {joined->rows(), filtered}) {
+            EXPECT_THAT(lines_of(joined->print_proc(shown).tables.at(0), printed),
+                        ElementsAre("150211226|" + works + "|150|03.2026", "150211226|Итого по коду счета:|157|",
+                                    "Всего||157|"))
+                << form;
+        }
     }
 }
 
@@ -636,11 +640,16 @@ TEST_F(Form775, AllKindsOfSupportPrintEachAccountWithItsTotal) {
         store(table, 5, saved_columns, others);
         const auto report = open(form);
         const std::string stem = own.front().substr(2, 6);
-        EXPECT_THAT(lines_of(report->print_proc(report->rows()).tables.at(0), {col::chet, kodbk, c[2]}),
-                    ElementsAre(stem + "221|" + works + "|10", stem + "221|Итого по коду счета:|10",
-                                stem + "226|" + works + "|25", stem + "226|Итого по коду счета:|25",
-                                stem + "310|" + works + "|7", stem + "310|Итого по коду счета:|7", "Всего||42"))
-            << form;
+        std::vector<Table> shown{report->rows()};
+        // Sections 2 and 3 print the whole report whatever the grid's filter leaves in sight, here the 10 alone.
+        if (table != u"g4_775") shown.push_back(report->rows().filter([](ConstRow row) { return row[c[2]] == 10; }));
+        for (const Table& in_sight : shown) {
+            EXPECT_THAT(lines_of(report->print_proc(in_sight).tables.at(0), {col::chet, kodbk, c[2]}),
+                        ElementsAre(stem + "221|" + works + "|10", stem + "221|Итого по коду счета:|10",
+                                    stem + "226|" + works + "|25", stem + "226|Итого по коду счета:|25",
+                                    stem + "310|" + works + "|7", stem + "310|Итого по коду счета:|7", "Всего||42"))
+                << form << " " << in_sight.size();
+        }
     }
 }
 

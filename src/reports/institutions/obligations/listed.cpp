@@ -451,10 +451,11 @@ Table all_kinds_of(const creport& report, const Table& shown, const RowTest& kep
 }
 
 // The dates are printed as month and year, "03.2026"; an empty one as blanks. With `voc_exp` all the kinds of support
-// print as one, and a line whose amounts cancel out is not printed.
+// print as one, from the whole report whatever the grid's filter leaves in sight, and a line whose amounts cancel out
+// is not printed.
 Printout ListedObligations::print_proc(const Table& shown) const {
     const RowTest printed = [](ConstRow row) { return row[col::str_num] != 4; };
-    const Table rows = option(voc_exp) ? all_kinds_of(*this, shown, printed,
+    const Table rows = option(voc_exp) ? all_kinds_of(*this, this->rows(), printed,
                                                       {col::rasdel, col::str_num, col::chet, kodbk, arisen, due,
                                                        inn_775, col::k_name, col::kod, kod_name},
                                                       {unfulfilled}, SummedZero::dropped)
@@ -743,11 +744,12 @@ Calculation b_7753::from_postings() {
     return calculation;
 }
 
-// The dates are printed as month and year, "03.2026"; with `voc_exp` all the kinds of support print as one.
+// The dates are printed as month and year, "03.2026"; with `voc_exp` all the kinds of support print as one, from the
+// whole report whatever the grid's filter leaves in sight.
 Printout b_7753::print_proc(const Table& shown) const {
     const Table rows =
         option(voc_exp)
-            ? all_kinds_of(*this, shown, with_column_2,
+            ? all_kinds_of(*this, this->rows(), with_column_2,
                            {col::rasdel, col::str_num, col::chet, kodbk, origin, execution, col::kod, kod_name},
                            three_amounts, SummedZero::printed)
             : shown;
