@@ -14,6 +14,7 @@ using namespace post;
 using col::c;
 
 constexpr IntColumn str_voc{u"str_voc"};
+constexpr IntColumn matched_line{u"matched_line"};  // the scheme's line that a posting matched, by its place
 constexpr int expenses = 910, deferred = 911, sources = 920;
 
 const Columns read{nd, nk, rasdr, rasdr1, ist, ist1, bo_next};
@@ -103,21 +104,27 @@ Filling zap7383(FillerRun& run) {
     const QSet<QString> source_kinds = source_payment_kinds(run.table(u"ndnk"));
     const Table lines =
         run.table(u"templ738").filter([](ConstRow line) { return line[col::rasdel] >= 4 && line[col::rasdel] <= 6; });
-    const Table postings = month.summed_by(read);
+    // In the order of the file: a rule's group keeps the accounts of its last posting.
+    const Table postings = month.rows(read + Columns{gsum});
     const Names names = run.condition_names(digits);
+    const Columns amounts{c[4], c[5], c[6], c[7], c[8], c[9]};
 
     Table found = following_years_rows();
     for (const FollowingYearsRule& rule : rules) {
         const bool moves = rule.column == 7;
         const TextColumn& account = rule.debit ? nd : nk;
         const TextColumn& other = rule.debit ? nk : nd;
+        // The rule's matches with the line of each, and the condition of each line.
+        Table matches = following_years_rows();
+        matches.add_column(integer_field(matched_line));
+        std::vector<std::optional<Expression>> conditions;
         for (ConstRow line : lines) {
+            conditions.push_back(std::nullopt);
             if (!takes_line(rule, line)) continue;
             const int factor = factor_of(line, IntColumn(rule.factor));
             const QString text =
                 rule.condition[0] ? condition_of(line.get(TextColumn(rule.condition)).value_or(QString())) : QString();
-            const std::optional<Expression> condition =
-                is_blank(text) ? std::nullopt : std::optional<Expression>(Expression(text.trimmed()));
+            if (!is_blank(text)) conditions.back() = Expression(text.trimmed());
             for (ConstRow posting : postings) {
                 const QString own = posting[account];
                 if (!occurs_in(line, TextColumn(rule.accounts), own, rule.short_fragment)) continue;
@@ -129,18 +136,24 @@ Filling zap7383(FillerRun& run) {
                     continue;
                 }
                 if (own.isEmpty() || !occurs(own.left(1), digits) || posting[other].contains(r30406)) continue;
-                Row row = found.append();
+                Row row = matches.append();
                 row[col::org_id] = org_id;
                 row[col::month_n] = run.month;
                 row[col::str_num] = line[col::str_num];
                 row[str_voc] = rule.line;
-                complete_match(found, row, posting, rule.debit, factor, c[rule.column], condition, names);
+                row[matched_line] = int(line.index());
+                complete_match(matches, row, posting, rule.debit, factor, c[rule.column], std::nullopt, names);
             }
+        }
+        // The matches of a rule are summed per mark of the following years before the condition is asked, which
+        // the group's last match answers for all of it.
+        for (ConstRow group : matches.sum_by({bo_next}, amounts)) {
+            const std::optional<Expression>& condition = conditions[std::size_t(group[matched_line])];
+            if (!condition || condition->holds(group, names)) found.append(group);
         }
     }
 
     // A line's sums go on its named line, whatever rule rows fed them.
-    const Columns amounts{c[4], c[5], c[6], c[7], c[8], c[9]};
     Table rows = found.sum_by({str_voc}, amounts);
     const auto named = [&](int code) {
         return lines.find([code](ConstRow line) { return line[str_voc] == code && !is_blank(line[col::k_name]); });

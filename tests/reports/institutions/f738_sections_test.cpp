@@ -295,6 +295,35 @@ TEST_F(Form738Sections, FollowingYearsFromPostingsOnTheLinesOfTheScheme) {
     EXPECT_EQ(report->rows()[2][c[4]], 0);
 }
 
+// A rule's postings are summed per mark of the following years before its condition is asked, and the last posting
+// of each sum answers for all of it: the plan of 504 20 and 504 30 stands or falls with the account of the last.
+TEST_F(Form738Sections, AFollowingYearsConditionTakesOrDropsTheWholeSumOfItsRule) {
+    set_option(u"templ738", ColumnName(u"usl4"), QString("SUBSTR(nk,2,5)='50620'"),
+               [](ConstRow line) { return line[col::rasdel] >= 4; });
+    const std::string to_50620 = "450420226|450620226|1000|33|0801|0801|",
+                      to_50630 = "450430226|450630226|300|33|0801|0801|";
+    struct Case {
+        const char* what;
+        Lines postings;
+        const char* plan;  // of line 910; none where nothing was found
+    };
+    const Case cases[] = {
+        {"the last posting fails", {to_50620 + "|7700000001", to_50630 + "|7700000001"}, "none"},
+        {"the last posting holds", {to_50630 + "|7700000001", to_50620 + "|7700000001"}, "1300"},
+        {"a posting of the following years is a sum of its own",
+         {to_50620 + "|7700000001", to_50630 + "1|7700000001"},
+         "1000"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        post_entries({nd, nk, gsum, prik, rasdr, rasdr1, bo_next, col::inn}, test.postings);
+        const auto report = open("0503738_3");
+        report->calculate().show(dialogs);
+        const auto line = report->rows().find([](ConstRow row) { return row[TextColumn(u"str_voc")] == u"910"; });
+        EXPECT_EQ(line ? (*line)[c[4]].to_string().toStdString() : "none", test.plan);
+    }
+}
+
 TEST_F(Form738Sections, TheExportedControlLineAddsUpTheThreeSectionsOfTheSameExport) {
     store(u"k_738", school, {col::str_num, c[4], c[6]}, {"9100000|100|60", "9110000|0|20", "9200000|5|0"});
     auto report = open("0503738_3");
