@@ -253,11 +253,14 @@ TEST_F(Balance, ImportMayTakeOpeningBalancesFromLastYear) {
                 ElementsAre("10|7|25"));
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("прошлый год. Остатки возьмутся из импортируемого отчета.")));
 
-    // The quarter's balances count from the second month: January opens with last year's whatever the scheme says.
+    // With the quarter's balances January looks for a quarter before it, finds none and keeps the imported ones,
+    // although last year's December has some.
     set_scheme_options(u"templ30", "voc_ost");
     context.settings.qmembase.month_bas = 1;
-    EXPECT_THAT(lines_of(upd_import(*open("b_0503130", school), oldest, true), line_and_sides),
-                ElementsAre("10|100|25"));
+    dialogs.messages.clear();
+    EXPECT_THAT(lines_of(upd_import(*open("b_0503130", school), oldest, true), line_and_sides), ElementsAre("10|7|25"));
+    EXPECT_THAT(dialogs.messages, ElementsAre("Не обнаружены остатки в балансе за прошлый квартал.Остатки возьмутся из "
+                                              "импортируемого отчета."));
 }
 
 TEST_F(Balance, WorkingLinesArePrintedWhenTheyHoldAFigureAndGoOnlyToTheTaxService) {

@@ -14,8 +14,9 @@ namespace {
 // Nothing, after telling the user why, when the imported balances have to stay.
 std::optional<Table> earlier_balances(const creport& report) {
     const Context& context = report.context();
-    // January has no earlier quarter: its opening balances are last year's, as for a balance that is created.
-    const OpeningSource source(context, report.month(), report.option(voc_ost) && report.month() > 1);
+    // Unlike a balance that is created, the quarter's balances are asked for in January too: that month has no
+    // earlier quarter, so the imported opening balances stay.
+    const OpeningSource source(context, report.month(), report.option(voc_ost));
     if (!source.folder()) return std::nullopt;
     const auto lacking = [&](const QString& what, const QString& gap = {}) {
         context.dialogs().inform({what + source.period() + '.' + gap + "Остатки возьмутся из импортируемого отчета."});
