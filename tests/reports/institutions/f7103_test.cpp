@@ -126,6 +126,25 @@ TEST_F(Form7103, ARowWithAmountsAndWithoutItsCodesIsNotSaved) {
     EXPECT_EQ(stored(u"k_7103").size(), 3u);
 }
 
+// The mark of a row of column 5 is the totals' own: another press leaves it as it is, and a row whose column 5 has
+// been cleared loses it, so that the save asks that row for its codes again.
+TEST_F(Form7103, TheMarkOfColumnFiveFollowsTheRowsAmount) {
+    store(u"k_7103", school, kept, {"20|240110172||||0|40|F"});
+    auto report = open("05037102");
+    report->total().show(dialogs);
+    report->total().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows(), shown), ElementsAre("20|240110172|||-|0|40|F|2", "777|Итого||||0|40|T|0"));
+
+    report->edit(0, c[5], Decimal(0));
+    report->edit(0, c[4], Decimal(40));
+    report->total().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows(), shown), ElementsAre("20|240110172|||-|40|0|F|0", "777|Итого||||40|0|T|0"));
+    const Outcome refused = report->save_click();
+    refused.show(dialogs);
+    EXPECT_FALSE(refused.done);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Прерывание: Для заполненного раздела нет кода БК"));
+}
+
 TEST_F(Form7103, TheSumOfTheMembersTakesBothCertificatesOnlyForTheBalance) {
     const std::string row = "10|240110131|90100000000000000130|0801|226|";
     store(u"k_7103", school, kept, {row + "100|0|F", "777|Итого||||100|0|T"});
