@@ -95,6 +95,26 @@ TEST(InstitutionBalanceChangeReasons, TheDeviationOfTheTwoTotalsShowsOnLine9999)
     EXPECT_FALSE(report->rows().any(equals(col::str_num, 9999)));
 }
 
+// The scheme's sixth link counts as the others do: here it alone carries the totals of assets and of liabilities
+// into the deviation.
+TEST(InstitutionBalanceChangeReasons, TheSixthLinkCarriesTheTotalsIntoTheDeviation) {
+    DemoContext demo(demo::Role::culture_house);
+    demo.put(
+        u"templ773",
+        {col::str_num, col::rasdel, col::chet, col::bal_name, FlagColumn(u"voc_173_2"), col::calc_mark, col::itog[0],
+         col::itog[5]},
+        {"10|1|010100000|Основные средства|T|F|350|0", "350|1||БАЛАНС|F|T|0|9999",
+         "400|2|030100000|Расчеты с кредиторами|T|F|600|0", "600|2||БАЛАНС|F|T|0|-9999", "9999|2||Отклонение|F|T|0|0"});
+    demo.put(u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[4]},
+             {"9|12|1|10|010100000|50", "9|12|2|400|030100000|30"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12});
+    report->load();
+    report->calculate();
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 9999)), {col::chet, c[2]}),
+                ElementsAre(" Отклонение|20"));
+}
+
 TEST(InstitutionBalanceChangeReasons, AReasonIsItsCodeAndItsWordsInOneColumn) {
     DemoContext demo(demo::Role::culture_house);
     demo.put(u"klas173", {col::kod, col::k_name}, {"01|Изменение учетной политики", "02|Исправление ошибок"});

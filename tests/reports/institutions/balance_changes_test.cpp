@@ -146,6 +146,23 @@ TEST(InstitutionBalanceChanges, OnlyALineOfTotalsTakesTheSumsOfItsLines) {
     EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[4]}), ElementsAre("10|1", "20|2", "30|7", "50|3"));
 }
 
+// The institution's scheme links a line to its totals in six passes: a total that adds into another only in the
+// sixth still reaches it.
+TEST(InstitutionBalanceChanges, TheSixthLinkOfALineIsTotalledToo) {
+    DemoContext demo(demo::Role::culture_house);
+    const std::string state_task = std::to_string(demo::culture_house.id);
+    demo.put(u"templ773",
+             {col::str_num, col::str_kod, col::rasdel, col::maska, col::bal_name, col::znak, col::calc_mark,
+              col::itog[0], col::itog[5]},
+             {"10|010|1|9999999|Основные средства||F|50|0", "20|020|1|9999999|Амортизация||F|-50|0",
+              "50|050|1|9999999|Остаточная стоимость||T|0|60", "60|060|1|9999999|БАЛАНС||T|0|0"});
+    demo.put(u"g_773", {col::org_id, col::month_n, col::str_num, col::rasdel, c[4]},
+             {state_task + "|12|10|1|9", state_task + "|12|20|1|2"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {demo::culture_house.id, 12});
+    report->load();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[4]}), ElementsAre("10|9", "20|2", "50|7", "60|7"));
+}
+
 // Column 1 is last December's balance in last year's folder, read under the institution's row of the state task there:
 // the lines that the scheme lists by four digits, less the one after the first minus. Reporting for 2018, last
 // year's line 6250 counts with its sign reversed.

@@ -210,7 +210,7 @@ Table f_173::itog_click(Table rows, const Totals&) {
     // The first letter of the scheme's mask governs every kind of support but temporary disposal, the second that.
     for (Row line : lines) line[col::maska] = mask_of(line[col::maska], line[col::org_id], directory, kinds);
     // Only a computed line takes its sum; a line that is entered keeps its figures whatever its sign.
-    total_by_links(lines, {.amounts = totalled(), .takes = by_sign_of_total});
+    total_by_links(lines, {.passes = link_passes(), .amounts = totalled(), .takes = by_sign_of_total});
     if (lines.any([](ConstRow line) { return !line[last_year_end].is_zero() || !line[year_start].is_zero(); })) {
         for (Row line : lines) line[change] = line[year_start] - line[last_year_end];
     }

@@ -58,6 +58,8 @@ protected:
     // The amounts that the totals sum and for which a line is saved: the balances, the change and its reasons, and
     // what a form adds to them.
     virtual Columns totalled() const;
+    // How many of the scheme's links `itog1`, `itog2` ... the totals follow.
+    virtual int link_passes() const { return 5; }
 };
 
 class f_1732 : public creport, public ExchangeHooks {
@@ -96,6 +98,8 @@ protected:
     virtual Columns entry_order() const;
     // The "x" of "данныx" is the Latin letter, as the message has always been written.
     virtual Message nothing_to_explain() const { return {"Нет данныx для расчета в гр.4 ф.0503173", "Возврат"}; }
+    // How many of the scheme's links `itog1`, `itog2` ... the totals follow.
+    virtual int link_passes() const { return 5; }
 
     std::set<QString> reason_codes() const;
     // Adds the total row of each section that has amounts.

@@ -242,7 +242,8 @@ Table f_1732::itog_click(Table rows, const Totals&) {
     }
 
     Table lines = rows.sum_by({col::org_id, col::str_num, col::rasdel, col::chet, chapter, oktmo, element}, {amount});
-    const Columns links{col::itog[0], col::itog[1], col::itog[2], col::itog[3], col::itog[4], col::znak};
+    Columns links{col::znak};
+    for (int pass = 0; pass < link_passes(); ++pass) links.push_back(col::itog[std::size_t(pass)]);
     for (const ColumnName& link : links) {
         if (!lines.has(link) && section_lines().has(link)) lines.add_column(section_lines().field(link));
     }
@@ -254,7 +255,7 @@ Table f_1732::itog_click(Table rows, const Totals&) {
         line[col::calc_mark] = from[col::calc_mark];
         if (line[col::str_num] == deviation_line()) line[col::chet] = " Отклонение";
     }
-    total_by_links(lines, {.amounts = {amount}, .takes = by_sign_of_total});
+    total_by_links(lines, {.passes = link_passes(), .amounts = {amount}, .takes = by_sign_of_total});
 
     lines.erase_if([](ConstRow line) {
         if (line[col::chet].trimmed().isEmpty() || is_section_account(line)) return true;

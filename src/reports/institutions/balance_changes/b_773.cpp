@@ -35,6 +35,8 @@ private:
     Columns members_changes() const override { return {c[4], c[5], c[6], c[7], c[8], c[9]}; }
     // The institutions' form prints every line, whether it changed or not.
     bool prints_changes_only() const override { return false; }
+    // The institution's scheme links a line to its totals six times over.
+    int link_passes() const override { return 6; }
 };
 
 const ReportClass<b_773> registered("b_773");

@@ -49,6 +49,8 @@ private:
     Columns entry_order() const override { return {col::rasdel, col::str_num, col::chet, chapter, oktmo}; }
     // The deviation of the institution's form is its control line of four nines.
     int deviation_line() const override { return 9999; }
+    // The institution's scheme links a line to its totals six times over.
+    int link_passes() const override { return 6; }
     // The institution's chart tells its financial results apart by five digits, the rest by four.
     QString group_of(const QString& account) const override {
         return account.mid(1, 3) == u"401" ? account.left(5) + "0000" : f_1732::group_of(account);
