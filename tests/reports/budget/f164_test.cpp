@@ -47,6 +47,17 @@ TEST_F(Deviations, TotalsWorkOutPercentagesAndDeviationsAndDropWhatNeedsNoExplan
                             "2||200|0|1900|0|0|0", "2|00001020110100590244|200|1000|900|850|85|-150"));
 }
 
+// A mask that closes column 7 of the expenses empties it on their total, while a listed expense line shows its
+// deviation all the same: 850 executed of 1000 is -150.
+TEST_F(Deviations, AListedExpenseLineShowsItsDeviationThoughTheMaskClosesColumn7) {
+    set_option(u"templ64", col::maska, "9999x99", equals(col::rasdel, 2));
+    store(u"g_164", school, saved, {"2||200|1000|900|850||", "2|00001020110100590244|200|1000|900|850|02|Экономия"});
+    const auto report = open("0503164");
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), figures),
+                ElementsAre("2||200|1000|900|850|85|0", "2|00001020110100590244|200|1000|900|850|85|-150"));
+}
+
 // Without the administrators in the codes, the lines of two administrators are one line, weighed as one: 950 and 750
 // of 1000 each are 1700 of 2000, 85 %, below the quarter's 90, though the first alone is 95 %.
 TEST_F(Deviations, TotalsWeighTheLinesThatTheAdministratorsPartMakesOne) {

@@ -365,6 +365,10 @@ Table f_164::itog_click(Table rows, const Totals& totals) {
         return row[col::rasdel] == expenses && is_detail_line(row) &&
                !threshold.short_of_plan(row[approved], row[executed]);
     });
+    // An expense line that is listed shows its deviation from what its columns hold now, whatever its mask.
+    for (Row row : rows) {
+        if (row[col::rasdel] == expenses && is_detail_line(row)) row[deviation] = row[executed] - row[approved];
+    }
     for (Row row : rows) {
         if (row[col::str_num] == sources_line && row[approved].is_zero()) row[deviation] = 0;
     }
