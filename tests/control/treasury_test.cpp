@@ -673,6 +673,19 @@ namespace {
 
 using namespace act_col;
 
+// The act of a chief administrator whose 0503127 and the budget's workbook both hold the salaries of 100 planned and
+// 60 executed; the workbook has `more` lines after them.
+std::optional<Act> salaries_act(Office& office, const CellBlock& more) {
+    office.reports_expenses_as_chief_administrator({"1|3|901|0104|9900000110|121|211|100|100|60"});
+    CellBlock cells{
+        {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
+        {u"Заработная плата"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"211"_s, 100, 100, 60},
+    };
+    cells.insert(cells.end(), more.begin(), more.end());
+    office.will_choose_workbook(u"krista.xlsx"_s, std::move(cells));
+    return krista_act(office.context, {.org_id = 1, .source = TreasurySource::krista});
+}
+
 TEST(KristaAct, PutsTheWorkbooksExpensesBesideThoseOf0503127) {
     Office office(false);
     office.reports_expenses_as_chief_administrator(
@@ -705,14 +718,9 @@ TEST(KristaAct, PutsTheWorkbooksExpensesBesideThoseOf0503127) {
 // and the sum of a column counts it: only the act's total is marked.
 TEST(KristaAct, ALineWithoutAnAdministratorIsNoTotal) {
     Office office(false);
-    office.reports_expenses_as_chief_administrator({"1|3|901|0104|9900000110|121|211|100|100|60"});
-    CellBlock cells{
-        {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
-        {u"Заработная плата"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"211"_s, 100, 100, 60},
-        {u"Связь"_s, QString(), u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, 5, 4, 3},
-        {u"Итого"_s, QString(), QString(), QString(), QString(), QString(), 105, 104, 63}};
-    office.will_choose_workbook(u"krista.xlsx"_s, std::move(cells));
-    const std::optional<Act> act = krista_act(office.context, {.org_id = 1, .source = TreasurySource::krista});
+    const std::optional<Act> act =
+        salaries_act(office, {{u"Связь"_s, QString(), u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, 5, 4, 3},
+                              {u"Итого"_s, QString(), QString(), QString(), QString(), QString(), 105, 104, 63}});
     ASSERT_TRUE(act);
     EXPECT_EQ(lines_of(act->rows, {col::ved, col::rasd, col::vid, col::eco_st, sum_of[2], otkl_of[2], col::calc_mark}),
               (Lines{"||||63|-3|T", "|0104|244|221|3|-3|F", "000|0104|121|211|60|0|F"}));
@@ -723,15 +731,10 @@ TEST(KristaAct, ALineWithoutAnAdministratorIsNoTotal) {
 // stays, at nought, beside the codes of 0503127.
 TEST(KristaAct, ACodeThatTheWorkbookBooksAndTakesBackStaysInTheAct) {
     Office office(false);
-    office.reports_expenses_as_chief_administrator({"1|3|901|0104|9900000110|121|211|100|100|60"});
-    CellBlock cells{
-        {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
-        {u"Заработная плата"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"211"_s, 100, 100, 60},
-        {u"Связь"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, 5, 5, 5},
-        {u"Связь, исправление"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, -5, -5, -5},
-        {u"Итого"_s, QString(), QString(), QString(), QString(), QString(), 100, 100, 60}};
-    office.will_choose_workbook(u"krista.xlsx"_s, std::move(cells));
-    const std::optional<Act> act = krista_act(office.context, {.org_id = 1, .source = TreasurySource::krista});
+    const std::optional<Act> act = salaries_act(
+        office, {{u"Связь"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, 5, 5, 5},
+                 {u"Связь, исправление"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, -5, -5, -5},
+                 {u"Итого"_s, QString(), QString(), QString(), QString(), QString(), 100, 100, 60}});
     ASSERT_TRUE(act);
     EXPECT_EQ(lines_of(act->rows, {col::ved, col::vid, col::eco_st, col::plan, sum_of[0], sum_of[2], otkl_of[2]}),
               (Lines{"|||100|100|60|0", "000|121|211|100|100|60|0", "000|244|221|0|0|0|0"}));

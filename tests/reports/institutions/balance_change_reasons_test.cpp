@@ -70,49 +70,32 @@ TEST(InstitutionBalanceChangeReasons, ACalculationMakesTheEntriesAfreshFromPartO
 }
 
 // What the totals of assets and of liabilities leave between them shows on line 9999 as the deviation, and only while
-// it is not nought.
+// it is not nought; the scheme's sixth link carries them there as its second does.
 TEST(InstitutionBalanceChangeReasons, TheDeviationOfTheTwoTotalsShowsOnLine9999) {
-    DemoContext demo(demo::Role::culture_house);
-    demo.put(
-        u"templ773",
-        {col::str_num, col::rasdel, col::chet, col::bal_name, FlagColumn(u"voc_173_2"), col::calc_mark, col::itog[0],
-         col::itog[1]},
-        {"10|1|010100000|Основные средства|T|F|350|0", "350|1||БАЛАНС|F|T|0|9999",
-         "400|2|030100000|Расчеты с кредиторами|T|F|600|0", "600|2||БАЛАНС|F|T|0|-9999", "9999|2||Отклонение|F|T|0|0"});
-    demo.put(u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[4]},
-             {"9|12|1|10|010100000|50", "9|12|2|400|030100000|30"});
-    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12});
-    report->load();
-    report->calculate();
-    report->total();
-    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::chet, c[2]}),
-                testing::UnorderedElementsAre("350| Счета актива баланса, итого|50", "10|010100000|50",
-                                              "600| Счета пассива баланса, итого|30", "400|030100000|30",
-                                              "9999| Отклонение|20"));
+    for (const IntColumn& link : {col::itog[1], col::itog[5]}) {
+        SCOPED_TRACE(link.name().toStdString());
+        DemoContext demo(demo::Role::culture_house);
+        demo.put(u"templ773",
+                 {col::str_num, col::rasdel, col::chet, col::bal_name, FlagColumn(u"voc_173_2"), col::calc_mark,
+                  col::itog[0], link},
+                 {"10|1|010100000|Основные средства|T|F|350|0", "350|1||БАЛАНС|F|T|0|9999",
+                  "400|2|030100000|Расчеты с кредиторами|T|F|600|0", "600|2||БАЛАНС|F|T|0|-9999",
+                  "9999|2||Отклонение|F|T|0|0"});
+        demo.put(u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[4]},
+                 {"9|12|1|10|010100000|50", "9|12|2|400|030100000|30"});
+        auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12});
+        report->load();
+        report->calculate();
+        report->total();
+        EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::chet, c[2]}),
+                    testing::UnorderedElementsAre("350| Счета актива баланса, итого|50", "10|010100000|50",
+                                                  "600| Счета пассива баланса, итого|30", "400|030100000|30",
+                                                  "9999| Отклонение|20"));
 
-    report->edit(report->rows().find(equals(col::str_num, 400))->index(), c[2], Decimal(50));
-    report->total();
-    EXPECT_FALSE(report->rows().any(equals(col::str_num, 9999)));
-}
-
-// The scheme's sixth link counts as the others do: here it alone carries the totals of assets and of liabilities
-// into the deviation.
-TEST(InstitutionBalanceChangeReasons, TheSixthLinkCarriesTheTotalsIntoTheDeviation) {
-    DemoContext demo(demo::Role::culture_house);
-    demo.put(
-        u"templ773",
-        {col::str_num, col::rasdel, col::chet, col::bal_name, FlagColumn(u"voc_173_2"), col::calc_mark, col::itog[0],
-         col::itog[5]},
-        {"10|1|010100000|Основные средства|T|F|350|0", "350|1||БАЛАНС|F|T|0|9999",
-         "400|2|030100000|Расчеты с кредиторами|T|F|600|0", "600|2||БАЛАНС|F|T|0|-9999", "9999|2||Отклонение|F|T|0|0"});
-    demo.put(u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[4]},
-             {"9|12|1|10|010100000|50", "9|12|2|400|030100000|30"});
-    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12});
-    report->load();
-    report->calculate();
-    report->total();
-    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 9999)), {col::chet, c[2]}),
-                ElementsAre(" Отклонение|20"));
+        report->edit(report->rows().find(equals(col::str_num, 400))->index(), c[2], Decimal(50));
+        report->total();
+        EXPECT_FALSE(report->rows().any(equals(col::str_num, 9999)));
+    }
 }
 
 TEST(InstitutionBalanceChangeReasons, AReasonIsItsCodeAndItsWordsInOneColumn) {
