@@ -111,17 +111,22 @@ TEST_F(Form374, OnlyTheConsolidatingBodyReplacesWhatWasTyped) {
     EXPECT_THAT(lines_of(body->rows(), shown), ElementsAre("3||0|0|0|0|0"));
 }
 
-// A member of another kind of financial support is not summed, nor one left out by `krn`.
-TEST_F(Form374, OnlyTheMembersOfTheSameKindArePayers) {
-    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
-        {"1|7700000001|БД|Школа", "2|7700000002|ПДД|Библиотека", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0"});
-    store(u"g_174", school, payer, {"1|11|65|90111107014051000120|0|20|20|0|F"});
-    store(u"g_174", library, payer, {"1|11|65|90111107014051000120|0|300|300|0|F"});
-    store(u"g_174", outsider, payer, {"1|11|65|90111107014051000120|0|4000|4000|0|F"});
-    const auto report = open("0503374", chief);
-    report->calculate();
-    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::kod, kolich, c[6], c[7]}),
-                ElementsAre("1||1|20|20", "1|00011107014050000120|1|20|20", "3||0|20|20"));
+// Only a member of the budget's kind of financial support is summed, whatever the kind under which the body of the
+// budget itself stands; nor one left out by `krn`. By hand: the school's 20 alone, in both cases.
+TEST_F(Form374, OnlyTheMembersOfTheBudgetsKindArePayers) {
+    for (const char* body_kind : {"БД", "ПДД"}) {
+        SCOPED_TRACE(body_kind);
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+            {"1|7700000001|БД|Школа", "2|7700000002|ПДД|Библиотека", "3|7700000003|БД|Архив|0",
+             std::string("4|901|") + body_kind + "|Свод|0"});
+        store(u"g_174", school, payer, {"1|11|65|90111107014051000120|0|20|20|0|F"});
+        store(u"g_174", library, payer, {"1|11|65|90111107014051000120|0|300|300|0|F"});
+        store(u"g_174", outsider, payer, {"1|11|65|90111107014051000120|0|4000|4000|0|F"});
+        const auto report = open("0503374", chief);
+        report->calculate();
+        EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::kod, kolich, c[6], c[7]}),
+                    ElementsAre("1||1|20|20", "1|00011107014050000120|1|20|20", "3||0|20|20"));
+    }
 }
 
 TEST_F(Form374, ALineWithAmountsButWithoutItsCodeOrNumberIsNotSaved) {
