@@ -1,5 +1,6 @@
 // 0503374, the consolidated budget's income from the profit of unitary enterprises and from dividends.
 
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -129,9 +130,19 @@ TEST_F(Form374, OnlyTheMembersOfTheBudgetsKindArePayers) {
     }
 }
 
+// The debt at the start is 100, with no code and no number of payers: both cells are red, the legal form that is
+// there is not, and the save is refused.
 TEST_F(Form374, ALineWithAmountsButWithoutItsCodeOrNumberIsNotSaved) {
     store(u"g_374", chief, {col::rasdel, col::str_num, okopf, col::kod, kolich, c[4]}, {"1|11|65||0|100"});
     const auto report = open("0503374", chief);
+    const ConstRow line = *report->rows().find([](ConstRow row) { return !row[col::calc_mark]; });
+    const auto tint = [&](const ColumnName& field) {
+        const auto& columns = report->description().columns;
+        return cell_tint(report->description(), *std::ranges::find(columns, field, &ReportColumn::field), line);
+    };
+    EXPECT_EQ(tint(col::kod), Tint::error);
+    EXPECT_EQ(tint(kolich), Tint::error);
+    EXPECT_NE(tint(okopf), Tint::error);
     const Outcome refused = report->save_click();
     EXPECT_FALSE(refused.done);
     ASSERT_EQ(refused.messages.size(), 1u);
