@@ -87,7 +87,8 @@ FormDescription k_374::describe() const {
         .vkl_maska = masked,
         .totals_when_empty = true,
         .members = {.consolidator = Consolidator::budget,
-                    .rule = {.same_kind = true},
+                    // The payers of the budget's own kind of support, whichever kind the body itself stands under.
+                    .rule = {.budget_kind = true},
                     .tables = {"g_174"},
                     .rows = is_reported},
         .saving = {.kont_save =

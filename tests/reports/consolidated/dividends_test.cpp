@@ -1,5 +1,6 @@
 // 0503374, the consolidated budget's income from the profit of unitary enterprises and from dividends.
 
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -111,22 +112,37 @@ TEST_F(Form374, OnlyTheConsolidatingBodyReplacesWhatWasTyped) {
     EXPECT_THAT(lines_of(body->rows(), shown), ElementsAre("3||0|0|0|0|0"));
 }
 
-// A member of another kind of financial support is not summed, nor one left out by `krn`.
-TEST_F(Form374, OnlyTheMembersOfTheSameKindArePayers) {
-    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
-        {"1|7700000001|БД|Школа", "2|7700000002|ПДД|Библиотека", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0"});
-    store(u"g_174", school, payer, {"1|11|65|90111107014051000120|0|20|20|0|F"});
-    store(u"g_174", library, payer, {"1|11|65|90111107014051000120|0|300|300|0|F"});
-    store(u"g_174", outsider, payer, {"1|11|65|90111107014051000120|0|4000|4000|0|F"});
-    const auto report = open("0503374", chief);
-    report->calculate();
-    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::kod, kolich, c[6], c[7]}),
-                ElementsAre("1||1|20|20", "1|00011107014050000120|1|20|20", "3||0|20|20"));
+// Only a member of the budget's kind of financial support is summed, whatever the kind under which the body of the
+// budget itself stands; nor one left out by `krn`. By hand: the school's 20 alone, in both cases.
+TEST_F(Form374, OnlyTheMembersOfTheBudgetsKindArePayers) {
+    for (const char* body_kind : {"БД", "ПДД"}) {
+        SCOPED_TRACE(body_kind);
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+            {"1|7700000001|БД|Школа", "2|7700000002|ПДД|Библиотека", "3|7700000003|БД|Архив|0",
+             std::string("4|901|") + body_kind + "|Свод|0"});
+        store(u"g_174", school, payer, {"1|11|65|90111107014051000120|0|20|20|0|F"});
+        store(u"g_174", library, payer, {"1|11|65|90111107014051000120|0|300|300|0|F"});
+        store(u"g_174", outsider, payer, {"1|11|65|90111107014051000120|0|4000|4000|0|F"});
+        const auto report = open("0503374", chief);
+        report->calculate();
+        EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::kod, kolich, c[6], c[7]}),
+                    ElementsAre("1||1|20|20", "1|00011107014050000120|1|20|20", "3||0|20|20"));
+    }
 }
 
+// The debt at the start is 100, with no code and no number of payers: both cells are red, the legal form that is
+// there is not, and the save is refused.
 TEST_F(Form374, ALineWithAmountsButWithoutItsCodeOrNumberIsNotSaved) {
     store(u"g_374", chief, {col::rasdel, col::str_num, okopf, col::kod, kolich, c[4]}, {"1|11|65||0|100"});
     const auto report = open("0503374", chief);
+    const ConstRow line = *report->rows().find([](ConstRow row) { return !row[col::calc_mark]; });
+    const auto tint = [&](const ColumnName& field) {
+        const auto& columns = report->description().columns;
+        return cell_tint(report->description(), *std::ranges::find(columns, field, &ReportColumn::field), line);
+    };
+    EXPECT_EQ(tint(col::kod), Tint::error);
+    EXPECT_EQ(tint(kolich), Tint::error);
+    EXPECT_NE(tint(okopf), Tint::error);
     const Outcome refused = report->save_click();
     EXPECT_FALSE(refused.done);
     ASSERT_EQ(refused.messages.size(), 1u);
