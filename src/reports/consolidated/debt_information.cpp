@@ -226,7 +226,9 @@ Table DebtBalances<section>::itog_click(Table rows, const Totals& totals) {
     mark_rows(lines, turned_negative_at_start,
               [](ConstRow row) { return row[start_change] != 0 && row[at_start] < 0; });
     mark_rows(lines, turned_negative_at_end, [](ConstRow row) { return row[end_change] != 0 && row[at_end] < 0; });
-    if (const auto wrong = lines.find([](ConstRow row) { return row[col::id] != 0; })) focus(wrong->index());
+    // The accountant is taken to the first line that is wrong, else to the top of the form.
+    const auto wrong = lines.find([](ConstRow row) { return row[col::id] != 0; });
+    focus(wrong ? wrong->index() : 0);
     return lines;
 }
 
@@ -417,7 +419,9 @@ Table DebtDocuments::itog_click(Table rows, const Totals& totals) {
     }
     mark_rows(lines, start_turned, [](ConstRow row) { return row[start_change] != 0 && row[doc_start] < 0; });
     mark_rows(lines, end_turned, [](ConstRow row) { return row[end_change] != 0 && row[doc_end] < 0; });
-    if (const auto wrong = lines.find([](ConstRow row) { return row[col::id] != 0; })) focus(wrong->index());
+    // The accountant is taken to the first line that is wrong, else to the top of the form.
+    const auto wrong = lines.find([](ConstRow row) { return row[col::id] != 0; });
+    focus(wrong ? wrong->index() : 0);
     return lines;
 }
 

@@ -51,6 +51,9 @@ TEST_F(Form372, TheCreditsAndTheDebtLessWhatTheMembersLentAndOweEachOther) {
     const auto debt = open("0503372_2", chief);
     debt->calculate();
     EXPECT_THAT(lines_of(debt->rows(), balances), ElementsAre("130111000|915|795|-85|-105|0", "Всего|915|795|0|0|0"));
+    // Nothing is wrong: the totals take the accountant to the top of the form.
+    EXPECT_EQ(credits->total().focus, std::optional<std::size_t>(0));
+    EXPECT_EQ(debt->total().focus, std::optional<std::size_t>(0));
 }
 
 // The debt that a member keeps in two sections of its own, posted and entered, is one debt: what it owes the other
@@ -239,7 +242,8 @@ TEST_F(Form372, Section3AgreesWithTheSavedSectionsToTheKopeck) {
         store(u"g_372", chief, {rasdeln, col::chet, c[2], c[3]}, one.saved);
         const auto report = open("0503372_3", chief);
         report->calculate();
-        report->total();
+        // The first wrong line is the first row, and so is the top of a form without one.
+        EXPECT_EQ(report->total().focus, std::optional<std::size_t>(0));
         EXPECT_EQ(lines_of(report->rows(), {col::id}), one.ids);
     }
 }
