@@ -13,9 +13,9 @@ namespace {
 
 QString short_name(const QString& form_name) {
     const QString name = form_name.simplified();
-    // The number before its bracket stands apart from the organisation's name by two blanks.
+    // The short name ends in a blank of its own, so that it stands apart from the organisation's name by two.
     if (name.contains(u"0503") && name.contains(u'(')) return name.section(u'(', 0, 0) + u' ';
-    return name.section(u' ', 0, 1) + "...";
+    return name.section(u' ', 0, 1) + "... ";
 }
 
 QString version_text() {

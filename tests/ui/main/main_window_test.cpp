@@ -1365,14 +1365,14 @@ TEST_F(MainWindowTest, TheCaptionNamesTheProgramOrTheFormWithTheOrganisation) {
     anna.click_organisation(school.inn);
     EXPECT_THAT(caption(), AllOf(StartsWith("ЗЕЛМИНА. Версия от "), testing::EndsWith(" 9801000023 " + school_name)));
     anna.click_node(incomes);
-    EXPECT_EQ(caption(), "0503127-ДОХОДЫ... " + school_name + " 9801000023");
+    EXPECT_EQ(caption(), "0503127-ДОХОДЫ...  " + school_name + " 9801000023");
     anna.click_node(u"0503387");
     EXPECT_EQ(caption(), "ф.0503387  " + school_name + " 9801000023");
 
     anna.click_tab("все");
     anna.click_organisation(school.inn);
     anna.click_node(incomes);
-    EXPECT_EQ(caption(), "Вкладка \"Все\" в режиме просмотра. 0503127-ДОХОДЫ... " + school_name + " 9801000023");
+    EXPECT_EQ(caption(), "Вкладка \"Все\" в режиме просмотра. 0503127-ДОХОДЫ...  " + school_name + " 9801000023");
 }
 
 // The calculation at start chooses the organisation of its INN and then calculates, within one command: the status
