@@ -129,38 +129,39 @@ TEST(InstitutionBalanceChanges, AChangeTypedWithoutBalancesStaysAndIsMarked) {
 }
 
 // The sums of the linked lines replace the amounts of a line of totals, under "=" as under no sign; a line that is no
-// total keeps what was entered on it, even under "=".
+// total keeps what was entered on it, even under "=". The institution's scheme links a line to its totals in six
+// passes: a total that adds into another only in the sixth still reaches it.
 TEST(InstitutionBalanceChanges, OnlyALineOfTotalsTakesTheSumsOfItsLines) {
-    DemoContext demo(demo::Role::culture_house);
-    const std::string state_task = std::to_string(demo::culture_house.id);
-    demo.put(u"templ773",
-             {col::str_num, col::str_kod, col::rasdel, col::maska, col::bal_name, col::znak, col::calc_mark,
-              col::itog[0], col::itog[1]},
-             {"10|010|1|9999999|Основные средства||F|30|50", "20|020|1|9999999|Амортизация||F|30|50",
-              "30|030|1|9999999|Остаточная стоимость|=|F|0|0", "50|050|1|9999999|Итого|=|T|0|0"});
-    demo.put(
-        u"g_773", {col::org_id, col::month_n, col::str_num, col::rasdel, c[4]},
-        {state_task + "|12|10|1|1", state_task + "|12|20|1|2", state_task + "|12|30|1|7", state_task + "|12|50|1|9"});
-    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {demo::culture_house.id, 12});
-    report->load();
-    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[4]}), ElementsAre("10|1", "20|2", "30|7", "50|3"));
-}
-
-// The institution's scheme links a line to its totals in six passes: a total that adds into another only in the
-// sixth still reaches it.
-TEST(InstitutionBalanceChanges, TheSixthLinkOfALineIsTotalledToo) {
-    DemoContext demo(demo::Role::culture_house);
-    const std::string state_task = std::to_string(demo::culture_house.id);
-    demo.put(u"templ773",
-             {col::str_num, col::str_kod, col::rasdel, col::maska, col::bal_name, col::znak, col::calc_mark,
-              col::itog[0], col::itog[5]},
-             {"10|010|1|9999999|Основные средства||F|50|0", "20|020|1|9999999|Амортизация||F|-50|0",
-              "50|050|1|9999999|Остаточная стоимость||T|0|60", "60|060|1|9999999|БАЛАНС||T|0|0"});
-    demo.put(u"g_773", {col::org_id, col::month_n, col::str_num, col::rasdel, c[4]},
-             {state_task + "|12|10|1|9", state_task + "|12|20|1|2"});
-    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {demo::culture_house.id, 12});
-    report->load();
-    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[4]}), ElementsAre("10|9", "20|2", "50|7", "60|7"));
+    const struct {
+        IntColumn link;  // the second link of the scheme's lines
+        Lines scheme, saved, shown;
+    } cases[] = {
+        {col::itog[1],
+         {"10|010|1|9999999|Основные средства||F|30|50", "20|020|1|9999999|Амортизация||F|30|50",
+          "30|030|1|9999999|Остаточная стоимость|=|F|0|0", "50|050|1|9999999|Итого|=|T|0|0"},
+         {"12|10|1|1", "12|20|1|2", "12|30|1|7", "12|50|1|9"},
+         {"10|1", "20|2", "30|7", "50|3"}},
+        {col::itog[5],
+         {"10|010|1|9999999|Основные средства||F|50|0", "20|020|1|9999999|Амортизация||F|-50|0",
+          "50|050|1|9999999|Остаточная стоимость||T|0|60", "60|060|1|9999999|БАЛАНС||T|0|0"},
+         {"12|10|1|9", "12|20|1|2"},
+         {"10|9", "20|2", "50|7", "60|7"}},
+    };
+    for (const auto& [link, scheme, saved, shown] : cases) {
+        SCOPED_TRACE(link.name().toStdString());
+        DemoContext demo(demo::Role::culture_house);
+        demo.put(u"templ773",
+                 {col::str_num, col::str_kod, col::rasdel, col::maska, col::bal_name, col::znak, col::calc_mark,
+                  col::itog[0], link},
+                 scheme);
+        Lines rows;
+        for (const std::string& row : saved) rows.push_back(std::to_string(demo::culture_house.id) + "|" + row);
+        demo.put(u"g_773", {col::org_id, col::month_n, col::str_num, col::rasdel, c[4]}, rows);
+        auto report =
+            make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {demo::culture_house.id, 12});
+        report->load();
+        EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[4]}), testing::ElementsAreArray(shown));
+    }
 }
 
 // Column 1 is last December's balance in last year's folder, read under the institution's row of the state task there:
